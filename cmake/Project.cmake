@@ -1,0 +1,33 @@
+# Warnings and include roots for the project's own code only.
+add_library(project_options INTERFACE)
+target_compile_features(project_options INTERFACE cxx_std_20)
+target_compile_options(project_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+target_include_directories(project_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(project_options INTERFACE BALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(BALL_SANITIZE)
+  target_compile_options(project_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# ball_library(NAME DIR [LIBS...]): a static library of every .cpp in DIR.
+function(ball_library name dir)
+  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(_src)
+    add_library(${name} STATIC ${_src})
+  else()
+    add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  target_link_libraries(${name} PUBLIC project_options ${ARGN})
+endfunction()
+
+# ball_test(NAME DIR [LIBS...]): one test program of every .cpp in DIR, cases registered with ctest.
+function(ball_test name dir)
+  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE project_options ${ARGN} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "BALL_RES_DIR=${PROJECT_SOURCE_DIR}/res")
+endfunction()

@@ -1,0 +1,52 @@
+#pragma once
+// What a back-end draws with. Coordinates are design units in world space (y up); the back-end maps
+// them to the window. The headless back-end records nothing, the SDL one draws.
+
+#include <string>
+
+#include "host/engine/geometry.h"
+
+namespace host {
+
+enum class BlendMode { Normal, Additive, Multiply, Screen, None };
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Center, Bottom };
+
+struct TextStyle {
+    std::string font;      // font name or file; the back-end falls back to its CJK font
+    double fontSize = 12;  // design units
+    Color4B color{255, 255, 255, 255};
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Top;
+    bool wrap = false;
+};
+
+// A picture as the back-end sees it: the file it came from (empty for a placeholder or a render
+// target), its size in pixels, and a short name for placeholders.
+struct TextureRef {
+    std::string file;
+    Size pixelSize;
+    bool placeholder = false;
+    std::string shortName;
+    unsigned long long renderTargetId = 0; // non-zero for render textures
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // A filled rectangle `local` of a node whose content space maps to the world by `world`.
+    virtual void fillRect(const AffineTransform& world, const Rect& local, Color4B color) = 0;
+    // A part `source` (pixels, y down from the picture's top left) of a picture drawn into `local`.
+    virtual void drawTexture(const AffineTransform& world, const Rect& local, const TextureRef& texture,
+                             const Rect& source, Color4B tint, bool flipX, bool flipY, BlendMode blend) = 0;
+    virtual void drawText(const AffineTransform& world, const Rect& local, const std::string& utf8,
+                          const TextStyle& style) = 0;
+    // Limits drawing to `local` of the node until the matching popClip.
+    virtual void pushClip(const AffineTransform& world, const Rect& local) = 0;
+    virtual void popClip() = 0;
+    // Drawing into a render texture instead of the screen, until endTarget.
+    virtual void beginTarget(unsigned long long id, Size pixelSize, Color4B clear, bool clearFirst) = 0;
+    virtual void endTarget() = 0;
+};
+
+} // namespace host
