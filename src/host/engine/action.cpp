@@ -21,7 +21,8 @@ void ActionInterval::step(double dt)
     } else {
         elapsed_ += dt;
     }
-    const double t = duration_ <= 0.0 ? 1.0 : std::clamp(elapsed_ / duration_, 0.0, 1.0);
+    // Done (as isDone() counts it) means the end value: a sum of 0.1 s frames falls a hair short.
+    const double t = (duration_ <= 0.0 || elapsed_ + 1e-9 >= duration_) ? 1.0 : std::clamp(elapsed_ / duration_, 0.0, 1.0);
     update(t);
 }
 

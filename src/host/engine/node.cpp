@@ -305,7 +305,7 @@ void Node::flushPending()
         auto pending = std::move(pendingTimers_);
         pendingTimers_.clear();
         for (auto& p : pending) {
-            const TimerId real = p.isUpdate ? s->scheduleUpdate(std::move(p.cb), this, true)
+            const TimerId real = p.isUpdate ? s->scheduleUpdate(std::move(p.cb), this, false)
                                             : s->schedule(std::move(p.cb), p.interval, p.repeat, p.delay, this, false);
             s->pauseTarget(this);
             timerAlias_[p.localId] = real;

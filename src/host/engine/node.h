@@ -163,6 +163,17 @@ public:
     // Point in world coordinates inside the node's content box?
     bool hitTest(Vec2 world) const;
 
+    // Where a layout puts this node's children (a scroll view's container).
+    virtual Node& layoutChildParent() { return *this; }
+
+    // Nodes that can be tapped (menu items) take the handler a layout names; others refuse.
+    virtual bool bindTapHandler(std::function<void(Node& sender)> fn, const std::string& handlerName)
+    {
+        (void)fn;
+        (void)handlerName;
+        return false;
+    }
+
     // --- named members and attachments ---------------------------------------------------------
     // Nodes stored on an owner by name (layout members); weak, so no cycles.
     void setMember(const std::string& name, const NodePtr& node) { members_[name] = node; }
@@ -173,6 +184,11 @@ public:
     void removeAttachment(const std::string& key) { attachments_.erase(key); }
     bool hasAttachment(const std::string& key) const { return attachments_.count(key) != 0; }
     template <class T> T* attachment(const std::string& key)
+    {
+        auto it = attachments_.find(key);
+        return it == attachments_.end() ? nullptr : std::any_cast<T>(&it->second);
+    }
+    template <class T> const T* attachment(const std::string& key) const
     {
         auto it = attachments_.find(key);
         return it == attachments_.end() ? nullptr : std::any_cast<T>(&it->second);

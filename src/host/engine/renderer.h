@@ -29,6 +29,7 @@ struct TextureRef {
     bool placeholder = false;
     std::string shortName;
     unsigned long long renderTargetId = 0; // non-zero for render textures
+    bool grey = false;                     // draw desaturated (greyed-out pictures)
 };
 
 class Renderer {

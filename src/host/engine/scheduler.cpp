@@ -16,7 +16,11 @@ TimerId Scheduler::schedule(Callback cb, double interval, unsigned repeat, doubl
     e.delay = std::max(0.0, delay);
     e.started = e.delay <= 0.0;
     e.target = target;
-    e.paused = paused;
+    // Paused with a target means the target is paused (resumeTarget starts it), as nodes use it.
+    e.paused = paused && target == nullptr;
+    if (paused && target != nullptr) {
+        pauseTarget(target);
+    }
     (updating_ ? added_ : entries_).push_back(std::move(e));
     return nextId_ - 1;
 }
@@ -141,20 +145,22 @@ void Scheduler::update(double rawDt)
                 continue;
             }
             const double interval = e.interval;
-            // Fire once per due interval; a zero interval fires every frame.
+            // At most once a frame (a 0.01 s tick runs once per frame); a long frame does not queue a
+            // burst: time beyond one more interval is dropped. A zero interval fires every frame.
             while (!entries_[i].removed && (interval <= 0.0 || entries_[i].elapsed + 1e-9 >= interval)) {
                 Entry& cur = entries_[i];
                 const double fireDt = interval > 0.0 ? interval : cur.elapsed;
                 cur.elapsed = interval > 0.0 ? cur.elapsed - interval : 0.0;
+                if (cur.elapsed + 1e-9 >= interval) {
+                    cur.elapsed = 0.0;
+                }
                 ++cur.fired;
                 if (cur.repeat != kRepeatForever && cur.fired > cur.repeat) {
                     cur.removed = true;
                 }
                 auto cb = cur.cb;
                 cb(fireDt);
-                if (interval <= 0.0) {
-                    break;
-                }
+                break;
             }
         }
     };

@@ -51,7 +51,9 @@ void TouchDispatcher::setEnabled(bool on)
 template <class F> void TouchDispatcher::forClaimed(F&& f)
 {
     auto claimed = claimed_;
-    for (auto& [node, handler] : claimed) {
+    for (auto& entry : claimed) {
+        Node* node = entry.first;
+        auto& handler = entry.second;
         // Skip a handler removed by an earlier callback of this event.
         if (std::none_of(claimed_.begin(), claimed_.end(), [&](const auto& c) { return c.first == node; })) {
             continue;
@@ -84,7 +86,7 @@ void TouchDispatcher::touchBegan(Vec2 location)
         if (!keep) {
             continue;
         }
-        if (e.handler->began(current_)) {
+        if (e.handler->began(current_) && find(e.node) != nullptr) {
             claimed_.emplace_back(e.node, e.handler);
             if (e.handler->swallow) {
                 break;

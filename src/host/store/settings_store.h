@@ -10,10 +10,32 @@
 
 namespace host::store {
 
+// Values are kept with their type (text, integer, boolean, float). A getter gives the fallback
+// only when the key is absent or its value cannot be read as the asked type; otherwise it
+// converts what is stored:
+// - getString: text as stored; an integer in decimal ("12", "-3"); a boolean as "true" or
+//   "false"; a float in its shortest exact form ("0.5", "12.0", "1e+300").
+// - Text read by the other getters is first taken, after trimming ASCII white space, as the value
+//   it spells: "true" / "false" a boolean, a decimal integer ("12", "+7", "-3") an integer, any
+//   other decimal number ("2.5", "1e3", "inf", "nan") a float. Other text ("", "abc", "12abc")
+//   gives the fallback.
+// - getInteger: an integer as it is; a boolean 1 or 0; a float truncated towards zero, the
+//   fallback when it lies outside the range of long long or is not a number.
+// - getBool: a boolean as it is; a number true when it is not zero (NaN gives the fallback).
+// - getFloat: a float as it is; an integer converted (nearest double); a boolean 1.0 or 0.0.
+// Objects, arrays and null (only found in a hand-edited file) give the fallback everywhere but
+// are kept and written back untouched.
+// Text must be UTF-8; invalid bytes are written to the file as U+FFFD. A float that is not
+// finite cannot be JSON and is stored as the text "nan", "inf" or "-inf", which getFloat reads
+// back. Setting a key to the value and type it already holds changes nothing, so flush stays a
+// no-op.
 class SettingsStore {
 public:
     // Opens (or creates on first flush) the store at `file`. A corrupt file is reported through
     // `loadError()` and the store starts empty; the bad file is kept beside as "<name>.corrupt".
+    // Corrupt means not JSON, not an object at the top, nested deeper than kMaxJsonDepth or
+    // larger than kMaxStoreFileBytes. A file that exists but cannot be read is reported too, and
+    // left where it is.
     explicit SettingsStore(std::filesystem::path file);
     // An in-memory store that never touches the disk (tests, stand-ins).
     SettingsStore();
@@ -30,14 +52,18 @@ public:
     void setFloat(std::string_view key, double value);
     void remove(std::string_view key);
 
-    // Writes the store atomically (temporary file, fsync, rename, fsync of the folder).
-    // Gives the reason on failure.
+    // Writes the store atomically (temporary file, fsync, rename, fsync of the folder), creating
+    // missing folders. Does nothing when nothing changed since the last load or flush, and in
+    // an in-memory store. Gives the reason on failure; the changes stay pending for a retry.
     std::optional<std::string> flush();
 
     const std::optional<std::string>& loadError() const { return loadError_; }
     const std::filesystem::path& file() const { return file_; }
 
 private:
+    const nlohmann::json* find(std::string_view key) const;
+    void assign(std::string_view key, nlohmann::json value);
+
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
     std::optional<std::string> loadError_;

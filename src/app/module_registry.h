@@ -1,0 +1,51 @@
+#pragma once
+// Game modules by name. `exec` runs a module's body at most once per run and records every key it
+// was asked for, in call order, as the game's loader always did.
+
+#include <functional>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// An error a module raises; it reaches the error hook.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ModuleRegistry {
+public:
+    using Body = std::function<void()>;
+    using Trace = std::function<void(const std::string&)>;
+
+    // Registering a name twice is a programming error (asserted in the registration list).
+    void add(const std::string& name, Body body);
+    bool has(const std::string& name) const { return bodies_.count(name) != 0; }
+    std::vector<std::string> names() const;
+
+    // Runs the module the first time; records the key every time. A name that no module has is
+    // traced and skipped. A module's error propagates to the caller (the module then counts as not
+    // loaded, so asking again runs it again).
+    void exec(const std::string& name);
+    bool isLoaded(const std::string& name) const { return loaded_.count(keyFor(name)) != 0; }
+    // Every key asked for, in order, repeats included.
+    const std::vector<std::string>& recordedKeys() const { return recorded_; }
+    // Forgets every loaded module so that each would run again.
+    void forgetLoaded();
+
+    static std::string keyFor(const std::string& name) { return "scripts/" + name; }
+    void setTrace(Trace t) { trace_ = std::move(t); }
+
+private:
+    std::map<std::string, Body> bodies_;
+    std::set<std::string> loaded_;
+    std::set<std::string> running_;
+    std::vector<std::string> recorded_;
+    Trace trace_;
+};
+
+} // namespace app

@@ -1,0 +1,407 @@
+#include "data/player_store.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/player_store_fields.h"
+
+namespace data {
+
+using nlohmann::json;
+
+namespace {
+
+enum Step : unsigned {
+    kPlayerStep = 1u << 0,
+    kCardStep = 1u << 1,
+    kItemStep = 1u << 2,
+    kEquipStep = 1u << 3,
+    kStoneStep = 1u << 4,
+    kEquipCardStep = 1u << 5,
+    kAllSteps = 0x3Fu,
+};
+
+template <class T> using Letters = std::map<std::string, std::vector<T>>;
+
+// Everything a reply's result holds for the store, read and checked before anything changes.
+struct Delta {
+    std::optional<PlayerInfo> playerInfo;
+    std::optional<json> playerMiniInfo;
+
+    std::optional<std::vector<HeldCard>> holdCards;
+    std::optional<Letters<LineupCard>> fateCards;
+    std::optional<std::vector<LineupPlacement>> placements;
+    std::optional<std::vector<HeldCard>> addedCards;
+    std::optional<std::vector<long long>> deletedCards;
+
+    std::optional<std::vector<HeldItem>> holdItems;
+    std::optional<std::vector<HeldItem>> addedItems;
+    std::optional<std::vector<HeldItem>> deletedItems;
+
+    std::optional<std::vector<HeldEquip>> holdEquips;
+    std::optional<std::vector<HeldEquip>> addedEquips;
+    std::optional<std::vector<long long>> deletedEquips;
+
+    std::optional<std::vector<HeldStone>> holdStones;
+    std::optional<std::vector<HeldStone>> addedStones;
+    std::optional<std::vector<long long>> deletedStones;
+
+    std::optional<Letters<HeldCard>> equipCards;
+};
+
+// The field, or nothing when it is absent or null.
+const json* field(const json& result, const char* name)
+{
+    auto it = result.find(name);
+    if (it == result.end() || it->is_null()) {
+        return nullptr;
+    }
+    return &*it;
+}
+
+template <class Record>
+std::optional<std::string> readList(const json& result, const char* name, std::optional<std::vector<Record>>& out)
+{
+    const json* j = field(result, name);
+    if (j == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<Record> list;
+    if (auto e = detail::readRecordList(*j, name, list)) {
+        return e;
+    }
+    out = std::move(list);
+    return std::nullopt;
+}
+
+std::optional<std::string> readIds(const json& result, const char* name, std::optional<std::vector<long long>>& out)
+{
+    const json* j = field(result, name);
+    if (j == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<long long> ids;
+    if (!detail::isEmptyContainer(*j)) {
+        if (!j->is_array()) {
+            return std::string(name) + ": expected a list of ids, got " + detail::quote(*j);
+        }
+        for (std::size_t i = 0; i < j->size(); ++i) {
+            auto id = detail::wholeNumberOf((*j)[i]);
+            if (!id) {
+                return std::string(name) + "[" + std::to_string(i) + "]: expected an id, got " + detail::quote((*j)[i]);
+            }
+            ids.push_back(*id);
+        }
+    }
+    out = std::move(ids);
+    return std::nullopt;
+}
+
+template <class Record>
+std::optional<std::string> readLetters(const json& result, const char* name, std::optional<Letters<Record>>& out)
+{
+    const json* j = field(result, name);
+    if (j == nullptr) {
+        return std::nullopt;
+    }
+    Letters<Record> letters;
+    if (!detail::isEmptyContainer(*j)) {
+        if (!j->is_object()) {
+            return std::string(name) + ": expected line-ups by letter, got " + detail::quote(*j);
+        }
+        for (auto it = j->begin(); it != j->end(); ++it) {
+            std::vector<Record> list;
+            if (!it.value().is_null()) {
+                if (auto e = detail::readRecordList(it.value(), std::string(name) + "." + it.key(), list)) {
+                    return e;
+                }
+            }
+            letters[it.key()] = std::move(list);
+        }
+    }
+    out = std::move(letters);
+    return std::nullopt;
+}
+
+std::optional<std::string> readDelta(const json& result, unsigned steps, Delta& d)
+{
+    std::optional<std::string> e;
+    auto run = [&](auto&& reader) {
+        if (!e) {
+            e = reader();
+        }
+    };
+    if (steps & kPlayerStep) {
+        run([&]() -> std::optional<std::string> {
+            const json* j = field(result, "playerInfo");
+            if (j == nullptr) {
+                return std::nullopt;
+            }
+            PlayerInfo info;
+            if (auto err = detail::readRecord(*j, "playerInfo", info)) {
+                return err;
+            }
+            d.playerInfo = std::move(info);
+            return std::nullopt;
+        });
+        run([&]() -> std::optional<std::string> {
+            const json* j = field(result, "playerMiniInfo");
+            if (j == nullptr || detail::isEmptyContainer(*j)) {
+                return std::nullopt;
+            }
+            PlayerInfo scratch;
+            if (auto err = mergePlayerMiniInfo(scratch, *j)) {
+                return err;
+            }
+            d.playerMiniInfo = *j;
+            return std::nullopt;
+        });
+    }
+    if (steps & kCardStep) {
+        run([&] { return readList(result, "playerHoldCardInfo", d.holdCards); });
+        run([&] { return readLetters(result, "playerHoldFateCardInfo", d.fateCards); });
+        run([&] { return readList(result, "playerHoldCardHsingInfo", d.placements); });
+        run([&] { return readList(result, "playerCardAddInfo", d.addedCards); });
+        run([&] { return readIds(result, "playerCardDelInfo", d.deletedCards); });
+    }
+    if (steps & kItemStep) {
+        run([&] { return readList(result, "playerHoldItemInfo", d.holdItems); });
+        run([&] { return readList(result, "playerItemAddInfo", d.addedItems); });
+        run([&] { return readList(result, "playerItemDelInfo", d.deletedItems); });
+    }
+    if (steps & kEquipStep) {
+        run([&] { return readList(result, "playerHoldEquipInfo", d.holdEquips); });
+        run([&] { return readList(result, "playerEquipAddInfo", d.addedEquips); });
+        run([&] { return readIds(result, "playerEquipDelInfo", d.deletedEquips); });
+    }
+    if (steps & kStoneStep) {
+        run([&] { return readList(result, "playerHoldStoneInfo", d.holdStones); });
+        run([&] { return readList(result, "playerStoneAddInfo", d.addedStones); });
+        run([&] { return readIds(result, "playerStoneDelInfo", d.deletedStones); });
+    }
+    if (steps & kEquipCardStep) {
+        run([&] { return readLetters(result, "playerHoldEquipCardInfo", d.equipCards); });
+    }
+    return e;
+}
+
+void applyPlayer(Win01bData& s, const Delta& d)
+{
+    if (d.playerInfo) {
+        s.playerInfo = *d.playerInfo;
+    }
+    if (d.playerMiniInfo && s.playerInfo) {
+        // Checked while reading: it cannot fail here.
+        (void)mergePlayerMiniInfo(*s.playerInfo, *d.playerMiniInfo);
+    }
+}
+
+template <class Record>
+std::map<long long, Record> byId(const std::vector<Record>& list)
+{
+    std::map<long long, Record> out;
+    for (const auto& r : list) {
+        out.insert_or_assign(r.id, r);
+    }
+    return out;
+}
+
+template <class Record>
+std::map<std::string, std::map<long long, Record>> fiveLineups(const Letters<Record>& letters)
+{
+    std::map<std::string, std::map<long long, Record>> out;
+    for (const char* letter : kLineupLetters) {
+        auto& m = out[letter];
+        if (auto it = letters.find(letter); it != letters.end()) {
+            m = byId(it->second);
+        }
+    }
+    return out;
+}
+
+void applyCards(Win01bData& s, const Delta& d)
+{
+    if (d.holdCards) {
+        s.playerHoldCardInfo = byId(*d.holdCards);
+        s.cardsize = static_cast<long long>(d.holdCards->size());
+    }
+    if (d.fateCards) {
+        s.TempplayerHoldFateCardInfo = *d.fateCards;
+        s.playerHoldFateCardInfo = fiveLineups(*d.fateCards);
+    }
+    if (d.placements) {
+        s.playerHoldCardHsingInfo = *d.placements;
+    }
+    if (d.addedCards) {
+        for (const auto& card : *d.addedCards) {
+            auto [it, added] = s.playerHoldCardInfo.insert_or_assign(card.id, card);
+            (void)it;
+            if (added) {
+                ++s.cardsize;
+            }
+        }
+    }
+    if (d.deletedCards) {
+        for (long long id : *d.deletedCards) {
+            if (s.playerHoldCardInfo.erase(id) != 0) {
+                --s.cardsize;
+            }
+        }
+    }
+}
+
+void applyItems(Win01bData& s, const Delta& d)
+{
+    if (d.holdItems) {
+        std::map<long long, HeldItem> items;
+        for (const auto& item : *d.holdItems) {
+            if (item.num > 0) {
+                items.insert_or_assign(item.id, item);
+            }
+        }
+        s.playerHoldItemInfo = std::move(items);
+        s.itemsize = static_cast<long long>(d.holdItems->size());
+    }
+    if (d.addedItems) {
+        for (const auto& item : *d.addedItems) {
+            auto [it, added] = s.playerHoldItemInfo.insert_or_assign(item.id, item);
+            (void)it;
+            if (added) {
+                ++s.itemsize;
+            }
+        }
+    }
+    if (d.deletedItems) {
+        for (const auto& item : *d.deletedItems) {
+            auto it = s.playerHoldItemInfo.find(item.id);
+            if (it == s.playerHoldItemInfo.end()) {
+                continue;
+            }
+            if (item.num > 0) {
+                it->second = item; // the stack shrank
+            } else {
+                s.playerHoldItemInfo.erase(it);
+                --s.itemsize;
+            }
+        }
+    }
+}
+
+void applyEquips(std::vector<HeldEquip>& equips, const Delta& d)
+{
+    if (d.holdEquips) {
+        equips = *d.holdEquips;
+    }
+    if (d.addedEquips) {
+        for (const auto& piece : *d.addedEquips) {
+            auto it = std::find_if(equips.begin(), equips.end(), [&](const HeldEquip& e) { return e.id == piece.id; });
+            if (it != equips.end()) {
+                *it = piece;
+            } else {
+                equips.push_back(piece);
+            }
+        }
+    }
+    if (d.deletedEquips) {
+        for (long long id : *d.deletedEquips) {
+            auto it = std::find_if(equips.begin(), equips.end(), [&](const HeldEquip& e) { return e.id == id; });
+            if (it != equips.end()) {
+                equips.erase(it);
+            }
+        }
+    }
+}
+
+void applyStones(Win01bData& s, const Delta& d)
+{
+    if (d.holdStones) {
+        s.playerHoldStoneInfo = byId(*d.holdStones);
+    }
+    if (d.addedStones) {
+        for (const auto& stone : *d.addedStones) {
+            s.playerHoldStoneInfo.insert_or_assign(stone.id, stone);
+        }
+    }
+    if (d.deletedStones) {
+        for (long long id : *d.deletedStones) {
+            s.playerHoldStoneInfo.erase(id);
+        }
+    }
+}
+
+void applyEquipCards(Win01bData& s, const Delta& d)
+{
+    if (d.equipCards) {
+        s.playerHoldEquipCardInfo = fiveLineups(*d.equipCards);
+    }
+}
+
+std::optional<std::string> update(PlayerStore& store, const json& result, unsigned steps)
+{
+    if (!result.is_object()) {
+        return std::nullopt;
+    }
+    Delta d;
+    if (auto e = readDelta(result, steps, d)) {
+        return e;
+    }
+    Win01bData& s = store.win01bData;
+    if (steps & kPlayerStep) {
+        applyPlayer(s, d);
+    }
+    if (steps & kCardStep) {
+        applyCards(s, d);
+    }
+    if (steps & kItemStep) {
+        applyItems(s, d);
+    }
+    if (steps & kEquipStep) {
+        applyEquips(store.equipsDataInDb, d);
+    }
+    if (steps & kStoneStep) {
+        applyStones(s, d);
+    }
+    if (steps & kEquipCardStep) {
+        applyEquipCards(s, d);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> updateDataCache(PlayerStore& store, const json& result)
+{
+    return update(store, result, kAllSteps);
+}
+
+std::optional<std::string> updatePlayerCache(PlayerStore& store, const json& result)
+{
+    return update(store, result, kPlayerStep);
+}
+
+std::optional<std::string> updateCardCache(PlayerStore& store, const json& result)
+{
+    return update(store, result, kCardStep);
+}
+
+std::optional<std::string> updateItemCache(PlayerStore& store, const json& result)
+{
+    return update(store, result, kItemStep);
+}
+
+std::optional<std::string> updateEquipCache(PlayerStore& store, const json& result)
+{
+    return update(store, result, kEquipStep);
+}
+
+std::optional<std::string> updateStoneCache(PlayerStore& store, const json& result)
+{
+    return update(store, result, kStoneStep);
+}
+
+std::optional<std::string> updateEquipCardInfo(PlayerStore& store, const json& result)
+{
+    return update(store, result, kEquipCardStep);
+}
+
+} // namespace data

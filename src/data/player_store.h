@@ -1,0 +1,36 @@
+#pragma once
+// Merging a reply's `result` into the player store.
+//
+// Replies carry whole collections (the player record, all cards, items, equipment, gems, the five
+// line-ups) or deltas (records added or changed, records removed). updateDataCache runs the six
+// steps below in order; screens may call single steps. Each step reads only its own fields and
+// leaves the store untouched when none of them is present.
+//
+// A reply is read completely before anything changes: when a field cannot be read (a card
+// without an id, a level that is not a number) the store is left as it was and the reason,
+// naming the field, is given back. A result that is not an object (an error code a handler passes
+// on) is ignored.
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "data/win01b_data.h"
+
+namespace data {
+
+// Line-up letters of the five line-ups.
+inline constexpr const char* kLineupLetters[] = {"a", "b", "c", "d", "e"};
+
+// All six steps, in order: player, cards, items, equipment, gems, equipped cards.
+std::optional<std::string> updateDataCache(PlayerStore& store, const nlohmann::json& result);
+
+std::optional<std::string> updatePlayerCache(PlayerStore& store, const nlohmann::json& result);
+std::optional<std::string> updateCardCache(PlayerStore& store, const nlohmann::json& result);
+std::optional<std::string> updateItemCache(PlayerStore& store, const nlohmann::json& result);
+std::optional<std::string> updateEquipCache(PlayerStore& store, const nlohmann::json& result);
+std::optional<std::string> updateStoneCache(PlayerStore& store, const nlohmann::json& result);
+std::optional<std::string> updateEquipCardInfo(PlayerStore& store, const nlohmann::json& result);
+
+} // namespace data

@@ -1,0 +1,291 @@
+#pragma once
+// The server's records of the player and of what the player owns, as the player store holds
+// them. Each converts from and to JSON: numbers may arrive as numeric text, and fields a record
+// does not know are kept in `extra` and written back unchanged.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/value.h"
+
+namespace data {
+
+// The player record. A reply's `playerInfo` replaces it whole; `playerMiniInfo` overwrites the
+// fields listed in kPlayerMiniInfoFields.
+struct PlayerInfo {
+    long long userId = 0;
+    std::optional<std::string> userId_Str; // the id as text; the reply filter compares with it
+    std::string platformUserId;
+    std::string nickName;
+    long long gender = 0;
+    long long level = 0;
+    long long exp = 0;
+    long long vipLevel = 0;
+    long long guideStep = 0;
+    long long money = 0;
+    long long gold = 0;
+    long long soul = 0;
+    long long friendPoint = 0;
+    long long honour = 0;
+    long long totalGold = 0;
+    long long totalConsume = 0;
+    long long power = 0;
+    long long powerMax = 0;
+    long long recentRisePower = 0; // milliseconds
+    long long spirit = 0;
+    long long spiritMax = 0;
+    long long cardsLimit = 0;
+    long long cardsBuyLimit = 0;
+    long long bagsLimit = 0;
+    long long bagsBuyLimit = 0;
+    long long fateLimit = 0;
+    long long fateBuyLimit = 0;
+    long long equipLimit = 0;
+    long long equipBuyLimit = 0;
+    long long friendMax = 0;
+    long long cumulative = 0;
+    long long continuous = 0;
+    long long fcEver = 0;
+    long long arenaChapNum = 0;
+    long long registerTime = 0;
+    std::string inviteCode;
+    std::string invitedCode;
+    // Kept here by the team-mode screens.
+    std::optional<long long> retCode;
+    std::optional<long long> myIDPos;
+    std::optional<long long> myPos1;
+    std::optional<long long> myPos2;
+    nlohmann::json extra = nlohmann::json::object();
+
+    template <class Self, class V> static void visit(Self& s, V& v)
+    {
+        v("userId", s.userId);
+        v("userId_Str", s.userId_Str);
+        v("platformUserId", s.platformUserId);
+        v("nickName", s.nickName);
+        v("gender", s.gender);
+        v("level", s.level);
+        v("exp", s.exp);
+        v("vipLevel", s.vipLevel);
+        v("guideStep", s.guideStep);
+        v("money", s.money);
+        v("gold", s.gold);
+        v("soul", s.soul);
+        v("friendPoint", s.friendPoint);
+        v("honour", s.honour);
+        v("totalGold", s.totalGold);
+        v("totalConsume", s.totalConsume);
+        v("power", s.power);
+        v("powerMax", s.powerMax);
+        v("recentRisePower", s.recentRisePower);
+        v("spirit", s.spirit);
+        v("spiritMax", s.spiritMax);
+        v("cardsLimit", s.cardsLimit);
+        v("cardsBuyLimit", s.cardsBuyLimit);
+        v("bagsLimit", s.bagsLimit);
+        v("bagsBuyLimit", s.bagsBuyLimit);
+        v("fateLimit", s.fateLimit);
+        v("fateBuyLimit", s.fateBuyLimit);
+        v("equipLimit", s.equipLimit);
+        v("equipBuyLimit", s.equipBuyLimit);
+        v("friendMax", s.friendMax);
+        v("cumulative", s.cumulative);
+        v("continuous", s.continuous);
+        v("fcEver", s.fcEver);
+        v("arenaChapNum", s.arenaChapNum);
+        v("registerTime", s.registerTime);
+        v("inviteCode", s.inviteCode);
+        v("invitedCode", s.invitedCode);
+        v("retCode", s.retCode);
+        v("myIDPos", s.myIDPos);
+        v("myPos1", s.myPos1);
+        v("myPos2", s.myPos2);
+    }
+};
+
+// The fields a `playerMiniInfo` copies over the player record, in the order they are copied.
+inline constexpr const char* kPlayerMiniInfoFields[] = {
+    "platformUserId", "nickName", "gender", "exp", "level", "money", "gold", "soul", "friendPoint",
+    "power", "spirit", "honour", "powerMax", "spiritMax", "friendMax", "vipLevel", "bagsLimit",
+    "bagsBuyLimit", "cardsLimit", "cardsBuyLimit", "fateLimit", "fateBuyLimit", "continuous",
+    "cumulative", "totalGold", "totalConsume", "inviteCode", "invitedCode", "guideStep",
+    "recentRisePower", "arenaChapNum", "equipBuyLimit", "fcEver"};
+
+// One owned card.
+struct HeldCard {
+    long long id = 0;
+    long long cardCode = 0; // its first five digits are the family
+    long long lvl = 0;
+    long long exp = 0;
+    double hp = 0;
+    double attack = 0;
+    double speed = 0;
+    long long soulLvl = 0;
+    bool IsLocked = false;
+    bool hsingFlag = false; // stands in a line-up
+    bool fateFlag = false;  // sits in a fate slot
+    // line-up letter -> equipment slot letter ("a" to "f") -> id of the equipment worn there
+    std::map<std::string, std::map<std::string, long long>> equipMap;
+    // line-up letter -> position: 1 to 4 fighting, above 4 a fate slot (slot n is n + 4)
+    std::map<std::string, long long> rankMap;
+    nlohmann::json extra = nlohmann::json::object();
+
+    template <class Self, class V> static void visit(Self& s, V& v)
+    {
+        v.require("id");
+        v("id", s.id);
+        v("cardCode", s.cardCode);
+        v("lvl", s.lvl);
+        v("exp", s.exp);
+        v("hp", s.hp);
+        v("attack", s.attack);
+        v("speed", s.speed);
+        v("soulLvl", s.soulLvl);
+        v("IsLocked", s.IsLocked);
+        v("hsingFlag", s.hsingFlag);
+        v("fateFlag", s.fateFlag);
+        v("equipMap", s.equipMap);
+        v("rankMap", s.rankMap);
+    }
+};
+
+// A fighting card of a line-up as the server sent it for that line-up: its figures are the ones
+// the battles take.
+struct LineupCard : HeldCard {
+    std::optional<long long> position;
+
+    template <class Self, class V> static void visit(Self& s, V& v)
+    {
+        HeldCard::visit(s, v);
+        v("position", s.position);
+    }
+};
+
+// Where a card stands: line-up letter and position (above 4 a fate slot).
+struct LineupPlacement {
+    long long hid = 0;
+    std::string rank;
+    long long position = 0;
+    nlohmann::json extra = nlohmann::json::object();
+
+    template <class Self, class V> static void visit(Self& s, V& v)
+    {
+        v("hid", s.hid);
+        v("rank", s.rank);
+        v("position", s.position);
+    }
+};
+
+// One owned item stack. The older fields the item view copies (Attri, StrengthLv ...) stay in
+// `extra` when a server sends them.
+struct HeldItem {
+    long long id = 0;
+    long long itemCode = 0;
+    long long num = 0;
+    nlohmann::json extra = nlohmann::json::object();
+
+    template <class Self, class V> static void visit(Self& s, V& v)
+    {
+        v.require("id");
+        v("id", s.id);
+        v("itemCode", s.itemCode);
+        v("num", s.num);
+    }
+};
+
+// One owned equipment piece.
+struct HeldEquip {
+    long long id = 0;
+    long long code = 0;
+    long long level = 0;    // strengthening level
+    long long type = 0;     // slot type 1 to 6
+    long long cardId = 0;   // the card wearing it
+    long long position = 0; // fighting position of that card; 0 when not worn
+    std::string rank;
+    nlohmann::json extra = nlohmann::json::object();
+
+    template <class Self, class V> static void visit(Self& s, V& v)
+    {
+        v.require("id");
+        v("id", s.id);
+        v("code", s.code);
+        v("level", s.level);
+        v("type", s.type);
+        v("cardId", s.cardId);
+        v("position", s.position);
+        v("rank", s.rank);
+    }
+};
+
+// One owned gem.
+struct HeldStone {
+    long long id = 0;
+    long long code = 0;
+    long long position = 0;  // fighting position whose equipment holds it; 0 when not set
+    long long equipType = 0; // slot type of that equipment; 0 when not set
+    long long stonePosition = 0;
+    std::optional<long long> num; // absent counts as 1
+    nlohmann::json extra = nlohmann::json::object();
+
+    long long count() const { return num.value_or(1); }
+
+    template <class Self, class V> static void visit(Self& s, V& v)
+    {
+        v.require("id");
+        v("id", s.id);
+        v("code", s.code);
+        v("position", s.position);
+        v("equipType", s.equipType);
+        v("stonePosition", s.stonePosition);
+        v("num", s.num);
+    }
+};
+
+// An area of the login replies' area list.
+struct AreaRecord {
+    long long areaId = 0;
+    std::string areaName;
+    std::string areaHost;
+    long long areaPort = 0;
+    long long areaState = 0; // 3 and above: closed
+    nlohmann::json extra = nlohmann::json::object();
+
+    template <class Self, class V> static void visit(Self& s, V& v)
+    {
+        v("areaId", s.areaId);
+        v("areaName", s.areaName);
+        v("areaHost", s.areaHost);
+        v("areaPort", s.areaPort);
+        v("areaState", s.areaState);
+    }
+};
+
+// JSON conversion. Errors name the record and the field ("card.lvl: expected a whole number").
+Result<PlayerInfo> playerInfoFromJson(const nlohmann::json& j, const std::string& path = "playerInfo");
+Result<HeldCard> heldCardFromJson(const nlohmann::json& j, const std::string& path = "heldCard");
+Result<LineupCard> lineupCardFromJson(const nlohmann::json& j, const std::string& path = "lineupCard");
+Result<LineupPlacement> lineupPlacementFromJson(const nlohmann::json& j, const std::string& path = "lineupPlacement");
+Result<HeldItem> heldItemFromJson(const nlohmann::json& j, const std::string& path = "heldItem");
+Result<HeldEquip> heldEquipFromJson(const nlohmann::json& j, const std::string& path = "heldEquip");
+Result<HeldStone> heldStoneFromJson(const nlohmann::json& j, const std::string& path = "heldStone");
+Result<AreaRecord> areaRecordFromJson(const nlohmann::json& j, const std::string& path = "area");
+Result<std::vector<AreaRecord>> areaListFromJson(const nlohmann::json& j, const std::string& path = "serverInfo");
+
+nlohmann::json toJson(const PlayerInfo& r);
+nlohmann::json toJson(const HeldCard& r);
+nlohmann::json toJson(const LineupCard& r);
+nlohmann::json toJson(const LineupPlacement& r);
+nlohmann::json toJson(const HeldItem& r);
+nlohmann::json toJson(const HeldEquip& r);
+nlohmann::json toJson(const HeldStone& r);
+nlohmann::json toJson(const AreaRecord& r);
+
+// Copies the `playerMiniInfo` fields that are present with a value other than null or false
+// (0 and "" count) over `info`. Nothing changes when one of them cannot be converted.
+std::optional<std::string> mergePlayerMiniInfo(PlayerInfo& info, const nlohmann::json& mini);
+
+} // namespace data

@@ -1,0 +1,43 @@
+#pragma once
+// Runs the engine without a window on a virtual clock: fixed frames of 1/60 s unless set otherwise.
+
+#include <functional>
+#include <vector>
+
+#include "host/engine/clock.h"
+#include "host/engine/director.h"
+
+namespace host {
+
+class HeadlessBackend {
+public:
+    explicit HeadlessBackend(Director& director, double frameSeconds = 1.0 / 60);
+
+    // Services polled at the start of each frame, in the order added.
+    void addPollable(Pollable* p) { pollables_.push_back(p); }
+    void removePollable(Pollable* p);
+    // Called at the start of every frame, before the services (a test's scripted input).
+    void setBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
+
+    void setFrameSeconds(double s) { frameSeconds_ = s; }
+    double frameSeconds() const { return frameSeconds_; }
+    const VirtualClock& clock() const { return clock_; }
+    Director& director() { return director_; }
+
+    // One frame: input hook, native callbacks, scheduler and actions, scene change.
+    void frame();
+    void frames(int n);
+    // Frames until at least `seconds` of virtual time have passed.
+    void advance(double seconds);
+    // Frames until `done` answers true or `maxFrames` have run; answers whether it became true.
+    bool runUntil(const std::function<bool()>& done, int maxFrames);
+
+private:
+    Director& director_;
+    double frameSeconds_;
+    VirtualClock clock_;
+    std::vector<Pollable*> pollables_;
+    std::function<void()> beforeFrame_;
+};
+
+} // namespace host

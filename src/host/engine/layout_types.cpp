@@ -1,0 +1,299 @@
+#include "host/engine/layout_types.h"
+
+#include "host/engine/label.h"
+#include "host/engine/layer.h"
+#include "host/engine/menu.h"
+#include "host/engine/particle_system.h"
+#include "host/engine/progress_timer.h"
+#include "host/engine/rich_text.h"
+#include "host/engine/scale9_sprite.h"
+#include "host/engine/scroll_view.h"
+#include "host/engine/sprite.h"
+#include "host/engine/sprite_batch_node.h"
+#include "host/engine/table_view.h"
+#include "host/engine/text_field.h"
+
+namespace host {
+
+using nlohmann::json;
+using Made = std::variant<NodePtr, LayoutError>;
+
+namespace {
+
+// Field readers that turn a wrong type into an error naming the field.
+struct Fields {
+    const json& j;
+    NodeBuildContext& ctx;
+    std::optional<LayoutError> error;
+
+    std::string text(const char* key, const std::string& fallback = "")
+    {
+        if (!j.contains(key)) {
+            return fallback;
+        }
+        if (!j[key].is_string()) {
+            fail(key, "expected text");
+            return fallback;
+        }
+        return j[key].get<std::string>();
+    }
+    double number(const char* key, double fallback)
+    {
+        if (!j.contains(key)) {
+            return fallback;
+        }
+        if (!j[key].is_number()) {
+            fail(key, "expected a number");
+            return fallback;
+        }
+        return j[key].get<double>();
+    }
+    bool flag(const char* key, bool fallback)
+    {
+        if (!j.contains(key)) {
+            return fallback;
+        }
+        if (!j[key].is_boolean()) {
+            fail(key, "expected true or false");
+            return fallback;
+        }
+        return j[key].get<bool>();
+    }
+    std::vector<double> numbers(const char* key, std::size_t n)
+    {
+        if (!j.contains(key)) {
+            return {};
+        }
+        const json& v = j[key];
+        if (!v.is_array() || v.size() != n ||
+            !std::all_of(v.begin(), v.end(), [](const json& x) { return x.is_number(); })) {
+            fail(key, "expected a list of " + std::to_string(n) + " numbers");
+            return {};
+        }
+        std::vector<double> out;
+        for (const auto& x : v) {
+            out.push_back(x.get<double>());
+        }
+        return out;
+    }
+    std::optional<Size> size(const char* key)
+    {
+        auto v = numbers(key, 2);
+        if (v.empty()) {
+            return std::nullopt;
+        }
+        return Size{v[0], v[1]};
+    }
+    std::optional<Vec2> point(const char* key)
+    {
+        auto v = numbers(key, 2);
+        if (v.empty()) {
+            return std::nullopt;
+        }
+        return Vec2{v[0], v[1]};
+    }
+    Color4B color4(const char* key, Color4B fallback)
+    {
+        if (!j.contains(key)) {
+            return fallback;
+        }
+        const json& v = j[key];
+        if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
+            fail(key, "expected [r, g, b] or [r, g, b, a]");
+            return fallback;
+        }
+        auto c = [&](std::size_t i) {
+            return static_cast<std::uint8_t>(std::clamp(v[i].is_number() ? v[i].get<double>() : 0.0, 0.0, 255.0));
+        };
+        return {c(0), c(1), c(2), v.size() == 4 ? c(3) : std::uint8_t{255}};
+    }
+    HAlign hAlign(const char* key)
+    {
+        const std::string a = text(key, "left");
+        if (a == "center") return HAlign::Center;
+        if (a == "right") return HAlign::Right;
+        if (a != "left") fail(key, "expected left, center or right");
+        return HAlign::Left;
+    }
+    VAlign vAlign(const char* key)
+    {
+        const std::string a = text(key, "top");
+        if (a == "center") return VAlign::Center;
+        if (a == "bottom") return VAlign::Bottom;
+        if (a != "top") fail(key, "expected top, center or bottom");
+        return VAlign::Top;
+    }
+    ScrollDirection direction(const char* key, ScrollDirection fallback)
+    {
+        if (!j.contains(key)) {
+            return fallback;
+        }
+        const std::string d = text(key);
+        if (d == "horizontal") return ScrollDirection::Horizontal;
+        if (d == "vertical") return ScrollDirection::Vertical;
+        if (d == "both") return ScrollDirection::Both;
+        if (d == "none") return ScrollDirection::None;
+        fail(key, "expected horizontal, vertical, both or none");
+        return fallback;
+    }
+    void fail(const char* key, const std::string& message)
+    {
+        if (!error) {
+            error = ctx.error(key, message);
+        }
+    }
+    Made done(NodePtr node) const
+    {
+        if (error) {
+            return *error;
+        }
+        return node;
+    }
+};
+
+TextureCache* texturesOf(NodeBuildContext& ctx) { return ctx.services != nullptr ? &ctx.services->textures : nullptr; }
+
+// A sprite from "frame" (sprite-frame cache) or "file" (texture cache), "size" sizing the placeholder.
+SpritePtr makeSprite(Fields& f, EngineServices& services, bool grey)
+{
+    const std::string frame = f.text("frame");
+    const std::string file = f.text("file");
+    SpritePtr sprite;
+    if (!frame.empty()) {
+        sprite = grey ? GreySprite::createWithSpriteFrameName(services.spriteFrames, frame)
+                      : Sprite::createWithSpriteFrameName(services.spriteFrames, frame);
+    }
+    if (!sprite && !file.empty()) {
+        auto placeholder = f.size("size");
+        sprite = placeholder ? Sprite::create(services.textures, file, *placeholder) : Sprite::create(services.textures, file);
+        if (grey && sprite) {
+            sprite->setGrey(true);
+        }
+        f.ctx.consumed.insert("size");
+    }
+    if (!sprite) {
+        sprite = Sprite::create();
+    }
+    return sprite;
+}
+
+template <class Fn> void add(LayoutReader& reader, const std::string& type, Fn fn)
+{
+    reader.registerType(type, [fn](const json& j, NodeBuildContext& ctx) -> Made {
+        if (ctx.services == nullptr) {
+            return ctx.error("type", "no engine services for \"" + j.value("type", std::string{}) + "\"");
+        }
+        Fields f{j, ctx, std::nullopt};
+        return fn(f, *ctx.services);
+    });
+}
+
+} // namespace
+
+void registerStandardLayoutTypes(LayoutReader& reader, EngineServices& services)
+{
+    (void)services;
+    (void)texturesOf;
+    reader.registerType("Scene", [](const json&, NodeBuildContext&) -> Made { return Scene::create(); });
+    reader.registerType("Layer", [](const json&, NodeBuildContext&) -> Made { return Layer::create(); });
+    add(reader, "LayerColor", [](Fields& f, EngineServices&) {
+        const Color4B c = f.color4("fill", {0, 0, 0, 255});
+        auto size = f.size("size");
+        auto layer = size ? LayerColor::create(c, *size) : LayerColor::create(c);
+        return f.done(layer);
+    });
+    add(reader, "Sprite", [](Fields& f, EngineServices& s) { return f.done(makeSprite(f, s, false)); });
+    add(reader, "GreySprite", [](Fields& f, EngineServices& s) { return f.done(makeSprite(f, s, true)); });
+    add(reader, "Scale9Sprite", [](Fields& f, EngineServices& s) {
+        auto insets = f.numbers("insets", 4);
+        const Rect capInsets = insets.empty() ? Rect{} : Rect{insets[0], insets[1], insets[2], insets[3]};
+        const std::string frame = f.text("frame");
+        std::shared_ptr<Scale9Sprite> sprite = frame.empty()
+                                                   ? Scale9Sprite::create(s.textures, f.text("file"), capInsets)
+                                                   : Scale9Sprite::createWithSpriteFrameName(s.spriteFrames, frame, capInsets);
+        return f.done(sprite);
+    });
+    add(reader, "SpriteBatchNode", [](Fields& f, EngineServices& s) {
+        return f.done(SpriteBatchNode::create(s.textures, f.text("file")));
+    });
+    add(reader, "ProgressTimer", [](Fields& f, EngineServices& s) {
+        auto bar = ProgressTimer::create(makeSprite(f, s, false));
+        if (auto m = f.point("midpoint")) {
+            bar->setMidpoint(*m);
+        }
+        if (auto r = f.point("barChangeRate")) {
+            bar->setBarChangeRate(*r);
+        }
+        bar->setPercentage(f.number("percent", 100));
+        return f.done(bar);
+    });
+    add(reader, "ParticleSystem", [](Fields& f, EngineServices& s) {
+        auto p = ParticleSystem::create(s.textures, f.text("file"));
+        p->setAutoRemoveOnFinish(f.flag("autoRemove", false));
+        return f.done(p);
+    });
+    add(reader, "LabelTTF", [](Fields& f, EngineServices&) {
+        auto dims = f.size("dimensions");
+        auto label = LabelTTF::create(f.text("text"), f.text("font"), f.number("fontSize", 12), dims.value_or(Size{}),
+                                      f.hAlign("hAlign"), f.vAlign("vAlign"));
+        return f.done(label);
+    });
+    add(reader, "LabelBMFont", [](Fields& f, EngineServices& s) {
+        return f.done(LabelBMFont::create(f.text("text"), f.text("fnt"), s.resourceRoot()));
+    });
+    add(reader, "LabelAtlas", [](Fields& f, EngineServices& s) {
+        auto glyph = f.size("glyph").value_or(Size{16, 16});
+        const std::string start = f.text("startChar", "0");
+        return f.done(LabelAtlas::create(s.textures, f.text("text"), f.text("sheet"), glyph.width, glyph.height,
+                                         start.empty() ? '0' : start[0]));
+    });
+    add(reader, "RichText", [](Fields& f, EngineServices&) {
+        return f.done(RichText::create(f.text("text"), f.number("maxWidth", 0), f.text("font"), f.number("fontSize", 12)));
+    });
+    add(reader, "TextField", [](Fields& f, EngineServices&) {
+        TextFieldConfig c;
+        c.placeholder = f.text("placeholder");
+        c.fontName = f.text("font");
+        c.fontSize = f.number("fontSize", 12);
+        c.size = f.size("size").value_or(Size{});
+        c.maxLength = static_cast<std::size_t>(std::max(0.0, f.number("maxLength", 0)));
+        c.masked = f.flag("masked", false);
+        return f.done(CursorTextField::create(c));
+    });
+    add(reader, "Menu", [](Fields& f, EngineServices&) {
+        auto menu = Menu::create();
+        if (f.j.contains("priority")) {
+            menu->setTouchPriority(static_cast<int>(f.number("priority", kMenuTouchPriority)));
+        }
+        menu->setEnabled(f.flag("enabled", true));
+        return f.done(menu);
+    });
+    add(reader, "MenuItemImage", [](Fields& f, EngineServices& s) {
+        auto item = MenuItemImage::create(s.textures, f.text("normal"), f.text("selected"), f.text("disabled"));
+        item->setEnabled(f.flag("enabled", true));
+        return f.done(item);
+    });
+    add(reader, "MenuItemLabel", [](Fields& f, EngineServices&) {
+        auto label = LabelTTF::create(f.text("text"), f.text("font"), f.number("fontSize", 12));
+        auto item = MenuItemLabel::create(label);
+        item->setEnabled(f.flag("enabled", true));
+        return f.done(item);
+    });
+    add(reader, "ScrollView", [](Fields& f, EngineServices&) {
+        auto view = ScrollView::create(f.size("viewSize").value_or(Size{}));
+        if (auto c = f.size("containerSize")) {
+            view->setContainerSize(*c);
+        }
+        view->setDirection(f.direction("direction", ScrollDirection::Vertical));
+        f.ctx.consumed.insert("size");
+        return f.done(view);
+    });
+    add(reader, "TableView", [](Fields& f, EngineServices&) {
+        auto view = TableView::create(f.size("viewSize").value_or(Size{}), {}, f.size("cellSize").value_or(Size{}),
+                                      f.direction("direction", ScrollDirection::Vertical));
+        f.ctx.consumed.insert("size");
+        return f.done(view);
+    });
+}
+
+} // namespace host

@@ -1,0 +1,136 @@
+#include "host/engine/texture.h"
+
+#include <spdlog/spdlog.h>
+
+#include <system_error>
+#include <variant>
+
+#include "host/engine/image_header.h"
+
+namespace host {
+
+Texture::Texture(std::string key, std::filesystem::path file, Size pixelSize, bool placeholder, std::string shortName)
+    : key_(std::move(key)), file_(std::move(file)), pixelSize_(pixelSize), placeholder_(placeholder),
+      shortName_(std::move(shortName))
+{
+}
+
+TexturePtr Texture::createPlaceholder(const std::string& key, Size pixelSize)
+{
+    return std::make_shared<Texture>(key, std::filesystem::path{}, pixelSize, true,
+                                     std::filesystem::path(key).stem().string());
+}
+
+TexturePtr Texture::createRenderTarget(unsigned long long targetId, Size pixelSize)
+{
+    auto t = std::make_shared<Texture>(std::string{}, std::filesystem::path{}, pixelSize, false, std::string{});
+    t->renderTargetId_ = targetId;
+    return t;
+}
+
+TextureRef Texture::ref() const
+{
+    TextureRef r;
+    r.file = placeholder_ ? std::string{} : file_.string();
+    r.pixelSize = pixelSize_;
+    r.placeholder = placeholder_;
+    r.shortName = shortName_;
+    r.renderTargetId = renderTargetId_;
+    return r;
+}
+
+TextureCache::TextureCache(std::filesystem::path resourceRoot) : root_(std::move(resourceRoot)) {}
+
+std::string TextureCache::keyOf(const std::string& path)
+{
+    std::string k = std::filesystem::path(path).lexically_normal().generic_string();
+    while (k.starts_with("./")) {
+        k.erase(0, 2);
+    }
+    return k;
+}
+
+std::filesystem::path TextureCache::resolve(const std::string& path) const
+{
+    const std::filesystem::path p(path);
+    return p.is_absolute() || root_.empty() ? p : root_ / p;
+}
+
+TexturePtr TextureCache::load(const std::string& key, Size placeholderSize) const
+{
+    const std::filesystem::path file = resolve(key);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        spdlog::debug("picture {} is missing; using a placeholder", key);
+        return Texture::createPlaceholder(key, placeholderSize);
+    }
+    const ImageHeaderResult header = readImageHeaderFile(file);
+    if (const auto* bad = std::get_if<std::string>(&header)) {
+        spdlog::warn("picture {} cannot be read ({}); using a placeholder", key, *bad);
+        auto t = Texture::createPlaceholder(key, placeholderSize);
+        t->setLoadError(*bad);
+        return t;
+    }
+    const auto& ok = std::get<ImageHeader>(header);
+    return std::make_shared<Texture>(key, file, ok.pixelSize, false, file.stem().string());
+}
+
+TexturePtr TextureCache::addImage(const std::string& path) { return addImage(path, kPlaceholderTextureSize); }
+
+TexturePtr TextureCache::addImage(const std::string& path, Size placeholderSize)
+{
+    if (path.empty()) {
+        return nullptr;
+    }
+    const std::string key = keyOf(path);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        return it->second;
+    }
+    if (placeholderSize.width <= 0 || placeholderSize.height <= 0) {
+        placeholderSize = kPlaceholderTextureSize;
+    }
+    TexturePtr t = load(key, placeholderSize);
+    textures_.emplace(key, t);
+    return t;
+}
+
+TexturePtr TextureCache::textureForKey(const std::string& path) const
+{
+    auto it = textures_.find(keyOf(path));
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) { textures_.erase(keyOf(path)); }
+
+void TextureCache::removeTexture(const TexturePtr& texture)
+{
+    std::erase_if(textures_, [&](const auto& kv) { return kv.second == texture; });
+}
+
+std::size_t TextureCache::removeUnusedTextures()
+{
+    return std::erase_if(textures_, [](const auto& kv) { return kv.second.use_count() == 1; });
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+std::optional<long> TextureCache::useCount(const std::string& path) const
+{
+    auto it = textures_.find(keyOf(path));
+    if (it == textures_.end()) {
+        return std::nullopt;
+    }
+    return it->second.use_count() - 1;
+}
+
+std::vector<std::string> TextureCache::cachedKeys() const
+{
+    std::vector<std::string> keys;
+    keys.reserve(textures_.size());
+    for (const auto& kv : textures_) {
+        keys.push_back(kv.first);
+    }
+    return keys;
+}
+
+} // namespace host

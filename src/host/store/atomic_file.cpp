@@ -1,0 +1,211 @@
+#include "host/store/atomic_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host::store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string describe(std::string_view what, const fs::path& path, int err) {
+    std::string text(what);
+    text += " ";
+    text += path.string();
+    text += ": ";
+    text += std::strerror(err);
+    return text;
+}
+
+mode_t toMode(fs::perms perms) { return static_cast<mode_t>(perms & fs::perms::mask); }
+
+// Closes a descriptor on every path out of a function.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    // Closes now and reports the result: close can be the first to report a failed write.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+std::optional<std::string> writeAll(int fd, std::string_view bytes, const fs::path& path) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return describe("cannot write", path, errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> createDirectories(const fs::path& dir, fs::perms perms) {
+    if (dir.empty()) {
+        return std::nullopt;
+    }
+    fs::path partial;
+    for (const fs::path& part : dir) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), toMode(perms)) == 0 || errno == EEXIST) {
+            continue;
+        }
+        // A read-only or unwritable parent still holds folders that exist already.
+        const int err = errno;
+        struct stat existing {};
+        if (::stat(partial.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+            continue;
+        }
+        return describe("cannot create folder", partial, err);
+    }
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) != 0) {
+        return describe("cannot inspect folder", dir, errno);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return "not a folder: " + dir.string();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> syncDirectory(const fs::path& dir) {
+    const fs::path target = dir.empty() ? fs::path(".") : dir;
+    FileDescriptor fd(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return describe("cannot open folder", target, errno);
+    }
+    // Some file systems cannot sync a folder at all; that is no reason to fail the write.
+    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) {
+        return describe("cannot sync folder", target, errno);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> writeFileAtomically(const fs::path& file, std::string_view bytes,
+                                               fs::perms perms) {
+    if (file.filename().empty()) {
+        return "not a file name: " + file.string();
+    }
+    const fs::path folder = file.parent_path();
+    if (auto error = createDirectories(folder, fs::perms::owner_all)) {
+        return error;
+    }
+
+    // mkstemp creates the file with O_EXCL and mode 0600, so a half-written file is private.
+    const fs::path pattern = folder / ("." + file.filename().string() + ".tmp-XXXXXX");
+    std::string name = pattern.string();
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    FileDescriptor fd(::mkostemp(buffer.data(), O_CLOEXEC));
+    if (fd.get() < 0) {
+        return describe("cannot create temporary file in", folder.empty() ? "." : folder, errno);
+    }
+    const fs::path temporary(buffer.data());
+
+    auto fail = [&](std::string reason) -> std::optional<std::string> {
+        ::unlink(temporary.c_str());
+        return reason;
+    };
+    if (auto error = writeAll(fd.get(), bytes, temporary)) {
+        return fail(*error);
+    }
+    if (::fchmod(fd.get(), toMode(perms)) != 0) {
+        return fail(describe("cannot set permissions of", temporary, errno));
+    }
+    if (::fsync(fd.get()) != 0) {
+        return fail(describe("cannot sync", temporary, errno));
+    }
+    if (fd.close() != 0) {
+        return fail(describe("cannot close", temporary, errno));
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        return fail(describe("cannot replace", file, errno));
+    }
+    return syncDirectory(folder);
+}
+
+std::optional<FileReadError> readWholeFile(const fs::path& file, std::string& out,
+                                           std::size_t maxBytes) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int err = errno;
+        return FileReadError{err == ENOENT ? FileReadError::Kind::missing
+                                           : FileReadError::Kind::failed,
+                             describe("cannot open", file, err)};
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        return FileReadError{FileReadError::Kind::failed, describe("cannot inspect", file, errno)};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return FileReadError{FileReadError::Kind::failed, "not a regular file: " + file.string()};
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        return FileReadError{FileReadError::Kind::tooLarge,
+                             "file larger than " + std::to_string(maxBytes) +
+                                 " bytes: " + file.string()};
+    }
+
+    std::string content;
+    content.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return FileReadError{FileReadError::Kind::failed, describe("cannot read", file, errno)};
+        }
+        if (got == 0) {
+            break;
+        }
+        // The file may grow while we read it; the limit holds all the same.
+        if (content.size() + static_cast<std::size_t>(got) > maxBytes) {
+            return FileReadError{FileReadError::Kind::tooLarge,
+                                 "file larger than " + std::to_string(maxBytes) +
+                                     " bytes: " + file.string()};
+        }
+        content.append(chunk, static_cast<std::size_t>(got));
+    }
+    out = std::move(content);
+    return std::nullopt;
+}
+
+std::optional<std::string> moveAsideCorrupt(const fs::path& file) {
+    fs::path aside = file;
+    aside += ".corrupt";
+    if (::rename(file.c_str(), aside.c_str()) != 0) {
+        return describe("cannot move aside", file, errno);
+    }
+    return syncDirectory(file.parent_path());
+}
+
+} // namespace host::store

@@ -1,0 +1,128 @@
+#include "host/native/data_file.h"
+
+#include <gtest/gtest.h>
+
+namespace host::native {
+namespace {
+
+TEST(DataFile, NumberOrTextAsTheFieldIsWritten)
+{
+    struct Case {
+        std::string field;
+        std::optional<double> number; // nothing: text
+    };
+    const Case cases[] = {
+        {"0", 0.0},
+        {"42", 42.0},
+        {"-7", -7.0},
+        {"2.5", 2.5},
+        {"-0.125", -0.125},
+        {"1e3", 1000.0},
+        {"2.5E-1", 0.25},
+        {"007", 7.0},
+        {"1234567", 1234567.0},
+        {"", std::nullopt},
+        {"QX0001", std::nullopt},
+        {"+5", std::nullopt},
+        {".5", std::nullopt},
+        {"5.", std::nullopt},
+        {"1e", std::nullopt},
+        {"0x10", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1e999", std::nullopt}, // beyond a double: kept as written
+        {"[1,2]", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("field \"" + c.field + "\"");
+        const auto table = parseDataFile("ID\tvalue\n1\t" + c.field + "\n", "t.dat");
+        ASSERT_TRUE(table) << table.error().text();
+        ASSERT_EQ(table->records.size(), 1u);
+        const DataValue& value = table->records[0].at("value");
+        if (c.number) {
+            ASSERT_TRUE(std::holds_alternative<double>(value));
+            EXPECT_DOUBLE_EQ(std::get<double>(value), *c.number);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<std::string>(value));
+            EXPECT_EQ(std::get<std::string>(value), c.field);
+        }
+    }
+}
+
+TEST(DataFile, ReadsRowsWithEscapesBomCrlfAndBlankLines)
+{
+    const std::string bytes = "\xEF\xBB\xBF"
+                              "ID\tname\tdesc\r\n"
+                              "\r\n"
+                              "1\t火球\tline one\\nline two\r\n"
+                              "\n"
+                              "2\ttab\\there\tback\\\\slash\n"
+                              "3\t[1,2]\t";
+    const auto table = parseDataFile(bytes, "cards.dat");
+    ASSERT_TRUE(table) << table.error().text();
+    EXPECT_EQ(table->columns, (std::vector<std::string>{"ID", "name", "desc"}));
+    ASSERT_EQ(table->records.size(), 3u);
+    EXPECT_EQ(std::get<double>(table->records[0].at("ID")), 1.0);
+    EXPECT_EQ(std::get<std::string>(table->records[0].at("name")), "火球");
+    EXPECT_EQ(std::get<std::string>(table->records[0].at("desc")), "line one\nline two");
+    EXPECT_EQ(std::get<std::string>(table->records[1].at("name")), "tab\there");
+    EXPECT_EQ(std::get<std::string>(table->records[1].at("desc")), "back\\slash");
+    EXPECT_EQ(std::get<std::string>(table->records[2].at("name")), "[1,2]");
+    EXPECT_EQ(std::get<std::string>(table->records[2].at("desc")), "");
+}
+
+TEST(DataFile, HeaderOnlyFileHasNoRecords)
+{
+    const auto table = parseDataFile("ID\tname\n", "empty.dat");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->columns.size(), 2u);
+    EXPECT_TRUE(table->records.empty());
+}
+
+TEST(DataFile, BadInputNamesFileLineAndColumn)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t line;
+        std::size_t column; // in characters
+        std::string messagePart;
+    };
+    const Case cases[] = {
+        {"too many fields", "ID\tname\n1\ta\n2\tb\tc\n", 3, 5, "3 fields, the header has 2"},
+        {"too few fields", "ID\tname\n1\n", 2, 2, "1 fields, the header has 2"},
+        {"bad escape", "ID\tname\n1\tab\\qc\n", 2, 5, "bad escape in field 2 (name)"},
+        {"trailing backslash", "ID\tname\n1\tab\\\n", 2, 5, "bad escape"},
+        {"columns counted in characters", "ID\tname\n1\t火球\\x\n", 2, 5, "bad escape"},
+        {"invalid UTF-8", "ID\tname\n1\t\xE4\xB8\n", 2, 3, "invalid UTF-8"},
+        {"overlong UTF-8", "ID\tname\n1\tok\xC0\xAF\n", 2, 5, "invalid UTF-8"},
+        {"UTF-16 surrogate", "ID\tname\n1\t\xED\xA0\x80\n", 2, 3, "invalid UTF-8"},
+        {"line numbers count blank lines", "ID\tname\n\n\n1\n", 4, 2, "fields"},
+        {"line numbers count the BOM line", "\xEF\xBB\xBFID\n1\t2\n", 2, 3, "fields"},
+        {"duplicate column", "ID\tname\tname\n", 1, 9, "duplicate column name name"},
+        {"empty column name", "ID\t\tname\n", 1, 4, "empty column name"},
+        {"no header", "\n\n", 0, 0, "no header row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto table = parseDataFile(c.bytes, "data/config_x.dat");
+        ASSERT_FALSE(table);
+        const DataFileError& error = table.error();
+        EXPECT_EQ(error.file, "data/config_x.dat");
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_EQ(error.column, c.column);
+        EXPECT_NE(error.message.find(c.messagePart), std::string::npos) << error.message;
+    }
+}
+
+TEST(DataFile, ErrorTextShowsThePlace)
+{
+    EXPECT_EQ((DataFileError{"data/a.dat", 12, 7, "bad escape"}).text(), "data/a.dat:12:7: bad escape");
+    EXPECT_EQ((DataFileError{"data/a.dat", 0, 0, "missing data file"}).text(), "data/a.dat: missing data file");
+}
+
+} // namespace
+} // namespace host::native

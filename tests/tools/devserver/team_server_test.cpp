@@ -1,0 +1,216 @@
+// The team server over a raw loopback socket: framing, the login, rooms, fixtures and drops.
+
+#include <gtest/gtest.h>
+
+#include "devserver/server.h"
+#include "devserver/team_login.h"
+#include "test_support.h"
+
+namespace devserver {
+namespace {
+
+constexpr int kJoinType = 10011;   // JoinTeam; the test's own join handler reads a room id
+constexpr int kScrollType = 10031; // forwarded to the room as kScrollNotice
+constexpr int kScrollNotice = 10032;
+
+class TeamServerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixtures.write("team/10041.json",
+                       R"({"replies": [{"type": 10042, "contentHex": "08 01"}], "forwardType": 10044})");
+        fixtures.write("team/10051.json", R"({"replies": [{"type": "oops"}]})");
+        server.onTeam(kJoinType, [](TeamConnection& conn, const GameMsg& msg, ServerContext&) {
+            conn.joinRoom(std::stoll(msg.content()));
+            conn.send(kJoinType + 1, "joined");
+        });
+        server.onTeam(kScrollType, teamForward(kScrollNotice));
+        server.onTeam(7, teamEcho());
+        Options o;
+        o.fixtureDir = fixtures.path();
+        o.maxFrameBytes = 1024;
+        o.clockMs = [] { return std::int64_t{1234}; };
+        auto started = server.start(o);
+        ASSERT_TRUE(started.ok()) << started.error();
+        port = started->team;
+        server.state().addAccount({"acc", "pw", "", {Role{0, 1, "n"}}});
+        auto session = server.state().loginRole("acc", "pw", 1);
+        ASSERT_TRUE(session.ok());
+        key = session->key;
+        userId = session->userId;
+    }
+
+    std::vector<LogEntry> teamEntries(const std::string& path)
+    {
+        std::vector<LogEntry> out;
+        for (auto& e : server.logEntries()) {
+            if (e.server == "team" && e.path == path) {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
+
+    test::ScratchDir fixtures{"devserver-team"};
+    DevServer server;
+    int port = 0;
+    std::string key;
+    std::int64_t userId = 0;
+};
+
+TEST_F(TeamServerTest, LoginRoundTripWithTheHttpKey)
+{
+    test::RawClient client(port);
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.sendEnvelope(10001, encodeLoginRequest(key)));
+    auto reply = client.readEnvelope();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->type(), 10002);
+    EXPECT_EQ(reply->flag(), 0);
+    EXPECT_EQ(reply->id(), 0);
+    EXPECT_EQ(reply->timestamp(), 1234);
+    auto login = decodeLoginReply(reply->content());
+    ASSERT_TRUE(login.ok()) << login.error();
+    EXPECT_EQ(login->retCode, 1);
+    EXPECT_FALSE(login->inTeam);
+
+    ASSERT_TRUE(client.sendEnvelope(10001, encodeLoginRequest("not-a-key")));
+    auto refused = client.readEnvelope();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(decodeLoginReply(refused->content())->retCode, 0);
+
+    // The key never reaches the log.
+    for (const auto& e : server.logEntries()) {
+        EXPECT_EQ(e.body.find(key), std::string::npos);
+        EXPECT_EQ(e.body.find(toHex(key)), std::string::npos);
+    }
+    auto frames = teamEntries("frame");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].type, 10001);
+    EXPECT_EQ(frames[0].body, "content=***");
+}
+
+TEST_F(TeamServerTest, FramesSplitAnywhereOrBatchedAreAllAnswered)
+{
+    test::RawClient client(port);
+    GameMsg msg;
+    msg.set_type(7);
+    msg.set_flag(0);
+    msg.set_content(std::string(300, 'z')); // a two-byte length prefix
+    msg.set_timestamp(0);
+    msg.set_id(0);
+    std::string one = frame(encodeEnvelope(msg));
+    // Byte by byte: the prefix itself arrives in pieces.
+    for (char c : one) {
+        ASSERT_TRUE(client.sendBytes(std::string(1, c)));
+    }
+    auto echoed = client.readEnvelope();
+    ASSERT_TRUE(echoed);
+    EXPECT_EQ(echoed->type(), 7);
+    EXPECT_EQ(echoed->content(), msg.content());
+
+    // Three frames in one write, the last one split across two writes.
+    std::string three = one + one + one;
+    ASSERT_TRUE(client.sendBytes(three.substr(0, three.size() - 10)));
+    ASSERT_TRUE(client.sendBytes(three.substr(three.size() - 10)));
+    for (int i = 0; i < 3; ++i) {
+        auto r = client.readEnvelope();
+        ASSERT_TRUE(r) << i;
+        EXPECT_EQ(r->content().size(), 300u);
+    }
+}
+
+TEST_F(TeamServerTest, BadPrefixOversizedFrameOrNonEnvelopeDisconnects)
+{
+    struct Case {
+        std::string bytes;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {std::string("\xFF\xFF\xFF\xFF\xFF\xFF", 6), "longer than 5 bytes"},
+        {encodeVarint(1025), "exceeds the cap of 1024"},
+        {frame("\xFF\xFF\xFF"), "not a GameMsg envelope"},
+    };
+    for (const auto& c : cases) {
+        server.clearLog();
+        test::RawClient client(port);
+        ASSERT_TRUE(client.connected());
+        ASSERT_TRUE(client.sendBytes(c.bytes));
+        EXPECT_TRUE(client.closedByPeer()) << c.reasonPart;
+        auto drops = teamEntries("disconnect");
+        ASSERT_EQ(drops.size(), 1u) << c.reasonPart;
+        EXPECT_EQ(drops[0].code, -1);
+        EXPECT_NE(drops[0].body.find(c.reasonPart), std::string::npos) << drops[0].body;
+    }
+    // The server goes on serving others.
+    test::RawClient after(port);
+    ASSERT_TRUE(after.sendEnvelope(7, "still here"));
+    auto r = after.readEnvelope();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->content(), "still here");
+}
+
+TEST_F(TeamServerTest, RoomMessagesReachTheOtherMembersOnly)
+{
+    test::RawClient a(port), b(port), c(port), outsider(port);
+    for (auto* cl : {&a, &b, &c}) {
+        ASSERT_TRUE(cl->sendEnvelope(kJoinType, "42"));
+        auto joined = cl->readEnvelope();
+        ASSERT_TRUE(joined);
+        EXPECT_EQ(joined->content(), "joined");
+    }
+    ASSERT_TRUE(outsider.sendEnvelope(kJoinType, "43"));
+    ASSERT_TRUE(outsider.readEnvelope());
+
+    ASSERT_TRUE(a.sendEnvelope(kScrollType, "shot"));
+    for (auto* cl : {&b, &c}) {
+        auto notice = cl->readEnvelope();
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->type(), kScrollNotice);
+        EXPECT_EQ(notice->content(), "shot");
+    }
+    // The sender and the other room hear nothing: the next thing each reads is its own echo.
+    for (auto* cl : {&a, &outsider}) {
+        ASSERT_TRUE(cl->sendEnvelope(7, "ping"));
+        auto next = cl->readEnvelope();
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->type(), 7);
+    }
+}
+
+TEST_F(TeamServerTest, FixturesAnswerAndForwardUnhandledTypesAreLogged)
+{
+    test::RawClient a(port), b(port);
+    for (auto* cl : {&a, &b}) {
+        ASSERT_TRUE(cl->sendEnvelope(kJoinType, "5"));
+        ASSERT_TRUE(cl->readEnvelope());
+    }
+    ASSERT_TRUE(a.sendEnvelope(10041, "body"));
+    auto reply = a.readEnvelope();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->type(), 10042);
+    EXPECT_EQ(reply->content(), std::string("\x08\x01", 2));
+    auto forwarded = b.readEnvelope();
+    ASSERT_TRUE(forwarded);
+    EXPECT_EQ(forwarded->type(), 10044);
+    EXPECT_EQ(forwarded->content(), "body");
+
+    ASSERT_TRUE(a.sendEnvelope(10051, ""));  // broken fixture
+    ASSERT_TRUE(a.sendEnvelope(99999, "?")); // nothing knows it
+    ASSERT_TRUE(a.sendEnvelope(7, "sync"));
+    ASSERT_TRUE(a.readEnvelope()); // by now the two before it were handled
+
+    auto frames = teamEntries("frame");
+    ASSERT_GE(frames.size(), 3u);
+    const auto& broken = frames[frames.size() - 3];
+    const auto& unknown = frames[frames.size() - 2];
+    EXPECT_EQ(broken.type, 10051);
+    EXPECT_EQ(broken.code, 101);
+    EXPECT_NE(broken.body.find("numeric type"), std::string::npos) << broken.body;
+    EXPECT_EQ(unknown.type, 99999);
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_EQ(unknown.body, "content=3f");
+}
+
+} // namespace
+} // namespace devserver

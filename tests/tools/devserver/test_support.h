@@ -1,0 +1,159 @@
+#pragma once
+// Helpers for the dev server tests: the shipped fixtures, a scratch fixture folder, and a plain
+// blocking TCP client with bounded waits.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "devserver/frame.h"
+
+namespace devserver::test {
+
+inline std::string shippedFixtures()
+{
+    if (const char* res = std::getenv("BALL_RES_DIR")) {
+        return std::string(res) + "/devserver";
+    }
+    return std::string(BALL_SOURCE_DIR) + "/res/devserver";
+}
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() /
+                (name + "-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path_); }
+
+    std::string path() const { return path_.string(); }
+
+    void write(const std::string& rel, const std::string& text) const
+    {
+        auto p = path_ / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Waits are bounded (5 s) so that a broken server fails the test instead of hanging it.
+class RawClient {
+public:
+    explicit RawClient(int port)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(port));
+        ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~RawClient()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool connected() const { return connected_; }
+
+    bool sendBytes(const std::string& bytes)
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) {
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    bool sendEnvelope(int type, const std::string& content)
+    {
+        GameMsg msg;
+        msg.set_type(type);
+        msg.set_flag(0);
+        msg.set_content(content);
+        msg.set_timestamp(0);
+        msg.set_id(0);
+        return sendBytes(frame(encodeEnvelope(msg)));
+    }
+
+    // The next frame's envelope; nullopt on a closed connection, a time-out or a broken frame.
+    std::optional<GameMsg> readEnvelope()
+    {
+        while (true) {
+            auto next = decoder_.next();
+            if (!next) {
+                return std::nullopt;
+            }
+            if (next->has_value()) {
+                auto msg = decodeEnvelope(**next);
+                if (!msg) {
+                    return std::nullopt;
+                }
+                return *msg;
+            }
+            if (!readSome()) {
+                return std::nullopt;
+            }
+        }
+    }
+
+    // True when the server closed the connection (end of stream or reset) within the wait.
+    bool closedByPeer()
+    {
+        char buf[256];
+        while (true) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0) {
+                return false;
+            }
+            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            if (n <= 0) {
+                return true;
+            }
+        }
+    }
+
+private:
+    bool readSome()
+    {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0) {
+            return false;
+        }
+        char buf[4096];
+        ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        if (n <= 0) {
+            return false;
+        }
+        decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+        return true;
+    }
+
+    int fd_ = -1;
+    bool connected_ = false;
+    FrameDecoder decoder_{1 << 20};
+};
+
+} // namespace devserver::test

@@ -1,0 +1,59 @@
+#pragma once
+// Everything the three servers share: options, ports, the player state, the fixtures, the log and
+// the handlers. Owned by the DevServer; it outlives the server threads.
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "devserver/fixtures.h"
+#include "devserver/handlers.h"
+#include "devserver/player_state.h"
+#include "devserver/request_log.h"
+
+namespace devserver {
+
+struct Options {
+    std::string host = "127.0.0.1"; // loopback only
+    int platformPort = 0;            // 0: an ephemeral port
+    int gamePort = 0;
+    int teamPort = 0;
+    std::string fixtureDir = "res/devserver";
+    std::string logFile;             // empty: the log stays in memory only
+    std::size_t maxFrameBytes = 64 * 1024; // team frames above this drop the connection
+    int teamLoginType = 10001;       // LoginGame, client to server
+    int teamLoginReplyType = 10002;  // LoginGame, server to client
+    std::function<std::int64_t()> clockMs; // empty: the system clock (ms since the epoch)
+};
+
+struct Ports {
+    int platform = 0;
+    int game = 0;
+    int team = 0;
+};
+
+struct ServerContext {
+    Options options;
+    std::atomic<int> platformPort{0};
+    std::atomic<int> gamePort{0};
+    std::atomic<int> teamPort{0};
+    PlayerState state;
+    FixtureStore fixtures;
+    RequestLog log;
+    HandlerRegistry handlers;
+
+    std::int64_t nowMs() const
+    {
+        if (options.clockMs) {
+            return options.clockMs();
+        }
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+};
+
+} // namespace devserver

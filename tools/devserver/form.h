@@ -1,0 +1,35 @@
+#pragma once
+// Form bodies as the client posts them: "name=value" pairs joined by "&", not percent-encoded.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace devserver {
+
+struct FormField {
+    std::string name;
+    std::string value;
+    bool hasValue = false; // "name=" (empty value) versus a bare "name"
+};
+
+using Form = std::vector<FormField>;
+
+// Splits a body or query. The value of `params` is an object literal whose quoted texts may hold
+// "&"; quotes are honoured there so that such a text stays whole.
+Form parseForm(std::string_view text);
+
+// The value of the first field called name.
+std::optional<std::string> formValue(const Form& form, std::string_view name);
+
+// Decodes %XX escapes (a query may have been escaped on the way); "+" and stray "%" stay as they are.
+std::string percentDecode(std::string_view text);
+
+// Login keys, passwords, tokens and receipts: the fields that never reach a log.
+bool isSecretField(std::string_view name);
+
+// The text with the value of every secret field replaced by "***".
+std::string maskForm(std::string_view text);
+
+} // namespace devserver

@@ -1,0 +1,133 @@
+#include "devserver/game_server.h"
+
+#include <exception>
+
+#include "devserver/envelope.h"
+#include "devserver/form.h"
+#include "devserver/object_literal.h"
+
+namespace devserver {
+namespace {
+
+using nlohmann::json;
+
+// Fixture replies are written for any player; the reply filter on the client drops a reply whose
+// player record names someone else, so the record is made to name the session's role.
+void personalise(json& env, const Session& session)
+{
+    if (envelopeCode(env) != codes::kOk || !env.contains("result") || !env["result"].is_object()) {
+        return;
+    }
+    auto& result = env["result"];
+    if (result.contains("playerInfo") && result["playerInfo"].is_object()) {
+        result["playerInfo"]["userId"] = session.userId;
+        result["playerInfo"]["userId_Str"] = std::to_string(session.userId);
+    }
+    if (result.contains("playerMiniInfo") && result["playerMiniInfo"].is_object()) {
+        result["playerMiniInfo"]["userId"] = std::to_string(session.userId);
+    }
+}
+
+} // namespace
+
+GameServer::GameServer(ServerContext& ctx) : ctx_(ctx)
+{
+    auto route = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    auto& s = runner_.server();
+    s.Get(std::string(kGameApiPath), route);
+    s.Post(std::string(kGameApiPath), route);
+    auto unknown = [this](const httplib::Request& req, httplib::Response& res) {
+        LogEntry e;
+        e.timeMs = ctx_.nowMs();
+        e.server = "game";
+        e.path = req.path;
+        e.code = codes::kBadRequest;
+        e.body = maskForm(requestText(req));
+        ctx_.log.add(std::move(e));
+        auto env = errorEnvelope(codes::kBadRequest, "unknown path " + req.path);
+        fillServerTime(env, ctx_.nowMs());
+        sendJson(res, env, 404);
+    };
+    s.Get(".*", unknown);
+    s.Post(".*", unknown);
+}
+
+Result<int> GameServer::start(const std::string& host, int port)
+{
+    return runner_.start(host, port);
+}
+
+json GameServer::answer(const Form& form, ServerContext& ctx)
+{
+    GameRequest req;
+    req.c = formValue(form, "c").value_or("");
+    req.m = formValue(form, "m").value_or("");
+    if (req.c.empty() || req.m.empty()) {
+        return errorEnvelope(codes::kBadRequest, "a game request needs c and m");
+    }
+    auto key = formValue(form, "k");
+    std::optional<Session> session;
+    if (key && !key->empty()) {
+        session = ctx.state.session(*key);
+    }
+    if (!session) {
+        return refusalEnvelope({codes::kSessionExpired, key && !key->empty()
+                                                            ? "unknown or expired login key"
+                                                            : "no login key (k)"});
+    }
+    req.session = *session;
+    auto paramsText = formValue(form, "params");
+    if (!paramsText || paramsText->empty()) {
+        req.params = json::object();
+    } else {
+        auto params = parseObjectLiteral(*paramsText);
+        if (!params) {
+            return errorEnvelope(codes::kBadParams, "params: " + params.error());
+        }
+        req.params = std::move(params.value());
+    }
+    req.form = form;
+
+    json env;
+    if (auto handler = ctx.handlers.game(req.c, req.m)) {
+        env = (*handler)(req, ctx);
+    } else {
+        std::string file = "game/" + req.c + "." + req.m + ".json";
+        if (!isFixtureName(req.c) || !isFixtureName(req.m) || !ctx.fixtures.exists(file)) {
+            return errorEnvelope(codes::kBadRequest, "unknown request " + req.c + "." + req.m);
+        }
+        auto fixture = ctx.fixtures.envelope(file);
+        if (!fixture) {
+            return errorEnvelope(codes::kSystemError, fixture.error());
+        }
+        env = std::move(fixture.value());
+    }
+    personalise(env, req.session);
+    return env;
+}
+
+void GameServer::handle(const httplib::Request& httpReq, httplib::Response& res)
+{
+    std::string text = requestText(httpReq);
+    Form form = parseForm(text);
+    json env;
+    try {
+        env = answer(form, ctx_);
+    } catch (const std::exception& e) {
+        env = errorEnvelope(codes::kSystemError, std::string("handler failed: ") + e.what());
+    }
+    fillServerTime(env, ctx_.nowMs());
+
+    LogEntry e;
+    e.timeMs = ctx_.nowMs();
+    e.server = "game";
+    e.path = std::string(kGameApiPath);
+    e.c = formValue(form, "c").value_or("");
+    e.m = formValue(form, "m").value_or("");
+    e.code = envelopeCode(env);
+    e.body = maskForm(text);
+    ctx_.log.add(std::move(e));
+    sendJson(res, env);
+}
+
+} // namespace devserver

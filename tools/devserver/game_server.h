@@ -1,0 +1,34 @@
+#pragma once
+// The game server: "/ZUDudIzozev/api" with the form fields c, m, params and k (POST body, or the
+// query of a GET). The login key is checked first; then a handler registered for (c, m) answers,
+// else the fixture game/<c>.<m>.json, else an error envelope.
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/context.h"
+#include "devserver/http_common.h"
+
+namespace devserver {
+
+inline constexpr std::string_view kGameApiPath = "/ZUDudIzozev/api";
+
+class GameServer {
+public:
+    explicit GameServer(ServerContext& ctx);
+
+    Result<int> start(const std::string& host, int port);
+    void stop() { runner_.stop(); }
+
+    // The reply to one request text, serverTime not yet filled.
+    static nlohmann::json answer(const Form& form, ServerContext& ctx);
+
+private:
+    void handle(const httplib::Request& req, httplib::Response& res);
+
+    ServerContext& ctx_;
+    HttpRunner runner_;
+};
+
+} // namespace devserver

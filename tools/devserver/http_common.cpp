@@ -1,0 +1,74 @@
+#include "devserver/http_common.h"
+
+#include <chrono>
+
+#include "devserver/form.h"
+#include "devserver/json_util.h"
+
+namespace devserver {
+
+HttpRunner::HttpRunner()
+{
+    // httplib's default sets SO_REUSEPORT, which lets a second server bind the same fixed port
+    // and share its requests; a port in use must fail instead.
+    server_.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    server_.set_payload_max_length(1024 * 1024);
+    server_.set_read_timeout(5, 0);
+    server_.set_write_timeout(5, 0);
+}
+
+HttpRunner::~HttpRunner() { stop(); }
+
+Result<int> HttpRunner::start(const std::string& host, int port)
+{
+    int bound = -1;
+    if (port == 0) {
+        bound = server_.bind_to_any_port(host);
+    } else if (server_.bind_to_port(host, port)) {
+        bound = port;
+    }
+    if (bound <= 0) {
+        return Failure{"cannot listen on " + host + ":" + std::to_string(port)};
+    }
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() only acts on a running server, so wait until the thread has started serving.
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!server_.is_running()) {
+        stop();
+        return Failure{"the HTTP server on port " + std::to_string(bound) + " did not start"};
+    }
+    return bound;
+}
+
+void HttpRunner::stop()
+{
+    if (thread_.joinable()) {
+        server_.stop();
+        thread_.join();
+    }
+}
+
+std::string requestText(const httplib::Request& req)
+{
+    if (req.method == "POST" && !req.body.empty()) {
+        return req.body;
+    }
+    auto q = req.target.find('?');
+    if (q == std::string::npos) {
+        return {};
+    }
+    return percentDecode(std::string_view(req.target).substr(q + 1));
+}
+
+void sendJson(httplib::Response& res, const nlohmann::json& envelope, int status)
+{
+    res.status = status;
+    res.set_content(dumpJson(envelope), "application/json; charset=utf-8");
+}
+
+} // namespace devserver

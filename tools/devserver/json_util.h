@@ -1,0 +1,22 @@
+#pragma once
+// JSON reading and writing that never trusts its input: nesting is capped before parsing and
+// text that is not valid UTF-8 is written with replacement characters instead of throwing.
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/result.h"
+
+namespace devserver {
+
+inline constexpr int kMaxJsonDepth = 64;
+
+// `what` names the source (a file name) in the failure text.
+Result<nlohmann::json> parseJson(std::string_view text, std::string_view what,
+                                 int maxDepth = kMaxJsonDepth);
+
+std::string dumpJson(const nlohmann::json& value);
+
+} // namespace devserver

@@ -1,0 +1,55 @@
+// Runs the loopback platform, game and team servers until SIGINT or SIGTERM.
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "devserver/server.h"
+
+int main(int argc, char** argv)
+{
+    devserver::Options options;
+    CLI::App app{"Loopback platform, game and team servers for the client"};
+    app.add_option("--host", options.host, "address to listen on (loopback only)")
+        ->capture_default_str();
+    app.add_option("--platform-port", options.platformPort, "platform server port (0: any free)")
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--game-port", options.gamePort, "game server port (0: any free)")
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--team-port", options.teamPort, "team server port (0: any free)")
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--fixtures", options.fixtureDir, "fixture folder")->capture_default_str();
+    app.add_option("--log", options.logFile, "request log file (JSON lines, secrets masked)");
+    CLI11_PARSE(app, argc, argv);
+
+    if (!devserver::isLoopbackHost(options.host)) {
+        std::fprintf(stderr, "devserver: refusing --host %s: only loopback addresses (127.x.x.x)\n",
+                     options.host.c_str());
+        return 2;
+    }
+
+    // Block the stop signals before any server thread exists, so that they all inherit the mask
+    // and only sigwait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    devserver::DevServer server;
+    auto ports = server.start(options);
+    if (!ports) {
+        std::fprintf(stderr, "devserver: %s\n", ports.error().c_str());
+        return 1;
+    }
+    std::printf("devserver %s platform=%d game=%d team=%d\n", server.context().options.host.c_str(),
+                ports->platform, ports->game, ports->team);
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.stop();
+    return 0;
+}

@@ -1,0 +1,123 @@
+#include "devserver/platform_server.h"
+
+#include <exception>
+
+#include "devserver/envelope.h"
+#include "devserver/form.h"
+
+namespace devserver {
+
+PlatformServer::PlatformServer(ServerContext& ctx) : ctx_(ctx)
+{
+    auto route = [this](const httplib::Request& req, httplib::Response& res) {
+        handle(req, res, req.matches[1]);
+    };
+    auto& s = runner_.server();
+    s.Get(R"(/ZOZovu/([A-Za-z0-9_\-]+))", route);
+    s.Post(R"(/ZOZovu/([A-Za-z0-9_\-]+))", route);
+    auto unknown = [this](const httplib::Request& req, httplib::Response& res) {
+        LogEntry e;
+        e.timeMs = ctx_.nowMs();
+        e.server = "platform";
+        e.path = req.path;
+        e.code = codes::kBadRequest;
+        e.body = maskForm(requestText(req));
+        ctx_.log.add(std::move(e));
+        auto env = errorEnvelope(codes::kBadRequest, "unknown path " + req.path);
+        fillServerTime(env, ctx_.nowMs());
+        sendJson(res, env, 404);
+    };
+    s.Get(".*", unknown);
+    s.Post(".*", unknown);
+}
+
+Result<int> PlatformServer::start(const std::string& host, int port)
+{
+    return runner_.start(host, port);
+}
+
+nlohmann::json PlatformServer::answer(const PlatformRequest& req, ServerContext& ctx)
+{
+    if (auto handler = ctx.handlers.platform(req.path, req.op)) {
+        return (*handler)(req, ctx);
+    }
+    if (isFixtureName(req.path) && (req.op.empty() || isFixtureName(req.op))) {
+        std::string file = "platform/" + req.path + (req.op.empty() ? "" : "." + req.op) + ".json";
+        if (ctx.fixtures.exists(file)) {
+            auto env = ctx.fixtures.envelope(file);
+            if (!env) {
+                return errorEnvelope(codes::kSystemError, env.error());
+            }
+            return *env;
+        }
+    }
+    return errorEnvelope(codes::kBadRequest, "unknown platform operation /ZOZovu/" + req.path +
+                                                 (req.op.empty() ? "" : " op=" + req.op));
+}
+
+void PlatformServer::handle(const httplib::Request& httpReq, httplib::Response& res,
+                            const std::string& path)
+{
+    std::string text = requestText(httpReq);
+    PlatformRequest req;
+    req.path = path;
+    req.form = parseForm(text);
+    req.op = formValue(req.form, "op").value_or("");
+
+    nlohmann::json env;
+    try {
+        env = answer(req, ctx_);
+    } catch (const std::exception& e) {
+        env = errorEnvelope(codes::kSystemError, std::string("handler failed: ") + e.what());
+    }
+    fillServerTime(env, ctx_.nowMs());
+
+    LogEntry e;
+    e.timeMs = ctx_.nowMs();
+    e.server = "platform";
+    e.path = "/ZOZovu/" + path;
+    e.op = req.op;
+    e.code = envelopeCode(env);
+    e.body = maskForm(text);
+    ctx_.log.add(std::move(e));
+    sendJson(res, env);
+}
+
+Result<nlohmann::json> areaList(const ServerContext& ctx)
+{
+    const std::string file = "platform/serverInfo.json";
+    nlohmann::json areas;
+    if (ctx.fixtures.exists(file)) {
+        auto doc = ctx.fixtures.document(file);
+        if (!doc) {
+            return doc;
+        }
+        areas = std::move(doc.value());
+        if (!areas.is_array()) {
+            return Failure{file + ": expected a list of areas"};
+        }
+    } else {
+        areas = nlohmann::json::array(
+            {{{"areaId", 1}, {"areaName", "开发服"}, {"areaState", 1}}});
+    }
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        auto& a = areas[i];
+        if (!a.is_object() || !a.contains("areaId") || !a["areaId"].is_number_integer()) {
+            return Failure{file + ": area " + std::to_string(i) + " needs a numeric areaId"};
+        }
+        if (!a.contains("areaHost") || !a["areaHost"].is_string() ||
+            a["areaHost"].get_ref<const std::string&>().empty()) {
+            a["areaHost"] = ctx.options.host;
+        }
+        if (!a.contains("areaPort") || !a["areaPort"].is_number_integer() ||
+            a["areaPort"].get<int>() == 0) {
+            a["areaPort"] = ctx.gamePort.load();
+        }
+        if (!a.contains("areaState")) {
+            a["areaState"] = 1;
+        }
+    }
+    return areas;
+}
+
+} // namespace devserver

@@ -1,0 +1,90 @@
+#pragma once
+// The little the dev servers remember between requests: accounts, their roles per area and the
+// login keys handed out at role login. Shared by the platform, game and team servers; every
+// operation locks, so any server thread may call it.
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/result.h"
+
+namespace devserver {
+
+struct Role {
+    std::int64_t userId = 0;
+    int serverId = 0; // the area id
+    std::string nickName;
+
+    // The role record of a platform login reply.
+    nlohmann::json toRecord() const;
+};
+
+struct Account {
+    std::string name;
+    std::string password;
+    std::string platformUserId;
+    std::vector<Role> roles;
+};
+
+struct Session {
+    std::string key; // the login key (`playerKey` on the client)
+    std::string account;
+    std::int64_t userId = 0;
+    int serverId = 0;
+};
+
+// What a channel login hands back in the reply's `platform`.
+struct ChannelLogin {
+    std::string username;
+    std::string userid;
+    std::string accessToken;
+    std::vector<Role> roles;
+};
+
+class PlayerState {
+public:
+    PlayerState();
+
+    // Own account: an unknown name is created with the given password (the quick registration
+    // sends the same operation as a login). A known name with another password is refused.
+    Result<std::vector<Role>, Refusal> loginPlatform(const std::string& name,
+                                                     const std::string& password);
+    // Channel login: p1 names the channel's user; the account is created on first sight.
+    Result<ChannelLogin, Refusal> loginChannel(int pType, const std::string& p1);
+
+    // Role login for an area where the account has a role: a fresh login key.
+    Result<Session, Refusal> loginRole(const std::string& name, const std::string& password,
+                                       int serverId);
+    // Role registration: creates the role when the area has none yet, then as loginRole.
+    Result<Session, Refusal> registerRole(const std::string& name, const std::string& password,
+                                          int serverId);
+
+    std::optional<Session> session(const std::string& key) const;
+    std::optional<Account> account(const std::string& name) const;
+
+    // Accounts given up front: [{"name", "pass", "roles": [{"serverId", "userId", "nickName"}]}].
+    Result<bool> seed(const nlohmann::json& accounts);
+    void addAccount(Account account);
+
+private:
+    Result<Account*, Refusal> checkedAccount(const std::string& name, const std::string& password);
+    Session openSession(const Account& account, const Role& role);
+    std::string newKey();
+    std::int64_t newUserId();
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Account> accounts_;
+    std::map<std::string, Session> sessions_; // by key
+    std::mt19937_64 random_;
+    std::int64_t nextUserId_ = 10001;
+    std::int64_t nextPlatformId_ = 50001;
+};
+
+} // namespace devserver

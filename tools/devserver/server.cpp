@@ -1,0 +1,136 @@
+#include "devserver/server.h"
+
+#include <arpa/inet.h>
+
+#include "devserver/game_server.h"
+#include "devserver/platform_server.h"
+#include "devserver/team_login.h"
+#include "devserver/team_server.h"
+
+namespace devserver {
+
+bool isLoopbackHost(std::string_view host)
+{
+    if (host == "localhost") {
+        return true;
+    }
+    in_addr addr{};
+    std::string h(host);
+    if (::inet_pton(AF_INET, h.c_str(), &addr) != 1) {
+        return false;
+    }
+    return (ntohl(addr.s_addr) >> 24) == 127;
+}
+
+DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
+{
+    registerPlatformOperations(ctx_->handlers);
+}
+
+DevServer::~DevServer() { stop(); }
+
+Result<Ports> DevServer::start(const Options& options)
+{
+    if (running_) {
+        return Failure{"the dev server is already running"};
+    }
+    if (!isLoopbackHost(options.host)) {
+        return Failure{"refusing to serve on " + options.host + ": only loopback addresses"};
+    }
+    ctx_->options = options;
+    if (ctx_->options.host == "localhost") {
+        ctx_->options.host = "127.0.0.1";
+    }
+    ctx_->fixtures.setDir(options.fixtureDir);
+    if (auto opened = ctx_->log.openFile(options.logFile); !opened) {
+        return Failure{opened.error()};
+    }
+    const std::string accounts = "platform/accounts.json";
+    if (ctx_->fixtures.exists(accounts)) {
+        auto doc = ctx_->fixtures.document(accounts);
+        if (!doc) {
+            return Failure{doc.error()};
+        }
+        if (auto seeded = ctx_->state.seed(*doc); !seeded) {
+            return Failure{accounts + ": " + seeded.error()};
+        }
+    }
+    if (!ctx_->handlers.team(ctx_->options.teamLoginType)) {
+        ctx_->handlers.onTeam(ctx_->options.teamLoginType, teamLogin(ctx_->options.teamLoginReplyType));
+    }
+
+    const std::string& host = ctx_->options.host;
+    platform_ = std::make_unique<PlatformServer>(*ctx_);
+    game_ = std::make_unique<GameServer>(*ctx_);
+    team_ = std::make_unique<TeamServer>(*ctx_);
+    auto fail = [this](const std::string& why) {
+        stop();
+        return Failure{why};
+    };
+    // The game and team ports go into the platform's replies, so they are bound first.
+    auto game = game_->start(host, options.gamePort);
+    if (!game) {
+        return fail("game server: " + game.error());
+    }
+    ctx_->gamePort = *game;
+    auto team = team_->start(host, options.teamPort);
+    if (!team) {
+        return fail(team.error());
+    }
+    ctx_->teamPort = *team;
+    auto platform = platform_->start(host, options.platformPort);
+    if (!platform) {
+        return fail("platform server: " + platform.error());
+    }
+    ctx_->platformPort = *platform;
+    running_ = true;
+    return ports();
+}
+
+Ports DevServer::ports() const
+{
+    return {ctx_->platformPort.load(), ctx_->gamePort.load(), ctx_->teamPort.load()};
+}
+
+void DevServer::stop()
+{
+    if (platform_) {
+        platform_->stop();
+    }
+    if (game_) {
+        game_->stop();
+    }
+    if (team_) {
+        team_->stop();
+    }
+    platform_.reset();
+    game_.reset();
+    team_.reset();
+    ctx_->platformPort = 0;
+    ctx_->gamePort = 0;
+    ctx_->teamPort = 0;
+    running_ = false;
+}
+
+void DevServer::onGame(const std::string& c, const std::string& m, GameHandler handler)
+{
+    ctx_->handlers.onGame(c, m, std::move(handler));
+}
+
+void DevServer::onPlatform(const std::string& path, const std::string& op, PlatformHandler handler)
+{
+    ctx_->handlers.onPlatform(path, op, std::move(handler));
+}
+
+void DevServer::onTeam(int type, TeamHandler handler)
+{
+    ctx_->handlers.onTeam(type, std::move(handler));
+}
+
+std::vector<LogEntry> DevServer::logEntries() const { return ctx_->log.entries(); }
+
+void DevServer::clearLog() { ctx_->log.clear(); }
+
+PlayerState& DevServer::state() { return ctx_->state; }
+
+} // namespace devserver

@@ -1,0 +1,34 @@
+#pragma once
+// The team server: TCP on loopback, one thread polling every connection. Each inbound frame's
+// envelope is answered by the handler registered for its type, else by the fixture
+// team/<type>.json, else only logged. A bad length prefix, an oversized frame or a payload that
+// is not an envelope drops the connection.
+//
+// Fixture form: {"replies": [{"type": 10002, "contentHex": "0801"}], "forwardType": 10006}:
+// each reply goes back to the sender; with forwardType the content also goes to the rest of the
+// sender's room under that type.
+
+#include <memory>
+#include <string>
+
+#include "devserver/context.h"
+#include "devserver/result.h"
+
+namespace devserver {
+
+class TeamServer {
+public:
+    explicit TeamServer(ServerContext& ctx);
+    ~TeamServer();
+    TeamServer(const TeamServer&) = delete;
+    TeamServer& operator=(const TeamServer&) = delete;
+
+    Result<int> start(const std::string& host, int port);
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace devserver
