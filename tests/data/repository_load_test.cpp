@@ -79,8 +79,8 @@ TEST(RepositoryLoadTest, MalformedFileStopsLoadingWithItsPlace)
     const auto& error = set.errors.front();
     EXPECT_EQ(error.file, "data/config_mission.dat");
     EXPECT_EQ(error.line, 3u);
-    EXPECT_EQ(error.column, 10u) << "after the 4 + 1 + 4 characters of the short row";
-    EXPECT_NE(error.text().find("data/config_mission.dat:3:10:"), std::string::npos) << error.text();
+    EXPECT_EQ(error.column, 12u) << "just past the 6 + 1 + 4 characters of the short row";
+    EXPECT_NE(error.text().find("data/config_mission.dat:3:12:"), std::string::npos) << error.text();
     ASSERT_TRUE(set.repository->loadError().has_value());
     EXPECT_EQ(set.repository->loadError()->file, "data/config_mission.dat");
 

@@ -8,10 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/result.h"
+#include "host/util/json_parse.h"
 
 namespace devserver {
 
-inline constexpr int kMaxJsonDepth = 64;
+inline constexpr int kMaxJsonDepth = host::kMaxJsonDepth;
 
 // `what` names the source (a file name) in the failure text.
 Result<nlohmann::json> parseJson(std::string_view text, std::string_view what,

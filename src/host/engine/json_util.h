@@ -1,5 +1,5 @@
 #pragma once
-// JSON parsing with a nesting limit: nlohmann-json can overflow the stack copying very deep input.
+// JSON parsing with a nesting limit, giving the value or the reason.
 
 #include <string>
 #include <string_view>
@@ -7,15 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
-namespace host {
+#include "host/util/json_parse.h"
 
-inline constexpr int kMaxJsonDepth = 64;
+namespace host {
 
 struct JsonError {
     std::string message;
 };
 
-// The parsed value, or why it could not be parsed (syntax or too deep).
 std::variant<nlohmann::json, JsonError> parseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
 
 } // namespace host

@@ -7,7 +7,7 @@
 
 #include "host/native/wall_clock.h"
 #include "host/store/atomic_file.h"
-#include "host/store/json_parse.h"
+#include "host/util/json_parse.h"
 
 namespace host::native {
 
@@ -77,7 +77,7 @@ void FileNotificationManager::load()
         return;
     }
     nlohmann::json root;
-    std::optional<std::string> problem = host::store::parseJsonLimited(bytes, root);
+    std::optional<std::string> problem = host::parseJsonLimited(bytes, root);
     std::vector<ScheduledNotification> loaded;
     if (!problem) {
         const auto list = root.is_object() ? root.find("notifications") : root.end();

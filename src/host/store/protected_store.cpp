@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/store/atomic_file.h"
-#include "host/store/json_parse.h"
+#include "host/util/json_parse.h"
 
 namespace host::store {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "host/store/atomic_file.h"
-#include "host/store/json_parse.h"
+#include "host/util/json_parse.h"
 
 namespace host::store {
 

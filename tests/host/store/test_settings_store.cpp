@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "host/store/json_parse.h"
+#include "host/util/json_parse.h"
 #include "store_test_util.h"
 
 namespace host::store {

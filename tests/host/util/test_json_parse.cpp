@@ -1,9 +1,9 @@
-#include "host/store/json_parse.h"
+#include "host/util/json_parse.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace host::store {
+namespace host {
 namespace {
 
 using ::testing::HasSubstr;
@@ -71,4 +71,4 @@ TEST(JsonParseTest, SmallerLimitApplies) {
 }
 
 } // namespace
-} // namespace host::store
+} // namespace host

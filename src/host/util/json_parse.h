@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace host::store {
+namespace host {
 
 // Most objects and arrays that may enclose one another (the top-level value counts as one).
 inline constexpr int kMaxJsonDepth = 64;
@@ -18,4 +18,4 @@ inline constexpr int kMaxJsonDepth = 64;
 std::optional<std::string> parseJsonLimited(std::string_view text, nlohmann::json& out,
                                             int maxDepth = kMaxJsonDepth);
 
-} // namespace host::store
+} // namespace host

@@ -1,8 +1,8 @@
-#include "host/store/json_parse.h"
+#include "host/util/json_parse.h"
 
 #include <utility>
 
-namespace host::store {
+namespace host {
 
 namespace {
 
@@ -34,4 +34,4 @@ std::optional<std::string> parseJsonLimited(std::string_view text, nlohmann::jso
     }
 }
 
-} // namespace host::store
+} // namespace host

@@ -1,0 +1,102 @@
+#include "app/core_globals.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/application.h"
+#include "app/text_utils.h"
+#include "app/win01b_data.h"
+
+namespace app {
+
+void FreshData::reset(bool keepStages)
+{
+    needFreshMap = true;
+    info31010.reset();
+    if (!keepStages) {
+        needFreshStage.clear();
+        info22010.clear();
+    }
+}
+
+bool lowMemoryFor(long long maxMemoryFigure, long long platform)
+{
+    if (maxMemoryFigure <= 0 || platform != 1) {
+        return false;
+    }
+    return maxMemoryFigure < 400;
+}
+
+std::optional<double> getMax(std::optional<double> a, std::optional<double> b)
+{
+    if (!a) {
+        return b;
+    }
+    if (!b) {
+        return a;
+    }
+    return *a > *b ? a : b;
+}
+
+double getMin(double a, double b) { return a < b ? a : b; }
+
+namespace {
+
+long long wholeDraw(App& app, long long low, long long high)
+{
+    if (low > high) {
+        throw ScriptError("getNetRD: interval is empty (" + std::to_string(low) + ", " + std::to_string(high) + ")");
+    }
+    if (const auto& shared = app.state<Win01bData>().netCRD) {
+        return static_cast<long long>(shared(true, static_cast<double>(low), static_cast<double>(high)));
+    }
+    std::uniform_int_distribution<long long> dist(low, high);
+    return dist(app.state<CoreGlobals>().random);
+}
+
+} // namespace
+
+double getNetRD(App& app)
+{
+    if (const auto& shared = app.state<Win01bData>().netCRD) {
+        return shared(false, 0, 1);
+    }
+    std::uniform_real_distribution<double> dist(0.0, 1.0);
+    const double r = dist(app.state<CoreGlobals>().random);
+    return r < 1.0 ? r : std::nextafter(1.0, 0.0); // the distribution may round up to 1
+}
+
+long long getNetRD(App& app, long long n) { return wholeDraw(app, 1, n); }
+
+long long getNetRD(App& app, long long a, long long b) { return wholeDraw(app, a, b); }
+
+long long getDataId(long long a, long long b)
+{
+    if (a < 99999) {
+        return a * 10000 + b;
+    }
+    return a / 10000 * 10000 + b;
+}
+
+std::vector<std::string> split(std::string_view text, std::string_view separators)
+{
+    const std::vector<std::string> seps = str2tab(separators);
+    std::vector<std::string> out;
+    std::string run;
+    for (auto& ch : str2tab(text)) {
+        if (std::find(seps.begin(), seps.end(), ch) != seps.end()) {
+            if (!run.empty()) {
+                out.push_back(std::move(run));
+                run.clear();
+            }
+        } else {
+            run += ch;
+        }
+    }
+    if (!run.empty()) {
+        out.push_back(std::move(run));
+    }
+    return out;
+}
+
+} // namespace app

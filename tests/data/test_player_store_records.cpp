@@ -1,0 +1,181 @@
+// The store's records: conversion of both number forms, unknown fields kept, the server's empty
+// containers, and the defaults of the store itself.
+
+#include <gtest/gtest.h>
+
+#include "data/player_store_records.h"
+#include "data/win01b_data.h"
+#include "data/win01b_data_utils.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(PlayerStoreRecords, CardReadsBothNumberFormsAndKeepsUnknownFields)
+{
+    json j = {{"id", "12"},         {"cardCode", 4004001}, {"lvl", " 7 "},   {"hp", 820.5},
+              {"IsLocked", 0},      {"hsingFlag", true},   {"fateFlag", "0"}, {"equipMap", {{"a", {{"b", 31}}}}},
+              {"rankMap", json::array()}, {"newField", {{"x", 1}}}};
+    auto card = data::heldCardFromJson(j);
+    ASSERT_TRUE(card) << card.error();
+    EXPECT_EQ(card->id, 12);
+    EXPECT_EQ(card->lvl, 7);
+    EXPECT_DOUBLE_EQ(card->hp, 820.5);
+    EXPECT_FALSE(card->IsLocked);
+    EXPECT_TRUE(card->hsingFlag);
+    EXPECT_FALSE(card->fateFlag);
+    EXPECT_EQ(card->equipMap.at("a").at("b"), 31);
+    EXPECT_TRUE(card->rankMap.empty()); // [] is the server's empty map
+
+    json back = data::toJson(*card);
+    EXPECT_EQ(back["newField"], j["newField"]);
+    EXPECT_EQ(back["id"], 12);
+    auto again = data::heldCardFromJson(back);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(data::toJson(*again), back);
+}
+
+TEST(PlayerStoreRecords, ErrorsNameTheField)
+{
+    struct Case {
+        json record;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {json::array(), "heldCard: expected a record"},
+        {{{"cardCode", 1}}, "heldCard.id: missing"},
+        {{{"id", 1}, {"rankMap", {{"a", "x"}}}}, "heldCard.rankMap.a: expected a whole number"},
+        {{{"id", 1}, {"hsingFlag", "maybe"}}, "heldCard.hsingFlag: expected a flag"},
+        {{{"id", 1}, {"equipMap", 4}}, "heldCard.equipMap: expected a map"},
+    };
+    for (const auto& c : cases) {
+        auto r = data::heldCardFromJson(c.record);
+        ASSERT_FALSE(r) << c.record.dump();
+        EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
+    }
+}
+
+TEST(PlayerStoreRecords, LineupCardAndStoneOptionalFields)
+{
+    auto lc = data::lineupCardFromJson({{"id", 3}, {"position", 2}, {"attack", "160"}});
+    ASSERT_TRUE(lc);
+    EXPECT_EQ(lc->position, 2);
+    EXPECT_DOUBLE_EQ(lc->attack, 160);
+    auto stone = data::heldStoneFromJson({{"id", 3}, {"num", 4}});
+    ASSERT_TRUE(stone);
+    EXPECT_EQ(stone->count(), 4);
+    EXPECT_FALSE(data::toJson(*data::heldStoneFromJson({{"id", 4}})).contains("num"));
+}
+
+TEST(Win01bDataDefaults, FirstDeclarationAndLogoutRebuildDiffer)
+{
+    data::PlayerStore store;
+    const auto& first = store.win01bData;
+    EXPECT_FALSE(first.isLogin.has_value());
+    EXPECT_TRUE(first.lastServerIdTab.has_value());
+    EXPECT_EQ(data::MusicTable::at(first.Music_Table.interface, 1), "rise_star.mp3");
+    EXPECT_EQ(data::MusicTable::at(first.Music_Table.interface, 2), "rise_star.mp3");
+
+    store.win01bData.playerKey = "k";
+    store.win01bData.cardsize = 4;
+    store.loginCardCode = 4004001;
+    store.curSelectTeamId = 9;
+    data::dofilewin01b(store);
+    const auto& d = store.win01bData;
+    EXPECT_EQ(d.isLogin, false);
+    EXPECT_FALSE(d.lastServerIdTab.has_value());
+    EXPECT_EQ(d.freshGuidershowTime, -1);
+    EXPECT_TRUE(d.playerKey.empty());
+    EXPECT_EQ(d.cardsize, 0);
+    EXPECT_EQ(store.loginCardCode, 0);
+    EXPECT_EQ(store.curSelectTeamId, 0);
+    EXPECT_EQ(data::MusicTable::at(d.Music_Table.interface, 1), "card_cross_finish.mp3");
+    EXPECT_EQ(data::MusicTable::at(d.Music_Table.interface, 2), "card_cross.mp3");
+}
+
+TEST(Win01bDataDefaults, SoundListsAndColours)
+{
+    const auto t = data::defaultMusicTable();
+    EXPECT_EQ(t.list.size(), 20u);
+    EXPECT_EQ(t.equip.size(), 20u);
+    EXPECT_EQ(t.fight.size(), 27u);
+    EXPECT_EQ(t.interface.size(), 19u);
+    EXPECT_EQ(t.music.size(), 15u);
+    EXPECT_EQ(t.skill.size(), 6u);
+    EXPECT_EQ(t.worldBoss.size(), 9u);
+    EXPECT_EQ(data::MusicTable::path(t.interface, 11), "music/menu_confirm.mp3");
+    EXPECT_EQ(data::MusicTable::path(t.music, 8), "music/music_main.mp3");
+    EXPECT_EQ(data::MusicTable::at(t.worldBoss, 7).value().rfind("boss_skill_", 0), 0u);
+    EXPECT_FALSE(data::MusicTable::at(t.skill, 0));
+    EXPECT_FALSE(data::MusicTable::at(t.skill, 7));
+
+    EXPECT_EQ(data::qualityColor(1), (host::Color3B{218, 218, 218}));
+    EXPECT_EQ(data::qualityColor(5), (host::Color3B{190, 60, 240}));
+    EXPECT_EQ(data::qualityColor(7), (host::Color3B{255, 0, 0}));
+    EXPECT_FALSE(data::qualityColor(0));
+    EXPECT_FALSE(data::qualityColor(8));
+    EXPECT_EQ(data::gameColor(1), (host::Color3B{255, 192, 0}));
+}
+
+TEST(Win01bDataUtils, CardDescriptionFallsBackToTheFamilysBaseRow)
+{
+    data::Repository repo;
+    repo.RepositoryInsertData("Card", {{"ID", 1000101.0}, {"desc", std::string("基础描述")}});
+    repo.RepositoryInsertData("Card", {{"ID", 1000103.0}, {"desc", std::string("")}});
+    repo.RepositoryInsertData("Card", {{"ID", 2000105.0}});
+    repo.RepositoryInsertData("Card", {{"ID", 3000101.0}, {"desc", std::string("自己的")}});
+    auto row = [&](double id) { return *repo.find("Card", id); };
+    EXPECT_EQ(data::getCardDesc(repo, row(1000103)), "基础描述");
+    EXPECT_EQ(data::getCardDesc(repo, row(3000101)), "自己的");
+    EXPECT_EQ(data::getCardDesc(repo, row(2000105)), ""); // no base row
+    EXPECT_EQ(data::getCardDesc(repo, data::Record({{"name", std::string("x")}})), "");
+}
+
+TEST(Win01bDataUtils, ClearTableEmptiesInnerListsFirstUnlessLimited)
+{
+    std::vector<std::string> lines;
+    auto echo = [&](const std::string& s) { lines.push_back(s); };
+
+    json list = {{1, 2, 3}, 4, 5};
+    data::clearTable(list, std::nullopt, echo);
+    EXPECT_TRUE(list.empty());
+    // One step enters the inner list, three empty it, three remove the outer entries.
+    EXPECT_EQ(lines.back(), "Attention！Clear ended!  " + std::to_string(2048 - 7));
+
+    json limited = {{1, 2, 3}, 4, 5};
+    data::clearTable(limited, 1, echo);
+    EXPECT_TRUE(limited.empty());
+    EXPECT_EQ(lines.back(), "Attention！Clear ended!  " + std::to_string(2048 - 3));
+
+    json empty = json::array();
+    data::clearTable(empty, std::nullopt, echo);
+    EXPECT_EQ(lines.back(), "error！clearTable failed!");
+
+    json huge = json::array();
+    for (int i = 0; i < 3000; ++i) {
+        huge.push_back(i);
+    }
+    data::clearTable(huge, std::nullopt, echo);
+    EXPECT_EQ(huge.size(), 3000u - 2048u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "error!too much loop!"), lines.end());
+}
+
+TEST(Win01bDataUtils, SavedCredentialsAndProtectionCheck)
+{
+    host::store::ProtectedStore secrets;
+    auto none = data::getAccountPsw(secrets);
+    EXPECT_EQ(none.accountName, "");
+    EXPECT_EQ(none.password, "");
+    ASSERT_FALSE(secrets.set(data::kAccountNameKey, "tester"));
+    ASSERT_FALSE(secrets.set(data::kPasswordKey, "1"));
+    auto saved = data::getAccountPsw(secrets);
+    EXPECT_EQ(saved.accountName, "tester");
+    EXPECT_EQ(saved.password, "1");
+
+    data::ValueProtection protection(12345);
+    EXPECT_TRUE(data::checkIllegal(protection));
+    protection.overwriteKeyForTest(protection.key() + 1);
+    EXPECT_THROW(data::checkIllegal(protection), data::ProtectionTampered);
+}
+
+} // namespace
