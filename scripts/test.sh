@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: a gcc build, a clang build, and a gcc build with the
+# address and undefined-behaviour sanitizers. BALL_QUICK=1 runs the first one only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
-cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300
+jobs=$(nproc)
+
+suite() {
+    local dir=$1
+    shift
+    echo "=== $dir ==="
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" -j"$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
+}
+
+suite "${BUILD_DIR:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ "${BALL_QUICK:-0}" != 1 ]; then
+    CC=clang CXX=clang++ suite build-clang -DCMAKE_BUILD_TYPE=Debug -DBALL_BUILD_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1 suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBALL_SANITIZE=ON -DBALL_BUILD_BENCH=OFF
+fi

@@ -40,6 +40,7 @@ App::App(AppOptions options, HostParts parts)
       audio_(parts.audio ? std::move(parts.audio) : std::make_unique<host::RecordingAudioEngine>())
 {
     debug_.setDebug(options_.debug);
+    modules_.setTrace([this](const std::string& line) { debug_.echo(line); });
     director_.setFrameSize(options_.frameSize);
     director_.setDesignResolutionSize({320, 480}, host::ResolutionPolicy::ExactFit);
     host::registerStandardLayoutTypes(layouts_, engine_);

@@ -170,16 +170,4 @@ inline constexpr std::string_view W_C_PROCESS_APPLY_PARTY_INFO_RESP = "process a
 inline constexpr std::string_view W_C_SERVER_EVENT = "server event";
 inline constexpr std::string_view W_C_STRING_CODE = "string code";
 
-// Resource folders (each ends in "/"; screens join a file name to them).
-inline constexpr std::string_view NUM_SOURCE_PATH = "number/";
-inline constexpr std::string_view MUSIC_SOURCE_PATH = "music/";
-inline constexpr std::string_view PARTICLES_SOURCE_PATH = "particles/";
-inline constexpr std::string_view CARD_SOURCE_PATH = "ccb/ccbResources/card/";
-inline constexpr std::string_view BALL_SOURCE_PATH = "ccb/ccbResources/ball/";
-inline constexpr std::string_view ICON_SOURCE_PATH = "ccb/ccbResources/icon/";
-inline constexpr std::string_view ITEMICON_SOURCE_PATH = "ccb/ccbResources/itemicon/";
-inline constexpr std::string_view PACKET_SOURCE_PATH = "ccb/ccbResources/itemicon/";
-inline constexpr std::string_view COMMON_NOTPLIST_SOURCE_PATH = "ccb/ccbResources/common_notplist/";
-inline constexpr std::string_view IMAGE_SOURCE_PATH = "ccb/ccbResources/image/";
-
 } // namespace app

@@ -21,8 +21,19 @@ public:
     const nlohmann::json* get(const std::string& name) const;
     void remove(const std::string& name) { values_.erase(name); }
 
+    // `disableUndeclaredVar`: from now on reading or assigning a name that was never declared
+    // raises a ScriptError naming it; declareVar still works.
+    void disableUndeclaredVar() { guarded_ = true; }
+    bool guarded() const { return guarded_; }
+    // Plain reads and assignments by name (null for an absent name while unguarded).
+    nlohmann::json read(const std::string& name) const;
+    void assign(const std::string& name, nlohmann::json value);
+
 private:
+    void checkDeclared(const std::string& name) const;
+
     std::map<std::string, nlohmann::json> values_;
+    bool guarded_ = false;
 };
 
 // Debug output: `echo` writes only while the debug flag (`_DEBUG`) is 1.

@@ -21,6 +21,12 @@ std::vector<std::string> SceneTable::keys() const
     return out;
 }
 
+host::ScenePtr currentScene(App& app)
+{
+    auto running = app.director().runningScene();
+    return running ? running : app.director().nextScene();
+}
+
 host::ScenePtr buildLayoutScene(App& app, const std::string& layout)
 {
     auto inst = buildLayout(app, layout);

@@ -53,6 +53,9 @@ struct ResourceCache {
     std::size_t purges = 0; // how many times the rule purged (for tests and traces)
 };
 
+// The scene on screen, or the one about to be when a change is pending.
+host::ScenePtr currentScene(App& app);
+
 // Builds a scene of `layout` with the layout's root as its first child (the root layer, which
 // carries the animation manager and the named members). Null when the layout does not build.
 host::ScenePtr buildLayoutScene(App& app, const std::string& layout);

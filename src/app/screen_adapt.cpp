@@ -1,7 +1,7 @@
 #include "app/screen_adapt.h"
 
 #include "app/application.h"
-#include "app/define.h"
+#include "data/win01b_data.h"
 #include "host/engine/sprite.h"
 
 namespace app {
@@ -66,6 +66,12 @@ void sceneNewReplaceAdpat(App& app, host::Node* scene)
     if (scene == nullptr || !t.ready || t.SNB) {
         return;
     }
+    // Scenes shrink about their centre.
+    if (scene->getContentSize().width <= 0 || scene->getContentSize().height <= 0) {
+        scene->setContentSize(app.director().getDesignResolutionSize());
+    }
+    scene->setAnchorPoint({0.5, 0.5});
+    scene->ignoreAnchorPointForPosition(true);
     auto& textures = app.engine().textures;
     for (int tag : {kBorderLeftTag, kBorderRightTag, kBorderTopTag, kBorderBottomTag}) {
         scene->removeChildByTag(tag); // adapting twice must not stack borders
@@ -87,7 +93,7 @@ void sceneNewReplaceAdpat(App& app, host::Node* scene)
         return;
     }
     scene->setScaleY(t.SAS);
-    const std::string folder(COMMON_NOTPLIST_SOURCE_PATH);
+    const std::string folder(data::COMMON_NOTPLIST_SOURCE_PATH);
     auto topTexture = textures.addImage(folder + "bg_472.png", kEndBorderPlaceholder);
     auto bottomTexture = textures.addImage(folder + "bg_473.png", kEndBorderPlaceholder);
     const double h = topTexture->getContentSize().height;

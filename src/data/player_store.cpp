@@ -336,7 +336,7 @@ void applyEquipCards(Win01bData& s, const Delta& d)
     }
 }
 
-std::optional<std::string> update(PlayerStore& store, const json& result, unsigned steps)
+std::optional<std::string> update(Win01bData& s, EquipsDataInDb& equips, const json& result, unsigned steps)
 {
     if (!result.is_object()) {
         return std::nullopt;
@@ -345,7 +345,6 @@ std::optional<std::string> update(PlayerStore& store, const json& result, unsign
     if (auto e = readDelta(result, steps, d)) {
         return e;
     }
-    Win01bData& s = store.win01bData;
     if (steps & kPlayerStep) {
         applyPlayer(s, d);
     }
@@ -356,7 +355,7 @@ std::optional<std::string> update(PlayerStore& store, const json& result, unsign
         applyItems(s, d);
     }
     if (steps & kEquipStep) {
-        applyEquips(store.equipsDataInDb, d);
+        applyEquips(equips.list, d);
     }
     if (steps & kStoneStep) {
         applyStones(s, d);
@@ -369,39 +368,39 @@ std::optional<std::string> update(PlayerStore& store, const json& result, unsign
 
 } // namespace
 
-std::optional<std::string> updateDataCache(PlayerStore& store, const json& result)
+std::optional<std::string> updateDataCache(Win01bData& store, EquipsDataInDb& equips, const json& result)
 {
-    return update(store, result, kAllSteps);
+    return update(store, equips, result, kAllSteps);
 }
 
-std::optional<std::string> updatePlayerCache(PlayerStore& store, const json& result)
+std::optional<std::string> updatePlayerCache(Win01bData& store, EquipsDataInDb& equips, const json& result)
 {
-    return update(store, result, kPlayerStep);
+    return update(store, equips, result, kPlayerStep);
 }
 
-std::optional<std::string> updateCardCache(PlayerStore& store, const json& result)
+std::optional<std::string> updateCardCache(Win01bData& store, EquipsDataInDb& equips, const json& result)
 {
-    return update(store, result, kCardStep);
+    return update(store, equips, result, kCardStep);
 }
 
-std::optional<std::string> updateItemCache(PlayerStore& store, const json& result)
+std::optional<std::string> updateItemCache(Win01bData& store, EquipsDataInDb& equips, const json& result)
 {
-    return update(store, result, kItemStep);
+    return update(store, equips, result, kItemStep);
 }
 
-std::optional<std::string> updateEquipCache(PlayerStore& store, const json& result)
+std::optional<std::string> updateEquipCache(Win01bData& store, EquipsDataInDb& equips, const json& result)
 {
-    return update(store, result, kEquipStep);
+    return update(store, equips, result, kEquipStep);
 }
 
-std::optional<std::string> updateStoneCache(PlayerStore& store, const json& result)
+std::optional<std::string> updateStoneCache(Win01bData& store, EquipsDataInDb& equips, const json& result)
 {
-    return update(store, result, kStoneStep);
+    return update(store, equips, result, kStoneStep);
 }
 
-std::optional<std::string> updateEquipCardInfo(PlayerStore& store, const json& result)
+std::optional<std::string> updateEquipCardInfo(Win01bData& store, EquipsDataInDb& equips, const json& result)
 {
-    return update(store, result, kEquipCardStep);
+    return update(store, equips, result, kEquipCardStep);
 }
 
 } // namespace data

@@ -23,14 +23,15 @@ namespace data {
 // Line-up letters of the five line-ups.
 inline constexpr const char* kLineupLetters[] = {"a", "b", "c", "d", "e"};
 
+// The equipment step updates `equipsDataInDb`.
 // All six steps, in order: player, cards, items, equipment, gems, equipped cards.
-std::optional<std::string> updateDataCache(PlayerStore& store, const nlohmann::json& result);
+std::optional<std::string> updateDataCache(Win01bData& store, EquipsDataInDb& equips, const nlohmann::json& result);
 
-std::optional<std::string> updatePlayerCache(PlayerStore& store, const nlohmann::json& result);
-std::optional<std::string> updateCardCache(PlayerStore& store, const nlohmann::json& result);
-std::optional<std::string> updateItemCache(PlayerStore& store, const nlohmann::json& result);
-std::optional<std::string> updateEquipCache(PlayerStore& store, const nlohmann::json& result);
-std::optional<std::string> updateStoneCache(PlayerStore& store, const nlohmann::json& result);
-std::optional<std::string> updateEquipCardInfo(PlayerStore& store, const nlohmann::json& result);
+std::optional<std::string> updatePlayerCache(Win01bData& store, EquipsDataInDb& equips, const nlohmann::json& result);
+std::optional<std::string> updateCardCache(Win01bData& store, EquipsDataInDb& equips, const nlohmann::json& result);
+std::optional<std::string> updateItemCache(Win01bData& store, EquipsDataInDb& equips, const nlohmann::json& result);
+std::optional<std::string> updateEquipCache(Win01bData& store, EquipsDataInDb& equips, const nlohmann::json& result);
+std::optional<std::string> updateStoneCache(Win01bData& store, EquipsDataInDb& equips, const nlohmann::json& result);
+std::optional<std::string> updateEquipCardInfo(Win01bData& store, EquipsDataInDb& equips, const nlohmann::json& result);
 
 } // namespace data

@@ -431,8 +431,8 @@ Result<std::optional<PatternMatch>> TextPattern::find(std::string_view text, std
     }
     const char32_t* srcBegin = subject.chars.data();
     const char32_t* srcEnd = srcBegin + subject.chars.size();
-    const char32_t* s = srcBegin + characterAt(subject.offsets, from);
-    do {
+    // Every start from `from` to the end of the text, the end included (an empty match there).
+    for (const char32_t* s = srcBegin + characterAt(subject.offsets, from);; ++s) {
         matcher.reset();
         if (const char32_t* e = matcher.match(s, p)) {
             return std::optional<PatternMatch>{makeMatch(matcher, subject, text, static_cast<std::size_t>(s - srcBegin),
@@ -441,8 +441,10 @@ Result<std::optional<PatternMatch>> TextPattern::find(std::string_view text, std
         if (matcher.error()) {
             return fail(*matcher.error() + " (pattern \"" + source_ + "\")");
         }
-    } while (s++ < srcEnd && !anchor);
-    return std::optional<PatternMatch>{};
+        if (anchor || s == srcEnd) {
+            return std::optional<PatternMatch>{};
+        }
+    }
 }
 
 Result<std::string> TextPattern::replaceAll(std::string_view text, std::string_view replacement) const

@@ -44,27 +44,51 @@ std::optional<host::Color3B> gameColor(int index)
     return host::Color3B{255, 192, 0};
 }
 
-std::optional<std::string> MusicTable::at(const std::vector<std::string>& group, std::size_t position)
+const std::vector<std::string>* MusicTable::group(std::string_view name) const
 {
-    if (position < 1 || position > group.size()) {
-        return std::nullopt;
+    if (name == "equip") {
+        return &equip;
     }
-    return group[position - 1];
+    if (name == "fight") {
+        return &fight;
+    }
+    if (name == "interface") {
+        return &interface;
+    }
+    if (name == "music") {
+        return &music;
+    }
+    if (name == "skill") {
+        return &skill;
+    }
+    if (name == "worldBoss") {
+        return &worldBoss;
+    }
+    return nullptr;
 }
 
-std::optional<std::string> MusicTable::path(const std::vector<std::string>& group, std::size_t position)
+std::optional<std::string> MusicTable::at(std::string_view groupName, std::size_t position) const
 {
-    auto name = at(group, position);
+    const auto* g = group(groupName);
+    if (g == nullptr || position < 1 || position > g->size()) {
+        return std::nullopt;
+    }
+    return (*g)[position - 1];
+}
+
+std::optional<std::string> MusicTable::path(std::string_view groupName, std::size_t position) const
+{
+    auto name = at(groupName, position);
     if (!name) {
         return std::nullopt;
     }
     return std::string(MUSIC_SOURCE_PATH) + *name;
 }
 
-MusicTable defaultMusicTable()
+MusicTable MusicTable::rebuilt()
 {
     MusicTable t;
-    t.list = mp3({"relly", "music_win", "fail", "end_1", "continue", "end_2", "level_up", "music_map_1",
+    t.positions = mp3({"relly", "music_win", "fail", "end_1", "continue", "end_2", "level_up", "music_map_1",
                   "music_map_2", "music_map_3", "music_map_4", "music_events_1", "music_events_2", "music_shop",
                   "music_login", "music_activity", "music_main", "music_boss_1", "music_fight", "music_pk"});
     t.equip = mp3({"coin", "egg", "get_card_1", "get_card_2", "get_card_3", "goods_appear", "goods", "open_box",
@@ -83,33 +107,29 @@ MusicTable defaultMusicTable()
                    "music_map_1", "music_map_2", "music_map_3", "music_map_4"});
     t.skill = mp3({"skill_team1", "skill_team2", "skill_team3", "skill_team4", "skill_team5", "skill_team6"});
     t.worldBoss = mp3({"music_boss_world", "boss_world_buff_1", "boss_world_buff_2", "hit_8", "world_boss_hit",
-                       "boss_world_fail", "boss_skill_ironclaw", "boss_skill_frostwing", "boss_skill_emberhorn"});
+                       "boss_world_fail", "boss_skill_flame", "boss_skill_frost", "boss_skill_storm"});
     return t;
 }
 
-MusicTable firstMusicTable()
+MusicTable MusicTable::boot()
 {
-    MusicTable t = defaultMusicTable();
+    MusicTable t = rebuilt();
     t.interface[0] = "rise_star.mp3";
     t.interface[1] = "rise_star.mp3";
     return t;
 }
 
-Win01bData Win01bData::firstDeclaration()
+Win01bData Win01bData::firstDeclaration() { return Win01bData{}; }
+
+Win01bData Win01bData::rebuilt()
 {
     Win01bData d;
-    d.Music_Table = firstMusicTable();
-    d.lastServerIdTab = nlohmann::json::object();
+    d.isLogin = false;
+    d.lastServerIdTab.reset();
+    d.Music_Table = MusicTable::rebuilt();
     return d;
 }
 
-void dofilewin01b(PlayerStore& store)
-{
-    store.win01bData = Win01bData{};
-    store.win01bData.isLogin = false;
-    store.win01bData.Music_Table = defaultMusicTable();
-    store.curSelectTeamId = 0;
-    store.loginCardCode = 0;
-}
+void dofilewin01b(Win01bData& store) { store = Win01bData::rebuilt(); }
 
 } // namespace data

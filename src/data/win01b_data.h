@@ -4,6 +4,7 @@
 // (firstDeclaration); logging out rebuilds it (dofilewin01b); replies fill it (player_store.h).
 
 #include <array>
+#include <functional>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "data/player_store_records.h"
 #include "host/engine/geometry.h"
+#include "host/engine/node.h"
 
 namespace data {
 
@@ -37,7 +39,7 @@ std::optional<host::Color3B> gameColor(int index);
 
 // Sound file names (with ".mp3") by group and position from 1.
 struct MusicTable {
-    std::vector<std::string> list; // positions 1 to 20 of the table itself
+    std::vector<std::string> positions; // 1 to 20 of the table itself; no screen reads them
     std::vector<std::string> equip;
     std::vector<std::string> fight;
     std::vector<std::string> interface; // 11 the confirm sound, 10 the cancel sound
@@ -45,19 +47,25 @@ struct MusicTable {
     std::vector<std::string> skill;
     std::vector<std::string> worldBoss;
 
-    // The name at a position from 1, or nothing.
-    static std::optional<std::string> at(const std::vector<std::string>& group, std::size_t position);
-    // MUSIC_SOURCE_PATH followed by the name, or nothing.
-    static std::optional<std::string> path(const std::vector<std::string>& group, std::size_t position);
+    // The group of that name ("equip", "fight", "interface", "music", "skill", "worldBoss").
+    const std::vector<std::string>* group(std::string_view name) const;
+    // The name at a position from 1 of a group, or nothing.
+    std::optional<std::string> at(std::string_view group, std::size_t position) const;
+    // MUSIC_SOURCE_PATH followed by that name, or nothing.
+    std::optional<std::string> path(std::string_view group, std::size_t position) const;
+
+    // As the login module first declares it ("rise_star.mp3" as interface 1 and 2), and as a
+    // logout rebuilds it.
+    static MusicTable boot();
+    static MusicTable rebuilt();
 };
 
-// The sound lists as a logout rebuilds them, and as the login module first declares them
-// (interface entries 1 and 2 both "rise_star.mp3").
-MusicTable defaultMusicTable();
-MusicTable firstMusicTable();
-
+// A default-made store is the login module's first declaration.
 struct Win01bData {
-    long long freshGuidershowTime = -1;
+    // A team battle's shared generator: (whole number wanted, low, high) -> the draw.
+    using SharedRandom = std::function<double(bool whole, double low, double high)>;
+
+    double freshGuidershowTime = -1;
     std::optional<bool> isLogin; // absent in the first declaration; true after a role login
     bool isautoFight = false;
     bool isfirstyiwanchouka = false;
@@ -66,15 +74,20 @@ struct Win01bData {
     std::vector<AreaRecord> serverInfo; // the area list of the login replies
     nlohmann::json result = nlohmann::json::object();
     nlohmann::json TeamList = nlohmann::json::object();
-    nlohmann::json newFriendList = nlohmann::json::object();
-    MusicTable Music_Table;
-    std::optional<nlohmann::json> lastServerIdTab; // first declaration only
-    // Set by a logout: the login screen skips its automatic login once.
-    bool switchAccount = false;
-    // The login key sent with every game request. Never logged.
-    std::string playerKey;
+    nlohmann::json newFriendList = nlohmann::json::array();
+    std::optional<nlohmann::json> lastServerIdTab = nlohmann::json::array(); // first declaration only
+    MusicTable Music_Table = MusicTable::boot();
 
-    // Filled from replies (updateDataCache).
+    // Login flow.
+    std::string playerKey; // the login key sent with every game request; never logged
+    bool switchAccount = false; // set by a logout: the login screen skips its automatic login once
+    host::WeakNodePtr tempgameLayer;
+    host::WeakNodePtr loading; // the loading layer while it is up
+    double loadpro = 0;
+    double loadTotal = 0;
+    SharedRandom netCRD;
+
+    // Filled from replies (player_store.h).
     std::optional<PlayerInfo> playerInfo;
     std::map<long long, HeldCard> playerHoldCardInfo;
     long long cardsize = 0;
@@ -92,21 +105,24 @@ struct Win01bData {
     // Replies screens keep in the store under their own names (towerInfo, marketSecretInfo ...).
     nlohmann::json cache = nlohmann::json::object();
 
-    // The login module's declaration.
+    // The tutorial step reached, or nothing before the first player record.
+    std::optional<long long> guideStep() const
+    {
+        return playerInfo ? std::optional<long long>(playerInfo->guideStep) : std::nullopt;
+    }
+
+    // The login module's first declaration, and the record a logout rebuilds.
     static Win01bData firstDeclaration();
+    static Win01bData rebuilt();
 };
 
-// The player store with the globals that live and are rebuilt beside it.
-struct PlayerStore {
-    Win01bData win01bData = Win01bData::firstDeclaration();
-    // The held equipment, in the server's order followed by the pieces added since.
-    std::vector<HeldEquip> equipsDataInDb;
-    long long curSelectTeamId = 0;
-    long long loginCardCode = 0;
+// The held equipment (`equipsDataInDb`, declared by the equipment screen's module), in the
+// server's order followed by the pieces added since. It lives beside the store.
+struct EquipsDataInDb {
+    std::vector<HeldEquip> list;
 };
 
-// Replaces the store by a new record with the logout defaults and resets curSelectTeamId and
-// loginCardCode to 0.
-void dofilewin01b(PlayerStore& store);
+// Replaces the store by the logout rebuild.
+void dofilewin01b(Win01bData& store);
 
 } // namespace data

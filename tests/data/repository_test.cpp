@@ -88,6 +88,25 @@ TEST_F(RepositoryTest, ItemPkgGroupsRowsWithTotalRate)
     EXPECT_EQ(echoed, (std::vector<std::string>{"invalid data, repName:ItemPkg"}));
 }
 
+TEST_F(RepositoryTest, NumbersHeldAsTextReadAsNumbers)
+{
+    // The columns that some files hold as text: readers must get the same number from either form.
+    const std::vector<std::pair<const char*, const char*>> columns = {
+        {"Item_Pack", "reward"},   {"Tower", "layer"},       {"Tower", "firstrewardid"}, {"Tower", "dailyrewardid"},
+        {"Equipment", "baseHp"},   {"Equipment", "baseAttack"}, {"Equipment", "baseSpeed"}, {"Card", "adoHp"},
+        {"Card", "adoAttack"},     {"Card", "adoSpeed"},     {"Skill", "FireInterval"},  {"Openlv", "openlv"},
+    };
+    for (const auto& [table, column] : columns) {
+        repository.RepositoryInsertData(table, row({{"ID", 1.0}, {column, 12.5}}));
+        repository.RepositoryInsertData(table, row({{"ID", 2.0}, {column, std::string("12.5")}}));
+        const auto asNumber = repository.find(table, 1.0)->number(column);
+        const auto asText = repository.find(table, 2.0)->number(column);
+        ASSERT_TRUE(asNumber && asText) << table << "." << column;
+        EXPECT_EQ(*asNumber, 12.5);
+        EXPECT_EQ(*asText, 12.5) << table << "." << column;
+    }
+}
+
 TEST_F(RepositoryTest, WalkFromOneStopsAtTheFirstGap)
 {
     for (double key : {1.0, 2.0, 3.0, 5.0, 6.0}) {

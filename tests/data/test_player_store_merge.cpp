@@ -16,10 +16,17 @@ json card(long long id, long long code = 4004001, long long lvl = 1)
 
 json item(long long id, long long num, long long code = 1) { return {{"id", id}, {"itemCode", code}, {"num", num}}; }
 
-data::PlayerStore storeWith(const json& result)
+// The store with the equipment list beside it, as the application holds them.
+struct Store {
+    data::Win01bData win01bData;
+    data::EquipsDataInDb equips;
+    std::optional<std::string> merge(const json& result) { return data::updateDataCache(win01bData, equips, result); }
+};
+
+Store storeWith(const json& result)
 {
-    data::PlayerStore store;
-    auto e = data::updateDataCache(store, result);
+    Store store;
+    auto e = store.merge(result);
     EXPECT_FALSE(e) << *e;
     return store;
 }
@@ -36,17 +43,17 @@ TEST(PlayerStoreMerge, FullCardListIsAppliedBeforeAdditions)
 
 TEST(PlayerStoreMerge, CardCountFollowsAdditionsAndDeletions)
 {
-    data::PlayerStore store;
+    Store store;
     // Additions before any full list start from an empty collection and a count of 0.
-    ASSERT_FALSE(data::updateDataCache(store, {{"playerCardAddInfo", {card(5)}}}));
+    ASSERT_FALSE(store.merge({{"playerCardAddInfo", {card(5)}}}));
     EXPECT_EQ(store.win01bData.cardsize, 1);
     // A deleted id that is not held changes nothing.
-    ASSERT_FALSE(data::updateDataCache(store, {{"playerCardDelInfo", {5, 77}}}));
+    ASSERT_FALSE(store.merge({{"playerCardDelInfo", {5, 77}}}));
     EXPECT_TRUE(store.win01bData.playerHoldCardInfo.empty());
     EXPECT_EQ(store.win01bData.cardsize, 0);
     // A full list with no records sets the count to 0 even after drift.
     store.win01bData.cardsize = 12;
-    ASSERT_FALSE(data::updateDataCache(store, {{"playerHoldCardInfo", json::array()}}));
+    ASSERT_FALSE(store.merge({{"playerHoldCardInfo", json::array()}}));
     EXPECT_EQ(store.win01bData.cardsize, 0);
 }
 
@@ -78,7 +85,7 @@ TEST(PlayerStoreMerge, ItemCasesFromTheRules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto store = storeWith(full);
-        ASSERT_FALSE(data::updateDataCache(store, c.reply));
+        ASSERT_FALSE(store.merge(c.reply));
         std::map<long long, long long> nums;
         for (const auto& [id, held] : store.win01bData.playerHoldItemInfo) {
             nums[id] = held.num;
@@ -91,7 +98,7 @@ TEST(PlayerStoreMerge, ItemCasesFromTheRules)
 TEST(PlayerStoreMerge, ADeleteRecordTakesTheHeldRecordsPlace)
 {
     auto store = storeWith({{"playerHoldItemInfo", {item(1, 5, 100)}}});
-    ASSERT_FALSE(data::updateDataCache(store, {{"playerItemDelInfo", {item(1, 3, 100)}}}));
+    ASSERT_FALSE(store.merge({{"playerItemDelInfo", {item(1, 3, 100)}}}));
     const auto& held = store.win01bData.playerHoldItemInfo.at(1);
     EXPECT_EQ(held.itemCode, 100);
     EXPECT_EQ(held.num, 3);
@@ -101,21 +108,21 @@ TEST(PlayerStoreMerge, EquipmentListKeepsServerOrder)
 {
     auto piece = [](long long id, long long level = 0) { return json{{"id", id}, {"code", 30001}, {"level", level}}; };
     auto store = storeWith({{"playerHoldEquipInfo", {piece(1), piece(2), piece(3), piece(4)}}});
-    ASSERT_FALSE(data::updateDataCache(store, {{"playerEquipDelInfo", {1, 3}}}));
-    ASSERT_FALSE(data::updateDataCache(store, {{"playerEquipAddInfo", {piece(4, 5), piece(9)}}}));
+    ASSERT_FALSE(store.merge({{"playerEquipDelInfo", {1, 3}}}));
+    ASSERT_FALSE(store.merge({{"playerEquipAddInfo", {piece(4, 5), piece(9)}}}));
     std::vector<long long> ids;
-    for (const auto& e : store.equipsDataInDb) {
+    for (const auto& e : store.equips.list) {
         ids.push_back(e.id);
     }
     EXPECT_EQ(ids, (std::vector<long long>{2, 4, 9}));
-    EXPECT_EQ(store.equipsDataInDb[1].level, 5); // replaced in place
+    EXPECT_EQ(store.equips.list[1].level, 5); // replaced in place
 }
 
 TEST(PlayerStoreMerge, GemAddedAfterFullListIsWalkedOnce)
 {
     auto gem = [](long long id) { return json{{"id", id}, {"code", 50001}}; };
     auto store = storeWith({{"playerHoldStoneInfo", {gem(1), gem(2)}}});
-    ASSERT_FALSE(data::updateDataCache(store, {{"playerStoneAddInfo", {gem(3), gem(2)}}, {"playerStoneDelInfo", {8}}}));
+    ASSERT_FALSE(store.merge({{"playerStoneAddInfo", {gem(3), gem(2)}}, {"playerStoneDelInfo", {8}}}));
     std::vector<long long> walked;
     for (const auto& [id, stone] : store.win01bData.playerHoldStoneInfo) {
         walked.push_back(stone.id);
@@ -145,16 +152,16 @@ TEST(PlayerStoreMerge, LineupsFillFiveMapsAndKeepTheListAsSent)
 
 TEST(PlayerStoreMerge, PlayerMiniInfoCopiesListedFieldsOnly)
 {
-    data::PlayerStore store;
+    Store store;
     // Before any player record a mini record is ignored.
-    ASSERT_FALSE(data::updateDataCache(store, {{"playerMiniInfo", {{"gold", 5}}}}));
+    ASSERT_FALSE(store.merge({{"playerMiniInfo", {{"gold", 5}}}}));
     EXPECT_FALSE(store.win01bData.playerInfo);
 
-    ASSERT_FALSE(data::updateDataCache(
-        store, {{"playerInfo", {{"userId", 10001}, {"userId_Str", "10001"}, {"gold", 380}, {"money", 7},
+    ASSERT_FALSE(store.merge(
+        {{"playerInfo", {{"userId", 10001}, {"userId_Str", "10001"}, {"gold", 380}, {"money", 7},
                                 {"nickName", "甲"}, {"equipLimit", 50}, {"registerTime", 3}}}}));
-    ASSERT_FALSE(data::updateDataCache(
-        store, {{"playerMiniInfo",
+    ASSERT_FALSE(store.merge(
+        {{"playerMiniInfo",
                  {{"gold", 0}, {"money", nullptr}, {"nickName", false}, {"soul", "12"}, {"userId", "999"},
                   {"equipLimit", 80}, {"registerTime", 9}, {"inviteCode", ""}}}}));
     const auto& p = *store.win01bData.playerInfo;
@@ -188,7 +195,7 @@ TEST(PlayerStoreMerge, UnreadableReplyLeavesTheStoreAsItWas)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto copy = store;
-        auto e = data::updateDataCache(copy, c.reply);
+        auto e = copy.merge(c.reply);
         ASSERT_TRUE(e);
         EXPECT_NE(e->find(c.mentions), std::string::npos) << *e;
         EXPECT_EQ(copy.win01bData.playerInfo->gold, 10);
@@ -202,18 +209,18 @@ TEST(PlayerStoreMerge, ResultsThatAreNotObjectsAreIgnored)
 {
     auto store = storeWith({{"playerHoldCardInfo", {card(1)}}});
     for (const json& result : {json(1001), json("text"), json(nullptr), json::array()}) {
-        EXPECT_FALSE(data::updateDataCache(store, result));
+        EXPECT_FALSE(store.merge(result));
     }
     EXPECT_EQ(store.win01bData.cardsize, 1);
 }
 
 TEST(PlayerStoreMerge, SingleStepsReadOnlyTheirFields)
 {
-    data::PlayerStore store;
+    Store store;
     // The card step does not look at the (broken) item fields.
-    ASSERT_FALSE(data::updateCardCache(store, {{"playerHoldCardInfo", {card(1)}}, {"playerHoldItemInfo", 5}}));
+    ASSERT_FALSE(data::updateCardCache(store.win01bData, store.equips, {{"playerHoldCardInfo", {card(1)}}, {"playerHoldItemInfo", 5}}));
     EXPECT_EQ(store.win01bData.cardsize, 1);
-    ASSERT_FALSE(data::updatePlayerCache(store, {{"playerInfo", {{"level", 3}}}, {"playerHoldCardInfo", json::array()}}));
+    ASSERT_FALSE(data::updatePlayerCache(store.win01bData, store.equips, {{"playerInfo", {{"level", 3}}}, {"playerHoldCardInfo", json::array()}}));
     EXPECT_EQ(store.win01bData.playerInfo->level, 3);
     EXPECT_EQ(store.win01bData.cardsize, 1);
 }

@@ -69,45 +69,42 @@ TEST(PlayerStoreRecords, LineupCardAndStoneOptionalFields)
 
 TEST(Win01bDataDefaults, FirstDeclarationAndLogoutRebuildDiffer)
 {
-    data::PlayerStore store;
-    const auto& first = store.win01bData;
+    data::Win01bData store;
+    const auto& first = store;
     EXPECT_FALSE(first.isLogin.has_value());
     EXPECT_TRUE(first.lastServerIdTab.has_value());
-    EXPECT_EQ(data::MusicTable::at(first.Music_Table.interface, 1), "rise_star.mp3");
-    EXPECT_EQ(data::MusicTable::at(first.Music_Table.interface, 2), "rise_star.mp3");
+    EXPECT_EQ(first.Music_Table.at("interface", 1), "rise_star.mp3");
+    EXPECT_EQ(first.Music_Table.at("interface", 2), "rise_star.mp3");
 
-    store.win01bData.playerKey = "k";
-    store.win01bData.cardsize = 4;
-    store.loginCardCode = 4004001;
-    store.curSelectTeamId = 9;
+    store.playerKey = "k";
+    store.cardsize = 4;
     data::dofilewin01b(store);
-    const auto& d = store.win01bData;
+    const auto& d = store;
     EXPECT_EQ(d.isLogin, false);
     EXPECT_FALSE(d.lastServerIdTab.has_value());
     EXPECT_EQ(d.freshGuidershowTime, -1);
     EXPECT_TRUE(d.playerKey.empty());
     EXPECT_EQ(d.cardsize, 0);
-    EXPECT_EQ(store.loginCardCode, 0);
-    EXPECT_EQ(store.curSelectTeamId, 0);
-    EXPECT_EQ(data::MusicTable::at(d.Music_Table.interface, 1), "card_cross_finish.mp3");
-    EXPECT_EQ(data::MusicTable::at(d.Music_Table.interface, 2), "card_cross.mp3");
+    EXPECT_EQ(d.Music_Table.at("interface", 1), "card_cross_finish.mp3");
+    EXPECT_EQ(d.Music_Table.at("interface", 2), "card_cross.mp3");
 }
 
 TEST(Win01bDataDefaults, SoundListsAndColours)
 {
-    const auto t = data::defaultMusicTable();
-    EXPECT_EQ(t.list.size(), 20u);
+    const auto t = data::MusicTable::rebuilt();
+    EXPECT_EQ(t.positions.size(), 20u);
     EXPECT_EQ(t.equip.size(), 20u);
     EXPECT_EQ(t.fight.size(), 27u);
     EXPECT_EQ(t.interface.size(), 19u);
     EXPECT_EQ(t.music.size(), 15u);
     EXPECT_EQ(t.skill.size(), 6u);
     EXPECT_EQ(t.worldBoss.size(), 9u);
-    EXPECT_EQ(data::MusicTable::path(t.interface, 11), "music/menu_confirm.mp3");
-    EXPECT_EQ(data::MusicTable::path(t.music, 8), "music/music_main.mp3");
-    EXPECT_EQ(data::MusicTable::at(t.worldBoss, 7).value().rfind("boss_skill_", 0), 0u);
-    EXPECT_FALSE(data::MusicTable::at(t.skill, 0));
-    EXPECT_FALSE(data::MusicTable::at(t.skill, 7));
+    EXPECT_EQ(t.path("interface", 11), "music/menu_confirm.mp3");
+    EXPECT_EQ(t.path("music", 8), "music/music_main.mp3");
+    EXPECT_EQ(t.at("worldBoss", 7).value().rfind("boss_skill_", 0), 0u);
+    EXPECT_FALSE(t.at("skill", 0));
+    EXPECT_FALSE(t.at("skill", 7));
+    EXPECT_FALSE(t.at("sounds", 1));
 
     EXPECT_EQ(data::qualityColor(1), (host::Color3B{218, 218, 218}));
     EXPECT_EQ(data::qualityColor(5), (host::Color3B{190, 60, 240}));

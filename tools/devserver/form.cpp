@@ -65,11 +65,11 @@ Form parseForm(std::string_view text)
             ++nameEnd;
         }
         FormField field;
-        field.name.assign(text.substr(pos, nameEnd - pos));
+        field.name = percentDecode(text.substr(pos, nameEnd - pos));
         if (nameEnd < text.size() && text[nameEnd] == '=') {
             field.hasValue = true;
             std::size_t end = valueEnd(text, nameEnd + 1, field.name == "params");
-            field.value.assign(text.substr(nameEnd + 1, end - nameEnd - 1));
+            field.value = percentDecode(text.substr(nameEnd + 1, end - nameEnd - 1));
             pos = end;
         } else {
             pos = nameEnd;

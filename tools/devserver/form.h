@@ -1,5 +1,6 @@
 #pragma once
-// Form bodies as the client posts them: "name=value" pairs joined by "&", not percent-encoded.
+// Form bodies as the client posts them: "name=value" pairs joined by "&"; names and values are
+// percent-decoded after the split, so an encoded "&" or "=" stays inside its value.
 
 #include <optional>
 #include <string>

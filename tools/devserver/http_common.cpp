@@ -62,7 +62,7 @@ std::string requestText(const httplib::Request& req)
     if (q == std::string::npos) {
         return {};
     }
-    return percentDecode(std::string_view(req.target).substr(q + 1));
+    return req.target.substr(q + 1);
 }
 
 void sendJson(httplib::Response& res, const nlohmann::json& envelope, int status)

@@ -1,1 +1,191 @@
-int main() { return 0; }
+// The game client: in a window when a display exists, `--headless` without one on the virtual
+// clock (printing what the screen shows at the end). Without `--server` it starts the loopback dev
+// server in-process and plays against it.
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "app/application.h"
+#include "app/http_request.h"
+#include "app/module_list.h"
+#include "app/screen_listing.h"
+#include "app/startup.h"
+#include "devserver/server.h"
+#include "host/backend/headless/headless_backend.h"
+#include "host/backend/sdl/sdl_game.h"
+#include "host/backend/sdl/sdl_mixer_audio.h"
+#include "host/store/data_dir.h"
+
+namespace {
+
+struct RunOptions {
+    int frames = -1; // negative: headless default, or until the window closes
+    double scale = 1.0;
+    std::string screenshot;
+};
+
+constexpr int kHeadlessDefaultFrames = 120;
+
+int runHeadless(app::App& app, const RunOptions& run)
+{
+    host::HeadlessBackend backend(app.director());
+    for (auto* p : app.pollables()) {
+        backend.addPollable(p);
+    }
+    backend.frames(run.frames < 0 ? kHeadlessDefaultFrames : run.frames);
+    auto scene = app.director().runningScene();
+    if (!scene) {
+        std::cout << "(no scene on screen)\n";
+        return 1;
+    }
+    std::cout << app::describeTree(*scene);
+    return 0;
+}
+
+int runWindow(app::App& app, const RunOptions& run)
+{
+    host::SdlGameOptions o;
+    o.window.frameSize = app.options().frameSize;
+    o.window.scale = run.scale;
+    o.window.resourceRoot = app.options().resDir;
+    o.screenshot = run.screenshot;
+    o.frames = run.frames;
+    host::SdlGameHooks hooks;
+    hooks.pollables = app.pollables();
+    hooks.settings = &app.settings();
+    hooks.lifeEvents = &app.native().lifeEvents();
+    return host::runSdlGame(app.director(), o, hooks);
+}
+
+// "host:port" to the pair; nothing when it doesn't read as one.
+std::optional<std::pair<std::string, int>> parseServer(const std::string& text)
+{
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        return std::nullopt;
+    }
+    try {
+        std::size_t used = 0;
+        const std::string port = text.substr(colon + 1);
+        const int p = std::stoi(port, &used);
+        if (used != port.size() || p <= 0 || p > 65535) {
+            return std::nullopt;
+        }
+        return std::pair{text.substr(0, colon), p};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<host::Size> parseFrameSize(const std::string& text)
+{
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    try {
+        std::size_t used = 0;
+        const double w = std::stod(text.substr(0, x), &used);
+        if (used != x) {
+            return std::nullopt;
+        }
+        const std::string rest = text.substr(x + 1);
+        const double h = std::stod(rest, &used);
+        if (used != rest.size() || w <= 0 || h <= 0) {
+            return std::nullopt;
+        }
+        return host::Size{w, h};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::filesystem::path defaultResDir()
+{
+    const std::filesystem::path source = std::filesystem::path(BALL_SOURCE_DIR) / "res";
+    std::error_code ec;
+    return std::filesystem::is_directory(source, ec) ? source : std::filesystem::path("res");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App cli{"The game client"};
+    bool headless = false;
+    RunOptions run;
+    std::string resDir = defaultResDir().string();
+    std::string dataDir = host::store::defaultDataDir().string();
+    std::string frameSize = "640x960";
+    bool debug = false;
+    cli.add_flag("--headless", headless, "Run without a window on the virtual clock");
+    std::string server;
+    cli.add_option("--frames", run.frames, "Frames to run (headless default 120; window: until closed)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--scale", run.scale, "Window scale")->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", run.screenshot, "Write the frame after --frames frames to this PNG and exit");
+    cli.add_option("--server", server, "Platform server HOST:PORT (default: the embedded dev server)");
+    cli.add_option("--res", resDir, "Resource folder (layouts, data, pictures, sounds)");
+    cli.add_option("--data-dir", dataDir, "Folder of the settings and the protected store");
+    cli.add_option("--frame-size", frameSize, "Device frame size in pixels, WxH");
+    cli.add_flag("--debug", debug, "Debug output (_DEBUG 1)");
+    CLI11_PARSE(cli, argc, argv);
+    // Standard output carries what the screen shows; warnings go to standard error.
+    spdlog::set_default_logger(spdlog::stderr_color_mt("game"));
+
+    const auto frame = parseFrameSize(frameSize);
+    if (!frame) {
+        std::cerr << "--frame-size: expected WIDTHxHEIGHT, e.g. 640x1136, not \"" << frameSize << "\"\n";
+        return 2;
+    }
+    const bool windowed = !headless && (!run.screenshot.empty() || host::displayAvailable());
+
+    // The embedded dev server lives as long as the game runs.
+    devserver::DevServer embedded;
+    std::string platformAddress;
+    if (server.empty()) {
+        devserver::Options so;
+        so.fixtureDir = (std::filesystem::path(resDir) / "devserver").string();
+        auto ports = embedded.start(so);
+        if (!ports) {
+            std::cerr << "dev server: " << ports.error() << "\n";
+            return 1;
+        }
+        platformAddress = "http://127.0.0.1:" + std::to_string(ports.value().platform);
+    } else if (auto hp = parseServer(server)) {
+        platformAddress = "http://" + hp->first + ":" + std::to_string(hp->second);
+    } else {
+        std::cerr << "--server: expected HOST:PORT, not \"" << server << "\"\n";
+        return 2;
+    }
+
+    app::AppOptions options;
+    options.resDir = resDir;
+    options.dataDir = dataDir;
+    options.debug = debug ? 1 : 0;
+    options.frameSize = *frame;
+    try {
+        app::HostParts parts;
+        if (windowed) {
+            parts.audio = std::make_unique<host::SdlMixerAudioEngine>(resDir);
+        }
+        app::App game(options, std::move(parts));
+        game.state<app::ServerAddress>().PlatformSeverIp = platformAddress;
+        app::registerModules(game);
+        const auto started = app::runStartup(game);
+        if (started.failedModule) {
+            std::cerr << "start-up stopped at module " << *started.failedModule << "\n";
+        }
+        return windowed ? runWindow(game, run) : runHeadless(game, run);
+    } catch (const std::exception& e) {
+        std::cerr << "game: " << e.what() << "\n";
+        return 1;
+    }
+}

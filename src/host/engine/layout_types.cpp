@@ -269,6 +269,15 @@ void registerStandardLayoutTypes(LayoutReader& reader, EngineServices& services)
         return f.done(menu);
     });
     add(reader, "MenuItemImage", [](Fields& f, EngineServices& s) {
+        // A missing picture's placeholder takes the button's size (the cache keeps the first size asked).
+        if (auto size = f.size("size")) {
+            for (const char* key : {"normal", "selected", "disabled"}) {
+                if (const std::string file = f.text(key); !file.empty()) {
+                    s.textures.addImage(file, *size);
+                }
+            }
+            f.ctx.consumed.insert("size");
+        }
         auto item = MenuItemImage::create(s.textures, f.text("normal"), f.text("selected"), f.text("disabled"));
         item->setEnabled(f.flag("enabled", true));
         return f.done(item);

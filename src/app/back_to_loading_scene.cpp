@@ -1,0 +1,56 @@
+#include "app/back_to_loading_scene.h"
+
+#include "app/application.h"
+#include "app/hooks.h"
+#include "app/http_request.h"
+#include "app/login_stand_in.h"
+#include "app/scene_switch.h"
+#include "app/win01b_data.h"
+
+namespace app {
+
+void dofilewin01b(App& app)
+{
+    data::dofilewin01b(app.state<Win01bData>());
+    auto& login = app.state<LoginGlobals>();
+    login.curSelectTeamId = 0;
+    login.loginCardCode = 0;
+}
+
+void BackToLoadingScene(App& app)
+{
+    app.state<Win01bData>() = Win01bData{};
+    dofilewin01b(app);
+    // Requests still waiting belong to the session that is ending: their codes must not stay
+    // blocked, nor their expiry raise the panel over the login screen.
+    clearPendingRequests(app);
+
+    App* a = &app;
+    app.director().scheduler().scheduleOnce(
+        [a](double) {
+            App& app = *a;
+            const auto& steps = app.state<LogoutSteps>();
+            for (const auto* step : {&steps.stopFightTimer, &steps.stopBottomTicker, &steps.removeTopDown,
+                                     &steps.rebuildHomeHub}) {
+                if (*step) {
+                    (*step)();
+                }
+            }
+            app.state<data::EquipsDataInDb>().list.clear();
+            for (const auto* step : {&steps.resetEquipmentScreen, &steps.resetTaskRewardType}) {
+                if (*step) {
+                    (*step)();
+                }
+            }
+            app.state<Win01bData>().switchAccount = true;
+            app.director().setDesignResolutionSize(kDesignSize, host::ResolutionPolicy::ExactFit);
+            SwitchOptions options;
+            if (const auto& init = app.state<Hooks>().win01b_init) {
+                options.init = [init](host::Scene&) { init(); };
+            }
+            switchScene(app, "loadScene", std::move(options));
+        },
+        kBackToLoginDelay);
+}
+
+} // namespace app

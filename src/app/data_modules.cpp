@@ -1,0 +1,57 @@
+#include "app/data_modules.h"
+
+#include "app/application.h"
+#include "app/error_hook.h"
+#include "app/hooks.h"
+#include "data/translate.h"
+#include "data/word_filter.h"
+
+namespace app {
+
+RepositoryState::RepositoryState(App& app) : repository(app.native().dataLoader()) {}
+
+void repositoryModule(App& app)
+{
+    auto& hooks = app.state<RepositoryState>().repository.hooks();
+    App* a = &app;
+    hooks.echo = [a](const std::string& line) { a->debug().echo(line); };
+    // The login module's hooks are looked up when they fire: it may register them later.
+    hooks.updateLoadingProgress = [a] {
+        if (auto& fn = a->state<Hooks>().updateLoadingProgress) {
+            fn(LoadingProgress::Step);
+        }
+    };
+    hooks.LoginToGame = [a] {
+        if (auto& fn = a->state<Hooks>().LoginToGame) {
+            fn();
+        }
+    };
+    hooks.onLoadError = [a](const host::native::DataFileError& e) { errorHook(*a, "data tables: " + e.text()); };
+}
+
+void translateModule(App& app)
+{
+    auto loaded = data::TranslateTable::loadFile(app.options().resDir / "texts" / "translate.json");
+    if (!loaded.ok()) {
+        throw ScriptError(loaded.error());
+    }
+    app.state<data::TranslateTable>() = std::move(loaded.value());
+}
+
+void loadingTipsModule(App& app)
+{
+    auto loaded = data::LoadingTips::loadFile(app.options().resDir / "texts" / "loading_tips.json");
+    if (!loaded.ok()) {
+        throw ScriptError(loaded.error());
+    }
+    app.state<data::LoadingTips>() = std::move(loaded.value());
+}
+
+void filterWordModule(App& app)
+{
+    // The table is copied from the data tables when the nickname screen opens; here the filter
+    // only comes into being, empty.
+    (void)app.state<data::WordFilter>();
+}
+
+} // namespace app

@@ -1,0 +1,31 @@
+#include "app/server_time.h"
+
+#include <cmath>
+
+#include "app/application.h"
+#include "data/value.h"
+
+namespace app {
+
+void takeReplyTime(App& app, const nlohmann::json* serverTime)
+{
+    auto& clock = app.state<ServerClock>();
+    const double hostNow = static_cast<double>(app.native().clock().nowMilliseconds());
+    std::optional<double> server = serverTime != nullptr ? data::numberOf(*serverTime) : std::nullopt;
+    if (server && std::isfinite(*server)) {
+        clock.recoredSystemTimeMilli = *server - hostNow;
+        clock.replySeconds = static_cast<long long>(std::floor(*server / 1000.0));
+    } else {
+        clock.replySeconds = static_cast<long long>(std::floor(hostNow / 1000.0));
+    }
+    clock.connectionTime = clock.replySeconds;
+}
+
+long long getServerTime(App& app) { return app.state<ServerClock>().replySeconds; }
+
+double getServerTimeMilli(App& app)
+{
+    return app.state<ServerClock>().recoredSystemTimeMilli + static_cast<double>(app.native().clock().nowMilliseconds());
+}
+
+} // namespace app

@@ -1,0 +1,164 @@
+#include "app/startup.h"
+
+#include "app/application.h"
+#include "app/core_globals.h"
+#include "app/define.h"
+#include "app/error_hook.h"
+#include "app/hooks.h"
+#include "app/scene_fuc.h"
+#include "app/scene_id_stack.h"
+#include "app/scene_switch.h"
+#include "app/scene_table.h"
+#include "app/screen_adapt.h"
+#include "host/native/memory_info.h"
+
+namespace app {
+
+StartupResult runStartup(App& app)
+{
+    StartupResult result;
+    for (auto name : kEntryPreludeModules) {
+        app.modules().exec(std::string(name));
+    }
+    // The error hook is `errorHook`; from here on the core modules run under it.
+    auto& core = app.state<CoreGlobals>();
+    core.random.seed(static_cast<std::uint32_t>(app.native().clock().nowMilliseconds() / 1000));
+    for (auto name : kCoreModules) {
+        const std::string module(name);
+        if (!underErrorHook(app, [&] { app.modules().exec(module); })) {
+            result.failedModule = module;
+            break;
+        }
+        result.ran.push_back(module);
+    }
+    return result;
+}
+
+void defineModule(App& app)
+{
+    auto& core = app.state<CoreGlobals>();
+    core.loadFlag = false;
+    app.debug().echo("define: client version " + std::string(G_PVERSION));
+}
+
+void globalModule(App& app)
+{
+    auto& core = app.state<CoreGlobals>();
+    core.block_one = false;
+    core.SendPacket = host::net::ByteStream{};
+    core.freshData = FreshData{};
+    const long long figure = app.native().maxMemoryFigure();
+    app.debug().echo("memAvailable  " + std::to_string(figure));
+    const long long platform = app.settings().getInteger(host::native::kPlatformKey, 0);
+    core.bLowMem = lowMemoryFor(figure, platform);
+}
+
+void resourceCacheModule(App& app) { app.state<ResourceCache>() = ResourceCache{}; }
+
+void sceneModule(App& app)
+{
+    app.state<SceneFuc>() = SceneFuc{};
+    app.state<SceneSwitchState>().MusicFiles.clear();
+    app.state<SceneSwitchState>().g_CurrMusicFileName.clear();
+    app.state<SceneIdStack>() = SceneIdStack{};
+    // A name layouts may give a button that should do nothing.
+    app.handlers().set("ButtonClickCallback", [](host::Node&) {});
+}
+
+namespace {
+
+// The one-shot 0.1 s after `initialize`: the loading scene and the hand-over to the login screen.
+void showLoadingScene(App& app)
+{
+    app.modules().exec("win01b");
+    host::ScenePtr scene = buildLayoutScene(app, "Mainpage_Login");
+    if (!scene) {
+        throw ScriptError("the loading scene's layout Mainpage_Login did not build");
+    }
+    app.state<SceneTable>().set("loadScene", scene);
+    if (auto manager = animationManagerOf(scene.get())) {
+        manager->runAnimationsForSequenceNamed("bgAnime");
+    }
+    scene->setTag(kLoadSceneTag);
+    app.director().runWithScene(scene);
+    initScreenAdapt(app);
+    sceneNewReplaceAdpat(app, scene.get());
+    app.state<CoreGlobals>().isShowLoadingOpenAnimation = true;
+    if (const auto& init = app.state<Hooks>().win01b_init) {
+        init();
+    } else {
+        app.debug().echo("win01b_init is not defined");
+    }
+}
+
+void loaderTick(App& app)
+{
+    auto& loader = app.state<ModuleLoader>();
+    ++loader.ticks;
+    const int last = static_cast<int>(kDeferredModules.size());
+    if (loader.position > last + 1) {
+        if (loader.tick) {
+            app.director().scheduler().unschedule(*loader.tick);
+            loader.tick.reset();
+        }
+        loader.ended = true;
+        if (const auto& enter = app.state<Hooks>().EnterGameScene) {
+            underErrorHook(app, enter);
+        } else {
+            app.debug().echo("EnterGameScene is not defined");
+        }
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        ++loader.position;
+        if (loader.position <= last) {
+            const std::string module(kDeferredModules[static_cast<std::size_t>(loader.position - 1)]);
+            app.debug().echo("loading module " + module);
+            // The position has moved past a module that fails; the next tick goes on.
+            underErrorHook(app, [&] { app.modules().exec(module); });
+        }
+    }
+    if (loader.position >= last + 1) {
+        if (const auto& share = app.state<Hooks>().initSocialShare) {
+            underErrorHook(app, share);
+        } else {
+            app.debug().echo("initSocialShare is not defined");
+        }
+    }
+    if (const auto& progress = app.state<Hooks>().updateLoadingProgress) {
+        underErrorHook(app, [&] { progress(LoadingProgress::Step); });
+    }
+}
+
+} // namespace
+
+void initializeModule(App& app)
+{
+    app.state<SceneTable>() = SceneTable{};
+    app.state<ScreenAdaptTable>() = ScreenAdaptTable{};
+    app.state<CoreGlobals>().delayTime = 2;
+    // The script runtime's collector tuning (pause 100, step multiplier 5000) has no counterpart:
+    // memory is released as soon as the last holder lets go.
+    App* a = &app;
+    app.director().scheduler().scheduleOnce(
+        [a](double) { underErrorHook(*a, [a] { showLoadingScene(*a); }); }, kInitializeDelay);
+}
+
+void initGameModules(App& app)
+{
+    auto& loader = app.state<ModuleLoader>();
+    if (loader.tick || loader.ended) {
+        app.debug().echo("initGameModules: the loader has already run");
+        return;
+    }
+    App* a = &app;
+    loader.tick = app.director().scheduler().schedule([a](double) { loaderTick(*a); }, 0.0);
+}
+
+void cleanLoadedModules(App& app)
+{
+    app.modules().forgetLoaded();
+    app.native().channel().PLogout();
+}
+
+} // namespace app

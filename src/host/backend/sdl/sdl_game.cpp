@@ -1,0 +1,53 @@
+#include "host/backend/sdl/sdl_game.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+#include "host/store/settings_store.h"
+
+namespace host {
+
+int runSdlGame(Director& director, SdlGameOptions options, const SdlGameHooks& hooks,
+               const std::function<void(SdlBackend&)>& setup)
+{
+    const bool screenshot = !options.screenshot.empty();
+    if (screenshot) {
+        options.window.fixedStep = true;
+        options.frames = std::max(options.frames, 1);
+        if (!options.window.offscreen && !displayAvailable()) {
+            options.window.offscreen = true;
+        }
+    }
+    int code = 0;
+    {
+        SdlBackend backend(director);
+        if (auto failed = backend.open(options.window)) {
+            spdlog::error("cannot open the window: {}", *failed);
+            return 1;
+        }
+        for (Pollable* p : hooks.pollables) {
+            backend.addPollable(p);
+        }
+        backend.bindLifeEvents(hooks.lifeEvents);
+        if (setup) {
+            setup(backend);
+        }
+        backend.run(options.frames);
+        if (screenshot) {
+            if (auto failed = backend.saveScreenshot(options.screenshot)) {
+                spdlog::error("screenshot not written: {}", *failed);
+                code = 1;
+            }
+        }
+    }
+    if (hooks.settings != nullptr) {
+        if (auto failed = hooks.settings->flush()) {
+            spdlog::error("settings not saved: {}", *failed);
+            code = 1;
+        }
+    }
+    return code;
+}
+
+} // namespace host

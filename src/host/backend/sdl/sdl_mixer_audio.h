@@ -1,0 +1,71 @@
+#pragma once
+// Sound through SDL2_mixer: one streamed music track and short effects on mixer channels, files
+// named relative to the resource root. A missing or undecodable file is silent (reported once at
+// debug level, or as a warning when it exists but cannot be decoded). Without an audio device the
+// engine stays silent and only keeps its volumes.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/backend/sdl/sdl_handles.h"
+#include "host/engine/audio.h"
+
+namespace host {
+
+class SdlMixerAudioEngine final : public AudioEngine {
+public:
+    static constexpr int kChannels = 16;
+    static constexpr std::size_t kMaxTracks = 8;
+
+    explicit SdlMixerAudioEngine(std::filesystem::path resourceRoot);
+    ~SdlMixerAudioEngine() override;
+    SdlMixerAudioEngine(const SdlMixerAudioEngine&) = delete;
+    SdlMixerAudioEngine& operator=(const SdlMixerAudioEngine&) = delete;
+
+    // Whether a device opened; false means every call is silent.
+    bool hasDevice() const { return open_; }
+
+    void preloadBackgroundMusic(const std::string& file) override;
+    void playBackgroundMusic(const std::string& file, bool loop) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override;
+    double backgroundMusicVolume() const override { return musicVolume_; }
+    void setBackgroundMusicVolume(double volume) override;
+
+    void preloadEffect(const std::string& file) override;
+    void unloadEffect(const std::string& file) override;
+    SoundId playEffect(const std::string& file, bool loop = false) override;
+    void stopEffect(SoundId id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    double effectsVolume() const override { return effectsVolume_; }
+    void setEffectsVolume(double volume) override;
+
+private:
+    // The file a name stands for, or nothing (reported once) when it does not exist.
+    std::optional<std::filesystem::path> existing(const std::string& file);
+    Mix_Music* track(const std::string& file);
+    Mix_Chunk* effect(const std::string& file);
+
+    std::filesystem::path root_;
+    bool open_ = false;
+    std::map<std::string, SdlMusicHandle> tracks_;
+    std::map<std::string, SdlChunkHandle> effects_;
+    std::set<std::string> silent_; // names already found missing or undecodable
+    std::vector<SoundId> channelOwner_;
+    SoundId nextId_ = 1;
+    std::string current_;
+    bool musicStarted_ = false;
+    bool musicPaused_ = false;
+    double musicVolume_ = 1.0;
+    double effectsVolume_ = 1.0;
+};
+
+} // namespace host

@@ -1,0 +1,80 @@
+#include "host/backend/sdl/sdl_pictures.h"
+
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdint>
+
+namespace host {
+
+SdlPictureCache::SdlPictureCache(SDL_Renderer* renderer, std::filesystem::path resourceRoot)
+    : renderer_(renderer), root_(std::move(resourceRoot))
+{
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+SdlSurfaceHandle SdlPictureCache::load(const std::string& file)
+{
+    const std::filesystem::path p(file);
+    const std::filesystem::path full = p.is_absolute() || root_.empty() ? p : root_ / p;
+    SdlSurfaceHandle raw(IMG_Load(full.c_str()));
+    if (!raw) {
+        spdlog::warn("picture {} cannot be loaded ({}); drawing a placeholder", full.string(), IMG_GetError());
+        return nullptr;
+    }
+    SdlSurfaceHandle argb(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) {
+        spdlog::warn("picture {} cannot be converted ({}); drawing a placeholder", full.string(), SDL_GetError());
+    }
+    return argb;
+}
+
+const SdlPicture* SdlPictureCache::picture(const std::string& file, bool grey)
+{
+    if (file.empty() || failed_.contains(file)) {
+        return nullptr;
+    }
+    const std::string key = grey ? file + "#grey" : file;
+    if (const SdlPicture* hit = pictures_.find(key)) {
+        return hit;
+    }
+    SdlSurfaceHandle surface = load(file);
+    SdlPicture made;
+    if (surface) {
+        if (grey) {
+            desaturate(*surface);
+        }
+        made.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+        made.width = surface->w;
+        made.height = surface->h;
+        if (!made.texture) {
+            spdlog::warn("picture {} cannot be made a texture ({}); drawing a placeholder", file, SDL_GetError());
+        }
+    }
+    if (!made.texture) {
+        failed_.insert(file);
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
+    const auto cost = static_cast<std::size_t>(made.width) * static_cast<std::size_t>(made.height) * 4;
+    return &pictures_.insert(key, std::move(made), cost);
+}
+
+void desaturate(SDL_Surface& surface)
+{
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(&surface) != 0) {
+        return;
+    }
+    for (int y = 0; y < surface.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            const std::uint32_t l = (r * 77 + g * 150 + b * 29) >> 8;
+            row[x] = (p & 0xff000000u) | (l << 16) | (l << 8) | l;
+        }
+    }
+    SDL_UnlockSurface(&surface);
+}
+
+} // namespace host

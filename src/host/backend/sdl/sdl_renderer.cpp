@@ -1,0 +1,355 @@
+#include "host/backend/sdl/sdl_renderer.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "host/backend/sdl/placeholder_style.h"
+#include "host/engine/text_metrics.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
+constexpr double kMaxCoordinate = 1 << 24; // keeps far-off boxes within int
+
+SDL_Color sdlColor(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+SDL_BlendMode sdlBlend(BlendMode mode, SDL_BlendMode screen)
+{
+    switch (mode) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+    case BlendMode::Screen: return screen;
+    case BlendMode::None: return SDL_BLENDMODE_NONE;
+    case BlendMode::Normal: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+// Output pixels per local unit along the local x and y axes.
+double scaleX(const AffineTransform& t) { return std::hypot(t.a, t.b); }
+double scaleY(const AffineTransform& t) { return std::hypot(t.c, t.d); }
+
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out)
+{
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    out = SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    return out.w > 0 && out.h > 0;
+}
+
+SDL_Rect pixelRect(const Rect& r)
+{
+    const double x0 = std::round(r.minX()), y0 = std::round(r.minY());
+    const double x1 = std::round(r.maxX()), y1 = std::round(r.maxY());
+    auto clampi = [](double v) { return static_cast<int>(std::clamp(v, -kMaxCoordinate, kMaxCoordinate)); };
+    return SDL_Rect{clampi(x0), clampi(y0), std::max(0, clampi(x1) - clampi(x0)), std::max(0, clampi(y1) - clampi(y0))};
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlRendererConfig config)
+    : renderer_(renderer), pictures_(renderer, config.resourceRoot),
+      text_(renderer, config.font, config.resourceRoot),
+      targets_(kMaxTargets, std::numeric_limits<std::size_t>::max()),
+      // Screen: src * (1 - dst) + dst. Renderers that cannot blend so fall back to additive.
+      screenBlend_(SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE,
+                                              SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                              SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD))
+{
+}
+
+SdlRenderer::~SdlRenderer() { closeTargets(); }
+
+void SdlRenderer::beginFrame(Size frameSize, const AffineTransform& designToFrame, Color4B clear)
+{
+    closeTargets();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    frame_ = FrameView::fit(frameSize, w, h);
+    view_ = frame_.designToOutput(designToFrame);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    clips_.assign(1, pixelRect(frame_.outputRect()));
+    applyClip();
+}
+
+void SdlRenderer::endFrame()
+{
+    closeTargets();
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::closeTargets()
+{
+    while (!savedTargets_.empty()) {
+        spdlog::warn("render texture left open at the end of a frame; closing it");
+        endTarget();
+    }
+}
+
+bool SdlRenderer::drawsNothing() const
+{
+    return discard_ || (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0));
+}
+
+void SdlRenderer::applyClip()
+{
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else if (clips_.back().w > 0 && clips_.back().h > 0) {
+        SDL_RenderSetClipRect(renderer_, &clips_.back());
+    }
+}
+
+void SdlRenderer::quad(const AffineTransform& toOutput, const Rect& local, SDL_Texture* texture, Uv uv,
+                       Color4B color, BlendMode blend)
+{
+    if (local.size.width <= 0 || local.size.height <= 0 || (color.a == 0 && blend != BlendMode::None)) {
+        return;
+    }
+    const SDL_Color c = sdlColor(color);
+    auto vertex = [&](double x, double y, float u, float v) {
+        const Vec2 p = toOutput.apply(Vec2{x, y});
+        return SDL_Vertex{SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)}, c, SDL_FPoint{u, v}};
+    };
+    const SDL_Vertex v[4] = {vertex(local.minX(), local.minY(), uv.u0, uv.v1),
+                             vertex(local.maxX(), local.minY(), uv.u1, uv.v1),
+                             vertex(local.maxX(), local.maxY(), uv.u1, uv.v0),
+                             vertex(local.minX(), local.maxY(), uv.u0, uv.v0)};
+    const SDL_BlendMode mode = sdlBlend(blend, screenBlend_);
+    if (texture != nullptr) {
+        if (SDL_SetTextureBlendMode(texture, mode) != 0) {
+            SDL_SetTextureBlendMode(texture, blend == BlendMode::Screen ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        }
+    } else if (SDL_SetRenderDrawBlendMode(renderer_, mode) != 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, blend == BlendMode::Screen ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(renderer_, texture, v, 4, kQuadIndices, 6);
+}
+
+void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, Color4B color)
+{
+    if (!drawsNothing()) {
+        quad(world.then(view_), local, nullptr, Uv{}, color, BlendMode::Normal);
+    }
+}
+
+void SdlRenderer::drawTexture(const AffineTransform& world, const Rect& local, const TextureRef& texture,
+                              const Rect& source, Color4B tint, bool flipX, bool flipY, BlendMode blend)
+{
+    if (drawsNothing()) {
+        return;
+    }
+    const AffineTransform toOutput = world.then(view_);
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    if (texture.renderTargetId != 0) {
+        if (texture.renderTargetId == activeTarget_) {
+            return; // a target cannot show itself while it is drawn into
+        }
+        const RenderTarget* t = targets_.find(std::to_string(texture.renderTargetId));
+        if (t == nullptr) {
+            return; // nothing was ever drawn into it
+        }
+        tex = t->texture.get();
+        w = t->width;
+        h = t->height;
+    } else if (!texture.placeholder && !texture.file.empty()) {
+        if (const SdlPicture* p = pictures_.picture(texture.file, texture.grey)) {
+            tex = p->texture.get();
+            w = p->width;
+            h = p->height;
+        }
+    }
+    if (tex == nullptr || w <= 0 || h <= 0) {
+        placeholder(toOutput, local, texture, source, tint, flipX, flipY);
+        return;
+    }
+    Uv uv{static_cast<float>(source.minX() / w), static_cast<float>(source.minY() / h),
+          static_cast<float>(source.maxX() / w), static_cast<float>(source.maxY() / h)};
+    if (flipX) {
+        std::swap(uv.u0, uv.u1);
+    }
+    if (flipY) {
+        std::swap(uv.v0, uv.v1);
+    }
+    quad(toOutput, local, tex, uv, tint, blend);
+}
+
+void SdlRenderer::placeholder(const AffineTransform& toOutput, const Rect& local, const TextureRef& texture,
+                              const Rect& source, Color4B tint, bool flipX, bool flipY)
+{
+    const Color4B fill = placeholderFill(texture.shortName, tint, texture.grey);
+    quad(toOutput, local, nullptr, Uv{}, fill, BlendMode::Normal);
+
+    // Outline only the edges that are the picture's own, so a nine-slice box gets one frame round
+    // the whole, not one round each piece.
+    const Size pic = texture.pixelSize;
+    const bool known = pic.width > 0 && pic.height > 0;
+    const double eps = 1e-6;
+    const bool srcLeft = !known || source.minX() <= eps;
+    const bool srcRight = !known || source.maxX() >= pic.width - eps;
+    const bool srcTop = !known || source.minY() <= eps;
+    const bool srcBottom = !known || source.maxY() >= pic.height - eps;
+    const bool left = flipX ? srcRight : srcLeft;
+    const bool right = flipX ? srcLeft : srcRight;
+    const bool top = flipY ? srcBottom : srcTop;
+    const bool bottom = flipY ? srcTop : srcBottom;
+    const double sx = scaleX(toOutput), sy = scaleY(toOutput);
+    if (sx <= 0 || sy <= 0) {
+        return;
+    }
+    const double tx = std::min(1.0 / sx, local.size.width / 2), ty = std::min(1.0 / sy, local.size.height / 2);
+    const Color4B ink = placeholderInk(fill);
+    if (left) {
+        quad(toOutput, Rect{local.minX(), local.minY(), tx, local.size.height}, nullptr, Uv{}, ink, BlendMode::Normal);
+    }
+    if (right) {
+        quad(toOutput, Rect{local.maxX() - tx, local.minY(), tx, local.size.height}, nullptr, Uv{}, ink,
+             BlendMode::Normal);
+    }
+    if (bottom) {
+        quad(toOutput, Rect{local.minX(), local.minY(), local.size.width, ty}, nullptr, Uv{}, ink, BlendMode::Normal);
+    }
+    if (top) {
+        quad(toOutput, Rect{local.minX(), local.maxY() - ty, local.size.width, ty}, nullptr, Uv{}, ink,
+             BlendMode::Normal);
+    }
+
+    // The name goes in the piece that holds the picture's middle.
+    const bool middle = !known || source.containsPoint(Vec2{pic.width / 2, pic.height / 2});
+    if (!middle || texture.shortName.empty()) {
+        return;
+    }
+    TextStyle style;
+    style.fontSize = std::min(12.0, local.size.height / kLineHeightFactor * 0.8);
+    style.color = ink;
+    style.hAlign = HAlign::Center;
+    style.vAlign = VAlign::Center;
+    if (style.fontSize * sy >= 6) {
+        textLines(toOutput, local, texture.shortName, style);
+    }
+}
+
+void SdlRenderer::drawText(const AffineTransform& world, const Rect& local, const std::string& utf8,
+                           const TextStyle& style)
+{
+    if (!drawsNothing()) {
+        textLines(world.then(view_), local, utf8, style);
+    }
+}
+
+void SdlRenderer::textLines(const AffineTransform& toOutput, const Rect& local, const std::string& utf8,
+                            const TextStyle& style)
+{
+    if (style.fontSize <= 0 || style.color.a == 0) {
+        return;
+    }
+    const int px = static_cast<int>(std::lround(style.fontSize * scaleY(toOutput)));
+    if (px < 1) {
+        return;
+    }
+    const double unitsPerPixel = style.fontSize / px;
+    for (const PlacedLine& line : placeTextLines(local, utf8, style)) {
+        const LineTexture* glyphs = text_.line(style.font, line.text, px);
+        if (glyphs == nullptr || line.box.size.width <= 0) {
+            continue;
+        }
+        // Real glyphs go inside the metric's box: shrunk when wider, aligned as the line is.
+        double w = glyphs->width * unitsPerPixel, h = glyphs->height * unitsPerPixel;
+        if (w > line.box.size.width) {
+            h *= line.box.size.width / w;
+            w = line.box.size.width;
+        }
+        double x = line.box.minX();
+        if (style.hAlign == HAlign::Center) {
+            x = line.box.midX() - w / 2;
+        } else if (style.hAlign == HAlign::Right) {
+            x = line.box.maxX() - w;
+        }
+        quad(toOutput, Rect{x, line.box.midY() - h / 2, w, h}, glyphs->texture.get(), Uv{}, style.color,
+             BlendMode::Normal);
+    }
+}
+
+void SdlRenderer::pushClip(const AffineTransform& world, const Rect& local)
+{
+    const SDL_Rect box = pixelRect(world.then(view_).apply(local));
+    SDL_Rect clipped = box;
+    if (!clips_.empty()) {
+        intersect(clips_.back(), box, clipped);
+    }
+    clips_.push_back(clipped);
+    applyClip();
+}
+
+void SdlRenderer::popClip()
+{
+    if (clips_.size() <= (savedTargets_.empty() ? 1u : 0u)) {
+        return; // unbalanced; the frame's own clip stays
+    }
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::beginTarget(unsigned long long id, Size pixelSize, Color4B clear, bool clearFirst)
+{
+    savedTargets_.push_back(SavedTarget{SDL_GetRenderTarget(renderer_), view_, clips_, activeTarget_, discard_});
+    const int w = static_cast<int>(std::clamp(std::lround(pixelSize.width), 1L, static_cast<long>(kMaxTargetSide)));
+    const int h = static_cast<int>(std::clamp(std::lround(pixelSize.height), 1L, static_cast<long>(kMaxTargetSide)));
+    const std::string key = std::to_string(id);
+    RenderTarget* target = targets_.find(key);
+    bool fresh = false;
+    if (target == nullptr || target->width != w || target->height != h) {
+        SdlTextureHandle made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!made) {
+            spdlog::warn("render texture of {}x{} cannot be made ({}); its drawing is dropped", w, h, SDL_GetError());
+            targets_.erase(key);
+            discard_ = true;
+            activeTarget_ = id;
+            return;
+        }
+        SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+        target = &targets_.insert(key, RenderTarget{std::move(made), w, h}, 0);
+        fresh = true;
+    }
+    discard_ = false;
+    activeTarget_ = id;
+    SDL_SetRenderTarget(renderer_, target->texture.get());
+    view_ = flipToTopDown(h);
+    clips_.clear();
+    applyClip();
+    if (clearFirst || fresh) {
+        const Color4B c = clearFirst ? clear : Color4B{0, 0, 0, 0};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer_);
+    }
+}
+
+void SdlRenderer::endTarget()
+{
+    if (savedTargets_.empty()) {
+        return;
+    }
+    SavedTarget saved = std::move(savedTargets_.back());
+    savedTargets_.pop_back();
+    SDL_SetRenderTarget(renderer_, saved.target);
+    view_ = saved.view;
+    clips_ = std::move(saved.clips);
+    activeTarget_ = saved.id;
+    discard_ = saved.discard;
+    applyClip();
+}
+
+} // namespace host

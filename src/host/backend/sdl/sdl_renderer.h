@@ -1,0 +1,104 @@
+#pragma once
+// The engine's drawing interface over an SDL_Renderer: a window's, or a software renderer over a
+// surface (screenshots with no display). Every shape goes through SDL_RenderGeometry so rotated and
+// skewed nodes draw as they are; clipping uses the screen-aligned box of the clipped node.
+//
+// Design units map to output pixels through the director's design-to-frame mapping and the frame
+// fitted into the output (FrameView). Render textures get their own target texture each, drawn
+// upright, y up from their bottom left like the screen.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/backend/sdl/frame_view.h"
+#include "host/backend/sdl/lru_cache.h"
+#include "host/backend/sdl/sdl_handles.h"
+#include "host/backend/sdl/sdl_pictures.h"
+#include "host/backend/sdl/sdl_text.h"
+#include "host/engine/renderer.h"
+
+namespace host {
+
+struct SdlRendererConfig {
+    std::filesystem::path resourceRoot; // where relative picture and font names are looked up
+    std::filesystem::path font = kDefaultCjkFont;
+};
+
+class SdlRenderer final : public Renderer {
+public:
+    static constexpr std::size_t kMaxTargets = 32;
+    static constexpr int kMaxTargetSide = 4096;
+
+    // `renderer` must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* renderer, SdlRendererConfig config = {});
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Starts a frame on the output: clears it to `clear` and maps design units by `designToFrame`
+    // into the frame (`frameSize` pixels) fitted to the output. Drawing outside the frame is clipped.
+    void beginFrame(Size frameSize, const AffineTransform& designToFrame, Color4B clear = {0, 0, 0, 255});
+    // Closes targets left open and lifts the clip.
+    void endFrame();
+    const FrameView& frameView() const { return frame_; }
+    // Design units (world) to output pixels of the target drawn now.
+    const AffineTransform& worldToOutput() const { return view_; }
+
+    void fillRect(const AffineTransform& world, const Rect& local, Color4B color) override;
+    void drawTexture(const AffineTransform& world, const Rect& local, const TextureRef& texture, const Rect& source,
+                     Color4B tint, bool flipX, bool flipY, BlendMode blend) override;
+    void drawText(const AffineTransform& world, const Rect& local, const std::string& utf8,
+                  const TextStyle& style) override;
+    void pushClip(const AffineTransform& world, const Rect& local) override;
+    void popClip() override;
+    void beginTarget(unsigned long long id, Size pixelSize, Color4B clear, bool clearFirst) override;
+    void endTarget() override;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    bool textReady() const { return text_.ready(); }
+    std::size_t cachedPictures() const { return pictures_.cachedPictures(); }
+    std::size_t cachedTextLines() const { return text_.cachedLines(); }
+    std::size_t cachedTargets() const { return targets_.size(); }
+
+private:
+    struct Uv {
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1; // v0 is the top of the picture
+    };
+    struct RenderTarget {
+        SdlTextureHandle texture;
+        int width = 0;
+        int height = 0;
+    };
+    struct SavedTarget {
+        SDL_Texture* target = nullptr;
+        AffineTransform view;
+        std::vector<SDL_Rect> clips;
+        unsigned long long id = 0;
+        bool discard = false;
+    };
+
+    void quad(const AffineTransform& toOutput, const Rect& local, SDL_Texture* texture, Uv uv, Color4B color,
+              BlendMode blend);
+    void placeholder(const AffineTransform& toOutput, const Rect& local, const TextureRef& texture,
+                     const Rect& source, Color4B tint, bool flipX, bool flipY);
+    void textLines(const AffineTransform& toOutput, const Rect& local, const std::string& utf8,
+                   const TextStyle& style);
+    bool drawsNothing() const;
+    void applyClip();
+    void closeTargets();
+
+    SDL_Renderer* renderer_;
+    SdlPictureCache pictures_;
+    SdlTextCache text_;
+    LruCache<RenderTarget> targets_;
+    FrameView frame_;
+    AffineTransform view_;
+    std::vector<SDL_Rect> clips_;
+    std::vector<SavedTarget> savedTargets_;
+    unsigned long long activeTarget_ = 0;
+    bool discard_ = false; // drawing into a target that could not be made
+    SDL_BlendMode screenBlend_;
+};
+
+} // namespace host

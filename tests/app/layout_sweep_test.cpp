@@ -1,0 +1,58 @@
+// Builds every layout the game ships, at three frame sizes, with the game's binder: a malformed
+// layout, or a button name that no module defines, fails here.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/layout_binding.h"
+#include "app/screen_adapt.h"
+#include "app_fixture.h"
+
+namespace {
+
+// Buttons of screens whose modules are not built yet; each goes when its screen lands.
+const std::set<std::string> kNotYetBuilt = {
+    "TTmenuhomepageSelector01_001", // login screen: switch account
+    "TTmenuhomepageSelector01_002", // login screen: start
+    "TTmenuhomepageSelector01_003", // login screen: choose area
+};
+
+std::vector<std::string> layoutNames()
+{
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(BALL_SOURCE_DIR) / "res" / "layouts")) {
+        if (e.path().extension() == ".json") {
+            out.push_back(e.path().stem().string());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
+{
+    const auto names = layoutNames();
+    ASSERT_FALSE(names.empty());
+    for (const host::Size frame : {host::Size{320, 480}, host::Size{640, 1136}, host::Size{768, 1024}}) {
+        apptest::HarnessOptions options;
+        options.frameSize = frame;
+        apptest::AppHarness h(options);
+        ASSERT_FALSE(h.startUp().failedModule);
+        for (const auto& name : names) {
+            app::GameLayoutBinder binder(h.app());
+            auto inst = h.app().layouts().build(name, nullptr, binder);
+            ASSERT_TRUE(inst) << name << ": "
+                              << (h.app().layouts().lastError() ? h.app().layouts().lastError()->text() : "");
+            for (const auto& unknown : binder.unknownNames()) {
+                EXPECT_TRUE(kNotYetBuilt.count(unknown)) << name << " names \"" << unknown << "\", which nothing defines";
+            }
+            auto scene = host::Scene::create();
+            scene->addChild(inst->root);
+            app::sceneNewReplaceAdpat(h.app(), scene.get());
+        }
+    }
+}
+
+} // namespace

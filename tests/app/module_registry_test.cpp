@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "app/module_registry.h"
+
+namespace {
+
+TEST(ModuleRegistry, ExecRunsOnceAndRecordsEveryCall)
+{
+    app::ModuleRegistry r;
+    int runs = 0;
+    r.add("define", [&] { ++runs; });
+    r.exec("define");
+    r.exec("define");
+    r.exec("define");
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(r.recordedKeys(),
+              (std::vector<std::string>{"scripts/define", "scripts/define", "scripts/define"}));
+}
+
+TEST(ModuleRegistry, AModuleThatRaisesIsNotLoadedAndRunsAgainWhenAsked)
+{
+    app::ModuleRegistry r;
+    int runs = 0;
+    r.add("Error", [&] {
+        if (++runs == 1) {
+            throw app::ScriptError("boom");
+        }
+    });
+    EXPECT_THROW(r.exec("Error"), app::ScriptError);
+    EXPECT_FALSE(r.isLoaded("Error"));
+    r.exec("Error");
+    EXPECT_TRUE(r.isLoaded("Error"));
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(ModuleRegistry, UnbuiltModuleIsTracedAndSkippedButRecorded)
+{
+    app::ModuleRegistry r;
+    std::vector<std::string> trace;
+    r.setTrace([&](const std::string& l) { trace.push_back(l); });
+    r.exec("repository");
+    EXPECT_EQ(r.recordedKeys(), std::vector<std::string>{"scripts/repository"});
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(trace[1], "module repository is not built; skipped");
+}
+
+TEST(Globals, DeclareVarOfAbsentOrFalseStoresFalseAndKeepsZero)
+{
+    app::Globals g;
+    g.declareVar("a");
+    g.declareVar("b", nlohmann::json());
+    g.declareVar("c", false);
+    g.declareVar("d", 0);
+    for (const char* name : {"a", "b", "c"}) {
+        ASSERT_TRUE(g.has(name)) << name;
+        EXPECT_EQ(*g.get(name), false) << name;
+    }
+    EXPECT_EQ(*g.get("d"), 0);
+    g.declareVar("d", "later");
+    EXPECT_EQ(*g.get("d"), "later");
+}
+
+TEST(Globals, GuardRaisesOnUndeclaredNamesButDeclareVarStillWorks)
+{
+    app::Globals g;
+    g.assign("free", 1); // no guard yet
+    g.disableUndeclaredVar();
+    try {
+        g.assign("missing", 1);
+        FAIL() << "expected an error";
+    } catch (const app::ScriptError& e) {
+        EXPECT_STREQ(e.what(), "变量没有定义不能赋值missing  type=string");
+    }
+    EXPECT_THROW((void)g.read("other"), app::ScriptError);
+    g.declareVar("missing", 3);
+    g.assign("missing", 4);
+    EXPECT_EQ(g.read("missing"), 4);
+    EXPECT_EQ(g.read("free"), 1);
+}
+
+} // namespace

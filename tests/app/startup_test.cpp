@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/core_globals.h"
+#include "app/hooks.h"
+#include "app/scene_table.h"
+#include "app/screen_adapt.h"
+#include "app/startup.h"
+#include "app/win01b_data.h"
+#include "app_fixture.h"
+#include "host/engine/layout_animation.h"
+
+namespace {
+
+using apptest::AppHarness;
+
+std::vector<std::string> keysOf(std::initializer_list<std::string_view> names)
+{
+    std::vector<std::string> out;
+    for (auto n : names) {
+        out.push_back("scripts/" + std::string(n));
+    }
+    return out;
+}
+
+TEST(Startup, RunsTheCoreModulesInOrderThenShowsTheLoadingScene)
+{
+    AppHarness h;
+    const auto result = h.startUp();
+    EXPECT_FALSE(result.failedModule);
+    EXPECT_EQ(result.ran.size(), app::kCoreModules.size());
+    // The entry's own keys in order (modules may ask for others while they load).
+    const auto expected = keysOf({"utils", "socialShare", "httpPost", "ResourceCache", "define", "filterWord",
+                                  "global", "unlock", "formatStr", "connection", "scene", "translate", "Error",
+                                  "initialize", "repository", "push", "LoadingTips", "win01b"});
+    std::vector<std::string> keys;
+    for (const auto& k : h.app().modules().recordedKeys()) {
+        if (std::find(expected.begin(), expected.end(), k) != expected.end() &&
+            std::find(keys.begin(), keys.end(), k) == keys.end()) {
+            keys.push_back(k);
+        }
+    }
+    EXPECT_EQ(keys, expected);
+
+    auto scene = h.director().runningScene();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->getTag(), app::kLoadSceneTag);
+    EXPECT_EQ(scene->getName(), ""); // the initialiser's scene has no name
+    EXPECT_EQ(h.app().state<app::SceneTable>().scene("loadScene"), scene);
+    auto manager = app::animationManagerOf(scene.get());
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->runningSequenceName(), "bgAnime");
+    EXPECT_TRUE(h.app().state<app::ScreenAdaptTable>().ready);
+    // win01b_init took the login layer.
+    EXPECT_EQ(h.app().state<app::Win01bData>().tempgameLayer.lock(), app::rootLayerOf(*scene));
+    EXPECT_TRUE(h.app().state<app::CoreGlobals>().isShowLoadingOpenAnimation);
+}
+
+TEST(Startup, TheLoadingSceneComesOneTenthOfASecondLater)
+{
+    AppHarness h;
+    app::runStartup(h.app());
+    h.frames(5); // 0.083 s
+    EXPECT_FALSE(h.director().runningScene());
+    EXPECT_FALSE(h.app().modules().isLoaded("win01b"));
+    h.frames(2);
+    EXPECT_TRUE(h.director().runningScene());
+}
+
+TEST(Startup, AnErrorInACoreModuleStopsTheRestAndReachesTheHook)
+{
+    apptest::HarnessOptions o;
+    o.registerModules = false;
+    AppHarness h(o);
+    for (const char* name : {"define", "global", "initialize"}) {
+        h.app().modules().add(name, [] {});
+    }
+    h.app().modules().add("filterWord", [] { throw app::ScriptError("filterWord broke"); });
+    const auto started = app::runStartup(h.app());
+    ASSERT_TRUE(started.failedModule);
+    EXPECT_EQ(*started.failedModule, "filterWord");
+    EXPECT_EQ(started.ran, (std::vector<std::string>{"httpPost", "ResourceCache", "define"}));
+    EXPECT_FALSE(h.app().modules().isLoaded("global"));
+    EXPECT_EQ(h.app().modules().recordedKeys().back(), "scripts/filterWord");
+    EXPECT_EQ(h.countLines("filterWord broke"), 1u);
+    EXPECT_EQ(h.countLines(std::string(40, '-')), 2u);
+    h.frames(20);
+    EXPECT_FALSE(h.director().runningScene()); // `initialize` never ran
+}
+
+TEST(Startup, LoadingSceneIsAdaptedToATallFrame)
+{
+    apptest::HarnessOptions o;
+    o.frameSize = {640, 1136};
+    AppHarness h(o);
+    h.startUp();
+    auto scene = h.director().runningScene();
+    ASSERT_TRUE(scene);
+    EXPECT_NEAR(scene->getScaleY(), 0.845, 0.001);
+    EXPECT_TRUE(scene->getChildByTag(app::kBorderTopTag));
+    EXPECT_TRUE(scene->getChildByTag(app::kBorderBottomTag));
+}
+
+TEST(Startup, GlobalModuleTracesTheMemoryFigureAndKeepsLowMemoryOffOffHandhelds)
+{
+    apptest::HarnessOptions o;
+    o.debug = 1;
+    AppHarness h(o);
+    h.app().state<app::CoreGlobals>().bLowMem = true;
+    h.app().modules().exec("global");
+    EXPECT_FALSE(h.app().state<app::CoreGlobals>().bLowMem); // this host writes "platform" 2
+    EXPECT_EQ(h.countLines("memAvailable  " + std::to_string(h.app().native().maxMemoryFigure())), 1u);
+}
+
+// The deferred loader with stand-in modules for every entry.
+struct LoaderCounts {
+    std::map<std::string, int> runs;
+    std::vector<std::string> order;
+    int progress = 0;
+    int enter = 0;
+    int share = 0;
+    int shareAtTick = -1;
+};
+
+void standInModules(AppHarness& h, LoaderCounts& c)
+{
+    for (auto name : app::kDeferredModules) {
+        const std::string n(name);
+        if (!h.app().modules().has(n)) {
+            h.app().modules().add(n, [&c, n] {
+                ++c.runs[n];
+                c.order.push_back(n);
+            });
+        }
+    }
+    auto& hooks = h.app().state<app::Hooks>();
+    hooks.updateLoadingProgress = [&c](app::LoadingProgress p) {
+        EXPECT_EQ(p, app::LoadingProgress::Step);
+        ++c.progress;
+    };
+    hooks.EnterGameScene = [&c] { ++c.enter; };
+    hooks.initSocialShare = [&c, &h] {
+        ++c.share;
+        c.shareAtTick = h.app().state<app::ModuleLoader>().ticks;
+    };
+}
+
+apptest::HarnessOptions bareModules()
+{
+    apptest::HarnessOptions o;
+    o.registerModules = false; // every deferred entry is a stand-in
+    return o;
+}
+
+TEST(ModuleLoader, RunsTwoEntriesPerTickReports17TimesAndEntersOnce)
+{
+    AppHarness h(bareModules());
+    LoaderCounts c;
+    standInModules(h, c);
+    EXPECT_EQ(app::getModuleStepCount(), 16);
+    app::initGameModules(h.app());
+    h.frames(1); // tick 1
+    EXPECT_EQ(c.order, (std::vector<std::string>{"NetAbstract", "NetSingleUnit"}));
+    EXPECT_EQ(c.progress, 1);
+    h.frames(15); // ticks 2..16
+    EXPECT_EQ(c.order.size(), 31u); // 32 entries, gui36 runs once
+    EXPECT_EQ(c.runs["gui36"], 1);
+    EXPECT_EQ(c.share, 0);
+    EXPECT_EQ(c.progress, 16);
+    h.frames(1); // tick 17: no module, the sharing service
+    EXPECT_EQ(c.share, 1);
+    EXPECT_EQ(c.shareAtTick, 17);
+    EXPECT_EQ(c.progress, 17);
+    EXPECT_EQ(c.enter, 0);
+    h.frames(1); // tick 18
+    EXPECT_EQ(c.enter, 1);
+    h.frames(10);
+    EXPECT_EQ(c.progress, 17);
+    EXPECT_EQ(c.enter, 1);
+    EXPECT_EQ(h.app().state<app::ModuleLoader>().ticks, 18);
+    EXPECT_TRUE(h.app().state<app::ModuleLoader>().ended);
+    EXPECT_EQ(c.order.front(), "NetAbstract");
+    EXPECT_EQ(c.order.back(), "gui_randomshop");
+    // Asking again after the end starts nothing.
+    app::initGameModules(h.app());
+    h.frames(3);
+    EXPECT_EQ(c.progress, 17);
+}
+
+TEST(ModuleLoader, AFailingEntryGoesToTheHookAndTheLoaderGoesOn)
+{
+    AppHarness h(bareModules());
+    LoaderCounts c;
+    h.app().modules().add("card", [] { throw app::ScriptError("card broke"); });
+    standInModules(h, c);
+    app::initGameModules(h.app());
+    h.frames(25);
+    EXPECT_EQ(h.countLines("card broke"), 1u);
+    EXPECT_EQ(c.order.size(), 30u);
+    EXPECT_EQ(c.progress, 17);
+    EXPECT_EQ(c.enter, 1);
+}
+
+TEST(ModuleLoader, TheLoginModulesLoginToGameStartsIt)
+{
+    AppHarness h;
+    h.startUp();
+    LoaderCounts c;
+    standInModules(h, c);
+    ASSERT_TRUE(h.app().state<app::Hooks>().LoginToGame);
+    h.app().state<app::Hooks>().LoginToGame();
+    h.frames(25);
+    EXPECT_EQ(c.order.front(), "NetAbstract");
+    EXPECT_EQ(c.progress, 17);
+    EXPECT_EQ(c.enter, 1);
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+// The request path: one pending record per code, the touch-swallowing mask, the reconnect panel
+// after 10 s of silence on the virtual clock, its two buttons, and every record's own expiry.
+
+#include "test_request_support.h"
+
+#include "app/back_to_loading_scene.h"
+#include "host/engine/layer.h"
+#include "host/native/channel_bridge.h"
+
+namespace apptest {
+namespace {
+
+using nlohmann::json;
+
+class RequestPath : public RequestTest {};
+
+TEST_F(RequestPath, DuplicateCodeIsDroppedUntilItsReply)
+{
+    send(28003);
+    send(28003);
+    EXPECT_EQ(postsOf(28003), 1u);
+    answer(28003, ok());
+    send(28003);
+    EXPECT_EQ(postsOf(28003), 2u);
+}
+
+TEST_F(RequestPath, RequestsAreFormPostsThatKeepTheKeyOutOfTheUrl)
+{
+    send(28003);
+    const auto post = h.http().lastPost().value();
+    EXPECT_TRUE(post.isPost);
+    EXPECT_EQ(post.url, "game.test:1/ZUDudIzozev/api?");
+    EXPECT_EQ(post.body, "c=Task&m=getDailyInfo&params={}&k=KEY");
+    EXPECT_EQ(post.url.find("KEY"), std::string::npos);
+}
+
+TEST_F(RequestPath, SilentRequestsAreNeverRecorded)
+{
+    send(4090, /*silent=*/true);
+    send(4090, /*silent=*/true);
+    EXPECT_EQ(postsOf(4090), 2u);
+    EXPECT_FALSE(mask());
+    // A silent one does not stop a later recorded one with the same code.
+    send(4090);
+    EXPECT_EQ(postsOf(4090), 3u);
+    EXPECT_TRUE(mask());
+}
+
+TEST_F(RequestPath, MaskSwallowsTouchesAboveMenusWhileAnythingIsPending)
+{
+    int taps = 0;
+    auto item = host::MenuItem::create([&](host::MenuItem&) { ++taps; });
+    item->setContentSize({100, 100});
+    item->setPosition(160, 240);
+    auto menu = host::Menu::create({item});
+    menu->setPosition(0, 0);
+    screen->addChild(menu);
+    h.frames(1);
+
+    send(28003);
+    send(28004);
+    auto m = mask();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->getZOrder(), app::kConnectionMaskZOrder);
+    ASSERT_TRUE(m->touchHandler());
+    EXPECT_EQ(m->touchHandler()->priority, app::kRequestTouchPriority);
+    EXPECT_TRUE(m->touchHandler()->swallow);
+    h.tap({160, 240});
+    EXPECT_EQ(taps, 0);
+
+    answer(28003, ok()); // one still pending: the mask stays
+    EXPECT_TRUE(mask());
+    answer(28004, ok());
+    EXPECT_FALSE(mask());
+    h.tap({160, 240});
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(RequestPath, AReplyForAnUnrecordedCodeStillClearsPanelAndMask)
+{
+    app::showReconnectPanel(app());
+    app::connectionMask(app());
+    send(4090, /*silent=*/true);
+    answer(4090, ok());
+    EXPECT_FALSE(panel());
+    EXPECT_FALSE(mask());
+}
+
+TEST_F(RequestPath, PanelAppearsAfterTenSecondsOfSilence)
+{
+    send(28003);
+    h.advance(9.9);
+    EXPECT_TRUE(mask());
+    EXPECT_FALSE(panel());
+    h.advance(0.2);
+    ASSERT_TRUE(panel());
+    EXPECT_FALSE(mask()); // the mask leaves when it shows the panel
+    EXPECT_EQ(panel()->getZOrder(), app::kReconnectPanelZOrder);
+    EXPECT_EQ(panel()->touchHandler()->priority, app::kRequestTouchPriority);
+    auto menu = std::dynamic_pointer_cast<host::Menu>(panelButton(1)->parentPtr());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->touchPriority(), app::kReconnectMenuPriority);
+}
+
+TEST_F(RequestPath, TheMaskTimerIsNotRestartedByLaterRequests)
+{
+    send(28003);
+    h.advance(6);
+    send(28004);
+    h.advance(4.2);
+    EXPECT_TRUE(panel());
+}
+
+TEST_F(RequestPath, PostAgainRepostsEveryPendingRecordUnderAFreshMask)
+{
+    send(28003);
+    send(28004);
+    h.advance(10.2);
+    ASSERT_TRUE(panel());
+    tapNode(panelButton(app::kPostAgainButtonTag));
+    EXPECT_FALSE(panel());
+    EXPECT_EQ(postsOf(28003), 2u);
+    EXPECT_EQ(postsOf(28004), 2u);
+    ASSERT_TRUE(mask());
+    // Each reply clears its record once; the second reply of the same code finds nothing.
+    auto& replies = handle(28, 3);
+    answer(28003, ok({{"n", 1}}));
+    answer(28003, ok({{"n", 2}}));
+    EXPECT_EQ(replies.size(), 2u);
+    EXPECT_TRUE(mask());
+    answer(28004, ok());
+    EXPECT_FALSE(mask());
+    // The fresh mask brings its own 10 s: no panel while nothing is pending.
+    h.advance(11);
+    EXPECT_FALSE(panel());
+}
+
+TEST_F(RequestPath, BackToLoginForgetsPendingRecordsAndReturnsToTheLoginScreen)
+{
+    auto& store = app().state<app::Win01bData>();
+    store.playerKey = "old";
+    app().state<data::EquipsDataInDb>().list.push_back({});
+    send(28003);
+    h.advance(10.2);
+    ASSERT_TRUE(panel());
+    tapNode(panelButton(app::kBackToLoginButtonTag));
+
+    const auto& channel = dynamic_cast<host::native::LocalChannelBridge&>(app().native().channel());
+    ASSERT_FALSE(channel.calls().empty());
+    EXPECT_EQ(channel.calls().back().kind, host::native::LocalChannelBridge::CallKind::logout);
+    EXPECT_TRUE(app().state<app::HttpRequestState>().pending.empty());
+    EXPECT_EQ(app().state<app::Win01bData>().playerKey, "");
+    EXPECT_EQ(app().state<app::Win01bData>().Music_Table.at("interface", 2), "card_cross.mp3");
+
+    ASSERT_TRUE(h.runUntil([&] { return running() && running()->getName() == "loadScene"; }, 120));
+    EXPECT_TRUE(app().state<app::Win01bData>().switchAccount);
+    EXPECT_TRUE(app().state<data::EquipsDataInDb>().list.empty());
+    send(28003);
+    EXPECT_EQ(postsOf(28003), 2u);
+}
+
+TEST_F(RequestPath, PendingRecordsDoNotSurviveAnyReturnToLogin)
+{
+    send(28003);
+    app::BackToLoadingScene(app());
+    send(28003);
+    EXPECT_EQ(postsOf(28003), 2u);
+}
+
+TEST_F(RequestPath, ARecordLeftWithoutMaskStillRaisesThePanel)
+{
+    send(28003);
+    auto next = showScreen("homeScene"); // the mask stays behind on the old screen
+    EXPECT_FALSE(mask());
+    h.advance(10.2);
+    ASSERT_TRUE(panel());
+    EXPECT_EQ(panel()->getParent(), next.get());
+
+    // Another code's reply takes the panel down; the record still waits and asks again.
+    send(4090, /*silent=*/true);
+    answer(4090, ok());
+    EXPECT_FALSE(panel());
+    h.advance(10.2);
+    EXPECT_TRUE(panel());
+}
+
+TEST_F(RequestPath, TransportFailureKeepsTheRecordPending)
+{
+    send(28003);
+    ASSERT_TRUE(h.http().fail(28003, host::net::HttpOutcome::ConnectFailed));
+    h.frames(1);
+    EXPECT_EQ(app().state<app::HttpRequestState>().pending.count(28003), 1u);
+    EXPECT_TRUE(mask());
+    send(28003);
+    EXPECT_EQ(postsOf(28003), 1u);
+    h.advance(10.2);
+    EXPECT_TRUE(panel());
+}
+
+class RequestPathOffScreen : public ::testing::Test {
+protected:
+    AppHarness h;
+};
+
+TEST_F(RequestPathOffScreen, ARecordWithNoScreenToAskOnIsDropped)
+{
+    h.app().modules().exec("httpPost");
+    app::sendRequest(h.app(), "game.test:1/ZUDudIzozev/api?", app::Form({{"c", "Task"}}).body(), 28003);
+    h.advance(10.2);
+    EXPECT_TRUE(h.app().state<app::HttpRequestState>().pending.empty());
+    app::sendRequest(h.app(), "game.test:1/ZUDudIzozev/api?", app::Form({{"c", "Task"}}).body(), 28003);
+    EXPECT_EQ(h.http().posts().size(), 2u);
+}
+
+TEST_F(RequestPath, NoTimeoutMaskNeverShowsThePanel)
+{
+    auto m = app::connectionMask(app(), /*noTimeout=*/true);
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(app::connectionMask(app())); // one mask per scene
+    h.advance(12);
+    EXPECT_TRUE(mask());
+    EXPECT_FALSE(panel());
+    app::delConnectionMask(app());
+    EXPECT_FALSE(mask());
+}
+
+} // namespace
+} // namespace apptest
