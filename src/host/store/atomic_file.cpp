@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/store/file_descriptor.h"
+
 namespace host::store {
 
 namespace fs = std::filesystem;
@@ -27,29 +29,6 @@ std::string describe(std::string_view what, const fs::path& path, int err) {
 }
 
 mode_t toMode(fs::perms perms) { return static_cast<mode_t>(perms & fs::perms::mask); }
-
-// Closes a descriptor on every path out of a function.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    // Closes now and reports the result: close can be the first to report a failed write.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 std::optional<std::string> writeAll(int fd, std::string_view bytes, const fs::path& path) {
     while (!bytes.empty()) {

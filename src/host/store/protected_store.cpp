@@ -1,5 +1,6 @@
 #include "host/store/protected_store.h"
 
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/store/atomic_file.h"
+#include "host/store/file_descriptor.h"
 #include "host/util/json_parse.h"
 
 namespace host::store {
@@ -46,27 +48,6 @@ bool isUtf8(std::string_view text) {
     wipe(dumped);
     return true;
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 } // namespace
 
