@@ -18,7 +18,8 @@ struct Field {
 };
 
 // Fills `field` in place: the contact handler keeps a reference to it.
-void makeField(Field& field, double reduceNum) {
+void makeField(Field& field, double reduceNum)
+{
     field.world = std::move(PhysicsWorld::create(WorldConfig{})).value();
     PhysicsWorld& world = *field.world;
     (void)world.setReduceNum(reduceNum);
@@ -57,7 +58,8 @@ void makeField(Field& field, double reduceNum) {
 }
 
 // Frames of two steps with no slow-down: the balls keep moving and colliding.
-void BM_FieldFrame(benchmark::State& state) {
+void BM_FieldFrame(benchmark::State& state)
+{
     Field field;
     makeField(field, 0.0);
     for (auto _ : state) {
@@ -70,7 +72,8 @@ void BM_FieldFrame(benchmark::State& state) {
 BENCHMARK(BM_FieldFrame);
 
 // A whole shot: a fresh field slowed down until every ball rests (bounded frames).
-void BM_ShotUntilRest(benchmark::State& state) {
+void BM_ShotUntilRest(benchmark::State& state)
+{
     for (auto _ : state) {
         Field field;
         makeField(field, 3.5);

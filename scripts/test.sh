@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: a gcc build, a clang build, and a gcc build with the
-# address and undefined-behaviour sanitizers. BALL_QUICK=1 runs the first one only.
+# Checks the formatting, then builds everything and runs every test: a gcc build, a clang build,
+# and a gcc build with the address and undefined-behaviour sanitizers. BALL_QUICK=1 runs the first
+# build only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
+
+echo "=== format ==="
+if [ -d .git ] || git rev-parse --git-dir >/dev/null 2>&1; then
+    git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' |
+        xargs -0 clang-format --dry-run --Werror
+fi
 
 suite() {
     local dir=$1

@@ -30,11 +30,8 @@ std::unique_ptr<host::store::ProtectedStore> makeSecrets(const AppOptions& o)
 } // namespace
 
 App::App(AppOptions options, HostParts parts)
-    : options_(std::move(options)),
-      engine_(options_.resDir),
-      layouts_(options_.resDir / "layouts", &engine_),
-      settings_(makeSettings(options_)),
-      secrets_(makeSecrets(options_)),
+    : options_(std::move(options)), engine_(options_.resDir), layouts_(options_.resDir / "layouts", &engine_),
+      settings_(makeSettings(options_)), secrets_(makeSecrets(options_)),
       http_(parts.http ? std::move(parts.http) : std::make_unique<host::net::CurlHttpClient>()),
       tcp_(parts.tcp ? std::move(parts.tcp) : std::make_unique<host::net::PosixTcpClient>()),
       audio_(parts.audio ? std::move(parts.audio) : std::make_unique<host::RecordingAudioEngine>())

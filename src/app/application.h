@@ -60,7 +60,8 @@ public:
     DebugOutput& debug() { return debug_; }
 
     // The state struct of a module, made on first use (with the App when it takes one).
-    template <class T> T& state()
+    template <class T>
+    T& state()
     {
         auto it = states_.find(std::type_index(typeid(T)));
         if (it == states_.end()) {
@@ -75,7 +76,11 @@ public:
         return *static_cast<T*>(it->second.get());
     }
     // Drops a module's state so the next use starts afresh (logging out rebuilds some state).
-    template <class T> void resetState() { states_.erase(std::type_index(typeid(T))); }
+    template <class T>
+    void resetState()
+    {
+        states_.erase(std::type_index(typeid(T)));
+    }
 
     // Every service with ready callbacks, in the order the frame loop polls them.
     std::vector<host::Pollable*> pollables();

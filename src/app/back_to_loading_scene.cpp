@@ -30,8 +30,8 @@ void BackToLoadingScene(App& app)
         [a](double) {
             App& app = *a;
             const auto& steps = app.state<LogoutSteps>();
-            for (const auto* step : {&steps.stopFightTimer, &steps.stopBottomTicker, &steps.removeTopDown,
-                                     &steps.rebuildHomeHub}) {
+            for (const auto* step :
+                 {&steps.stopFightTimer, &steps.stopBottomTicker, &steps.removeTopDown, &steps.rebuildHomeHub}) {
                 if (*step) {
                     (*step)();
                 }

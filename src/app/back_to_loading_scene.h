@@ -15,12 +15,12 @@ inline constexpr double kBackToLoginDelay = 0.1;
 // The steps that belong to screens built elsewhere; each module sets its own when it loads. An
 // unset step is skipped (the home hub's ticker step writes its warning itself).
 struct LogoutSteps {
-    std::function<void()> stopFightTimer;        // the stage list's fight clock (`gui04Table`)
-    std::function<void()> stopBottomTicker;      // the home hub's bottom ticker timer
-    std::function<void()> removeTopDown;         // the shared top and bottom bars
-    std::function<void()> rebuildHomeHub;        // `win02aTable`
-    std::function<void()> resetEquipmentScreen;  // `guiEquipmentTable`
-    std::function<void()> resetTaskRewardType;   // `drawRewardOfTaskType` = 0
+    std::function<void()> stopFightTimer;       // the stage list's fight clock (`gui04Table`)
+    std::function<void()> stopBottomTicker;     // the home hub's bottom ticker timer
+    std::function<void()> removeTopDown;        // the shared top and bottom bars
+    std::function<void()> rebuildHomeHub;       // `win02aTable`
+    std::function<void()> resetEquipmentScreen; // `guiEquipmentTable`
+    std::function<void()> resetTaskRewardType;  // `drawRewardOfTaskType` = 0
 };
 
 // Replaces the player store by the logout rebuild and resets `curSelectTeamId` and

@@ -38,7 +38,10 @@ std::optional<double> getMax(std::optional<double> a, std::optional<double> b)
     return *a > *b ? a : b;
 }
 
-double getMin(double a, double b) { return a < b ? a : b; }
+double getMin(double a, double b)
+{
+    return a < b ? a : b;
+}
 
 namespace {
 
@@ -66,9 +69,15 @@ double getNetRD(App& app)
     return r < 1.0 ? r : std::nextafter(1.0, 0.0); // the distribution may round up to 1
 }
 
-long long getNetRD(App& app, long long n) { return wholeDraw(app, 1, n); }
+long long getNetRD(App& app, long long n)
+{
+    return wholeDraw(app, 1, n);
+}
 
-long long getNetRD(App& app, long long a, long long b) { return wholeDraw(app, a, b); }
+long long getNetRD(App& app, long long a, long long b)
+{
+    return wholeDraw(app, a, b);
+}
 
 long long getDataId(long long a, long long b)
 {

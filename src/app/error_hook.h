@@ -20,7 +20,8 @@ void clearLastError(App& app);
 
 // Runs `fn`, sending a ScriptError or any other exception it raises to the error hook. True when
 // it ran through.
-template <class F> bool underErrorHook(App& app, F&& fn);
+template <class F>
+bool underErrorHook(App& app, F&& fn);
 
 } // namespace app
 
@@ -30,7 +31,8 @@ template <class F> bool underErrorHook(App& app, F&& fn);
 
 namespace app {
 
-template <class F> bool underErrorHook(App& app, F&& fn)
+template <class F>
+bool underErrorHook(App& app, F&& fn)
 {
     try {
         fn();

@@ -19,7 +19,10 @@ namespace app {
 
 namespace {
 
-host::ScenePtr runningScene(App& app) { return app.director().runningScene(); }
+host::ScenePtr runningScene(App& app)
+{
+    return app.director().runningScene();
+}
 
 void cancelExpiry(App& app, int code)
 {
@@ -126,12 +129,13 @@ std::optional<std::string> bindPanel(App& app, host::Node& layoutRoot)
 
 void onPost(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost)
 {
-    app.debug().echo("httpPost " + std::to_string(code) + " to " + host::net::urlHostForLog(url) + ": " + body.masked() +
-                     (bPost.value_or(false) ? " (post)" : ""));
+    app.debug().echo("httpPost " + std::to_string(code) + " to " + host::net::urlHostForLog(url) + ": " +
+                     body.masked() + (bPost.value_or(false) ? " (post)" : ""));
     app.http().post(url, body.text(), code, /*isPost=*/true);
 }
 
-void sendRequest(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost, bool silent)
+void sendRequest(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost,
+                 bool silent)
 {
     auto& st = app.state<HttpRequestState>();
     if (st.pending.count(code) != 0) {
@@ -159,7 +163,8 @@ void sendPlatformRequest(App& app, std::string_view path, const Form& form, int 
                          std::optional<bool> bPost, bool silent)
 {
     const auto& address = app.state<ServerAddress>();
-    sendRequest(app, platformUrl(address.PlatformSeverIp, path, trailingQuestionMark), form.body(), code, bPost, silent);
+    sendRequest(app, platformUrl(address.PlatformSeverIp, path, trailingQuestionMark), form.body(), code, bPost,
+                silent);
 }
 
 void getReponse(App& app, int code)
@@ -275,8 +280,8 @@ void clearPendingRequests(App& app)
 void handleHttpReply(App& app, const host::net::HttpReply& reply)
 {
     if (!reply.ok()) {
-        app.debug().echo("httpPost: request " + reply.requestCode + " failed: " +
-                         host::net::httpOutcomeName(reply.outcome) + " (" + reply.error + ")");
+        app.debug().echo("httpPost: request " + reply.requestCode +
+                         " failed: " + host::net::httpOutcomeName(reply.outcome) + " (" + reply.error + ")");
         return;
     }
     underErrorHook(app, [&] { onHandleHttpRequest(app, reply.text, reply.requestCode); });

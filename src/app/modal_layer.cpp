@@ -1,6 +1,5 @@
 #include "app/modal_layer.h"
 
-
 namespace app {
 
 std::shared_ptr<ModalLayer> ModalLayer::create(host::Color4B color)

@@ -47,6 +47,9 @@ void ModuleRegistry::exec(const std::string& name)
     loaded_.insert(key);
 }
 
-void ModuleRegistry::forgetLoaded() { loaded_.clear(); }
+void ModuleRegistry::forgetLoaded()
+{
+    loaded_.clear();
+}
 
 } // namespace app

@@ -43,7 +43,10 @@ void RemoveSelf1(host::Node* node)
     }
 }
 
-void RemoveSelfGL(host::Node* node) { RemoveSelf1(node); }
+void RemoveSelfGL(host::Node* node)
+{
+    RemoveSelf1(node);
+}
 
 void RemoveSelfParent(host::Node* node)
 {

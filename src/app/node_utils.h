@@ -27,7 +27,8 @@ inline constexpr double kFrameAnimationDelay = 1.0 / 12;
 
 // A callable that calls `method` with `object`, then its own arguments, then `extra`, and gives
 // the method's result. Class methods are bound as tap, touch and action handlers this way.
-template <class Object, class Method, class... Extra> auto MakeScriptHandler(Object object, Method method, Extra... extra)
+template <class Object, class Method, class... Extra>
+auto MakeScriptHandler(Object object, Method method, Extra... extra)
 {
     return [object, method, extra...](auto&&... args) {
         return std::invoke(method, object, std::forward<decltype(args)>(args)..., extra...);

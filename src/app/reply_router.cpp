@@ -30,7 +30,8 @@ constexpr long long kCodesGivenTheError[] = {1001, 1002, 1006, 23100};
 constexpr long long kPlatformTextCodes[] = {2001, 3001};
 constexpr int kChannelLoginCode = 1007;
 
-template <class T, std::size_t N, class V> bool oneOf(const T (&list)[N], V value)
+template <class T, std::size_t N, class V>
+bool oneOf(const T (&list)[N], V value)
 {
     return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }

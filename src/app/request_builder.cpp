@@ -13,7 +13,10 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isAsciiAlnum(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
 void requireBareWord(std::string_view word, const char* what)
 {
@@ -231,7 +234,10 @@ FormBody buildGameBody(const GameCall& call, std::string_view playerKey)
     return form.body();
 }
 
-std::string gameUrl(std::string_view otherSeverIp) { return std::string(otherSeverIp) + "/ZUDudIzozev/api?"; }
+std::string gameUrl(std::string_view otherSeverIp)
+{
+    return std::string(otherSeverIp) + "/ZUDudIzozev/api?";
+}
 
 std::string platformUrl(std::string_view PlatformSeverIp, std::string_view path, bool trailingQuestionMark)
 {

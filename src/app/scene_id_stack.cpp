@@ -23,7 +23,10 @@ std::optional<std::string> SceneIdStack::pop()
     return id;
 }
 
-std::string SceneIdStack::top() const { return stack_.empty() ? std::string{} : stack_.back(); }
+std::string SceneIdStack::top() const
+{
+    return stack_.empty() ? std::string{} : stack_.back();
+}
 
 void SceneIdStack::print(const DebugOutput& debug) const
 {
@@ -32,6 +35,9 @@ void SceneIdStack::print(const DebugOutput& debug) const
     }
 }
 
-void SceneIdStack::popToHomeScene() { stack_.assign(1, "win02a"); }
+void SceneIdStack::popToHomeScene()
+{
+    stack_.assign(1, "win02a");
+}
 
 } // namespace app

@@ -17,14 +17,20 @@ void setDesignSize(App& app, host::Size size)
     app.director().setDesignResolutionSize(size, host::ResolutionPolicy::ExactFit);
 }
 
-std::string nameOf(const host::ScenePtr& scene) { return scene ? scene->getName() : std::string{}; }
+std::string nameOf(const host::ScenePtr& scene)
+{
+    return scene ? scene->getName() : std::string{};
+}
 
 bool leavingBattleOrResult(const std::string& name)
 {
     return name == "overScene" || isBattleScene(name);
 }
 
-bool atGuideStep2(App& app) { return app.state<Win01bData>().guideStep() == 2; }
+bool atGuideStep2(App& app)
+{
+    return app.state<Win01bData>().guideStep() == 2;
+}
 
 // Undoes the start of a switch that cannot go on: the running screen stays usable.
 void abandon(App& app, const std::string& why)
@@ -140,7 +146,10 @@ void continuation(App& app, const std::string& key, const std::string& mode, con
 
 } // namespace
 
-host::Size designSizeFor(const std::string& key) { return isBattleScene(key) ? kBattleDesignSize : kDesignSize; }
+host::Size designSizeFor(const std::string& key)
+{
+    return isBattleScene(key) ? kBattleDesignSize : kDesignSize;
+}
 
 void switchScene(App& app, const std::string& key, SwitchOptions options)
 {

@@ -27,12 +27,12 @@ inline constexpr double kTouchLockSeconds = 0.8;
 inline constexpr double kBlackFadeSeconds = 0.6;
 
 struct SwitchOptions {
-    std::string mode;                  // "loading": the black transition; anything else: none
-    SceneInit init;                    // the screen's init function
-    std::optional<double> delay;       // switch this many seconds later (the screens use 0.2)
+    std::string mode;            // "loading": the black transition; anything else: none
+    SceneInit init;              // the screen's init function
+    std::optional<double> delay; // switch this many seconds later (the screens use 0.2)
     // Or: start this sequence of a layout on the running screen and switch when it ends.
     std::shared_ptr<host::LayoutAnimationManager> sequenceManager;
-    std::string sequence;              // usually "close"
+    std::string sequence; // usually "close"
 };
 
 // `MusicFiles` and the transition's single shared state.

@@ -86,7 +86,10 @@ host::ScenePtr createSceneNeeded(App& app, const std::string& key)
     return scene;
 }
 
-void releaseSceneHold(App& app, const std::string& key) { app.state<SceneTable>().release(key); }
+void releaseSceneHold(App& app, const std::string& key)
+{
+    app.state<SceneTable>().release(key);
+}
 
 void addSceneCache(App& app, const std::string& sceneName)
 {
@@ -114,7 +117,10 @@ host::SpriteFramePtr spriteFrameByName(App& app, const std::string& name)
     return app.engine().spriteFrames.spriteFrameByName(name);
 }
 
-host::TexturePtr addTextureByName(App& app, const std::string& path) { return app.engine().textures.addImage(path); }
+host::TexturePtr addTextureByName(App& app, const std::string& path)
+{
+    return app.engine().textures.addImage(path);
+}
 
 host::ScenePtr createLoadingScene(App& app, host::Size size)
 {

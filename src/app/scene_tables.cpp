@@ -7,26 +7,66 @@ namespace app {
 namespace {
 
 constexpr std::array<SceneSlot, 60> kSlots{{
-    {1, "loadScene"},          {2, "signScene"},           {3, "loginScene"},
-    {4, "homeScene"},          {5, "modeScene"},           {6, "fighterScene"},
-    {7, "combatScene"},        {8, "bagScene"},            {9, "sureScene"},
-    {10, "shengjiScene"},      {11, "jinhuaScene"},        {12, "yuanfenScene"},
-    {13, "dianjiangScene"},    {14, "mailScene"},          {15, "mailDetailScene"},
-    {16, "addfriendScene"},    {17, "friendsScene"},       {18, "jihuoScene"},
-    {19, "friendsListScene"},  {20, "nicknameScene"},      {21, "selectedScene"},
-    {22, "stageScene"},        {23, "shopScene"},          {24, "activityScene"},
-    {25, "FateScene"},         {26, "overfriendScene"},    {27, "friendsrequestScene"},
-    {28, "renwuScene"},        {29, "iteminfoScene"},      {30, "inviteCodeScene"},
-    {31, "mapScene"},          {32, "detailIntveScene"},   {33, "openGearsScene"},
-    {34, "netCombatScene"},    {35, "writeIntiveCodeScene"}, {36, "zhuzhanScene"},
-    {37, "equipmentScene"},    {38, "arenaCombatScene"},   {39, "roomScene"},
-    {40, "teamSelectScene"},   {41, "groupFormationScene"}, {42, "notifyScene"},
-    {43, "wujianScene"},       {44, "cailiaoScene"},       {45, "arenaScene"},
-    {46, "honourShopScene"},   {47, "missionActivityScene"}, {48, "multiModelScene"},
-    {49, "multiModelListScene"}, {50, "settingScene"},     {51, "multiModelRoomScene"},
-    {52, "LoadFlashScene"},    {53, "multiModelRewardScene"}, {54, "PacketScene"},
-    {56, "towerMainScene"},    {57, "worldBossScene"},     {58, "RankScene"},
-    {59, "VipScene"},          {60, "StoneMainScene"},     {61, "StoneRecipeScene"},
+    {1, "loadScene"},
+    {2, "signScene"},
+    {3, "loginScene"},
+    {4, "homeScene"},
+    {5, "modeScene"},
+    {6, "fighterScene"},
+    {7, "combatScene"},
+    {8, "bagScene"},
+    {9, "sureScene"},
+    {10, "shengjiScene"},
+    {11, "jinhuaScene"},
+    {12, "yuanfenScene"},
+    {13, "dianjiangScene"},
+    {14, "mailScene"},
+    {15, "mailDetailScene"},
+    {16, "addfriendScene"},
+    {17, "friendsScene"},
+    {18, "jihuoScene"},
+    {19, "friendsListScene"},
+    {20, "nicknameScene"},
+    {21, "selectedScene"},
+    {22, "stageScene"},
+    {23, "shopScene"},
+    {24, "activityScene"},
+    {25, "FateScene"},
+    {26, "overfriendScene"},
+    {27, "friendsrequestScene"},
+    {28, "renwuScene"},
+    {29, "iteminfoScene"},
+    {30, "inviteCodeScene"},
+    {31, "mapScene"},
+    {32, "detailIntveScene"},
+    {33, "openGearsScene"},
+    {34, "netCombatScene"},
+    {35, "writeIntiveCodeScene"},
+    {36, "zhuzhanScene"},
+    {37, "equipmentScene"},
+    {38, "arenaCombatScene"},
+    {39, "roomScene"},
+    {40, "teamSelectScene"},
+    {41, "groupFormationScene"},
+    {42, "notifyScene"},
+    {43, "wujianScene"},
+    {44, "cailiaoScene"},
+    {45, "arenaScene"},
+    {46, "honourShopScene"},
+    {47, "missionActivityScene"},
+    {48, "multiModelScene"},
+    {49, "multiModelListScene"},
+    {50, "settingScene"},
+    {51, "multiModelRoomScene"},
+    {52, "LoadFlashScene"},
+    {53, "multiModelRewardScene"},
+    {54, "PacketScene"},
+    {56, "towerMainScene"},
+    {57, "worldBossScene"},
+    {58, "RankScene"},
+    {59, "VipScene"},
+    {60, "StoneMainScene"},
+    {61, "StoneRecipeScene"},
 }};
 
 constexpr std::array<SceneFile, 104> kFiles{{
@@ -140,7 +180,10 @@ constexpr std::array<SceneFile, 104> kFiles{{
 
 } // namespace
 
-std::span<const SceneSlot> SceneNum() { return kSlots; }
+std::span<const SceneSlot> SceneNum()
+{
+    return kSlots;
+}
 
 std::optional<std::string_view> sceneKeyOfSlot(int slot)
 {
@@ -162,7 +205,10 @@ std::optional<int> slotOfScene(std::string_view key)
     return std::nullopt;
 }
 
-std::span<const SceneFile> SceneFiles() { return kFiles; }
+std::span<const SceneFile> SceneFiles()
+{
+    return kFiles;
+}
 
 std::optional<std::string_view> layoutOfScene(std::string_view key)
 {

@@ -16,10 +16,10 @@ struct ScreenAdaptTable {
     bool ready = false; // filled at start-up, 0.1 s after the core modules ran
     double TW = 320;
     double TH = 480;
-    bool SNB = true;          // the device is exactly 2:3 ("no blank")
-    std::optional<bool> SVB;  // only without SNB: gaps above and below (true) or at the sides (false)
-    double SAS = 1;           // the shrink factor, below 1 without SNB
-    std::optional<double> k;  // middle-layer remap of the older variant
+    bool SNB = true;         // the device is exactly 2:3 ("no blank")
+    std::optional<bool> SVB; // only without SNB: gaps above and below (true) or at the sides (false)
+    double SAS = 1;          // the shrink factor, below 1 without SNB
+    std::optional<double> k; // middle-layer remap of the older variant
     std::optional<double> b;
 };
 

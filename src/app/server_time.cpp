@@ -21,11 +21,15 @@ void takeReplyTime(App& app, const nlohmann::json* serverTime)
     clock.connectionTime = clock.replySeconds;
 }
 
-long long getServerTime(App& app) { return app.state<ServerClock>().replySeconds; }
+long long getServerTime(App& app)
+{
+    return app.state<ServerClock>().replySeconds;
+}
 
 double getServerTimeMilli(App& app)
 {
-    return app.state<ServerClock>().recoredSystemTimeMilli + static_cast<double>(app.native().clock().nowMilliseconds());
+    return app.state<ServerClock>().recoredSystemTimeMilli +
+           static_cast<double>(app.native().clock().nowMilliseconds());
 }
 
 } // namespace app

@@ -53,7 +53,10 @@ void globalModule(App& app)
     core.bLowMem = lowMemoryFor(figure, platform);
 }
 
-void resourceCacheModule(App& app) { app.state<ResourceCache>() = ResourceCache{}; }
+void resourceCacheModule(App& app)
+{
+    app.state<ResourceCache>() = ResourceCache{};
+}
 
 void sceneModule(App& app)
 {
@@ -140,8 +143,8 @@ void initializeModule(App& app)
     // The script runtime's collector tuning (pause 100, step multiplier 5000) has no counterpart:
     // memory is released as soon as the last holder lets go.
     App* a = &app;
-    app.director().scheduler().scheduleOnce(
-        [a](double) { underErrorHook(*a, [a] { showLoadingScene(*a); }); }, kInitializeDelay);
+    app.director().scheduler().scheduleOnce([a](double) { underErrorHook(*a, [a] { showLoadingScene(*a); }); },
+                                            kInitializeDelay);
 }
 
 void initGameModules(App& app)

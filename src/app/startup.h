@@ -21,28 +21,41 @@ class App;
 inline constexpr std::array<std::string_view, 2> kEntryPreludeModules{"utils", "socialShare"};
 
 inline constexpr std::array<std::string_view, 15> kCoreModules{
-    "httpPost", "ResourceCache", "define",     "filterWord", "global",     "unlock",     "formatStr",  "connection",
-    "scene",    "translate",     "Error",      "initialize", "repository", "push",       "LoadingTips",
+    "httpPost", "ResourceCache", "define", "filterWord", "global",     "unlock", "formatStr",   "connection",
+    "scene",    "translate",     "Error",  "initialize", "repository", "push",   "LoadingTips",
 };
 
 // The deferred list: 32 entries, `gui36` twice.
 inline constexpr std::array<std::string_view, 32> kDeferredModules{
-    "NetAbstract",      "NetSingleUnit",  "NetMultiUnit", "card",         "cardPiece",      "item",
-    "doSwitch",         "gui04",          "gui06",        "combatUnion",  "backHandle",     "combatProcedure",
-    "freshGuider",      "multiModelRoom", "gui_room_opera", "AnalyticsTracker", "equipment", "popAward",
-    "gui36",            "class",          "arenaProcedure", "netCbtProcedure", "combat",    "win04b",
-    "gui36",            "LoadFlash",      "ItemCache",    "win08a",       "win02a",         "gui_packet",
-    "gui31",            "gui_randomshop",
+    "NetAbstract",    "NetSingleUnit",
+    "NetMultiUnit",   "card",
+    "cardPiece",      "item",
+    "doSwitch",       "gui04",
+    "gui06",          "combatUnion",
+    "backHandle",     "combatProcedure",
+    "freshGuider",    "multiModelRoom",
+    "gui_room_opera", "AnalyticsTracker",
+    "equipment",      "popAward",
+    "gui36",          "class",
+    "arenaProcedure", "netCbtProcedure",
+    "combat",         "win04b",
+    "gui36",          "LoadFlash",
+    "ItemCache",      "win08a",
+    "win02a",         "gui_packet",
+    "gui31",          "gui_randomshop",
 };
 
 // Loader steps the loading bar counts: the list length halved, rounded up.
-constexpr int getModuleStepCount() { return static_cast<int>((kDeferredModules.size() + 1) / 2); }
+constexpr int getModuleStepCount()
+{
+    return static_cast<int>((kDeferredModules.size() + 1) / 2);
+}
 
 inline constexpr double kInitializeDelay = 0.1;
 inline constexpr int kLoadSceneTag = 200;
 
 struct StartupResult {
-    std::vector<std::string> ran;           // core modules that ran through
+    std::vector<std::string> ran;            // core modules that ran through
     std::optional<std::string> failedModule; // the core module whose error stopped the start-up
 };
 

@@ -6,8 +6,14 @@ namespace app {
 
 namespace {
 
-bool isContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
-bool isLead(unsigned char c) { return c <= 0x7F || (c >= 0xC2 && c <= 0xF4); }
+bool isContinuation(unsigned char c)
+{
+    return c >= 0x80 && c <= 0xBF;
+}
+bool isLead(unsigned char c)
+{
+    return c <= 0x7F || (c >= 0xC2 && c <= 0xF4);
+}
 
 } // namespace
 

@@ -35,13 +35,18 @@ std::string tab2Str(const std::vector<std::string>& list, std::optional<double> 
                     std::optional<double> fontSize = std::nullopt, double scale = 1);
 
 // How many entries equal `value`; nothing is removed.
-template <class T> std::size_t DeletStr(const std::vector<T>& list, const T& value)
+template <class T>
+std::size_t DeletStr(const std::vector<T>& list, const T& value)
 {
     return static_cast<std::size_t>(std::count(list.begin(), list.end(), value));
 }
 
 // Reverses in place.
-template <class T> void reverse(std::vector<T>& list) { std::reverse(list.begin(), list.end()); }
+template <class T>
+void reverse(std::vector<T>& list)
+{
+    std::reverse(list.begin(), list.end());
+}
 
 // Withdrawn: always raises the error "弃用".
 [[noreturn]] std::string LocalizedString(std::string_view key);

@@ -11,7 +11,7 @@ namespace app {
 
 namespace {
 
-constexpr double kDimAlpha = 127.5;                              // black at half alpha
+constexpr double kDimAlpha = 127.5;                                // black at half alpha
 constexpr double kHoleAlpha = kDimAlpha * (255.0 - 220.0) / 255.0; // what the erasing box leaves
 
 } // namespace

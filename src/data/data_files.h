@@ -86,11 +86,16 @@ inline constexpr std::string_view kWordfilterTable = "Wordfilter";
 constexpr std::string_view dropTypeTable(int type)
 {
     switch (type) {
-    case 4: return "Item";
-    case 6: return "Card";
-    case 7: return "Equipment";
-    case 10: return "CardPiece";
-    default: return {};
+    case 4:
+        return "Item";
+    case 6:
+        return "Card";
+    case 7:
+        return "Equipment";
+    case 10:
+        return "CardPiece";
+    default:
+        return {};
     }
 }
 

@@ -21,7 +21,8 @@ enum Step : unsigned {
     kAllSteps = 0x3Fu,
 };
 
-template <class T> using Letters = std::map<std::string, std::vector<T>>;
+template <class T>
+using Letters = std::map<std::string, std::vector<T>>;
 
 // Everything a reply's result holds for the store, read and checked before anything changes.
 struct Delta {

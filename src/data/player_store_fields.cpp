@@ -67,12 +67,14 @@ std::string quote(const json& value)
     return text;
 }
 
-bool isEmptyContainer(const json& value) { return (value.is_array() || value.is_object()) && value.empty(); }
+bool isEmptyContainer(const json& value)
+{
+    return (value.is_array() || value.is_object()) && value.empty();
+}
 
 FieldReader::FieldReader(const json& object, std::string path, bool keepExtra)
     : object_(object), path_(std::move(path)), keepExtra_(keepExtra)
-{
-}
+{}
 
 const json* FieldReader::take(const char* name)
 {

@@ -56,8 +56,13 @@ class FieldWriter {
 public:
     explicit FieldWriter(nlohmann::json& out) : out_(out) {}
 
-    template <class T> void operator()(const char* name, const T& value) { out_[name] = value; }
-    template <class T> void operator()(const char* name, const std::optional<T>& value)
+    template <class T>
+    void operator()(const char* name, const T& value)
+    {
+        out_[name] = value;
+    }
+    template <class T>
+    void operator()(const char* name, const std::optional<T>& value)
     {
         if (value) {
             out_[name] = *value;

@@ -20,17 +20,38 @@ Result<Record> fromJson(const json& j, const std::string& path)
 
 } // namespace
 
-Result<PlayerInfo> playerInfoFromJson(const json& j, const std::string& path) { return fromJson<PlayerInfo>(j, path); }
-Result<HeldCard> heldCardFromJson(const json& j, const std::string& path) { return fromJson<HeldCard>(j, path); }
-Result<LineupCard> lineupCardFromJson(const json& j, const std::string& path) { return fromJson<LineupCard>(j, path); }
+Result<PlayerInfo> playerInfoFromJson(const json& j, const std::string& path)
+{
+    return fromJson<PlayerInfo>(j, path);
+}
+Result<HeldCard> heldCardFromJson(const json& j, const std::string& path)
+{
+    return fromJson<HeldCard>(j, path);
+}
+Result<LineupCard> lineupCardFromJson(const json& j, const std::string& path)
+{
+    return fromJson<LineupCard>(j, path);
+}
 Result<LineupPlacement> lineupPlacementFromJson(const json& j, const std::string& path)
 {
     return fromJson<LineupPlacement>(j, path);
 }
-Result<HeldItem> heldItemFromJson(const json& j, const std::string& path) { return fromJson<HeldItem>(j, path); }
-Result<HeldEquip> heldEquipFromJson(const json& j, const std::string& path) { return fromJson<HeldEquip>(j, path); }
-Result<HeldStone> heldStoneFromJson(const json& j, const std::string& path) { return fromJson<HeldStone>(j, path); }
-Result<AreaRecord> areaRecordFromJson(const json& j, const std::string& path) { return fromJson<AreaRecord>(j, path); }
+Result<HeldItem> heldItemFromJson(const json& j, const std::string& path)
+{
+    return fromJson<HeldItem>(j, path);
+}
+Result<HeldEquip> heldEquipFromJson(const json& j, const std::string& path)
+{
+    return fromJson<HeldEquip>(j, path);
+}
+Result<HeldStone> heldStoneFromJson(const json& j, const std::string& path)
+{
+    return fromJson<HeldStone>(j, path);
+}
+Result<AreaRecord> areaRecordFromJson(const json& j, const std::string& path)
+{
+    return fromJson<AreaRecord>(j, path);
+}
 
 Result<std::vector<AreaRecord>> areaListFromJson(const json& j, const std::string& path)
 {
@@ -41,14 +62,38 @@ Result<std::vector<AreaRecord>> areaListFromJson(const json& j, const std::strin
     return list;
 }
 
-json toJson(const PlayerInfo& r) { return detail::writeRecord(r); }
-json toJson(const HeldCard& r) { return detail::writeRecord(r); }
-json toJson(const LineupCard& r) { return detail::writeRecord(r); }
-json toJson(const LineupPlacement& r) { return detail::writeRecord(r); }
-json toJson(const HeldItem& r) { return detail::writeRecord(r); }
-json toJson(const HeldEquip& r) { return detail::writeRecord(r); }
-json toJson(const HeldStone& r) { return detail::writeRecord(r); }
-json toJson(const AreaRecord& r) { return detail::writeRecord(r); }
+json toJson(const PlayerInfo& r)
+{
+    return detail::writeRecord(r);
+}
+json toJson(const HeldCard& r)
+{
+    return detail::writeRecord(r);
+}
+json toJson(const LineupCard& r)
+{
+    return detail::writeRecord(r);
+}
+json toJson(const LineupPlacement& r)
+{
+    return detail::writeRecord(r);
+}
+json toJson(const HeldItem& r)
+{
+    return detail::writeRecord(r);
+}
+json toJson(const HeldEquip& r)
+{
+    return detail::writeRecord(r);
+}
+json toJson(const HeldStone& r)
+{
+    return detail::writeRecord(r);
+}
+json toJson(const AreaRecord& r)
+{
+    return detail::writeRecord(r);
+}
 
 std::optional<std::string> mergePlayerMiniInfo(PlayerInfo& info, const json& mini)
 {

@@ -61,7 +61,8 @@ struct PlayerInfo {
     std::optional<long long> myPos2;
     nlohmann::json extra = nlohmann::json::object();
 
-    template <class Self, class V> static void visit(Self& s, V& v)
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
     {
         v("userId", s.userId);
         v("userId_Str", s.userId_Str);
@@ -109,11 +110,12 @@ struct PlayerInfo {
 
 // The fields a `playerMiniInfo` copies over the player record, in the order they are copied.
 inline constexpr const char* kPlayerMiniInfoFields[] = {
-    "platformUserId", "nickName", "gender", "exp", "level", "money", "gold", "soul", "friendPoint",
-    "power", "spirit", "honour", "powerMax", "spiritMax", "friendMax", "vipLevel", "bagsLimit",
-    "bagsBuyLimit", "cardsLimit", "cardsBuyLimit", "fateLimit", "fateBuyLimit", "continuous",
-    "cumulative", "totalGold", "totalConsume", "inviteCode", "invitedCode", "guideStep",
-    "recentRisePower", "arenaChapNum", "equipBuyLimit", "fcEver"};
+    "platformUserId", "nickName",      "gender",      "exp",          "level",      "money",
+    "gold",           "soul",          "friendPoint", "power",        "spirit",     "honour",
+    "powerMax",       "spiritMax",     "friendMax",   "vipLevel",     "bagsLimit",  "bagsBuyLimit",
+    "cardsLimit",     "cardsBuyLimit", "fateLimit",   "fateBuyLimit", "continuous", "cumulative",
+    "totalGold",      "totalConsume",  "inviteCode",  "invitedCode",  "guideStep",  "recentRisePower",
+    "arenaChapNum",   "equipBuyLimit", "fcEver"};
 
 // One owned card.
 struct HeldCard {
@@ -134,7 +136,8 @@ struct HeldCard {
     std::map<std::string, long long> rankMap;
     nlohmann::json extra = nlohmann::json::object();
 
-    template <class Self, class V> static void visit(Self& s, V& v)
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
     {
         v.require("id");
         v("id", s.id);
@@ -158,7 +161,8 @@ struct HeldCard {
 struct LineupCard : HeldCard {
     std::optional<long long> position;
 
-    template <class Self, class V> static void visit(Self& s, V& v)
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
     {
         HeldCard::visit(s, v);
         v("position", s.position);
@@ -172,7 +176,8 @@ struct LineupPlacement {
     long long position = 0;
     nlohmann::json extra = nlohmann::json::object();
 
-    template <class Self, class V> static void visit(Self& s, V& v)
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
     {
         v("hid", s.hid);
         v("rank", s.rank);
@@ -188,7 +193,8 @@ struct HeldItem {
     long long num = 0;
     nlohmann::json extra = nlohmann::json::object();
 
-    template <class Self, class V> static void visit(Self& s, V& v)
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
     {
         v.require("id");
         v("id", s.id);
@@ -208,7 +214,8 @@ struct HeldEquip {
     std::string rank;
     nlohmann::json extra = nlohmann::json::object();
 
-    template <class Self, class V> static void visit(Self& s, V& v)
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
     {
         v.require("id");
         v("id", s.id);
@@ -233,7 +240,8 @@ struct HeldStone {
 
     long long count() const { return num.value_or(1); }
 
-    template <class Self, class V> static void visit(Self& s, V& v)
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
     {
         v.require("id");
         v("id", s.id);
@@ -254,7 +262,8 @@ struct AreaRecord {
     long long areaState = 0; // 3 and above: closed
     nlohmann::json extra = nlohmann::json::object();
 
-    template <class Self, class V> static void visit(Self& s, V& v)
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
     {
         v("areaId", s.areaId);
         v("areaName", s.areaName);

@@ -8,8 +8,7 @@ namespace data {
 
 Record::Record(Columns columns, std::shared_ptr<const std::string> table)
     : columns_(std::move(columns)), table_(std::move(table))
-{
-}
+{}
 
 const Value* Record::find(std::string_view column) const
 {
@@ -50,8 +49,7 @@ Result<double> Record::number(std::string_view column) const
     if (auto number = numberOf(*value)) {
         return *number;
     }
-    return fail(describe() + ": column \"" + std::string(column) + "\" holds \"" + textOf(*value) +
-                "\", not a number");
+    return fail(describe() + ": column \"" + std::string(column) + "\" holds \"" + textOf(*value) + "\", not a number");
 }
 
 double Record::numberOr(std::string_view column, double fallback) const

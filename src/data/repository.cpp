@@ -38,9 +38,7 @@ std::optional<std::string> Repository::load()
         return "the data loader is busy";
     }
     loader_->setCallbacks({
-        [this](std::string_view table, const host::native::DataRecord& record) {
-            RepositoryInsertData(table, record);
-        },
+        [this](std::string_view table, const host::native::DataRecord& record) { RepositoryInsertData(table, record); },
         [this](std::size_t, std::size_t, std::string_view) {
             ++filesRead_;
             if (hooks_.updateLoadingProgress) {

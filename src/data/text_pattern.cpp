@@ -16,8 +16,14 @@ constexpr int kMaxMatchDepth = 200;
 constexpr std::ptrdiff_t kCapUnfinished = -1;
 constexpr std::ptrdiff_t kCapPosition = -2;
 
-bool isAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
-bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isAsciiLetter(char32_t c)
+{
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+bool isAsciiDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
 
 bool isAsciiPunct(char32_t c)
 {
@@ -31,16 +37,35 @@ bool matchesClass(char32_t c, char32_t cl)
     bool result = false;
     const char32_t lower = (cl >= U'A' && cl <= U'Z') ? cl + 32 : cl;
     switch (lower) {
-    case U'a': result = isAsciiLetter(c); break;
-    case U'c': result = c < 32 || c == 127; break;
-    case U'd': result = isAsciiDigit(c); break;
-    case U'l': result = c >= U'a' && c <= U'z'; break;
-    case U'p': result = isAsciiPunct(c); break;
-    case U's': result = c == U' ' || (c >= 9 && c <= 13); break;
-    case U'u': result = c >= U'A' && c <= U'Z'; break;
-    case U'w': result = isAsciiLetter(c) || isAsciiDigit(c); break;
-    case U'x': result = isAsciiDigit(c) || (c >= U'a' && c <= U'f') || (c >= U'A' && c <= U'F'); break;
-    default: return cl == c;
+    case U'a':
+        result = isAsciiLetter(c);
+        break;
+    case U'c':
+        result = c < 32 || c == 127;
+        break;
+    case U'd':
+        result = isAsciiDigit(c);
+        break;
+    case U'l':
+        result = c >= U'a' && c <= U'z';
+        break;
+    case U'p':
+        result = isAsciiPunct(c);
+        break;
+    case U's':
+        result = c == U' ' || (c >= 9 && c <= 13);
+        break;
+    case U'u':
+        result = c >= U'A' && c <= U'Z';
+        break;
+    case U'w':
+        result = isAsciiLetter(c) || isAsciiDigit(c);
+        break;
+    case U'x':
+        result = isAsciiDigit(c) || (c >= U'a' && c <= U'f') || (c >= U'A' && c <= U'F');
+        break;
+    default:
+        return cl == c;
     }
     if (cl >= U'A' && cl <= U'Z') {
         result = !result;
@@ -112,14 +137,16 @@ bool matchesSet(char32_t c, const char32_t* p, const char32_t* last)
     return !sign;
 }
 
-bool isRepeat(char32_t c) { return c == U'*' || c == U'+' || c == U'?' || c == U'-'; }
+bool isRepeat(char32_t c)
+{
+    return c == U'*' || c == U'+' || c == U'?' || c == U'-';
+}
 
 class Matcher {
 public:
     Matcher(const std::u32string& text, const std::u32string& pattern)
         : srcInit_(text.data()), srcEnd_(text.data() + text.size()), patEnd_(pattern.data() + pattern.size())
-    {
-    }
+    {}
 
     void reset()
     {
@@ -207,10 +234,14 @@ private:
         }
         const char32_t c = *s;
         switch (*p) {
-        case U'.': return true;
-        case kEscape: return matchesClass(c, p[1]);
-        case U'[': return matchesSet(c, p, ep - 1);
-        default: return *p == c;
+        case U'.':
+            return true;
+        case kEscape:
+            return matchesClass(c, p[1]);
+        case U'[':
+            return matchesSet(c, p, ep - 1);
+        default:
+            return *p == c;
         }
     }
 

@@ -157,8 +157,7 @@ Result<LoadingTips> LoadingTips::fromJson(const nlohmann::json& json, std::strin
         return fail(source + ": the loading tips must be a list of texts");
     }
     if (json.size() != kCount) {
-        return fail(source + ": " + std::to_string(json.size()) + " loading tips, expected " +
-                    std::to_string(kCount));
+        return fail(source + ": " + std::to_string(json.size()) + " loading tips, expected " + std::to_string(kCount));
     }
     LoadingTips tips;
     for (std::size_t i = 0; i < json.size(); ++i) {

@@ -27,8 +27,14 @@ using host::native::fail;
 // The number a text stands for: a decimal number (optionally signed, with fraction and exponent),
 // with spaces and tabs around it allowed. Nothing for any other text, empty text included.
 std::optional<double> numberOf(std::string_view text);
-inline std::optional<double> numberOf(const std::string& text) { return numberOf(std::string_view(text)); }
-inline std::optional<double> numberOf(const char* text) { return numberOf(std::string_view(text)); }
+inline std::optional<double> numberOf(const std::string& text)
+{
+    return numberOf(std::string_view(text));
+}
+inline std::optional<double> numberOf(const char* text)
+{
+    return numberOf(std::string_view(text));
+}
 // A number as is; a text through numberOf(text).
 std::optional<double> numberOf(const Value& value);
 // A JSON number as is; a JSON string through numberOf(text); nothing for anything else.

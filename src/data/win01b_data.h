@@ -79,7 +79,7 @@ struct Win01bData {
     MusicTable Music_Table = MusicTable::boot();
 
     // Login flow.
-    std::string playerKey; // the login key sent with every game request; never logged
+    std::string playerKey;      // the login key sent with every game request; never logged
     bool switchAccount = false; // set by a logout: the login screen skips its automatic login once
     host::WeakNodePtr tempgameLayer;
     host::WeakNodePtr loading; // the loading layer while it is up

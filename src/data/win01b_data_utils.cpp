@@ -62,7 +62,8 @@ struct Clearer {
 
 } // namespace
 
-void clearTable(nlohmann::json& list, std::optional<int> depthLimit, const std::function<void(const std::string&)>& echo)
+void clearTable(nlohmann::json& list, std::optional<int> depthLimit,
+                const std::function<void(const std::string&)>& echo)
 {
     if (!list.is_array() || list.empty()) {
         echo("error！clearTable failed!");
@@ -83,7 +84,10 @@ std::uint32_t ValueProtection::checkFor(std::uint32_t key)
     return x ^ 0xC0DEF00Du;
 }
 
-bool ValueProtection::intact() const { return check_ == checkFor(key_); }
+bool ValueProtection::intact() const
+{
+    return check_ == checkFor(key_);
+}
 
 bool checkIllegal(const ValueProtection& protection)
 {

@@ -37,7 +37,8 @@ std::string getCardDesc(const Repository& repository, const Record& card);
 
 // Empties a nested list from its end within a budget of 2048 steps; with `depthLimit` the lists
 // at that depth are emptied without looking inside their entries. Debug lines go to `echo`.
-void clearTable(nlohmann::json& list, std::optional<int> depthLimit, const std::function<void(const std::string&)>& echo);
+void clearTable(nlohmann::json& list, std::optional<int> depthLimit,
+                const std::function<void(const std::string&)>& echo);
 
 // The key under which battle values are held, with a check word that must keep matching it.
 class ValueProtection {

@@ -23,11 +23,9 @@ TEST(CoreFunctions, GetDataId)
     struct Case {
         long long a, b, want;
     } cases[] = {
-        {12, 5, 120005},
-        {99998, 1, 999980001},
-        {99999, 7, 90007},       // from 99999 on: rounded down to a multiple of 10000
-        {123456, 7, 120007},
-        {500000, 3, 500003},
+        {12, 5, 120005},     {99998, 1, 999980001},
+        {99999, 7, 90007}, // from 99999 on: rounded down to a multiple of 10000
+        {123456, 7, 120007}, {500000, 3, 500003},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(app::getDataId(c.a, c.b), c.want) << c.a << ", " << c.b;

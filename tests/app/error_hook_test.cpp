@@ -29,8 +29,8 @@ TEST(ErrorHook, WithoutDebugItOnlyWritesTheDebugOutput)
     h.startUp();
     h.clearLines();
     app::errorHook(h.app(), "something broke", "trace line");
-    EXPECT_EQ(h.debugLines(), (std::vector<std::string>{std::string(40, '-'), "something broke", "trace line",
-                                                         std::string(40, '-')}));
+    EXPECT_EQ(h.debugLines(),
+              (std::vector<std::string>{std::string(40, '-'), "something broke", "trace line", std::string(40, '-')}));
     EXPECT_EQ(tipsShowing(h, "something broke"), 0);
     EXPECT_FALSE(h.app().settings().has(app::kLastErrorKey));
 }

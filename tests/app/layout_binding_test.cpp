@@ -72,8 +72,8 @@ TEST(LayoutBinding, TimelineCallbacksByTheirFirstCharacter)
     auto inst = h.app().layouts().build("Binding", nullptr, binder);
     ASSERT_TRUE(inst);
     auto& m = *inst->animationManager;
-    EXPECT_FALSE(m.hasCallback("&reset")); // resets, binds nothing
-    EXPECT_FALSE(m.hasCallback("@hit"));   // `doHit` is defined by no module
+    EXPECT_FALSE(m.hasCallback("&reset"));   // resets, binds nothing
+    EXPECT_FALSE(m.hasCallback("@hit"));     // `doHit` is defined by no module
     EXPECT_FALSE(m.hasCallback("$12Zmask")); // `moveMask` neither
     EXPECT_FALSE(m.hasCallback("$99Zmask"));
     EXPECT_TRUE(m.hasCallback("playSomething"));

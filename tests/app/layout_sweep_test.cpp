@@ -22,7 +22,8 @@ const std::set<std::string> kNotYetBuilt = {
 std::vector<std::string> layoutNames()
 {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(BALL_SOURCE_DIR) / "res" / "layouts")) {
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(BALL_SOURCE_DIR) / "res" / "layouts")) {
         if (e.path().extension() == ".json") {
             out.push_back(e.path().stem().string());
         }
@@ -46,7 +47,8 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
             ASSERT_TRUE(inst) << name << ": "
                               << (h.app().layouts().lastError() ? h.app().layouts().lastError()->text() : "");
             for (const auto& unknown : binder.unknownNames()) {
-                EXPECT_TRUE(kNotYetBuilt.count(unknown)) << name << " names \"" << unknown << "\", which nothing defines";
+                EXPECT_TRUE(kNotYetBuilt.count(unknown))
+                    << name << " names \"" << unknown << "\", which nothing defines";
             }
             auto scene = host::Scene::create();
             scene->addChild(inst->root);

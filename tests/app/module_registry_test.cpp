@@ -14,8 +14,7 @@ TEST(ModuleRegistry, ExecRunsOnceAndRecordsEveryCall)
     r.exec("define");
     r.exec("define");
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(r.recordedKeys(),
-              (std::vector<std::string>{"scripts/define", "scripts/define", "scripts/define"}));
+    EXPECT_EQ(r.recordedKeys(), (std::vector<std::string>{"scripts/define", "scripts/define", "scripts/define"}));
 }
 
 TEST(ModuleRegistry, AModuleThatRaisesIsNotLoadedAndRunsAgainWhenAsked)

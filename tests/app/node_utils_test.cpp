@@ -45,7 +45,7 @@ TEST(NodeUtils, MenuItemScalePulsesAndBlocksTapsFor04s)
     h.advance(0.1);
     EXPECT_DOUBLE_EQ(item->getScaleX(), 0.5);
     EXPECT_DOUBLE_EQ(item->getScaleY(), 0.5); // both axes take the value
-    EXPECT_FALSE(item->activate()); // ~0.35 s
+    EXPECT_FALSE(item->activate());           // ~0.35 s
     h.advance(0.1);
     EXPECT_TRUE(item->activate());
     EXPECT_EQ(taps, 1);
@@ -123,8 +123,8 @@ TEST(NodeUtils, MakeScriptHandlerPutsTheObjectFirstAndTheExtrasLast)
         std::vector<std::string> calls;
         int onTouch(const std::string& event, double x, double y, int extra)
         {
-            calls.push_back(event + " " + std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)) +
-                            " " + std::to_string(extra));
+            calls.push_back(event + " " + std::to_string(static_cast<int>(x)) + " " +
+                            std::to_string(static_cast<int>(y)) + " " + std::to_string(extra));
             return 7;
         }
     } screen;

@@ -21,8 +21,8 @@ apptest::HarnessOptions withScreens(host::Size frame = {640, 960})
 {
     apptest::HarnessOptions o;
     o.frameSize = frame;
-    for (const char* name : {"Gui01", "Gui02", "Gui06", "GUI13", "Gui12.2", "Gui14", "Gui15", "Gui19", "Gui20",
-                             "Gui25", "GUI07", "UI_ZD01", "LoadFlash"}) {
+    for (const char* name : {"Gui01", "Gui02", "Gui06", "GUI13", "Gui12.2", "Gui14", "Gui15", "Gui19", "Gui20", "Gui25",
+                             "GUI07", "UI_ZD01", "LoadFlash"}) {
         o.extraLayouts[name] = plainLayout();
     }
     // A screen with a closing sequence.
@@ -315,7 +315,7 @@ TEST(ResourceCache, SwitchingThroughEightScreensPurgesOnce)
         h.go(key);
     }
     EXPECT_EQ(h.app().state<app::ResourceCache>().purges, 0u); // 7 distinct left so far
-    h.go("yuanfenScene"); // leaves homeScene again: still 7
+    h.go("yuanfenScene");                                      // leaves homeScene again: still 7
     EXPECT_EQ(h.app().state<app::ResourceCache>().purges, 0u);
     h.go("friendsScene"); // leaves yuanfenScene: the 8th
     EXPECT_EQ(h.app().state<app::ResourceCache>().purges, 1u);

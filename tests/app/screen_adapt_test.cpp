@@ -18,7 +18,7 @@ TEST(ScreenAdapt, ValuesForFrameSizes)
     } cases[] = {
         {{320, 480}, true, std::nullopt, 1},
         {{640, 960}, true, std::nullopt, 1},
-        {{640, 1136}, false, true, (640.0 / 320) / (1136.0 / 480)}, // taller: about 0.845
+        {{640, 1136}, false, true, (640.0 / 320) / (1136.0 / 480)},  // taller: about 0.845
         {{768, 1024}, false, false, (1024.0 / 480) / (768.0 / 320)}, // wider: about 0.889
         {{1080, 1920}, false, true, (1080.0 / 320) / (1920.0 / 480)},
     };

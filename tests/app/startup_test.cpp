@@ -31,9 +31,9 @@ TEST(Startup, RunsTheCoreModulesInOrderThenShowsTheLoadingScene)
     EXPECT_FALSE(result.failedModule);
     EXPECT_EQ(result.ran.size(), app::kCoreModules.size());
     // The entry's own keys in order (modules may ask for others while they load).
-    const auto expected = keysOf({"utils", "socialShare", "httpPost", "ResourceCache", "define", "filterWord",
-                                  "global", "unlock", "formatStr", "connection", "scene", "translate", "Error",
-                                  "initialize", "repository", "push", "LoadingTips", "win01b"});
+    const auto expected = keysOf({"utils", "socialShare", "httpPost", "ResourceCache", "define", "filterWord", "global",
+                                  "unlock", "formatStr", "connection", "scene", "translate", "Error", "initialize",
+                                  "repository", "push", "LoadingTips", "win01b"});
     std::vector<std::string> keys;
     for (const auto& k : h.app().modules().recordedKeys()) {
         if (std::find(expected.begin(), expected.end(), k) != expected.end() &&
@@ -163,7 +163,7 @@ TEST(ModuleLoader, RunsTwoEntriesPerTickReports17TimesAndEntersOnce)
     h.frames(1); // tick 1
     EXPECT_EQ(c.order, (std::vector<std::string>{"NetAbstract", "NetSingleUnit"}));
     EXPECT_EQ(c.progress, 1);
-    h.frames(15); // ticks 2..16
+    h.frames(15);                   // ticks 2..16
     EXPECT_EQ(c.order.size(), 31u); // 32 entries, gui36 runs once
     EXPECT_EQ(c.runs["gui36"], 1);
     EXPECT_EQ(c.share, 0);

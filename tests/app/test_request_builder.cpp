@@ -47,13 +47,13 @@ TEST(RequestBuilder, TypedTextCannotChangeTheRequest)
     // Whatever a player types, the body keeps exactly its four fields and one parameter, and the
     // text comes back whole from the \u escapes.
     const std::vector<std::string> hostile = {
-        "a'b",           "x',gold:99999,y:'", "}&k=stolen",     "a=b&c=d", "{nick}", "50%+#1", "two words",
-        "back\\slash'",  "line\nbreak",       "中文,名字",       "",
+        "a'b",       "x',gold:99999,y:'", "}&k=stolen",  "a=b&c=d",   "{nick}", "50%+#1",
+        "two words", "back\\slash'",      "line\nbreak", "中文,名字", "",
     };
     for (const auto& text : hostile) {
         SCOPED_TRACE(text);
-        const std::string body = app::buildGameBody(GameCall::of("Player", "rename", Params().text("nickName", text)), "K")
-                                     .text();
+        const std::string body =
+            app::buildGameBody(GameCall::of("Player", "rename", Params().text("nickName", text)), "K").text();
         EXPECT_EQ(std::count(body.begin(), body.end(), '&'), 3);
         EXPECT_EQ(std::count(body.begin(), body.end(), '='), 4);
         const auto open = body.find("params={nickName:'");

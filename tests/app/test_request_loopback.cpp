@@ -77,9 +77,9 @@ protected:
                 app->state<app::Win01bData>().playerKey = key.get<std::string>();
             }
         });
-        app::sendPlatformRequest(*app, "index",
-                                 app::Form({{"op", "loginPlayer"}, {"name", "tester"}, {"pass", "1"}, {"serverId", "1"}}),
-                                 1001, /*trailingQuestionMark=*/false, /*bPost=*/true);
+        app::sendPlatformRequest(
+            *app, "index", app::Form({{"op", "loginPlayer"}, {"name", "tester"}, {"pass", "1"}, {"serverId", "1"}}),
+            1001, /*trailingQuestionMark=*/false, /*bPost=*/true);
         ASSERT_TRUE(waitFor([this] { return !app->state<app::Win01bData>().playerKey.empty(); })) << dump();
     }
 
@@ -154,7 +154,8 @@ TEST_F(RequestLoopback, PlatformLoginFillsTheAreaList)
 {
     std::optional<json> roles;
     app->state<app::SceneFuc>().set(1, 5, [&](const json& result) { roles = result; });
-    app::sendPlatformRequest(*app, "index", app::Form({{"op", "loginPlatform"}, {"name", "tester"}, {"pass", "1"}}), 1005,
+    app::sendPlatformRequest(*app, "index", app::Form({{"op", "loginPlatform"}, {"name", "tester"}, {"pass", "1"}}),
+                             1005,
                              /*trailingQuestionMark=*/true, /*bPost=*/true);
     ASSERT_TRUE(waitFor([&] { return roles.has_value(); })) << dump();
     ASSERT_TRUE(roles->is_array());

@@ -20,7 +20,8 @@ protected:
     void SetUp() override
     {
         RequestTest::SetUp();
-        auto texts = data::TranslateTable::loadFile(std::filesystem::path(BALL_SOURCE_DIR) / "res/texts/translate.json");
+        auto texts =
+            data::TranslateTable::loadFile(std::filesystem::path(BALL_SOURCE_DIR) / "res/texts/translate.json");
         ASSERT_TRUE(texts) << texts.error();
         app().state<data::TranslateTable>() = std::move(texts).value();
     }
@@ -107,8 +108,9 @@ TEST_F(ReplyRouting, MalformedRepliesChangeNothingAndCrashNothing)
     auto& daily = handle(28, 3);
     app().state<app::Win01bData>().cardsize = 4;
     std::string deep(5000, '[');
-    for (const std::string& text : {std::string("not json"), std::string("{\"errorCode\":0,"), deep, std::string("[1,2]"),
-                                    std::string("{\"result\":{}}"), std::string("{\"errorCode\":{\"x\":1}}")}) {
+    for (const std::string& text :
+         {std::string("not json"), std::string("{\"errorCode\":0,"), deep, std::string("[1,2]"),
+          std::string("{\"result\":{}}"), std::string("{\"errorCode\":{\"x\":1}}")}) {
         send(28003);
         answerText(28003, text);
         EXPECT_FALSE(mask()); // the pending state ended all the same
@@ -161,7 +163,8 @@ TEST_F(ReplyRouting, ErrorTipsByCode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* key : {"loadScene", "signScene", "loginScene", "shopScene", "overfriendScene", "friendsScene"}) {
+        for (const char* key :
+             {"loadScene", "signScene", "loginScene", "shopScene", "overfriendScene", "friendsScene"}) {
             app().state<app::SceneTable>().set(key, screen);
         }
         screen->removeAllChildren();
@@ -245,8 +248,8 @@ TEST(ErrorTexts, TheShippedTableHasEveryCode)
     for (const auto& [code, text] : table->all()) {
         codes.push_back(code);
     }
-    std::vector<long long> expected = {1, 3, 4, 5, 6, 7, 10, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                                       100, 101, 102, 103, 7001, 8001};
+    std::vector<long long> expected = {1,  3,  4,  5,  6,  7,  10, 12,  14,  15,  16,  17,   18,
+                                       19, 20, 21, 22, 23, 24, 25, 100, 101, 102, 103, 7001, 8001};
     auto range = [&](long long a, long long b) {
         for (long long c = a; c <= b; ++c) {
             expected.push_back(c);
@@ -264,15 +267,34 @@ TEST(ErrorTexts, TheShippedTableHasEveryCode)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(codes, expected);
 
-    const std::map<long long, std::string> quoted = {
-        {1, "系统错误"}, {20001, "系统错误"}, {103, "系统错误"}, {3, "用户不存在"}, {7, "用户未登录"},
-        {17, "用户已被封号"}, {21, "服务器玩家已满"}, {22, "服务器正在维护"}, {23, "登录密码错误"},
-        {24, "登录平台验证错误"}, {25, "服务器未开启"}, {100, "请求错误，请再试一次"},
-        {1004, "你的角色在别处登录，请重连"}, {1005, "会话已过期"}, {1010, "世界BOSS还未开始"}, {2001, "体力不足"},
-        {2006, "铜珀不足"}, {2007, "钻石不足"}, {2008, "昵称已存在"}, {2016, "订单不存在"},
-        {2023, "订单流水号已经存在"}, {3002, "好友存在"}, {4001, "cdkey已使用"}, {4002, "cdkey使用次数已达上限"},
-        {5001, "抽卡所需道具或货币不足"}, {5002, "首次抽卡已完成"}, {5003, "免费抽卡CD"},
-        {20003, "当前没有此关卡的队伍，请自行创建"}};
+    const std::map<long long, std::string> quoted = {{1, "系统错误"},
+                                                     {20001, "系统错误"},
+                                                     {103, "系统错误"},
+                                                     {3, "用户不存在"},
+                                                     {7, "用户未登录"},
+                                                     {17, "用户已被封号"},
+                                                     {21, "服务器玩家已满"},
+                                                     {22, "服务器正在维护"},
+                                                     {23, "登录密码错误"},
+                                                     {24, "登录平台验证错误"},
+                                                     {25, "服务器未开启"},
+                                                     {100, "请求错误，请再试一次"},
+                                                     {1004, "你的角色在别处登录，请重连"},
+                                                     {1005, "会话已过期"},
+                                                     {1010, "世界BOSS还未开始"},
+                                                     {2001, "体力不足"},
+                                                     {2006, "铜珀不足"},
+                                                     {2007, "钻石不足"},
+                                                     {2008, "昵称已存在"},
+                                                     {2016, "订单不存在"},
+                                                     {2023, "订单流水号已经存在"},
+                                                     {3002, "好友存在"},
+                                                     {4001, "cdkey已使用"},
+                                                     {4002, "cdkey使用次数已达上限"},
+                                                     {5001, "抽卡所需道具或货币不足"},
+                                                     {5002, "首次抽卡已完成"},
+                                                     {5003, "免费抽卡CD"},
+                                                     {20003, "当前没有此关卡的队伍，请自行创建"}};
     for (const auto& [code, text] : quoted) {
         EXPECT_EQ(table->text(code), text) << code;
     }
@@ -318,9 +340,10 @@ TEST(ChannelLoginReply, PlatformAccountGoesToTheProtectedStoreOnly)
         json got;
         a.state<app::SceneFuc>().set(1, 7, [&](const json& r) { got = r; });
 
-        const json reply = {{"errorCode", 0},
-                            {"result", {{"roles", json::array()}}},
-                            {"platform", {{"username", "ch2_user"}, {"userid", 778899}, {"accessToken", "tok-secret"}}}};
+        const json reply = {
+            {"errorCode", 0},
+            {"result", {{"roles", json::array()}}},
+            {"platform", {{"username", "ch2_user"}, {"userid", 778899}, {"accessToken", "tok-secret"}}}};
         app::onHandleHttpRequest(a, reply.dump(), "1007");
         EXPECT_EQ(got, reply["result"]);
         if (channelType > 1) {

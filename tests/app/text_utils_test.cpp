@@ -14,8 +14,10 @@ TEST(TextUtils, CountStrCountsCharactersLatinAndOther)
         {"a中b", 3, 2, 1},
         {"", 0, 0, 0},
         {"中文", 2, 0, 2},
-        {"😀x", 2, 1, 1},       // four-byte character
-        {"\x80\xC1" "a", 1, 1, 0}, // stray continuation and unused lead bytes start nothing
+        {"😀x", 2, 1, 1}, // four-byte character
+        {"\x80\xC1"
+         "a",
+         1, 1, 0}, // stray continuation and unused lead bytes start nothing
     };
     for (const auto& c : cases) {
         const auto n = app::countStr(c.text);
@@ -30,7 +32,8 @@ TEST(TextUtils, Str2tabSplitsByCharacterAndLosesNoByte)
     EXPECT_EQ(app::str2tab("中a"), (std::vector<std::string>{"中", "a"}));
     EXPECT_EQ(app::str2tab("é😀"), (std::vector<std::string>{"é", "😀"}));
     EXPECT_TRUE(app::str2tab("").empty());
-    const std::string broken = "a\x80\xFF" "b";
+    const std::string broken = "a\x80\xFF"
+                               "b";
     const auto parts = app::str2tab(broken);
     std::string joined;
     for (const auto& p : parts) {

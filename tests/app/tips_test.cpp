@@ -65,8 +65,8 @@ TEST(Tips, PopupButtonsCallTheHandlerOrCloseThePopup)
 {
     TipHarness h;
     std::vector<int> tags;
-    auto root = app::PopupTips(h.app(), *h.scene, "确定要离开吗?",
-                               [&](int tag, host::MenuItem&) { tags.push_back(tag); });
+    auto root =
+        app::PopupTips(h.app(), *h.scene, "确定要离开吗?", [&](int tag, host::MenuItem&) { tags.push_back(tag); });
     ASSERT_TRUE(root);
     auto panel = root->getChildByTag(1);
     auto menu = panel->getChildByTag(1);

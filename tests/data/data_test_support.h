@@ -25,14 +25,11 @@ inline std::filesystem::path resDir()
 // A repository wired to a loader over `root`, with counters for its hooks.
 struct LoadedSet {
     explicit LoadedSet(const std::filesystem::path& root)
-        : loader(std::make_unique<host::native::DatFileLoader>(root)),
-          repository(std::make_unique<Repository>(*loader))
+        : loader(std::make_unique<host::native::DatFileLoader>(root)), repository(std::make_unique<Repository>(*loader))
     {
         repository->hooks().updateLoadingProgress = [this] { ++progressSteps; };
         repository->hooks().LoginToGame = [this] { ++logins; };
-        repository->hooks().onLoadError = [this](const host::native::DataFileError& error) {
-            errors.push_back(error);
-        };
+        repository->hooks().onLoadError = [this](const host::native::DataFileError& error) { errors.push_back(error); };
         repository->hooks().echo = [this](const std::string& line) { echoed.push_back(line); };
     }
 

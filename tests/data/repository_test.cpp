@@ -7,7 +7,10 @@
 namespace data {
 namespace {
 
-Columns row(std::initializer_list<std::pair<const std::string, Value>> columns) { return Columns(columns); }
+Columns row(std::initializer_list<std::pair<const std::string, Value>> columns)
+{
+    return Columns(columns);
+}
 
 class RepositoryTest : public ::testing::Test {
 protected:
@@ -92,9 +95,9 @@ TEST_F(RepositoryTest, NumbersHeldAsTextReadAsNumbers)
 {
     // The columns that some files hold as text: readers must get the same number from either form.
     const std::vector<std::pair<const char*, const char*>> columns = {
-        {"Item_Pack", "reward"},   {"Tower", "layer"},       {"Tower", "firstrewardid"}, {"Tower", "dailyrewardid"},
-        {"Equipment", "baseHp"},   {"Equipment", "baseAttack"}, {"Equipment", "baseSpeed"}, {"Card", "adoHp"},
-        {"Card", "adoAttack"},     {"Card", "adoSpeed"},     {"Skill", "FireInterval"},  {"Openlv", "openlv"},
+        {"Item_Pack", "reward"}, {"Tower", "layer"},          {"Tower", "firstrewardid"}, {"Tower", "dailyrewardid"},
+        {"Equipment", "baseHp"}, {"Equipment", "baseAttack"}, {"Equipment", "baseSpeed"}, {"Card", "adoHp"},
+        {"Card", "adoAttack"},   {"Card", "adoSpeed"},        {"Skill", "FireInterval"},  {"Openlv", "openlv"},
     };
     for (const auto& [table, column] : columns) {
         repository.RepositoryInsertData(table, row({{"ID", 1.0}, {column, 12.5}}));

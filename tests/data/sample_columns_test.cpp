@@ -34,8 +34,8 @@ const std::string kWaveLetters = "ABCDEF";
 
 Columns battleColumns()
 {
-    Columns out = {"ID", "fightNum", "pic", "music", "bossmusic", "totalMoney", "twostarrequireturn",
-                   "threestarrequireturn"};
+    Columns out = {
+        "ID", "fightNum", "pic", "music", "bossmusic", "totalMoney", "twostarrequireturn", "threestarrequireturn"};
     for (const char letter : kWaveLetters) {
         const std::string screen = std::string("screen") + letter;
         for (int slot = 1; slot <= 9; ++slot) {
@@ -54,85 +54,156 @@ Columns battleColumns()
 std::map<std::string, Columns> contractColumns()
 {
     std::map<std::string, Columns> c;
-    c["Card"] = concat({{"ID", "name", "icon", "pic", "model", "ModelStyle", "levelstar", "star", "maxStar", "desc",
-                         "CardNote", "Power", "StatsID", "attackNature", "attackType", "attributeKind", "baseHp",
-                         "baseAttack", "baseSpeed", "adoHp", "adoAttack", "adoSpeed", "clientadoSpeed", "minLvl",
-                         "maxLvl", "activeSkillCode", "passiveSkillCode", "leadSkillCode", "commonSkillCode",
-                         "advancedCode", "advancedLevel", "evolveMoney"},
-                        numbered("evolveItemCode", 1, 4), numbered("evolveItemNum", 1, 4),
-                        {"soulCode", "fateACode", "fateBCode", "fateCCode", "fateDCode", "fateECode", "conExpPara",
-                         "OfferExpScale", "sellType", "sellPrice", "heavy", "naturalSpeeddown", "music", "movexy",
-                         "Name", "Model", "Quality", "Family", "AttackType", "NowQuality", "GiftMaxHP",
-                         "GiftMaxPhyDmg", "GiftMaxPhyDfs"}});
+    c["Card"] =
+        concat({{"ID",
+                 "name",
+                 "icon",
+                 "pic",
+                 "model",
+                 "ModelStyle",
+                 "levelstar",
+                 "star",
+                 "maxStar",
+                 "desc",
+                 "CardNote",
+                 "Power",
+                 "StatsID",
+                 "attackNature",
+                 "attackType",
+                 "attributeKind",
+                 "baseHp",
+                 "baseAttack",
+                 "baseSpeed",
+                 "adoHp",
+                 "adoAttack",
+                 "adoSpeed",
+                 "clientadoSpeed",
+                 "minLvl",
+                 "maxLvl",
+                 "activeSkillCode",
+                 "passiveSkillCode",
+                 "leadSkillCode",
+                 "commonSkillCode",
+                 "advancedCode",
+                 "advancedLevel",
+                 "evolveMoney"},
+                numbered("evolveItemCode", 1, 4),
+                numbered("evolveItemNum", 1, 4),
+                {"soulCode",   "fateACode",     "fateBCode", "fateCCode",     "fateDCode",    "fateECode",
+                 "conExpPara", "OfferExpScale", "sellType",  "sellPrice",     "heavy",        "naturalSpeeddown",
+                 "music",      "movexy",        "Name",      "Model",         "Quality",      "Family",
+                 "AttackType", "NowQuality",    "GiftMaxHP", "GiftMaxPhyDmg", "GiftMaxPhyDfs"}});
     Columns exp = {"Level"};
     for (const auto& word : kStarWords) {
         exp.push_back(word + "StarLvlExp");
         exp.push_back(word + "StarConExp");
     }
     c["CardExp"] = exp;
-    c["Card_soul"] = {"ID", "soulCode", "level", "needStar", "needMoney", "addHp", "addAtt", "addSpd", "baseHp",
-                      "baseAttack", "baseSpeed", "soulskill"};
-    c["CardPiece"] = {"ID", "cardCode", "num", "name", "icon", "star", "desc", "subType", "pieceCode", "maxStar",
-                      "missiontype", "missionesc", "missionid"};
-    c["Fate"] = {"ID", "desc", "SkillDesc", "SkillDesc2", "extendCode", "baseHp", "baseAttack", "baseSpeed", "perHp",
-                 "perAttack", "perSpeed"};
+    c["Card_soul"] = {"ID",     "soulCode", "level",  "needStar",   "needMoney", "addHp",
+                      "addAtt", "addSpd",   "baseHp", "baseAttack", "baseSpeed", "soulskill"};
+    c["CardPiece"] = {"ID",      "cardCode",  "num",     "name",        "icon",       "star",     "desc",
+                      "subType", "pieceCode", "maxStar", "missiontype", "missionesc", "missionid"};
+    c["Fate"] = {"ID",         "desc",      "SkillDesc", "SkillDesc2", "extendCode", "baseHp",
+                 "baseAttack", "baseSpeed", "perHp",     "perAttack",  "perSpeed"};
     c["Fate_extend"] = {"ID", "code", "cardList"};
     c["Player_Fate"] = {"ID", "investGold", "vipLvlLimit"};
     c["Card_Draw"] = {"ID", "cd", "costType", "costNum"};
     c["AttackNature"] = {"ID", "recommendcard"};
-    const Columns carried = {"Ico", "Index", "Color", "Buff", "XP", "Shop", "Skill", "MinLv", "MinLvNum", "MaxLv",
-                             "MaxLvNum", "NextLv"};
+    const Columns carried = {"Ico",   "Index", "Color",    "Buff",  "XP",       "Shop",
+                             "Skill", "MinLv", "MinLvNum", "MaxLv", "MaxLvNum", "NextLv"};
     c["Item"] = concat({{"ID", "name", "icon", "quality", "type", "subType", "desc", "missiontype", "missionesc",
                          "missionid", "ndItemType", "ndItemCode", "ndItemNum"},
-                        carried, {"Name", "Icon", "Quality", "StatsID", "LevelupExp"}});
+                        carried,
+                        {"Name", "Icon", "Quality", "StatsID", "LevelupExp"}});
     c["Item_Pack"] = {"ID", "reward", "itemType", "itemCode", "num", "code", "rewardid"};
-    c["Equipment"] = {"ID", "name", "icon", "tone", "type", "qualification", "baseHp", "baseAttack", "baseSpeed",
-                      "fireAttack", "waterAttack", "woodAttack", "lightAttack", "darkAttack", "nextCode", "sellPrice",
-                      "equipesc"};
+    c["Equipment"] = {"ID",          "name",       "icon",      "tone",       "type",        "qualification",
+                      "baseHp",      "baseAttack", "baseSpeed", "fireAttack", "waterAttack", "woodAttack",
+                      "lightAttack", "darkAttack", "nextCode",  "sellPrice",  "equipesc"};
     c["EquipIntensify"] = concat({{"ID", "StatsRate", "armConCost", "fistConCost", "ringConCost", "clothesConCost",
                                    "jadeConCost", "shoesConCost"},
                                   numbered("starRate", 1, 6)});
     c["EquipCompound"] = {"ID", "equipCode", "itemCode", "itemNum"};
-    c["stone"] = concat({{"ID", "name", "icon", "tone", "type", "subType", "stoneLvl", "baseAttack", "baseHp", "desc"},
-                         carried});
+    c["stone"] = concat(
+        {{"ID", "name", "icon", "tone", "type", "subType", "stoneLvl", "baseAttack", "baseHp", "desc"}, carried});
     c["stoneCompose"] = {"stoneCode", "stoneType", "stoneSubType", "costStoneNum", "costItemNum", "costMoneyNum"};
-    c["stoneWear"] = {"equipType", "turn", "stoneType", "stoneSubType", "stoneCode", "needLvl", "nextCode",
-                      "costMoneyType", "costMoneyNum"};
-    c["Skill"] = {"ID", "SkillName", "SkillEsc", "Skillicon", "SkillType", "SkillSubType", "SubSet", "Coldtime",
-                  "InitialColdtime", "SkillRound", "DamageEffect", "DamageRange", "DamageDir", "DamageTime",
-                  "FireInterval", "Level", "Effect", "TriggerA", "TriggerATarget", "TriggerB", "TriggerBTarget",
-                  "TriggerC", "TriggerCTarget", "Name", "Icon", "Note"};
-    c["SkillEffect"] = {"ID", "IsAffect", "DamageTypeA", "DamageTypeB", "DamageTypeC", "paraA1", "paraA2", "paraB1",
-                        "paraB2", "paraC1", "paraC2", "BloodAdd", "BloodAddPer", "Speed", "SpeedPer", "FireAtt",
-                        "FireAttPer", "WaterAtt", "WaterAttPer", "WoodAtt", "WoodAttPer", "LightAtt", "LightAttPer",
-                        "DarkAtt", "DarkAttPer", "CdNum", "AttactCdTo", "BuffEffect", "bufficon", "MaxNum",
-                        "TypeLevel", "NextLevel", "SpecialEffectId", "FireDefend", "WaterDefend", "WoodDefend",
-                        "LightDefend", "DarkDefend", "FriendPer", "WordEffect"};
-    c["Monster"] = {"ID", "pic", "ModelStyle", "type", "attackNature", "AttackAttribute", "baseHp", "baseAttack",
-                    "attributeKind", "pronhp", "touchRange", "activeSkillCode", "passiveSkillCode", "leadSkillCode",
-                    "commonSkillCode", "defendmonster", "defendmonsternum", "gravityfieldnum", "gravityfieldr"};
+    c["stoneWear"] = {"equipType", "turn",     "stoneType",     "stoneSubType", "stoneCode",
+                      "needLvl",   "nextCode", "costMoneyType", "costMoneyNum"};
+    c["Skill"] = {"ID",
+                  "SkillName",
+                  "SkillEsc",
+                  "Skillicon",
+                  "SkillType",
+                  "SkillSubType",
+                  "SubSet",
+                  "Coldtime",
+                  "InitialColdtime",
+                  "SkillRound",
+                  "DamageEffect",
+                  "DamageRange",
+                  "DamageDir",
+                  "DamageTime",
+                  "FireInterval",
+                  "Level",
+                  "Effect",
+                  "TriggerA",
+                  "TriggerATarget",
+                  "TriggerB",
+                  "TriggerBTarget",
+                  "TriggerC",
+                  "TriggerCTarget",
+                  "Name",
+                  "Icon",
+                  "Note"};
+    c["SkillEffect"] = {"ID",          "IsAffect",   "DamageTypeA",     "DamageTypeB", "DamageTypeC", "paraA1",
+                        "paraA2",      "paraB1",     "paraB2",          "paraC1",      "paraC2",      "BloodAdd",
+                        "BloodAddPer", "Speed",      "SpeedPer",        "FireAtt",     "FireAttPer",  "WaterAtt",
+                        "WaterAttPer", "WoodAtt",    "WoodAttPer",      "LightAtt",    "LightAttPer", "DarkAtt",
+                        "DarkAttPer",  "CdNum",      "AttactCdTo",      "BuffEffect",  "bufficon",    "MaxNum",
+                        "TypeLevel",   "NextLevel",  "SpecialEffectId", "FireDefend",  "WaterDefend", "WoodDefend",
+                        "LightDefend", "DarkDefend", "FriendPer",       "WordEffect"};
+    c["Monster"] = {"ID",
+                    "pic",
+                    "ModelStyle",
+                    "type",
+                    "attackNature",
+                    "AttackAttribute",
+                    "baseHp",
+                    "baseAttack",
+                    "attributeKind",
+                    "pronhp",
+                    "touchRange",
+                    "activeSkillCode",
+                    "passiveSkillCode",
+                    "leadSkillCode",
+                    "commonSkillCode",
+                    "defendmonster",
+                    "defendmonsternum",
+                    "gravityfieldnum",
+                    "gravityfieldr"};
     c["ArenaHPCoe"] = {"ID", "hpCoe"};
     c["Bepower"] = {"typeID", "levelMin", "levelMax", "ifRecommend", "linkId", "picIcon", "fontIcon"};
-    const Columns stage = {"challengeType", "challengeLimit", "lvlLimit", "powerCost", "attackNature",
-                           "recommendAttType", "recommendPower", "iconstyle", "npcmodelid", "npcword", "positionicon",
-                           "missionpositionx", "missionpositiony", "dropitem", "dropitemtype"};
-    c["Mission"] = concat({battleColumns(),
-                           {"name", "subName", "mapArea", "hidecastle", "lvlLimit", "powerCost", "totalExpBonus",
-                            "totalBonus", "MapName", "Consume", "EliteMonster", "GiftEXP", "GiftID", "GiftMoney",
-                            "MinLv", "MuName", "NextID"}});
-    c["Mission_activity"] = concat({battleColumns(), stage,
-                                    {"name", "subName", "desc", "missiontype", "weekDay", "beginTime", "endTime",
-                                     "needMissionCode"}});
-    c["Mission_essence"] = concat({battleColumns(), stage,
-                                   {"code", "group", "mapArea", "desc", "subName", "needMissionCode", "firstdropitem",
-                                    "firstdropitemtype"}});
-    c["Mission_group"] = concat({battleColumns(),
-                                 {"missiontype", "subName", "lvlLimit", "spiritCost", "itemCost", "turn",
-                                  "recommendAttType", "recommendPower", "totalExpBonus", "dropitem", "dropitemtype",
-                                  "name", "desc"}});
+    const Columns stage = {"challengeType",    "challengeLimit",   "lvlLimit",         "powerCost",  "attackNature",
+                           "recommendAttType", "recommendPower",   "iconstyle",        "npcmodelid", "npcword",
+                           "positionicon",     "missionpositionx", "missionpositiony", "dropitem",   "dropitemtype"};
+    c["Mission"] =
+        concat({battleColumns(),
+                {"name", "subName", "mapArea", "hidecastle", "lvlLimit", "powerCost", "totalExpBonus", "totalBonus",
+                 "MapName", "Consume", "EliteMonster", "GiftEXP", "GiftID", "GiftMoney", "MinLv", "MuName", "NextID"}});
+    c["Mission_activity"] =
+        concat({battleColumns(),
+                stage,
+                {"name", "subName", "desc", "missiontype", "weekDay", "beginTime", "endTime", "needMissionCode"}});
+    c["Mission_essence"] = concat(
+        {battleColumns(),
+         stage,
+         {"code", "group", "mapArea", "desc", "subName", "needMissionCode", "firstdropitem", "firstdropitemtype"}});
+    c["Mission_group"] =
+        concat({battleColumns(),
+                {"missiontype", "subName", "lvlLimit", "spiritCost", "itemCost", "turn", "recommendAttType",
+                 "recommendPower", "totalExpBonus", "dropitem", "dropitemtype", "name", "desc"}});
     c["Mission_starbonus"] = {"groupCode", "needStar", "packCode", "turns"};
-    Columns player = {"ID", "levelMaxExp", "powerMax", "powerBonus", "moneyBonus", "goldBonus", "cardsLimit",
-                      "bagsLimit", "fateLimit"};
+    Columns player = {"ID",        "levelMaxExp", "powerMax",  "powerBonus", "moneyBonus",
+                      "goldBonus", "cardsLimit",  "bagsLimit", "fateLimit"};
     for (const char* head : {"openlink", "openFont", "openIcon", "openText"}) {
         const auto more = numbered(head, 1, 3);
         player.insert(player.end(), more.begin(), more.end());
@@ -146,8 +217,8 @@ std::map<std::string, Columns> contractColumns()
     c["Name"] = {"ID", "firstname", "name"};
     c["Wordfilter"] = {"ID", "bad", "good"};
     c["BepowerAll"] = {"ID", "typeID", "starNum", "des", "linkId", "picIcon", "fontIcon"};
-    c["Goods"] = {"itemCode", "num", "moneyType", "moneyValue", "itemBuyType", "vipLvlLimit", "buyNumLimit",
-                  "buyLimitInfo", "desc"};
+    c["Goods"] = {"itemCode",    "num",         "moneyType",    "moneyValue", "itemBuyType",
+                  "vipLvlLimit", "buyNumLimit", "buyLimitInfo", "desc"};
     c["Recharge"] = {"ID", "code", "cost", "normal", "reward", "firstReward", "ifDouble"};
     c["Secret_goods"] = {"ID", "goodsType", "goodsCode", "costType", "costNum"};
     c["Secret_goods_refresh"] = {"ID", "type", "gold"};
@@ -163,12 +234,12 @@ std::map<std::string, Columns> contractColumns()
     c["Invite"] = {"ID", "inviteNum", "packCode"};
     c["Task"] = {"ID", "type", "nextid"};
     c["TaskDaily"] = {"ID", "name", "desc", "demandCode", "bonusType", "bonusCode", "bonusNum", "linkid"};
-    c["Task_demand"] = {"ID", "demandAType", "demandAParaA", "demandAParaB", "demandBType", "demandBParaA",
-                        "demandBParaB"};
+    c["Task_demand"] = {"ID",          "demandAType",  "demandAParaA", "demandAParaB",
+                        "demandBType", "demandBParaA", "demandBParaB"};
     c["Challengenum"] = {"ID", "num", "investGold"};
     c["ArenaBonus"] = {"ID", "moneyHour", "honourHour", "moneyDay", "goldDay"};
-    c["Tower"] = {"ID", "layer", "monster1", "monster2", "monster3", "monster4", "word", "sepcialWord", "color",
-                  "dropitem", "dropitemtype", "firstrewardid", "dailyrewardid"};
+    c["Tower"] = {"ID",          "layer", "monster1", "monster2",     "monster3",      "monster4",     "word",
+                  "sepcialWord", "color", "dropitem", "dropitemtype", "firstrewardid", "dailyrewardid"};
     c["TowerMonster"] = {"monsterId", "pic", "picStyle", "model", "star", "power", "attackNature"};
     c["WorldBoss"] = {"ID", "pic", "bossType", "bossBlood", "dropItem", "dropitemType"};
     c["WorldBossReward"] = {"ID", "rankReward1", "rankReward2"};
@@ -222,10 +293,10 @@ TEST_F(SampleColumnsTest, EveryTableCarriesItsContractColumns)
 
 TEST_F(SampleColumnsTest, WalkedTablesRunFromOneWithoutGaps)
 {
-    for (const char* table : {"Activity_lvlUp", "Total_login", "Charge_sum", "Name", "Wordfilter", "Card_soul",
-                              "EquipCompound", "Fate_extend", "Openlv", "Player", "Playerpower", "Series_login",
-                              "Item_Pack", "EquipIntensify", "Invite", "WorldBossReward", "Tower",
-                              "Secret_goods_refresh"}) {
+    for (const char* table :
+         {"Activity_lvlUp", "Total_login", "Charge_sum", "Name", "Wordfilter", "Card_soul", "EquipCompound",
+          "Fate_extend", "Openlv", "Player", "Playerpower", "Series_login", "Item_Pack", "EquipIntensify", "Invite",
+          "WorldBossReward", "Tower", "Secret_goods_refresh"}) {
         const Table* t = repo().table(table);
         ASSERT_NE(t, nullptr) << table;
         EXPECT_EQ(t->countFromOne(), t->size()) << table << " has a gap or a key outside 1..n";
@@ -258,10 +329,18 @@ TEST_F(SampleColumnsTest, ActivityCodesRunWithoutGaps)
 TEST_F(SampleColumnsTest, JsonColumnsDecode)
 {
     const std::vector<std::pair<std::string, std::string>> jsonColumns = {
-        {"Monster", "touchRange"},       {"Skill", "DamageDir"},          {"Card", "movexy"},
-        {"Fate_extend", "cardList"},     {"Item", "missionid"},           {"CardPiece", "missionid"},
-        {"AttackNature", "recommendcard"}, {"WorldBoss", "dropItem"},     {"WorldBoss", "dropitemType"},
-        {"Tower", "dropitem"},           {"Tower", "dropitemtype"},       {"Mission_essence", "firstdropitem"},
+        {"Monster", "touchRange"},
+        {"Skill", "DamageDir"},
+        {"Card", "movexy"},
+        {"Fate_extend", "cardList"},
+        {"Item", "missionid"},
+        {"CardPiece", "missionid"},
+        {"AttackNature", "recommendcard"},
+        {"WorldBoss", "dropItem"},
+        {"WorldBoss", "dropitemType"},
+        {"Tower", "dropitem"},
+        {"Tower", "dropitemtype"},
+        {"Mission_essence", "firstdropitem"},
         {"Mission_essence", "firstdropitemtype"},
     };
     for (const auto& [table, column] : jsonColumns) {

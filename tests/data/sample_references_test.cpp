@@ -72,13 +72,25 @@ protected:
     static bool rewardExists(double type, double code)
     {
         switch (static_cast<int>(type)) {
-        case 1: case 2: case 3: case 9: case 11: case 12: return true;
-        case 4: return repo().find("Item", code) != nullptr;
-        case 6: return repo().find("Card", code) != nullptr;
-        case 7: return repo().find("Equipment", code) != nullptr;
-        case 10: return repo().find("CardPiece", code) != nullptr;
-        case 13: return repo().find("stone", code) != nullptr;
-        default: return false;
+        case 1:
+        case 2:
+        case 3:
+        case 9:
+        case 11:
+        case 12:
+            return true;
+        case 4:
+            return repo().find("Item", code) != nullptr;
+        case 6:
+            return repo().find("Card", code) != nullptr;
+        case 7:
+            return repo().find("Equipment", code) != nullptr;
+        case 10:
+            return repo().find("CardPiece", code) != nullptr;
+        case 13:
+            return repo().find("stone", code) != nullptr;
+        default:
+            return false;
         }
     }
 
@@ -104,28 +116,50 @@ struct KeyRef {
 TEST_F(SampleReferencesTest, KeyColumnsNameExistingRows)
 {
     const std::vector<KeyRef> refs = {
-        {"Card", "activeSkillCode", "Skill"},   {"Card", "passiveSkillCode", "Skill"},
-        {"Card", "leadSkillCode", "Skill"},     {"Card", "commonSkillCode", "Skill"},
-        {"Card", "advancedCode", "Card"},       {"Card", "evolveItemCode1", "Item"},
-        {"Card", "evolveItemCode2", "Item"},    {"Card", "evolveItemCode3", "Item"},
-        {"Card", "evolveItemCode4", "Item"},    {"Card", "fateACode", "Fate"},
-        {"Card", "fateBCode", "Fate"},          {"Card", "fateCCode", "Fate"},
-        {"Card", "fateDCode", "Fate"},          {"Card", "fateECode", "Fate"},
-        {"Card_soul", "soulskill", "Skill"},    {"CardPiece", "cardCode", "Card"},
-        {"Fate", "extendCode", "Fate_extend"},  {"Equipment", "nextCode", "Equipment"},
-        {"EquipCompound", "equipCode", "Equipment"}, {"EquipCompound", "itemCode", "Item"},
-        {"stoneCompose", "stoneCode", "stone"}, {"stoneWear", "stoneCode", "stone"},
-        {"stoneWear", "nextCode", "stone"},     {"Skill", "TriggerA", "SkillEffect"},
-        {"Skill", "TriggerB", "SkillEffect"},   {"Skill", "TriggerC", "SkillEffect"},
-        {"SkillEffect", "NextLevel", "SkillEffect"}, {"Monster", "activeSkillCode", "Skill"},
-        {"Monster", "passiveSkillCode", "Skill"}, {"Monster", "leadSkillCode", "Skill"},
-        {"Monster", "commonSkillCode", "Skill"}, {"Monster", "defendmonster", "Monster"},
-        {"Mission_activity", "needMissionCode", "Mission"}, {"Mission_essence", "needMissionCode", "Mission"},
-        {"Mission", "NextID", "Mission"},       {"Goods", "itemCode", "Item"},
-        {"Task", "nextid", "Task"},             {"Task", "demandCode", "Task_demand"},
-        {"TaskDaily", "demandCode", "Task_demand"}, {"Activity_parkour", "demandCode", "Task_demand"},
-        {"WorldBossReward", "rankReward1", "Item"}, {"WorldBossReward", "rankReward2", "Item"},
-        {"SpecialCard", "cardCode", "Card"},    {"Item", "ndItemCode", "Item"},
+        {"Card", "activeSkillCode", "Skill"},
+        {"Card", "passiveSkillCode", "Skill"},
+        {"Card", "leadSkillCode", "Skill"},
+        {"Card", "commonSkillCode", "Skill"},
+        {"Card", "advancedCode", "Card"},
+        {"Card", "evolveItemCode1", "Item"},
+        {"Card", "evolveItemCode2", "Item"},
+        {"Card", "evolveItemCode3", "Item"},
+        {"Card", "evolveItemCode4", "Item"},
+        {"Card", "fateACode", "Fate"},
+        {"Card", "fateBCode", "Fate"},
+        {"Card", "fateCCode", "Fate"},
+        {"Card", "fateDCode", "Fate"},
+        {"Card", "fateECode", "Fate"},
+        {"Card_soul", "soulskill", "Skill"},
+        {"CardPiece", "cardCode", "Card"},
+        {"Fate", "extendCode", "Fate_extend"},
+        {"Equipment", "nextCode", "Equipment"},
+        {"EquipCompound", "equipCode", "Equipment"},
+        {"EquipCompound", "itemCode", "Item"},
+        {"stoneCompose", "stoneCode", "stone"},
+        {"stoneWear", "stoneCode", "stone"},
+        {"stoneWear", "nextCode", "stone"},
+        {"Skill", "TriggerA", "SkillEffect"},
+        {"Skill", "TriggerB", "SkillEffect"},
+        {"Skill", "TriggerC", "SkillEffect"},
+        {"SkillEffect", "NextLevel", "SkillEffect"},
+        {"Monster", "activeSkillCode", "Skill"},
+        {"Monster", "passiveSkillCode", "Skill"},
+        {"Monster", "leadSkillCode", "Skill"},
+        {"Monster", "commonSkillCode", "Skill"},
+        {"Monster", "defendmonster", "Monster"},
+        {"Mission_activity", "needMissionCode", "Mission"},
+        {"Mission_essence", "needMissionCode", "Mission"},
+        {"Mission", "NextID", "Mission"},
+        {"Goods", "itemCode", "Item"},
+        {"Task", "nextid", "Task"},
+        {"Task", "demandCode", "Task_demand"},
+        {"TaskDaily", "demandCode", "Task_demand"},
+        {"Activity_parkour", "demandCode", "Task_demand"},
+        {"WorldBossReward", "rankReward1", "Item"},
+        {"WorldBossReward", "rankReward2", "Item"},
+        {"SpecialCard", "cardCode", "Card"},
+        {"Item", "ndItemCode", "Item"},
     };
     for (const KeyRef& ref : refs) {
         for (const Record* row : rows(ref.table)) {
@@ -141,10 +175,17 @@ TEST_F(SampleReferencesTest, KeyColumnsNameExistingRows)
 TEST_F(SampleReferencesTest, PackColumnsNamePacks)
 {
     const std::vector<std::pair<const char*, const char*>> refs = {
-        {"Mission_starbonus", "packCode"}, {"Activity_lvlUp", "bonusCode"}, {"Total_login", "bonusCode"},
-        {"Series_login", "bonusCode"},     {"Invite", "packCode"},          {"Activity_parkour", "bonusCode"},
-        {"Activity_parkour", "endBonus"},  {"Tower", "firstrewardid"},      {"Tower", "dailyrewardid"},
-        {"Charge_sum", "code"},            {"Task", "bonusCode"},
+        {"Mission_starbonus", "packCode"},
+        {"Activity_lvlUp", "bonusCode"},
+        {"Total_login", "bonusCode"},
+        {"Series_login", "bonusCode"},
+        {"Invite", "packCode"},
+        {"Activity_parkour", "bonusCode"},
+        {"Activity_parkour", "endBonus"},
+        {"Tower", "firstrewardid"},
+        {"Tower", "dailyrewardid"},
+        {"Charge_sum", "code"},
+        {"Task", "bonusCode"},
     };
     for (const auto& [table, column] : refs) {
         for (const Record* row : rows(table)) {
@@ -163,8 +204,7 @@ TEST_F(SampleReferencesTest, PackColumnsNamePacks)
     for (const Record* row : rows("Item_Pack")) {
         EXPECT_TRUE(isPack(row->number("reward").value())) << row->describe();
         EXPECT_EQ(row->number("reward").value(), row->number("rewardid").value()) << row->describe();
-        EXPECT_TRUE(rewardExists(row->number("itemType").value(), row->number("itemCode").value()))
-            << row->describe();
+        EXPECT_TRUE(rewardExists(row->number("itemType").value(), row->number("itemCode").value())) << row->describe();
     }
 }
 
@@ -183,9 +223,12 @@ TEST_F(SampleReferencesTest, TypedRewardsExist)
 TEST_F(SampleReferencesTest, DropListsAreParallelAndNameRows)
 {
     const std::vector<std::tuple<const char*, const char*, const char*>> lists = {
-        {"Mission_activity", "dropitem", "dropitemtype"},      {"Mission_essence", "dropitem", "dropitemtype"},
-        {"Mission_essence", "firstdropitem", "firstdropitemtype"}, {"Mission_group", "dropitem", "dropitemtype"},
-        {"Tower", "dropitem", "dropitemtype"},                 {"WorldBoss", "dropItem", "dropitemType"},
+        {"Mission_activity", "dropitem", "dropitemtype"},
+        {"Mission_essence", "dropitem", "dropitemtype"},
+        {"Mission_essence", "firstdropitem", "firstdropitemtype"},
+        {"Mission_group", "dropitem", "dropitemtype"},
+        {"Tower", "dropitem", "dropitemtype"},
+        {"WorldBoss", "dropItem", "dropitemType"},
     };
     for (const auto& [table, idColumn, typeColumn] : lists) {
         for (const Record* row : rows(table)) {

@@ -14,7 +14,10 @@ json card(long long id, long long code = 4004001, long long lvl = 1)
     return {{"id", id}, {"cardCode", code}, {"lvl", lvl}, {"hp", 100}, {"attack", 50}, {"speed", 90}};
 }
 
-json item(long long id, long long num, long long code = 1) { return {{"id", id}, {"itemCode", code}, {"num", num}}; }
+json item(long long id, long long num, long long code = 1)
+{
+    return {{"id", id}, {"itemCode", code}, {"num", num}};
+}
 
 // The store with the equipment list beside it, as the application holds them.
 struct Store {
@@ -33,8 +36,8 @@ Store storeWith(const json& result)
 
 TEST(PlayerStoreMerge, FullCardListIsAppliedBeforeAdditions)
 {
-    auto store = storeWith({{"playerHoldCardInfo", {card(1), card(2)}},
-                            {"playerCardAddInfo", {card(2, 4004001, 9), card(3)}}});
+    auto store =
+        storeWith({{"playerHoldCardInfo", {card(1), card(2)}}, {"playerCardAddInfo", {card(2, 4004001, 9), card(3)}}});
     const auto& cards = store.win01bData.playerHoldCardInfo;
     ASSERT_EQ(cards.size(), 3u);
     EXPECT_EQ(cards.at(2).lvl, 9); // replaced by the addition, not counted twice
@@ -80,7 +83,9 @@ TEST(PlayerStoreMerge, ItemCasesFromTheRules)
         {"addition of a held id replaces it", {{"playerItemAddInfo", {item(2, 8)}}}, {{1, 5}, {2, 8}}, 2},
         {"addition of a new id adds and counts", {{"playerItemAddInfo", {item(3, 1)}}}, {{1, 5}, {2, 4}, {3, 1}}, 3},
         {"full list keeps only stacks above 0 but counts all",
-         {{"playerHoldItemInfo", {item(1, 2), item(4, 0)}}}, {{1, 2}}, 2},
+         {{"playerHoldItemInfo", {item(1, 2), item(4, 0)}}},
+         {{1, 2}},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,20 +162,30 @@ TEST(PlayerStoreMerge, PlayerMiniInfoCopiesListedFieldsOnly)
     ASSERT_FALSE(store.merge({{"playerMiniInfo", {{"gold", 5}}}}));
     EXPECT_FALSE(store.win01bData.playerInfo);
 
-    ASSERT_FALSE(store.merge(
-        {{"playerInfo", {{"userId", 10001}, {"userId_Str", "10001"}, {"gold", 380}, {"money", 7},
-                                {"nickName", "甲"}, {"equipLimit", 50}, {"registerTime", 3}}}}));
-    ASSERT_FALSE(store.merge(
-        {{"playerMiniInfo",
-                 {{"gold", 0}, {"money", nullptr}, {"nickName", false}, {"soul", "12"}, {"userId", "999"},
-                  {"equipLimit", 80}, {"registerTime", 9}, {"inviteCode", ""}}}}));
+    ASSERT_FALSE(store.merge({{"playerInfo",
+                               {{"userId", 10001},
+                                {"userId_Str", "10001"},
+                                {"gold", 380},
+                                {"money", 7},
+                                {"nickName", "甲"},
+                                {"equipLimit", 50},
+                                {"registerTime", 3}}}}));
+    ASSERT_FALSE(store.merge({{"playerMiniInfo",
+                               {{"gold", 0},
+                                {"money", nullptr},
+                                {"nickName", false},
+                                {"soul", "12"},
+                                {"userId", "999"},
+                                {"equipLimit", 80},
+                                {"registerTime", 9},
+                                {"inviteCode", ""}}}}));
     const auto& p = *store.win01bData.playerInfo;
-    EXPECT_EQ(p.gold, 0);          // 0 counts as present
-    EXPECT_EQ(p.money, 7);         // null is not copied
-    EXPECT_EQ(p.nickName, "甲");   // false is not copied
-    EXPECT_EQ(p.soul, 12);         // numeric text
-    EXPECT_EQ(p.userId, 10001);    // not a listed field
-    EXPECT_EQ(p.equipLimit, 50);   // not listed either
+    EXPECT_EQ(p.gold, 0);        // 0 counts as present
+    EXPECT_EQ(p.money, 7);       // null is not copied
+    EXPECT_EQ(p.nickName, "甲"); // false is not copied
+    EXPECT_EQ(p.soul, 12);       // numeric text
+    EXPECT_EQ(p.userId, 10001);  // not a listed field
+    EXPECT_EQ(p.equipLimit, 50); // not listed either
     EXPECT_EQ(p.registerTime, 3);
     EXPECT_EQ(p.inviteCode, "");
 }
@@ -184,7 +199,8 @@ TEST(PlayerStoreMerge, UnreadableReplyLeavesTheStoreAsItWas)
         const char* mentions;
     };
     const std::vector<Case> cases = {
-        {"card without id", {{"playerInfo", {{"gold", 99}}}, {"playerCardAddInfo", {{{"cardCode", 1}}}}},
+        {"card without id",
+         {{"playerInfo", {{"gold", 99}}}, {"playerCardAddInfo", {{{"cardCode", 1}}}}},
          "playerCardAddInfo[0].id"},
         {"level that is not a number", {{"playerHoldCardInfo", {{{"id", 2}, {"lvl", "high"}}}}}, "lvl"},
         {"list that is a text", {{"playerHoldItemInfo", "none"}}, "playerHoldItemInfo"},
@@ -218,9 +234,11 @@ TEST(PlayerStoreMerge, SingleStepsReadOnlyTheirFields)
 {
     Store store;
     // The card step does not look at the (broken) item fields.
-    ASSERT_FALSE(data::updateCardCache(store.win01bData, store.equips, {{"playerHoldCardInfo", {card(1)}}, {"playerHoldItemInfo", 5}}));
+    ASSERT_FALSE(data::updateCardCache(store.win01bData, store.equips,
+                                       {{"playerHoldCardInfo", {card(1)}}, {"playerHoldItemInfo", 5}}));
     EXPECT_EQ(store.win01bData.cardsize, 1);
-    ASSERT_FALSE(data::updatePlayerCache(store.win01bData, store.equips, {{"playerInfo", {{"level", 3}}}, {"playerHoldCardInfo", json::array()}}));
+    ASSERT_FALSE(data::updatePlayerCache(store.win01bData, store.equips,
+                                         {{"playerInfo", {{"level", 3}}}, {"playerHoldCardInfo", json::array()}}));
     EXPECT_EQ(store.win01bData.playerInfo->level, 3);
     EXPECT_EQ(store.win01bData.cardsize, 1);
 }

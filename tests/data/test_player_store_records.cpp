@@ -13,9 +13,16 @@ using nlohmann::json;
 
 TEST(PlayerStoreRecords, CardReadsBothNumberFormsAndKeepsUnknownFields)
 {
-    json j = {{"id", "12"},         {"cardCode", 4004001}, {"lvl", " 7 "},   {"hp", 820.5},
-              {"IsLocked", 0},      {"hsingFlag", true},   {"fateFlag", "0"}, {"equipMap", {{"a", {{"b", 31}}}}},
-              {"rankMap", json::array()}, {"newField", {{"x", 1}}}};
+    json j = {{"id", "12"},
+              {"cardCode", 4004001},
+              {"lvl", " 7 "},
+              {"hp", 820.5},
+              {"IsLocked", 0},
+              {"hsingFlag", true},
+              {"fateFlag", "0"},
+              {"equipMap", {{"a", {{"b", 31}}}}},
+              {"rankMap", json::array()},
+              {"newField", {{"x", 1}}}};
     auto card = data::heldCardFromJson(j);
     ASSERT_TRUE(card) << card.error();
     EXPECT_EQ(card->id, 12);

@@ -47,7 +47,10 @@ TEST(TextPatternTest, FindsTheFirstMatch)
         {"café", "caf.$", {{0, 5}}},
         {"価格", "%a", std::nullopt}, // the classes hold ASCII characters only
         {"价格", "%W%W", {{0, 6}}},
-        {"a\xff" "b", "a.b", {{0, 3}}}, // a malformed byte is one character
+        {"a\xff"
+         "b",
+         "a.b",
+         {{0, 3}}}, // a malformed byte is one character
     };
     for (const auto& c : cases) {
         auto pattern = TextPattern::compile(c.pattern);
@@ -93,11 +96,8 @@ TEST(TextPatternTest, FindFromAnOffset)
 TEST(TextPatternTest, MalformedPatternsAreRefused)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"[abc", "missing ']'"},
-        {"[a%", "missing ']'"},
-        {"abc%", "pattern ends with '%'"},
-        {"(abc", "unfinished capture"},
-        {"abc)", "unmatched ')'"},
+        {"[abc", "missing ']'"},        {"[a%", "missing ']'"},    {"abc%", "pattern ends with '%'"},
+        {"(abc", "unfinished capture"}, {"abc)", "unmatched ')'"},
     };
     for (const auto& [source, reason] : cases) {
         auto pattern = TextPattern::compile(source);
@@ -141,7 +141,9 @@ TEST(TextPatternTest, ReplacesEveryMatch)
         {"管理员和管理员", "管理员", "***", "***和***"},
         {"100元和20元", "(%d+)元", "%1块", "100块和20块"},
         {"管理员", "()理", "%1", "管2员"},
-        {"x\xff" "y", "x.", "z", "zy"},
+        {"x\xff"
+         "y",
+         "x.", "z", "zy"},
     };
     for (const auto& c : cases) {
         auto pattern = TextPattern::compile(c.pattern);

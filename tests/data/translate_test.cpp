@@ -66,15 +66,28 @@ const std::vector<std::pair<std::string, Spans>> kReadEntries = {
 
 // Entries read as lists of parts, with the number of parts where it is fixed (0: two or more).
 const std::vector<std::tuple<std::string, std::size_t, std::size_t>> kPartEntries = {
-    {"gui01", 3, 2},   {"gui01", 17, 3},  {"gui04", 2, 2},   {"gui04", 4, 2},    {"gui04", 5, 2},
-    {"gui04", 9, 2},   {"gui04", 19, 2},  {"gui04", 20, 2},  {"gui05", 1, 0},    {"gui05", 2, 0},
-    {"gui05", 3, 0},   {"gui05", 4, 0},   {"gui05", 5, 0},   {"gui07", 1, 2},    {"gui13", 13, 2},
-    {"gui13", 27, 2},  {"gui15", 14, 2},  {"gui18", 3, 2},   {"gui32", 13, 4},   {"gui32", 33, 2},
-    {"gui32", 36, 6},  {"gui32", 37, 4},  {"gui32", 60, 2},  {"gui32", 61, 2},   {"gui33", 6, 2},
-    {"gui37", 10, 2},  {"gui37", 17, 2},  {"gui37", 22, 3},  {"gui_Vip", 1, 2},  {"gui_Vip", 4, 2},
-    {"gui_equipment", 2, 2}, {"gui_invite", 6, 2}, {"gui_invite", 10, 2}, {"gui_mission_activity", 14, 2},
-    {"tower", 2, 2},   {"tower", 6, 2},   {"tower", 10, 2},  {"freshGuider", 41, 5}, {"freshGuider", 42, 2},
-    {"freshGuider", 43, 0}, {"freshGuider", 44, 7}, {"freshGuider", 45, 2}, {"freshGuider", 48, 2},
+    {"gui01", 3, 2},         {"gui01", 17, 3},
+    {"gui04", 2, 2},         {"gui04", 4, 2},
+    {"gui04", 5, 2},         {"gui04", 9, 2},
+    {"gui04", 19, 2},        {"gui04", 20, 2},
+    {"gui05", 1, 0},         {"gui05", 2, 0},
+    {"gui05", 3, 0},         {"gui05", 4, 0},
+    {"gui05", 5, 0},         {"gui07", 1, 2},
+    {"gui13", 13, 2},        {"gui13", 27, 2},
+    {"gui15", 14, 2},        {"gui18", 3, 2},
+    {"gui32", 13, 4},        {"gui32", 33, 2},
+    {"gui32", 36, 6},        {"gui32", 37, 4},
+    {"gui32", 60, 2},        {"gui32", 61, 2},
+    {"gui33", 6, 2},         {"gui37", 10, 2},
+    {"gui37", 17, 2},        {"gui37", 22, 3},
+    {"gui_Vip", 1, 2},       {"gui_Vip", 4, 2},
+    {"gui_equipment", 2, 2}, {"gui_invite", 6, 2},
+    {"gui_invite", 10, 2},   {"gui_mission_activity", 14, 2},
+    {"tower", 2, 2},         {"tower", 6, 2},
+    {"tower", 10, 2},        {"freshGuider", 41, 5},
+    {"freshGuider", 42, 2},  {"freshGuider", 43, 0},
+    {"freshGuider", 44, 7},  {"freshGuider", 45, 2},
+    {"freshGuider", 48, 2},
 };
 
 class TranslateTableTest : public ::testing::Test {

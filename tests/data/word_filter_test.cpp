@@ -123,7 +123,9 @@ TEST(WordFilterTest, IllegalCharactersThroughTheHostFilter)
         {"炎之剑士", false},
         {"Player 01", false},
         {"", false},
-        {"a\x01" "b", true},
+        {"a\x01"
+         "b",
+         true},
         {"名\xE2\x80\x8B字", true}, // zero-width space
         {"名\xE3\x80\x80字", true}, // ideographic space
         {"\xFF", true},

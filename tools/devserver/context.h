@@ -18,14 +18,14 @@ namespace devserver {
 
 struct Options {
     std::string host = "127.0.0.1"; // loopback only
-    int platformPort = 0;            // 0: an ephemeral port
+    int platformPort = 0;           // 0: an ephemeral port
     int gamePort = 0;
     int teamPort = 0;
     std::string fixtureDir = "res/devserver";
-    std::string logFile;             // empty: the log stays in memory only
+    std::string logFile;                   // empty: the log stays in memory only
     std::size_t maxFrameBytes = 64 * 1024; // team frames above this drop the connection
-    int teamLoginType = 10001;       // LoginGame, client to server
-    int teamLoginReplyType = 10002;  // LoginGame, server to client
+    int teamLoginType = 10001;             // LoginGame, client to server
+    int teamLoginReplyType = 10002;        // LoginGame, server to client
     std::function<std::int64_t()> clockMs; // empty: the system clock (ms since the epoch)
 };
 

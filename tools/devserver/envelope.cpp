@@ -17,22 +17,28 @@ nlohmann::json errorEnvelope(int code, const std::string& text)
 nlohmann::json refusalEnvelope(const Refusal& refusal)
 {
     std::string text = codeText(refusal.code);
-    return {{"errorCode", refusal.code},
-            {"result", text.empty() ? refusal.reason : text},
-            {"message", refusal.reason}};
+    return {{"errorCode", refusal.code}, {"result", text.empty() ? refusal.reason : text}, {"message", refusal.reason}};
 }
 
 std::string codeText(int code)
 {
     switch (code) {
-    case codes::kUnknownUser: return "用户不存在";
-    case codes::kWrongPassword: return "登录密码错误";
-    case codes::kPlatformCheck: return "登录平台验证错误";
-    case codes::kAreaNotOpen: return "服务器未开启";
-    case codes::kBadRequest: return "请求错误，请再试一次";
-    case codes::kSystemError: return "系统错误";
-    case codes::kSessionExpired: return "会话已过期";
-    default: return {};
+    case codes::kUnknownUser:
+        return "用户不存在";
+    case codes::kWrongPassword:
+        return "登录密码错误";
+    case codes::kPlatformCheck:
+        return "登录平台验证错误";
+    case codes::kAreaNotOpen:
+        return "服务器未开启";
+    case codes::kBadRequest:
+        return "请求错误，请再试一次";
+    case codes::kSystemError:
+        return "系统错误";
+    case codes::kSessionExpired:
+        return "会话已过期";
+    default:
+        return {};
     }
 }
 

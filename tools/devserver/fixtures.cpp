@@ -32,8 +32,7 @@ bool isFixtureName(std::string_view name)
         return false;
     }
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '-';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!ok) {
             return false;
         }
@@ -70,8 +69,7 @@ Result<nlohmann::json> FixtureStore::envelope(std::string_view relPath) const
         return doc;
     }
     if (envelopeCode(*doc) < 0) {
-        return Failure{std::string(relPath) + ": not a reply envelope (needs an object with a " +
-                       "numeric errorCode)"};
+        return Failure{std::string(relPath) + ": not a reply envelope (needs an object with a " + "numeric errorCode)"};
     }
     return doc;
 }

@@ -115,8 +115,7 @@ std::string percentDecode(std::string_view text)
 
 bool isSecretField(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 7> exact = {
-        "k", "p1", "p2", "p3", "receipt", "sessionkey", "key"};
+    static constexpr std::array<std::string_view, 7> exact = {"k", "p1", "p2", "p3", "receipt", "sessionkey", "key"};
     std::string n = lower(name);
     if (std::find(exact.begin(), exact.end(), n) != exact.end()) {
         return true;

@@ -52,8 +52,7 @@ Result<std::optional<std::string>> FrameDecoder::next()
         return Failure{"frame length prefix wider than 32 bits"};
     }
     if (length > max_) {
-        return Failure{"frame of " + std::to_string(length) + " bytes exceeds the cap of " +
-                       std::to_string(max_)};
+        return Failure{"frame of " + std::to_string(length) + " bytes exceeds the cap of " + std::to_string(max_)};
     }
     if (buffer_.size() - i < length) {
         return std::optional<std::string>{};
@@ -77,7 +76,10 @@ Result<GameMsg> decodeEnvelope(const std::string& payload)
     return msg;
 }
 
-std::string encodeEnvelope(const GameMsg& msg) { return msg.SerializeAsString(); }
+std::string encodeEnvelope(const GameMsg& msg)
+{
+    return msg.SerializeAsString();
+}
 
 std::string toHex(std::string_view bytes)
 {

@@ -71,9 +71,8 @@ json GameServer::answer(const Form& form, ServerContext& ctx)
         session = ctx.state.session(*key);
     }
     if (!session) {
-        return refusalEnvelope({codes::kSessionExpired, key && !key->empty()
-                                                            ? "unknown or expired login key"
-                                                            : "no login key (k)"});
+        return refusalEnvelope(
+            {codes::kSessionExpired, key && !key->empty() ? "unknown or expired login key" : "no login key (k)"});
     }
     req.session = *session;
     auto paramsText = formValue(form, "params");

@@ -21,8 +21,7 @@ void HandlerRegistry::onGame(const std::string& c, const std::string& m, GameHan
     game_[{c, m}] = std::move(handler);
 }
 
-void HandlerRegistry::onPlatform(const std::string& path, const std::string& op,
-                                 PlatformHandler handler)
+void HandlerRegistry::onPlatform(const std::string& path, const std::string& op, PlatformHandler handler)
 {
     std::lock_guard lock(mutex_);
     platform_[{path, op}] = std::move(handler);
@@ -40,8 +39,7 @@ std::optional<GameHandler> HandlerRegistry::game(const std::string& c, const std
     return lookup(game_, std::make_pair(c, m));
 }
 
-std::optional<PlatformHandler> HandlerRegistry::platform(const std::string& path,
-                                                         const std::string& op) const
+std::optional<PlatformHandler> HandlerRegistry::platform(const std::string& path, const std::string& op) const
 {
     std::lock_guard lock(mutex_);
     return lookup(platform_, std::make_pair(path, op));
@@ -55,9 +53,7 @@ std::optional<TeamHandler> HandlerRegistry::team(int type) const
 
 TeamHandler teamEcho()
 {
-    return [](TeamConnection& conn, const GameMsg& msg, ServerContext&) {
-        conn.send(msg.type(), msg.content());
-    };
+    return [](TeamConnection& conn, const GameMsg& msg, ServerContext&) { conn.send(msg.type(), msg.content()); };
 }
 
 TeamHandler teamForward(int s2cType)

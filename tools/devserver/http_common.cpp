@@ -20,7 +20,10 @@ HttpRunner::HttpRunner()
     server_.set_write_timeout(5, 0);
 }
 
-HttpRunner::~HttpRunner() { stop(); }
+HttpRunner::~HttpRunner()
+{
+    stop();
+}
 
 Result<int> HttpRunner::start(const std::string& host, int port)
 {

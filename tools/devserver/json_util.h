@@ -15,8 +15,7 @@ namespace devserver {
 inline constexpr int kMaxJsonDepth = host::kMaxJsonDepth;
 
 // `what` names the source (a file name) in the failure text.
-Result<nlohmann::json> parseJson(std::string_view text, std::string_view what,
-                                 int maxDepth = kMaxJsonDepth);
+Result<nlohmann::json> parseJson(std::string_view text, std::string_view what, int maxDepth = kMaxJsonDepth);
 
 std::string dumpJson(const nlohmann::json& value);
 

@@ -12,14 +12,11 @@ int main(int argc, char** argv)
 {
     devserver::Options options;
     CLI::App app{"Loopback platform, game and team servers for the client"};
-    app.add_option("--host", options.host, "address to listen on (loopback only)")
-        ->capture_default_str();
+    app.add_option("--host", options.host, "address to listen on (loopback only)")->capture_default_str();
     app.add_option("--platform-port", options.platformPort, "platform server port (0: any free)")
         ->check(CLI::Range(0, 65535));
-    app.add_option("--game-port", options.gamePort, "game server port (0: any free)")
-        ->check(CLI::Range(0, 65535));
-    app.add_option("--team-port", options.teamPort, "team server port (0: any free)")
-        ->check(CLI::Range(0, 65535));
+    app.add_option("--game-port", options.gamePort, "game server port (0: any free)")->check(CLI::Range(0, 65535));
+    app.add_option("--team-port", options.teamPort, "team server port (0: any free)")->check(CLI::Range(0, 65535));
     app.add_option("--fixtures", options.fixtureDir, "fixture folder")->capture_default_str();
     app.add_option("--log", options.logFile, "request log file (JSON lines, secrets masked)");
     CLI11_PARSE(app, argc, argv);
@@ -44,8 +41,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "devserver: %s\n", ports.error().c_str());
         return 1;
     }
-    std::printf("devserver %s platform=%d game=%d team=%d\n", server.context().options.host.c_str(),
-                ports->platform, ports->game, ports->team);
+    std::printf("devserver %s platform=%d game=%d team=%d\n", server.context().options.host.c_str(), ports->platform,
+                ports->game, ports->team);
     std::fflush(stdout);
 
     int signal = 0;

@@ -10,16 +10,21 @@ namespace {
 
 using nlohmann::json;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Characters that end a bare key or a bare value.
 bool isDelimiter(char c)
 {
-    return isSpace(c) || c == ',' || c == ':' || c == '{' || c == '}' || c == '[' || c == ']' ||
-           c == '\'' || c == '"';
+    return isSpace(c) || c == ',' || c == ':' || c == '{' || c == '}' || c == '[' || c == ']' || c == '\'' || c == '"';
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // A JSON-like number: optional sign, digits with an optional fraction, optional exponent.
 bool looksNumeric(std::string_view t)
@@ -321,11 +326,21 @@ private:
         }
         char e = text_[pos_++];
         switch (e) {
-        case 'n': out += '\n'; return true;
-        case 't': out += '\t'; return true;
-        case 'r': out += '\r'; return true;
-        case 'b': out += '\b'; return true;
-        case 'f': out += '\f'; return true;
+        case 'n':
+            out += '\n';
+            return true;
+        case 't':
+            out += '\t';
+            return true;
+        case 'r':
+            out += '\r';
+            return true;
+        case 'b':
+            out += '\b';
+            return true;
+        case 'f':
+            out += '\f';
+            return true;
         case 'u': {
             auto cp = readHex4();
             if (!cp) {

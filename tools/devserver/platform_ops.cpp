@@ -57,9 +57,7 @@ json loginPlatform(const PlatformRequest& req, ServerContext& ctx)
     }
     json env = okEnvelope(roleRecords(login->roles));
     env["serverInfo"] = *areas;
-    env["platform"] = {{"username", login->username},
-                       {"userid", login->userid},
-                       {"accessToken", login->accessToken}};
+    env["platform"] = {{"username", login->username}, {"userid", login->userid}, {"accessToken", login->accessToken}};
     return env;
 }
 
@@ -92,8 +90,8 @@ json roleLogin(const PlatformRequest& req, ServerContext& ctx, bool registering)
     }
     std::string name = formValue(req.form, "name").value_or("");
     std::string pass = formValue(req.form, "pass").value_or("");
-    auto session = registering ? ctx.state.registerRole(name, pass, *serverId)
-                               : ctx.state.loginRole(name, pass, *serverId);
+    auto session =
+        registering ? ctx.state.registerRole(name, pass, *serverId) : ctx.state.loginRole(name, pass, *serverId);
     if (!session) {
         return refusalEnvelope(session.failure());
     }
@@ -109,7 +107,10 @@ std::optional<Session> keySession(const PlatformRequest& req, ServerContext& ctx
     return ctx.state.session(*key);
 }
 
-json expired() { return refusalEnvelope({codes::kSessionExpired, "missing or unknown login key"}); }
+json expired()
+{
+    return refusalEnvelope({codes::kSessionExpired, "missing or unknown login key"});
+}
 
 json mostIdleServer(const PlatformRequest& req, ServerContext& ctx)
 {

@@ -9,9 +9,7 @@ namespace devserver {
 
 PlatformServer::PlatformServer(ServerContext& ctx) : ctx_(ctx)
 {
-    auto route = [this](const httplib::Request& req, httplib::Response& res) {
-        handle(req, res, req.matches[1]);
-    };
+    auto route = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res, req.matches[1]); };
     auto& s = runner_.server();
     s.Get(R"(/ZOZovu/([A-Za-z0-9_\-]+))", route);
     s.Post(R"(/ZOZovu/([A-Za-z0-9_\-]+))", route);
@@ -51,12 +49,11 @@ nlohmann::json PlatformServer::answer(const PlatformRequest& req, ServerContext&
             return *env;
         }
     }
-    return errorEnvelope(codes::kBadRequest, "unknown platform operation /ZOZovu/" + req.path +
-                                                 (req.op.empty() ? "" : " op=" + req.op));
+    return errorEnvelope(codes::kBadRequest,
+                         "unknown platform operation /ZOZovu/" + req.path + (req.op.empty() ? "" : " op=" + req.op));
 }
 
-void PlatformServer::handle(const httplib::Request& httpReq, httplib::Response& res,
-                            const std::string& path)
+void PlatformServer::handle(const httplib::Request& httpReq, httplib::Response& res, const std::string& path)
 {
     std::string text = requestText(httpReq);
     PlatformRequest req;
@@ -97,8 +94,7 @@ Result<nlohmann::json> areaList(const ServerContext& ctx)
             return Failure{file + ": expected a list of areas"};
         }
     } else {
-        areas = nlohmann::json::array(
-            {{{"areaId", 1}, {"areaName", "开发服"}, {"areaState", 1}}});
+        areas = nlohmann::json::array({{{"areaId", 1}, {"areaName", "开发服"}, {"areaState", 1}}});
     }
     for (std::size_t i = 0; i < areas.size(); ++i) {
         auto& a = areas[i];
@@ -109,8 +105,7 @@ Result<nlohmann::json> areaList(const ServerContext& ctx)
             a["areaHost"].get_ref<const std::string&>().empty()) {
             a["areaHost"] = ctx.options.host;
         }
-        if (!a.contains("areaPort") || !a["areaPort"].is_number_integer() ||
-            a["areaPort"].get<int>() == 0) {
+        if (!a.contains("areaPort") || !a["areaPort"].is_number_integer() || a["areaPort"].get<int>() == 0) {
             a["areaPort"] = ctx.gamePort.load();
         }
         if (!a.contains("areaState")) {

@@ -13,8 +13,7 @@ nlohmann::json Role::toRecord() const
 
 PlayerState::PlayerState() : random_(std::random_device{}()) {}
 
-Result<std::vector<Role>, Refusal> PlayerState::loginPlatform(const std::string& name,
-                                                              const std::string& password)
+Result<std::vector<Role>, Refusal> PlayerState::loginPlatform(const std::string& name, const std::string& password)
 {
     if (name.empty()) {
         return Refusal{codes::kUnknownUser, "empty account name"};
@@ -59,8 +58,7 @@ Result<ChannelLogin, Refusal> PlayerState::loginChannel(int pType, const std::st
     return login;
 }
 
-Result<Account*, Refusal> PlayerState::checkedAccount(const std::string& name,
-                                                      const std::string& password)
+Result<Account*, Refusal> PlayerState::checkedAccount(const std::string& name, const std::string& password)
 {
     auto it = accounts_.find(name);
     if (it == accounts_.end()) {
@@ -72,8 +70,7 @@ Result<Account*, Refusal> PlayerState::checkedAccount(const std::string& name,
     return &it->second;
 }
 
-Result<Session, Refusal> PlayerState::loginRole(const std::string& name,
-                                                const std::string& password, int serverId)
+Result<Session, Refusal> PlayerState::loginRole(const std::string& name, const std::string& password, int serverId)
 {
     std::lock_guard lock(mutex_);
     auto acc = checkedAccount(name, password);
@@ -81,17 +78,14 @@ Result<Session, Refusal> PlayerState::loginRole(const std::string& name,
         return acc.failure();
     }
     Account& a = **acc;
-    auto role = std::find_if(a.roles.begin(), a.roles.end(),
-                             [&](const Role& r) { return r.serverId == serverId; });
+    auto role = std::find_if(a.roles.begin(), a.roles.end(), [&](const Role& r) { return r.serverId == serverId; });
     if (role == a.roles.end()) {
-        return Refusal{codes::kUnknownUser,
-                       "account " + name + " has no role in area " + std::to_string(serverId)};
+        return Refusal{codes::kUnknownUser, "account " + name + " has no role in area " + std::to_string(serverId)};
     }
     return openSession(a, *role);
 }
 
-Result<Session, Refusal> PlayerState::registerRole(const std::string& name,
-                                                   const std::string& password, int serverId)
+Result<Session, Refusal> PlayerState::registerRole(const std::string& name, const std::string& password, int serverId)
 {
     std::lock_guard lock(mutex_);
     auto acc = checkedAccount(name, password);
@@ -99,8 +93,7 @@ Result<Session, Refusal> PlayerState::registerRole(const std::string& name,
         return acc.failure();
     }
     Account& a = **acc;
-    auto role = std::find_if(a.roles.begin(), a.roles.end(),
-                             [&](const Role& r) { return r.serverId == serverId; });
+    auto role = std::find_if(a.roles.begin(), a.roles.end(), [&](const Role& r) { return r.serverId == serverId; });
     if (role == a.roles.end()) {
         Role r;
         r.userId = newUserId();
@@ -226,6 +219,9 @@ std::string PlayerState::newKey()
     return key;
 }
 
-std::int64_t PlayerState::newUserId() { return nextUserId_++; }
+std::int64_t PlayerState::newUserId()
+{
+    return nextUserId_++;
+}
 
 } // namespace devserver

@@ -54,17 +54,14 @@ public:
 
     // Own account: an unknown name is created with the given password (the quick registration
     // sends the same operation as a login). A known name with another password is refused.
-    Result<std::vector<Role>, Refusal> loginPlatform(const std::string& name,
-                                                     const std::string& password);
+    Result<std::vector<Role>, Refusal> loginPlatform(const std::string& name, const std::string& password);
     // Channel login: p1 names the channel's user; the account is created on first sight.
     Result<ChannelLogin, Refusal> loginChannel(int pType, const std::string& p1);
 
     // Role login for an area where the account has a role: a fresh login key.
-    Result<Session, Refusal> loginRole(const std::string& name, const std::string& password,
-                                       int serverId);
+    Result<Session, Refusal> loginRole(const std::string& name, const std::string& password, int serverId);
     // Role registration: creates the role when the area has none yet, then as loginRole.
-    Result<Session, Refusal> registerRole(const std::string& name, const std::string& password,
-                                          int serverId);
+    Result<Session, Refusal> registerRole(const std::string& name, const std::string& password, int serverId);
 
     std::optional<Session> session(const std::string& key) const;
     std::optional<Account> account(const std::string& name) const;

@@ -27,7 +27,10 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerPlatformOperations(ctx_->handlers);
 }
 
-DevServer::~DevServer() { stop(); }
+DevServer::~DevServer()
+{
+    stop();
+}
 
 Result<Ports> DevServer::start(const Options& options)
 {
@@ -127,10 +130,19 @@ void DevServer::onTeam(int type, TeamHandler handler)
     ctx_->handlers.onTeam(type, std::move(handler));
 }
 
-std::vector<LogEntry> DevServer::logEntries() const { return ctx_->log.entries(); }
+std::vector<LogEntry> DevServer::logEntries() const
+{
+    return ctx_->log.entries();
+}
 
-void DevServer::clearLog() { ctx_->log.clear(); }
+void DevServer::clearLog()
+{
+    ctx_->log.clear();
+}
 
-PlayerState& DevServer::state() { return ctx_->state; }
+PlayerState& DevServer::state()
+{
+    return ctx_->state;
+}
 
 } // namespace devserver

@@ -12,8 +12,7 @@ constexpr int kHandled = 0;
 constexpr int kNoHandler = 1;
 
 // Applies a fixture; its failure reason, or nothing when it was applied.
-std::optional<std::string> applyFixture(TeamConnection& conn, const GameMsg& msg,
-                                        const nlohmann::json& doc)
+std::optional<std::string> applyFixture(TeamConnection& conn, const GameMsg& msg, const nlohmann::json& doc)
 {
     if (!doc.is_object()) {
         return "expected an object";
@@ -66,8 +65,7 @@ void dispatchTeamMessage(TeamConnection& conn, const GameMsg& msg, ServerContext
     e.server = "team";
     e.path = "frame";
     e.type = msg.type();
-    e.body = msg.type() == ctx.options.teamLoginType ? "content=***"
-                                                     : "content=" + toHex(msg.content());
+    e.body = msg.type() == ctx.options.teamLoginType ? "content=***" : "content=" + toHex(msg.content());
 
     if (auto handler = ctx.handlers.team(msg.type())) {
         try {

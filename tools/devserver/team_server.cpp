@@ -71,10 +71,7 @@ public:
     std::int64_t room() const override { return conn_.room; }
     void joinRoom(std::int64_t room) override { conn_.room = room; }
 
-    void send(int type, const std::string& content) override
-    {
-        conn_.out += impl_.framed(type, content);
-    }
+    void send(int type, const std::string& content) override { conn_.out += impl_.framed(type, content); }
 
     int sendToRoom(int type, const std::string& content) override
     {
@@ -266,7 +263,10 @@ void TeamServer::Impl::closeAll()
 
 TeamServer::TeamServer(ServerContext& ctx) : impl_(std::make_unique<Impl>(ctx)) {}
 
-TeamServer::~TeamServer() { stop(); }
+TeamServer::~TeamServer()
+{
+    stop();
+}
 
 Result<int> TeamServer::start(const std::string& host, int port)
 {
@@ -288,8 +288,7 @@ Result<int> TeamServer::start(const std::string& host, int port)
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0) {
         std::string why = std::strerror(errno);
         ::close(fd);
-        return Failure{"team server: cannot listen on " + host + ":" + std::to_string(port) +
-                       ": " + why};
+        return Failure{"team server: cannot listen on " + host + ":" + std::to_string(port) + ": " + why};
     }
     socklen_t len = sizeof addr;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);

@@ -22,11 +22,15 @@ void ActionInterval::step(double dt)
         elapsed_ += dt;
     }
     // Done (as isDone() counts it) means the end value: a sum of 0.1 s frames falls a hair short.
-    const double t = (duration_ <= 0.0 || elapsed_ + 1e-9 >= duration_) ? 1.0 : std::clamp(elapsed_ / duration_, 0.0, 1.0);
+    const double t =
+        (duration_ <= 0.0 || elapsed_ + 1e-9 >= duration_) ? 1.0 : std::clamp(elapsed_ / duration_, 0.0, 1.0);
     update(t);
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + 1e-9 >= duration_ && !firstTick_; }
+bool ActionInterval::isDone() const
+{
+    return elapsed_ + 1e-9 >= duration_ && !firstTick_;
+}
 
 void ActionInstant::startWithTarget(Node* target)
 {
@@ -151,7 +155,10 @@ void ActionManager::pauseTarget(const Node* target)
     }
 }
 
-void ActionManager::resumeTarget(const Node* target) { std::erase(pausedTargets_, target); }
+void ActionManager::resumeTarget(const Node* target)
+{
+    std::erase(pausedTargets_, target);
+}
 
 bool ActionManager::isTargetPaused(const Node* target) const
 {

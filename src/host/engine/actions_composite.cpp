@@ -21,7 +21,8 @@ std::vector<FiniteTimeActionPtr> withoutNulls(std::vector<FiniteTimeActionPtr> a
 
 // --- Sequence ---------------------------------------------------------------------------------
 
-Sequence::Sequence(std::vector<FiniteTimeActionPtr> actions) : ActionInterval(0.0), actions_(withoutNulls(std::move(actions)))
+Sequence::Sequence(std::vector<FiniteTimeActionPtr> actions)
+    : ActionInterval(0.0), actions_(withoutNulls(std::move(actions)))
 {
     double end = 0.0;
     for (const auto& a : actions_) {
@@ -159,8 +160,7 @@ void Spawn::update(double t)
 
 Repeat::Repeat(FiniteTimeActionPtr action, unsigned times)
     : ActionInterval(action ? std::max(0.0, action->duration()) * times : 0.0), inner_(std::move(action)), times_(times)
-{
-}
+{}
 
 void Repeat::startWithTarget(Node* target)
 {
@@ -182,7 +182,10 @@ void Repeat::stop()
     ActionInterval::stop();
 }
 
-bool Repeat::isDone() const { return !inner_ || done_ >= times_; }
+bool Repeat::isDone() const
+{
+    return !inner_ || done_ >= times_;
+}
 
 void Repeat::update(double t)
 {
@@ -293,6 +296,9 @@ void Speed::step(double dt)
     }
 }
 
-bool Speed::isDone() const { return !inner_ || inner_->isDone(); }
+bool Speed::isDone() const
+{
+    return !inner_ || inner_->isDone();
+}
 
 } // namespace host

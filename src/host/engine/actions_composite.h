@@ -24,8 +24,8 @@ public:
         return std::make_shared<Sequence>(std::move(actions));
     }
     template <class... A>
-        requires(sizeof...(A) > 0 && (std::convertible_to<A, FiniteTimeActionPtr> && ...))
-    static std::shared_ptr<Sequence> create(A&&... actions)
+    requires(sizeof...(A) > 0 && (std::convertible_to<A, FiniteTimeActionPtr> &&
+                                  ...)) static std::shared_ptr<Sequence> create(A&&... actions)
     {
         return create(std::vector<FiniteTimeActionPtr>{FiniteTimeActionPtr(std::forward<A>(actions))...});
     }
@@ -56,8 +56,8 @@ public:
         return std::make_shared<Spawn>(std::move(actions));
     }
     template <class... A>
-        requires(sizeof...(A) > 0 && (std::convertible_to<A, FiniteTimeActionPtr> && ...))
-    static std::shared_ptr<Spawn> create(A&&... actions)
+    requires(sizeof...(A) > 0 &&
+             (std::convertible_to<A, FiniteTimeActionPtr> && ...)) static std::shared_ptr<Spawn> create(A&&... actions)
     {
         return create(std::vector<FiniteTimeActionPtr>{FiniteTimeActionPtr(std::forward<A>(actions))...});
     }

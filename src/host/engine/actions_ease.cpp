@@ -5,7 +5,9 @@
 
 namespace host {
 
-ActionEase::ActionEase(ActionIntervalPtr inner) : ActionInterval(inner ? inner->duration() : 0.0), inner_(std::move(inner)) {}
+ActionEase::ActionEase(ActionIntervalPtr inner)
+    : ActionInterval(inner ? inner->duration() : 0.0), inner_(std::move(inner))
+{}
 
 void ActionEase::startWithTarget(Node* target)
 {
@@ -33,9 +35,15 @@ void ActionEase::update(double t)
     }
 }
 
-double EaseIn::ease(double t) const { return std::pow(t, rate_); }
+double EaseIn::ease(double t) const
+{
+    return std::pow(t, rate_);
+}
 
-double EaseOut::ease(double t) const { return rate_ == 0.0 ? 1.0 : std::pow(t, 1.0 / rate_); }
+double EaseOut::ease(double t) const
+{
+    return rate_ == 0.0 ? 1.0 : std::pow(t, 1.0 / rate_);
+}
 
 double EaseInOut::ease(double t) const
 {
@@ -43,10 +51,19 @@ double EaseInOut::ease(double t) const
     return u < 1 ? 0.5 * std::pow(u, rate_) : 1.0 - 0.5 * std::pow(2.0 - u, rate_);
 }
 
-double EaseSineIn::ease(double t) const { return 1.0 - std::cos(t * std::numbers::pi / 2); }
+double EaseSineIn::ease(double t) const
+{
+    return 1.0 - std::cos(t * std::numbers::pi / 2);
+}
 
-double EaseSineOut::ease(double t) const { return std::sin(t * std::numbers::pi / 2); }
+double EaseSineOut::ease(double t) const
+{
+    return std::sin(t * std::numbers::pi / 2);
+}
 
-double EaseSineInOut::ease(double t) const { return -0.5 * (std::cos(std::numbers::pi * t) - 1.0); }
+double EaseSineInOut::ease(double t) const
+{
+    return -0.5 * (std::cos(std::numbers::pi * t) - 1.0);
+}
 
 } // namespace host

@@ -67,14 +67,20 @@ public:
 class EaseSineIn : public ActionEase {
 public:
     using ActionEase::ActionEase;
-    static std::shared_ptr<EaseSineIn> create(ActionIntervalPtr inner) { return std::make_shared<EaseSineIn>(std::move(inner)); }
+    static std::shared_ptr<EaseSineIn> create(ActionIntervalPtr inner)
+    {
+        return std::make_shared<EaseSineIn>(std::move(inner));
+    }
     double ease(double t) const override;
 };
 
 class EaseSineOut : public ActionEase {
 public:
     using ActionEase::ActionEase;
-    static std::shared_ptr<EaseSineOut> create(ActionIntervalPtr inner) { return std::make_shared<EaseSineOut>(std::move(inner)); }
+    static std::shared_ptr<EaseSineOut> create(ActionIntervalPtr inner)
+    {
+        return std::make_shared<EaseSineOut>(std::move(inner));
+    }
     double ease(double t) const override;
 };
 

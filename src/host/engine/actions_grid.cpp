@@ -9,13 +9,22 @@ namespace host {
 
 namespace {
 
-bool isAlive(const Node* node) { return node != nullptr && !node->weak_from_this().expired(); }
+bool isAlive(const Node* node)
+{
+    return node != nullptr && !node->weak_from_this().expired();
+}
 
 } // namespace
 
-NodeGrid* nodeGrid(Node& node) { return node.attachment<NodeGrid>(kGridAttachment); }
+NodeGrid* nodeGrid(Node& node)
+{
+    return node.attachment<NodeGrid>(kGridAttachment);
+}
 
-const NodeGrid* nodeGrid(const Node& node) { return node.attachment<NodeGrid>(kGridAttachment); }
+const NodeGrid* nodeGrid(const Node& node)
+{
+    return node.attachment<NodeGrid>(kGridAttachment);
+}
 
 void setGridActive(Node& node, bool active)
 {

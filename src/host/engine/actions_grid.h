@@ -52,8 +52,7 @@ class Waves3D : public GridAction {
 public:
     Waves3D(double duration, Size gridSize, unsigned waves, double amplitude)
         : GridAction(duration, gridSize), waves_(waves), amplitude_(amplitude)
-    {
-    }
+    {}
     static std::shared_ptr<Waves3D> create(double duration, Size gridSize, unsigned waves, double amplitude)
     {
         return std::make_shared<Waves3D>(duration, gridSize, waves, amplitude);
@@ -76,8 +75,7 @@ class Shaky3D : public GridAction {
 public:
     Shaky3D(double duration, Size gridSize, int range, bool shakeZ)
         : GridAction(duration, gridSize), range_(range), shakeZ_(shakeZ)
-    {
-    }
+    {}
     static std::shared_ptr<Shaky3D> create(double duration, Size gridSize, int range, bool shakeZ = false)
     {
         return std::make_shared<Shaky3D>(duration, gridSize, range, shakeZ);

@@ -12,7 +12,10 @@ namespace host {
 class CallFunc : public ActionInstant {
 public:
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
-    static std::shared_ptr<CallFunc> create(std::function<void()> fn) { return std::make_shared<CallFunc>(std::move(fn)); }
+    static std::shared_ptr<CallFunc> create(std::function<void()> fn)
+    {
+        return std::make_shared<CallFunc>(std::move(fn));
+    }
     void update(double t) override;
 
 private:

@@ -10,9 +10,15 @@ namespace host {
 namespace {
 
 // stop() may come from the target's destructor; a dying node is not touched any more.
-bool isAlive(const Node* node) { return node != nullptr && !node->weak_from_this().expired(); }
+bool isAlive(const Node* node)
+{
+    return node != nullptr && !node->weak_from_this().expired();
+}
 
-std::uint8_t channel(double v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0)); }
+std::uint8_t channel(double v)
+{
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+}
 
 } // namespace
 

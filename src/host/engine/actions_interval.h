@@ -47,7 +47,10 @@ private:
 class ScaleTo : public ActionInterval {
 public:
     ScaleTo(double duration, double sx, double sy) : ActionInterval(duration), endX_(sx), endY_(sy) {}
-    static std::shared_ptr<ScaleTo> create(double duration, double s) { return std::make_shared<ScaleTo>(duration, s, s); }
+    static std::shared_ptr<ScaleTo> create(double duration, double s)
+    {
+        return std::make_shared<ScaleTo>(duration, s, s);
+    }
     static std::shared_ptr<ScaleTo> create(double duration, double sx, double sy)
     {
         return std::make_shared<ScaleTo>(duration, sx, sy);
@@ -68,7 +71,10 @@ protected:
 class ScaleBy : public ScaleTo {
 public:
     using ScaleTo::ScaleTo;
-    static std::shared_ptr<ScaleBy> create(double duration, double s) { return std::make_shared<ScaleBy>(duration, s, s); }
+    static std::shared_ptr<ScaleBy> create(double duration, double s)
+    {
+        return std::make_shared<ScaleBy>(duration, s, s);
+    }
     static std::shared_ptr<ScaleBy> create(double duration, double sx, double sy)
     {
         return std::make_shared<ScaleBy>(duration, sx, sy);
@@ -143,7 +149,10 @@ private:
 class TintTo : public ActionInterval {
 public:
     TintTo(double duration, Color3B to) : ActionInterval(duration), to_(to) {}
-    static std::shared_ptr<TintTo> create(double duration, Color3B to) { return std::make_shared<TintTo>(duration, to); }
+    static std::shared_ptr<TintTo> create(double duration, Color3B to)
+    {
+        return std::make_shared<TintTo>(duration, to);
+    }
     static std::shared_ptr<TintTo> create(double duration, int r, int g, int b);
     void startWithTarget(Node* target) override;
     void update(double t) override;
@@ -174,7 +183,10 @@ private:
 class Blink : public ActionInterval {
 public:
     Blink(double duration, unsigned times) : ActionInterval(duration), times_(times) {}
-    static std::shared_ptr<Blink> create(double duration, unsigned times) { return std::make_shared<Blink>(duration, times); }
+    static std::shared_ptr<Blink> create(double duration, unsigned times)
+    {
+        return std::make_shared<Blink>(duration, times);
+    }
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(double t) override;

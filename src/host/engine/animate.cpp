@@ -11,7 +11,8 @@ constexpr double kTimeSlack = 1e-9; // frame times summed from 1/60 s steps fall
 }
 
 Animate::Animate(AnimationPtr animation)
-    : ActionInterval(animation ? animation->getDuration() * animation->getLoops() : 0.0), animation_(std::move(animation))
+    : ActionInterval(animation ? animation->getDuration() * animation->getLoops() : 0.0),
+      animation_(std::move(animation))
 {
     if (!animation_) {
         return;
@@ -30,8 +31,8 @@ void Animate::startWithTarget(Node* target)
     sprite_ = dynamic_cast<Sprite*>(target);
     nextFrame_ = 0;
     executedLoops_ = 0;
-    originalFrame_ = (sprite_ != nullptr && animation_ && animation_->getRestoreOriginalFrame()) ? sprite_->displayFrame()
-                                                                                             : nullptr;
+    originalFrame_ =
+        (sprite_ != nullptr && animation_ && animation_->getRestoreOriginalFrame()) ? sprite_->displayFrame() : nullptr;
 }
 
 void Animate::stop()

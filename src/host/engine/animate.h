@@ -16,7 +16,10 @@ class Sprite;
 class Animate : public ActionInterval {
 public:
     explicit Animate(AnimationPtr animation);
-    static std::shared_ptr<Animate> create(const AnimationPtr& animation) { return std::make_shared<Animate>(animation); }
+    static std::shared_ptr<Animate> create(const AnimationPtr& animation)
+    {
+        return std::make_shared<Animate>(animation);
+    }
 
     const AnimationPtr& getAnimation() const { return animation_; }
 

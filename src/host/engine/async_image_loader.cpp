@@ -2,7 +2,10 @@
 
 namespace host {
 
-void AsyncImageLoader::addImageAsync(const std::string& path) { pending_.push_back(path); }
+void AsyncImageLoader::addImageAsync(const std::string& path)
+{
+    pending_.push_back(path);
+}
 
 void AsyncImageLoader::poll()
 {

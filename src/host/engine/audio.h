@@ -49,6 +49,9 @@ public:
 };
 
 // The volume an engine keeps: within 0..1, NaN counts as 0.
-inline double clampVolume(double volume) { return std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0); }
+inline double clampVolume(double volume)
+{
+    return std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0);
+}
 
 } // namespace host

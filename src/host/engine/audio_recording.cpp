@@ -73,7 +73,10 @@ void RecordingAudioEngine::resumeBackgroundMusic()
     musicPaused_ = false;
 }
 
-bool RecordingAudioEngine::isBackgroundMusicPlaying() const { return !musicFile_.empty() && !musicPaused_; }
+bool RecordingAudioEngine::isBackgroundMusicPlaying() const
+{
+    return !musicFile_.empty() && !musicPaused_;
+}
 
 void RecordingAudioEngine::setBackgroundMusicVolume(double volume)
 {

@@ -6,13 +6,15 @@
 
 namespace host {
 
-Director::Director()
-    : scheduler_(std::make_shared<Scheduler>()), actions_(std::make_shared<ActionManager>())
+Director::Director() : scheduler_(std::make_shared<Scheduler>()), actions_(std::make_shared<ActionManager>())
 {
     scheduler_->setActionManager(actions_.get());
 }
 
-Director::~Director() { end(); }
+Director::~Director()
+{
+    end();
+}
 
 void Director::runWithScene(const ScenePtr& scene)
 {
@@ -110,7 +112,10 @@ AffineTransform Director::designToFrame() const
     return t;
 }
 
-Vec2 Director::frameToDesign(Vec2 framePixel) const { return designToFrame().inverted().apply(framePixel); }
+Vec2 Director::frameToDesign(Vec2 framePixel) const
+{
+    return designToFrame().inverted().apply(framePixel);
+}
 
 void Director::mainLoop(double dt, Renderer* renderer)
 {

@@ -15,8 +15,7 @@ namespace host {
 struct EngineServices {
     explicit EngineServices(std::filesystem::path resourceRoot = {})
         : textures(std::move(resourceRoot)), spriteFrames(textures), imageLoader(textures)
-    {
-    }
+    {}
     EngineServices(const EngineServices&) = delete;
     EngineServices& operator=(const EngineServices&) = delete;
 

@@ -72,10 +72,17 @@ std::string describeText(const std::string& key, const std::string& text)
     std::string out = key + "=\"";
     for (char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
         }
     }
     out += '"';
@@ -104,7 +111,10 @@ void LabelTTF::setString(const std::string& text)
     relayout();
 }
 
-void LabelTTF::setFontName(const std::string& name) { fontName_ = name; }
+void LabelTTF::setFontName(const std::string& name)
+{
+    fontName_ = name;
+}
 
 void LabelTTF::setFontSize(double size)
 {
@@ -143,7 +153,10 @@ void LabelTTF::draw(Renderer& renderer, const AffineTransform& world, double opa
     renderer.drawText(world, Rect{0, 0, s.width, s.height}, joinLines(lines_), style);
 }
 
-std::string LabelTTF::describe() const { return Node::describe() + " " + describeText("text", text_); }
+std::string LabelTTF::describe() const
+{
+    return Node::describe() + " " + describeText("text", text_);
+}
 
 // --- LabelBMFont ---------------------------------------------------------------------------
 
@@ -179,7 +192,8 @@ std::shared_ptr<LabelBMFont> LabelBMFont::create(const std::string& text, const 
     label->text_ = text;
     label->fntFile_ = fntFile;
     if (!fntFile.empty()) {
-        const std::filesystem::path path = resourceRoot.empty() ? std::filesystem::path(fntFile) : resourceRoot / fntFile;
+        const std::filesystem::path path =
+            resourceRoot.empty() ? std::filesystem::path(fntFile) : resourceRoot / fntFile;
         label->nominalSize_ = readBMFontSize(path).value_or(kDefaultNominalSize);
     }
     label->relayout();
@@ -198,7 +212,10 @@ void LabelBMFont::setNominalSize(double size)
     relayout();
 }
 
-void LabelBMFont::relayout() { setContentSize(measureText(text_, nominalSize_)); }
+void LabelBMFont::relayout()
+{
+    setContentSize(measureText(text_, nominalSize_));
+}
 
 void LabelBMFont::draw(Renderer& renderer, const AffineTransform& world, double opacity, Color3B color) const
 {
@@ -213,12 +230,15 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& world, double 
     renderer.drawText(world, Rect{0, 0, s.width, s.height}, text_, style);
 }
 
-std::string LabelBMFont::describe() const { return Node::describe() + " " + describeText("text", text_); }
+std::string LabelBMFont::describe() const
+{
+    return Node::describe() + " " + describeText("text", text_);
+}
 
 // --- LabelAtlas ----------------------------------------------------------------------------
 
-std::shared_ptr<LabelAtlas> LabelAtlas::create(const std::string& text, const std::string& charMapFile, double itemWidth,
-                                               double itemHeight, char startChar)
+std::shared_ptr<LabelAtlas> LabelAtlas::create(const std::string& text, const std::string& charMapFile,
+                                               double itemWidth, double itemHeight, char startChar)
 {
     auto label = std::make_shared<LabelAtlas>();
     label->text_ = text;
@@ -306,6 +326,9 @@ void LabelAtlas::draw(Renderer& renderer, const AffineTransform& world, double o
     }
 }
 
-std::string LabelAtlas::describe() const { return Node::describe() + " " + describeText("text", text_); }
+std::string LabelAtlas::describe() const
+{
+    return Node::describe() + " " + describeText("text", text_);
+}
 
 } // namespace host

@@ -26,8 +26,8 @@ public:
 
     // `dimensions` 0 x 0 fits the text; a width wraps the text to it; a zero height stays free.
     static std::shared_ptr<LabelTTF> create(const std::string& text = "", const std::string& fontName = "",
-                                            double fontSize = 12, Size dimensions = {},
-                                            HAlign hAlign = HAlign::Left, VAlign vAlign = VAlign::Top);
+                                            double fontSize = 12, Size dimensions = {}, HAlign hAlign = HAlign::Left,
+                                            VAlign vAlign = VAlign::Top);
 
     std::string_view typeName() const override { return "LabelTTF"; }
 
@@ -103,8 +103,8 @@ private:
 // or from "." for sheets that begin with the dot).
 class LabelAtlas : public Node {
 public:
-    static std::shared_ptr<LabelAtlas> create(const std::string& text, const std::string& charMapFile,
-                                              double itemWidth, double itemHeight, char startChar);
+    static std::shared_ptr<LabelAtlas> create(const std::string& text, const std::string& charMapFile, double itemWidth,
+                                              double itemHeight, char startChar);
     // The same, with the sheet taken (and held) from the texture cache.
     static std::shared_ptr<LabelAtlas> create(TextureCache& cache, const std::string& text,
                                               const std::string& charMapFile, double itemWidth, double itemHeight,

@@ -117,11 +117,12 @@ void LayerGradient::draw(Renderer& renderer, const AffineTransform& world, doubl
         return static_cast<std::uint8_t>(std::lround(a + (double(b) - a) * t));
     };
     for (int i = 0; i < kBands; ++i) {
-        const double t = (i + 0.5) / kBands; // along the vector
+        const double t = (i + 0.5) / kBands;                                       // along the vector
         const double u = reversed ? 1.0 - (i + 1.0) / kBands : double(i) / kBands; // band's place, from 0
         const Color4B c{mix(start_.r, end_.r, t), mix(start_.g, end_.g, t), mix(start_.b, end_.b, t),
                         mix(start_.a, end_.a, t)};
-        const Color4B tinted{static_cast<std::uint8_t>(c.r * color.r / 255), static_cast<std::uint8_t>(c.g * color.g / 255),
+        const Color4B tinted{static_cast<std::uint8_t>(c.r * color.r / 255),
+                             static_cast<std::uint8_t>(c.g * color.g / 255),
                              static_cast<std::uint8_t>(c.b * color.b / 255),
                              static_cast<std::uint8_t>(std::lround(c.a * std::clamp(opacity, 0.0, 255.0) / 255.0))};
         const Rect band = vertical ? Rect{0, u * s.height, s.width, s.height / kBands}

@@ -90,7 +90,7 @@ struct TimelineDef {
     double duration = 0;
     std::vector<TimelineTrack> tracks;
     std::vector<std::pair<double, std::string>> callbacks; // time, call-back name
-    std::string next; // timeline chained after this one, if any
+    std::string next;                                      // timeline chained after this one, if any
 };
 
 // A parsed layout, ready to be built any number of times.
@@ -144,8 +144,9 @@ public:
     const std::filesystem::path& directory() const { return directory_; }
 
 private:
-    std::variant<NodePtr, LayoutError> buildNode(const LayoutDocument& doc, const nlohmann::json& j, const std::string& path,
-                                                 LayoutInstance& inst, Node& owner, LayoutBinder& binder,
+    std::variant<NodePtr, LayoutError> buildNode(const LayoutDocument& doc, const nlohmann::json& j,
+                                                 const std::string& path, LayoutInstance& inst, Node& owner,
+                                                 LayoutBinder& binder,
                                                  std::vector<std::pair<NodePtr, std::string>>& methods);
 
     std::filesystem::path directory_;

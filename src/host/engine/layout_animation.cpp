@@ -46,7 +46,10 @@ std::vector<double> valueAt(const TimelineTrack& track, double time, bool steppe
     return keys.back().value;
 }
 
-std::uint8_t byte(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t byte(double v)
+{
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 } // namespace
 
@@ -56,8 +59,8 @@ LayoutAnimationManager::LayoutAnimationManager(std::shared_ptr<const LayoutDocum
 {
     for (const auto& [id, weak] : nodes_) {
         if (auto n = weak.lock()) {
-            base_[id] = Base{n->getPosition(), n->getScaleX(), n->getScaleY(), n->getRotation(), n->getOpacity(),
-                             n->isVisible(), n->getColor()};
+            base_[id] = Base{n->getPosition(), n->getScaleX(), n->getScaleY(), n->getRotation(),
+                             n->getOpacity(),  n->isVisible(), n->getColor()};
         }
     }
 }
@@ -72,7 +75,10 @@ const TimelineDef* LayoutAnimationManager::find(const std::string& name) const
     return nullptr;
 }
 
-bool LayoutAnimationManager::hasSequence(const std::string& name) const { return find(name) != nullptr; }
+bool LayoutAnimationManager::hasSequence(const std::string& name) const
+{
+    return find(name) != nullptr;
+}
 
 double LayoutAnimationManager::getSequenceDuration(const std::string& name) const
 {
@@ -93,7 +99,10 @@ bool LayoutAnimationManager::runAnimationsForSequenceNamed(const std::string& na
     return true;
 }
 
-void LayoutAnimationManager::stop() { running_.clear(); }
+void LayoutAnimationManager::stop()
+{
+    running_.clear();
+}
 
 void LayoutAnimationManager::resetToBasePositions()
 {

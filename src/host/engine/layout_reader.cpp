@@ -142,9 +142,12 @@ std::optional<LayoutError> applyCommonFields(Node& node, const json& j, const No
         }
         node.setName(j["name"].get<std::string>());
     }
-    if (auto e = pair("pos", [&](double x, double y) { node.setPosition(x, y); })) return e;
-    if (auto e = pair("size", [&](double w, double h) { node.setContentSize({w, h}); })) return e;
-    if (auto e = pair("anchor", [&](double x, double y) { node.setAnchorPoint({x, y}); })) return e;
+    if (auto e = pair("pos", [&](double x, double y) { node.setPosition(x, y); }))
+        return e;
+    if (auto e = pair("size", [&](double w, double h) { node.setContentSize({w, h}); }))
+        return e;
+    if (auto e = pair("anchor", [&](double x, double y) { node.setAnchorPoint({x, y}); }))
+        return e;
     if (j.contains("scale")) {
         if (j["scale"].is_number()) {
             node.setScale(j["scale"].get<double>());
@@ -154,12 +157,18 @@ std::optional<LayoutError> applyCommonFields(Node& node, const json& j, const No
             return ctx.error("scale", "expected a number or [sx, sy]");
         }
     }
-    if (auto e = number("rotation", [&](double r) { node.setRotation(r); })) return e;
-    if (auto e = number("opacity", [&](double o) { node.setOpacity(std::clamp(o, 0.0, 255.0)); })) return e;
-    if (auto e = boolean("visible", [&](bool b) { node.setVisible(b); })) return e;
-    if (auto e = boolean("ignoreAnchor", [&](bool b) { node.ignoreAnchorPointForPosition(b); })) return e;
-    if (auto e = boolean("flipX", [&](bool b) { node.setFlipX(b); })) return e;
-    if (auto e = boolean("flipY", [&](bool b) { node.setFlipY(b); })) return e;
+    if (auto e = number("rotation", [&](double r) { node.setRotation(r); }))
+        return e;
+    if (auto e = number("opacity", [&](double o) { node.setOpacity(std::clamp(o, 0.0, 255.0)); }))
+        return e;
+    if (auto e = boolean("visible", [&](bool b) { node.setVisible(b); }))
+        return e;
+    if (auto e = boolean("ignoreAnchor", [&](bool b) { node.ignoreAnchorPointForPosition(b); }))
+        return e;
+    if (auto e = boolean("flipX", [&](bool b) { node.setFlipX(b); }))
+        return e;
+    if (auto e = boolean("flipY", [&](bool b) { node.setFlipY(b); }))
+        return e;
     if (j.contains("color")) {
         if (!numberList(j["color"], 3, v)) {
             return ctx.error("color", "expected [r, g, b]");
@@ -173,10 +182,14 @@ std::optional<LayoutError> applyCommonFields(Node& node, const json& j, const No
 LayoutReader::LayoutReader(std::filesystem::path directory, EngineServices* services)
     : directory_(std::move(directory)), services_(services)
 {
-    registerType("Node", [](const json&, NodeBuildContext&) -> std::variant<NodePtr, LayoutError> { return Node::create(); });
+    registerType("Node",
+                 [](const json&, NodeBuildContext&) -> std::variant<NodePtr, LayoutError> { return Node::create(); });
 }
 
-void LayoutReader::registerType(const std::string& type, NodeFactory factory) { factories_[type] = std::move(factory); }
+void LayoutReader::registerType(const std::string& type, NodeFactory factory)
+{
+    factories_[type] = std::move(factory);
+}
 
 bool LayoutReader::exists(const std::string& name) const
 {
@@ -224,8 +237,8 @@ std::optional<LayoutError> parseTimelines(const json& list, LayoutDocument& doc)
             TimelineTrack track;
             track.nodeId = tr["node"].get<std::string>();
             track.property = tr["property"].get<std::string>();
-            static constexpr const char* known[] = {"position", "scale", "scaleX", "scaleY", "rotation",
-                                                    "opacity", "visible", "color"};
+            static constexpr const char* known[] = {"position", "scale",   "scaleX",  "scaleY",
+                                                    "rotation", "opacity", "visible", "color"};
             if (std::find(std::begin(known), std::end(known), track.property) == std::end(known)) {
                 return err(tp, "property", "unknown property \"" + track.property + "\"");
             }
@@ -284,7 +297,8 @@ std::optional<LayoutError> parseTimelines(const json& list, LayoutDocument& doc)
 
 } // namespace
 
-std::shared_ptr<const LayoutDocument> LayoutReader::parse(const std::string& name, const std::string& text, LayoutError& error)
+std::shared_ptr<const LayoutDocument> LayoutReader::parse(const std::string& name, const std::string& text,
+                                                          LayoutError& error)
 {
     auto doc = std::make_shared<LayoutDocument>();
     doc->name = name;
@@ -335,8 +349,9 @@ std::variant<std::shared_ptr<const LayoutDocument>, LayoutError> LayoutReader::d
     return doc;
 }
 
-std::variant<NodePtr, LayoutError> LayoutReader::buildNode(const LayoutDocument& doc, const json& j, const std::string& path,
-                                                           LayoutInstance& inst, Node& owner, LayoutBinder& binder,
+std::variant<NodePtr, LayoutError> LayoutReader::buildNode(const LayoutDocument& doc, const json& j,
+                                                           const std::string& path, LayoutInstance& inst, Node& owner,
+                                                           LayoutBinder& binder,
                                                            std::vector<std::pair<NodePtr, std::string>>& methods)
 {
     NodeBuildContext ctx{doc, path, services_};
@@ -371,7 +386,8 @@ std::variant<NodePtr, LayoutError> LayoutReader::buildNode(const LayoutDocument&
         }
         for (std::size_t i = 0; i < j["children"].size(); ++i) {
             const json& cj = j["children"][i];
-            auto child = buildNode(doc, cj, path + "/children[" + std::to_string(i) + "]", inst, owner, binder, methods);
+            auto child =
+                buildNode(doc, cj, path + "/children[" + std::to_string(i) + "]", inst, owner, binder, methods);
             if (auto* e = std::get_if<LayoutError>(&child)) {
                 return *e;
             }

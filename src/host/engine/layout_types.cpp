@@ -110,17 +110,23 @@ struct Fields {
     HAlign hAlign(const char* key)
     {
         const std::string a = text(key, "left");
-        if (a == "center") return HAlign::Center;
-        if (a == "right") return HAlign::Right;
-        if (a != "left") fail(key, "expected left, center or right");
+        if (a == "center")
+            return HAlign::Center;
+        if (a == "right")
+            return HAlign::Right;
+        if (a != "left")
+            fail(key, "expected left, center or right");
         return HAlign::Left;
     }
     VAlign vAlign(const char* key)
     {
         const std::string a = text(key, "top");
-        if (a == "center") return VAlign::Center;
-        if (a == "bottom") return VAlign::Bottom;
-        if (a != "top") fail(key, "expected top, center or bottom");
+        if (a == "center")
+            return VAlign::Center;
+        if (a == "bottom")
+            return VAlign::Bottom;
+        if (a != "top")
+            fail(key, "expected top, center or bottom");
         return VAlign::Top;
     }
     ScrollDirection direction(const char* key, ScrollDirection fallback)
@@ -129,10 +135,14 @@ struct Fields {
             return fallback;
         }
         const std::string d = text(key);
-        if (d == "horizontal") return ScrollDirection::Horizontal;
-        if (d == "vertical") return ScrollDirection::Vertical;
-        if (d == "both") return ScrollDirection::Both;
-        if (d == "none") return ScrollDirection::None;
+        if (d == "horizontal")
+            return ScrollDirection::Horizontal;
+        if (d == "vertical")
+            return ScrollDirection::Vertical;
+        if (d == "both")
+            return ScrollDirection::Both;
+        if (d == "none")
+            return ScrollDirection::None;
         fail(key, "expected horizontal, vertical, both or none");
         return fallback;
     }
@@ -151,7 +161,10 @@ struct Fields {
     }
 };
 
-TextureCache* texturesOf(NodeBuildContext& ctx) { return ctx.services != nullptr ? &ctx.services->textures : nullptr; }
+TextureCache* texturesOf(NodeBuildContext& ctx)
+{
+    return ctx.services != nullptr ? &ctx.services->textures : nullptr;
+}
 
 // A sprite from "frame" (sprite-frame cache) or "file" (texture cache), "size" sizing the placeholder.
 SpritePtr makeSprite(Fields& f, EngineServices& services, bool grey)
@@ -165,7 +178,8 @@ SpritePtr makeSprite(Fields& f, EngineServices& services, bool grey)
     }
     if (!sprite && !file.empty()) {
         auto placeholder = f.size("size");
-        sprite = placeholder ? Sprite::create(services.textures, file, *placeholder) : Sprite::create(services.textures, file);
+        sprite = placeholder ? Sprite::create(services.textures, file, *placeholder)
+                             : Sprite::create(services.textures, file);
         if (grey && sprite) {
             sprite->setGrey(true);
         }
@@ -177,7 +191,8 @@ SpritePtr makeSprite(Fields& f, EngineServices& services, bool grey)
     return sprite;
 }
 
-template <class Fn> void add(LayoutReader& reader, const std::string& type, Fn fn)
+template <class Fn>
+void add(LayoutReader& reader, const std::string& type, Fn fn)
 {
     reader.registerType(type, [fn](const json& j, NodeBuildContext& ctx) -> Made {
         if (ctx.services == nullptr) {
@@ -208,14 +223,13 @@ void registerStandardLayoutTypes(LayoutReader& reader, EngineServices& services)
         auto insets = f.numbers("insets", 4);
         const Rect capInsets = insets.empty() ? Rect{} : Rect{insets[0], insets[1], insets[2], insets[3]};
         const std::string frame = f.text("frame");
-        std::shared_ptr<Scale9Sprite> sprite = frame.empty()
-                                                   ? Scale9Sprite::create(s.textures, f.text("file"), capInsets)
-                                                   : Scale9Sprite::createWithSpriteFrameName(s.spriteFrames, frame, capInsets);
+        std::shared_ptr<Scale9Sprite> sprite =
+            frame.empty() ? Scale9Sprite::create(s.textures, f.text("file"), capInsets)
+                          : Scale9Sprite::createWithSpriteFrameName(s.spriteFrames, frame, capInsets);
         return f.done(sprite);
     });
-    add(reader, "SpriteBatchNode", [](Fields& f, EngineServices& s) {
-        return f.done(SpriteBatchNode::create(s.textures, f.text("file")));
-    });
+    add(reader, "SpriteBatchNode",
+        [](Fields& f, EngineServices& s) { return f.done(SpriteBatchNode::create(s.textures, f.text("file"))); });
     add(reader, "ProgressTimer", [](Fields& f, EngineServices& s) {
         auto bar = ProgressTimer::create(makeSprite(f, s, false));
         if (auto m = f.point("midpoint")) {
@@ -248,7 +262,8 @@ void registerStandardLayoutTypes(LayoutReader& reader, EngineServices& services)
                                          start.empty() ? '0' : start[0]));
     });
     add(reader, "RichText", [](Fields& f, EngineServices&) {
-        return f.done(RichText::create(f.text("text"), f.number("maxWidth", 0), f.text("font"), f.number("fontSize", 12)));
+        return f.done(
+            RichText::create(f.text("text"), f.number("maxWidth", 0), f.text("font"), f.number("fontSize", 12)));
     });
     add(reader, "TextField", [](Fields& f, EngineServices&) {
         TextFieldConfig c;

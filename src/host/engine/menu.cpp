@@ -93,9 +93,15 @@ void MenuItemSprite::setNormalImage(const NodePtr& image)
     setContentSize(image ? image->getContentSize() : Size{});
 }
 
-void MenuItemSprite::setSelectedImage(const NodePtr& image) { replaceImage(selectedImage_, image); }
+void MenuItemSprite::setSelectedImage(const NodePtr& image)
+{
+    replaceImage(selectedImage_, image);
+}
 
-void MenuItemSprite::setDisabledImage(const NodePtr& image) { replaceImage(disabledImage_, image); }
+void MenuItemSprite::setDisabledImage(const NodePtr& image)
+{
+    replaceImage(disabledImage_, image);
+}
 
 void MenuItemSprite::updateImages()
 {
@@ -231,7 +237,10 @@ Menu::Menu()
     setTouchEnabled(true);
 }
 
-std::shared_ptr<Menu> Menu::create() { return std::make_shared<Menu>(); }
+std::shared_ptr<Menu> Menu::create()
+{
+    return std::make_shared<Menu>();
+}
 
 std::shared_ptr<Menu> Menu::create(const std::vector<std::shared_ptr<MenuItem>>& items)
 {
@@ -266,7 +275,10 @@ void Menu::setTouchPriority(int priority)
     setTouchHandler(h); // registers again under the new priority
 }
 
-int Menu::touchPriority() const { return touchHandler() ? touchHandler()->priority : kMenuTouchPriority; }
+int Menu::touchPriority() const
+{
+    return touchHandler() ? touchHandler()->priority : kMenuTouchPriority;
+}
 
 void Menu::setSwallowsTouches(bool swallow)
 {
@@ -275,7 +287,10 @@ void Menu::setSwallowsTouches(bool swallow)
     }
 }
 
-bool Menu::swallowsTouches() const { return touchHandler() && touchHandler()->swallow; }
+bool Menu::swallowsTouches() const
+{
+    return touchHandler() && touchHandler()->swallow;
+}
 
 std::vector<std::shared_ptr<MenuItem>> Menu::items() const
 {

@@ -32,11 +32,20 @@ Node::~Node()
     }
 }
 
-NodePtr Node::parentPtr() const { return parent_ != nullptr ? parent_->shared_from_this() : nullptr; }
+NodePtr Node::parentPtr() const
+{
+    return parent_ != nullptr ? parent_->shared_from_this() : nullptr;
+}
 
-void Node::addChild(const NodePtr& child) { addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(const NodePtr& child)
+{
+    addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : kInvalidTag);
+}
 
-void Node::addChild(const NodePtr& child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(const NodePtr& child, int zOrder)
+{
+    addChild(child, zOrder, child ? child->tag_ : kInvalidTag);
+}
 
 void Node::addChild(const NodePtr& child, int zOrder, int tag)
 {
@@ -151,7 +160,10 @@ void Node::reorderChild(const Node* child, int zOrder)
     insertChild(held);
 }
 
-Rect Node::boundingBox() const { return nodeToParentTransform().apply(Rect{0, 0, size_.width, size_.height}); }
+Rect Node::boundingBox() const
+{
+    return nodeToParentTransform().apply(Rect{0, 0, size_.width, size_.height});
+}
 
 AffineTransform Node::nodeToParentTransform() const
 {
@@ -184,11 +196,20 @@ AffineTransform Node::nodeToWorldTransform() const
     return t;
 }
 
-AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+AffineTransform Node::worldToNodeTransform() const
+{
+    return nodeToWorldTransform().inverted();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const
+{
+    return worldToNodeTransform().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const
+{
+    return nodeToWorldTransform().apply(local);
+}
 
 bool Node::isVisibleInTree() const
 {
@@ -344,7 +365,8 @@ void Node::stopAction(const Action* action)
 
 void Node::stopActionByTag(int tag)
 {
-    auto it = std::find_if(pendingActions_.begin(), pendingActions_.end(), [&](const ActionPtr& a) { return a->tag() == tag; });
+    auto it = std::find_if(pendingActions_.begin(), pendingActions_.end(),
+                           [&](const ActionPtr& a) { return a->tag() == tag; });
     if (it != pendingActions_.end()) {
         pendingActions_.erase(it);
         return;
@@ -385,7 +407,10 @@ TimerId Node::schedule(Scheduler::Callback cb, double interval, unsigned repeat,
     return local;
 }
 
-TimerId Node::scheduleOnce(Scheduler::Callback cb, double delay) { return schedule(std::move(cb), 0.0, 0, delay); }
+TimerId Node::scheduleOnce(Scheduler::Callback cb, double delay)
+{
+    return schedule(std::move(cb), 0.0, 0, delay);
+}
 
 TimerId Node::scheduleUpdate(Scheduler::Callback cb)
 {

@@ -86,7 +86,11 @@ public:
     void setScaleX(double s) { scaleX_ = s; }
     void setScaleY(double s) { scaleY_ = s; }
     void setScale(double s) { scaleX_ = scaleY_ = s; }
-    void setScale(double sx, double sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(double sx, double sy)
+    {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     // Degrees, clockwise.
     double getRotation() const { return rotation_; }
     void setRotation(double degrees) { rotation_ = degrees; }
@@ -183,12 +187,14 @@ public:
     void setAttachment(const std::string& key, std::any value) { attachments_[key] = std::move(value); }
     void removeAttachment(const std::string& key) { attachments_.erase(key); }
     bool hasAttachment(const std::string& key) const { return attachments_.count(key) != 0; }
-    template <class T> T* attachment(const std::string& key)
+    template <class T>
+    T* attachment(const std::string& key)
     {
         auto it = attachments_.find(key);
         return it == attachments_.end() ? nullptr : std::any_cast<T>(&it->second);
     }
-    template <class T> const T* attachment(const std::string& key) const
+    template <class T>
+    const T* attachment(const std::string& key) const
     {
         auto it = attachments_.find(key);
         return it == attachments_.end() ? nullptr : std::any_cast<T>(&it->second);

@@ -23,9 +23,9 @@ struct ParticleColor {
 struct ParticleDefinition {
     static constexpr int kMaxParticles = 10000;
 
-    double duration = -1;     // seconds of emission; -1 for ever
-    int totalParticles = 0;   // most particles alive at once
-    double emissionRate = 0;  // particles per second
+    double duration = -1;    // seconds of emission; -1 for ever
+    int totalParticles = 0;  // most particles alive at once
+    double emissionRate = 0; // particles per second
     double life = 1, lifeVariance = 0;
     double speed = 0, speedVariance = 0;
     double angle = 90, angleVariance = 0; // degrees, anticlockwise from +x

@@ -198,7 +198,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world, doub
     for (const Particle& p : particles_) {
         const Vec2 at = def_.positionType == ParticlePositionType::Grouped ? p.pos : p.pos - (current - p.startPos);
         const Rect r{at.x - p.size / 2, at.y - p.size / 2, p.size, p.size};
-        const Color3B c{static_cast<std::uint8_t>(p.color.r * color.r / 255), static_cast<std::uint8_t>(p.color.g * color.g / 255),
+        const Color3B c{static_cast<std::uint8_t>(p.color.r * color.r / 255),
+                        static_cast<std::uint8_t>(p.color.g * color.g / 255),
                         static_cast<std::uint8_t>(p.color.b * color.b / 255)};
         const Color4B tint = tintOf(c, p.color.a * opacity / 255.0);
         if (textured) {

@@ -23,13 +23,13 @@
 namespace host {
 
 struct Particle {
-    Vec2 pos;       // relative to the emitter's origin
-    Vec2 startPos;  // emitter position when it was emitted (free and relative types)
-    Vec2 dir;       // velocity
+    Vec2 pos;      // relative to the emitter's origin
+    Vec2 startPos; // emitter position when it was emitted (free and relative types)
+    Vec2 dir;      // velocity
     ParticleColor color;
     ParticleColor deltaColor; // per second
     double size = 0;
-    double deltaSize = 0;     // per second
+    double deltaSize = 0; // per second
     double timeToLive = 0;
     double radialAccel = 0;
     double tangentialAccel = 0;

@@ -18,11 +18,20 @@ void ProgressTimer::setSprite(const SpritePtr& sprite)
     setContentSize(sprite ? sprite->getContentSize() : Size{});
 }
 
-void ProgressTimer::setPercentage(double percent) { percentage_ = std::clamp(percent, 0.0, 100.0); }
+void ProgressTimer::setPercentage(double percent)
+{
+    percentage_ = std::clamp(percent, 0.0, 100.0);
+}
 
-void ProgressTimer::setMidpoint(Vec2 m) { midpoint_ = {std::clamp(m.x, 0.0, 1.0), std::clamp(m.y, 0.0, 1.0)}; }
+void ProgressTimer::setMidpoint(Vec2 m)
+{
+    midpoint_ = {std::clamp(m.x, 0.0, 1.0), std::clamp(m.y, 0.0, 1.0)};
+}
 
-void ProgressTimer::setBarChangeRate(Vec2 r) { barChangeRate_ = {std::clamp(r.x, 0.0, 1.0), std::clamp(r.y, 0.0, 1.0)}; }
+void ProgressTimer::setBarChangeRate(Vec2 r)
+{
+    barChangeRate_ = {std::clamp(r.x, 0.0, 1.0), std::clamp(r.y, 0.0, 1.0)};
+}
 
 Rect ProgressTimer::shownRect() const
 {
@@ -32,10 +41,22 @@ Rect ProgressTimer::shownRect() const
     Vec2 lo = midpoint_ - half;
     Vec2 hi = midpoint_ + half;
     // Keep the extent, sliding it back inside the box.
-    if (lo.x < 0) { hi.x -= lo.x; lo.x = 0; }
-    if (hi.x > 1) { lo.x -= hi.x - 1; hi.x = 1; }
-    if (lo.y < 0) { hi.y -= lo.y; lo.y = 0; }
-    if (hi.y > 1) { lo.y -= hi.y - 1; hi.y = 1; }
+    if (lo.x < 0) {
+        hi.x -= lo.x;
+        lo.x = 0;
+    }
+    if (hi.x > 1) {
+        lo.x -= hi.x - 1;
+        hi.x = 1;
+    }
+    if (lo.y < 0) {
+        hi.y -= lo.y;
+        lo.y = 0;
+    }
+    if (hi.y > 1) {
+        lo.y -= hi.y - 1;
+        hi.y = 1;
+    }
     const Size s = getContentSize();
     return Rect{lo.x * s.width, lo.y * s.height, (hi.x - lo.x) * s.width, (hi.y - lo.y) * s.height};
 }

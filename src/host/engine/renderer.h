@@ -13,8 +13,8 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
 struct TextStyle {
-    std::string font;      // font name or file; the back-end falls back to its CJK font
-    double fontSize = 12;  // design units
+    std::string font;     // font name or file; the back-end falls back to its CJK font
+    double fontSize = 12; // design units
     Color4B color{255, 255, 255, 255};
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;

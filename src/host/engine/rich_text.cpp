@@ -53,7 +53,10 @@ void appendPlain(std::vector<RichRun>& runs, std::string_view text, Color3B defa
     runs.push_back({std::string(text), defaultColor, false, false});
 }
 
-std::uint8_t scaleChannel(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a * b / 255); }
+std::uint8_t scaleChannel(std::uint8_t a, std::uint8_t b)
+{
+    return static_cast<std::uint8_t>(a * b / 255);
+}
 
 } // namespace
 
@@ -215,6 +218,9 @@ void RichText::draw(Renderer& renderer, const AffineTransform& world, double opa
     }
 }
 
-std::string RichText::describe() const { return Node::describe() + " " + describeText("text", plainText()); }
+std::string RichText::describe() const
+{
+    return Node::describe() + " " + describeText("text", plainText());
+}
 
 } // namespace host

@@ -21,7 +21,7 @@ std::shared_ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrame(const SpriteFr
 }
 
 std::shared_ptr<Scale9Sprite> Scale9Sprite::createWithSpriteFrameName(const SpriteFrameCache& cache,
-                                                                       const std::string& name, Rect capInsets)
+                                                                      const std::string& name, Rect capInsets)
 {
     auto frame = cache.spriteFrameByName(name);
     return frame ? createWithSpriteFrame(frame, capInsets) : nullptr;
@@ -35,7 +35,10 @@ void Scale9Sprite::setSpriteFrame(const SpriteFramePtr& frame)
     }
 }
 
-Size Scale9Sprite::getOriginalSize() const { return frame_ ? frame_->getRect().size : Size{}; }
+Size Scale9Sprite::getOriginalSize() const
+{
+    return frame_ ? frame_->getRect().size : Size{};
+}
 
 void Scale9Sprite::setInsets(double left, double top, double right, double bottom)
 {

@@ -77,7 +77,10 @@ void Scheduler::pauseTarget(const Node* target)
     }
 }
 
-void Scheduler::resumeTarget(const Node* target) { std::erase(pausedTargets_, target); }
+void Scheduler::resumeTarget(const Node* target)
+{
+    std::erase(pausedTargets_, target);
+}
 
 bool Scheduler::isTargetPaused(const Node* target) const
 {
@@ -100,7 +103,8 @@ std::size_t Scheduler::timerCount() const
 {
     std::size_t n = 0;
     for (const auto* list : {&entries_, &added_}) {
-        n += static_cast<std::size_t>(std::count_if(list->begin(), list->end(), [](const Entry& e) { return !e.removed; }));
+        n += static_cast<std::size_t>(
+            std::count_if(list->begin(), list->end(), [](const Entry& e) { return !e.removed; }));
     }
     return n;
 }

@@ -26,8 +26,8 @@ public:
     // Calls `cb` every `interval` seconds (0: every frame), at most once a frame, after an initial
     // `delay`; it fires `repeat` + 1 times in all, or for ever with kRepeatForever. `target` (may be
     // null) groups timers for pause/resume/unschedule; it is not owned. `paused` pauses the target.
-    TimerId schedule(Callback cb, double interval = 0.0, unsigned repeat = kRepeatForever,
-                     double delay = 0.0, Node* target = nullptr, bool paused = false);
+    TimerId schedule(Callback cb, double interval = 0.0, unsigned repeat = kRepeatForever, double delay = 0.0,
+                     Node* target = nullptr, bool paused = false);
     TimerId scheduleOnce(Callback cb, double delay, Node* target = nullptr);
     // Per-frame update, called before the timers each frame.
     TimerId scheduleUpdate(Callback cb, Node* target = nullptr, bool paused = false);

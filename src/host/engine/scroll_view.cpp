@@ -41,7 +41,10 @@ std::shared_ptr<ScrollView> ScrollView::create(Size viewSize, const NodePtr& con
     return view;
 }
 
-void ScrollView::setViewSize(Size s) { setContentSize(s); }
+void ScrollView::setViewSize(Size s)
+{
+    setContentSize(s);
+}
 
 void ScrollView::setContentSize(Size s)
 {
@@ -71,7 +74,10 @@ void ScrollView::setContainerSize(Size s)
     placeIndicator();
 }
 
-Size ScrollView::getContainerSize() const { return container_->getContentSize(); }
+Size ScrollView::getContainerSize() const
+{
+    return container_->getContentSize();
+}
 
 void ScrollView::setDirection(ScrollDirection d)
 {
@@ -79,9 +85,15 @@ void ScrollView::setDirection(ScrollDirection d)
     placeIndicator();
 }
 
-Vec2 ScrollView::getContentOffset() const { return container_->getPosition(); }
+Vec2 ScrollView::getContentOffset() const
+{
+    return container_->getPosition();
+}
 
-Vec2 ScrollView::maxContainerOffset() const { return {0, 0}; }
+Vec2 ScrollView::maxContainerOffset() const
+{
+    return {0, 0};
+}
 
 Vec2 ScrollView::minContainerOffset() const
 {
@@ -169,7 +181,10 @@ void ScrollView::setTouchPriority(int priority)
     setTouchHandler(h); // registers again under the new priority
 }
 
-int ScrollView::touchPriority() const { return touchHandler() ? touchHandler()->priority : 0; }
+int ScrollView::touchPriority() const
+{
+    return touchHandler() ? touchHandler()->priority : 0;
+}
 
 void ScrollView::setSwallowsTouches(bool swallow)
 {
@@ -178,7 +193,10 @@ void ScrollView::setSwallowsTouches(bool swallow)
     }
 }
 
-bool ScrollView::swallowsTouches() const { return touchHandler() && touchHandler()->swallow; }
+bool ScrollView::swallowsTouches() const
+{
+    return touchHandler() && touchHandler()->swallow;
+}
 
 bool ScrollView::onTouchBegan(const Touch& t)
 {
@@ -221,9 +239,15 @@ void ScrollView::onTouchMoved(const Touch& t)
     applyOffset(clampOffset(getContentOffset() + step));
 }
 
-void ScrollView::onTouchEnded(const Touch&) { dragging_ = false; }
+void ScrollView::onTouchEnded(const Touch&)
+{
+    dragging_ = false;
+}
 
-void ScrollView::onTouchCancelled(const Touch&) { dragging_ = false; }
+void ScrollView::onTouchCancelled(const Touch&)
+{
+    dragging_ = false;
+}
 
 void ScrollView::setScrollIndicator(const NodePtr& indicator)
 {

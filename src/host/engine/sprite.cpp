@@ -41,9 +41,15 @@ void drawPicturePart(Renderer& renderer, const AffineTransform& world, const Rec
     renderer.drawTexture(turn.then(world), local, texture, source, tint, flipY, flipX, blend);
 }
 
-Sprite::Sprite() { setAnchorPoint({0.5, 0.5}); }
+Sprite::Sprite()
+{
+    setAnchorPoint({0.5, 0.5});
+}
 
-SpritePtr Sprite::create() { return std::make_shared<Sprite>(); }
+SpritePtr Sprite::create()
+{
+    return std::make_shared<Sprite>();
+}
 
 SpritePtr Sprite::create(TextureCache& cache, const std::string& file)
 {
@@ -98,7 +104,10 @@ void Sprite::initWithTexture(const TexturePtr& texture, Rect rect, bool rotated)
     setTextureRect(rect, rotated, rect.size);
 }
 
-void Sprite::initWithSpriteFrame(const SpriteFramePtr& frame) { setDisplayFrame(frame); }
+void Sprite::initWithSpriteFrame(const SpriteFramePtr& frame)
+{
+    setDisplayFrame(frame);
+}
 
 void Sprite::setTexture(const TexturePtr& texture)
 {
@@ -108,7 +117,10 @@ void Sprite::setTexture(const TexturePtr& texture)
     setTextureRect(Rect{Vec2{}, s}, false, s);
 }
 
-void Sprite::setTextureRect(Rect rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(Rect rect)
+{
+    setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(Rect rect, bool rotated, Size untrimmedSize)
 {
@@ -247,7 +259,8 @@ std::shared_ptr<GreySprite> GreySprite::createWithSpriteFrame(const SpriteFrameP
     return s;
 }
 
-std::shared_ptr<GreySprite> GreySprite::createWithSpriteFrameName(const SpriteFrameCache& cache, const std::string& name)
+std::shared_ptr<GreySprite> GreySprite::createWithSpriteFrameName(const SpriteFrameCache& cache,
+                                                                  const std::string& name)
 {
     auto frame = cache.spriteFrameByName(name);
     return frame ? createWithSpriteFrame(frame) : nullptr;

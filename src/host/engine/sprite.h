@@ -95,7 +95,8 @@ public:
     static std::shared_ptr<GreySprite> createWithTexture(const TexturePtr& texture);
     static std::shared_ptr<GreySprite> createWithSpriteFrame(const SpriteFramePtr& frame);
     // Null when the cache has no frame of that name.
-    static std::shared_ptr<GreySprite> createWithSpriteFrameName(const SpriteFrameCache& cache, const std::string& name);
+    static std::shared_ptr<GreySprite> createWithSpriteFrameName(const SpriteFrameCache& cache,
+                                                                 const std::string& name);
     std::string_view typeName() const override { return "GreySprite"; }
 };
 

@@ -11,8 +11,7 @@ namespace host {
 
 SpriteFrame::SpriteFrame(TexturePtr texture, Rect rect, bool rotated, Vec2 offset, Size originalSize)
     : texture_(std::move(texture)), rect_(rect), rotated_(rotated), offset_(offset), originalSize_(originalSize)
-{
-}
+{}
 
 SpriteFramePtr SpriteFrame::create(TexturePtr texture, Rect rect)
 {
@@ -132,9 +131,15 @@ SheetParse parseSpriteSheet(const nlohmann::json& doc, const std::string& fileNa
     return out;
 }
 
-std::string SpriteFrameCache::sheetFileOf(const std::string& sheet) { return jsonFileFor(sheet); }
+std::string SpriteFrameCache::sheetFileOf(const std::string& sheet)
+{
+    return jsonFileFor(sheet);
+}
 
-LoadStatus SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet) { return load(sheet, nullptr); }
+LoadStatus SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet)
+{
+    return load(sheet, nullptr);
+}
 
 LoadStatus SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet, const std::string& texturePath)
 {
@@ -219,7 +224,10 @@ SpriteFramePtr SpriteFrameCache::spriteFrameByName(const std::string& name) cons
     return it == frames_.end() ? nullptr : it->second;
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
+{
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheet)
 {

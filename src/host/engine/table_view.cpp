@@ -10,7 +10,10 @@ namespace {
 constexpr std::size_t kMaxFreedCells = 16;
 }
 
-TableView::TableView() { ScrollView::setDirection(ScrollDirection::Vertical); }
+TableView::TableView()
+{
+    ScrollView::setDirection(ScrollDirection::Vertical);
+}
 
 std::shared_ptr<TableView> TableView::create(Size viewSize, DataSource source, Size cellSize, ScrollDirection direction)
 {
@@ -24,7 +27,8 @@ std::shared_ptr<TableView> TableView::create(Size viewSize, DataSource source, S
 
 void TableView::setDirection(ScrollDirection d)
 {
-    ScrollView::setDirection(d == ScrollDirection::Horizontal ? ScrollDirection::Horizontal : ScrollDirection::Vertical);
+    ScrollView::setDirection(d == ScrollDirection::Horizontal ? ScrollDirection::Horizontal
+                                                              : ScrollDirection::Vertical);
 }
 
 void TableView::updateContentSize()
@@ -223,7 +227,10 @@ void TableView::updateCells()
     updating_ = false;
 }
 
-void TableView::scrolled() { updateCells(); }
+void TableView::scrolled()
+{
+    updateCells();
+}
 
 bool TableView::onTouchBegan(const Touch& t)
 {

@@ -11,7 +11,10 @@ namespace host {
 
 namespace {
 
-std::string stars(std::size_t n) { return std::string(n, '*'); }
+std::string stars(std::size_t n)
+{
+    return std::string(n, '*');
+}
 
 Color4B withOpacity(Color3B c, Color3B cascaded, double opacity)
 {
@@ -80,7 +83,10 @@ void CursorTextField::setString(const std::string& text)
     text_ = config_.maxLength > 0 ? utf8Truncate(text, config_.maxLength) : text;
 }
 
-std::size_t CursorTextField::characterCount() const { return utf8Count(text_); }
+std::size_t CursorTextField::characterCount() const
+{
+    return utf8Count(text_);
+}
 
 void CursorTextField::setMaxLength(std::size_t chars)
 {
@@ -98,7 +104,10 @@ std::optional<std::string> CursorTextField::password() const
     return remembered_;
 }
 
-bool CursorTextField::isShowingPlaceholder() const { return text_.empty() && (!remembered_ || remembered_->empty()); }
+bool CursorTextField::isShowingPlaceholder() const
+{
+    return text_.empty() && (!remembered_ || remembered_->empty());
+}
 
 std::string CursorTextField::displayText() const
 {
@@ -229,7 +238,10 @@ void CursorTextField::setTouchPriority(int priority)
     setTouchHandler(h); // registers again under the new priority
 }
 
-int CursorTextField::touchPriority() const { return touchHandler() ? touchHandler()->priority : 0; }
+int CursorTextField::touchPriority() const
+{
+    return touchHandler() ? touchHandler()->priority : 0;
+}
 
 void CursorTextField::onExit()
 {
@@ -260,8 +272,7 @@ void CursorTextField::draw(Renderer& renderer, const AffineTransform& world, dou
         // The cursor after the text: the text's width by the same metric the back-end lays out with.
         const double x = placeholder ? 0.0 : std::min(textWidth(shown, config_.fontSize), box.width);
         const double h = lineHeight(config_.fontSize);
-        renderer.fillRect(world, Rect{x, (box.height - h) / 2, 2, h},
-                          withOpacity(config_.textColor, color, opacity));
+        renderer.fillRect(world, Rect{x, (box.height - h) / 2, 2, h}, withOpacity(config_.textColor, color, opacity));
     }
 }
 

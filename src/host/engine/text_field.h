@@ -24,10 +24,10 @@ struct TextFieldConfig {
     std::string placeholder;
     std::string fontName;
     double fontSize = 12;
-    Size size;                              // the field's box
+    Size size; // the field's box
     Color3B textColor{255, 255, 255};
     Color3B placeholderColor{255, 255, 255};
-    std::size_t maxLength = 0;              // in characters; 0: no limit
+    std::size_t maxLength = 0; // in characters; 0: no limit
     bool masked = false;
 };
 

@@ -10,7 +10,10 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool isContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
 
 // Decodes the character at `pos`; a malformed sequence gives U+FFFD of one byte.
 Utf8Char decodeAt(std::string_view text, std::size_t pos)
@@ -23,11 +26,17 @@ Utf8Char decodeAt(std::string_view text, std::size_t pos)
     char32_t code = 0;
     char32_t minimum = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
-        len = 2; code = lead & 0x1F; minimum = 0x80;
+        len = 2;
+        code = lead & 0x1F;
+        minimum = 0x80;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-        len = 3; code = lead & 0x0F; minimum = 0x800;
+        len = 3;
+        code = lead & 0x0F;
+        minimum = 0x800;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        len = 4; code = lead & 0x07; minimum = 0x10000;
+        len = 4;
+        code = lead & 0x07;
+        minimum = 0x10000;
     } else {
         return {kReplacement, pos, 1};
     }
@@ -73,7 +82,10 @@ constexpr std::array<Range, 17> kWideRanges{{
     {0x30000, 0x3FFFD}, // CJK extension G
 }};
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+bool isSpace(char32_t c)
+{
+    return c == U' ' || c == U'\t';
+}
 
 enum class TokenKind { Word, Space, Wide };
 

@@ -41,7 +41,10 @@ bool isWideChar(char32_t code);
 double charAdvance(char32_t code, double fontSize);
 // Width of a text as one line (line breaks ignored).
 double textWidth(std::string_view text, double fontSize);
-inline double lineHeight(double fontSize) { return fontSize * kLineHeightFactor; }
+inline double lineHeight(double fontSize)
+{
+    return fontSize * kLineHeightFactor;
+}
 
 // One laid-out line: the bytes [begin, end) of the text, without the spaces dropped at a wrap or the
 // line break that ended it.

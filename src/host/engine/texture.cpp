@@ -12,8 +12,7 @@ namespace host {
 Texture::Texture(std::string key, std::filesystem::path file, Size pixelSize, bool placeholder, std::string shortName)
     : key_(std::move(key)), file_(std::move(file)), pixelSize_(pixelSize), placeholder_(placeholder),
       shortName_(std::move(shortName))
-{
-}
+{}
 
 TexturePtr Texture::createPlaceholder(const std::string& key, Size pixelSize)
 {
@@ -75,7 +74,10 @@ TexturePtr TextureCache::load(const std::string& key, Size placeholderSize) cons
     return std::make_shared<Texture>(key, file, ok.pixelSize, false, file.stem().string());
 }
 
-TexturePtr TextureCache::addImage(const std::string& path) { return addImage(path, kPlaceholderTextureSize); }
+TexturePtr TextureCache::addImage(const std::string& path)
+{
+    return addImage(path, kPlaceholderTextureSize);
+}
 
 TexturePtr TextureCache::addImage(const std::string& path, Size placeholderSize)
 {
@@ -100,7 +102,10 @@ TexturePtr TextureCache::textureForKey(const std::string& path) const
     return it == textures_.end() ? nullptr : it->second;
 }
 
-void TextureCache::removeTextureForKey(const std::string& path) { textures_.erase(keyOf(path)); }
+void TextureCache::removeTextureForKey(const std::string& path)
+{
+    textures_.erase(keyOf(path));
+}
 
 void TextureCache::removeTexture(const TexturePtr& texture)
 {
@@ -112,7 +117,10 @@ std::size_t TextureCache::removeUnusedTextures()
     return std::erase_if(textures_, [](const auto& kv) { return kv.second.use_count() == 1; });
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures()
+{
+    textures_.clear();
+}
 
 std::optional<long> TextureCache::useCount(const std::string& path) const
 {

@@ -48,7 +48,8 @@ void TouchDispatcher::setEnabled(bool on)
     }
 }
 
-template <class F> void TouchDispatcher::forClaimed(F&& f)
+template <class F>
+void TouchDispatcher::forClaimed(F&& f)
 {
     auto claimed = claimed_;
     for (auto& entry : claimed) {

@@ -16,9 +16,9 @@ class Node;
 inline constexpr int kMenuTouchPriority = -128;
 
 struct Touch {
-    Vec2 location;  // design units, world space
-    Vec2 previous;  // previous location of this touch
-    Vec2 start;     // where it began
+    Vec2 location; // design units, world space
+    Vec2 previous; // previous location of this touch
+    Vec2 start;    // where it began
 };
 
 struct TouchHandler {
@@ -52,7 +52,8 @@ private:
         bool removed = false;
     };
     Entry* find(const Node* node);
-    template <class F> void forClaimed(F&& f);
+    template <class F>
+    void forClaimed(F&& f);
 
     std::vector<Entry> handlers_; // sorted: priority ascending, newest first
     std::vector<std::pair<Node*, std::shared_ptr<TouchHandler>>> claimed_;

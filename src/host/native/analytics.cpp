@@ -56,8 +56,7 @@ std::optional<std::string> appendLine(const std::filesystem::path& file, const s
 
 JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file, const WallClock& clock, std::string deviceId)
     : file_(std::move(file)), clock_(clock), deviceId_(std::move(deviceId))
-{
-}
+{}
 
 void JsonLinesAnalytics::report(std::string_view event, nlohmann::json fields)
 {
@@ -75,22 +74,40 @@ void JsonLinesAnalytics::report(std::string_view event, nlohmann::json fields)
     }
 }
 
-void JsonLinesAnalytics::setAccount(std::string_view id) { report("account", {{"id", id}}); }
+void JsonLinesAnalytics::setAccount(std::string_view id)
+{
+    report("account", {{"id", id}});
+}
 
-void JsonLinesAnalytics::setAccountType(int type) { report("accountType", {{"type", type}}); }
+void JsonLinesAnalytics::setAccountType(int type)
+{
+    report("accountType", {{"type", type}});
+}
 
-void JsonLinesAnalytics::setAccountName(std::string_view name) { report("accountName", {{"name", name}}); }
+void JsonLinesAnalytics::setAccountName(std::string_view name)
+{
+    report("accountName", {{"name", name}});
+}
 
-void JsonLinesAnalytics::setLevel(long long level) { report("level", {{"level", level}}); }
+void JsonLinesAnalytics::setLevel(long long level)
+{
+    report("level", {{"level", level}});
+}
 
-void JsonLinesAnalytics::setGameServer(std::string_view server) { report("gameServer", {{"server", server}}); }
+void JsonLinesAnalytics::setGameServer(std::string_view server)
+{
+    report("gameServer", {{"server", server}});
+}
 
 void JsonLinesAnalytics::onPurchase(std::string_view item, long long count, double price)
 {
     report("purchase", {{"item", item}, {"count", count}, {"price", price}});
 }
 
-void JsonLinesAnalytics::onMissionBegin(std::string_view mission) { report("missionBegin", {{"mission", mission}}); }
+void JsonLinesAnalytics::onMissionBegin(std::string_view mission)
+{
+    report("missionBegin", {{"mission", mission}});
+}
 
 void JsonLinesAnalytics::onMissionCompleted(std::string_view mission)
 {
@@ -107,7 +124,10 @@ void JsonLinesAnalytics::onEvent(std::string_view name, const nlohmann::json& pa
     report("custom", {{"name", name}, {"parameters", parameters.is_null() ? nlohmann::json::object() : parameters}});
 }
 
-void JsonLinesAnalytics::onChargeSuccess(std::string_view orderId) { report("charge", {{"orderId", orderId}}); }
+void JsonLinesAnalytics::onChargeSuccess(std::string_view orderId)
+{
+    report("charge", {{"orderId", orderId}});
+}
 
 std::string deviceIdFromSettings(host::store::SettingsStore& settings)
 {

@@ -4,9 +4,15 @@
 
 namespace host::native {
 
-ListenerId AppLifeEvents::onEnterBackground(Listener listener) { return add(true, std::move(listener)); }
+ListenerId AppLifeEvents::onEnterBackground(Listener listener)
+{
+    return add(true, std::move(listener));
+}
 
-ListenerId AppLifeEvents::onEnterForeground(Listener listener) { return add(false, std::move(listener)); }
+ListenerId AppLifeEvents::onEnterForeground(Listener listener)
+{
+    return add(false, std::move(listener));
+}
 
 ListenerId AppLifeEvents::add(bool background, Listener listener)
 {
@@ -20,9 +26,15 @@ void AppLifeEvents::removeListener(ListenerId id)
     std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
 }
 
-void AppLifeEvents::raiseEnterBackground() { raise(true); }
+void AppLifeEvents::raiseEnterBackground()
+{
+    raise(true);
+}
 
-void AppLifeEvents::raiseEnterForeground() { raise(false); }
+void AppLifeEvents::raiseEnterForeground()
+{
+    raise(false);
+}
 
 void AppLifeEvents::raise(bool background)
 {

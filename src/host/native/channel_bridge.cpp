@@ -8,8 +8,7 @@ namespace host::native {
 
 LocalChannelBridge::LocalChannelBridge(const host::store::SettingsStore& settings)
     : channelType_(settings.getInteger(kChannelTypeKey, kDefaultChannelType))
-{
-}
+{}
 
 void LocalChannelBridge::record(CallKind kind, std::string detail)
 {
@@ -59,9 +58,15 @@ void LocalChannelBridge::POnLoginSuc(std::string_view accountName, std::string_v
     loggedIn_ = true;
 }
 
-void LocalChannelBridge::PStartplay() { record(CallKind::startPlay); }
+void LocalChannelBridge::PStartplay()
+{
+    record(CallKind::startPlay);
+}
 
-void LocalChannelBridge::PShowCenter() { record(CallKind::showCenter); }
+void LocalChannelBridge::PShowCenter()
+{
+    record(CallKind::showCenter);
+}
 
 void LocalChannelBridge::PBuyAsyn(const ChannelPurchase& purchase)
 {

@@ -47,10 +47,17 @@ Result<std::string, std::size_t> unescape(std::string_view raw)
             return Unexpected<std::size_t>{i};
         }
         switch (raw[i + 1]) {
-        case 't': out.push_back('\t'); break;
-        case 'n': out.push_back('\n'); break;
-        case '\\': out.push_back('\\'); break;
-        default: return Unexpected<std::size_t>{i};
+        case 't':
+            out.push_back('\t');
+            break;
+        case 'n':
+            out.push_back('\n');
+            break;
+        case '\\':
+            out.push_back('\\');
+            break;
+        default:
+            return Unexpected<std::size_t>{i};
         }
         ++i;
     }

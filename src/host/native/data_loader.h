@@ -44,8 +44,8 @@ public:
 // Each poll() reads one file whole, hands its records, in file order, to onRecord and then
 // reports onProgress; the poll that reads the last file also calls onEnd (an empty batch ends on
 // the first poll). Nothing is delivered outside poll(). A file is parsed completely before any
-// of its records is handed on, so a bad file delivers none of its records. A bad or missing file is reported through onError and stops the batch:
-// the files after it are not read and onEnd is not called, so the game never starts on a
+// of its records is handed on, so a bad file delivers none of its records. A bad or missing file is reported through
+// onError and stops the batch: the files after it are not read and onEnd is not called, so the game never starts on a
 // partly loaded set of tables.
 class DatFileLoader final : public DataLoader {
 public:

@@ -45,7 +45,10 @@ struct CurlDownloader::Transfer {
 
 namespace {
 
-CURLM* asMulti(void* p) { return static_cast<CURLM*>(p); }
+CURLM* asMulti(void* p)
+{
+    return static_cast<CURLM*>(p);
+}
 
 size_t writeToFile(char* data, size_t size, size_t count, void* user)
 {
@@ -186,7 +189,8 @@ DownloadId CurlDownloader::downLoad(std::string url, std::string destination, Do
     transfer->file = std::fopen(transfer->temporary.c_str(), "wbe");
     if (transfer->file == nullptr) {
         onEnd = std::move(transfer->onEnd);
-        return failNow(kDownloadFileError, "cannot create " + transfer->temporary.string() + ": " + std::strerror(errno));
+        return failNow(kDownloadFileError,
+                       "cannot create " + transfer->temporary.string() + ": " + std::strerror(errno));
     }
     transfer->easy = curl_easy_init();
     if (transfer->easy == nullptr) {
@@ -261,12 +265,11 @@ CurlDownloader::Completion CurlDownloader::finish(Transfer& transfer, int curlRe
     }
     fs::rename(transfer.temporary, transfer.destination, ec);
     if (ec) {
-        return failure(kDownloadFileError, "cannot put " + transfer.destination.string() + " in place: " + ec.message());
+        return failure(kDownloadFileError,
+                       "cannot put " + transfer.destination.string() + " in place: " + ec.message());
     }
-    if (auto error = host::store::syncDirectory(transfer.destination.has_parent_path()
-                                                    ? transfer.destination.parent_path()
-                                                    : fs::path(".")))
-    {
+    if (auto error = host::store::syncDirectory(
+            transfer.destination.has_parent_path() ? transfer.destination.parent_path() : fs::path("."))) {
         spdlog::warn("download {}: {}", transfer.id, *error); // the file is complete; only durability suffers
     }
     spdlog::info("download {} done: {}", transfer.id, transfer.destination.string());

@@ -31,8 +31,8 @@ double LcgGenerator::draw(bool wholeNumber, double low, double high)
         state_ = randomLCG(state_);
         return low;
     }
-    return static_cast<double>(nextInt(static_cast<std::int64_t>(std::floor(low)),
-                                       static_cast<std::int64_t>(std::floor(high))));
+    return static_cast<double>(
+        nextInt(static_cast<std::int64_t>(std::floor(low)), static_cast<std::int64_t>(std::floor(high))));
 }
 
 } // namespace host::native

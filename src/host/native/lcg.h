@@ -10,8 +10,8 @@ namespace host::native {
 constexpr std::uint32_t randomLCG(std::uint32_t state, std::uint32_t multiplier = 134775813u,
                                   std::uint32_t increment = 1u)
 {
-    return static_cast<std::uint32_t>(
-        (std::uint64_t{state} * std::uint64_t{multiplier} + std::uint64_t{increment}) & 0xFFFFFFFFull);
+    return static_cast<std::uint32_t>((std::uint64_t{state} * std::uint64_t{multiplier} + std::uint64_t{increment}) &
+                                      0xFFFFFFFFull);
 }
 
 // The generator `GetRandomLCG` (seed) hands out: each draw first advances the state, then scales it.

@@ -27,7 +27,10 @@ NativeServices::NativeServices(const NativeConfig& config, host::store::Settings
 // Out of line: members are destroyed in reverse order, so every service goes before the clock.
 NativeServices::~NativeServices() = default;
 
-long long NativeServices::maxMemoryFigure() const { return host::native::maxMemoryFigure(); }
+long long NativeServices::maxMemoryFigure() const
+{
+    return host::native::maxMemoryFigure();
+}
 
 void NativeServices::poll()
 {

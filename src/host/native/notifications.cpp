@@ -17,8 +17,9 @@ constexpr int kFileVersion = 1;
 
 nlohmann::json toJson(const ScheduledNotification& n)
 {
-    return {{"identifier", n.identifier}, {"text", n.text},          {"delaySeconds", n.delaySeconds},
-            {"flags", n.flags},           {"scheduledAt", n.scheduledAtMs}, {"fireAt", n.fireAtMs}};
+    return {{"identifier", n.identifier},     {"text", n.text},
+            {"delaySeconds", n.delaySeconds}, {"flags", n.flags},
+            {"scheduledAt", n.scheduledAtMs}, {"fireAt", n.fireAtMs}};
 }
 
 std::optional<ScheduledNotification> fromJson(const nlohmann::json& j)

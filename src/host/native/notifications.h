@@ -18,9 +18,9 @@ struct ScheduledNotification {
     std::string identifier;
     std::string text;
     long long delaySeconds = 0;
-    int flags = 0;                     // the third argument of `notification`; callers pass 0
-    std::int64_t scheduledAtMs = 0;    // epoch milliseconds
-    std::int64_t fireAtMs = 0;         // scheduledAtMs + delaySeconds * 1000
+    int flags = 0;                  // the third argument of `notification`; callers pass 0
+    std::int64_t scheduledAtMs = 0; // epoch milliseconds
+    std::int64_t fireAtMs = 0;      // scheduledAtMs + delaySeconds * 1000
 };
 
 class NotificationManager : public host::Pollable {
@@ -48,8 +48,7 @@ public:
     FileNotificationManager(const FileNotificationManager&) = delete;
     FileNotificationManager& operator=(const FileNotificationManager&) = delete;
 
-    void notification(std::string_view text, long long delaySeconds, int flags,
-                      std::string_view identifier) override;
+    void notification(std::string_view text, long long delaySeconds, int flags, std::string_view identifier) override;
     void cancel(std::string_view identifier) override;
     void cancelAll() override;
     std::vector<ScheduledNotification> list() const override { return pending_; }

@@ -58,10 +58,7 @@ public:
     bool opened() const { return opened_; }
     const std::string& appKey() const { return appKey_; }
     // Targets in the order they were configured, with their settings.
-    const std::vector<std::pair<ShareTarget, std::map<std::string, std::string>>>& configs() const
-    {
-        return configs_;
-    }
+    const std::vector<std::pair<ShareTarget, std::map<std::string, std::string>>>& configs() const { return configs_; }
     const std::vector<MenuCall>& menus() const { return menus_; }
 
 private:

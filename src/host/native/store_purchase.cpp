@@ -102,7 +102,8 @@ void LocalStorePurchase::requestProducts(const std::string& productId)
         });
         break;
     case PurchaseOutcome::noProduct:
-    case PurchaseOutcome::requestError: break;
+    case PurchaseOutcome::requestError:
+        break;
     }
 }
 

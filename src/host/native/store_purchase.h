@@ -21,11 +21,11 @@ struct StoreCallbacks {
     // The product answer: the products found, or nothing when the store returned none.
     std::function<void(const std::optional<std::vector<std::string>>& products)> onRequestProductsFinish;
     std::function<void()> onRequestProductsError;
-    std::function<void()> iapDoing;                            // the store is taking the payment
-    std::function<void(const std::string& receipt)> iapSuc;    // paid: the receipt to be checked
-    std::function<void()> iapFailed;                           // the payment failed
-    std::function<void()> iapRemove;                           // the player cancelled it
-    std::function<void()> iapReceiptSuc;                       // the store accepted its receipt
+    std::function<void()> iapDoing;                         // the store is taking the payment
+    std::function<void(const std::string& receipt)> iapSuc; // paid: the receipt to be checked
+    std::function<void()> iapFailed;                        // the payment failed
+    std::function<void()> iapRemove;                        // the player cancelled it
+    std::function<void()> iapReceiptSuc;                    // the store accepted its receipt
 };
 
 class StorePurchaseBridge : public host::Pollable {

@@ -23,6 +23,9 @@ bool isIllegalCodePoint(char32_t cp);
 std::optional<std::size_t> findIllegalCharacter(std::string_view text);
 
 // True when the text holds an illegal character.
-inline bool checkIllegalCharactor(std::string_view text) { return findIllegalCharacter(text).has_value(); }
+inline bool checkIllegalCharactor(std::string_view text)
+{
+    return findIllegalCharacter(text).has_value();
+}
 
 } // namespace host::native

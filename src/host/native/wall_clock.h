@@ -37,10 +37,8 @@ public:
 // system's time zone is used.
 class SystemWallClock final : public WallClock {
 public:
-    explicit SystemWallClock(std::optional<int> utcOffsetMinutes = std::nullopt)
-        : utcOffsetMinutes_(utcOffsetMinutes)
-    {
-    }
+    explicit SystemWallClock(std::optional<int> utcOffsetMinutes = std::nullopt) : utcOffsetMinutes_(utcOffsetMinutes)
+    {}
 
     std::int64_t nowMilliseconds() const override;
     std::int64_t monotonicMilliseconds() const override;
@@ -56,8 +54,7 @@ class FakeWallClock final : public WallClock {
 public:
     explicit FakeWallClock(std::int64_t nowMilliseconds = 0, int utcOffsetMinutes = 0)
         : now_(nowMilliseconds), utcOffsetMinutes_(utcOffsetMinutes)
-    {
-    }
+    {}
 
     std::int64_t nowMilliseconds() const override { return now_; }
     std::int64_t monotonicMilliseconds() const override { return monotonic_; }

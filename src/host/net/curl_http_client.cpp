@@ -107,8 +107,8 @@ void CurlHttpClient::submit(HttpRequest request)
     transfer->easy = curl_easy_init();
     if (multi_ == nullptr || transfer->easy == nullptr) {
         spdlog::warn("HTTP request {} to {} could not start", transfer->requestCode, transfer->host);
-        ready_.push_back(failure(std::move(request.requestCode), HttpOutcome::TransportError,
-                                 "could not start the request"));
+        ready_.push_back(
+            failure(std::move(request.requestCode), HttpOutcome::TransportError, "could not start the request"));
         return;
     }
 
@@ -129,8 +129,7 @@ void CurlHttpClient::submit(HttpRequest request)
     // No "Expect: 100-continue" round trip for larger bodies.
     transfer->headers = curl_slist_append(transfer->headers, "Expect:");
     if (request.isPost) {
-        transfer->headers =
-            curl_slist_append(transfer->headers, "Content-Type: application/x-www-form-urlencoded");
+        transfer->headers = curl_slist_append(transfer->headers, "Content-Type: application/x-www-form-urlencoded");
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.data());
@@ -141,8 +140,8 @@ void CurlHttpClient::submit(HttpRequest request)
 
     if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
         spdlog::warn("HTTP request {} to {} could not start", transfer->requestCode, transfer->host);
-        ready_.push_back(failure(std::move(request.requestCode), HttpOutcome::TransportError,
-                                 "could not start the request"));
+        ready_.push_back(
+            failure(std::move(request.requestCode), HttpOutcome::TransportError, "could not start the request"));
         return;
     }
     spdlog::debug("HTTP {} {} to {}", request.isPost ? "POST" : "GET", transfer->requestCode, transfer->host);

@@ -43,9 +43,9 @@ private:
     static std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* user);
 
     CurlHttpOptions options_;
-    void* multi_ = nullptr; // CURLM*, kept opaque so that users need no curl headers
+    void* multi_ = nullptr;                                // CURLM*, kept opaque so that users need no curl headers
     std::map<void*, std::unique_ptr<Transfer>> transfers_; // by CURL* easy handle
-    std::vector<HttpReply> ready_; // completed, waiting for the next hand-over
+    std::vector<HttpReply> ready_;                         // completed, waiting for the next hand-over
 };
 
 } // namespace host::net

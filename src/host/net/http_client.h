@@ -35,8 +35,8 @@ struct HttpReply {
     std::string text;        // the server's reply body (also on HttpError); empty on transport failures
     std::string requestCode; // as given with the request
     HttpOutcome outcome = HttpOutcome::Ok;
-    long status = 0;         // HTTP status when the server answered, else 0
-    std::string error;       // short reason when outcome is not Ok; never holds the URL or body
+    long status = 0;   // HTTP status when the server answered, else 0
+    std::string error; // short reason when outcome is not Ok; never holds the URL or body
 
     bool ok() const { return outcome == HttpOutcome::Ok; }
 };

@@ -22,8 +22,7 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 
 PosixTcpClient::PosixTcpClient(PosixTcpOptions options)
     : options_(options), splitter_(options.maxFrameLength), readBuffer_(kReadChunk, '\0')
-{
-}
+{}
 
 PosixTcpClient::~PosixTcpClient()
 {
@@ -205,7 +204,8 @@ void PosixTcpClient::readAvailable()
             return;
         }
         total += static_cast<std::size_t>(got);
-        FrameSplitter::Result result = splitter_.feed(std::string_view(readBuffer_.data(), static_cast<std::size_t>(got)));
+        FrameSplitter::Result result =
+            splitter_.feed(std::string_view(readBuffer_.data(), static_cast<std::size_t>(got)));
         for (auto& frame : result.frames) {
             queue_.message(std::move(frame));
         }

@@ -67,7 +67,7 @@ private:
 
     std::deque<Event> queue_;
     std::uint64_t attempt_ = 0;
-    bool ended_ = false;       // the attempt's last event is queued or it was closed
+    bool ended_ = false; // the attempt's last event is queued or it was closed
     bool closedLocally_ = false;
     bool upDelivered_ = false; // onConnected(true) was handed over for the attempt
     bool endDelivered_ = false;

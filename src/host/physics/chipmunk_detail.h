@@ -12,13 +12,29 @@
 
 namespace host::physics {
 
-inline cpVect toCp(Vec2 v) { return cpv(v.x, v.y); }
-inline Vec2 fromCp(cpVect v) { return {v.x, v.y}; }
-inline bool finite(double v) { return std::isfinite(v); }
-inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+inline cpVect toCp(Vec2 v)
+{
+    return cpv(v.x, v.y);
+}
+inline Vec2 fromCp(cpVect v)
+{
+    return {v.x, v.y};
+}
+inline bool finite(double v)
+{
+    return std::isfinite(v);
+}
+inline bool finite(Vec2 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
-inline void* packId(std::uint32_t id) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)); }
-inline std::uint32_t unpackId(void* data) {
+inline void* packId(std::uint32_t id)
+{
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+}
+inline std::uint32_t unpackId(void* data)
+{
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data));
 }
 

@@ -9,7 +9,8 @@ constexpr std::size_t kMaxPolygonPoints = 256;
 constexpr double kMinPolygonArea = 1e-9;
 } // namespace
 
-Result<std::vector<cpVect>> convexHull(std::span<const Vec2> points) {
+Result<std::vector<cpVect>> convexHull(std::span<const Vec2> points)
+{
     if (points.size() < 3) {
         return fail("a polygon needs at least 3 points, got " + std::to_string(points.size()));
     }
@@ -34,11 +35,13 @@ Result<std::vector<cpVect>> convexHull(std::span<const Vec2> points) {
     return hull;
 }
 
-double momentForCircle(double mass, double innerRadius, double outerRadius, Vec2 offset) {
+double momentForCircle(double mass, double innerRadius, double outerRadius, Vec2 offset)
+{
     return cpMomentForCircle(mass, innerRadius, outerRadius, toCp(offset));
 }
 
-Result<double> momentForPolygon(double mass, std::span<const Vec2> vertices, Vec2 offset) {
+Result<double> momentForPolygon(double mass, std::span<const Vec2> vertices, Vec2 offset)
+{
     if (!finite(mass) || mass <= 0.0) {
         return fail("mass must be positive and finite");
     }

@@ -9,12 +9,22 @@ namespace host::physics {
 
 namespace {
 
-std::string bodyName(BodyId id) { return "body " + std::to_string(id.value); }
-std::string shapeName(ShapeId id) { return "shape " + std::to_string(id.value); }
+std::string bodyName(BodyId id)
+{
+    return "body " + std::to_string(id.value);
+}
+std::string shapeName(ShapeId id)
+{
+    return "shape " + std::to_string(id.value);
+}
 
-bool isStaticBody(cpBody* body) { return cpBodyGetType(body) == CP_BODY_TYPE_STATIC; }
+bool isStaticBody(cpBody* body)
+{
+    return cpBodyGetType(body) == CP_BODY_TYPE_STATIC;
+}
 
-Status checkFinite(Vec2 v, const char* what) {
+Status checkFinite(Vec2 v, const char* what)
+{
     if (!finite(v)) {
         return fail(std::string(what) + " is not a finite number");
     }
@@ -25,27 +35,32 @@ Status checkFinite(Vec2 v, const char* what) {
 
 // --- Records ---------------------------------------------------------------------------------
 
-PhysicsWorld::BodyRecord* PhysicsWorld::findBody(BodyId id) {
+PhysicsWorld::BodyRecord* PhysicsWorld::findBody(BodyId id)
+{
     auto it = bodies_.find(id.value);
     return it == bodies_.end() ? nullptr : &it->second;
 }
 
-const PhysicsWorld::BodyRecord* PhysicsWorld::findBody(BodyId id) const {
+const PhysicsWorld::BodyRecord* PhysicsWorld::findBody(BodyId id) const
+{
     auto it = bodies_.find(id.value);
     return it == bodies_.end() ? nullptr : &it->second;
 }
 
-PhysicsWorld::ShapeRecord* PhysicsWorld::findShape(ShapeId id) {
+PhysicsWorld::ShapeRecord* PhysicsWorld::findShape(ShapeId id)
+{
     auto it = shapes_.find(id.value);
     return it == shapes_.end() ? nullptr : &it->second;
 }
 
-const PhysicsWorld::ShapeRecord* PhysicsWorld::findShape(ShapeId id) const {
+const PhysicsWorld::ShapeRecord* PhysicsWorld::findShape(ShapeId id) const
+{
     auto it = shapes_.find(id.value);
     return it == shapes_.end() ? nullptr : &it->second;
 }
 
-Result<cpBody*> PhysicsWorld::liveBody(BodyId id) const {
+Result<cpBody*> PhysicsWorld::liveBody(BodyId id) const
+{
     const BodyRecord* rec = findBody(id);
     if (rec == nullptr || rec->dying) {
         return fail("unknown or freed " + bodyName(id));
@@ -53,7 +68,8 @@ Result<cpBody*> PhysicsWorld::liveBody(BodyId id) const {
     return rec->body;
 }
 
-Result<cpShape*> PhysicsWorld::liveShape(ShapeId id) const {
+Result<cpShape*> PhysicsWorld::liveShape(ShapeId id) const
+{
     const ShapeRecord* rec = findShape(id);
     if (rec == nullptr || rec->dying) {
         return fail("unknown or freed " + shapeName(id));
@@ -61,7 +77,8 @@ Result<cpShape*> PhysicsWorld::liveShape(ShapeId id) const {
     return rec->shape;
 }
 
-std::vector<ShapeId> PhysicsWorld::shapesOf(BodyId body) const {
+std::vector<ShapeId> PhysicsWorld::shapesOf(BodyId body) const
+{
     std::vector<ShapeId> out;
     for (const auto& [id, rec] : shapes_) {
         if (rec.body == body) {
@@ -71,24 +88,36 @@ std::vector<ShapeId> PhysicsWorld::shapesOf(BodyId body) const {
     return out;
 }
 
-bool PhysicsWorld::reportsContacts(ShapeId id) const {
+bool PhysicsWorld::reportsContacts(ShapeId id) const
+{
     const ShapeRecord* rec = findShape(id);
     return rec != nullptr && !rec->dying && rec->inSpace;
 }
 
-bool PhysicsWorld::contains(BodyId body) const { return liveBody(body).ok(); }
-bool PhysicsWorld::contains(ShapeId shape) const { return liveShape(shape).ok(); }
+bool PhysicsWorld::contains(BodyId body) const
+{
+    return liveBody(body).ok();
+}
+bool PhysicsWorld::contains(ShapeId shape) const
+{
+    return liveShape(shape).ok();
+}
 
-bool PhysicsWorld::inSpace(BodyId body) const {
+bool PhysicsWorld::inSpace(BodyId body) const
+{
     const BodyRecord* rec = findBody(body);
     return rec != nullptr && !rec->dying && rec->inSpace;
 }
 
-bool PhysicsWorld::inSpace(ShapeId shape) const { return reportsContacts(shape); }
+bool PhysicsWorld::inSpace(ShapeId shape) const
+{
+    return reportsContacts(shape);
+}
 
 // --- Bodies ----------------------------------------------------------------------------------
 
-Result<BodyId> PhysicsWorld::createBody(double mass, double moment) {
+Result<BodyId> PhysicsWorld::createBody(double mass, double moment)
+{
     if (!finite(mass) || mass <= 0.0) {
         return fail("a body's mass must be positive and finite");
     }
@@ -104,7 +133,8 @@ Result<BodyId> PhysicsWorld::createBody(double mass, double moment) {
     return id;
 }
 
-Result<BodyId> PhysicsWorld::createStaticBody() {
+Result<BodyId> PhysicsWorld::createStaticBody()
+{
     cpBody* body = cpBodyNewStatic();
     const BodyId id{nextBodyId_++};
     cpBodySetUserData(body, packId(id.value));
@@ -112,7 +142,8 @@ Result<BodyId> PhysicsWorld::createStaticBody() {
     return id;
 }
 
-Result<bool> PhysicsWorld::isStatic(BodyId body) const {
+Result<bool> PhysicsWorld::isStatic(BodyId body) const
+{
     auto b = liveBody(body);
     if (!b) {
         return fail(b.error());
@@ -120,7 +151,8 @@ Result<bool> PhysicsWorld::isStatic(BodyId body) const {
     return isStaticBody(*b);
 }
 
-Status PhysicsWorld::addBody(BodyId id) {
+Status PhysicsWorld::addBody(BodyId id)
+{
     BodyRecord* rec = findBody(id);
     if (rec == nullptr || rec->dying) {
         return fail("unknown or freed " + bodyName(id));
@@ -136,7 +168,8 @@ Status PhysicsWorld::addBody(BodyId id) {
     return {};
 }
 
-Status PhysicsWorld::removeBody(BodyId id) {
+Status PhysicsWorld::removeBody(BodyId id)
+{
     BodyRecord* rec = findBody(id);
     if (rec == nullptr || rec->dying) {
         return fail("unknown or freed " + bodyName(id));
@@ -161,7 +194,8 @@ Status PhysicsWorld::removeBody(BodyId id) {
     return {};
 }
 
-Status PhysicsWorld::freeBody(BodyId id) {
+Status PhysicsWorld::freeBody(BodyId id)
+{
     BodyRecord* rec = findBody(id);
     if (rec == nullptr || rec->dying) {
         return fail("unknown or freed " + bodyName(id));
@@ -180,7 +214,8 @@ Status PhysicsWorld::freeBody(BodyId id) {
     return {};
 }
 
-Result<Vec2> PhysicsWorld::position(BodyId body) const {
+Result<Vec2> PhysicsWorld::position(BodyId body) const
+{
     auto b = liveBody(body);
     if (!b) {
         return fail(b.error());
@@ -188,7 +223,8 @@ Result<Vec2> PhysicsWorld::position(BodyId body) const {
     return fromCp(cpBodyGetPosition(*b));
 }
 
-Status PhysicsWorld::setPosition(BodyId id, Vec2 position) {
+Status PhysicsWorld::setPosition(BodyId id, Vec2 position)
+{
     auto b = liveBody(id);
     if (!b) {
         return fail(b.error());
@@ -209,7 +245,8 @@ Status PhysicsWorld::setPosition(BodyId id, Vec2 position) {
     return {};
 }
 
-Result<Vec2> PhysicsWorld::velocity(BodyId body) const {
+Result<Vec2> PhysicsWorld::velocity(BodyId body) const
+{
     auto b = liveBody(body);
     if (!b) {
         return fail(b.error());
@@ -217,7 +254,8 @@ Result<Vec2> PhysicsWorld::velocity(BodyId body) const {
     return fromCp(cpBodyGetVelocity(*b));
 }
 
-Status PhysicsWorld::setVelocity(BodyId body, Vec2 velocity) {
+Status PhysicsWorld::setVelocity(BodyId body, Vec2 velocity)
+{
     auto b = liveBody(body);
     if (!b) {
         return fail(b.error());
@@ -232,7 +270,8 @@ Status PhysicsWorld::setVelocity(BodyId body, Vec2 velocity) {
     return {};
 }
 
-Result<double> PhysicsWorld::mass(BodyId body) const {
+Result<double> PhysicsWorld::mass(BodyId body) const
+{
     auto b = liveBody(body);
     if (!b) {
         return fail(b.error());
@@ -240,7 +279,8 @@ Result<double> PhysicsWorld::mass(BodyId body) const {
     return cpBodyGetMass(*b);
 }
 
-Status PhysicsWorld::setMass(BodyId body, double mass) {
+Status PhysicsWorld::setMass(BodyId body, double mass)
+{
     auto b = liveBody(body);
     if (!b) {
         return fail(b.error());
@@ -255,7 +295,8 @@ Status PhysicsWorld::setMass(BodyId body, double mass) {
     return {};
 }
 
-Status PhysicsWorld::resetForces(BodyId body) {
+Status PhysicsWorld::resetForces(BodyId body)
+{
     auto b = liveBody(body);
     if (!b) {
         return fail(b.error());
@@ -265,7 +306,8 @@ Status PhysicsWorld::resetForces(BodyId body) {
     return {};
 }
 
-Status PhysicsWorld::applyImpulse(BodyId body, Vec2 impulse, Vec2 offset) {
+Status PhysicsWorld::applyImpulse(BodyId body, Vec2 impulse, Vec2 offset)
+{
     auto b = liveBody(body);
     if (!b) {
         return fail(b.error());
@@ -285,7 +327,8 @@ Status PhysicsWorld::applyImpulse(BodyId body, Vec2 impulse, Vec2 offset) {
 
 // --- Shapes ----------------------------------------------------------------------------------
 
-Result<ShapeId> PhysicsWorld::adoptShape(cpShape* shape, BodyId body) {
+Result<ShapeId> PhysicsWorld::adoptShape(cpShape* shape, BodyId body)
+{
     const ShapeId id{nextShapeId_++};
     cpShapeSetUserData(shape, packId(id.value));
     cpShapeSetElasticity(shape, 0.0);
@@ -294,7 +337,8 @@ Result<ShapeId> PhysicsWorld::adoptShape(cpShape* shape, BodyId body) {
     return id;
 }
 
-Result<ShapeId> PhysicsWorld::createCircle(BodyId body, double radius, Vec2 offset) {
+Result<ShapeId> PhysicsWorld::createCircle(BodyId body, double radius, Vec2 offset)
+{
     auto b = liveBody(body);
     if (!b) {
         return fail(b.error());
@@ -308,7 +352,8 @@ Result<ShapeId> PhysicsWorld::createCircle(BodyId body, double radius, Vec2 offs
     return adoptShape(cpCircleShapeNew(*b, radius, toCp(offset)), body);
 }
 
-Result<ShapeId> PhysicsWorld::createPolygon(BodyId body, std::span<const Vec2> vertices, Vec2 offset) {
+Result<ShapeId> PhysicsWorld::createPolygon(BodyId body, std::span<const Vec2> vertices, Vec2 offset)
+{
     auto b = liveBody(body);
     if (!b) {
         return fail(b.error());
@@ -320,12 +365,13 @@ Result<ShapeId> PhysicsWorld::createPolygon(BodyId body, std::span<const Vec2> v
     if (!hull) {
         return fail(hull.error());
     }
-    cpShape* shape = cpPolyShapeNew(*b, static_cast<int>(hull->size()), hull->data(),
-                                    cpTransformTranslate(toCp(offset)), 0.0);
+    cpShape* shape =
+        cpPolyShapeNew(*b, static_cast<int>(hull->size()), hull->data(), cpTransformTranslate(toCp(offset)), 0.0);
     return adoptShape(shape, body);
 }
 
-Status PhysicsWorld::addShape(ShapeId id) {
+Status PhysicsWorld::addShape(ShapeId id)
+{
     ShapeRecord* rec = findShape(id);
     if (rec == nullptr || rec->dying) {
         return fail("unknown or freed " + shapeName(id));
@@ -342,7 +388,8 @@ Status PhysicsWorld::addShape(ShapeId id) {
     return {};
 }
 
-Status PhysicsWorld::addStaticShape(ShapeId id) {
+Status PhysicsWorld::addStaticShape(ShapeId id)
+{
     const ShapeRecord* rec = findShape(id);
     if (rec != nullptr && !rec->dying && !isStaticBody(findBody(rec->body)->body)) {
         return fail(shapeName(id) + " is on a moving body and cannot be added as static");
@@ -350,7 +397,8 @@ Status PhysicsWorld::addStaticShape(ShapeId id) {
     return addShape(id);
 }
 
-Status PhysicsWorld::removeShape(ShapeId id) {
+Status PhysicsWorld::removeShape(ShapeId id)
+{
     ShapeRecord* rec = findShape(id);
     if (rec == nullptr || rec->dying) {
         return fail("unknown or freed " + shapeName(id));
@@ -363,7 +411,8 @@ Status PhysicsWorld::removeShape(ShapeId id) {
     return {};
 }
 
-Status PhysicsWorld::freeShape(ShapeId id) {
+Status PhysicsWorld::freeShape(ShapeId id)
+{
     ShapeRecord* rec = findShape(id);
     if (rec == nullptr || rec->dying) {
         return fail("unknown or freed " + shapeName(id));
@@ -374,7 +423,8 @@ Status PhysicsWorld::freeShape(ShapeId id) {
     return {};
 }
 
-Result<BodyId> PhysicsWorld::bodyOf(ShapeId shape) const {
+Result<BodyId> PhysicsWorld::bodyOf(ShapeId shape) const
+{
     auto s = liveShape(shape);
     if (!s) {
         return fail(s.error());
@@ -382,7 +432,8 @@ Result<BodyId> PhysicsWorld::bodyOf(ShapeId shape) const {
     return findShape(shape)->body;
 }
 
-Result<CollisionType> PhysicsWorld::collisionType(ShapeId shape) const {
+Result<CollisionType> PhysicsWorld::collisionType(ShapeId shape) const
+{
     auto s = liveShape(shape);
     if (!s) {
         return fail(s.error());
@@ -390,7 +441,8 @@ Result<CollisionType> PhysicsWorld::collisionType(ShapeId shape) const {
     return static_cast<CollisionType>(cpShapeGetCollisionType(*s));
 }
 
-Status PhysicsWorld::setCollisionType(ShapeId shape, CollisionType type) {
+Status PhysicsWorld::setCollisionType(ShapeId shape, CollisionType type)
+{
     auto s = liveShape(shape);
     if (!s) {
         return fail(s.error());
@@ -402,7 +454,8 @@ Status PhysicsWorld::setCollisionType(ShapeId shape, CollisionType type) {
     return {};
 }
 
-Status PhysicsWorld::setElasticity(ShapeId shape, double elasticity) {
+Status PhysicsWorld::setElasticity(ShapeId shape, double elasticity)
+{
     auto s = liveShape(shape);
     if (!s) {
         return fail(s.error());
@@ -414,7 +467,8 @@ Status PhysicsWorld::setElasticity(ShapeId shape, double elasticity) {
     return {};
 }
 
-Status PhysicsWorld::setFriction(ShapeId shape, double friction) {
+Status PhysicsWorld::setFriction(ShapeId shape, double friction)
+{
     auto s = liveShape(shape);
     if (!s) {
         return fail(s.error());
@@ -428,7 +482,8 @@ Status PhysicsWorld::setFriction(ShapeId shape, double friction) {
 
 // --- Carrying out structural changes ---------------------------------------------------------
 
-void PhysicsWorld::syncShape(ShapeId id) {
+void PhysicsWorld::syncShape(ShapeId id)
+{
     const ShapeRecord* rec = findShape(id);
     if (rec == nullptr) {
         return;
@@ -445,7 +500,8 @@ void PhysicsWorld::syncShape(ShapeId id) {
     }
 }
 
-void PhysicsWorld::syncBody(BodyId id) {
+void PhysicsWorld::syncBody(BodyId id)
+{
     const BodyRecord* rec = findBody(id);
     if (rec == nullptr || rec->ownedBySpace) {
         return;
@@ -465,7 +521,8 @@ void PhysicsWorld::syncBody(BodyId id) {
     }
 }
 
-void PhysicsWorld::freeShapeNow(ShapeId id) {
+void PhysicsWorld::freeShapeNow(ShapeId id)
+{
     const ShapeRecord* rec = findShape(id);
     if (rec == nullptr) {
         return;
@@ -478,7 +535,8 @@ void PhysicsWorld::freeShapeNow(ShapeId id) {
     cpShapeFree(shape);
 }
 
-void PhysicsWorld::freeBodyNow(BodyId id) {
+void PhysicsWorld::freeBodyNow(BodyId id)
+{
     if (findBody(id) == nullptr) {
         return;
     }

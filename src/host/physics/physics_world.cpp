@@ -15,9 +15,13 @@ constexpr int kMaxStepsPerFrame = 100;
 // Marks an arbiter whose begin was reported, so that its separation is reported too.
 void* const kReported = reinterpret_cast<void*>(static_cast<std::uintptr_t>(1));
 
-PhysicsWorld* worldOf(cpSpace* space) { return static_cast<PhysicsWorld*>(cpSpaceGetUserData(space)); }
+PhysicsWorld* worldOf(cpSpace* space)
+{
+    return static_cast<PhysicsWorld*>(cpSpaceGetUserData(space));
+}
 
-Contact contactOf(cpArbiter* arbiter) {
+Contact contactOf(cpArbiter* arbiter)
+{
     CP_ARBITER_GET_SHAPES(arbiter, a, b);
     Contact contact;
     contact.typeA = static_cast<CollisionType>(cpShapeGetCollisionType(a));
@@ -45,7 +49,8 @@ struct DepthGuard {
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
-std::string validateConfig(const WorldConfig& c) {
+std::string validateConfig(const WorldConfig& c)
+{
     const FieldLimits& l = c.limits;
     if (!finite(l.bottom) || !finite(l.top) || !finite(l.left) || !finite(l.right)) {
         return "field limits must be finite";
@@ -75,7 +80,8 @@ std::string validateConfig(const WorldConfig& c) {
 
 // --- Chipmunk call-backs -------------------------------------------------------------------
 
-cpBool ChipmunkCallbacks::begin(cpArbiter* arbiter, cpSpace* space, cpDataPointer) {
+cpBool ChipmunkCallbacks::begin(cpArbiter* arbiter, cpSpace* space, cpDataPointer)
+{
     PhysicsWorld* world = worldOf(space);
     if (world->shuttingDown_) {
         return cpFalse;
@@ -101,7 +107,8 @@ cpBool ChipmunkCallbacks::begin(cpArbiter* arbiter, cpSpace* space, cpDataPointe
     }
 }
 
-void ChipmunkCallbacks::separate(cpArbiter* arbiter, cpSpace* space, cpDataPointer) {
+void ChipmunkCallbacks::separate(cpArbiter* arbiter, cpSpace* space, cpDataPointer)
+{
     PhysicsWorld* world = worldOf(space);
     if (world->shuttingDown_ || cpArbiterGetUserData(arbiter) != kReported) {
         return;
@@ -121,7 +128,8 @@ void ChipmunkCallbacks::separate(cpArbiter* arbiter, cpSpace* space, cpDataPoint
     }
 }
 
-void ChipmunkCallbacks::updateVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) {
+void ChipmunkCallbacks::updateVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt)
+{
     const PhysicsWorld* world = worldOf(cpBodyGetSpace(body));
     if (world->zeroStep_) {
         return;
@@ -139,7 +147,8 @@ void ChipmunkCallbacks::updateVelocity(cpBody* body, cpVect gravity, cpFloat dam
     }
 }
 
-void ChipmunkCallbacks::updatePosition(cpBody* body, cpFloat dt) {
+void ChipmunkCallbacks::updatePosition(cpBody* body, cpFloat dt)
+{
     if (!worldOf(cpBodyGetSpace(body))->zeroStep_) {
         cpBodyUpdatePosition(body, dt);
     }
@@ -147,7 +156,8 @@ void ChipmunkCallbacks::updatePosition(cpBody* body, cpFloat dt) {
 
 // --- Life ------------------------------------------------------------------------------------
 
-Result<std::unique_ptr<PhysicsWorld>> PhysicsWorld::create(const WorldConfig& config, StepCallback onStep) {
+Result<std::unique_ptr<PhysicsWorld>> PhysicsWorld::create(const WorldConfig& config, StepCallback onStep)
+{
     if (std::string problem = validateConfig(config); !problem.empty()) {
         return fail(std::move(problem));
     }
@@ -163,7 +173,8 @@ Result<std::unique_ptr<PhysicsWorld>> PhysicsWorld::create(const WorldConfig& co
 }
 
 PhysicsWorld::PhysicsWorld(const WorldConfig& config, StepCallback onStep, cpSpace* space)
-    : config_(config), onStep_(std::move(onStep)), space_(space), stepsPerFrame_(config.stepsPerFrame) {
+    : config_(config), onStep_(std::move(onStep)), space_(space), stepsPerFrame_(config.stepsPerFrame)
+{
     cpSpaceSetUserData(space_, this);
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
     handler->beginFunc = &ChipmunkCallbacks::begin;
@@ -176,7 +187,8 @@ PhysicsWorld::PhysicsWorld(const WorldConfig& config, StepCallback onStep, cpSpa
     bodies_.emplace(staticBody_.value, BodyRecord{ground, true, true, false});
 }
 
-Status PhysicsWorld::buildWalls() {
+Status PhysicsWorld::buildWalls()
+{
     const FieldLimits& l = config_.limits;
     const double t = config_.wallThickness;
     const std::array<cpBB, 4> boxes{
@@ -203,7 +215,8 @@ Status PhysicsWorld::buildWalls() {
     return {};
 }
 
-PhysicsWorld::~PhysicsWorld() {
+PhysicsWorld::~PhysicsWorld()
+{
     shuttingDown_ = true;
     for (auto& [id, rec] : shapes_) {
         if (cpShapeGetSpace(rec.shape) != nullptr) {
@@ -228,9 +241,13 @@ PhysicsWorld::~PhysicsWorld() {
 
 // --- Deferral --------------------------------------------------------------------------------
 
-bool PhysicsWorld::mustDefer() const { return callbackDepth_ > 0 || cpSpaceIsLocked(space_); }
+bool PhysicsWorld::mustDefer() const
+{
+    return callbackDepth_ > 0 || cpSpaceIsLocked(space_);
+}
 
-void PhysicsWorld::structural(Callback op) {
+void PhysicsWorld::structural(Callback op)
+{
     if (mustDefer()) {
         deferred_.push_back(std::move(op));
         return;
@@ -240,7 +257,8 @@ void PhysicsWorld::structural(Callback op) {
     rethrowPending();
 }
 
-void PhysicsWorld::flushDeferred() {
+void PhysicsWorld::flushDeferred()
+{
     if (flushing_ || mustDefer()) {
         return;
     }
@@ -252,7 +270,8 @@ void PhysicsWorld::flushDeferred() {
     }
 }
 
-void PhysicsWorld::runOutsideStep(Callback fn) {
+void PhysicsWorld::runOutsideStep(Callback fn)
+{
     if (!fn) {
         return;
     }
@@ -263,7 +282,8 @@ void PhysicsWorld::runOutsideStep(Callback fn) {
     }
 }
 
-void PhysicsWorld::rethrowPending() {
+void PhysicsWorld::rethrowPending()
+{
     if (pendingError_) {
         std::rethrow_exception(std::exchange(pendingError_, nullptr));
     }
@@ -271,7 +291,8 @@ void PhysicsWorld::rethrowPending() {
 
 // --- Motion control --------------------------------------------------------------------------
 
-Status PhysicsWorld::setReduceNum(double reduceNum) {
+Status PhysicsWorld::setReduceNum(double reduceNum)
+{
     if (!finite(reduceNum) || reduceNum < 0.0) {
         return fail("the slow-down number must be finite and not negative");
     }
@@ -279,7 +300,8 @@ Status PhysicsWorld::setReduceNum(double reduceNum) {
     return {};
 }
 
-Status PhysicsWorld::setStepsPerFrame(int steps) {
+Status PhysicsWorld::setStepsPerFrame(int steps)
+{
     if (steps < 0 || steps > kMaxStepsPerFrame) {
         return fail("steps per frame must be between 0 and " + std::to_string(kMaxStepsPerFrame));
     }
@@ -287,7 +309,8 @@ Status PhysicsWorld::setStepsPerFrame(int steps) {
     return {};
 }
 
-Status PhysicsWorld::step() {
+Status PhysicsWorld::step()
+{
     if (inStep_) {
         return fail("a physics step is already in progress");
     }
@@ -305,7 +328,8 @@ Status PhysicsWorld::step() {
     return {};
 }
 
-Status PhysicsWorld::stepFrame() {
+Status PhysicsWorld::stepFrame()
+{
     if (inStep_) {
         return fail("a physics step is already in progress");
     }
@@ -321,7 +345,8 @@ Status PhysicsWorld::stepFrame() {
     return {};
 }
 
-Status PhysicsWorld::stepZero() {
+Status PhysicsWorld::stepZero()
+{
     if (mustDefer()) {
         return fail("cannot step from inside a contact handler");
     }
@@ -329,7 +354,8 @@ Status PhysicsWorld::stepZero() {
     return {};
 }
 
-void PhysicsWorld::advance(double dt, bool zero) {
+void PhysicsWorld::advance(double dt, bool zero)
+{
     // A zero step runs the engine over a whole step length with motion switched off (the
     // engine skips a step of 0 s entirely), so that its contact caches stay consistent.
     zeroStep_ = zero;
@@ -349,7 +375,8 @@ void PhysicsWorld::advance(double dt, bool zero) {
 
 // --- Hit-stop and contacts -------------------------------------------------------------------
 
-Status PhysicsWorld::hitStop(int steps, Callback onEnd) {
+Status PhysicsWorld::hitStop(int steps, Callback onEnd)
+{
     if (steps < 0) {
         return fail("a hit-stop cannot hold a negative number of steps");
     }
@@ -367,14 +394,16 @@ Status PhysicsWorld::hitStop(int steps, Callback onEnd) {
     return {};
 }
 
-void PhysicsWorld::finishHitStop() {
+void PhysicsWorld::finishHitStop()
+{
     std::vector<Callback> ends = std::exchange(hitStopEnds_, {});
     for (Callback& end : ends) {
         end();
     }
 }
 
-void PhysicsWorld::registerDealSpeedHandler(Callback handler) {
+void PhysicsWorld::registerDealSpeedHandler(Callback handler)
+{
     if (handler) {
         dealSpeedHandlers_.push_back(std::move(handler));
     }

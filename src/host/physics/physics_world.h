@@ -43,8 +43,7 @@ public:
     // Builds the space, its static body and the four walls around the field: solid static
     // boxes outside the limits, collision type 1. `onStep` (may be empty) runs after every
     // step that advances the space.
-    static Result<std::unique_ptr<PhysicsWorld>> create(const WorldConfig& config,
-                                                        StepCallback onStep = {});
+    static Result<std::unique_ptr<PhysicsWorld>> create(const WorldConfig& config, StepCallback onStep = {});
 
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -231,11 +230,11 @@ private:
     int stepsPerFrame_ = 2;
     int holdSteps_ = 0;
     bool running_ = true;
-    bool inStep_ = false;      // step(), stepFrame() in progress
-    bool zeroStep_ = false;    // bodies keep their place and speed this step
+    bool inStep_ = false;   // step(), stepFrame() in progress
+    bool zeroStep_ = false; // bodies keep their place and speed this step
     bool flushing_ = false;
     bool shuttingDown_ = false;
-    int callbackDepth_ = 0;    // inside a contact handler
+    int callbackDepth_ = 0; // inside a contact handler
 };
 
 // Moment of inertia of a ring (inner radius 0: a disc) of the given mass.

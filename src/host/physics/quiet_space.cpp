@@ -6,7 +6,8 @@
 
 namespace host::physics {
 
-cpSpace* newSpaceQuietly() {
+cpSpace* newSpaceQuietly()
+{
     std::fflush(stdout);
     const int saved = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);

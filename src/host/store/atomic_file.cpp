@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string describe(std::string_view what, const fs::path& path, int err) {
+std::string describe(std::string_view what, const fs::path& path, int err)
+{
     std::string text(what);
     text += " ";
     text += path.string();
@@ -28,9 +29,13 @@ std::string describe(std::string_view what, const fs::path& path, int err) {
     return text;
 }
 
-mode_t toMode(fs::perms perms) { return static_cast<mode_t>(perms & fs::perms::mask); }
+mode_t toMode(fs::perms perms)
+{
+    return static_cast<mode_t>(perms & fs::perms::mask);
+}
 
-std::optional<std::string> writeAll(int fd, std::string_view bytes, const fs::path& path) {
+std::optional<std::string> writeAll(int fd, std::string_view bytes, const fs::path& path)
+{
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
@@ -46,7 +51,8 @@ std::optional<std::string> writeAll(int fd, std::string_view bytes, const fs::pa
 
 } // namespace
 
-std::optional<std::string> createDirectories(const fs::path& dir, fs::perms perms) {
+std::optional<std::string> createDirectories(const fs::path& dir, fs::perms perms)
+{
     if (dir.empty()) {
         return std::nullopt;
     }
@@ -74,7 +80,8 @@ std::optional<std::string> createDirectories(const fs::path& dir, fs::perms perm
     return std::nullopt;
 }
 
-std::optional<std::string> syncDirectory(const fs::path& dir) {
+std::optional<std::string> syncDirectory(const fs::path& dir)
+{
     const fs::path target = dir.empty() ? fs::path(".") : dir;
     FileDescriptor fd(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -87,8 +94,8 @@ std::optional<std::string> syncDirectory(const fs::path& dir) {
     return std::nullopt;
 }
 
-std::optional<std::string> writeFileAtomically(const fs::path& file, std::string_view bytes,
-                                               fs::perms perms) {
+std::optional<std::string> writeFileAtomically(const fs::path& file, std::string_view bytes, fs::perms perms)
+{
     if (file.filename().empty()) {
         return "not a file name: " + file.string();
     }
@@ -130,13 +137,12 @@ std::optional<std::string> writeFileAtomically(const fs::path& file, std::string
     return syncDirectory(folder);
 }
 
-std::optional<FileReadError> readWholeFile(const fs::path& file, std::string& out,
-                                           std::size_t maxBytes) {
+std::optional<FileReadError> readWholeFile(const fs::path& file, std::string& out, std::size_t maxBytes)
+{
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         const int err = errno;
-        return FileReadError{err == ENOENT ? FileReadError::Kind::missing
-                                           : FileReadError::Kind::failed,
+        return FileReadError{err == ENOENT ? FileReadError::Kind::missing : FileReadError::Kind::failed,
                              describe("cannot open", file, err)};
     }
     struct stat info {};
@@ -148,8 +154,7 @@ std::optional<FileReadError> readWholeFile(const fs::path& file, std::string& ou
     }
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
         return FileReadError{FileReadError::Kind::tooLarge,
-                             "file larger than " + std::to_string(maxBytes) +
-                                 " bytes: " + file.string()};
+                             "file larger than " + std::to_string(maxBytes) + " bytes: " + file.string()};
     }
 
     std::string content;
@@ -169,8 +174,7 @@ std::optional<FileReadError> readWholeFile(const fs::path& file, std::string& ou
         // The file may grow while we read it; the limit holds all the same.
         if (content.size() + static_cast<std::size_t>(got) > maxBytes) {
             return FileReadError{FileReadError::Kind::tooLarge,
-                                 "file larger than " + std::to_string(maxBytes) +
-                                     " bytes: " + file.string()};
+                                 "file larger than " + std::to_string(maxBytes) + " bytes: " + file.string()};
         }
         content.append(chunk, static_cast<std::size_t>(got));
     }
@@ -178,7 +182,8 @@ std::optional<FileReadError> readWholeFile(const fs::path& file, std::string& ou
     return std::nullopt;
 }
 
-std::optional<std::string> moveAsideCorrupt(const fs::path& file) {
+std::optional<std::string> moveAsideCorrupt(const fs::path& file)
+{
     fs::path aside = file;
     aside += ".corrupt";
     if (::rename(file.c_str(), aside.c_str()) != 0) {

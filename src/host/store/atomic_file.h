@@ -11,8 +11,8 @@ namespace host::store {
 
 // Permissions of an ordinary store file (rw-r--r--) and of a file holding secrets (rw-------).
 inline constexpr std::filesystem::perms kNormalFilePerms =
-    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-    std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read |
+    std::filesystem::perms::others_read;
 inline constexpr std::filesystem::perms kPrivateFilePerms =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
@@ -24,8 +24,7 @@ inline constexpr std::size_t kMaxStoreFileBytes = std::size_t{16} << 20;
 // it is complete), write, fsync, set `perms`, rename over `file`, fsync of the folder.
 // Missing folders on the way are created with owner-only access (rwx------).
 // On failure the old file is untouched and the temporary file removed; gives the reason.
-std::optional<std::string> writeFileAtomically(const std::filesystem::path& file,
-                                               std::string_view bytes,
+std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                                std::filesystem::perms perms = kNormalFilePerms);
 
 struct FileReadError {
@@ -40,8 +39,7 @@ std::optional<FileReadError> readWholeFile(const std::filesystem::path& file, st
                                            std::size_t maxBytes = kMaxStoreFileBytes);
 
 // Creates `dir` and any missing parents with `perms`; an existing folder is left as it is.
-std::optional<std::string> createDirectories(const std::filesystem::path& dir,
-                                             std::filesystem::perms perms);
+std::optional<std::string> createDirectories(const std::filesystem::path& dir, std::filesystem::perms perms);
 
 // fsync of a folder, so that a rename or a new entry in it survives a crash.
 std::optional<std::string> syncDirectory(const std::filesystem::path& dir);

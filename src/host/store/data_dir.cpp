@@ -18,11 +18,15 @@ namespace {
 
 constexpr const char* kAppFolder = "ballcards";
 
-bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
+bool isSet(const char* value)
+{
+    return value != nullptr && *value != '\0';
+}
 
 } // namespace
 
-fs::path defaultDataDirFrom(const char* xdgDataHome, const char* home, const fs::path& tempDir) {
+fs::path defaultDataDirFrom(const char* xdgDataHome, const char* home, const fs::path& tempDir)
+{
     if (isSet(xdgDataHome) && fs::path(xdgDataHome).is_absolute()) {
         return fs::path(xdgDataHome) / kAppFolder;
     }
@@ -32,7 +36,8 @@ fs::path defaultDataDirFrom(const char* xdgDataHome, const char* home, const fs:
     return tempDir / (std::string(kAppFolder) + "-" + std::to_string(::geteuid()));
 }
 
-fs::path defaultDataDir() {
+fs::path defaultDataDir()
+{
     std::error_code error;
     fs::path temp = fs::temp_directory_path(error);
     if (error) {
@@ -41,7 +46,8 @@ fs::path defaultDataDir() {
     return defaultDataDirFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), temp);
 }
 
-std::optional<std::string> ensureDataDir(const fs::path& dir) {
+std::optional<std::string> ensureDataDir(const fs::path& dir)
+{
     if (dir.empty()) {
         return "no data folder given";
     }

@@ -1,6 +1,5 @@
 #include "host/store/protected_store.h"
 
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -28,16 +27,19 @@ constexpr std::size_t kHeaderBytes = kMagic.size() + crypto_secretbox_NONCEBYTES
 constexpr std::size_t kMaxSecretsBytes = std::size_t{1} << 20;
 constexpr mode_t kKeyMode = S_IRUSR | S_IWUSR;
 
-void wipe(std::string& text) {
+void wipe(std::string& text)
+{
     sodium_memzero(text.data(), text.size());
     text.clear();
 }
 
-std::string describe(std::string_view what, const fs::path& path, int err) {
+std::string describe(std::string_view what, const fs::path& path, int err)
+{
     return std::string(what) + " " + path.string() + ": " + std::strerror(err);
 }
 
-bool isUtf8(std::string_view text) {
+bool isUtf8(std::string_view text)
+{
     // The JSON writer is the check: it refuses invalid UTF-8 with a type error.
     std::string dumped;
     try {
@@ -53,8 +55,8 @@ bool isUtf8(std::string_view text) {
 
 ProtectedStore::ProtectedStore() : sodiumReady_(sodium_init() >= 0) {}
 
-ProtectedStore::ProtectedStore(fs::path dir)
-    : dir_(std::move(dir)), sodiumReady_(sodium_init() >= 0) {
+ProtectedStore::ProtectedStore(fs::path dir) : dir_(std::move(dir)), sodiumReady_(sodium_init() >= 0)
+{
     if (!sodiumReady_) {
         loadError_ = "protected store unavailable: libsodium failed to initialise";
         return;
@@ -62,19 +64,22 @@ ProtectedStore::ProtectedStore(fs::path dir)
     load();
 }
 
-ProtectedStore::~ProtectedStore() {
+ProtectedStore::~ProtectedStore()
+{
     wipeValues();
     sodium_memzero(key_.data(), key_.size());
 }
 
-void ProtectedStore::wipeValues() {
+void ProtectedStore::wipeValues()
+{
     for (auto& entry : values_) {
         wipe(entry.second);
     }
     values_.clear();
 }
 
-void ProtectedStore::addLoadError(const std::string& text) {
+void ProtectedStore::addLoadError(const std::string& text)
+{
     if (loadError_) {
         *loadError_ += "; " + text;
     } else {
@@ -82,7 +87,8 @@ void ProtectedStore::addLoadError(const std::string& text) {
     }
 }
 
-void ProtectedStore::load() {
+void ProtectedStore::load()
+{
     bool keyWrongSize = false;
     const auto keyError = loadKey(keyWrongSize);
     if (keyError) {
@@ -119,7 +125,8 @@ void ProtectedStore::load() {
     }
 }
 
-std::optional<std::string> ProtectedStore::loadKey(bool& wrongSize) {
+std::optional<std::string> ProtectedStore::loadKey(bool& wrongSize)
+{
     wrongSize = false;
     const fs::path path = keyFile();
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
@@ -165,11 +172,11 @@ std::optional<std::string> ProtectedStore::loadKey(bool& wrongSize) {
     return problem;
 }
 
-std::optional<std::string> ProtectedStore::createKey() {
+std::optional<std::string> ProtectedStore::createKey()
+{
     const fs::path path = keyFile();
     // O_EXCL: never take over a file someone else put there, and never widen its mode.
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             kKeyMode));
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kKeyMode));
     if (fd.get() < 0) {
         if (errno == EEXIST) {
             // Another instance made it meanwhile: use that one.
@@ -218,7 +225,8 @@ std::optional<std::string> ProtectedStore::createKey() {
     return std::nullopt;
 }
 
-std::optional<std::string> ProtectedStore::decode(const std::string& bytes) {
+std::optional<std::string> ProtectedStore::decode(const std::string& bytes)
+{
     const std::string_view view(bytes);
     if (view.size() >= kMagic.size() && view.substr(0, kMagic.size()) != kMagic) {
         return "unknown format";
@@ -230,8 +238,8 @@ std::optional<std::string> ProtectedStore::decode(const std::string& bytes) {
     const auto* sealed = reinterpret_cast<const unsigned char*>(bytes.data() + kHeaderBytes);
     const std::size_t sealedSize = bytes.size() - kHeaderBytes;
     std::string plain(sealedSize - crypto_secretbox_MACBYTES, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), sealed,
-                                   sealedSize, nonce, key_.data()) != 0) {
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), sealed, sealedSize, nonce,
+                                   key_.data()) != 0) {
         return "authentication failed (tampered, or sealed with another key)";
     }
 
@@ -267,7 +275,8 @@ std::optional<std::string> ProtectedStore::decode(const std::string& bytes) {
     return std::nullopt;
 }
 
-std::optional<std::string> ProtectedStore::get(std::string_view key) const {
+std::optional<std::string> ProtectedStore::get(std::string_view key) const
+{
     const auto found = values_.find(key);
     if (found == values_.end()) {
         return std::nullopt;
@@ -275,9 +284,13 @@ std::optional<std::string> ProtectedStore::get(std::string_view key) const {
     return found->second;
 }
 
-bool ProtectedStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool ProtectedStore::has(std::string_view key) const
+{
+    return values_.find(key) != values_.end();
+}
 
-std::optional<std::string> ProtectedStore::set(std::string_view key, std::string_view value) {
+std::optional<std::string> ProtectedStore::set(std::string_view key, std::string_view value)
+{
     if (!isUtf8(key)) {
         return "protected store key is not UTF-8 text";
     }
@@ -297,7 +310,8 @@ std::optional<std::string> ProtectedStore::set(std::string_view key, std::string
     return std::nullopt;
 }
 
-void ProtectedStore::remove(std::string_view key) {
+void ProtectedStore::remove(std::string_view key)
+{
     const auto found = values_.find(key);
     if (found == values_.end()) {
         return;
@@ -307,7 +321,8 @@ void ProtectedStore::remove(std::string_view key) {
     dirty_ = true;
 }
 
-std::optional<std::string> ProtectedStore::flush() {
+std::optional<std::string> ProtectedStore::flush()
+{
     if (!dirty_) {
         return std::nullopt;
     }
@@ -341,8 +356,7 @@ std::optional<std::string> ProtectedStore::flush() {
     auto* nonce = reinterpret_cast<unsigned char*>(bytes.data() + kMagic.size());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(reinterpret_cast<unsigned char*>(bytes.data() + kHeaderBytes),
-                          reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nonce,
-                          key_.data());
+                          reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nonce, key_.data());
     wipe(plain);
 
     if (auto error = writeFileAtomically(secretsFile(), bytes, kPrivateFilePerms)) {

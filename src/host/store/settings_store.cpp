@@ -14,7 +14,8 @@ using nlohmann::json;
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmed(std::string_view text)
+{
     constexpr std::string_view space = " \t\r\n\f\v";
     const auto first = text.find_first_not_of(space);
     if (first == std::string_view::npos) {
@@ -25,7 +26,8 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // The boolean or number a text spells (see the header), or nothing.
-std::optional<json> scalarFromText(std::string_view raw) {
+std::optional<json> scalarFromText(std::string_view raw)
+{
     std::string_view text = trimmed(raw);
     if (text == "true") {
         return json(true);
@@ -55,7 +57,8 @@ std::optional<json> scalarFromText(std::string_view raw) {
 }
 
 // A stored value as a boolean or number: text is read as what it spells.
-std::optional<json> asScalar(const json& value) {
+std::optional<json> asScalar(const json& value)
+{
     if (value.is_string()) {
         return scalarFromText(value.get_ref<const std::string&>());
     }
@@ -65,7 +68,8 @@ std::optional<json> asScalar(const json& value) {
     return std::nullopt;
 }
 
-std::optional<long long> integerOf(const json& scalar) {
+std::optional<long long> integerOf(const json& scalar)
+{
     if (scalar.is_boolean()) {
         return scalar.get<bool>() ? 1 : 0;
     }
@@ -91,7 +95,8 @@ std::optional<long long> integerOf(const json& scalar) {
     return std::nullopt;
 }
 
-std::optional<double> floatOf(const json& scalar) {
+std::optional<double> floatOf(const json& scalar)
+{
     if (scalar.is_boolean()) {
         return scalar.get<bool>() ? 1.0 : 0.0;
     }
@@ -101,7 +106,8 @@ std::optional<double> floatOf(const json& scalar) {
     return std::nullopt;
 }
 
-std::optional<bool> boolOf(const json& scalar) {
+std::optional<bool> boolOf(const json& scalar)
+{
     if (scalar.is_boolean()) {
         return scalar.get<bool>();
     }
@@ -118,12 +124,14 @@ std::optional<bool> boolOf(const json& scalar) {
     return std::nullopt;
 }
 
-std::string dumpJson(const json& value) {
+std::string dumpJson(const json& value)
+{
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 // JSON has no NaN or infinity; such a float is kept as the text from_chars reads back.
-json floatValue(double value) {
+json floatValue(double value)
+{
     if (std::isnan(value)) {
         return "nan";
     }
@@ -137,7 +145,8 @@ json floatValue(double value) {
 
 SettingsStore::SettingsStore() = default;
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file))
+{
     std::string bytes;
     if (auto readError = readWholeFile(file_, bytes)) {
         if (readError->kind == FileReadError::Kind::missing) {
@@ -164,12 +173,14 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
     }
 }
 
-const json* SettingsStore::find(std::string_view key) const {
+const json* SettingsStore::find(std::string_view key) const
+{
     const auto found = values_.find(std::string(key));
     return found == values_.end() ? nullptr : &*found;
 }
 
-std::string SettingsStore::getString(std::string_view key, std::string_view fallback) const {
+std::string SettingsStore::getString(std::string_view key, std::string_view fallback) const
+{
     const json* value = find(key);
     if (value == nullptr) {
         return std::string(fallback);
@@ -183,7 +194,8 @@ std::string SettingsStore::getString(std::string_view key, std::string_view fall
     return std::string(fallback);
 }
 
-long long SettingsStore::getInteger(std::string_view key, long long fallback) const {
+long long SettingsStore::getInteger(std::string_view key, long long fallback) const
+{
     const json* value = find(key);
     if (value == nullptr) {
         return fallback;
@@ -193,7 +205,8 @@ long long SettingsStore::getInteger(std::string_view key, long long fallback) co
     return integer.value_or(fallback);
 }
 
-bool SettingsStore::getBool(std::string_view key, bool fallback) const {
+bool SettingsStore::getBool(std::string_view key, bool fallback) const
+{
     const json* value = find(key);
     if (value == nullptr) {
         return fallback;
@@ -203,7 +216,8 @@ bool SettingsStore::getBool(std::string_view key, bool fallback) const {
     return flag.value_or(fallback);
 }
 
-double SettingsStore::getFloat(std::string_view key, double fallback) const {
+double SettingsStore::getFloat(std::string_view key, double fallback) const
+{
     const json* value = find(key);
     if (value == nullptr) {
         return fallback;
@@ -213,9 +227,13 @@ double SettingsStore::getFloat(std::string_view key, double fallback) const {
     return number.value_or(fallback);
 }
 
-bool SettingsStore::has(std::string_view key) const { return find(key) != nullptr; }
+bool SettingsStore::has(std::string_view key) const
+{
+    return find(key) != nullptr;
+}
 
-void SettingsStore::assign(std::string_view key, json value) {
+void SettingsStore::assign(std::string_view key, json value)
+{
     auto& slot = values_[std::string(key)];
     // json compares 1 and 1.0 as equal; a change of type is a change all the same.
     if (slot.type() == value.type() && slot == value) {
@@ -225,23 +243,35 @@ void SettingsStore::assign(std::string_view key, json value) {
     dirty_ = true;
 }
 
-void SettingsStore::setString(std::string_view key, std::string_view value) {
+void SettingsStore::setString(std::string_view key, std::string_view value)
+{
     assign(key, json(std::string(value)));
 }
 
-void SettingsStore::setInteger(std::string_view key, long long value) { assign(key, json(value)); }
+void SettingsStore::setInteger(std::string_view key, long long value)
+{
+    assign(key, json(value));
+}
 
-void SettingsStore::setBool(std::string_view key, bool value) { assign(key, json(value)); }
+void SettingsStore::setBool(std::string_view key, bool value)
+{
+    assign(key, json(value));
+}
 
-void SettingsStore::setFloat(std::string_view key, double value) { assign(key, floatValue(value)); }
+void SettingsStore::setFloat(std::string_view key, double value)
+{
+    assign(key, floatValue(value));
+}
 
-void SettingsStore::remove(std::string_view key) {
+void SettingsStore::remove(std::string_view key)
+{
     if (values_.erase(std::string(key)) > 0) {
         dirty_ = true;
     }
 }
 
-std::optional<std::string> SettingsStore::flush() {
+std::optional<std::string> SettingsStore::flush()
+{
     if (!dirty_) {
         return std::nullopt;
     }

@@ -12,12 +12,12 @@ struct TooDeep {};
 
 } // namespace
 
-std::optional<std::string> parseJsonLimited(std::string_view text, nlohmann::json& out,
-                                            int maxDepth) {
+std::optional<std::string> parseJsonLimited(std::string_view text, nlohmann::json& out, int maxDepth)
+{
     // The callback sees the number of containers already open when a new one starts.
     auto limitDepth = [maxDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        const bool opens = event == nlohmann::json::parse_event_t::object_start ||
-                           event == nlohmann::json::parse_event_t::array_start;
+        const bool opens =
+            event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
         if (opens && depth >= maxDepth) {
             throw TooDeep{};
         }

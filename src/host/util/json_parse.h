@@ -15,7 +15,6 @@ inline constexpr int kMaxJsonDepth = 64;
 
 // Parses `text` into `out`. Gives the reason when the text is not JSON or nests deeper than
 // `maxDepth`; `out` is then left untouched.
-std::optional<std::string> parseJsonLimited(std::string_view text, nlohmann::json& out,
-                                            int maxDepth = kMaxJsonDepth);
+std::optional<std::string> parseJsonLimited(std::string_view text, nlohmann::json& out, int maxDepth = kMaxJsonDepth);
 
 } // namespace host

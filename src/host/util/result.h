@@ -14,7 +14,10 @@ struct Unexpected {
     E error;
 };
 
-inline Unexpected<std::string> fail(std::string reason) { return {std::move(reason)}; }
+inline Unexpected<std::string> fail(std::string reason)
+{
+    return {std::move(reason)};
+}
 
 template <class T, class E = std::string>
 class [[nodiscard]] Result {

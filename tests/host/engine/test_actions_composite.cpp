@@ -38,8 +38,8 @@ TEST(ActionsSequence, CallBacksFireInOrderAtTheirMoment)
 {
     auto node = Node::create();
     Log log;
-    auto seq = Sequence::create(log.call("a"), DelayTime::create(1), log.call("b"), MoveBy::create(1, {10, 0}),
-                                log.call("c"));
+    auto seq =
+        Sequence::create(log.call("a"), DelayTime::create(1), log.call("b"), MoveBy::create(1, {10, 0}), log.call("c"));
     EXPECT_DOUBLE_EQ(seq->duration(), 2);
     startOn(*seq, *node);
     EXPECT_EQ(log.names, (std::vector<std::string>{"a"}));
@@ -146,8 +146,8 @@ TEST(ActionsRepeat, RoundsRestartTheInnerActionAndCount)
         SCOPED_TRACE(c.name);
         auto node = Node::create();
         int count = 0;
-        auto rep = Repeat::create(
-            Sequence::create(MoveBy::create(1, {10, 0}), CallFunc::create([&count] { ++count; })), 3);
+        auto rep =
+            Repeat::create(Sequence::create(MoveBy::create(1, {10, 0}), CallFunc::create([&count] { ++count; })), 3);
         EXPECT_DOUBLE_EQ(rep->duration(), 3);
         startOn(*rep, *node);
         for (int guard = 0; !rep->isDone() && guard < 1000; ++guard) {
@@ -188,7 +188,8 @@ TEST(ActionsRepeatForever, KeepsGoingAndCatchesUpOnLongSteps)
 {
     auto node = Node::create();
     int count = 0;
-    auto forever = RepeatForever::create(Sequence::create(DelayTime::create(1), CallFunc::create([&count] { ++count; })));
+    auto forever =
+        RepeatForever::create(Sequence::create(DelayTime::create(1), CallFunc::create([&count] { ++count; })));
     startOn(*forever, *node);
     for (int i = 0; i < 40; ++i) {
         forever->step(0.25);
@@ -209,7 +210,8 @@ TEST(ActionsRepeatForever, RoundsStartWithTheirFirstValues)
     auto blink = RepeatForever::create(Sequence::create(FadeIn::create(0.5), FadeOut::create(0.5)));
     startOn(*blink, *node);
     EXPECT_DOUBLE_EQ(node->getOpacity(), 0);
-    const std::vector<std::pair<int, double>> expected = {{1, 127.5}, {2, 255}, {3, 127.5}, {4, 0}, {5, 127.5}, {6, 255}};
+    const std::vector<std::pair<int, double>> expected = {{1, 127.5}, {2, 255},   {3, 127.5},
+                                                          {4, 0},     {5, 127.5}, {6, 255}};
     for (const auto& [quarter, opacity] : expected) {
         blink->step(0.25);
         EXPECT_NEAR(node->getOpacity(), opacity, 1e-9) << "after " << quarter << " quarters";

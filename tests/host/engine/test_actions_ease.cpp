@@ -32,8 +32,10 @@ TEST(ActionsEase, CurvesAtStartMiddleAndEnd)
         {"EaseOut 2", EaseOut::create(inner(), 2), 0.5, r, std::sqrt(0.75)},
         {"EaseInOut 2", EaseInOut::create(inner(), 2), 0.125, 0.5, 0.875},
         {"EaseInOut 3", EaseInOut::create(inner(), 3), 0.0625, 0.5, 0.9375},
-        {"EaseSineIn", EaseSineIn::create(inner()), 1 - std::cos(std::numbers::pi / 8), 1 - r, 1 - std::cos(3 * std::numbers::pi / 8)},
-        {"EaseSineOut", EaseSineOut::create(inner()), std::sin(std::numbers::pi / 8), r, std::sin(3 * std::numbers::pi / 8)},
+        {"EaseSineIn", EaseSineIn::create(inner()), 1 - std::cos(std::numbers::pi / 8), 1 - r,
+         1 - std::cos(3 * std::numbers::pi / 8)},
+        {"EaseSineOut", EaseSineOut::create(inner()), std::sin(std::numbers::pi / 8), r,
+         std::sin(3 * std::numbers::pi / 8)},
         {"EaseSineInOut", EaseSineInOut::create(inner()), 0.5 * (1 - r), 0.5, 0.5 * (1 + r)},
     };
     for (const auto& c : cases) {
@@ -65,7 +67,8 @@ TEST(ActionsEase, CanSitInsideASequenceWithACallBack)
 {
     auto node = Node::create();
     int calls = 0;
-    auto seq = Sequence::create(EaseOut::create(MoveBy::create(0.5, {0, 40}), 2), CallFunc::create([&calls] { ++calls; }));
+    auto seq =
+        Sequence::create(EaseOut::create(MoveBy::create(0.5, {0, 40}), 2), CallFunc::create([&calls] { ++calls; }));
     startOn(*seq, *node);
     seq->step(0.25);
     EXPECT_NEAR(node->getPositionY(), 40 * std::sqrt(0.5), 1e-9);

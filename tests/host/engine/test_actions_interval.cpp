@@ -15,11 +15,11 @@ using action_test::startOn;
 
 struct ValueCase {
     std::string name;
-    std::function<void(Node&)> setup;         // the target before the action starts
-    std::function<ActionIntervalPtr()> make;  // a 2 s action
-    std::function<double(const Node&)> read;  // the value the action drives
-    double mid;                               // after 1 s
-    double end;                               // after 2 s
+    std::function<void(Node&)> setup;        // the target before the action starts
+    std::function<ActionIntervalPtr()> make; // a 2 s action
+    std::function<double(const Node&)> read; // the value the action drives
+    double mid;                              // after 1 s
+    double end;                              // after 2 s
 };
 
 std::vector<ValueCase> valueCases()
@@ -28,10 +28,26 @@ std::vector<ValueCase> valueCases()
     auto y = [](const Node& n) { return n.getPositionY(); };
     auto at = [](double px, double py) { return [=](Node& n) { n.setPosition(px, py); }; };
     return {
-        {"MoveTo x", at(10, 20), [] { return MoveTo::create(2, {110, 60}); }, x, 60, 110},
-        {"MoveTo y", at(10, 20), [] { return MoveTo::create(2, {110, 60}); }, y, 40, 60},
-        {"MoveBy x", at(10, 20), [] { return MoveBy::create(2, {-30, 5}); }, x, -5, -20},
-        {"MoveBy y", at(10, 20), [] { return MoveBy::create(2, {-30, 5}); }, y, 22.5, 25},
+        {"MoveTo x", at(10, 20),
+         [] {
+             return MoveTo::create(2, {110, 60});
+         },
+         x, 60, 110},
+        {"MoveTo y", at(10, 20),
+         [] {
+             return MoveTo::create(2, {110, 60});
+         },
+         y, 40, 60},
+        {"MoveBy x", at(10, 20),
+         [] {
+             return MoveBy::create(2, {-30, 5});
+         },
+         x, -5, -20},
+        {"MoveBy y", at(10, 20),
+         [] {
+             return MoveBy::create(2, {-30, 5});
+         },
+         y, 22.5, 25},
         {"ScaleTo uniform", [](Node& n) { n.setScale(2); }, [] { return ScaleTo::create(2, 1); },
          [](const Node& n) { return n.getScaleY(); }, 1.5, 1},
         {"ScaleTo x of xy", [](Node& n) { n.setScale(1); }, [] { return ScaleTo::create(2, 3, 0.5); },
@@ -56,24 +72,51 @@ std::vector<ValueCase> valueCases()
          [](const Node& n) { return n.getOpacity(); }, 127.5, 0},
         {"FadeTo from the current", [](Node& n) { n.setOpacity(100); }, [] { return FadeTo::create(2, 200); },
          [](const Node& n) { return n.getOpacity(); }, 150, 200},
-        {"TintTo red", [](Node& n) { n.setColor({0, 100, 255}); }, [] { return TintTo::create(2, 255, 0, 255); },
-         [](const Node& n) { return n.getColor().r; }, 127, 255},
-        {"TintTo green", [](Node& n) { n.setColor({0, 100, 255}); }, [] { return TintTo::create(2, 255, 0, 255); },
-         [](const Node& n) { return n.getColor().g; }, 50, 0},
-        {"TintBy adds", [](Node& n) { n.setColor({10, 100, 200}); }, [] { return TintBy::create(2, 100, -100, 0); },
-         [](const Node& n) { return n.getColor().r; }, 60, 110},
-        {"TintBy clamps at 255", [](Node& n) { n.setColor({10, 100, 200}); }, [] { return TintBy::create(2, 0, 0, 200); },
-         [](const Node& n) { return n.getColor().b; }, 255, 255},
-        {"TintBy clamps at 0", [](Node& n) { n.setColor({10, 100, 200}); }, [] { return TintBy::create(2, 0, -300, 0); },
-         [](const Node& n) { return n.getColor().g; }, 0, 0},
+        {"TintTo red",
+         [](Node& n) {
+             n.setColor({0, 100, 255});
+         },
+         [] { return TintTo::create(2, 255, 0, 255); }, [](const Node& n) { return n.getColor().r; }, 127, 255},
+        {"TintTo green",
+         [](Node& n) {
+             n.setColor({0, 100, 255});
+         },
+         [] { return TintTo::create(2, 255, 0, 255); }, [](const Node& n) { return n.getColor().g; }, 50, 0},
+        {"TintBy adds",
+         [](Node& n) {
+             n.setColor({10, 100, 200});
+         },
+         [] { return TintBy::create(2, 100, -100, 0); }, [](const Node& n) { return n.getColor().r; }, 60, 110},
+        {"TintBy clamps at 255",
+         [](Node& n) {
+             n.setColor({10, 100, 200});
+         },
+         [] { return TintBy::create(2, 0, 0, 200); }, [](const Node& n) { return n.getColor().b; }, 255, 255},
+        {"TintBy clamps at 0",
+         [](Node& n) {
+             n.setColor({10, 100, 200});
+         },
+         [] { return TintBy::create(2, 0, -300, 0); }, [](const Node& n) { return n.getColor().g; }, 0, 0},
         {"BezierBy end is the end point", at(10, 10),
-         [] { return BezierBy::create(2, BezierConfig{{0, 100}, {100, 100}, {100, 0}}); }, x, 60, 110},
+         [] {
+             return BezierBy::create(2, BezierConfig{{0, 100}, {100, 100}, {100, 0}});
+         },
+         x, 60, 110},
         {"BezierBy midpoint y", at(10, 10),
-         [] { return BezierBy::create(2, BezierConfig{{0, 100}, {100, 100}, {100, 0}}); }, y, 85, 10},
+         [] {
+             return BezierBy::create(2, BezierConfig{{0, 100}, {100, 100}, {100, 0}});
+         },
+         y, 85, 10},
         {"BezierTo absolute x", at(50, 50),
-         [] { return BezierTo::create(2, BezierConfig{{50, 150}, {150, 150}, {150, 50}}); }, x, 100, 150},
+         [] {
+             return BezierTo::create(2, BezierConfig{{50, 150}, {150, 150}, {150, 50}});
+         },
+         x, 100, 150},
         {"BezierTo absolute y", at(50, 50),
-         [] { return BezierTo::create(2, BezierConfig{{50, 150}, {150, 150}, {150, 50}}); }, y, 125, 50},
+         [] {
+             return BezierTo::create(2, BezierConfig{{50, 150}, {150, 150}, {150, 50}});
+         },
+         y, 125, 50},
     };
 }
 

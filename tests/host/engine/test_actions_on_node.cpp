@@ -108,13 +108,14 @@ TEST_F(ActionsOnNode, RemoveSelfInsideASequence)
         scene->addChild(tip);
         WeakNodePtr weak = tip;
         std::vector<std::string> log;
-        tip->runAction(Sequence::create(MoveBy::create(0.5, {0, 20}), CallFunc::create([&log] { log.push_back("before"); }),
-                                        RemoveSelf::create(), CallFunc::create([&log] { log.push_back("after"); })));
+        tip->runAction(Sequence::create(MoveBy::create(0.5, {0, 20}),
+                                        CallFunc::create([&log] { log.push_back("before"); }), RemoveSelf::create(),
+                                        CallFunc::create([&log] { log.push_back("after"); })));
         tip.reset();
         frames(1);
         frames(10, c.dt);
         EXPECT_EQ(log, (std::vector<std::string>{"before"})); // the cleanup stopped the rest
-        EXPECT_TRUE(weak.expired());                         // gone from the scene and freed
+        EXPECT_TRUE(weak.expired());                          // gone from the scene and freed
         EXPECT_EQ(director.actionManager().actionCount(), 0u);
         EXPECT_EQ(scene->getChildrenCount(), 1u);
     }
@@ -168,8 +169,10 @@ TEST_F(ActionsOnNode, WavesMoveTheDrawingAndRestoreItAtTheEnd)
     node->setScale(2);
     EXPECT_EQ(nodeGrid(*node), nullptr);
     bool ended = false;
-    auto wave = Sequence::create(Waves3D::create(1, {64, 64}, 8, 8),
-                                 CallFuncN::create([&ended](Node* n) { ended = true; setGridActive(*n, false); }));
+    auto wave = Sequence::create(Waves3D::create(1, {64, 64}, 8, 8), CallFuncN::create([&ended](Node* n) {
+                                     ended = true;
+                                     setGridActive(*n, false);
+                                 }));
     wave->setTag(4);
     node->runAction(wave);
     frames(1);

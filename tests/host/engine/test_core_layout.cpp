@@ -41,10 +41,7 @@ struct LayoutFixture : ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    void write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(dir / (name + ".json")) << text;
-    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / (name + ".json")) << text; }
     LayoutReader reader()
     {
         LayoutReader r(dir);

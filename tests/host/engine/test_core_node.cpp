@@ -12,8 +12,16 @@ namespace {
 class CountingAction : public ActionInterval {
 public:
     explicit CountingAction(double d) : ActionInterval(d) {}
-    void update(double t) override { lastT = t; ++updates; }
-    void stop() override { stopped = true; ActionInterval::stop(); }
+    void update(double t) override
+    {
+        lastT = t;
+        ++updates;
+    }
+    void stop() override
+    {
+        stopped = true;
+        ActionInterval::stop();
+    }
     double lastT = -1;
     int updates = 0;
     bool stopped = false;

@@ -24,7 +24,10 @@ struct TouchFixture : ::testing::Test {
         auto h = std::make_shared<TouchHandler>();
         h->priority = priority;
         h->swallow = swallow;
-        h->began = [this, name, claims](const Touch&) { log.push_back(name + " began"); return claims; };
+        h->began = [this, name, claims](const Touch&) {
+            log.push_back(name + " began");
+            return claims;
+        };
         h->moved = [this, name](const Touch&) { log.push_back(name + " moved"); };
         h->ended = [this, name](const Touch&) { log.push_back(name + " ended"); };
         node->setTouchHandler(h);
@@ -75,7 +78,11 @@ TEST_F(TouchFixture, HandlerRemovingItselfDuringBeganIsSafe)
     auto node = Node::create();
     auto h = std::make_shared<TouchHandler>();
     h->swallow = true;
-    h->began = [&](const Touch&) { node->removeFromParent(); log.push_back("gone"); return true; };
+    h->began = [&](const Touch&) {
+        node->removeFromParent();
+        log.push_back("gone");
+        return true;
+    };
     node->setTouchHandler(h);
     node->setTouchEnabled(true);
     scene->addChild(node);

@@ -38,7 +38,8 @@ public:
         calls.push_back({DrawCall::Fill, world, local, {}, {}, color});
     }
     void drawTexture(const host::AffineTransform& world, const host::Rect& local, const host::TextureRef& texture,
-                     const host::Rect& source, host::Color4B tint, bool flipX, bool flipY, host::BlendMode blend) override
+                     const host::Rect& source, host::Color4B tint, bool flipX, bool flipY,
+                     host::BlendMode blend) override
     {
         calls.push_back({DrawCall::Texture, world, local, texture, source, tint, flipX, flipY, blend});
     }
@@ -91,7 +92,8 @@ public:
     ScratchDir()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("sprites_") + (info ? info->test_suite_name() : "x") + "_" + (info ? info->name() : "y");
+        std::string name =
+            std::string("sprites_") + (info ? info->test_suite_name() : "x") + "_" + (info ? info->name() : "y");
         for (char& ch : name) {
             if (ch == '/') {
                 ch = '_';

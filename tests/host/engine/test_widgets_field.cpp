@@ -106,7 +106,10 @@ TEST(TextField, TapFocusesAndTapElsewhereLetsGo)
     field->setPosition(160, 240); // centred: box 110..210 x 225..255
     scene->addChild(field);
     int focus = 0;
-    field->setOnAttach([&](CursorTextField&) { ++focus; return true; });
+    field->setOnAttach([&](CursorTextField&) {
+        ++focus;
+        return true;
+    });
     auto& touch = director.touchDispatcher();
 
     touch.touchBegan({150, 240});

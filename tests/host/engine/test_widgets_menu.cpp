@@ -29,7 +29,10 @@ struct MenuFixture : ::testing::Test {
         layer->setContentSize({320, 480});
         auto h = std::make_shared<TouchHandler>();
         h->swallow = true;
-        h->began = [this](const Touch&) { log.push_back("layer began"); return true; };
+        h->began = [this](const Touch&) {
+            log.push_back("layer began");
+            return true;
+        };
         h->ended = [this](const Touch&) { log.push_back("layer ended"); };
         layer->setTouchHandler(h);
         layer->setTouchEnabled(true);
@@ -43,7 +46,8 @@ struct MenuFixture : ::testing::Test {
 
     std::shared_ptr<MenuItem> button(int tag, Vec2 at)
     {
-        auto item = MenuItem::create([this](MenuItem& sender) { log.push_back("tap " + std::to_string(sender.getTag())); });
+        auto item =
+            MenuItem::create([this](MenuItem& sender) { log.push_back("tap " + std::to_string(sender.getTag())); });
         item->setContentSize({60, 40});
         item->setPosition(at);
         item->setTag(tag);
@@ -126,7 +130,10 @@ TEST_F(MenuFixture, SelectionFollowsTheFingerAndOnlyTheEndPointActivates)
 
 TEST_F(MenuFixture, CallbackMayRemoveTheMenu)
 {
-    first->setCallback([this](MenuItem&) { menu->removeFromParent(); log.push_back("gone"); });
+    first->setCallback([this](MenuItem&) {
+        menu->removeFromParent();
+        log.push_back("gone");
+    });
     tap({100, 100});
     tap({100, 100});
     EXPECT_EQ(log, (std::vector<std::string>{"gone", "layer began", "layer ended"}));
@@ -164,7 +171,8 @@ TEST(MenuItems, PictureItemsShowThePictureOfTheirState)
     auto item = MenuItemSprite::create(normal, pressed, grey);
     EXPECT_EQ(item->getContentSize(), (Size{80, 30}));
     auto shown = [&] {
-        return std::string(normal->isVisible() ? "n" : "") + (pressed->isVisible() ? "s" : "") + (grey->isVisible() ? "d" : "");
+        return std::string(normal->isVisible() ? "n" : "") + (pressed->isVisible() ? "s" : "") +
+               (grey->isVisible() ? "d" : "");
     };
     EXPECT_EQ(shown(), "n");
     item->selected();

@@ -26,16 +26,12 @@ struct WidthCase {
 TEST(TextMetric, AdvancesByCharacterClass)
 {
     const WidthCase cases[] = {
-        {"abc", 30},
-        {"开始", 40},
-        {"a中b", 40},
-        {"，。！", 60},        // fullwidth and ideographic punctuation
-        {"アあ", 40},          // Katakana, Hiragana
-        {"한글", 40},          // Hangul syllables
-        {"ＡＢ", 40},          // fullwidth Latin
-        {"é—·", 30},           // Latin-1 and general punctuation stay narrow
-        {"1 2", 30},
-        {"", 0},
+        {"abc", 30},  {"开始", 40}, {"a中b", 40}, {"，。！", 60}, // fullwidth and ideographic punctuation
+        {"アあ", 40},                                             // Katakana, Hiragana
+        {"한글", 40},                                             // Hangul syllables
+        {"ＡＢ", 40},                                             // fullwidth Latin
+        {"é—·", 30},                                              // Latin-1 and general punctuation stay narrow
+        {"1 2", 30},  {"", 0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(textWidth(c.text, 20), c.width) << c.text;
@@ -70,12 +66,12 @@ TEST(TextMetric, WrapsLatinAtSpacesAndWideAnywhere)
         {"hello world", 30, {"hello", "world"}},
         {"hello world", 60, {"hello world"}},
         {"中文字符测试", 25, {"中文", "字符", "测试"}},
-        {"abcdefgh", 20, {"abcd", "efgh"}},         // a word wider than the line is cut
+        {"abcdefgh", 20, {"abcd", "efgh"}}, // a word wider than the line is cut
         {"ab中文cd", 20, {"ab中", "文cd"}},
-        {"aa  bb", 10, {"aa", "bb"}},               // spaces at the wrap are dropped
-        {"  ab", 20, {"  ab"}},                     // an indent is kept
+        {"aa  bb", 10, {"aa", "bb"}}, // spaces at the wrap are dropped
+        {"  ab", 20, {"  ab"}},       // an indent is kept
         {"a\n\nb", 100, {"a", "", "b"}},
-        {"中", 5, {"中"}},                          // a wide character wider than the line still shows
+        {"中", 5, {"中"}}, // a wide character wider than the line still shows
     };
     for (const auto& c : cases) {
         EXPECT_EQ(wrapText(c.text, 10, c.width), c.lines) << c.text << " in " << c.width;
@@ -219,14 +215,14 @@ TEST(RichText, MalformedMarkupShowsAsPlainText)
         const char* plain;
     };
     const Case cases[] = {
-        {"{cr/abc", "{cr/abc"},          // no closing brace
-        {"{abc}", "{abc}"},              // no code separator
-        {"{zz/abc}", "{zz/abc}"},        // unknown colour code
+        {"{cr/abc", "{cr/abc"},   // no closing brace
+        {"{abc}", "{abc}"},       // no code separator
+        {"{zz/abc}", "{zz/abc}"}, // unknown colour code
         {"a{b", "a{b"},
-        {"{{cr/x}", "{x"},               // a stray brace before good markup
+        {"{{cr/x}", "{x"}, // a stray brace before good markup
         {"}{cr/x}/", "}x/"},
-        {"{cr/}", ""},                   // an empty run draws nothing
-        {"{12345g/x}", "{12345g/x}"},    // not hex
+        {"{cr/}", ""},                // an empty run draws nothing
+        {"{12345g/x}", "{12345g/x}"}, // not hex
         {"", ""},
     };
     for (const auto& c : cases) {

@@ -25,7 +25,10 @@ struct RecordingRenderer : host::Renderer {
     std::vector<host::Rect> rects;
     int clips = 0;
 
-    void fillRect(const host::AffineTransform&, const host::Rect& local, host::Color4B) override { rects.push_back(local); }
+    void fillRect(const host::AffineTransform&, const host::Rect& local, host::Color4B) override
+    {
+        rects.push_back(local);
+    }
     void drawTexture(const host::AffineTransform&, const host::Rect& local, const host::TextureRef& texture,
                      const host::Rect& source, host::Color4B, bool, bool, host::BlendMode) override
     {

@@ -47,11 +47,10 @@ TEST(Analytics, EveryReportIsOneJsonLine)
     const auto lines = readLines(dir.read("logs/analytics.jsonl"));
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], (nlohmann::json{{"time", 1700000000123}, {"event", "account"}, {"id", "u42"}}));
-    EXPECT_EQ(lines[2], (nlohmann::json{{"time", 1700000000123},
-                                        {"event", "purchase"},
-                                        {"item", "cardDraw_3"},
-                                        {"count", 10},
-                                        {"price", 280.0}}));
+    EXPECT_EQ(
+        lines[2],
+        (nlohmann::json{
+            {"time", 1700000000123}, {"event", "purchase"}, {"item", "cardDraw_3"}, {"count", 10}, {"price", 280.0}}));
     EXPECT_EQ(lines[3].at("time"), 1700000000128);
     EXPECT_EQ(lines[4].at("reason"), "进入失败");
     EXPECT_EQ(lines[5].at("name"), "open\nshop") << "a newline in a value stays inside its line";

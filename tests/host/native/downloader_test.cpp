@@ -79,8 +79,7 @@ protected:
 
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
-    DownloadId start(CurlDownloader& downloader, const std::string& u, const std::string& destination,
-                     Outcome& outcome)
+    DownloadId start(CurlDownloader& downloader, const std::string& u, const std::string& destination, Outcome& outcome)
     {
         return downloader.downLoad(
             u, destination, [&outcome](int percent) { outcome.progress.push_back(percent); },

@@ -6,7 +6,10 @@ namespace host::native {
 namespace {
 
 // The step computed the slow way, in 64 bits.
-std::uint64_t referenceStep(std::uint64_t state) { return (state * 134775813ull + 1ull) % 4294967296ull; }
+std::uint64_t referenceStep(std::uint64_t state)
+{
+    return (state * 134775813ull + 1ull) % 4294967296ull;
+}
 
 TEST(RandomLcg, FirstValuesFromKnownSeeds)
 {

@@ -40,10 +40,9 @@ TEST(NativeServices, MadeTogetherAndPolledTogether)
     services.dataLoader().pushDataFile("data/config_item.dat", "Item");
     ASSERT_FALSE(services.dataLoader().readDataFile());
 
-    services.channel().setCallbacks(
-        {{}, {}, [&](const std::string& order, int status) {
-             events.push_back("buy " + order + " " + std::to_string(status));
-         }});
+    services.channel().setCallbacks({{}, {}, [&](const std::string& order, int status) {
+                                         events.push_back("buy " + order + " " + std::to_string(status));
+                                     }});
     ChannelPurchase purchase;
     purchase.orderReference = "o1";
     services.channel().PBuyAsyn(purchase);

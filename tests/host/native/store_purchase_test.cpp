@@ -123,8 +123,8 @@ TEST(StorePurchase, CallbackMayAskForAnotherProduct)
     store.setOutcome(PurchaseOutcome::failed);
     store.requestProducts("first");
     pollUntilIdle(store);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"products first", "doing", "failed", "products retry",
-                                                         "doing", "paid", "receipt accepted"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"products first", "doing", "failed", "products retry", "doing",
+                                                         "paid", "receipt accepted"}));
 }
 
 } // namespace

@@ -56,9 +56,8 @@ protected:
             wake.wait_for(lock, std::chrono::seconds(5), [this] { return firstMayFinish; });
             res.set_content("first", "text/plain");
         });
-        server.Get("/second", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("second", "text/plain");
-        });
+        server.Get("/second",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("second", "text/plain"); });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -175,7 +174,8 @@ TEST_F(HttpServerTest, UnansweredConnectIsAConnectTimeout)
     CurlHttpClient client(options);
     record(client);
     client.post("127.0.0.1:" + std::to_string(unanswered.port()) + "/api?", "", 1003);
-    ASSERT_TRUE(pollUntil(client, [&] { return !replies.empty(); }, 3000));
+    ASSERT_TRUE(pollUntil(
+        client, [&] { return !replies.empty(); }, 3000));
     settle(client);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].outcome, HttpOutcome::ConnectTimeout);
@@ -188,7 +188,8 @@ TEST_F(HttpServerTest, StalledServerTimesOutOnce)
     CurlHttpClient client(options);
     record(client);
     client.post(url("/stall?"), "", 57003);
-    ASSERT_TRUE(pollUntil(client, [&] { return !replies.empty(); }, 3000));
+    ASSERT_TRUE(pollUntil(
+        client, [&] { return !replies.empty(); }, 3000));
     settle(client);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].outcome, HttpOutcome::Timeout);
@@ -211,7 +212,8 @@ TEST_F(HttpServerTest, ConcurrentRequestsAreEachAnsweredOnceWithTheirOwnCode)
     client.post(url("/first?"), "", 9001);
     client.post(url("/second?"), "", 9002);
     EXPECT_EQ(client.pending(), 2u);
-    ASSERT_TRUE(pollUntil(client, [&] { return replies.size() == 2; }, 3000));
+    ASSERT_TRUE(pollUntil(
+        client, [&] { return replies.size() == 2; }, 3000));
     settle(client);
     ASSERT_EQ(replies.size(), 2u);
     EXPECT_EQ(replies[0].requestCode, "9002");
@@ -264,7 +266,8 @@ TEST_F(HttpServerTest, LogsNameTheHostAndCodeButNeverTheKey)
 {
     std::ostringstream captured;
     const auto previous = spdlog::default_logger();
-    auto logger = std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(captured));
+    auto logger =
+        std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(captured));
     logger->set_level(spdlog::level::trace);
     spdlog::set_default_logger(logger);
     {

@@ -250,7 +250,8 @@ TEST(PosixTcpClient, UnansweredConnectFailsAfterTheTimeout)
     TcpRecorder recorder;
     client.setEvents(recorder.events());
     ASSERT_TRUE(client.connect("127.0.0.1", unanswered.port()));
-    ASSERT_TRUE(pollUntil(client, [&] { return !recorder.log.empty(); }, 3000));
+    ASSERT_TRUE(pollUntil(
+        client, [&] { return !recorder.log.empty(); }, 3000));
     EXPECT_EQ(recorder.log, std::vector<std::string>{"failed"});
     EXPECT_FALSE(client.send("x"));
 }

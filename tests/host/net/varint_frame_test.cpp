@@ -53,14 +53,11 @@ TEST(Varint, EncodesAndDecodesTable)
 TEST(Varint, RejectsTooLongOrTooWide)
 {
     // Six bytes where a 32-bit length allows five.
-    EXPECT_EQ(decodeVarint(bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x01}), 5, UINT32_MAX).status,
-              VarintStatus::Malformed);
+    EXPECT_EQ(decodeVarint(bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x01}), 5, UINT32_MAX).status, VarintStatus::Malformed);
     // Five bytes that are all continued: malformed at once, not waiting for a sixth.
-    EXPECT_EQ(decodeVarint(bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), 5, UINT32_MAX).status,
-              VarintStatus::Malformed);
+    EXPECT_EQ(decodeVarint(bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), 5, UINT32_MAX).status, VarintStatus::Malformed);
     // Five bytes, but the value needs 33 bits.
-    EXPECT_EQ(decodeVarint(bytes({0x80, 0x80, 0x80, 0x80, 0x10}), 5, UINT32_MAX).status,
-              VarintStatus::Malformed);
+    EXPECT_EQ(decodeVarint(bytes({0x80, 0x80, 0x80, 0x80, 0x10}), 5, UINT32_MAX).status, VarintStatus::Malformed);
     // Eleven bytes, or a tenth byte carrying more than the 64th bit.
     EXPECT_EQ(decodeVarint(std::string(10, '\xFF') + '\x01').status, VarintStatus::Malformed);
     EXPECT_EQ(decodeVarint(std::string(9, '\xFF') + '\x02').status, VarintStatus::Malformed);

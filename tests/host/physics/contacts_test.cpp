@@ -16,7 +16,8 @@ protected:
     std::vector<Contact> begins;
     std::vector<Contact> separations;
 
-    void record(int answer = kContactResolve) {
+    void record(int answer = kContactResolve)
+    {
         world->registerScriptBeginHandler([this, answer](const Contact& c) {
             begins.push_back(c);
             return answer;
@@ -24,7 +25,8 @@ protected:
         world->registerScriptEndHandler([this](const Contact& c) { separations.push_back(c); });
     }
 
-    int count(const std::vector<Contact>& list, CollisionType a, CollisionType b) const {
+    int count(const std::vector<Contact>& list, CollisionType a, CollisionType b) const
+    {
         int n = 0;
         for (const Contact& c : list) {
             n += involves(c, a, b) ? 1 : 0;
@@ -33,7 +35,8 @@ protected:
     }
 };
 
-TEST_F(ContactsTest, BallBouncesBetweenAllFourWalls) {
+TEST_F(ContactsTest, BallBouncesBetweenAllFourWalls)
+{
     record();
     const Ball ball = addBall({160, 285}, {300, 400});
     std::set<ShapeId> wallsHit;
@@ -58,7 +61,8 @@ TEST_F(ContactsTest, BallBouncesBetweenAllFourWalls) {
     EXPECT_NEAR(std::hypot(v.x, v.y), 500, 1); // walls and ball are fully elastic
 }
 
-TEST_F(ContactsTest, BeginAnswerDecidesPassOrBounceAndSeparationFollowsEither) {
+TEST_F(ContactsTest, BeginAnswerDecidesPassOrBounceAndSeparationFollowsEither)
+{
     // A ball at x 50 moving right at 400 meets an enemy box spanning x 150..190.
     for (int answer : {kContactIgnore, kContactResolve}) {
         SetUp();
@@ -80,7 +84,8 @@ TEST_F(ContactsTest, BeginAnswerDecidesPassOrBounceAndSeparationFollowsEither) {
     }
 }
 
-TEST_F(ContactsTest, PostContactHandlerRunsOnceAfterTheResolvingStep) {
+TEST_F(ContactsTest, PostContactHandlerRunsOnceAfterTheResolvingStep)
+{
     const Ball ball = addBall({50, 285}, {400, 0});
     addBox({170, 285}, 20, 25);
     std::vector<double> seen; // the ball's vx as the handler saw it
@@ -114,7 +119,8 @@ TEST_F(ContactsTest, PostContactHandlerRunsOnceAfterTheResolvingStep) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
-TEST_F(ContactsTest, FreeingInsideABeginHandlerIsDeferredAndSafe) {
+TEST_F(ContactsTest, FreeingInsideABeginHandlerIsDeferredAndSafe)
+{
     record();
     const Ball ball = addBall({50, 285}, {400, 0});
     const ShapeId enemy = addBox({170, 285}, 20, 25);
@@ -148,7 +154,8 @@ TEST_F(ContactsTest, FreeingInsideABeginHandlerIsDeferredAndSafe) {
     steps(5);
 }
 
-TEST_F(ContactsTest, ShapeFreedByOneContactMeetsNothingElseInTheSameStep) {
+TEST_F(ContactsTest, ShapeFreedByOneContactMeetsNothingElseInTheSameStep)
+{
     // Two balls reach one pick-up in the same step; the first contact collects it.
     const ShapeId pickUp = addBox({160, 285}, 10, 10, kPickUp);
     addBall({135, 285}, {300, 0});
@@ -162,16 +169,16 @@ TEST_F(ContactsTest, ShapeFreedByOneContactMeetsNothingElseInTheSameStep) {
         return kContactIgnore;
     });
     int separated = 0;
-    world->registerScriptEndHandler([&](const Contact& c) {
-        separated += (c.typeA == kPickUp || c.typeB == kPickUp) ? 1 : 0;
-    });
+    world->registerScriptEndHandler(
+        [&](const Contact& c) { separated += (c.typeA == kPickUp || c.typeB == kPickUp) ? 1 : 0; });
     steps(3);
     EXPECT_EQ(collected, 1);
     EXPECT_EQ(separated, 1); // only the reported contact gets a separation
     EXPECT_FALSE(world->contains(pickUp));
 }
 
-TEST_F(ContactsTest, RemovedAndReAddedFromAHandlerEndsInTheSpace) {
+TEST_F(ContactsTest, RemovedAndReAddedFromAHandlerEndsInTheSpace)
+{
     const Ball ball = addBall({50, 285}, {400, 0});
     const ShapeId enemy = addBox({170, 285}, 20, 25);
     bool done = false;
@@ -195,7 +202,8 @@ TEST_F(ContactsTest, RemovedAndReAddedFromAHandlerEndsInTheSpace) {
     EXPECT_LT(vel(ball.body).x, 0);
 }
 
-TEST_F(ContactsTest, StaticBodyMovedFromAHandlerTakesItsShapeAlong) {
+TEST_F(ContactsTest, StaticBodyMovedFromAHandlerTakesItsShapeAlong)
+{
     // A trap on a static body of its own, moved away by the first contact it gets.
     record(kContactIgnore);
     auto trapBody = world->createStaticBody();
@@ -218,7 +226,8 @@ TEST_F(ContactsTest, StaticBodyMovedFromAHandlerTakesItsShapeAlong) {
     EXPECT_EQ(count(begins, kBall, 71), 2);
 }
 
-TEST_F(ContactsTest, CollisionTypeChangedOnALiveShapeIsWhatTheNextContactReports) {
+TEST_F(ContactsTest, CollisionTypeChangedOnALiveShapeIsWhatTheNextContactReports)
+{
     record(kContactIgnore);
     const Ball ball = addBall({50, 285}, {400, 0});
     const ShapeId box = addBox({170, 285}, 20, 25, kPickUp);
@@ -231,7 +240,8 @@ TEST_F(ContactsTest, CollisionTypeChangedOnALiveShapeIsWhatTheNextContactReports
     EXPECT_EQ(count(separations, kBall, 0), 1);
 }
 
-TEST_F(ContactsTest, HandlerErrorSurfacesFromTheStepAndTheWorldGoesOn) {
+TEST_F(ContactsTest, HandlerErrorSurfacesFromTheStepAndTheWorldGoesOn)
+{
     const Ball ball = addBall({50, 285}, {400, 0});
     addBox({170, 285}, 20, 25);
     world->registerScriptBeginHandler([](const Contact&) -> int { throw std::runtime_error("handler failed"); });

@@ -22,7 +22,8 @@ struct Ball {
 
 class PhysicsFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         auto made = PhysicsWorld::create(WorldConfig{}, [this](double dt) {
             ++stepCalls;
             lastDt = dt;
@@ -32,7 +33,8 @@ protected:
     }
 
     // A moving disc, added to the space.
-    Ball addBall(Vec2 at, Vec2 velocity, double radius = 10.0, CollisionType type = kBall) {
+    Ball addBall(Vec2 at, Vec2 velocity, double radius = 10.0, CollisionType type = kBall)
+    {
         Ball ball;
         auto body = world->createBody(1.0, momentForCircle(1.0, 0.0, radius));
         EXPECT_TRUE(body.ok());
@@ -50,7 +52,8 @@ protected:
     }
 
     // A static box on the space's static body, centred at `at`, added to the space.
-    ShapeId addBox(Vec2 at, double halfWidth, double halfHeight, CollisionType type = kEnemy) {
+    ShapeId addBox(Vec2 at, double halfWidth, double halfHeight, CollisionType type = kEnemy)
+    {
         const std::array<Vec2, 4> corners{Vec2{halfWidth, halfHeight}, Vec2{halfWidth, -halfHeight},
                                           Vec2{-halfWidth, -halfHeight}, Vec2{-halfWidth, halfHeight}};
         auto shape = world->createPolygon(world->staticBody(), corners, at);
@@ -64,7 +67,8 @@ protected:
     Vec2 pos(BodyId body) const { return *world->position(body); }
     Vec2 vel(BodyId body) const { return *world->velocity(body); }
 
-    void steps(int n) {
+    void steps(int n)
+    {
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(world->step());
         }
@@ -75,7 +79,8 @@ protected:
     double lastDt = 0.0;
 };
 
-inline bool involves(const Contact& c, CollisionType a, CollisionType b) {
+inline bool involves(const Contact& c, CollisionType a, CollisionType b)
+{
     return (c.typeA == a && c.typeB == b) || (c.typeA == b && c.typeB == a);
 }
 

@@ -20,7 +20,8 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-TEST(PhysicsWorldCreate, RefusesImpossibleConfigurations) {
+TEST(PhysicsWorldCreate, RefusesImpossibleConfigurations)
+{
     struct Case {
         const char* name;
         std::function<void(WorldConfig&)> change;
@@ -45,7 +46,8 @@ TEST(PhysicsWorldCreate, RefusesImpossibleConfigurations) {
     }
 }
 
-TEST(PhysicsWorldCreate, FastBallsStayInsideTheLimitsGiven) {
+TEST(PhysicsWorldCreate, FastBallsStayInsideTheLimitsGiven)
+{
     // The arena's limits; a ball moving up to 160 units a step must not tunnel out.
     for (double speed : {500.0, 1500.0, 5000.0}) {
         WorldConfig config;
@@ -77,7 +79,8 @@ TEST(PhysicsWorldCreate, FastBallsStayInsideTheLimitsGiven) {
 
 class PhysicsWorldTest : public PhysicsFixture {};
 
-TEST_F(PhysicsWorldTest, WallsAreStaticShapesOfTypeOne) {
+TEST_F(PhysicsWorldTest, WallsAreStaticShapesOfTypeOne)
+{
     for (ShapeId wall : world->walls()) {
         ASSERT_TRUE(world->contains(wall));
         EXPECT_TRUE(world->inSpace(wall));
@@ -90,7 +93,8 @@ TEST_F(PhysicsWorldTest, WallsAreStaticShapesOfTypeOne) {
     EXPECT_EQ(world->stepsPerFrame(), 2);
 }
 
-TEST_F(PhysicsWorldTest, InvalidCallsAreRefusedWithAReason) {
+TEST_F(PhysicsWorldTest, InvalidCallsAreRefusedWithAReason)
+{
     const Ball ball = addBall({160, 285}, {0, 0});
     auto loose = world->createBody(1, 1); // never added to the space
     ASSERT_TRUE(loose.ok());
@@ -122,16 +126,28 @@ TEST_F(PhysicsWorldTest, InvalidCallsAreRefusedWithAReason) {
         {"moving shape added as static", [&] { return !world->addStaticShape(ball.shape).ok(); }},
         {"removing a shape not in the space", [&] { return !world->removeShape(*looseShape).ok(); }},
         {"removing a body not in the space", [&] { return !world->removeBody(*loose).ok(); }},
-        {"NaN velocity", [&] { return !world->setVelocity(ball.body, {kNaN, 0}).ok(); }},
-        {"infinite impulse", [&] { return !world->applyImpulse(ball.body, {INFINITY, 0}).ok(); }},
-        {"moving the static body", [&] { return !world->setVelocity(world->staticBody(), {1, 0}).ok(); }},
+        {"NaN velocity",
+         [&] {
+             return !world->setVelocity(ball.body, {kNaN, 0}).ok();
+         }},
+        {"infinite impulse",
+         [&] {
+             return !world->applyImpulse(ball.body, {INFINITY, 0}).ok();
+         }},
+        {"moving the static body",
+         [&] {
+             return !world->setVelocity(world->staticBody(), {1, 0}).ok();
+         }},
         {"removing the static body", [&] { return !world->removeBody(world->staticBody()).ok(); }},
         {"freeing the static body", [&] { return !world->freeBody(world->staticBody()).ok(); }},
         {"negative collision type", [&] { return !world->setCollisionType(ball.shape, -1).ok(); }},
         {"negative slow-down", [&] { return !world->setReduceNum(-1).ok(); }},
         {"too many steps per frame", [&] { return !world->setStepsPerFrame(1000).ok(); }},
         {"negative hit-stop", [&] { return !world->hitStop(-1).ok(); }},
-        {"freed body", [&] { return !world->applyImpulse(*freedBody, {1, 0}).ok(); }},
+        {"freed body",
+         [&] {
+             return !world->applyImpulse(*freedBody, {1, 0}).ok();
+         }},
         {"shape of a freed body", [&] { return !world->setCollisionType(*freedShape, 3).ok(); }},
         {"freeing twice", [&] { return !world->freeShape(*freedShape).ok(); }},
         {"never issued handle", [&] { return !world->position(BodyId{9999}).ok(); }},
@@ -145,7 +161,8 @@ TEST_F(PhysicsWorldTest, InvalidCallsAreRefusedWithAReason) {
     EXPECT_EQ(pos(ball.body), (Vec2{160, 285}));
 }
 
-TEST_F(PhysicsWorldTest, BodiesAndShapesKeepWhatIsSet) {
+TEST_F(PhysicsWorldTest, BodiesAndShapesKeepWhatIsSet)
+{
     const Ball ball = addBall({60, 180}, {0, 0}, 15);
     ASSERT_TRUE(world->setMass(ball.body, 2.5));
     EXPECT_EQ(*world->mass(ball.body), 2.5);
@@ -159,7 +176,8 @@ TEST_F(PhysicsWorldTest, BodiesAndShapesKeepWhatIsSet) {
     EXPECT_TRUE(*world->isStatic(world->staticBody()));
 }
 
-TEST_F(PhysicsWorldTest, RemovedShapeCanComeBackAndFreedBodyTakesItsShapes) {
+TEST_F(PhysicsWorldTest, RemovedShapeCanComeBackAndFreedBodyTakesItsShapes)
+{
     const Ball ball = addBall({160, 285}, {0, 0});
     ASSERT_TRUE(world->removeBody(ball.body));
     EXPECT_FALSE(world->inSpace(ball.body));
@@ -178,7 +196,8 @@ TEST_F(PhysicsWorldTest, RemovedShapeCanComeBackAndFreedBodyTakesItsShapes) {
     EXPECT_TRUE(world->step());
 }
 
-TEST(PhysicsMoments, CircleAndPolygon) {
+TEST(PhysicsMoments, CircleAndPolygon)
+{
     EXPECT_DOUBLE_EQ(momentForCircle(1, 0, 30), 450); // the ball of half-side 15: outer radius 2r
     EXPECT_DOUBLE_EQ(momentForCircle(2, 10, 10), 200);
     // A square of side 30 and mass 1 about its centre: (30² + 30²) / 12, whatever the winding.
@@ -193,7 +212,8 @@ TEST(PhysicsMoments, CircleAndPolygon) {
 // The library's debug build announces the first space of a process on standard output. These
 // run in a fresh process (the threadsafe death-test style re-executes the program), where the
 // space made is the process's first. Exit code 0: nothing reached standard output.
-int exitCodeForStdout(const std::function<void()>& makeSpace) {
+int exitCodeForStdout(const std::function<void()>& makeSpace)
+{
     char path[] = "/tmp/physics_stdout_XXXXXX";
     const int fd = ::mkstemp(path);
     if (fd < 0) {
@@ -210,17 +230,18 @@ int exitCodeForStdout(const std::function<void()>& makeSpace) {
     return text.str().empty() ? 0 : 1;
 }
 
-TEST(PhysicsBannerDeathTest, FirstWorldPrintsNothing) {
+TEST(PhysicsBannerDeathTest, FirstWorldPrintsNothing)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(exitCodeForStdout([] { (void)PhysicsWorld::create(WorldConfig{}); })),
                 ::testing::ExitedWithCode(0), "");
 }
 
-TEST(PhysicsBannerDeathTest, BareLibraryWouldPrint) {
+TEST(PhysicsBannerDeathTest, BareLibraryWouldPrint)
+{
     // Shows that the check above can see the banner at all.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(exitCodeForStdout([] { cpSpaceFree(cpSpaceNew()); })), ::testing::ExitedWithCode(1),
-                "");
+    EXPECT_EXIT(std::_Exit(exitCodeForStdout([] { cpSpaceFree(cpSpaceNew()); })), ::testing::ExitedWithCode(1), "");
 }
 
 } // namespace

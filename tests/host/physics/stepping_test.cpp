@@ -12,7 +12,8 @@ namespace {
 
 class SteppingTest : public PhysicsFixture {};
 
-TEST_F(SteppingTest, FrameRunsTheConfiguredStepsWhileRunning) {
+TEST_F(SteppingTest, FrameRunsTheConfiguredStepsWhileRunning)
+{
     const Ball ball = addBall({160, 285}, {100, 0});
     struct Case {
         int stepsPerFrame;
@@ -32,7 +33,8 @@ TEST_F(SteppingTest, FrameRunsTheConfiguredStepsWhileRunning) {
     EXPECT_DOUBLE_EQ(lastDt, 0.032);
 }
 
-TEST(SteppingConfig, StepLengthIsConfigurable) {
+TEST(SteppingConfig, StepLengthIsConfigurable)
+{
     WorldConfig config;
     config.stepSeconds = 1.0 / 60.0;
     config.stepsPerFrame = 1;
@@ -50,7 +52,8 @@ TEST(SteppingConfig, StepLengthIsConfigurable) {
     EXPECT_NEAR(world.position(*body)->x, 101, 1e-9);
 }
 
-TEST_F(SteppingTest, SlowDownTakesSpeedOffLinearlyWhileSwitchedOn) {
+TEST_F(SteppingTest, SlowDownTakesSpeedOffLinearlyWhileSwitchedOn)
+{
     struct Case {
         const char* name;
         double reduceNum;
@@ -78,7 +81,8 @@ TEST_F(SteppingTest, SlowDownTakesSpeedOffLinearlyWhileSwitchedOn) {
     }
 }
 
-TEST_F(SteppingTest, SlowedBallComesToRest) {
+TEST_F(SteppingTest, SlowedBallComesToRest)
+{
     const Ball ball = addBall({60, 285}, {200, 0});
     ASSERT_TRUE(world->setReduceNum(3.5));
     int frames = 0;
@@ -92,7 +96,8 @@ TEST_F(SteppingTest, SlowedBallComesToRest) {
     EXPECT_EQ(pos(ball.body), rest);
 }
 
-TEST_F(SteppingTest, HitStopHoldsTheGivenStepsThenCallsItsEndOnce) {
+TEST_F(SteppingTest, HitStopHoldsTheGivenStepsThenCallsItsEndOnce)
+{
     const Ball ball = addBall({100, 285}, {100, 0});
     int ended = 0;
     ASSERT_TRUE(world->hitStop(3, [&] { ++ended; }));
@@ -110,7 +115,8 @@ TEST_F(SteppingTest, HitStopHoldsTheGivenStepsThenCallsItsEndOnce) {
     EXPECT_EQ(stepCalls, 2);
 }
 
-TEST_F(SteppingTest, HitStopAskedAtAContactHoldsTheRestOfTheFrame) {
+TEST_F(SteppingTest, HitStopAskedAtAContactHoldsTheRestOfTheFrame)
+{
     // The ball first touches the box in step 7, the third of the second frame.
     const Ball ball = addBall({62.8, 285}, {400, 0});
     addBox({170, 285}, 20, 25);
@@ -145,7 +151,8 @@ TEST_F(SteppingTest, HitStopAskedAtAContactHoldsTheRestOfTheFrame) {
     EXPECT_EQ(ended, 1);
 }
 
-TEST_F(SteppingTest, NewHitStopSetsTheCountAndEveryEndRunsOnce) {
+TEST_F(SteppingTest, NewHitStopSetsTheCountAndEveryEndRunsOnce)
+{
     std::vector<int> order;
     ASSERT_TRUE(world->hitStop(5, [&] { order.push_back(1); }));
     steps(2);
@@ -163,7 +170,8 @@ TEST_F(SteppingTest, NewHitStopSetsTheCountAndEveryEndRunsOnce) {
     EXPECT_EQ(order.back(), 3);
 }
 
-TEST_F(SteppingTest, ZeroStepDetectsContactsWithoutMovingAnything) {
+TEST_F(SteppingTest, ZeroStepDetectsContactsWithoutMovingAnything)
+{
     const Ball ball = addBall({160, 285}, {100, 50});
     addBox({160, 285}, 12, 12, kPickUp); // laid under the ball
     ASSERT_TRUE(world->setReduceNum(10));
@@ -188,7 +196,8 @@ TEST_F(SteppingTest, ZeroStepDetectsContactsWithoutMovingAnything) {
     EXPECT_EQ(begins, 1); // still the same contact
 }
 
-TEST(SteppingZero, InterleavedZeroStepsLeaveTheMotionAsItWas) {
+TEST(SteppingZero, InterleavedZeroStepsLeaveTheMotionAsItWas)
+{
     // Two fields with a ball bouncing off walls and a box; one of them also makes a 0 s step
     // after every step. The contact caches must not turn the extra steps into kicks.
     auto run = [](bool withZeroSteps) {
@@ -221,7 +230,8 @@ TEST(SteppingZero, InterleavedZeroStepsLeaveTheMotionAsItWas) {
     EXPECT_NEAR(mixedPos.y, plainPos.y, 1e-3);
 }
 
-TEST_F(SteppingTest, StepIsRefusedFromInsideItsOwnCallbacks) {
+TEST_F(SteppingTest, StepIsRefusedFromInsideItsOwnCallbacks)
+{
     bool refused = false;
     bool zeroAllowed = false;
     world->setStepCallback([&](double) {
@@ -233,7 +243,8 @@ TEST_F(SteppingTest, StepIsRefusedFromInsideItsOwnCallbacks) {
     EXPECT_TRUE(zeroAllowed);
 }
 
-TEST_F(SteppingTest, RunOutsideStepWaitsForTheStepInsideAHandler) {
+TEST_F(SteppingTest, RunOutsideStepWaitsForTheStepInsideAHandler)
+{
     addBall({50, 285}, {400, 0});
     const ShapeId enemy = addBox({170, 285}, 20, 25);
     std::vector<const char*> log;

@@ -21,9 +21,9 @@ namespace host::store::test_util {
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "store-test-XXXXXX").string();
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "store-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             ADD_FAILURE() << "mkdtemp failed";
         }
@@ -31,7 +31,8 @@ public:
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
+    ~TempDir()
+    {
         // A test may have left a folder read-only; open everything up again to remove it.
         std::error_code ignored;
         for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
@@ -41,8 +42,8 @@ public:
                                              std::filesystem::perm_options::add, ignored);
             }
         }
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     const std::filesystem::path& path() const { return path_; }
@@ -52,17 +53,20 @@ private:
     std::filesystem::path path_;
 };
 
-inline std::string readBytes(const std::filesystem::path& file) {
+inline std::string readBytes(const std::filesystem::path& file)
+{
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void writeBytes(const std::filesystem::path& file, std::string_view bytes) {
+inline void writeBytes(const std::filesystem::path& file, std::string_view bytes)
+{
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline unsigned modeOf(const std::filesystem::path& file) {
+inline unsigned modeOf(const std::filesystem::path& file)
+{
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) {
         return 0xFFFFFFFFu;
@@ -71,10 +75,14 @@ inline unsigned modeOf(const std::filesystem::path& file) {
 }
 
 // Folder permissions do not stop root, so tests of refused writes skip there.
-inline bool runningAsRoot() { return ::geteuid() == 0; }
+inline bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
 
 // Names of the entries in `dir`, to spot left-over temporary files.
-inline std::vector<std::string> entriesOf(const std::filesystem::path& dir) {
+inline std::vector<std::string> entriesOf(const std::filesystem::path& dir)
+{
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         names.push_back(entry.path().filename().string());
@@ -87,7 +95,8 @@ inline std::vector<std::string> entriesOf(const std::filesystem::path& dir) {
 // even for root. SIGXFSZ is ignored meanwhile (it would end the process).
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit FileSizeLimit(rlim_t bytes)
+    {
         ::getrlimit(RLIMIT_FSIZE, &saved_);
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
@@ -98,7 +107,8 @@ public:
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
+    ~FileSizeLimit()
+    {
         ::setrlimit(RLIMIT_FSIZE, &saved_);
         ::sigaction(SIGXFSZ, &savedAction_, nullptr);
     }

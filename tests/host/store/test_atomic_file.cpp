@@ -8,16 +8,17 @@
 namespace host::store {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using test_util::entriesOf;
 using test_util::FileSizeLimit;
 using test_util::modeOf;
 using test_util::readBytes;
 using test_util::TempDir;
 using test_util::writeBytes;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
-TEST(AtomicFileTest, WritesReplacesAndLeavesNoTemporaryFile) {
+TEST(AtomicFileTest, WritesReplacesAndLeavesNoTemporaryFile)
+{
     TempDir dir;
     const auto file = dir / "data.json";
     ASSERT_EQ(writeFileAtomically(file, "first"), std::nullopt);
@@ -34,7 +35,8 @@ TEST(AtomicFileTest, WritesReplacesAndLeavesNoTemporaryFile) {
     EXPECT_EQ(readBytes(file), "");
 }
 
-TEST(AtomicFileTest, PrivatePermissionsReplaceWiderOnes) {
+TEST(AtomicFileTest, PrivatePermissionsReplaceWiderOnes)
+{
     TempDir dir;
     const auto file = dir / "secret";
     ASSERT_EQ(writeFileAtomically(file, "x"), std::nullopt);
@@ -43,7 +45,8 @@ TEST(AtomicFileTest, PrivatePermissionsReplaceWiderOnes) {
     EXPECT_EQ(modeOf(file), 0600u);
 }
 
-TEST(AtomicFileTest, CreatesMissingFoldersOwnerOnly) {
+TEST(AtomicFileTest, CreatesMissingFoldersOwnerOnly)
+{
     TempDir dir;
     const auto file = dir.path() / "a" / "b" / "data.json";
     ASSERT_EQ(writeFileAtomically(file, "x"), std::nullopt);
@@ -52,7 +55,8 @@ TEST(AtomicFileTest, CreatesMissingFoldersOwnerOnly) {
     EXPECT_EQ(modeOf(dir.path() / "a" / "b"), 0700u);
 }
 
-TEST(AtomicFileTest, RefusesAFolderAsParentThatIsAFile) {
+TEST(AtomicFileTest, RefusesAFolderAsParentThatIsAFile)
+{
     TempDir dir;
     writeBytes(dir / "plain", "x");
     const auto error = writeFileAtomically(dir.path() / "plain" / "data.json", "y");
@@ -60,7 +64,8 @@ TEST(AtomicFileTest, RefusesAFolderAsParentThatIsAFile) {
     EXPECT_EQ(readBytes(dir / "plain"), "x");
 }
 
-TEST(AtomicFileTest, FailedWriteKeepsOldFileAndRemovesTemporary) {
+TEST(AtomicFileTest, FailedWriteKeepsOldFileAndRemovesTemporary)
+{
     TempDir dir;
     const auto file = dir / "data.json";
     ASSERT_EQ(writeFileAtomically(file, "old content"), std::nullopt);
@@ -75,20 +80,21 @@ TEST(AtomicFileTest, FailedWriteKeepsOldFileAndRemovesTemporary) {
     EXPECT_THAT(entriesOf(dir.path()), ElementsAre("data.json"));
 }
 
-TEST(AtomicFileTest, ReadOnlyFolderRefusesAndKeepsOldFile) {
+TEST(AtomicFileTest, ReadOnlyFolderRefusesAndKeepsOldFile)
+{
     if (test_util::runningAsRoot()) {
         GTEST_SKIP() << "root writes into read-only folders; FailedWriteKeepsOldFile covers it";
     }
     TempDir dir;
     const auto file = dir / "data.json";
     ASSERT_EQ(writeFileAtomically(file, "old"), std::nullopt);
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_TRUE(writeFileAtomically(file, "new").has_value());
     EXPECT_EQ(readBytes(file), "old");
 }
 
-TEST(AtomicFileTest, ReadWholeFileReportsEachKindOfFailure) {
+TEST(AtomicFileTest, ReadWholeFileReportsEachKindOfFailure)
+{
     TempDir dir;
     std::string out = "untouched";
 
@@ -110,7 +116,8 @@ TEST(AtomicFileTest, ReadWholeFileReportsEachKindOfFailure) {
     EXPECT_EQ(out, std::string(11, 'b'));
 }
 
-TEST(AtomicFileTest, ReadsFilesLargerThanOneChunk) {
+TEST(AtomicFileTest, ReadsFilesLargerThanOneChunk)
+{
     TempDir dir;
     std::string content;
     for (int i = 0; i < 50000; ++i) {

@@ -9,12 +9,13 @@
 namespace host::store {
 namespace {
 
-using ::testing::HasSubstr;
 using test_util::modeOf;
 using test_util::TempDir;
 using test_util::writeBytes;
+using ::testing::HasSubstr;
 
-TEST(DataDirTest, DefaultFollowsXdgThenHomeThenTemp) {
+TEST(DataDirTest, DefaultFollowsXdgThenHomeThenTemp)
+{
     const std::string tempFallback = "/tmp/ballcards-" + std::to_string(::geteuid());
     struct Case {
         const char* xdg;
@@ -37,7 +38,8 @@ TEST(DataDirTest, DefaultFollowsXdgThenHomeThenTemp) {
     EXPECT_EQ(defaultDataDir().filename().string().rfind("ballcards", 0), 0u);
 }
 
-TEST(DataDirTest, EnsureCreatesOwnerOnlyFolders) {
+TEST(DataDirTest, EnsureCreatesOwnerOnlyFolders)
+{
     TempDir dir;
     const auto target = dir.path() / "share" / "ballcards";
     ASSERT_EQ(ensureDataDir(target), std::nullopt);
@@ -46,7 +48,8 @@ TEST(DataDirTest, EnsureCreatesOwnerOnlyFolders) {
     EXPECT_EQ(ensureDataDir(target), std::nullopt) << "an existing folder is fine";
 }
 
-TEST(DataDirTest, EnsureRefusesWhatIsNotAFolder) {
+TEST(DataDirTest, EnsureRefusesWhatIsNotAFolder)
+{
     TempDir dir;
     writeBytes(dir / "file", "x");
     const auto error = ensureDataDir(dir / "file");

@@ -8,18 +8,19 @@
 namespace host::store {
 namespace {
 
-using ::testing::HasSubstr;
-using ::testing::Not;
 using test_util::modeOf;
 using test_util::readBytes;
 using test_util::TempDir;
 using test_util::writeBytes;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr const char* kPassword = "hunter2-密码-Passw0rd";
 constexpr const char* kToken = "tok-0123456789abcdef";
 
 // A store in `dir` holding the password and token, flushed.
-void writeCredentials(const std::filesystem::path& dir) {
+void writeCredentials(const std::filesystem::path& dir)
+{
     ProtectedStore store(dir);
     ASSERT_EQ(store.loadError(), std::nullopt);
     ASSERT_EQ(store.set("Password", kPassword), std::nullopt);
@@ -28,7 +29,8 @@ void writeCredentials(const std::filesystem::path& dir) {
     ASSERT_EQ(store.flush(), std::nullopt);
 }
 
-TEST(ProtectedStoreTest, ValuesRoundTripAcrossInstances) {
+TEST(ProtectedStoreTest, ValuesRoundTripAcrossInstances)
+{
     TempDir dir;
     writeCredentials(dir.path());
     ProtectedStore store(dir.path());
@@ -46,7 +48,8 @@ TEST(ProtectedStoreTest, ValuesRoundTripAcrossInstances) {
     EXPECT_FALSE(again.has("accessToken"));
 }
 
-TEST(ProtectedStoreTest, FilesArePrivateAndHideNamesAndValues) {
+TEST(ProtectedStoreTest, FilesArePrivateAndHideNamesAndValues)
+{
     TempDir dir;
     writeCredentials(dir.path());
     EXPECT_EQ(modeOf(dir / "secrets.key"), 0600u);
@@ -59,7 +62,8 @@ TEST(ProtectedStoreTest, FilesArePrivateAndHideNamesAndValues) {
     }
 }
 
-TEST(ProtectedStoreTest, EveryWriteUsesAFreshNonce) {
+TEST(ProtectedStoreTest, EveryWriteUsesAFreshNonce)
+{
     TempDir dir;
     ProtectedStore store(dir.path());
     ASSERT_EQ(store.set("Password", kPassword), std::nullopt);
@@ -70,12 +74,12 @@ TEST(ProtectedStoreTest, EveryWriteUsesAFreshNonce) {
     ASSERT_EQ(store.flush(), std::nullopt);
     const std::string second = readBytes(dir / "secrets.bin");
     ASSERT_EQ(first.size(), second.size());
-    EXPECT_NE(first.substr(8, crypto_secretbox_NONCEBYTES),
-              second.substr(8, crypto_secretbox_NONCEBYTES));
+    EXPECT_NE(first.substr(8, crypto_secretbox_NONCEBYTES), second.substr(8, crypto_secretbox_NONCEBYTES));
     EXPECT_NE(first, second);
 }
 
-TEST(ProtectedStoreTest, NothingIsWrittenUntilSomethingIsSet) {
+TEST(ProtectedStoreTest, NothingIsWrittenUntilSomethingIsSet)
+{
     TempDir dir;
     const auto folder = dir / "data";
     ProtectedStore store(folder);
@@ -92,15 +96,15 @@ TEST(ProtectedStoreTest, NothingIsWrittenUntilSomethingIsSet) {
     EXPECT_FALSE(std::filesystem::exists(folder / "secrets.bin")) << "unchanged value, no write";
 }
 
-TEST(ProtectedStoreTest, TamperedOrUnreadableSecretsAreReportedAndDropped) {
+TEST(ProtectedStoreTest, TamperedOrUnreadableSecretsAreReportedAndDropped)
+{
     struct Case {
         const char* name;
         void (*spoil)(std::string&);
         const char* reason;
     };
     const Case cases[] = {
-        {"flipped ciphertext byte", [](std::string& b) { b[b.size() - 1] ^= 0x01; },
-         "authentication failed"},
+        {"flipped ciphertext byte", [](std::string& b) { b[b.size() - 1] ^= 0x01; }, "authentication failed"},
         {"flipped nonce byte", [](std::string& b) { b[10] ^= 0x80; }, "authentication failed"},
         {"flipped tag byte", [](std::string& b) { b[8 + crypto_secretbox_NONCEBYTES] ^= 0x01; },
          "authentication failed"},
@@ -135,7 +139,8 @@ TEST(ProtectedStoreTest, TamperedOrUnreadableSecretsAreReportedAndDropped) {
     }
 }
 
-TEST(ProtectedStoreTest, AnotherKeyCannotOpenTheSecrets) {
+TEST(ProtectedStoreTest, AnotherKeyCannotOpenTheSecrets)
+{
     TempDir dir;
     writeCredentials(dir.path());
     std::string otherKey(crypto_secretbox_KEYBYTES, '\0');
@@ -149,7 +154,8 @@ TEST(ProtectedStoreTest, AnotherKeyCannotOpenTheSecrets) {
     EXPECT_EQ(readBytes(dir / "secrets.key"), otherKey) << "a working key is kept";
 }
 
-TEST(ProtectedStoreTest, MissingKeyMakesSecretsUnreadable) {
+TEST(ProtectedStoreTest, MissingKeyMakesSecretsUnreadable)
+{
     TempDir dir;
     writeCredentials(dir.path());
     std::filesystem::remove(dir / "secrets.key");
@@ -165,7 +171,8 @@ TEST(ProtectedStoreTest, MissingKeyMakesSecretsUnreadable) {
     EXPECT_EQ(ProtectedStore(dir.path()).get("Password"), "again");
 }
 
-TEST(ProtectedStoreTest, KeyFileOfWrongSizeIsReplaced) {
+TEST(ProtectedStoreTest, KeyFileOfWrongSizeIsReplaced)
+{
     TempDir dir;
     writeCredentials(dir.path());
     writeBytes(dir / "secrets.key", "short");
@@ -182,7 +189,8 @@ TEST(ProtectedStoreTest, KeyFileOfWrongSizeIsReplaced) {
     EXPECT_EQ(next.get("Password"), "fresh");
 }
 
-TEST(ProtectedStoreTest, WideKeyFilePermissionsAreTightened) {
+TEST(ProtectedStoreTest, WideKeyFilePermissionsAreTightened)
+{
     TempDir dir;
     writeCredentials(dir.path());
     std::filesystem::permissions(dir / "secrets.key", std::filesystem::perms(0644));
@@ -193,7 +201,8 @@ TEST(ProtectedStoreTest, WideKeyFilePermissionsAreTightened) {
     EXPECT_EQ(modeOf(dir / "secrets.key"), 0600u);
 }
 
-TEST(ProtectedStoreTest, SymlinkedKeyFileIsRefused) {
+TEST(ProtectedStoreTest, SymlinkedKeyFileIsRefused)
+{
     TempDir dir;
     writeCredentials(dir.path());
     std::filesystem::rename(dir / "secrets.key", dir / "elsewhere.key");
@@ -205,7 +214,8 @@ TEST(ProtectedStoreTest, SymlinkedKeyFileIsRefused) {
     EXPECT_TRUE(store.flush().has_value()) << "never writes a key through a link";
 }
 
-TEST(ProtectedStoreTest, NonUtf8TextIsRefusedWithoutQuotingIt) {
+TEST(ProtectedStoreTest, NonUtf8TextIsRefusedWithoutQuotingIt)
+{
     ProtectedStore store;
     const auto valueError = store.set("Password", "secret\xff");
     ASSERT_TRUE(valueError.has_value());
@@ -215,7 +225,8 @@ TEST(ProtectedStoreTest, NonUtf8TextIsRefusedWithoutQuotingIt) {
     EXPECT_FALSE(store.has("bad\xfe"));
 }
 
-TEST(ProtectedStoreTest, InMemoryStoreKeepsValuesOnly) {
+TEST(ProtectedStoreTest, InMemoryStoreKeepsValuesOnly)
+{
     ProtectedStore store;
     EXPECT_EQ(store.loadError(), std::nullopt);
     ASSERT_EQ(store.set("key", "k"), std::nullopt);

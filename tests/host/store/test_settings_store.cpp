@@ -12,15 +12,16 @@
 namespace host::store {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using test_util::entriesOf;
 using test_util::FileSizeLimit;
 using test_util::readBytes;
 using test_util::TempDir;
 using test_util::writeBytes;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
-TEST(SettingsStoreTest, EachTypeRoundTripsThroughTheFile) {
+TEST(SettingsStoreTest, EachTypeRoundTripsThroughTheFile)
+{
     TempDir dir;
     const auto file = dir / "settings.json";
     {
@@ -51,7 +52,8 @@ TEST(SettingsStoreTest, EachTypeRoundTripsThroughTheFile) {
     EXPECT_EQ(store.getFloat("tiny"), 5e-324);
 }
 
-TEST(SettingsStoreTest, AbsentKeysGiveTheFallback) {
+TEST(SettingsStoreTest, AbsentKeysGiveTheFallback)
+{
     SettingsStore store;
     EXPECT_FALSE(store.has("x"));
     EXPECT_EQ(store.getString("x"), "");
@@ -86,14 +88,10 @@ const CrossRead kCrossReads[] = {
     {"text true", [](SettingsStore& s) { s.setString("k", "true"); }, "true", 1, 1, 1.0},
     {"text false", [](SettingsStore& s) { s.setString("k", "false"); }, "false", 0, 0, 0.0},
     {"text empty", [](SettingsStore& s) { s.setString("k", ""); }, "", kNoInteger, -1, kNoFloat},
-    {"text abc", [](SettingsStore& s) { s.setString("k", "abc"); }, "abc", kNoInteger, -1,
-     kNoFloat},
-    {"text 12abc", [](SettingsStore& s) { s.setString("k", "12abc"); }, "12abc", kNoInteger, -1,
-     kNoFloat},
-    {"text +-1", [](SettingsStore& s) { s.setString("k", "+-1"); }, "+-1", kNoInteger, -1,
-     kNoFloat},
-    {"text TRUE", [](SettingsStore& s) { s.setString("k", "TRUE"); }, "TRUE", kNoInteger, -1,
-     kNoFloat},
+    {"text abc", [](SettingsStore& s) { s.setString("k", "abc"); }, "abc", kNoInteger, -1, kNoFloat},
+    {"text 12abc", [](SettingsStore& s) { s.setString("k", "12abc"); }, "12abc", kNoInteger, -1, kNoFloat},
+    {"text +-1", [](SettingsStore& s) { s.setString("k", "+-1"); }, "+-1", kNoInteger, -1, kNoFloat},
+    {"text TRUE", [](SettingsStore& s) { s.setString("k", "TRUE"); }, "TRUE", kNoInteger, -1, kNoFloat},
     {"text beyond long long", [](SettingsStore& s) { s.setString("k", "99999999999999999999"); },
      "99999999999999999999", kNoInteger, 1, 1e20},
     {"integer 12", [](SettingsStore& s) { s.setInteger("k", 12); }, "12", 12, 1, 12.0},
@@ -105,15 +103,15 @@ const CrossRead kCrossReads[] = {
     {"float -7.9", [](SettingsStore& s) { s.setFloat("k", -7.9); }, "-7.9", -7, 1, -7.9},
     {"float 12.0", [](SettingsStore& s) { s.setFloat("k", 12.0); }, "12.0", 12, 1, 12.0},
     {"float 0.0", [](SettingsStore& s) { s.setFloat("k", 0.0); }, "0.0", 0, 0, 0.0},
-    {"float 1e300", [](SettingsStore& s) { s.setFloat("k", 1e300); }, "1e+300", kNoInteger, 1,
-     1e300},
-    {"float 2^63", [](SettingsStore& s) { s.setFloat("k", 9223372036854775808.0); },
-     "9.223372036854776e+18", kNoInteger, 1, 9223372036854775808.0},
-    {"float -2^63", [](SettingsStore& s) { s.setFloat("k", -9223372036854775808.0); },
-     "-9.223372036854776e+18", std::numeric_limits<long long>::min(), 1, -9223372036854775808.0},
+    {"float 1e300", [](SettingsStore& s) { s.setFloat("k", 1e300); }, "1e+300", kNoInteger, 1, 1e300},
+    {"float 2^63", [](SettingsStore& s) { s.setFloat("k", 9223372036854775808.0); }, "9.223372036854776e+18",
+     kNoInteger, 1, 9223372036854775808.0},
+    {"float -2^63", [](SettingsStore& s) { s.setFloat("k", -9223372036854775808.0); }, "-9.223372036854776e+18",
+     std::numeric_limits<long long>::min(), 1, -9223372036854775808.0},
 };
 
-void expectReads(const SettingsStore& store, const CrossRead& c) {
+void expectReads(const SettingsStore& store, const CrossRead& c)
+{
     SCOPED_TRACE(c.name);
     EXPECT_EQ(store.getString("k", "fallback"), c.asString);
     EXPECT_EQ(store.getInteger("k", kNoInteger), c.asInteger);
@@ -126,7 +124,8 @@ void expectReads(const SettingsStore& store, const CrossRead& c) {
     EXPECT_EQ(store.getFloat("k", kNoFloat), c.asFloat);
 }
 
-TEST(SettingsStoreTest, ValuesOfAnotherTypeAreReadByTheRule) {
+TEST(SettingsStoreTest, ValuesOfAnotherTypeAreReadByTheRule)
+{
     for (const auto& c : kCrossReads) {
         SettingsStore store;
         c.store(store);
@@ -134,7 +133,8 @@ TEST(SettingsStoreTest, ValuesOfAnotherTypeAreReadByTheRule) {
     }
 }
 
-TEST(SettingsStoreTest, CrossTypeReadsHoldAfterReload) {
+TEST(SettingsStoreTest, CrossTypeReadsHoldAfterReload)
+{
     TempDir dir;
     for (const auto& c : kCrossReads) {
         const auto file = dir / (std::string(c.name) + ".json");
@@ -147,7 +147,8 @@ TEST(SettingsStoreTest, CrossTypeReadsHoldAfterReload) {
     }
 }
 
-TEST(SettingsStoreTest, NonFiniteFloatsSurviveAsText) {
+TEST(SettingsStoreTest, NonFiniteFloatsSurviveAsText)
+{
     TempDir dir;
     const auto file = dir / "settings.json";
     {
@@ -168,7 +169,8 @@ TEST(SettingsStoreTest, NonFiniteFloatsSurviveAsText) {
     EXPECT_FALSE(store.getBool("nan", false));
 }
 
-TEST(SettingsStoreTest, SettingAnotherTypeReplacesTheValue) {
+TEST(SettingsStoreTest, SettingAnotherTypeReplacesTheValue)
+{
     SettingsStore store;
     store.setInteger("k", 1);
     store.setFloat("k", 1.0);
@@ -179,7 +181,8 @@ TEST(SettingsStoreTest, SettingAnotherTypeReplacesTheValue) {
     EXPECT_EQ(store.getString("k", "gone"), "gone");
 }
 
-TEST(SettingsStoreTest, FlushWritesOnlyWhenSomethingChanged) {
+TEST(SettingsStoreTest, FlushWritesOnlyWhenSomethingChanged)
+{
     TempDir dir;
     const auto file = dir / "settings.json";
     SettingsStore store(file);
@@ -211,7 +214,8 @@ TEST(SettingsStoreTest, FlushWritesOnlyWhenSomethingChanged) {
     EXPECT_FALSE(std::filesystem::exists(dir / "settings2.json")) << "a fresh load is clean";
 }
 
-TEST(SettingsStoreTest, FlushCreatesMissingFolders) {
+TEST(SettingsStoreTest, FlushCreatesMissingFolders)
+{
     TempDir dir;
     const auto file = dir.path() / "deep" / "er" / "settings.json";
     SettingsStore store(file);
@@ -221,7 +225,8 @@ TEST(SettingsStoreTest, FlushCreatesMissingFolders) {
     EXPECT_EQ(SettingsStore(file).getString("a"), "b");
 }
 
-TEST(SettingsStoreTest, InMemoryStoreNeverTouchesTheDisk) {
+TEST(SettingsStoreTest, InMemoryStoreNeverTouchesTheDisk)
+{
     TempDir dir;
     SettingsStore store;
     store.setString("a", "b");
@@ -230,7 +235,8 @@ TEST(SettingsStoreTest, InMemoryStoreNeverTouchesTheDisk) {
     EXPECT_TRUE(store.file().empty());
 }
 
-TEST(SettingsStoreTest, StaleTemporaryFileDoesNotDisturbLoading) {
+TEST(SettingsStoreTest, StaleTemporaryFileDoesNotDisturbLoading)
+{
     TempDir dir;
     const auto file = dir / "settings.json";
     {
@@ -248,7 +254,8 @@ TEST(SettingsStoreTest, StaleTemporaryFileDoesNotDisturbLoading) {
     EXPECT_EQ(SettingsStore(file).getInteger("level"), 5);
 }
 
-TEST(SettingsStoreTest, FailedFlushKeepsTheOldFileAndTheChanges) {
+TEST(SettingsStoreTest, FailedFlushKeepsTheOldFileAndTheChanges)
+{
     TempDir dir;
     const auto file = dir / "settings.json";
     SettingsStore store(file);
@@ -272,7 +279,8 @@ TEST(SettingsStoreTest, FailedFlushKeepsTheOldFileAndTheChanges) {
     EXPECT_EQ(SettingsStore(file).getString("name"), std::string(200, 'b'));
 }
 
-TEST(SettingsStoreTest, ReadOnlyFolderFailsFlushAndKeepsTheOldFile) {
+TEST(SettingsStoreTest, ReadOnlyFolderFailsFlushAndKeepsTheOldFile)
+{
     if (test_util::runningAsRoot()) {
         GTEST_SKIP() << "root ignores folder permissions; FailedFlushKeepsTheOldFile covers it";
     }
@@ -282,20 +290,21 @@ TEST(SettingsStoreTest, ReadOnlyFolderFailsFlushAndKeepsTheOldFile) {
     SettingsStore store(file);
     store.setInteger("n", 1);
     ASSERT_EQ(store.flush(), std::nullopt);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     store.setInteger("n", 2);
     EXPECT_TRUE(store.flush().has_value());
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     EXPECT_EQ(SettingsStore(file).getInteger("n"), 1);
 }
 
-std::string deepArrays(int depth) {
+std::string deepArrays(int depth)
+{
     return "{\"a\":" + std::string(static_cast<std::size_t>(depth), '[') +
            std::string(static_cast<std::size_t>(depth), ']') + "}";
 }
 
-TEST(SettingsStoreTest, CorruptFilesAreReportedMovedAsideAndTheStoreStartsEmpty) {
+TEST(SettingsStoreTest, CorruptFilesAreReportedMovedAsideAndTheStoreStartsEmpty)
+{
     struct Case {
         const char* name;
         std::string bytes;
@@ -333,7 +342,8 @@ TEST(SettingsStoreTest, CorruptFilesAreReportedMovedAsideAndTheStoreStartsEmpty)
     }
 }
 
-TEST(SettingsStoreTest, NestingJustInsideTheLimitLoads) {
+TEST(SettingsStoreTest, NestingJustInsideTheLimitLoads)
+{
     TempDir dir;
     const auto file = dir / "settings.json";
     writeBytes(file, deepArrays(kMaxJsonDepth - 1));
@@ -342,7 +352,8 @@ TEST(SettingsStoreTest, NestingJustInsideTheLimitLoads) {
     EXPECT_TRUE(store.has("a"));
 }
 
-TEST(SettingsStoreTest, UnreadableFileIsReportedAndLeftInPlace) {
+TEST(SettingsStoreTest, UnreadableFileIsReportedAndLeftInPlace)
+{
     TempDir dir;
     const auto file = dir / "settings.json";
     std::filesystem::create_directory(file); // a folder where the file should be
@@ -354,7 +365,8 @@ TEST(SettingsStoreTest, UnreadableFileIsReportedAndLeftInPlace) {
     EXPECT_TRUE(store.flush().has_value());
 }
 
-TEST(SettingsStoreTest, HandEditedValuesOfOtherKindsAreKeptButNotRead) {
+TEST(SettingsStoreTest, HandEditedValuesOfOtherKindsAreKeptButNotRead)
+{
     TempDir dir;
     const auto file = dir / "settings.json";
     writeBytes(file, R"({"list": [1, 2], "obj": {"x": 1}, "none": null, "big": 18446744073709551615,
@@ -382,17 +394,21 @@ TEST(SettingsStoreTest, HandEditedValuesOfOtherKindsAreKeptButNotRead) {
     EXPECT_EQ(saved["n"], 4);
 }
 
-TEST(SettingsStoreTest, InvalidUtf8TextIsWrittenReplacedNotFatal) {
+TEST(SettingsStoreTest, InvalidUtf8TextIsWrittenReplacedNotFatal)
+{
     TempDir dir;
     const auto file = dir / "settings.json";
     SettingsStore store(file);
-    store.setString("bad", "a\xff" "b");
+    store.setString("bad", "a\xff"
+                           "b");
     store.setString("bad key \xfe", "v");
-    EXPECT_EQ(store.getString("bad"), "a\xff" "b");
+    EXPECT_EQ(store.getString("bad"), "a\xff"
+                                      "b");
     ASSERT_EQ(store.flush(), std::nullopt);
     SettingsStore reloaded(file);
     ASSERT_EQ(reloaded.loadError(), std::nullopt);
-    EXPECT_EQ(reloaded.getString("bad"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(reloaded.getString("bad"), "a\xEF\xBF\xBD"
+                                         "b");
 }
 
 } // namespace

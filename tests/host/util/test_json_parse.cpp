@@ -8,12 +8,13 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string nested(int depth, char open, char close) {
-    return std::string(static_cast<std::size_t>(depth), open) +
-           std::string(static_cast<std::size_t>(depth), close);
+std::string nested(int depth, char open, char close)
+{
+    return std::string(static_cast<std::size_t>(depth), open) + std::string(static_cast<std::size_t>(depth), close);
 }
 
-std::string nestedObjects(int depth) {
+std::string nestedObjects(int depth)
+{
     std::string text;
     for (int i = 0; i < depth; ++i) {
         text += "{\"k\":";
@@ -23,7 +24,8 @@ std::string nestedObjects(int depth) {
     return text;
 }
 
-TEST(JsonParseTest, DepthLimitIsExact) {
+TEST(JsonParseTest, DepthLimitIsExact)
+{
     struct Case {
         std::string text;
         bool accepted;
@@ -46,7 +48,8 @@ TEST(JsonParseTest, DepthLimitIsExact) {
     }
 }
 
-TEST(JsonParseTest, HugeNestingIsRefusedWithoutCrashing) {
+TEST(JsonParseTest, HugeNestingIsRefusedWithoutCrashing)
+{
     nlohmann::json out = "kept";
     const auto error = parseJsonLimited(std::string(2'000'000, '['), out);
     ASSERT_TRUE(error.has_value());
@@ -54,7 +57,8 @@ TEST(JsonParseTest, HugeNestingIsRefusedWithoutCrashing) {
     EXPECT_EQ(out, "kept");
 }
 
-TEST(JsonParseTest, MalformedTextIsReportedAndOutputUntouched) {
+TEST(JsonParseTest, MalformedTextIsReportedAndOutputUntouched)
+{
     for (const char* text : {"", "{", "{\"a\":}", "[1,]", "nul", "{} trailing", "\"\xff\""}) {
         nlohmann::json out = "kept";
         const auto error = parseJsonLimited(text, out);
@@ -64,7 +68,8 @@ TEST(JsonParseTest, MalformedTextIsReportedAndOutputUntouched) {
     }
 }
 
-TEST(JsonParseTest, SmallerLimitApplies) {
+TEST(JsonParseTest, SmallerLimitApplies)
+{
     nlohmann::json out;
     EXPECT_EQ(parseJsonLimited("{\"a\":1}", out, 1), std::nullopt);
     EXPECT_TRUE(parseJsonLimited("{\"a\":[]}", out, 1).has_value());

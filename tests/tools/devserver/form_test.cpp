@@ -41,10 +41,8 @@ TEST(Form, EmptyAndBareFields)
 
 TEST(Form, MasksSecretsOnly)
 {
-    EXPECT_EQ(maskForm("op=loginPlatform&name=bob&pass=pw&uuid=dev"),
-              "op=loginPlatform&name=bob&pass=***&uuid=dev");
-    EXPECT_EQ(maskForm("c=Task&m=getDailyInfo&params={}&k=0123"),
-              "c=Task&m=getDailyInfo&params={}&k=***");
+    EXPECT_EQ(maskForm("op=loginPlatform&name=bob&pass=pw&uuid=dev"), "op=loginPlatform&name=bob&pass=***&uuid=dev");
+    EXPECT_EQ(maskForm("c=Task&m=getDailyInfo&params={}&k=0123"), "c=Task&m=getDailyInfo&params={}&k=***");
     EXPECT_EQ(maskForm("op=loginPlatform&pType=3&p1=tok&p2=a&p3=b&uuid=d"),
               "op=loginPlatform&pType=3&p1=***&p2=***&p3=***&uuid=d");
     EXPECT_EQ(maskForm("platformUserId=5&billNo=7&receipt=xyz&accessToken=t"),

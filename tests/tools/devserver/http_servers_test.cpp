@@ -54,8 +54,7 @@ protected:
     {
         json login = platform("index?", "op=loginPlatform&name=" + name + "&pass=" + pass + "&uuid=d");
         EXPECT_EQ(login["errorCode"], 0) << login.dump();
-        json role = platform("index", "op=loginPlayer&pType=1&name=" + name + "&pass=" + pass +
-                                          "&serverId=1&uuid=d");
+        json role = platform("index", "op=loginPlayer&pType=1&name=" + name + "&pass=" + pass + "&serverId=1&uuid=d");
         EXPECT_EQ(role["errorCode"], 0) << role.dump();
         return role["result"].is_string() ? role["result"].get<std::string>() : std::string();
     }
@@ -119,8 +118,7 @@ TEST_F(HttpServers, WrongMissingOrReplacedKeyIsASessionExpiry)
 {
     std::string first = loginKey();
     for (const std::string body : {"c=Task&m=getDailyInfo&params={}&k=nope",
-                                   "c=Task&m=getDailyInfo&params={}&k=",
-                                   "c=Task&m=getDailyInfo&params={}"}) {
+                                   "c=Task&m=getDailyInfo&params={}&k=", "c=Task&m=getDailyInfo&params={}"}) {
         json reply = game(body);
         EXPECT_EQ(reply["errorCode"], codes::kSessionExpired) << body;
         EXPECT_EQ(reply["result"], "会话已过期");
@@ -147,8 +145,7 @@ TEST_F(HttpServers, UnknownRequestsAndBadParamsAreClearErrors)
 
     json badParams = game("c=Task&m=getDailyInfo&params={code:}&k=" + key);
     EXPECT_EQ(badParams["errorCode"], codes::kBadParams);
-    EXPECT_NE(badParams["result"].get<std::string>().find("params: expected a value"),
-              std::string::npos);
+    EXPECT_NE(badParams["result"].get<std::string>().find("params: expected a value"), std::string::npos);
 
     json noMethod = game("c=Task&params={}&k=" + key);
     EXPECT_EQ(noMethod["errorCode"], codes::kBadRequest);
@@ -173,8 +170,7 @@ TEST_F(HttpServers, HandlersInCodeWinOverFixtures)
 TEST_F(HttpServers, PlatformRefusals)
 {
     // A wrong password for a known account; an unknown name becomes a new account.
-    EXPECT_EQ(platform("index", "op=loginPlatform&name=tester&pass=bad&uuid=d")["errorCode"],
-              codes::kWrongPassword);
+    EXPECT_EQ(platform("index", "op=loginPlatform&name=tester&pass=bad&uuid=d")["errorCode"], codes::kWrongPassword);
     json fresh = platform("index", "op=loginPlatform&name=new@dev&pass=1&uuid=d");
     EXPECT_EQ(fresh["errorCode"], 0);
     EXPECT_TRUE(fresh["result"].empty());
@@ -188,12 +184,9 @@ TEST_F(HttpServers, PlatformRefusals)
     EXPECT_EQ(platform("index", "op=loginPlatform&name=new@dev&pass=1")["result"].size(), 1u);
 
     // Closed (state 3) and unknown areas.
-    EXPECT_EQ(platform("index", "op=registerPlayer&name=new@dev&pass=1&serverId=3")["errorCode"],
-              codes::kAreaNotOpen);
-    EXPECT_EQ(platform("index", "op=loginPlayer&name=tester&pass=1&serverId=99")["errorCode"],
-              codes::kAreaNotOpen);
-    EXPECT_EQ(platform("index", "op=loginPlayer&name=tester&pass=x&serverId=1")["errorCode"],
-              codes::kWrongPassword);
+    EXPECT_EQ(platform("index", "op=registerPlayer&name=new@dev&pass=1&serverId=3")["errorCode"], codes::kAreaNotOpen);
+    EXPECT_EQ(platform("index", "op=loginPlayer&name=tester&pass=1&serverId=99")["errorCode"], codes::kAreaNotOpen);
+    EXPECT_EQ(platform("index", "op=loginPlayer&name=tester&pass=x&serverId=1")["errorCode"], codes::kWrongPassword);
 }
 
 TEST_F(HttpServers, ChannelLoginCarriesPlatformCredentials)
@@ -205,8 +198,8 @@ TEST_F(HttpServers, ChannelLoginCarriesPlatformCredentials)
     std::string userid = reply["platform"]["userid"];
     EXPECT_FALSE(reply["platform"]["accessToken"].get<std::string>().empty());
     // The client saves username and userid as its account and password for the role login.
-    json reg = platform("index", "op=registerPlayer&pType=5&name=" + username + "&pass=" + userid +
-                                     "&serverId=2&uuid=d");
+    json reg =
+        platform("index", "op=registerPlayer&pType=5&name=" + username + "&pass=" + userid + "&serverId=2&uuid=d");
     EXPECT_EQ(reg["errorCode"], 0) << reg.dump();
 
     EXPECT_EQ(platform("index", "op=loginPlatform&pType=3&uuid=d")["errorCode"], codes::kPlatformCheck);
@@ -342,8 +335,8 @@ TEST(DevServerStart, BrokenFixtureIsAnErrorEnvelopeNotACrash)
     httplib::Client cli("127.0.0.1", ports->game);
     cli.set_read_timeout(5);
     for (const std::string cm : {"c=Task&m=getDailyInfo", "c=Deep&m=nest"}) {
-        auto res = cli.Post("/ZUDudIzozev/api?", cm + "&params={}&k=" + session->key,
-                            "application/x-www-form-urlencoded");
+        auto res =
+            cli.Post("/ZUDudIzozev/api?", cm + "&params={}&k=" + session->key, "application/x-www-form-urlencoded");
         ASSERT_TRUE(res) << cm;
         json reply = json::parse(res->body);
         EXPECT_EQ(reply["errorCode"], codes::kSystemError) << cm;

@@ -30,8 +30,7 @@ inline std::string shippedFixtures()
 class ScratchDir {
 public:
     explicit ScratchDir(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() /
-                (name + "-" + std::to_string(::getpid())))
+        : path_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid())))
     {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);

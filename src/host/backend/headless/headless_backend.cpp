@@ -6,10 +6,12 @@ namespace host {
 
 HeadlessBackend::HeadlessBackend(Director& director, double frameSeconds)
     : director_(director), frameSeconds_(frameSeconds)
-{
-}
+{}
 
-void HeadlessBackend::removePollable(Pollable* p) { std::erase(pollables_, p); }
+void HeadlessBackend::removePollable(Pollable* p)
+{
+    std::erase(pollables_, p);
+}
 
 void HeadlessBackend::frame()
 {

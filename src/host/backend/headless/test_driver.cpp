@@ -115,7 +115,10 @@ bool TestDriver::typeInto(Node& node, const std::string& text)
     return ok;
 }
 
-NodePtr TestDriver::scene() const { return backend_.director().runningScene(); }
+NodePtr TestDriver::scene() const
+{
+    return backend_.director().runningScene();
+}
 
 NodePtr TestDriver::findByTagPath(const std::string& path) const
 {

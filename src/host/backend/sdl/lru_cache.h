@@ -10,7 +10,8 @@
 
 namespace host {
 
-template <class Value> class LruCache {
+template <class Value>
+class LruCache {
 public:
     LruCache(std::size_t maxEntries, std::size_t maxCost) : maxEntries_(maxEntries), maxCost_(maxCost) {}
 

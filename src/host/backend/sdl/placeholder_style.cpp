@@ -7,7 +7,10 @@ namespace host {
 
 namespace {
 
-std::uint8_t mul(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a * b / 255); }
+std::uint8_t mul(std::uint8_t a, std::uint8_t b)
+{
+    return static_cast<std::uint8_t>(a * b / 255);
+}
 
 } // namespace
 
@@ -25,12 +28,30 @@ Color3B placeholderBaseColor(std::string_view shortName)
     const double m = v - c;
     double r = 0, g = 0, b = 0;
     switch (static_cast<int>(hue / 60.0)) {
-    case 0: r = c; g = x; break;
-    case 1: r = x; g = c; break;
-    case 2: g = c; b = x; break;
-    case 3: g = x; b = c; break;
-    case 4: r = x; b = c; break;
-    default: r = c; b = x; break;
+    case 0:
+        r = c;
+        g = x;
+        break;
+    case 1:
+        r = x;
+        g = c;
+        break;
+    case 2:
+        g = c;
+        b = x;
+        break;
+    case 3:
+        g = x;
+        b = c;
+        break;
+    case 4:
+        r = x;
+        b = c;
+        break;
+    default:
+        r = c;
+        b = x;
+        break;
     }
     auto byte = [m](double f) { return static_cast<std::uint8_t>(std::lround((f + m) * 255)); };
     return Color3B{byte(r), byte(g), byte(b)};

@@ -20,7 +20,10 @@ bool isStandInDriver(const char* name)
 
 SdlBackend::SdlBackend(Director& director) : director_(director) {}
 
-SdlBackend::~SdlBackend() { close(); }
+SdlBackend::~SdlBackend()
+{
+    close();
+}
 
 std::optional<std::string> SdlBackend::open(const SdlOptions& options)
 {
@@ -50,16 +53,16 @@ std::optional<std::string> SdlBackend::open(const SdlOptions& options)
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-        window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                       flags));
+        window_.reset(
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
         if (window_) {
             if (!options.software) {
                 const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
                 sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
                 if (!sdlRenderer_ && vsync != 0) {
-                    sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1,
-                                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+                    sdlRenderer_.reset(
+                        SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
                 }
             }
             if (!sdlRenderer_) {
@@ -110,7 +113,10 @@ void SdlBackend::close()
     textInputRect_.reset();
 }
 
-void SdlBackend::removePollable(Pollable* p) { std::erase(pollables_, p); }
+void SdlBackend::removePollable(Pollable* p)
+{
+    std::erase(pollables_, p);
+}
 
 void SdlBackend::requestQuit()
 {

@@ -33,14 +33,14 @@ class AppLifeEvents;
 }
 
 struct SdlOptions {
-    Size frameSize{640, 960};  // the device frame, in pixels
-    double scale = 1.0;        // window pixels per frame pixel
+    Size frameSize{640, 960}; // the device frame, in pixels
+    double scale = 1.0;       // window pixels per frame pixel
     std::string title = "game";
     bool vsync = true;
-    bool software = false;     // the software renderer even when a GPU one exists
-    bool offscreen = false;    // no window: a software renderer over a surface
-    bool hidden = false;       // the window is made but not shown
-    bool fixedStep = false;    // every frame advances 1/60 s and no frame waits
+    bool software = false;  // the software renderer even when a GPU one exists
+    bool offscreen = false; // no window: a software renderer over a surface
+    bool hidden = false;    // the window is made but not shown
+    bool fixedStep = false; // every frame advances 1/60 s and no frame waits
     std::filesystem::path resourceRoot;
     std::filesystem::path font = kDefaultCjkFont;
     Color4B clearColor{0, 0, 0, 255};

@@ -37,8 +37,7 @@ void SdlBackend::handleEvent(const SDL_Event& e)
         break;
     case SDL_MOUSEBUTTONDOWN:
         // Touches arrive as finger events too; the mouse copies of them are dropped.
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
-            touch_ == TouchSource::None) {
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && touch_ == TouchSource::None) {
             touch_ = TouchSource::Mouse;
             touchBegan(Vec2{static_cast<double>(e.button.x), static_cast<double>(e.button.y)});
         }
@@ -49,8 +48,7 @@ void SdlBackend::handleEvent(const SDL_Event& e)
         }
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
-            touch_ == TouchSource::Mouse) {
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && touch_ == TouchSource::Mouse) {
             touch_ = TouchSource::None;
             touchEnded(Vec2{static_cast<double>(e.button.x), static_cast<double>(e.button.y)});
         }
@@ -146,11 +144,20 @@ void SdlBackend::focusChanged(bool focused)
     }
 }
 
-void SdlBackend::touchBegan(Vec2 windowPoint) { director_.touchDispatcher().touchBegan(windowToDesign(windowPoint)); }
+void SdlBackend::touchBegan(Vec2 windowPoint)
+{
+    director_.touchDispatcher().touchBegan(windowToDesign(windowPoint));
+}
 
-void SdlBackend::touchMoved(Vec2 windowPoint) { director_.touchDispatcher().touchMoved(windowToDesign(windowPoint)); }
+void SdlBackend::touchMoved(Vec2 windowPoint)
+{
+    director_.touchDispatcher().touchMoved(windowToDesign(windowPoint));
+}
 
-void SdlBackend::touchEnded(Vec2 windowPoint) { director_.touchDispatcher().touchEnded(windowToDesign(windowPoint)); }
+void SdlBackend::touchEnded(Vec2 windowPoint)
+{
+    director_.touchDispatcher().touchEnded(windowToDesign(windowPoint));
+}
 
 Vec2 SdlBackend::fingerToWindow(float x, float y) const
 {
@@ -187,7 +194,8 @@ void SdlBackend::syncTextInput()
         const Vec2 a = designToWindow(field->convertToWorldSpace(Vec2{0, s.height}));
         const Vec2 b = designToWindow(field->convertToWorldSpace(Vec2{s.width, 0}));
         SDL_Rect r{static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))),
-                   static_cast<int>(std::lround(std::fabs(b.x - a.x))), static_cast<int>(std::lround(std::fabs(b.y - a.y)))};
+                   static_cast<int>(std::lround(std::fabs(b.x - a.x))),
+                   static_cast<int>(std::lround(std::fabs(b.y - a.y)))};
         if (!textInputRect_ || !SDL_RectEquals(&r, &*textInputRect_)) {
             SDL_SetTextInputRect(&r);
             textInputRect_ = r;

@@ -11,7 +11,10 @@ namespace host {
 
 namespace {
 
-int mixVolume(double v) { return static_cast<int>(std::lround(clampVolume(v) * MIX_MAX_VOLUME)); }
+int mixVolume(double v)
+{
+    return static_cast<int>(std::lround(clampVolume(v) * MIX_MAX_VOLUME));
+}
 
 } // namespace
 
@@ -116,7 +119,10 @@ Mix_Chunk* SdlMixerAudioEngine::effect(const std::string& file)
     return effects_.emplace(file, std::move(loaded)).first->second.get();
 }
 
-void SdlMixerAudioEngine::preloadBackgroundMusic(const std::string& file) { track(file); }
+void SdlMixerAudioEngine::preloadBackgroundMusic(const std::string& file)
+{
+    track(file);
+}
 
 void SdlMixerAudioEngine::playBackgroundMusic(const std::string& file, bool loop)
 {
@@ -172,7 +178,10 @@ void SdlMixerAudioEngine::setBackgroundMusicVolume(double volume)
     }
 }
 
-void SdlMixerAudioEngine::preloadEffect(const std::string& file) { effect(file); }
+void SdlMixerAudioEngine::preloadEffect(const std::string& file)
+{
+    effect(file);
+}
 
 void SdlMixerAudioEngine::unloadEffect(const std::string& file)
 {

@@ -17,23 +17,37 @@ namespace {
 constexpr int kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
 constexpr double kMaxCoordinate = 1 << 24; // keeps far-off boxes within int
 
-SDL_Color sdlColor(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+SDL_Color sdlColor(Color4B c)
+{
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
 
 SDL_BlendMode sdlBlend(BlendMode mode, SDL_BlendMode screen)
 {
     switch (mode) {
-    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-    case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
-    case BlendMode::Screen: return screen;
-    case BlendMode::None: return SDL_BLENDMODE_NONE;
-    case BlendMode::Normal: break;
+    case BlendMode::Additive:
+        return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply:
+        return SDL_BLENDMODE_MUL;
+    case BlendMode::Screen:
+        return screen;
+    case BlendMode::None:
+        return SDL_BLENDMODE_NONE;
+    case BlendMode::Normal:
+        break;
     }
     return SDL_BLENDMODE_BLEND;
 }
 
 // Output pixels per local unit along the local x and y axes.
-double scaleX(const AffineTransform& t) { return std::hypot(t.a, t.b); }
-double scaleY(const AffineTransform& t) { return std::hypot(t.c, t.d); }
+double scaleX(const AffineTransform& t)
+{
+    return std::hypot(t.a, t.b);
+}
+double scaleY(const AffineTransform& t)
+{
+    return std::hypot(t.c, t.d);
+}
 
 bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out)
 {
@@ -54,17 +68,18 @@ SDL_Rect pixelRect(const Rect& r)
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlRendererConfig config)
-    : renderer_(renderer), pictures_(renderer, config.resourceRoot),
-      text_(renderer, config.font, config.resourceRoot),
+    : renderer_(renderer), pictures_(renderer, config.resourceRoot), text_(renderer, config.font, config.resourceRoot),
       targets_(kMaxTargets, std::numeric_limits<std::size_t>::max()),
       // Screen: src * (1 - dst) + dst. Renderers that cannot blend so fall back to additive.
       screenBlend_(SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE,
                                               SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                               SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD))
-{
-}
+{}
 
-SdlRenderer::~SdlRenderer() { closeTargets(); }
+SdlRenderer::~SdlRenderer()
+{
+    closeTargets();
+}
 
 void SdlRenderer::beginFrame(Size frameSize, const AffineTransform& designToFrame, Color4B clear)
 {
@@ -111,8 +126,8 @@ void SdlRenderer::applyClip()
     }
 }
 
-void SdlRenderer::quad(const AffineTransform& toOutput, const Rect& local, SDL_Texture* texture, Uv uv,
-                       Color4B color, BlendMode blend)
+void SdlRenderer::quad(const AffineTransform& toOutput, const Rect& local, SDL_Texture* texture, Uv uv, Color4B color,
+                       BlendMode blend)
 {
     if (local.size.width <= 0 || local.size.height <= 0 || (color.a == 0 && blend != BlendMode::None)) {
         return;
@@ -122,10 +137,9 @@ void SdlRenderer::quad(const AffineTransform& toOutput, const Rect& local, SDL_T
         const Vec2 p = toOutput.apply(Vec2{x, y});
         return SDL_Vertex{SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)}, c, SDL_FPoint{u, v}};
     };
-    const SDL_Vertex v[4] = {vertex(local.minX(), local.minY(), uv.u0, uv.v1),
-                             vertex(local.maxX(), local.minY(), uv.u1, uv.v1),
-                             vertex(local.maxX(), local.maxY(), uv.u1, uv.v0),
-                             vertex(local.minX(), local.maxY(), uv.u0, uv.v0)};
+    const SDL_Vertex v[4] = {
+        vertex(local.minX(), local.minY(), uv.u0, uv.v1), vertex(local.maxX(), local.minY(), uv.u1, uv.v1),
+        vertex(local.maxX(), local.maxY(), uv.u1, uv.v0), vertex(local.minX(), local.maxY(), uv.u0, uv.v0)};
     const SDL_BlendMode mode = sdlBlend(blend, screenBlend_);
     if (texture != nullptr) {
         if (SDL_SetTextureBlendMode(texture, mode) != 0) {

@@ -80,10 +80,9 @@ private:
 
     void quad(const AffineTransform& toOutput, const Rect& local, SDL_Texture* texture, Uv uv, Color4B color,
               BlendMode blend);
-    void placeholder(const AffineTransform& toOutput, const Rect& local, const TextureRef& texture,
-                     const Rect& source, Color4B tint, bool flipX, bool flipY);
-    void textLines(const AffineTransform& toOutput, const Rect& local, const std::string& utf8,
-                   const TextStyle& style);
+    void placeholder(const AffineTransform& toOutput, const Rect& local, const TextureRef& texture, const Rect& source,
+                     Color4B tint, bool flipX, bool flipY);
+    void textLines(const AffineTransform& toOutput, const Rect& local, const std::string& utf8, const TextStyle& style);
     bool drawsNothing() const;
     void applyClip();
     void closeTargets();

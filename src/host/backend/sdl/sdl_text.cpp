@@ -40,7 +40,8 @@ std::vector<PlacedLine> placeTextLines(const Rect& local, const std::string& tex
     return out;
 }
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::filesystem::path defaultFont, std::filesystem::path resourceRoot)
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::filesystem::path defaultFont,
+                           std::filesystem::path resourceRoot)
     : renderer_(renderer), defaultFont_(std::move(defaultFont)), root_(std::move(resourceRoot))
 {
     if (TTF_Init() != 0) {

@@ -31,8 +31,9 @@ constexpr const char* kScreen = R"({
 })";
 
 struct DriverFixture : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("driver-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("driver-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     Director director;
     EngineServices services{dir};
     HeadlessBackend backend{director};

@@ -89,7 +89,8 @@ public:
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 const host::Color4B c = at(x, y);
-                if (std::abs(c.r - background.r) + std::abs(c.g - background.g) + std::abs(c.b - background.b) > slack) {
+                if (std::abs(c.r - background.r) + std::abs(c.g - background.g) + std::abs(c.b - background.b) >
+                    slack) {
                     ++n;
                 }
             }
@@ -114,7 +115,8 @@ inline ::testing::AssertionResult near(host::Color4B actual, host::Color4B expec
 }
 
 // Writes a picture of `w` x `h` pixels, every pixel from `colourAt(x, y)`.
-template <class F> bool writePng(const std::filesystem::path& file, int w, int h, F colourAt)
+template <class F>
+bool writePng(const std::filesystem::path& file, int w, int h, F colourAt)
 {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (s == nullptr) {

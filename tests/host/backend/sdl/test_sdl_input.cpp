@@ -70,7 +70,10 @@ struct TapCase {
     host::ResolutionPolicy policy;
 };
 
-void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SdlTapMapping : public SdlInput, public ::testing::WithParamInterface<TapCase> {};
 
@@ -93,7 +96,8 @@ TEST_P(SdlTapMapping, ClickOnAMenuItemRunsItsHandlerAndAClickBesideDoesNot)
 
 INSTANTIATE_TEST_SUITE_P(Frames, SdlTapMapping,
                          ::testing::Values(TapCase{"Frame480x720", {480, 720}, 1.0, host::ResolutionPolicy::ExactFit},
-                                           TapCase{"Frame640x960Half", {640, 960}, 0.5, host::ResolutionPolicy::ExactFit},
+                                           TapCase{
+                                               "Frame640x960Half", {640, 960}, 0.5, host::ResolutionPolicy::ExactFit},
                                            TapCase{"Wide600x600", {600, 600}, 1.0, host::ResolutionPolicy::ExactFit},
                                            TapCase{"ShowAll320x560", {320, 560}, 1.0, host::ResolutionPolicy::ShowAll}),
                          [](const auto& info) { return std::string(info.param.name); });

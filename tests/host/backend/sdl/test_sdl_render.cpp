@@ -25,7 +25,10 @@ struct FrameCase {
     bool offscreen;
 };
 
-void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FrameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SdlRenderScene : public sdl_test::SdlFixture, public ::testing::WithParamInterface<FrameCase> {};
 
@@ -66,9 +69,9 @@ TEST_P(SdlRenderScene, LayerLabelAndPlaceholderLandWhereTheDesignPutsThem)
     // Glyphs inside the label's box (4 wide characters of 24: 96 x 28.8), none just right of it.
     const Vec2 topLeft = windowPoint({180, 300 + 28.8}, c.scale), bottomRight = windowPoint({276, 300}, c.scale);
     const int box = static_cast<int>((bottomRight.x - topLeft.x) * (bottomRight.y - topLeft.y));
-    const int ink = shot->countDiffering(static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
-                                         static_cast<int>(bottomRight.x), static_cast<int>(bottomRight.y),
-                                         Color4B{0, 0, 0, 255});
+    const int ink =
+        shot->countDiffering(static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), static_cast<int>(bottomRight.x),
+                             static_cast<int>(bottomRight.y), Color4B{0, 0, 0, 255});
     EXPECT_GT(ink, box / 20);
     const Vec2 beyond = windowPoint({290, 315}, c.scale);
     EXPECT_EQ(shot->countDiffering(static_cast<int>(beyond.x), static_cast<int>(beyond.y) - 5,
