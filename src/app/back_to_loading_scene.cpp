@@ -1,6 +1,7 @@
 #include "app/back_to_loading_scene.h"
 
 #include "app/application.h"
+#include "app/error_hook.h"
 #include "app/hooks.h"
 #include "app/http_request.h"
 #include "app/login_stand_in.h"
@@ -32,14 +33,15 @@ void BackToLoadingScene(App& app)
             const auto& steps = app.state<LogoutSteps>();
             for (const auto* step :
                  {&steps.stopFightTimer, &steps.stopBottomTicker, &steps.removeTopDown, &steps.rebuildHomeHub}) {
+                // A step that fails is reported; the road back to login goes on.
                 if (*step) {
-                    (*step)();
+                    underErrorHook(app, *step);
                 }
             }
             app.state<data::EquipsDataInDb>().list.clear();
             for (const auto* step : {&steps.resetEquipmentScreen, &steps.resetTaskRewardType}) {
                 if (*step) {
-                    (*step)();
+                    underErrorHook(app, *step);
                 }
             }
             app.state<Win01bData>().switchAccount = true;

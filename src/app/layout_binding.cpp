@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/application.h"
+#include "app/error_hook.h"
 #include "host/engine/actions.h"
 #include "host/engine/layout_animation.h"
 
@@ -29,6 +30,13 @@ std::optional<int> maskTag(const std::string& name)
     return tag;
 }
 
+// A bound handler that raises reports to the error hook instead of ending the frame loop.
+host::NamedHandler underHook(App& app, host::NamedHandler fn)
+{
+    App* a = &app;
+    return [a, fn = std::move(fn)](host::Node& sender) { underErrorHook(*a, [&] { fn(sender); }); };
+}
+
 } // namespace
 
 bool GameLayoutBinder::registMember(host::Node& owner, const std::string& name, const host::NodePtr& node)
@@ -45,7 +53,7 @@ bool GameLayoutBinder::registMethod(host::Node& item, const std::string& name)
         item.bindTapHandler({}, name); // keeps the name for listings and the test driver
         return false;
     }
-    return item.bindTapHandler(std::move(fn), name);
+    return item.bindTapHandler(underHook(app_, std::move(fn)), name);
 }
 
 bool GameLayoutBinder::registCallBack(host::Node& root, const std::string& name, host::LayoutAnimationManager& manager)
@@ -56,7 +64,7 @@ bool GameLayoutBinder::registCallBack(host::Node& root, const std::string& name,
     }
     auto bindGlobal = [&](const std::string& global) {
         if (host::NamedHandler fn = app_.handlers().get(global)) {
-            manager.bindCallback(name, std::move(fn));
+            manager.bindCallback(name, underHook(app_, std::move(fn)));
             return true;
         }
         return false;

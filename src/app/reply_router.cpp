@@ -49,6 +49,16 @@ std::optional<long long> digitsToNumber(std::string_view text)
     return value;
 }
 
+// The parser's reason without the piece of reply text it quotes ("last read: '...'"): a reply may
+// hold the login key or a token, and the reason goes to the log.
+std::string parseFailure(std::string message)
+{
+    if (const auto cut = message.find("; last read"); cut != std::string::npos) {
+        message.erase(cut);
+    }
+    return message;
+}
+
 std::optional<int> replyCode(const std::string& codeText)
 {
     auto n = digitsToNumber(codeText);
@@ -62,6 +72,9 @@ std::optional<std::string> idText(const json& value)
 {
     if (value.is_string()) {
         return value.get<std::string>();
+    }
+    if (value.is_number_integer()) {
+        return value.dump(); // every digit: ids may be longer than a double holds
     }
     if (value.is_number()) {
         return data::formatNumber(value.get<double>());
@@ -211,7 +224,7 @@ void onHandleHttpRequest(App& app, const std::string& text, const std::string& c
 
     auto parsed = host::parseJson(text);
     if (auto* e = std::get_if<host::JsonError>(&parsed)) {
-        errorHook(app, "reply " + codeText + " is not JSON: " + e->message);
+        errorHook(app, "reply " + codeText + " is not JSON: " + parseFailure(e->message));
         return;
     }
     const json& envelope = std::get<json>(parsed);

@@ -70,7 +70,8 @@ void finish(App& app, const std::string& key, const std::string& mode, const Sce
     sceneNewReplaceAdpat(app, scene.get());
     table.release(key);
     if (init) {
-        init(*scene);
+        // A screen whose init fails is still in place: the switch settles, the error goes to the hook.
+        underErrorHook(app, [&] { init(*scene); });
     }
     if (mode == "loading" && st.loadingAnim) {
         if (st.overlayTimer) {

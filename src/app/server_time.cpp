@@ -12,7 +12,9 @@ void takeReplyTime(App& app, const nlohmann::json* serverTime)
     auto& clock = app.state<ServerClock>();
     const double hostNow = static_cast<double>(app.native().clock().nowMilliseconds());
     std::optional<double> server = serverTime != nullptr ? data::numberOf(*serverTime) : std::nullopt;
-    if (server && std::isfinite(*server)) {
+    // Beyond 2^53 ms a time is no clock reading, and its seconds would not fit the counter.
+    constexpr double kMaxMilliseconds = 9007199254740992.0;
+    if (server && std::fabs(*server) <= kMaxMilliseconds) {
         clock.recoredSystemTimeMilli = *server - hostNow;
         clock.replySeconds = static_cast<long long>(std::floor(*server / 1000.0));
     } else {

@@ -22,8 +22,8 @@ struct ServerClock {
 };
 
 // Takes the time of a successful reply: its `serverTime` (milliseconds) when present, else the
-// device clock (the offset then keeps its value). A `serverTime` that is not a number counts as
-// absent.
+// device clock (the offset then keeps its value). A `serverTime` that is not a number, or is
+// beyond 2^53 milliseconds, counts as absent.
 void takeReplyTime(App& app, const nlohmann::json* serverTime);
 
 // Seconds at the last successful reply; does not advance between replies.

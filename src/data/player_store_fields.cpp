@@ -52,6 +52,9 @@ std::optional<std::string> textOfJson(const json& value)
     if (value.is_string()) {
         return value.get<std::string>();
     }
+    if (value.is_number_integer()) {
+        return value.dump(); // every digit, also beyond what a double holds
+    }
     if (value.is_number()) {
         return formatNumber(value.get<double>());
     }

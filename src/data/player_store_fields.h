@@ -80,7 +80,7 @@ private:
 std::optional<long long> wholeNumberOf(const nlohmann::json& value);
 // Flags: true/false, a number (not 0 is true), numeric text, "true"/"false"; null is false.
 std::optional<bool> flagOf(const nlohmann::json& value);
-// Texts: a string as is, a number in its shortest written form.
+// Texts: a string as is, a whole number with every digit, another number in its shortest form.
 std::optional<std::string> textOfJson(const nlohmann::json& value);
 // Short quote of a value for error texts (cut after 40 characters).
 std::string quote(const nlohmann::json& value);

@@ -60,7 +60,12 @@ std::optional<double> numberOf(const nlohmann::json& value)
 std::string formatNumber(double number)
 {
     std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
+    // Whole numbers keep all their digits ("100000", not "1e+05": ids and amounts end in zeros).
+    constexpr double kFixedLimit = 1e21;
+    const bool whole = std::trunc(number) == number && std::fabs(number) < kFixedLimit;
+    const auto [end, ec] =
+        whole ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), number, std::chars_format::fixed)
+              : std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
     if (ec != std::errc{}) {
         return "nan";
     }

@@ -48,7 +48,8 @@ double numberOr(const V& value, double fallback)
     return number ? *number : fallback;
 }
 
-// A number written the shortest way that reads back the same ("12", "0.5", "1e+21").
+// A number written the shortest way that reads back the same, whole numbers below 1e21 in plain
+// digits ("12", "100000", "0.5", "1e+21").
 std::string formatNumber(double number);
 // A text as is; a number through formatNumber.
 std::string textOf(const Value& value);

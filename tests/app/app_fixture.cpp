@@ -3,6 +3,7 @@
 #include <fstream>
 #include <random>
 
+#include "app/error_hook.h"
 #include "app/scene_table.h"
 
 namespace apptest {
@@ -57,6 +58,8 @@ AppHarness::AppHarness(HarnessOptions options)
     app_ = std::make_unique<app::App>(ao, std::move(parts));
     app_->debug().setSink([this](const std::string& line) { lines_.push_back(line); });
     backend_ = std::make_unique<host::HeadlessBackend>(app_->director());
+    // As in the game: what a frame's callbacks throw goes to the error hook.
+    backend_->setErrorHandler([a = app_.get()](const std::exception& e) { app::errorHook(*a, e.what()); });
     for (auto* p : app_->pollables()) {
         backend_->addPollable(p);
     }

@@ -71,3 +71,17 @@ TEST(ErrorHook, UnderErrorHookCatchesAndReports)
 }
 
 } // namespace
+
+TEST(ErrorHookFrameLoop, ATimerThatThrowsIsReportedAndTheGameGoesOn)
+{
+    apptest::AppHarness h;
+    ASSERT_FALSE(h.startUp().failedModule);
+    int later = 0;
+    auto node = host::Node::create();
+    h.director().runningScene()->addChild(node);
+    node->scheduleOnce([](double) { throw app::ScriptError("timer blew up"); }, 0.05);
+    node->schedule([&](double) { ++later; }, 0.1);
+    h.advance(0.5);
+    EXPECT_GE(h.countLines("timer blew up"), 1u);
+    EXPECT_GE(later, 3); // the scheduler kept running after the throw
+}

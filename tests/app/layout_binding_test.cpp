@@ -102,4 +102,25 @@ TEST(LayoutBinding, TimelineCallbacksByTheirFirstCharacter)
     EXPECT_FALSE(second->root->getChildByTag(12));
 }
 
+TEST(LayoutBinding, AHandlerThatRaisesGoesToTheErrorHook)
+{
+    BindingHarness h;
+    h.app().handlers().set("onOk", [](host::Node&) { throw app::ScriptError("tap broke"); });
+    h.app().handlers().set("doHit", [](host::Node&) { throw app::ScriptError("hit broke"); });
+    auto inst = app::buildLayout(h.app(), "Binding");
+    ASSERT_TRUE(inst);
+    auto ok = std::dynamic_pointer_cast<host::MenuItem>(inst->root->getMember("okButton"));
+    ASSERT_TRUE(ok);
+    EXPECT_NO_THROW(ok->activate());
+    EXPECT_EQ(h.countLines("tap broke"), 1u);
+
+    auto scene = host::Scene::create();
+    scene->addChild(inst->root);
+    h.director().runWithScene(scene);
+    h.frames(1);
+    inst->animationManager->runAnimationsForSequenceNamed("Default Timeline");
+    EXPECT_NO_THROW(h.advance(1.2));
+    EXPECT_EQ(h.countLines("hit broke"), 1u);
+}
+
 } // namespace

@@ -192,6 +192,26 @@ TEST(SceneSwitch, DelayedSwitchRunsOnce)
     EXPECT_EQ(inits, 1);
 }
 
+TEST(SceneSwitch, AnInitThatRaisesIsReportedAndTheSwitchStillSettles)
+{
+    for (std::optional<double> delay : {std::optional<double>{}, std::optional<double>{0.2}}) {
+        SCOPED_TRACE(delay ? "delayed" : "at once");
+        SwitchHarness h;
+        h.go("homeScene");
+        app::SwitchOptions o;
+        o.delay = delay;
+        o.init = [](host::Scene&) { throw app::ScriptError("init broke"); };
+        EXPECT_NO_THROW({
+            app::switchScene(h.app(), "modeScene", o);
+            h.advance(0.5);
+        });
+        EXPECT_EQ(h.running(), "modeScene");
+        EXPECT_FALSE(h.app().state<app::SceneTable>().bChanging);
+        EXPECT_TRUE(h.director().touchDispatcher().isEnabled());
+        EXPECT_EQ(h.countLines("init broke"), 1u);
+    }
+}
+
 TEST(SceneSwitch, ClosingSequenceOfTheRunningScreenComesFirst)
 {
     SwitchHarness h;

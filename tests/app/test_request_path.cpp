@@ -167,6 +167,21 @@ TEST_F(RequestPath, PendingRecordsDoNotSurviveAnyReturnToLogin)
     EXPECT_EQ(postsOf(28003), 2u);
 }
 
+TEST_F(RequestPath, AFailingLogoutStepIsReportedAndTheLoginScreenStillComes)
+{
+    int later = 0;
+    auto& steps = app().state<app::LogoutSteps>();
+    steps.stopFightTimer = [] { throw app::ScriptError("fight timer broke"); };
+    steps.resetTaskRewardType = [&] { ++later; };
+    app::BackToLoadingScene(app());
+    bool reached = false;
+    EXPECT_NO_THROW(reached = h.runUntil([&] { return running() && running()->getName() == "loadScene"; }, 120));
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(h.countLines("fight timer broke"), 1u);
+    EXPECT_EQ(later, 1);
+    EXPECT_TRUE(app().state<app::Win01bData>().switchAccount);
+}
+
 TEST_F(RequestPath, ARecordLeftWithoutMaskStillRaisesThePanel)
 {
     send(28003);

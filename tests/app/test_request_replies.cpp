@@ -3,6 +3,7 @@
 
 #include "test_request_support.h"
 
+#include "app/error_hook.h"
 #include "app/error_texts.h"
 #include "app/server_time.h"
 #include "data/translate.h"
@@ -73,6 +74,18 @@ TEST_F(ReplyRouting, RepliesForAnotherPlayerAreDropped)
         {"another player", json{{"userId", 10001}, {"userId_Str", "10001"}}, {{"userId", "10002"}}, false},
         {"mini without id", json{{"userId", 10001}, {"userId_Str", "10001"}}, {{"gold", 1}}, false},
         {"neither has an id", json{{"userId", 10001}}, {{"gold", 1}}, true},
+        {"same player, a round id as a number",
+         json{{"userId", 100000}, {"userId_Str", "100000"}},
+         {{"userId", 100000}},
+         true},
+        {"same player, an id longer than a double holds",
+         json{{"userId_Str", "76561198000000001"}},
+         {{"userId", 76561198000000001ULL}},
+         true},
+        {"another player, one digit off at that length",
+         json{{"userId_Str", "76561198000000001"}},
+         {{"userId", 76561198000000002ULL}},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +131,34 @@ TEST_F(ReplyRouting, MalformedRepliesChangeNothingAndCrashNothing)
     EXPECT_TRUE(daily.empty());
     EXPECT_EQ(app().state<app::Win01bData>().cardsize, 4);
     EXPECT_TRUE(anyLineContains("reply 28003 is not JSON"));
+}
+
+class ReplyRoutingInDebug : public RequestTest {
+protected:
+    ReplyRoutingInDebug() : RequestTest(debugOptions()) {}
+    static HarnessOptions debugOptions()
+    {
+        HarnessOptions o;
+        o.debug = 1;
+        return o;
+    }
+};
+
+TEST_F(ReplyRoutingInDebug, AReplyThatIsNotJsonIsReportedWithoutItsText)
+{
+    // The parser's reason would quote the text it stopped in: here the login key.
+    for (const std::string& text : {std::string(R"({"errorCode":0,"result":{"key":"SECRET-KEY\x"}})"),
+                                    std::string("{\"errorCode\":0,\"result\":{\"key\":\"SECRET-KEY\xff\"}}")}) {
+        send(28003);
+        answerText(28003, text);
+        EXPECT_TRUE(anyLineContains("reply 28003 is not JSON"));
+        EXPECT_FALSE(anyLineContains("SECRET-KEY"));
+        EXPECT_EQ(app().settings().getString(app::kLastErrorKey).find("SECRET-KEY"), std::string::npos);
+        for (const auto& t : tips()) {
+            EXPECT_EQ(t.find("SECRET-KEY"), std::string::npos) << t;
+        }
+        app::clearLastError(app());
+    }
 }
 
 TEST_F(ReplyRouting, AHandlerThatRaisesIsReportedAndTheNextReplyStillRoutes)
@@ -361,6 +402,38 @@ TEST(ChannelLoginReply, PlatformAccountGoesToTheProtectedStoreOnly)
     }
 }
 
+TEST(ChannelLoginReply, TheUserIdIsKeptWithEveryDigit)
+{
+    struct Case {
+        json userid;
+        const char* kept;
+    };
+    const std::vector<Case> cases = {
+        {100000, "100000"},
+        {json(76561198000000001ULL), "76561198000000001"},
+        {"u-778899", "u-778899"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.userid.dump());
+        host::store::SettingsStore channelSettings;
+        channelSettings.setInteger(host::native::kChannelTypeKey, 2);
+        app::AppOptions o;
+        o.resDir = std::filesystem::path(BALL_SOURCE_DIR) / "res";
+        app::HostParts parts;
+        parts.http = std::make_unique<host::net::ScriptedHttpClient>();
+        parts.native.channel = std::make_unique<host::native::LocalChannelBridge>(channelSettings);
+        app::App a(o, std::move(parts));
+        a.debug().setSink([](const std::string&) {});
+        a.state<app::SceneTable>().set("loadScene", host::Scene::create());
+        a.state<app::SceneFuc>().set(1, 7, [](const json&) {});
+        const json reply = {{"errorCode", 0},
+                            {"result", json::object()},
+                            {"platform", {{"username", "ch2_user"}, {"userid", c.userid}, {"accessToken", "t"}}}};
+        app::onHandleHttpRequest(a, reply.dump(), "1007");
+        EXPECT_EQ(a.secrets().get("Password"), c.kept);
+    }
+}
+
 // The server clock on a hand-set host clock.
 class ServerClockTest : public ::testing::Test {
 protected:
@@ -406,6 +479,17 @@ TEST_F(ServerClockTest, ReadersFollowTheLastSuccessfulReply)
     reply({{"errorCode", 0}});
     EXPECT_EQ(app::getServerTime(*a), 1'700'000'000);
     EXPECT_DOUBLE_EQ(app::getServerTimeMilli(*a), 1'800'000'000'750.0);
+}
+
+TEST_F(ServerClockTest, TimesBeyondAnyClockCountAsAbsent)
+{
+    reply({{"errorCode", 0}, {"serverTime", 1'800'000'000'500LL}});
+    for (const json& huge : {json(1e300), json(-1e300), json(1e19), json("1e30")}) {
+        SCOPED_TRACE(huge.dump());
+        reply({{"errorCode", 0}, {"serverTime", huge}});
+        EXPECT_EQ(app::getServerTime(*a), 1'700'000'000); // the device clock, as without serverTime
+        EXPECT_DOUBLE_EQ(app::getServerTimeMilli(*a), 1'800'000'000'500.0);
+    }
 }
 
 } // namespace

@@ -62,6 +62,30 @@ TEST(PlayerStoreRecords, ErrorsNameTheField)
     }
 }
 
+TEST(PlayerStoreRecords, TextFieldsSentAsNumbersKeepEveryDigit)
+{
+    struct Case {
+        json sent;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {100000, "100000"},
+        {12000000, "12000000"},
+        {json(76561198000000001ULL), "76561198000000001"}, // beyond what a double holds
+        {-42, "-42"},
+        {"100000", "100000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent.dump());
+        auto info =
+            data::playerInfoFromJson({{"userId_Str", c.sent}, {"platformUserId", c.sent}, {"inviteCode", c.sent}});
+        ASSERT_TRUE(info) << info.error();
+        EXPECT_EQ(info->userId_Str, c.text);
+        EXPECT_EQ(info->platformUserId, c.text);
+        EXPECT_EQ(info->inviteCode, c.text);
+    }
+}
+
 TEST(PlayerStoreRecords, LineupCardAndStoneOptionalFields)
 {
     auto lc = data::lineupCardFromJson({{"id", 3}, {"position", 2}, {"attack", "160"}});

@@ -60,5 +60,24 @@ TEST(ValueTest, TextAndJsonForms)
     EXPECT_EQ(toJson(Value(std::string("QX0001"))).dump(), "\"QX0001\"");
 }
 
+TEST(ValueTest, WholeNumbersKeepTheirDigitsAsText)
+{
+    const std::vector<std::pair<double, std::string>> cases = {
+        {100000.0, "100000"},
+        {1000000.0, "1000000"},
+        {-2000000.0, "-2000000"},
+        {12000000.0, "12000000"},
+        {1e15, "1000000000000000"},
+        {9007199254740992.0, "9007199254740992"},
+        {1e21, "1e+21"},
+        {0.5, "0.5"},
+        {1.25e-7, "1.25e-07"},
+    };
+    for (const auto& [number, text] : cases) {
+        EXPECT_EQ(formatNumber(number), text);
+        EXPECT_EQ(textOf(Value(number)), text);
+    }
+}
+
 } // namespace
 } // namespace data

@@ -2,6 +2,7 @@
 // clock (printing what the screen shows at the end). Without `--server` it starts the loopback dev
 // server in-process and plays against it.
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/application.h"
+#include "app/error_hook.h"
 #include "app/http_request.h"
 #include "app/module_list.h"
 #include "app/screen_listing.h"
@@ -36,6 +38,7 @@ constexpr int kHeadlessDefaultFrames = 120;
 int runHeadless(app::App& app, const RunOptions& run)
 {
     host::HeadlessBackend backend(app.director());
+    backend.setErrorHandler([&app](const std::exception& e) { app::errorHook(app, e.what()); });
     for (auto* p : app.pollables()) {
         backend.addPollable(p);
     }
@@ -61,6 +64,7 @@ int runWindow(app::App& app, const RunOptions& run)
     hooks.pollables = app.pollables();
     hooks.settings = &app.settings();
     hooks.lifeEvents = &app.native().lifeEvents();
+    hooks.onError = [&app](const std::exception& e) { app::errorHook(app, e.what()); };
     return host::runSdlGame(app.director(), o, hooks);
 }
 
@@ -118,6 +122,8 @@ std::filesystem::path defaultResDir()
 
 int main(int argc, char** argv)
 {
+    // A peer that goes away mid-write must give an error, not end the process (TLS writes included).
+    std::signal(SIGPIPE, SIG_IGN);
     CLI::App cli{"The game client"};
     bool headless = false;
     RunOptions run;
@@ -158,9 +164,9 @@ int main(int argc, char** argv)
             std::cerr << "dev server: " << ports.error() << "\n";
             return 1;
         }
-        platformAddress = "http://127.0.0.1:" + std::to_string(ports.value().platform);
+        platformAddress = "127.0.0.1:" + std::to_string(ports.value().platform);
     } else if (auto hp = parseServer(server)) {
-        platformAddress = "http://" + hp->first + ":" + std::to_string(hp->second);
+        platformAddress = hp->first + ":" + std::to_string(hp->second);
     } else {
         std::cerr << "--server: expected HOST:PORT, not \"" << server << "\"\n";
         return 2;

@@ -172,6 +172,21 @@ void ActionManager::sweep()
 
 void ActionManager::update(double dt)
 {
+    // An action that throws leaves the manager consistent; the exception goes on to the frame loop.
+    struct Finish {
+        ActionManager& self;
+        ~Finish()
+        {
+            self.updating_ = false;
+            self.sweep();
+            for (auto& e : self.added_) {
+                if (!e.removed) {
+                    self.entries_.push_back(std::move(e));
+                }
+            }
+            self.added_.clear();
+        }
+    } finish{*this};
     updating_ = true;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].removed || isTargetPaused(entries_[i].target)) {
@@ -189,14 +204,6 @@ void ActionManager::update(double dt)
             action->stop();
         }
     }
-    updating_ = false;
-    sweep();
-    for (auto& e : added_) {
-        if (!e.removed) {
-            entries_.push_back(std::move(e));
-        }
-    }
-    added_.clear();
 }
 
 } // namespace host

@@ -37,7 +37,8 @@ void Animate::startWithTarget(Node* target)
 
 void Animate::stop()
 {
-    if (sprite_ != nullptr && target_ != nullptr && originalFrame_) {
+    // stop() may come from the sprite's destructor: a dying sprite is not touched.
+    if (sprite_ != nullptr && target_ != nullptr && originalFrame_ && !target_->weak_from_this().expired()) {
         sprite_->setDisplayFrame(originalFrame_);
     }
     sprite_ = nullptr;

@@ -169,8 +169,8 @@ void LayoutAnimationManager::update(double dt)
             auto fn = it->second;
             fn(*root);
         }
-        if (running_ != name) {
-            return; // the call-back started another timeline
+        if (running_ != name || nextCallback_ == 0) {
+            return; // the call-back started another timeline, or this one afresh
         }
     }
     if (time_ + 1e-9 < tl->duration) {

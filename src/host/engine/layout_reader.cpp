@@ -225,6 +225,12 @@ std::optional<LayoutError> parseTimelines(const json& list, LayoutDocument& doc)
             }
             def.next = t["next"].get<std::string>();
         }
+        if (t.contains("tracks") && !t["tracks"].is_array()) {
+            return err(path, "tracks", "expected a list");
+        }
+        if (t.contains("callbacks") && !t["callbacks"].is_array()) {
+            return err(path, "callbacks", "expected a list");
+        }
         for (std::size_t k = 0; t.contains("tracks") && k < t["tracks"].size(); ++k) {
             const json& tr = t["tracks"][k];
             const std::string tp = path + "/tracks[" + std::to_string(k) + "]";
@@ -371,6 +377,9 @@ std::variant<NodePtr, LayoutError> LayoutReader::buildNode(const LayoutDocument&
         return *e;
     }
     NodePtr node = std::get<NodePtr>(made);
+    if (!node) {
+        return ctx.error("type", "no \"" + type + "\" node could be made");
+    }
     if (auto e = applyCommonFields(*node, j, ctx)) {
         return *e;
     }

@@ -1,5 +1,8 @@
 #include "host/engine/layout_types.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "host/engine/label.h"
 #include "host/engine/layer.h"
 #include "host/engine/menu.h"
@@ -224,8 +227,10 @@ void registerStandardLayoutTypes(LayoutReader& reader, EngineServices& services)
         const Rect capInsets = insets.empty() ? Rect{} : Rect{insets[0], insets[1], insets[2], insets[3]};
         const std::string frame = f.text("frame");
         std::shared_ptr<Scale9Sprite> sprite =
-            frame.empty() ? Scale9Sprite::create(s.textures, f.text("file"), capInsets)
-                          : Scale9Sprite::createWithSpriteFrameName(s.spriteFrames, frame, capInsets);
+            frame.empty() ? nullptr : Scale9Sprite::createWithSpriteFrameName(s.spriteFrames, frame, capInsets);
+        if (!sprite) { // no such frame (its sheet is missing): the file, as for a sprite
+            sprite = Scale9Sprite::create(s.textures, f.text("file"), capInsets);
+        }
         return f.done(sprite);
     });
     add(reader, "SpriteBatchNode",
@@ -271,14 +276,24 @@ void registerStandardLayoutTypes(LayoutReader& reader, EngineServices& services)
         c.fontName = f.text("font");
         c.fontSize = f.number("fontSize", 12);
         c.size = f.size("size").value_or(Size{});
-        c.maxLength = static_cast<std::size_t>(std::max(0.0, f.number("maxLength", 0)));
+        // Converting a number past the integer range is undefined: such a field is an error.
+        const double maxLength = f.number("maxLength", 0);
+        if (maxLength > 1e9) {
+            f.fail("maxLength", "expected at most 1000000000");
+        }
+        c.maxLength = static_cast<std::size_t>(std::clamp(maxLength, 0.0, 1e9));
         c.masked = f.flag("masked", false);
         return f.done(CursorTextField::create(c));
     });
     add(reader, "Menu", [](Fields& f, EngineServices&) {
         auto menu = Menu::create();
         if (f.j.contains("priority")) {
-            menu->setTouchPriority(static_cast<int>(f.number("priority", kMenuTouchPriority)));
+            const double priority = f.number("priority", kMenuTouchPriority);
+            constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+            if (priority < lo || priority > hi) {
+                f.fail("priority", "expected a number within the integer range");
+            }
+            menu->setTouchPriority(static_cast<int>(std::clamp(priority, lo, hi)));
         }
         menu->setEnabled(f.flag("enabled", true));
         return f.done(menu);

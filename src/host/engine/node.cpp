@@ -223,7 +223,12 @@ bool Node::isVisibleInTree() const
 
 bool Node::hitTest(Vec2 world) const
 {
-    const Vec2 p = convertToNodeSpace(world);
+    // Squashed flat (a pop-up scaling up from 0): nothing to touch, and no inverse to map through.
+    const AffineTransform toWorld = nodeToWorldTransform();
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0.0) {
+        return false;
+    }
+    const Vec2 p = toWorld.inverted().apply(world);
     return Rect{0, 0, size_.width, size_.height}.containsPoint(p);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/engine/action.h"
+#include "host/engine/node.h"
 
 namespace host {
 
@@ -118,6 +119,21 @@ void Scheduler::update(double rawDt)
 {
     const double dt = rawDt * timeScale_;
     updating_ = true;
+    // A callback that throws leaves the scheduler consistent: the exception goes on to the frame
+    // loop, and timers scheduled so far still join.
+    struct Finish {
+        Scheduler& self;
+        ~Finish()
+        {
+            self.updating_ = false;
+            self.sweep();
+            for (auto& e : self.added_) {
+                self.entries_.push_back(std::move(e));
+            }
+            self.added_.clear();
+            self.sweep();
+        }
+    } finish{*this};
     // Callbacks may schedule or unschedule: iterate by index, entries added now wait for the next frame.
     auto runPass = [&](bool updates) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -125,6 +141,9 @@ void Scheduler::update(double rawDt)
                 (entries_[i].target != nullptr && isTargetPaused(entries_[i].target))) {
                 continue;
             }
+            // Keep the target alive while its callback runs: the callback may remove it.
+            const NodePtr keepTarget =
+                entries_[i].target != nullptr ? entries_[i].target->weak_from_this().lock() : nullptr;
             if (updates) {
                 auto cb = entries_[i].cb; // the entry may move while the callback runs
                 cb(dt);
@@ -173,13 +192,6 @@ void Scheduler::update(double rawDt)
         actions_->update(dt);
     }
     runPass(false);
-    updating_ = false;
-    sweep();
-    for (auto& e : added_) {
-        entries_.push_back(std::move(e));
-    }
-    added_.clear();
-    sweep();
 }
 
 } // namespace host

@@ -37,7 +37,28 @@ void TouchDispatcher::remove(const Node* node)
             e.removed = true;
         }
     }
-    std::erase_if(claimed_, [&](const auto& c) { return c.first == node; });
+    std::vector<std::shared_ptr<TouchHandler>> dropped;
+    std::erase_if(claimed_, [&](const auto& c) {
+        if (c.first != node) {
+            return false;
+        }
+        dropped.push_back(c.second);
+        return true;
+    });
+    // A handler that leaves (its node exits, is disabled or registers again) while it holds a touch
+    // still under way hears it cancelled, so it does not wait for an end that will never come. A dying
+    // node hears nothing, nor does one that leaves while the touch is already ending.
+    const auto keep = dropped.empty() || !active_ ? nullptr : node->weak_from_this().lock();
+    if (!keep) {
+        return;
+    }
+    const Touch touch = current_;
+    for (const auto& h : dropped) {
+        if (h->cancelled) {
+            auto cb = h->cancelled;
+            cb(touch);
+        }
+    }
 }
 
 void TouchDispatcher::setEnabled(bool on)

@@ -28,6 +28,9 @@ struct CurlDownloader::Transfer {
     DownloadEnd onEnd;
     curl_off_t total = 0;
     curl_off_t now = 0;
+    std::int64_t maxBytes = 0;
+    std::int64_t written = 0;
+    bool tooLarge = false;
     int reportedPercent = -1;
     std::string writeError;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -54,6 +57,13 @@ size_t writeToFile(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<CurlDownloader::Transfer*>(user);
     const size_t bytes = size * count;
+    // libcurl checks the size limit only against an announced length; a reply without one
+    // (chunked) is held to it here.
+    if (static_cast<std::int64_t>(bytes) > transfer->maxBytes - transfer->written) {
+        transfer->tooLarge = true;
+        return 0; // makes curl stop with CURLE_WRITE_ERROR
+    }
+    transfer->written += static_cast<std::int64_t>(bytes);
     if (std::fwrite(data, 1, bytes, transfer->file) != bytes) {
         transfer->writeError = "cannot write " + transfer->temporary.string() + ": " + std::strerror(errno);
         return 0; // makes curl stop with CURLE_WRITE_ERROR
@@ -186,6 +196,7 @@ DownloadId CurlDownloader::downLoad(std::string url, std::string destination, Do
     transfer->temporary = fs::path(target.string() + ".part");
     transfer->onProgress = std::move(onProgress);
     transfer->onEnd = std::move(onEnd);
+    transfer->maxBytes = options_.maxFileBytes;
     transfer->file = std::fopen(transfer->temporary.c_str(), "wbe");
     if (transfer->file == nullptr) {
         onEnd = std::move(transfer->onEnd);
@@ -247,6 +258,9 @@ CurlDownloader::Completion CurlDownloader::finish(Transfer& transfer, int curlRe
     };
     if (result == CURLE_HTTP_RETURNED_ERROR || (result == CURLE_OK && (httpCode < 200 || httpCode >= 300))) {
         return failure(kDownloadHttpError, "HTTP " + std::to_string(httpCode));
+    }
+    if (result == CURLE_WRITE_ERROR && transfer.tooLarge) {
+        return failure(kDownloadNetworkError, "file larger than " + std::to_string(transfer.maxBytes) + " bytes");
     }
     if (result == CURLE_WRITE_ERROR && !transfer.writeError.empty()) {
         return failure(kDownloadFileError, transfer.writeError);

@@ -29,6 +29,26 @@ inline bool finite(Vec2 v)
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// The debug build of Chipmunk aborts as soon as a body's position or speed overflows. Values
+// above these bounds are refused, so that no product the engine forms from them (an impulse
+// times an inverse mass, a speed times a step) can leave the range of a double.
+inline constexpr double kMaxMagnitude = 1e9; // lengths, positions, speeds, elasticity, friction
+inline constexpr double kMinMass = 1e-100;   // mass and moment; their inverses stay finite
+inline constexpr double kMaxMass = 1e100;
+
+inline bool inRange(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= kMaxMagnitude;
+}
+inline bool inRange(Vec2 v)
+{
+    return inRange(v.x) && inRange(v.y);
+}
+inline bool massInRange(double m)
+{
+    return std::isfinite(m) && m >= kMinMass && m <= kMaxMass;
+}
+
 inline void* packId(std::uint32_t id)
 {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));

@@ -21,8 +21,8 @@ Result<std::vector<cpVect>> convexHull(std::span<const Vec2> points)
     std::vector<cpVect> input;
     input.reserve(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!finite(points[i])) {
-            return fail("polygon point " + std::to_string(i) + " is not a finite number");
+        if (!inRange(points[i])) {
+            return fail("polygon point " + std::to_string(i) + " is not a finite number within the layer's range");
         }
         input.push_back(toCp(points[i]));
     }
@@ -42,11 +42,11 @@ double momentForCircle(double mass, double innerRadius, double outerRadius, Vec2
 
 Result<double> momentForPolygon(double mass, std::span<const Vec2> vertices, Vec2 offset)
 {
-    if (!finite(mass) || mass <= 0.0) {
-        return fail("mass must be positive and finite");
+    if (!massInRange(mass)) {
+        return fail("mass must be positive, finite and within the layer's range");
     }
-    if (!finite(offset)) {
-        return fail("offset is not a finite number");
+    if (!inRange(offset)) {
+        return fail("offset is not a finite number within the layer's range");
     }
     auto hull = convexHull(vertices);
     if (!hull) {

@@ -31,6 +31,14 @@ Status checkFinite(Vec2 v, const char* what)
     return {};
 }
 
+Status checkInRange(Vec2 v, const char* what)
+{
+    if (!inRange(v)) {
+        return fail(std::string(what) + " is not a finite number within the layer's range");
+    }
+    return {};
+}
+
 } // namespace
 
 // --- Records ---------------------------------------------------------------------------------
@@ -118,11 +126,11 @@ bool PhysicsWorld::inSpace(ShapeId shape) const
 
 Result<BodyId> PhysicsWorld::createBody(double mass, double moment)
 {
-    if (!finite(mass) || mass <= 0.0) {
-        return fail("a body's mass must be positive and finite");
+    if (!massInRange(mass)) {
+        return fail("a body's mass must be positive, finite and within the layer's range");
     }
-    if (!finite(moment) || moment <= 0.0) {
-        return fail("a body's moment must be positive and finite");
+    if (!massInRange(moment)) {
+        return fail("a body's moment must be positive, finite and within the layer's range");
     }
     cpBody* body = cpBodyNew(mass, moment);
     cpBodySetVelocityUpdateFunc(body, &ChipmunkCallbacks::updateVelocity);
@@ -229,7 +237,7 @@ Status PhysicsWorld::setPosition(BodyId id, Vec2 position)
     if (!b) {
         return fail(b.error());
     }
-    if (Status ok = checkFinite(position, "position"); !ok) {
+    if (Status ok = checkInRange(position, "position"); !ok) {
         return ok;
     }
     cpBodySetPosition(*b, toCp(position));
@@ -263,7 +271,7 @@ Status PhysicsWorld::setVelocity(BodyId body, Vec2 velocity)
     if (isStaticBody(*b)) {
         return fail(bodyName(body) + " is static and cannot move");
     }
-    if (Status ok = checkFinite(velocity, "velocity"); !ok) {
+    if (Status ok = checkInRange(velocity, "velocity"); !ok) {
         return ok;
     }
     cpBodySetVelocity(*b, toCp(velocity));
@@ -288,8 +296,8 @@ Status PhysicsWorld::setMass(BodyId body, double mass)
     if (isStaticBody(*b)) {
         return fail(bodyName(body) + " is static and has no mass");
     }
-    if (!finite(mass) || mass <= 0.0) {
-        return fail("a body's mass must be positive and finite");
+    if (!massInRange(mass)) {
+        return fail("a body's mass must be positive, finite and within the layer's range");
     }
     cpBodySetMass(*b, mass);
     return {};
@@ -318,8 +326,16 @@ Status PhysicsWorld::applyImpulse(BodyId body, Vec2 impulse, Vec2 offset)
     if (Status ok = checkFinite(impulse, "impulse"); !ok) {
         return ok;
     }
-    if (Status ok = checkFinite(offset, "impulse offset"); !ok) {
+    if (Status ok = checkInRange(offset, "impulse offset"); !ok) {
         return ok;
+    }
+    // The engine takes any impulse, and aborts at the next step when it made the speed overflow.
+    const cpVect v = cpBodyGetVelocity(*b);
+    const Vec2 newVelocity{v.x + impulse.x / cpBodyGetMass(*b), v.y + impulse.y / cpBodyGetMass(*b)};
+    const double newSpin =
+        cpBodyGetAngularVelocity(*b) + (offset.x * impulse.y - offset.y * impulse.x) / cpBodyGetMoment(*b);
+    if (!inRange(newVelocity) || !inRange(newSpin)) {
+        return fail("the impulse would speed " + bodyName(body) + " up beyond the layer's range");
     }
     cpBodyApplyImpulseAtWorldPoint(*b, toCp(impulse), cpvadd(cpBodyGetPosition(*b), toCp(offset)));
     return {};
@@ -343,10 +359,10 @@ Result<ShapeId> PhysicsWorld::createCircle(BodyId body, double radius, Vec2 offs
     if (!b) {
         return fail(b.error());
     }
-    if (!finite(radius) || radius <= 0.0) {
-        return fail("a circle's radius must be positive and finite");
+    if (!inRange(radius) || radius <= 0.0) {
+        return fail("a circle's radius must be positive, finite and within the layer's range");
     }
-    if (Status ok = checkFinite(offset, "circle offset"); !ok) {
+    if (Status ok = checkInRange(offset, "circle offset"); !ok) {
         return fail(ok.error());
     }
     return adoptShape(cpCircleShapeNew(*b, radius, toCp(offset)), body);
@@ -358,7 +374,7 @@ Result<ShapeId> PhysicsWorld::createPolygon(BodyId body, std::span<const Vec2> v
     if (!b) {
         return fail(b.error());
     }
-    if (Status ok = checkFinite(offset, "polygon offset"); !ok) {
+    if (Status ok = checkInRange(offset, "polygon offset"); !ok) {
         return fail(ok.error());
     }
     auto hull = convexHull(vertices);
@@ -460,8 +476,8 @@ Status PhysicsWorld::setElasticity(ShapeId shape, double elasticity)
     if (!s) {
         return fail(s.error());
     }
-    if (!finite(elasticity) || elasticity < 0.0) {
-        return fail("elasticity must be finite and not negative");
+    if (!inRange(elasticity) || elasticity < 0.0) {
+        return fail("elasticity must be finite, within the layer's range and not negative");
     }
     cpShapeSetElasticity(*s, elasticity);
     return {};
@@ -473,8 +489,8 @@ Status PhysicsWorld::setFriction(ShapeId shape, double friction)
     if (!s) {
         return fail(s.error());
     }
-    if (!finite(friction) || friction < 0.0) {
-        return fail("friction must be finite and not negative");
+    if (!inRange(friction) || friction < 0.0) {
+        return fail("friction must be finite, within the layer's range and not negative");
     }
     cpShapeSetFriction(*s, friction);
     return {};

@@ -52,8 +52,8 @@ struct DepthGuard {
 std::string validateConfig(const WorldConfig& c)
 {
     const FieldLimits& l = c.limits;
-    if (!finite(l.bottom) || !finite(l.top) || !finite(l.left) || !finite(l.right)) {
-        return "field limits must be finite";
+    if (!inRange(l.bottom) || !inRange(l.top) || !inRange(l.left) || !inRange(l.right)) {
+        return "field limits must be finite and within the layer's range";
     }
     if (l.bottom >= l.top) {
         return "the field's bottom must lie below its top";
@@ -61,17 +61,17 @@ std::string validateConfig(const WorldConfig& c)
     if (l.left >= l.right) {
         return "the field's left must lie left of its right";
     }
-    if (!finite(c.stepSeconds) || c.stepSeconds <= 0.0) {
-        return "the step length must be positive and finite";
+    if (!inRange(c.stepSeconds) || c.stepSeconds <= 0.0) {
+        return "the step length must be positive, finite and within the layer's range";
     }
     if (c.stepsPerFrame < 0 || c.stepsPerFrame > kMaxStepsPerFrame) {
         return "steps per frame must be between 0 and " + std::to_string(kMaxStepsPerFrame);
     }
-    if (!finite(c.wallElasticity) || c.wallElasticity < 0.0 || !finite(c.wallFriction) || c.wallFriction < 0.0) {
-        return "wall elasticity and friction must be finite and not negative";
+    if (!inRange(c.wallElasticity) || c.wallElasticity < 0.0 || !inRange(c.wallFriction) || c.wallFriction < 0.0) {
+        return "wall elasticity and friction must be finite, within the layer's range and not negative";
     }
-    if (!finite(c.wallThickness) || c.wallThickness <= 0.0) {
-        return "wall thickness must be positive and finite";
+    if (!inRange(c.wallThickness) || c.wallThickness <= 0.0) {
+        return "wall thickness must be positive, finite and within the layer's range";
     }
     return {};
 }

@@ -7,6 +7,9 @@
 //
 // Safety: Chipmunk's debug build aborts on invalid calls, so every call is checked here
 // first and bad values (NaN, zero mass, flat polygons, double adds...) come back as errors.
+// So do values the engine cannot carry without overflowing: lengths, positions, speeds,
+// elasticity and friction beyond 1e9 in size, masses and moments outside 1e-100 to 1e100,
+// and impulses that would speed a body up beyond 1e9.
 // Adding, removing and freeing take effect at once in what this interface reports
 // (contains, inSpace); in the space itself they happen at once, or, when asked for from
 // inside a contact handler, right after the step in request order. A shape freed or taken

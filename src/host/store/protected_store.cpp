@@ -105,6 +105,9 @@ void ProtectedStore::load()
                 addLoadError(*moveError);
             }
         }
+    } else if (!haveKey_ && keyError && !keyWrongSize) {
+        // The key is there but could not be read: the secrets may be fine, so they stay.
+        addLoadError("secrets not loaded: the key file could not be read");
     } else if (!haveKey_) {
         addLoadError("secrets file cannot be decrypted: no valid key file");
         if (auto moveError = moveAsideCorrupt(secretsFile())) {

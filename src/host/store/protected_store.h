@@ -13,7 +13,9 @@
 // A secrets file that is truncated, of another format, fails authentication (tampered, or the
 // key changed) or holds anything but an object of texts is reported through loadError(), moved
 // aside to "secrets.bin.corrupt", and the store starts empty. A key file of the wrong size is
-// reported and moved aside to "secrets.key.corrupt"; a fresh key is made on the next flush.
+// reported and moved aside to "secrets.key.corrupt"; a fresh key is made on the next flush. A key
+// file that is there but cannot be read (a link, no access) is reported, the secrets file is
+// left where it is, and flush() fails until the key can be read.
 
 #include <array>
 #include <filesystem>

@@ -5,7 +5,10 @@
 
 #include "host/engine/director.h"
 #include "host/engine/layout.h"
+#include "host/engine/engine_services.h"
 #include "host/engine/layout_animation.h"
+#include "host/engine/layout_types.h"
+#include "host/engine/menu.h"
 
 using namespace host;
 
@@ -150,6 +153,13 @@ TEST_F(LayoutFixture, MalformedLayoutNamesFileNodePathAndField)
         {R"({"root": {"type": "Node"}, "timelines": [{"name": "a", "duration": 1,
             "tracks": [{"node": "n", "property": "wobble", "keys": [{"t": 0, "v": 1}]}]}]})",
          "timelines[0]/tracks[0]", "property"},
+        // Lists of the wrong type are errors, not thrown exceptions.
+        {R"({"root": {"type": "Node"}, "timelines": [{"name": "a", "duration": 1, "tracks": 5}]})", "timelines[0]",
+         "tracks"},
+        {R"({"root": {"type": "Node"}, "timelines": [{"name": "a", "duration": 1, "tracks": {"k": 1}}]})",
+         "timelines[0]", "tracks"},
+        {R"({"root": {"type": "Node"}, "timelines": [{"name": "a", "duration": 1, "callbacks": "x"}]})", "timelines[0]",
+         "callbacks"},
         {R"({"nodes": []})", "", "root"},
     };
     RegistryBinder binder(handlers);
@@ -165,4 +175,91 @@ TEST_F(LayoutFixture, MalformedLayoutNamesFileNodePathAndField)
     write("Deep", std::string(200, '[') + std::string(200, ']'));
     auto r = reader();
     EXPECT_FALSE(r.build("Deep", nullptr, binder));
+}
+
+// Numbers that no integer field can hold are errors naming the field, not undefined conversions.
+TEST_F(LayoutFixture, NumbersBeyondAnIntegerFieldAreErrors)
+{
+    EngineServices services(dir);
+    LayoutReader r(dir, &services);
+    registerStandardLayoutTypes(r, services);
+    RegistryBinder binder(handlers);
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"root": {"type": "Menu", "priority": 1e300}})", "priority"},
+        {R"({"root": {"type": "Menu", "priority": -3e9}})", "priority"},
+        {R"({"root": {"type": "TextField", "maxLength": 1e300}})", "maxLength"},
+    };
+    LayoutError parseError;
+    for (const auto& c : cases) {
+        auto doc = r.parse("Big", c.text, parseError);
+        ASSERT_TRUE(doc) << c.text;
+        EXPECT_FALSE(r.build(*doc, nullptr, binder)) << c.text;
+        ASSERT_TRUE(r.lastError()) << c.text;
+        EXPECT_EQ(r.lastError()->field, c.field) << c.text;
+    }
+    auto doc = r.parse("Fine", R"({"root": {"type": "Menu", "priority": -1024}})", parseError);
+    ASSERT_TRUE(doc);
+    auto inst = r.build(*doc, nullptr, binder);
+    ASSERT_TRUE(inst);
+    EXPECT_EQ(std::dynamic_pointer_cast<Menu>(inst->root)->touchPriority(), -1024);
+}
+
+// A frame whose sheet is not loaded is a missing picture, not a crash: the nine-slice box falls
+// back to its file as a sprite does. A type that makes no node is an error naming it.
+TEST_F(LayoutFixture, MissingFramesFallBackAndATypeMakingNoNodeIsAnError)
+{
+    EngineServices services(dir);
+    LayoutReader r(dir, &services);
+    registerStandardLayoutTypes(r, services);
+    RegistryBinder binder(handlers);
+    LayoutError parseError;
+    auto doc = r.parse("Panel", R"({"root": {"type": "Node", "children": [
+        {"type": "Scale9Sprite", "tag": 1, "frame": "pnl_141.png", "file": "ui/pnl_141.png", "size": [80, 40]},
+        {"type": "Scale9Sprite", "tag": 2, "frame": "pnl_142.png"},
+        {"type": "Sprite", "tag": 3, "frame": "icon.png"}]}})",
+                       parseError);
+    ASSERT_TRUE(doc);
+    auto inst = r.build(*doc, nullptr, binder);
+    ASSERT_TRUE(inst) << (r.lastError() ? r.lastError()->text() : "");
+    EXPECT_EQ(inst->root->getChildByTag(1)->getContentSize(), (Size{80, 40}));
+    EXPECT_NE(inst->root->getChildByTag(1)->describe().find("ui/pnl_141.png"), std::string::npos);
+    ASSERT_NE(inst->root->getChildByTag(2), nullptr);
+
+    r.registerType("Nothing", [](const nlohmann::json&, NodeBuildContext&) -> std::variant<NodePtr, LayoutError> {
+        return NodePtr{};
+    });
+    doc = r.parse("Panel", R"({"root": {"type": "Node", "children": [{"type": "Nothing"}]}})", parseError);
+    ASSERT_TRUE(doc);
+    EXPECT_FALSE(r.build(*doc, nullptr, binder));
+    ASSERT_TRUE(r.lastError());
+    EXPECT_EQ(r.lastError()->nodePath, "root/children[0]");
+    EXPECT_EQ(r.lastError()->field, "type");
+}
+
+// A call-back that starts its own timeline again starts it afresh: the run goes on from the start
+// on the next frames instead of firing its call-backs again at once.
+TEST_F(LayoutFixture, CallBackRestartingItsOwnTimelineStartsItAfresh)
+{
+    write("Panel", kPanel);
+    auto r = reader();
+    std::shared_ptr<LayoutAnimationManager> manager;
+    int halves = 0, ended = 0;
+    handlers.set("onHalf", [&](Node&) {
+        ++halves;
+        manager->runAnimationsForSequenceNamed("Default Timeline");
+    });
+    RegistryBinder binder(handlers);
+    auto inst = r.build("Panel", nullptr, binder);
+    ASSERT_TRUE(inst);
+    manager = inst->animationManager;
+    manager->setCompletedCallback([&](const std::string&) { ++ended; });
+    scene->addChild(inst->root);
+    frames(60); // the call-back comes 0.25 s into each run
+    EXPECT_EQ(halves, 4);
+    EXPECT_EQ(ended, 0);
+    EXPECT_DOUBLE_EQ(inst->root->getChildByTag(1)->getPositionY(), 400); // just restarted
 }

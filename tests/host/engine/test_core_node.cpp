@@ -253,3 +253,24 @@ TEST(DirectorScenes, ExactFitMapsDesignToFrame)
     EXPECT_DOUBLE_EQ(d.x, 160);
     EXPECT_DOUBLE_EQ(d.y, 240);
 }
+
+TEST_F(RunningScene, ACallbackThatThrowsLeavesTimersAndActionsRunning)
+{
+    auto node = Node::create();
+    scene->addChild(node);
+    int ticks = 0;
+    node->scheduleOnce(
+        [&](double) {
+            node->schedule([&](double) { ++ticks; }); // scheduled just before the throw
+            throw std::runtime_error("boom");
+        },
+        0.0);
+    auto action = std::make_shared<CountingAction>(1.0);
+    node->runAction(action);
+    EXPECT_THROW(frame(), std::runtime_error);
+    const int updates = action->updates;
+    frame();
+    frame();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(action->updates, updates + 2);
+}

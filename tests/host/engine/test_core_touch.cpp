@@ -90,3 +90,39 @@ TEST_F(TouchFixture, HandlerRemovingItselfDuringBeganIsSafe)
     director.touchDispatcher().touchEnded({0, 0});
     EXPECT_EQ(log, (std::vector<std::string>{"gone"}));
 }
+
+// A handler that leaves while it holds the touch (its node exits, touch is turned off, or it
+// registers again under another priority) hears the touch cancelled and gets nothing more of it.
+TEST_F(TouchFixture, HandlerLeavingWhileItHoldsTheTouchHearsItCancelled)
+{
+    const std::vector<std::pair<const char*, std::function<void(Node&)>>> ways = {
+        {"removed", [](Node& n) { n.removeFromParent(false); }},
+        {"touch off", [](Node& n) { n.setTouchEnabled(false); }},
+        {"registered again", [](Node& n) { n.setTouchHandler(n.touchHandler()); }},
+    };
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        log.clear();
+        scene->removeAllChildren();
+        auto node = handlerNode("a", 0, true);
+        node->touchHandler()->cancelled = [this](const Touch&) { log.push_back("a cancelled"); };
+        auto& touch = director.touchDispatcher();
+        touch.touchBegan({0, 0});
+        leave(*node);
+        touch.touchMoved({1, 1});
+        touch.touchEnded({1, 1});
+        EXPECT_EQ(log, (std::vector<std::string>{"a began", "a cancelled"}));
+    }
+    // Registering again from its own end: the touch is over, nothing is cancelled.
+    log.clear();
+    scene->removeAllChildren();
+    auto node = handlerNode("b", 0, true);
+    node->touchHandler()->cancelled = [this](const Touch&) { log.push_back("b cancelled"); };
+    node->touchHandler()->ended = [this, raw = node.get()](const Touch&) {
+        log.push_back("b ended");
+        raw->setTouchHandler(raw->touchHandler());
+    };
+    director.touchDispatcher().touchBegan({0, 0});
+    director.touchDispatcher().touchEnded({0, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"b began", "b ended"}));
+}

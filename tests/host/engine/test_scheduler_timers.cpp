@@ -209,6 +209,38 @@ TEST(SchedulerTimers, NodeUpdateScheduledBeforeEnteringRuns)
     EXPECT_EQ(timer, 2);
 }
 
+// A timer or update whose callback removes its own node (held by its parent alone) may still use
+// the node until the callback returns; the node goes afterwards.
+TEST(SchedulerTimers, CallbackRemovingItsOwnNodeKeepsItUntilItReturns)
+{
+    Director d;
+    auto scene = Scene::create();
+    d.runWithScene(scene);
+    d.mainLoop(0.1, nullptr);
+    for (const bool update : {false, true}) {
+        auto n = Node::create();
+        n->setTag(7);
+        scene->addChild(n);
+        const WeakNodePtr weak = n;
+        Node* raw = n.get();
+        bool aliveAfterRemoval = false;
+        auto cb = [raw, weak, &aliveAfterRemoval](double) {
+            raw->removeFromParent();
+            aliveAfterRemoval = !weak.expired() && raw->getTag() == 7;
+        };
+        if (update) {
+            n->scheduleUpdate(cb);
+        } else {
+            n->scheduleOnce(cb, 0.0);
+        }
+        n.reset();
+        d.mainLoop(0.1, nullptr);
+        EXPECT_TRUE(aliveAfterRemoval) << (update ? "update" : "timer");
+        EXPECT_TRUE(weak.expired()) << (update ? "update" : "timer");
+        EXPECT_EQ(scene->getChildrenCount(), 0u);
+    }
+}
+
 // Two battles' worth of own scheduler + action manager next to the director's, each stepped alone.
 TEST(SchedulerTimers, IndependentPairsDoNotAffectEachOther)
 {

@@ -120,3 +120,22 @@ TEST(SpritesAnimationCache, ByNameLaterReplacesEarlier)
     cache.removeAnimationByName("walk");
     EXPECT_EQ(cache.animationCount(), 0u);
 }
+
+// A sprite that goes away with its animation still running (removed without cleanup) is not
+// touched by the animation's stop: the frames it held are let go, no more and no less.
+TEST_F(FrameAnimation, DyingSpriteIsNotGivenItsOriginalFrameBack)
+{
+    auto animation = Animation::create(frames, 0.1);
+    animation->setRestoreOriginalFrame(true);
+    const long originalHolds = original.use_count();
+    const long frameHolds = frames[1].use_count();
+    sprite->runAction(Animate::create(animation));
+    run(8); // showing frame 1
+    ASSERT_EQ(shown(), 1);
+    sprite->removeFromParent(false);
+    sprite.reset();
+    EXPECT_EQ(director.actionManager().actionCount(), 0u);
+    animation.reset();
+    EXPECT_EQ(original.use_count(), originalHolds - 1); // the sprite's own hold went with it
+    EXPECT_EQ(frames[1].use_count(), frameHolds - 1);   // the animation's hold went with it
+}

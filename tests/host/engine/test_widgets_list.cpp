@@ -151,6 +151,26 @@ TEST_F(ListFixture, DragScrollsAndIsNotATap)
     EXPECT_DOUBLE_EQ(list->getContentOffset().y, 0);
 }
 
+// A scene pushed over the list while it is being dragged (a long press opening a detail scene)
+// ends that drag: back on the list, it scrolls again.
+TEST_F(ListFixture, ListPushedAwayMidDragScrollsAgainWhenBack)
+{
+    touch().touchBegan({50, 50});
+    touch().touchMoved({50, 70});
+    director.pushScene(Scene::create());
+    frame();
+    EXPECT_FALSE(list->isDragging());
+    director.popScene();
+    frame();
+    touch().touchEnded({50, 70});
+    const double before = list->getContentOffset().y;
+    touch().touchBegan({50, 50});
+    touch().touchMoved({50, 60});
+    touch().touchMoved({50, 90});
+    touch().touchEnded({50, 90});
+    EXPECT_DOUBLE_EQ(list->getContentOffset().y, before + 40);
+}
+
 TEST_F(ListFixture, ButtonsInCellsTakeTheirOwnTaps)
 {
     int pressed = 0;

@@ -150,6 +150,36 @@ TEST_F(MenuFixture, ItemsClippedAwayByAScrollViewCannotBeTapped)
     EXPECT_EQ(log, (std::vector<std::string>{"layer began", "layer ended", "tap 1"}));
 }
 
+// Moving the menu to another priority while a button is held drops that touch; the menu takes
+// the next one.
+TEST_F(MenuFixture, PriorityChangedWhileAButtonIsHeldLeavesTheMenuUsable)
+{
+    auto& touch = director.touchDispatcher();
+    touch.touchBegan({100, 100});
+    ASSERT_TRUE(first->isSelected());
+    menu->setTouchPriority(-135);
+    EXPECT_FALSE(first->isSelected());
+    touch.touchEnded({100, 100});
+    tap({100, 100});
+    EXPECT_EQ(log, (std::vector<std::string>{"tap 1"}));
+}
+
+// A pop-up scaled to 0 (about to open by scaling up) has nothing to tap, wherever the finger is.
+TEST_F(MenuFixture, ButtonsOfAPopUpScaledToZeroCannotBeTapped)
+{
+    menu->removeFromParent();
+    auto popup = Node::create();
+    popup->setPosition(160, 240);
+    popup->setScale(0);
+    popup->addChild(menu);
+    scene->addChild(popup);
+    tap({30, 20}); // inside the first button's own box, taken as world units
+    tap({160, 240});
+    popup->setScale(1);
+    tap({160 + 100, 240 + 100});
+    EXPECT_EQ(log, (std::vector<std::string>{"layer began", "layer ended", "layer began", "layer ended", "tap 1"}));
+}
+
 TEST(MenuItems, LayoutBindingNamesTheHandler)
 {
     auto item = MenuItem::create();

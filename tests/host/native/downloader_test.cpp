@@ -1,5 +1,6 @@
 #include "host/native/downloader.h"
 
+#include <algorithm>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -206,6 +207,34 @@ TEST_F(DownloaderTest, ImmediateFailuresStillComeFromPoll)
         EXPECT_EQ(outcome.ends[0].first, c.status);
         downloader.poll();
         EXPECT_EQ(outcome.ends.size(), 1u);
+    }
+}
+
+TEST_F(DownloaderTest, FileAboveTheSizeLimitFailsWhetherItsLengthIsAnnouncedOrNot)
+{
+    server.Get("/chunked.zip", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/zip", [this](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= content.size()) {
+                sink.done();
+                return true;
+            }
+            const std::size_t piece = std::min<std::size_t>(16 * 1024, content.size() - offset);
+            return sink.write(content.data() + offset, piece);
+        });
+    });
+    DownloadOptions options;
+    options.maxFileBytes = 64 * 1024; // the payload is 300 KiB
+    CurlDownloader downloader(settings, dir.path(), options);
+    for (const char* path : {"/client/otherResStr_1.zip", "/chunked.zip"}) {
+        SCOPED_TRACE(path);
+        Outcome outcome;
+        const auto destination = dir.path() / "big.zip";
+        start(downloader, url(path), destination.string(), outcome);
+        pollToEnd(downloader);
+        ASSERT_EQ(outcome.ends.size(), 1u);
+        EXPECT_EQ(outcome.ends[0].first, kDownloadNetworkError) << outcome.ends[0].second;
+        EXPECT_FALSE(std::filesystem::exists(destination));
+        EXPECT_FALSE(std::filesystem::exists(destination.string() + ".part"));
     }
 }
 

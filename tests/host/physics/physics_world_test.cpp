@@ -31,6 +31,9 @@ TEST(PhysicsWorldCreate, RefusesImpossibleConfigurations)
         {"empty width", [](WorldConfig& c) { c.limits.right = c.limits.left; }},
         {"NaN limit", [](WorldConfig& c) { c.limits.top = kNaN; }},
         {"zero step", [](WorldConfig& c) { c.stepSeconds = 0; }},
+        {"step that carries any moving body past the largest double", [](WorldConfig& c) { c.stepSeconds = 1e300; }},
+        {"limit at the edge of the doubles", [](WorldConfig& c) { c.limits.top = 1e308; }},
+        {"vast wall elasticity", [](WorldConfig& c) { c.wallElasticity = 1e300; }},
         {"negative steps per frame", [](WorldConfig& c) { c.stepsPerFrame = -1; }},
         {"no wall thickness", [](WorldConfig& c) { c.wallThickness = 0; }},
         {"negative wall elasticity", [](WorldConfig& c) { c.wallElasticity = -1; }},
@@ -159,6 +162,78 @@ TEST_F(PhysicsWorldTest, InvalidCallsAreRefusedWithAReason)
     // Nothing above disturbed the world.
     EXPECT_TRUE(world->step());
     EXPECT_EQ(pos(ball.body), (Vec2{160, 285}));
+}
+
+// Positive, finite values whose products overflow inside the engine; its debug build would abort
+// at the next step had any of them been taken.
+TEST_F(PhysicsWorldTest, ValuesTheEngineCannotCarryAreRefused)
+{
+    const Ball ball = addBall({160, 285}, {0, 0});
+    const Ball slowed = addBall({60, 200}, {0, 0});
+    ASSERT_TRUE(world->setReduceNum(1));
+    // A body of a tiny mass or moment is put into the space if it is made at all.
+    const auto addedBody = [&](double mass, double moment) {
+        auto body = world->createBody(mass, moment);
+        if (!body.ok()) {
+            return false;
+        }
+        EXPECT_TRUE(world->addBody(*body));
+        EXPECT_TRUE(world->setPosition(*body, {250, 400}));
+        auto shape = world->createCircle(*body, 5);
+        EXPECT_TRUE(shape.ok());
+        EXPECT_TRUE(world->addShape(*shape));
+        return true;
+    };
+    const std::array<Vec2, 3> vast{Vec2{0, 0}, Vec2{1e300, 0}, Vec2{0, 1e300}};
+    struct Case {
+        const char* name;
+        std::function<bool()> call; // true when the call was refused
+    };
+    const std::vector<Case> cases{
+        {"subnormal mass", [&] { return !addedBody(1e-320, 1); }},
+        {"subnormal moment", [&] { return !addedBody(1, 1e-320); }},
+        {"subnormal mass set later", [&] { return !world->setMass(ball.body, 1e-320).ok(); }},
+        {"speed whose square overflows, with the slow-down on",
+         [&] {
+             return !world->setVelocity(slowed.body, {1e200, 1e200}).ok();
+         }},
+        {"speed that carries the body past the largest double",
+         [&] {
+             return !world->setVelocity(ball.body, {1e307, 0}).ok();
+         }},
+        {"position at the edge of the doubles",
+         [&] {
+             return !world->setPosition(ball.body, {1e308, 285}).ok();
+         }},
+        {"impulse that overflows the speed",
+         [&] {
+             return !world->applyImpulse(ball.body, {1e308, 0}).ok() &&
+                    !world->applyImpulse(ball.body, {1e308, 0}).ok();
+         }},
+        {"impulse far off the centre that overflows the spin",
+         [&] {
+             return !world->applyImpulse(ball.body, {0, 1e300}, {1e9, 0}).ok();
+         }},
+        {"vast circle",
+         [&] {
+             auto shape = world->createCircle(ball.body, 1e308);
+             return !shape.ok() || !world->addShape(*shape).ok();
+         }},
+        {"vast polygon", [&] { return !world->createPolygon(world->staticBody(), vast).ok(); }},
+        {"vast elasticity", [&] { return !world->setElasticity(ball.shape, 1e300).ok(); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.call()) << c.name;
+    }
+    ASSERT_TRUE(world->setVelocity(ball.body, {300, 200}));
+    ASSERT_TRUE(world->setVelocity(slowed.body, {-200, 300}));
+    steps(200);
+    EXPECT_TRUE(std::isfinite(pos(ball.body).x) && std::isfinite(pos(ball.body).y));
+    // Large but ordinary values are still taken.
+    EXPECT_TRUE(world->setMass(ball.body, 1e-6));
+    EXPECT_TRUE(world->setVelocity(ball.body, {1e6, 0}));
+    EXPECT_TRUE(world->applyImpulse(ball.body, {1, 0}, {0, 10}));
+    steps(20);
 }
 
 TEST_F(PhysicsWorldTest, BodiesAndShapesKeepWhatIsSet)

@@ -214,6 +214,33 @@ TEST(ProtectedStoreTest, SymlinkedKeyFileIsRefused)
     EXPECT_TRUE(store.flush().has_value()) << "never writes a key through a link";
 }
 
+// A key file that is there but cannot be opened says nothing about the secrets: they stay in
+// place, untouched, for when the key can be read again.
+TEST(ProtectedStoreTest, KeyFileThatCannotBeOpenedLeavesTheSecretsInPlace)
+{
+    TempDir dir;
+    writeCredentials(dir.path());
+    const std::string sealed = readBytes(dir / "secrets.bin");
+    std::filesystem::rename(dir / "secrets.key", dir / "elsewhere.key");
+    std::filesystem::create_symlink(dir / "elsewhere.key", dir / "secrets.key");
+    {
+        ProtectedStore store(dir.path());
+        ASSERT_TRUE(store.loadError().has_value());
+        EXPECT_THAT(*store.loadError(), Not(HasSubstr(kPassword)));
+        EXPECT_FALSE(store.has("Password"));
+        ASSERT_EQ(store.set("Password", "x"), std::nullopt);
+        EXPECT_TRUE(store.flush().has_value());
+    }
+    EXPECT_EQ(readBytes(dir / "secrets.bin"), sealed);
+    EXPECT_FALSE(std::filesystem::exists(dir / "secrets.bin.corrupt"));
+
+    std::filesystem::remove(dir / "secrets.key");
+    std::filesystem::rename(dir / "elsewhere.key", dir / "secrets.key");
+    ProtectedStore repaired(dir.path());
+    EXPECT_EQ(repaired.loadError(), std::nullopt);
+    EXPECT_EQ(repaired.get("Password"), kPassword);
+}
+
 TEST(ProtectedStoreTest, NonUtf8TextIsRefusedWithoutQuotingIt)
 {
     ProtectedStore store;

@@ -15,18 +15,32 @@ void HeadlessBackend::removePollable(Pollable* p)
 
 void HeadlessBackend::frame()
 {
-    if (beforeFrame_) {
-        beforeFrame_();
-    }
-    // Copy: a callback may add or remove services.
-    auto services = pollables_;
-    for (auto* p : services) {
-        if (std::find(pollables_.begin(), pollables_.end(), p) != pollables_.end()) {
-            p->poll();
+    try {
+        if (beforeFrame_) {
+            beforeFrame_();
         }
+        // Copy: a callback may add or remove services.
+        auto services = pollables_;
+        for (auto* p : services) {
+            if (std::find(pollables_.begin(), pollables_.end(), p) != pollables_.end()) {
+                p->poll();
+            }
+        }
+    } catch (const std::exception& e) {
+        if (!onError_) {
+            throw;
+        }
+        onError_(e);
     }
     clock_.advance(frameSeconds_);
-    director_.mainLoop(frameSeconds_, nullptr);
+    try {
+        director_.mainLoop(frameSeconds_, nullptr);
+    } catch (const std::exception& e) {
+        if (!onError_) {
+            throw;
+        }
+        onError_(e);
+    }
 }
 
 void HeadlessBackend::frames(int n)

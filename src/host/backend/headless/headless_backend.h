@@ -1,6 +1,7 @@
 #pragma once
 // Runs the engine without a window on a virtual clock: fixed frames of 1/60 s unless set otherwise.
 
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -19,7 +20,11 @@ public:
     // Called at the start of every frame, before the services (a test's scripted input).
     void setBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
 
-    void setFrameSeconds(double s) { frameSeconds_ = s; }
+    // Receives what a callback of the frame throws; without one the exception leaves frame().
+    void setErrorHandler(std::function<void(const std::exception&)> fn) { onError_ = std::move(fn); }
+
+    // Frames shorter than a microsecond are taken as one microsecond.
+    void setFrameSeconds(double s) { frameSeconds_ = s > 1e-6 ? s : 1e-6; }
     double frameSeconds() const { return frameSeconds_; }
     const VirtualClock& clock() const { return clock_; }
     Director& director() { return director_; }
@@ -38,6 +43,7 @@ private:
     VirtualClock clock_;
     std::vector<Pollable*> pollables_;
     std::function<void()> beforeFrame_;
+    std::function<void(const std::exception&)> onError_;
 };
 
 } // namespace host

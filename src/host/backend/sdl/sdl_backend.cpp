@@ -138,23 +138,38 @@ void SdlBackend::frame()
     const double dt = nextStep();
     lastFrameStart_ = start;
 
+    // A callback that throws is reported and the frame goes on with its next step.
+    auto guarded = [this](auto&& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            if (!onError_) {
+                throw;
+            }
+            onError_(e);
+        }
+    };
     syncTextInput();
-    SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) {
-        handleEvent(e);
-    }
+    guarded([this] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            handleEvent(e);
+        }
+    });
     if (quit_) {
         return;
     }
-    // Copy: a callback may add or remove services.
-    const auto services = pollables_;
-    for (Pollable* p : services) {
-        if (std::find(pollables_.begin(), pollables_.end(), p) != pollables_.end()) {
-            p->poll();
+    guarded([this] {
+        // Copy: a callback may add or remove services.
+        const auto services = pollables_;
+        for (Pollable* p : services) {
+            if (std::find(pollables_.begin(), pollables_.end(), p) != pollables_.end()) {
+                p->poll();
+            }
         }
-    }
+    });
     renderer_->beginFrame(director_.getFrameSize(), director_.designToFrame(), options_.clearColor);
-    director_.mainLoop(dt, renderer_.get());
+    guarded([this, dt] { director_.mainLoop(dt, renderer_.get()); });
     renderer_->endFrame();
     syncTextInput();
     SDL_RenderPresent(sdlRenderer_.get());

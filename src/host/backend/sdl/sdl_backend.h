@@ -13,6 +13,7 @@
 // screenshots and tests need no display.
 
 #include <filesystem>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,6 +70,8 @@ public:
 
     // Called once when a quit is asked for (window closed, SDL_QUIT, requestQuit()).
     void setOnQuit(std::function<void()> fn) { onQuit_ = std::move(fn); }
+    // Receives what a callback of the frame throws; without one the exception leaves frame().
+    void setErrorHandler(std::function<void(const std::exception&)> fn) { onError_ = std::move(fn); }
     // Called when the window loses (false) or regains (true) the focus.
     void setOnFocusChanged(std::function<void(bool focused)> fn) { onFocus_ = std::move(fn); }
     // Focus lost / regained raise enter-background / enter-foreground on `events` (which must
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::vector<Pollable*> pollables_;
     std::function<void()> onQuit_;
+    std::function<void(const std::exception&)> onError_;
     std::function<void(bool)> onFocus_;
     native::AppLifeEvents* lifeEvents_ = nullptr;
     bool quit_ = false;

@@ -30,6 +30,7 @@ int runSdlGame(Director& director, SdlGameOptions options, const SdlGameHooks& h
             backend.addPollable(p);
         }
         backend.bindLifeEvents(hooks.lifeEvents);
+        backend.setErrorHandler(hooks.onError);
         if (setup) {
             setup(backend);
         }

@@ -24,9 +24,10 @@ struct SdlGameOptions {
 };
 
 struct SdlGameHooks {
-    std::vector<Pollable*> pollables;            // polled each frame, in this order
-    store::SettingsStore* settings = nullptr;    // flushed when the run ends
-    native::AppLifeEvents* lifeEvents = nullptr; // focus lost / regained become background / foreground
+    std::vector<Pollable*> pollables;                   // polled each frame, in this order
+    store::SettingsStore* settings = nullptr;           // flushed when the run ends
+    native::AppLifeEvents* lifeEvents = nullptr;        // focus lost / regained become background / foreground
+    std::function<void(const std::exception&)> onError; // what a frame's callbacks throw
 };
 
 // Gives the process exit code: 0, or 1 when the window cannot open, the screenshot cannot be

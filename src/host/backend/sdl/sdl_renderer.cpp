@@ -273,7 +273,8 @@ void SdlRenderer::textLines(const AffineTransform& toOutput, const Rect& local, 
     if (px < 1) {
         return;
     }
-    const double unitsPerPixel = style.fontSize / px;
+    // Glyphs bigger than the cache draws them at are scaled up from its largest size.
+    const double unitsPerPixel = style.fontSize / std::min(px, SdlTextCache::kMaxPixelSize);
     for (const PlacedLine& line : placeTextLines(local, utf8, style)) {
         const LineTexture* glyphs = text_.line(style.font, line.text, px);
         if (glyphs == nullptr || line.box.size.width <= 0) {

@@ -231,3 +231,32 @@ TEST_F(SdlRender, ResizedWindowFitsTheFrameAndCutsDrawingAtItsEdges)
 }
 
 } // namespace
+
+// Text past the glyph cache's largest pixel size is scaled up from it, so a big label's glyphs fill
+// their box as a small label's do.
+TEST_F(SdlRender, BigTextKeepsItsSizeBeyondTheLargestGlyphSize)
+{
+    openBackend({640, 960});
+    ASSERT_TRUE(backend.renderer().textReady()) << "the CJK font did not open";
+    auto inkPerUnit = [&](double fontSize) {
+        scene->removeAllChildren();
+        auto label = host::LabelTTF::create("你", "", fontSize);
+        label->setAnchorPoint({0, 0});
+        label->setPosition(10, 10);
+        scene->addChild(label);
+        backend.frame();
+        const auto shot = shoot();
+        int top = -1, bottom = -1;
+        for (int y = 0; y < shot->height(); ++y) {
+            if (shot->countDiffering(0, y, shot->width(), y + 1, Color4B{0, 0, 0, 255}, 200) > 0) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        return (bottom - top) / (2.0 * fontSize); // 2 frame pixels a design unit
+    };
+    const double small = inkPerUnit(60); // 120 pixels an em
+    const double big = inkPerUnit(150);  // 300 pixels an em, beyond the glyph cache's 256
+    ASSERT_GT(small, 0.5);
+    EXPECT_NEAR(big, small, 0.05);
+}
