@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "host/native/utf8.h"
+#include "host/util/utf8.h"
 
 namespace data {
 
@@ -384,7 +384,7 @@ std::u32string decodeCharacters(std::string_view text, std::vector<std::size_t>*
         if (offsets != nullptr) {
             offsets->push_back(pos);
         }
-        if (auto cp = host::native::decodeUtf8(text, pos)) {
+        if (auto cp = host::decodeUtf8(text, pos)) {
             out.push_back(*cp);
         } else {
             out.push_back(static_cast<char32_t>(0xDC00 + static_cast<unsigned char>(text[pos])));

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "data/repository.h"
+#include "support/temp_dir.h"
 #include "host/native/data_loader.h"
 
 namespace data::testing {
@@ -60,35 +61,6 @@ inline std::unique_ptr<LoadedSet> loadSample()
     return set;
 }
 
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::random_device device;
-        path_ = std::filesystem::temp_directory_path() /
-                ("ballcards-data-" + std::to_string(device()) + "-" + std::to_string(device()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-    void write(const std::filesystem::path& relative, std::string_view bytes) const
-    {
-        const auto file = path_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary);
-        out << bytes;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchDir = testsupport::TempDir;
 
 } // namespace data::testing

@@ -4,56 +4,22 @@
 #include <array>
 #include <utility>
 
+#include "host/util/utf8.h"
+
 namespace host {
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isContinuation(unsigned char b)
-{
-    return (b & 0xC0) == 0x80;
-}
-
 // Decodes the character at `pos`; a malformed sequence gives U+FFFD of one byte.
 Utf8Char decodeAt(std::string_view text, std::size_t pos)
 {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80) {
-        return {lead, pos, 1};
+    std::size_t next = pos;
+    if (auto code = decodeUtf8(text, next)) {
+        return {*code, pos, next - pos};
     }
-    std::size_t len = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        len = 2;
-        code = lead & 0x1F;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        len = 3;
-        code = lead & 0x0F;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        len = 4;
-        code = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        return {kReplacement, pos, 1};
-    }
-    if (pos + len > text.size()) {
-        return {kReplacement, pos, 1};
-    }
-    for (std::size_t i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(text[pos + i]);
-        if (!isContinuation(b)) {
-            return {kReplacement, pos, 1};
-        }
-        code = (code << 6) | (b & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return {kReplacement, pos, 1};
-    }
-    return {code, pos, len};
+    return {kReplacement, pos, 1};
 }
 
 struct Range {

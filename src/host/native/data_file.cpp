@@ -5,7 +5,7 @@
 #include <optional>
 #include <set>
 
-#include "host/native/utf8.h"
+#include "host/util/utf8.h"
 
 namespace host::native {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "host/native/utf8.h"
+#include "host/util/utf8.h"
 
 namespace host::native {
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host/backend/sdl/sdl_backend.h"
+#include "support/temp_dir.h"
 #include "host/engine/director.h"
 
 namespace sdl_test {
@@ -25,27 +26,7 @@ inline void useStandInDrivers()
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::random_device device;
-        path_ = std::filesystem::temp_directory_path() /
-                ("ballcards-sdl-" + std::to_string(device()) + "-" + std::to_string(device()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = testsupport::TempDir;
 
 // A PNG read back, pixel by pixel.
 class Picture {

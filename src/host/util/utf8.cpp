@@ -1,6 +1,6 @@
-#include "host/native/utf8.h"
+#include "host/util/utf8.h"
 
-namespace host::native {
+namespace host {
 
 std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos)
 {
@@ -70,4 +70,4 @@ std::size_t countCodePoints(std::string_view text, std::size_t bytes)
     return count;
 }
 
-} // namespace host::native
+} // namespace host

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace host::native {
+namespace host {
 
 // Decodes the code point that starts at `pos` and moves `pos` past it. On a malformed sequence
 // gives nothing and leaves `pos` unchanged.
@@ -17,4 +17,4 @@ std::optional<std::size_t> findInvalidUtf8(std::string_view text);
 // Number of code points in the first `bytes` bytes of valid UTF-8 text.
 std::size_t countCodePoints(std::string_view text, std::size_t bytes);
 
-} // namespace host::native
+} // namespace host
