@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
-cmake --build "$build" -j"$(nproc)" --target devserver
+cmake --build "$build" -j"$(nproc)" --target devserver >&2
 exec "$build/tools/devserver/devserver" --fixtures "$PWD/res/devserver" "$@"
