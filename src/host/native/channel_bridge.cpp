@@ -29,11 +29,11 @@ void LocalChannelBridge::queueLoginAnswer()
     pending_.push_back([this] {
         loggedIn_ = true;
         if (channelType_ == 3) {
-            if (callbacks_.kyLogin) {
-                callbacks_.kyLogin(loginAnswer_.token);
+            if (auto fn = callbacks_.kyLogin) {
+                fn(loginAnswer_.token);
             }
-        } else if (callbacks_.platLoginRet) {
-            callbacks_.platLoginRet(channelType_, loginAnswer_.p1, loginAnswer_.p2, loginAnswer_.p3);
+        } else if (auto fn = callbacks_.platLoginRet) {
+            fn(channelType_, loginAnswer_.p1, loginAnswer_.p2, loginAnswer_.p3);
         }
     });
 }
@@ -74,8 +74,8 @@ void LocalChannelBridge::PBuyAsyn(const ChannelPurchase& purchase)
     purchases_.push_back(purchase);
     spdlog::info("channel purchase of {} for order {}", purchase.productId, purchase.orderReference);
     pending_.push_back([this, order = purchase.orderReference, status = purchaseStatus_] {
-        if (callbacks_.buyCallback) {
-            callbacks_.buyCallback(order, status);
+        if (auto fn = callbacks_.buyCallback) {
+            fn(order, status);
         }
     });
 }
@@ -85,7 +85,11 @@ void LocalChannelBridge::poll()
     // Answers queued by a callback wait for the next poll.
     std::vector<std::function<void()>> ready;
     ready.swap(pending_);
+    const std::shared_ptr<bool> alive = alive_;
     for (auto& answer : ready) {
+        if (!*alive) {
+            return; // an answer destroyed the bridge
+        }
         answer();
     }
 }

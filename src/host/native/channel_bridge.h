@@ -3,6 +3,7 @@
 // logout and account switch, the start-of-play report, its user centre and its purchase.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,9 @@ public:
 
     // Reads the channel type from "channelType" (default 1).
     explicit LocalChannelBridge(const host::store::SettingsStore& settings);
+    ~LocalChannelBridge() override { *alive_ = false; }
+    LocalChannelBridge(const LocalChannelBridge&) = delete;
+    LocalChannelBridge& operator=(const LocalChannelBridge&) = delete;
 
     void setCallbacks(ChannelCallbacks callbacks) override { callbacks_ = std::move(callbacks); }
 
@@ -120,6 +124,7 @@ private:
     std::vector<Call> calls_;
     std::vector<ChannelPurchase> purchases_;
     std::vector<std::function<void()>> pending_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace host::native

@@ -68,8 +68,8 @@ void DatFileLoader::poll()
     if (state_ == DataLoaderState::reading && queue_.empty()) {
         state_ = DataLoaderState::finished;
         spdlog::info("data tables loaded: {} files", done_);
-        if (callbacks_.onEnd) {
-            callbacks_.onEnd();
+        if (auto fn = callbacks_.onEnd) {
+            fn();
         }
     }
 }
@@ -89,13 +89,13 @@ void DatFileLoader::readOne()
         return;
     }
     for (const DataRecord& record : table->records) {
-        if (callbacks_.onRecord) {
-            callbacks_.onRecord(file.table, record);
+        if (auto fn = callbacks_.onRecord) {
+            fn(file.table, record);
         }
     }
     ++done_;
-    if (callbacks_.onProgress) {
-        callbacks_.onProgress(done_, filesTotal(), file.table);
+    if (auto fn = callbacks_.onProgress) {
+        fn(done_, filesTotal(), file.table);
     }
 }
 
@@ -104,8 +104,8 @@ void DatFileLoader::failWith(const DataFileError& error)
     spdlog::error("data loading stopped: {}", error.text());
     queue_.clear();
     state_ = DataLoaderState::failed;
-    if (callbacks_.onError) {
-        callbacks_.onError(error);
+    if (auto fn = callbacks_.onError) {
+        fn(error);
     }
 }
 

@@ -48,28 +48,28 @@ void LocalStorePurchase::requestProducts(const std::string& productId)
     const PurchaseOutcome outcome = outcome_;
     if (outcome == PurchaseOutcome::requestError) {
         steps_.push_back([this] {
-            if (callbacks_.onRequestProductsError) {
-                callbacks_.onRequestProductsError();
+            if (auto fn = callbacks_.onRequestProductsError) {
+                fn();
             }
         });
         return;
     }
     if (outcome == PurchaseOutcome::noProduct) {
         steps_.push_back([this] {
-            if (callbacks_.onRequestProductsFinish) {
-                callbacks_.onRequestProductsFinish(std::nullopt);
+            if (auto fn = callbacks_.onRequestProductsFinish) {
+                fn(std::nullopt);
             }
         });
         return;
     }
     steps_.push_back([this, productId] {
-        if (callbacks_.onRequestProductsFinish) {
-            callbacks_.onRequestProductsFinish(std::vector<std::string>{productId});
+        if (auto fn = callbacks_.onRequestProductsFinish) {
+            fn(std::vector<std::string>{productId});
         }
     });
     steps_.push_back([this] {
-        if (callbacks_.iapDoing) {
-            callbacks_.iapDoing();
+        if (auto fn = callbacks_.iapDoing) {
+            fn();
         }
     });
     switch (outcome) {
@@ -77,27 +77,27 @@ void LocalStorePurchase::requestProducts(const std::string& productId)
         steps_.push_back([this, productId] {
             const std::string receipt = makeReceipt(productId);
             receipts_.push_back(receipt);
-            if (callbacks_.iapSuc) {
-                callbacks_.iapSuc(receipt);
+            if (auto fn = callbacks_.iapSuc) {
+                fn(receipt);
             }
         });
         steps_.push_back([this] {
-            if (callbacks_.iapReceiptSuc) {
-                callbacks_.iapReceiptSuc();
+            if (auto fn = callbacks_.iapReceiptSuc) {
+                fn();
             }
         });
         break;
     case PurchaseOutcome::failed:
         steps_.push_back([this] {
-            if (callbacks_.iapFailed) {
-                callbacks_.iapFailed();
+            if (auto fn = callbacks_.iapFailed) {
+                fn();
             }
         });
         break;
     case PurchaseOutcome::cancelled:
         steps_.push_back([this] {
-            if (callbacks_.iapRemove) {
-                callbacks_.iapRemove();
+            if (auto fn = callbacks_.iapRemove) {
+                fn();
             }
         });
         break;

@@ -136,3 +136,28 @@ TEST(ChannelBridge, PurchaseIsAnsweredWithTheConfiguredStatus)
 
 } // namespace
 } // namespace host::native
+
+TEST(LocalChannelBridgeReentry, AnswerThatReplacesTheCallbacksOrDestroysTheBridgeIsSafe)
+{
+    host::store::SettingsStore settings;
+    settings.setInteger("channelType", 2); // a channel whose SDK logs in and answers
+    auto bridge = std::make_unique<host::native::LocalChannelBridge>(settings);
+    int logins = 0;
+    host::native::ChannelCallbacks callbacks;
+    callbacks.platLoginRet = [&](long long, const std::string&, const std::string&, const std::string&) {
+        ++logins;
+        bridge->setCallbacks({}); // replaces the function that is running
+        bridge.reset();           // and destroys the bridge before its next queued answer
+    };
+    callbacks.kyLogin = [&](const std::string&) {
+        ++logins;
+        bridge->setCallbacks({});
+        bridge.reset();
+    };
+    bridge->setCallbacks(callbacks);
+    bridge->PLogin();
+    bridge->PLogin();
+    bridge->poll();
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(bridge, nullptr);
+}
