@@ -4,6 +4,7 @@
 
 #include "devserver/envelope.h"
 #include "devserver/form.h"
+#include "devserver/http_common.h"
 #include "devserver/object_literal.h"
 
 namespace devserver {
@@ -36,20 +37,7 @@ GameServer::GameServer(ServerContext& ctx) : ctx_(ctx)
     auto& s = runner_.server();
     s.Get(std::string(kGameApiPath), route);
     s.Post(std::string(kGameApiPath), route);
-    auto unknown = [this](const httplib::Request& req, httplib::Response& res) {
-        LogEntry e;
-        e.timeMs = ctx_.nowMs();
-        e.server = "game";
-        e.path = req.path;
-        e.code = codes::kBadRequest;
-        e.body = maskForm(requestText(req));
-        ctx_.log.add(std::move(e));
-        auto env = errorEnvelope(codes::kBadRequest, "unknown path " + req.path);
-        fillServerTime(env, ctx_.nowMs());
-        sendJson(res, env, 404);
-    };
-    s.Get(".*", unknown);
-    s.Post(".*", unknown);
+    answerUnknownPaths(s, ctx_, "game");
 }
 
 Result<int> GameServer::start(const std::string& host, int port)

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "devserver/context.h"
+#include "devserver/envelope.h"
 #include "devserver/form.h"
 #include "devserver/json_util.h"
 
@@ -72,6 +74,24 @@ void sendJson(httplib::Response& res, const nlohmann::json& envelope, int status
 {
     res.status = status;
     res.set_content(dumpJson(envelope), "application/json; charset=utf-8");
+}
+
+void answerUnknownPaths(httplib::Server& server, ServerContext& ctx, const std::string& serverName)
+{
+    auto unknown = [&ctx, serverName](const httplib::Request& req, httplib::Response& res) {
+        LogEntry e;
+        e.timeMs = ctx.nowMs();
+        e.server = serverName;
+        e.path = req.path;
+        e.code = codes::kBadRequest;
+        e.body = maskForm(requestText(req));
+        ctx.log.add(std::move(e));
+        auto env = errorEnvelope(codes::kBadRequest, "unknown path " + req.path);
+        fillServerTime(env, ctx.nowMs());
+        sendJson(res, env, 404);
+    };
+    server.Get(".*", unknown);
+    server.Post(".*", unknown);
 }
 
 } // namespace devserver

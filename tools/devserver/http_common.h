@@ -30,10 +30,14 @@ private:
     std::thread thread_;
 };
 
-// The form text of a request: the body of a POST, else the query of the URL (percent-decoded,
-// since a URL may have been escaped on the way; a body is taken exactly as posted).
+// The form text of a request as sent: the body of a POST, else the query of the URL; parseForm
+// decodes each name and value after splitting it.
 std::string requestText(const httplib::Request& req);
 
 void sendJson(httplib::Response& res, const nlohmann::json& envelope, int status = 200);
+
+struct ServerContext;
+// Every path not routed before: logged and answered with 404 and a "bad request" envelope.
+void answerUnknownPaths(httplib::Server& server, ServerContext& ctx, const std::string& serverName);
 
 } // namespace devserver

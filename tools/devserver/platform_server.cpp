@@ -4,6 +4,7 @@
 
 #include "devserver/envelope.h"
 #include "devserver/form.h"
+#include "devserver/http_common.h"
 
 namespace devserver {
 
@@ -13,20 +14,7 @@ PlatformServer::PlatformServer(ServerContext& ctx) : ctx_(ctx)
     auto& s = runner_.server();
     s.Get(R"(/ZOZovu/([A-Za-z0-9_\-]+))", route);
     s.Post(R"(/ZOZovu/([A-Za-z0-9_\-]+))", route);
-    auto unknown = [this](const httplib::Request& req, httplib::Response& res) {
-        LogEntry e;
-        e.timeMs = ctx_.nowMs();
-        e.server = "platform";
-        e.path = req.path;
-        e.code = codes::kBadRequest;
-        e.body = maskForm(requestText(req));
-        ctx_.log.add(std::move(e));
-        auto env = errorEnvelope(codes::kBadRequest, "unknown path " + req.path);
-        fillServerTime(env, ctx_.nowMs());
-        sendJson(res, env, 404);
-    };
-    s.Get(".*", unknown);
-    s.Post(".*", unknown);
+    answerUnknownPaths(s, ctx_, "platform");
 }
 
 Result<int> PlatformServer::start(const std::string& host, int port)
