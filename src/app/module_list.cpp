@@ -34,15 +34,21 @@ constexpr Entry kModules[] = {
     {"Error", loadErrorModule},
     {"LoadingTips", loadingTipsModule},
     {"ResourceCache", resourceCacheModule},
+    // The record views are free functions (data/card_view.h, card_lists.h, card_images.h,
+    // card_levels.h, item_icons.h): nothing to run.
+    {"card", nothingToRun},
+    {"cardPiece", nothingToRun}, // data/card_piece_view.h
     // The class helpers and ModalLayer are C++ classes (modal_layer.h): nothing to run.
     {"class", nothingToRun},
     // Its HTTP part; the long connection joins it when built.
     {"connection", connectionModule},
     {"define", defineModule},
+    {"equipment", nothingToRun}, // data/equipment_view.h, equipment_images.h
     {"filterWord", filterWordModule},
     {"global", globalModule},
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
+    {"item", nothingToRun}, // data/item_view.h, item_icons.h
     {"repository", repositoryModule},
     {"scene", sceneModule},
     {"translate", translateModule},

@@ -191,6 +191,7 @@ struct HeldItem {
     long long id = 0;
     long long itemCode = 0;
     long long num = 0;
+    std::optional<long long> position;
     nlohmann::json extra = nlohmann::json::object();
 
     template <class Self, class V>
@@ -200,6 +201,7 @@ struct HeldItem {
         v("id", s.id);
         v("itemCode", s.itemCode);
         v("num", s.num);
+        v("position", s.position);
     }
 };
 

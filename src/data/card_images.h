@@ -1,0 +1,54 @@
+#pragma once
+// Card pictures and the badges every card cell adds beside its frame, and the card texts that go
+// with them (type names, line breaking).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/record.h"
+#include "data/view_trace.h"
+#include "host/engine/engine_services.h"
+#include "host/engine/node.h"
+#include "host/engine/sprite.h"
+
+namespace data {
+
+// The path of a card picture of a kind: "pic", "model", "icon" or "name". Any other kind gives
+// nothing; in debug runs it raises the error "typeName  error  <" kind ">" instead.
+std::optional<std::string> getCardSpriteName(std::string_view name, std::string_view kind, const ViewTrace& trace);
+// The texture of getCardSpriteName, or the kind's placeholder when it cannot be loaded.
+host::TexturePtr getCardSpriteFrame(host::TextureCache& textures, std::string_view name, std::string_view kind,
+                                    const ViewTrace& trace);
+
+// The card frame of a star rank; null (with a debug line) when the picture is missing.
+host::TexturePtr getBarSpriteFrame(host::TextureCache& textures, double star, const ViewTrace& trace);
+// Reflecting (1) or piercing (anything else); null when missing.
+host::TexturePtr getAttackTypeSpriteFrame(host::TextureCache& textures, double attackType);
+// The element of a row: `attackNature`, or `AttackAttribute` when that is absent.
+std::optional<double> attackNatureOf(const Record& row);
+host::TexturePtr getAttackNatureSpriteFrame(host::TextureCache& textures, const Record& row);
+host::TexturePtr getAttackAttributeSpriteFrame(host::TextureCache& textures, double element);
+
+// Adds the element badge beside the frame's top left corner to the frame's parent (scale 0.35
+// when big, 0.27 otherwise). Null, with a debug line, when the picture is missing or the frame
+// has no parent.
+host::SpritePtr setHeadAttackNatureByBar(host::TextureCache& textures, host::Node& frame, double element, bool big,
+                                         const ViewTrace& trace);
+// Adds under the frame, to its parent, `star` filled stars then empty ones up to `maxStar`, from
+// the sheet "ccbResources/common/common.plist", 8 points apart at scale 0.25. The sprites added.
+std::vector<host::SpritePtr> setHeadStarAndNumByBar(host::EngineServices& engine, host::Node& frame, double star,
+                                                    double maxStar);
+
+// "速度型", "攻击型", "耐久型" or "平衡型" for n clamped to 1..4.
+std::string getAttributeTypeName(double n);
+
+struct AdaptedText {
+    std::string text;
+    long long count = 0; // characters
+};
+// Inserts a line break whenever the running width reaches `width` (ASCII counts 0.5, a three-byte
+// character 1; a newline restarts the width). Nothing for no text.
+std::optional<AdaptedText> getAdaptStringWithLineWidth(std::optional<std::string_view> text, double width);
+
+} // namespace data

@@ -1,0 +1,40 @@
+#pragma once
+// Fragment views: one kind of held card fragments joined with its `CardPiece` row and the `Card`
+// row of the card the fragments make.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/record.h"
+#include "data/repository.h"
+#include "data/view_trace.h"
+
+namespace data {
+
+// A held fragment record as the replies carry it.
+struct HeldCardPiece {
+    long long id = 0;
+    long long pieceCode = 0;
+    long long num = 0;
+};
+
+struct FragmentView {
+    long long ID = 0;  // the held entry's id
+    long long num = 0; // the count held
+    std::string Icon;  // of the card the fragments make
+    std::string desc;  // that card's description
+    double NowQuality = 0;
+    double AttackAttribute = 0;
+    Record localData; // the CardPiece row
+};
+
+// Nothing for no entry, for a missing CardPiece row (debug line "未找到该碎片 " and the code), for a
+// row without `cardCode` and for a card without a Card row.
+std::optional<FragmentView> getCardPieceData(const Repository& repository, const HeldCardPiece* entry,
+                                             const ViewTrace& trace);
+// The views of every entry in list order, without entries that have none or hold 0.
+std::vector<FragmentView> getAllCardPieceData(const Repository& repository, const std::vector<HeldCardPiece>& list,
+                                              const ViewTrace& trace);
+
+} // namespace data
