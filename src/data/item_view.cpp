@@ -50,41 +50,39 @@ void copyRowFields(ItemView& v, const Record& row)
     v.NextLv = row.numberOr("NextLv", 0);
 }
 
-std::optional<ItemView> itemViewOf(const Repository& repository, const HeldItem& held, const ViewTrace& trace)
+// One view of a held stack or gem group: the held fields, then the row's.
+std::optional<ItemView> viewOf(const Repository& repository, std::string_view table, long long code, long long uid,
+                               long long num, std::optional<long long> position, const nlohmann::json& extra,
+                               const ViewTrace& trace)
 {
-    const Record* row = repository.find("Item", static_cast<double>(held.itemCode));
+    const Record* row = repository.find(table, static_cast<double>(code));
     if (row == nullptr) {
-        trace("- -! no DataId:" + std::to_string(held.itemCode));
+        trace("- -! no DataId:" + std::to_string(code));
         return std::nullopt;
     }
     ItemView v;
-    v.UID = held.id;
-    v.Id = held.itemCode;
-    v.Num = held.num;
-    v.position = held.position;
-    copyHeldFields(v, held.extra);
+    v.UID = uid;
+    v.Id = code;
+    v.Num = num;
+    v.position = position;
+    copyHeldFields(v, extra);
     copyRowFields(v, *row);
+    if (table == "stone") {
+        v.Type = kStoneItemType;
+        v.quality = row->numberOr("tone", 0);
+    }
     return v;
+}
+
+std::optional<ItemView> itemViewOf(const Repository& repository, const HeldItem& held, const ViewTrace& trace)
+{
+    return viewOf(repository, "Item", held.itemCode, held.id, held.num, held.position, held.extra, trace);
 }
 
 std::optional<StoneView> stoneViewOf(const Repository& repository, const HeldStone& held, long long count,
                                      const ViewTrace& trace)
 {
-    const Record* row = repository.find("stone", static_cast<double>(held.code));
-    if (row == nullptr) {
-        trace("- -! no DataId:" + std::to_string(held.code));
-        return std::nullopt;
-    }
-    StoneView v;
-    v.UID = held.id;
-    v.Id = held.code;
-    v.Num = count;
-    v.position = held.position;
-    copyHeldFields(v, held.extra);
-    copyRowFields(v, *row);
-    v.Type = kStoneItemType;
-    v.quality = row->numberOr("tone", 0);
-    return v;
+    return viewOf(repository, "stone", held.code, held.id, count, held.position, held.extra, trace);
 }
 
 host::SpriteFramePtr squareFrame(const host::TexturePtr& texture)

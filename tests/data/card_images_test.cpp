@@ -13,19 +13,7 @@
 namespace data {
 namespace {
 
-class CardImagesTest : public ::testing::Test {
-protected:
-    CardImagesTest() : engine(dir.path()) {}
-
-    ViewTrace trace(bool debugBuild = false)
-    {
-        return ViewTrace{[this](const std::string& line) { lines.push_back(line); }, debugBuild};
-    }
-
-    testing::ScratchDir dir;
-    host::EngineServices engine;
-    std::vector<std::string> lines;
-};
+class CardImagesTest : public testing::PictureTest {};
 
 TEST_F(CardImagesTest, PathsByKind)
 {

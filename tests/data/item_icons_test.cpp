@@ -11,15 +11,7 @@
 namespace data {
 namespace {
 
-class ItemIconsTest : public ::testing::Test {
-protected:
-    ItemIconsTest() : engine(dir.path()) {}
-
-    testing::ScratchDir dir;
-    host::EngineServices engine;
-    std::vector<std::string> lines;
-    ViewTrace trace{[this](const std::string& line) { lines.push_back(line); }, false};
-};
+class ItemIconsTest : public testing::PictureTest {};
 
 TEST_F(ItemIconsTest, TheFolderAndPlaceholderFollowTheNamesPrefix)
 {
@@ -38,16 +30,16 @@ TEST_F(ItemIconsTest, TheFolderAndPlaceholderFollowTheNamesPrefix)
     for (const auto& c : cases) {
         EXPECT_EQ(itemIconPath(c.name), c.path);
         lines.clear();
-        const auto texture = getItemSpriteFrame(engine.textures, c.name, trace);
+        const auto texture = getItemSpriteFrame(engine.textures, c.name, trace());
         ASSERT_TRUE(texture);
         EXPECT_EQ(texture->key(), c.placeholder) << c.name;
         EXPECT_EQ(lines.back(), std::string("error!No spriteFrame  :") + c.path);
     }
     dir.write("ccb/ccbResources/itemicon/icon_friendship.png", sprites_test::pngHeader(8, 8));
-    EXPECT_EQ(getItemSpriteFrame(engine.textures, "icon_friendship", trace)->key(),
+    EXPECT_EQ(getItemSpriteFrame(engine.textures, "icon_friendship", trace())->key(),
               "ccb/ccbResources/itemicon/icon_friendship.png");
     dir.write("ccb/ccbResources/itemicon/521.png", sprites_test::pngHeader(8, 8));
-    EXPECT_FALSE(getItemSpriteFrame(engine.textures, 521, trace)->isPlaceholder());
+    EXPECT_FALSE(getItemSpriteFrame(engine.textures, 521, trace())->isPlaceholder());
 }
 
 TEST_F(ItemIconsTest, GiftLockCountAndWornLookups)

@@ -11,6 +11,7 @@
 #include "data/player_store_records.h"
 #include "data/repository.h"
 #include "data/view_trace.h"
+#include "host/engine/engine_services.h"
 #include "data_test_support.h"
 
 namespace data::testing {
@@ -44,6 +45,21 @@ protected:
 
 private:
     static inline LoadedSet* sample_ = nullptr;
+};
+
+// A scratch resource folder with its picture services, and a trace that keeps its lines.
+class PictureTest : public ::testing::Test {
+protected:
+    PictureTest() : engine(dir.path()) {}
+
+    ViewTrace trace(bool debugBuild = false)
+    {
+        return ViewTrace{[this](const std::string& line) { lines.push_back(line); }, debugBuild};
+    }
+
+    ScratchDir dir;
+    host::EngineServices engine;
+    std::vector<std::string> lines;
 };
 
 inline HeldCard heldCard(long long id, long long code, long long lvl = 1, bool inLineup = false, long long soulLvl = 0)
