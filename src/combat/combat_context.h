@@ -43,8 +43,8 @@ struct CombatHooks {
 
 // How the screen's shape differs from the design shape (the screen adaptation's figures).
 struct ScreenShape {
-    bool SNB = true; // the screen has the design shape
-    double SAS = 1;  // the stretch factor when it has not
+    bool SNB = true;  // the screen has the design shape
+    double SAS = 1;   // the stretch factor when it has not
     bool SVB = false; // relatively taller (true) or wider (false)
 };
 

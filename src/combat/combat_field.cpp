@@ -317,9 +317,9 @@ void CombatProcedure::closeDamegeFont()
 {
     for (auto& [slot, entry] : damageLabelTable) {
         if (entry.label) {
-            entry.label->runAction(host::Sequence::create(
-                host::Spawn::create(host::FadeOut::create(0.4), host::ScaleTo::create(0.4, 0.6)),
-                host::RemoveSelf::create()));
+            entry.label->runAction(
+                host::Sequence::create(host::Spawn::create(host::FadeOut::create(0.4), host::ScaleTo::create(0.4, 0.6)),
+                                       host::RemoveSelf::create()));
         }
     }
     damageLabelTable.clear();

@@ -40,7 +40,7 @@ std::vector<hp::Vec2> offsetBy(const std::vector<Point>& points, double x, doubl
 
 // A horizontal bar that fills from the left over `sprite`, in place of a picture.
 std::shared_ptr<host::ProgressTimer> leftFillingBar(const host::SpritePtr& sprite, const host::Node& like,
-                                                     double percent)
+                                                    double percent)
 {
     auto bar = host::ProgressTimer::create(sprite);
     bar->setType(host::ProgressTimerType::Bar);
@@ -277,8 +277,8 @@ void CombatInit::makeBossBars(const CombatUnit& unit, const std::string& element
     setSpriteFile(ctx_.engine.textures, panel->getChildByTag(4).get(), elementIcon);
 }
 
-host::Result<EnemyParts> CombatInit::addEnemy(int slot, host::Node& parent, hp::PhysicsWorld& space, double x,
-                                              double y, int kind, std::optional<int> weakPointNum)
+host::Result<EnemyParts> CombatInit::addEnemy(int slot, host::Node& parent, hp::PhysicsWorld& space, double x, double y,
+                                              int kind, std::optional<int> weakPointNum)
 {
     CombatRecord* record = proc_.record();
     if (record == nullptr) {

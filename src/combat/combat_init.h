@@ -51,8 +51,8 @@ public:
     explicit CombatInit(CombatProcedure& procedure) : proc_(procedure), ctx_(procedure.context()) {}
 
     // Errors: a missing card row or an outline the physics layer refuses.
-    host::Result<BallParts> addSelf(int slot, host::Node& parent, host::physics::PhysicsWorld& space, double x, double y,
-                                    double mass);
+    host::Result<BallParts> addSelf(int slot, host::Node& parent, host::physics::PhysicsWorld& space, double x,
+                                    double y, double mass);
     host::Result<EnemyParts> addEnemy(int slot, host::Node& parent, host::physics::PhysicsWorld& space, double x,
                                       double y, int kind, std::optional<int> weakPointNum);
     host::Result<WallParts> addWall(int slot, host::Node& parent, host::physics::PhysicsWorld& space, double x,

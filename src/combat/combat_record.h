@@ -83,7 +83,7 @@ struct CombatRecord {
     bool cheerFlag = false;
     double bossHpPer = 100;
     double bossOverHP = 0;
-    std::map<int, CombatBullet> bullet;               // index -> bullet
+    std::map<int, CombatBullet> bullet;                // index -> bullet
     std::map<int, std::optional<BuffPickUp>> buffItem; // index -> pick-up; empty once taken
     std::map<int, Trap> trap;
     std::optional<AcidMist> mist;
@@ -113,7 +113,7 @@ using NodeDataTable = std::map<std::string, std::shared_ptr<const host::LayoutDo
 struct CombatGlobals {
     // The running battle's record: an empty one at load, none ("false") once released.
     std::shared_ptr<CombatRecord> gCombat = std::make_shared<CombatRecord>();
-    SlotCounts counts;       // myCombatCards, enemyCombatCards
+    SlotCounts counts; // myCombatCards, enemyCombatCards
     int enemyDefendCards = 0;
     std::map<int, bool> cardLivable; // slot -> alive
     double touchClickTime = 0;

@@ -10,10 +10,10 @@
 namespace combat {
 
 namespace CombatSlot {
-inline constexpr int kRetired = 0;       // a shape taken out of play: every contact is ignored
-inline constexpr int kFieldWall = 1;     // the field's boundary walls
-inline constexpr int kFirstCard = 2;     // the player's cards, line-up positions 1..4
-inline constexpr int kFirstEnemy = 11;   // enemies: mission monster n goes to slot 10 + n
+inline constexpr int kRetired = 0;     // a shape taken out of play: every contact is ignored
+inline constexpr int kFieldWall = 1;   // the field's boundary walls
+inline constexpr int kFirstCard = 2;   // the player's cards, line-up positions 1..4
+inline constexpr int kFirstEnemy = 11; // enemies: mission monster n goes to slot 10 + n
 inline constexpr int kFirstTutorialWall = 33;
 inline constexpr int kLastTutorialWall = 35;
 inline constexpr int kFirstTrap = 71; // trap index = slot - 70

@@ -29,7 +29,7 @@ struct LineupCard {
     double attack = 0;
     double speed = 0;
     std::optional<int> soulLvl;
-    int position = 0;                  // 1..4 in battle
+    int position = 0;                   // 1..4 in battle
     std::map<std::string, int> rankMap; // line-up letter -> position
 };
 
@@ -52,9 +52,9 @@ struct CombatUnit {
     double scale = 1;     // enemies: ModelStyle / 100
     double HP = 0;        // enemies only; the team HP lives in the record
     double MaxHP = 0;
-    int nKind = 0;                // 0 ordinary enemy, 1 boss
-    std::optional<int> nType;     // bosses: 3 or 5
-    int pronhp = 1;               // HP layers of a boss
+    int nKind = 0;            // 0 ordinary enemy, 1 boss
+    std::optional<int> nType; // bosses: 3 or 5
+    int pronhp = 1;           // HP layers of a boss
     bool isDead = false;
     bool angry = false;
     std::pair<bool, int> invincible{false, 0};
@@ -72,7 +72,7 @@ struct CombatUnit {
     host::physics::ShapeId shape;
     double ballRadius = 0; // half-side of a ball's square
     bool ballLight = false;
-    host::NodePtr picSprite; // a team-mode ball's model sprite
+    host::NodePtr picSprite;  // a team-mode ball's model sprite
     host::NodePtr tempNodeWP; // the weak-point node
     std::optional<int> weakPointNum;
     std::vector<Point> tempKindTable; // outline points around the centre
@@ -98,11 +98,11 @@ struct CombatBullet {
     host::physics::BodyId body;
     host::NodePtr sprite; // the physics sprite
     host::physics::ShapeId shape;
-    host::NodePtr node;           // the display node
-    int caster = 0;               // the caster's slot
-    std::optional<bool> fired;    // empty while pooled; true when an enemy fired it
-    bool sharp = false;           // flies on after hitting a target
-    bool friendFlag = false;      // touching another card sets off its passive skill
+    host::NodePtr node;        // the display node
+    int caster = 0;            // the caster's slot
+    std::optional<bool> fired; // empty while pooled; true when an enemy fired it
+    bool sharp = false;        // flies on after hitting a target
+    bool friendFlag = false;   // touching another card sets off its passive skill
 };
 
 // A buff pick-up on the field.

@@ -95,8 +95,8 @@ void CombatProcedure::createMonster()
         const data::Record* monster = ctx_.data.find("Monster", id);
         const double guard = monster != nullptr ? monster->numberOr("defendmonster", 0) : 0;
         if (guard != 0) {
-            unit.defMonData = std::pair{static_cast<long long>(guard),
-                                        static_cast<int>(monster->numberOr("defendmonsternum", 0))};
+            unit.defMonData =
+                std::pair{static_cast<long long>(guard), static_cast<int>(monster->numberOr("defendmonsternum", 0))};
             unit.defMon.clear();
         }
     }

@@ -53,8 +53,7 @@ std::shared_ptr<const host::LayoutDocument> cacheCCBData(CombatContext& ctx, con
     return doc;
 }
 
-host::NodePtr getCCBINode(CombatContext& ctx, const std::optional<std::string>& name, bool useCache,
-                          bool removeOnEnd)
+host::NodePtr getCCBINode(CombatContext& ctx, const std::optional<std::string>& name, bool useCache, bool removeOnEnd)
 {
     if (!name) {
         return nullptr;

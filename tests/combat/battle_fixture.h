@@ -92,8 +92,8 @@ protected:
         }
         rec.lastCombatTimes = rec.maxCombatTimes;
         CombatGlobals* g = &globals;
-        auto world = host::physics::PhysicsWorld::create(host::physics::WorldConfig{},
-                                                         [g](double dt) { updatePhy(*g, dt); });
+        auto world =
+            host::physics::PhysicsWorld::create(host::physics::WorldConfig{}, [g](double dt) { updatePhy(*g, dt); });
         EXPECT_TRUE(world.ok());
         rec.tempPhySpace = std::move(world).value();
         rec.tempPhyLayer = host::Node::create();

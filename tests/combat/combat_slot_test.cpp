@@ -15,11 +15,11 @@ TEST(CombatSlot, ContactPartiesAreReadInTheHandlersOrder)
         ContactKind kind;
     };
     const Case cases[] = {
-        {0, 11, ContactKind::Ignore},   {130, 0, ContactKind::Ignore},  {1, 2, ContactKind::Wall},
-        {5, 1, ContactKind::Wall},      {2, 129, ContactKind::Bullet},  {11, 130, ContactKind::Bullet},
-        {2, 88, ContactKind::PickUp},   {40, 88, ContactKind::PickUp},  {3, 71, ContactKind::Trap},
-        {80, 5, ContactKind::Trap},     {2, 11, ContactKind::Enemy},    {22, 4, ContactKind::Enemy},
-        {2, 33, ContactKind::Enemy},    {2, 5, ContactKind::Friends},   {3, 4, ContactKind::Friends},
+        {0, 11, ContactKind::Ignore}, {130, 0, ContactKind::Ignore}, {1, 2, ContactKind::Wall},
+        {5, 1, ContactKind::Wall},    {2, 129, ContactKind::Bullet}, {11, 130, ContactKind::Bullet},
+        {2, 88, ContactKind::PickUp}, {40, 88, ContactKind::PickUp}, {3, 71, ContactKind::Trap},
+        {80, 5, ContactKind::Trap},   {2, 11, ContactKind::Enemy},   {22, 4, ContactKind::Enemy},
+        {2, 33, ContactKind::Enemy},  {2, 5, ContactKind::Friends},  {3, 4, ContactKind::Friends},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(classifyContact(c.a, c.b), c.kind) << c.a << " " << c.b;

@@ -38,8 +38,15 @@ TEST(FieldParts, SpeedUpCapByVipAndLevel)
         int allowed;
     };
     const Case cases[] = {
-        {std::nullopt, 30, 6, 2}, {-1, 30, 6, 2}, {0, 9, 6, 2}, {0, 10, 6, 4}, {4, 1, 6, 4},
-        {6, 1, 6, 4},             {7, 1, 6, 6},   {7, 1, 4, 4}, {0, 1, 2, 2},
+        {std::nullopt, 30, 6, 2},
+        {-1, 30, 6, 2},
+        {0, 9, 6, 2},
+        {0, 10, 6, 4},
+        {4, 1, 6, 4},
+        {6, 1, 6, 4},
+        {7, 1, 6, 6},
+        {7, 1, 4, 4},
+        {0, 1, 2, 2},
     };
     for (const Case& c : cases) {
         PlayerFacts player;

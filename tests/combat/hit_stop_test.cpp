@@ -36,7 +36,7 @@ TEST_F(HitStopTest, StopLengthsBySpeedKindAndHitCount)
         {4, 800, 0, 2, 12}, // at speed: 0.1 s
         {2, 800, 1, 4, 48}, // a pick-up at double speed
         {3, 800, 1, 6, 73}, // 0.2 * 6 * 60 comes out a little above 72 in doubles
-        {9, 800, 1, 2, 0}, // another kind has no base
+        {9, 800, 1, 2, 0},  // another kind has no base
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.speed << " " << c.hits);

@@ -66,10 +66,11 @@ TEST_F(NodeCacheTest, ANodeCanRemoveItselfWhenItsTimelineEnds)
 
 TEST_F(NodeCacheTest, EveryBattleLayoutIsThere)
 {
-    for (const char* name : {"UI_ZD01", "UI_ZD01.1", "UI_ZD01.2", "UI_ZD01.3", "UI_ZD01.4", "UI_ZD01.5",
-                             "UI_ZD02.1", "UI_ZD02.9", "Effect_025", "Effect_026", "Effect_029", "Effect_017",
-                             "Effect_boss_telsa", "Roundrush", "Bufferdescription", "Warning_001", "Missionboard",
-                             "EffectA_01", "EffectB_01", "EffectB_03", "Hit01", "Hit04", "Shout01", "Shout04"}) {
+    for (const char* name : {"UI_ZD01",     "UI_ZD01.1",    "UI_ZD01.2",         "UI_ZD01.3",  "UI_ZD01.4",
+                             "UI_ZD01.5",   "UI_ZD02.1",    "UI_ZD02.9",         "Effect_025", "Effect_026",
+                             "Effect_029",  "Effect_017",   "Effect_boss_telsa", "Roundrush",  "Bufferdescription",
+                             "Warning_001", "Missionboard", "EffectA_01",        "EffectB_01", "EffectB_03",
+                             "Hit01",       "Hit04",        "Shout01",           "Shout04"}) {
         EXPECT_TRUE(getCCBINode(*ctx, std::string(name), true, false)) << name;
     }
 }
