@@ -18,6 +18,25 @@ bool hasRanges(const CombatUnit& unit)
     return !unit.insertPos.empty();
 }
 
+// Stops the unit's ball (or holder) actions, then calls `fn` with every pool index of its ranges.
+template <class Fn>
+void forEachPooled(CombatUnit& unit, Fn fn)
+{
+    if (unit.rootNode && unit.rootNode->getParent() != nullptr) {
+        unit.rootNode->getParent()->stopAllActions();
+    }
+    for (int skill = 1; skill <= 4; ++skill) {
+        auto first = unit.insertPos.find(skill);
+        auto end = unit.endPos.find(skill);
+        if (first == unit.insertPos.end() || end == unit.endPos.end()) {
+            continue;
+        }
+        for (int index = first->second; index <= end->second; ++index) {
+            fn(index);
+        }
+    }
+}
+
 } // namespace
 
 void CombatProcedure::forceFalseTdelBullet()
@@ -49,19 +68,8 @@ void CombatProcedure::forceFalseTdelMyBullet()
         if (unit == nullptr || !hasRanges(*unit)) {
             continue;
         }
-        if (unit->rootNode && unit->rootNode->getParent() != nullptr) {
-            unit->rootNode->getParent()->stopAllActions();
-        }
-        for (int skill = 1; skill <= 4; ++skill) {
-            auto first = unit->insertPos.find(skill);
-            auto end = unit->endPos.find(skill);
-            if (first == unit->insertPos.end() || end == unit->endPos.end()) {
-                continue;
-            }
-            for (int index = first->second; index <= end->second; ++index) {
-                collideBulletDel(*this, nullptr, CombatSlot::bulletSlot(index), true);
-            }
-        }
+        forEachPooled(*unit,
+                      [this](int index) { collideBulletDel(*this, nullptr, CombatSlot::bulletSlot(index), true); });
     }
     stepZero(rec);
 }
@@ -73,19 +81,8 @@ void CombatProcedure::clearBullet(int slot)
     if (unit == nullptr) {
         return;
     }
-    if (unit->rootNode && unit->rootNode->getParent() != nullptr) {
-        unit->rootNode->getParent()->stopAllActions();
-    }
-    for (int skill = 1; skill <= 4; ++skill) {
-        auto first = unit->insertPos.find(skill);
-        auto end = unit->endPos.find(skill);
-        if (first == unit->insertPos.end() || end == unit->endPos.end()) {
-            continue;
-        }
-        for (int index = first->second; index <= end->second; ++index) {
-            collideBulletDel(*this, nullptr, CombatSlot::bulletSlot(index), false, true);
-        }
-    }
+    forEachPooled(*unit,
+                  [this](int index) { collideBulletDel(*this, nullptr, CombatSlot::bulletSlot(index), false, true); });
     unit->insertPos.clear();
     unit->endPos.clear();
 }

@@ -28,14 +28,23 @@ constexpr int kWaveActionTag = 4;
 constexpr int kNudgeActionTag = 5;
 constexpr int kLowHpBlinkTag = 127;
 
-std::vector<hp::Vec2> offsetBy(const std::vector<Point>& points, double x, double y)
+// A polygon on the space's static body: the monster's outline moved to `at`, typed by its slot.
+host::Result<hp::ShapeId> outlineShape(hp::PhysicsWorld& space, const data::Record& monster,
+                                       const std::vector<Point>& outline, Point at, int slot, double elasticity)
 {
-    std::vector<hp::Vec2> out;
-    out.reserve(points.size());
-    for (const Point& p : points) {
-        out.push_back({p.x + x, p.y + y});
+    std::vector<hp::Vec2> points;
+    points.reserve(outline.size());
+    for (const Point& p : outline) {
+        points.push_back({p.x + at.x, p.y + at.y});
     }
-    return out;
+    auto shape = space.createPolygon(space.staticBody(), points);
+    if (!shape) {
+        return host::fail(monster.describe() + ": " + shape.error());
+    }
+    (void)space.setCollisionType(*shape, slot);
+    (void)space.setElasticity(*shape, elasticity);
+    (void)space.setFriction(*shape, 0);
+    return *shape;
 }
 
 // A horizontal bar that fills from the left over `sprite`, in place of a picture.
@@ -358,15 +367,11 @@ host::Result<EnemyParts> CombatInit::addEnemy(int slot, host::Node& parent, hp::
     }
     holder->setPosition(x, y);
 
-    const auto points = offsetBy(parts.outline, x, y);
-    auto shape = space.createPolygon(parts.body, points);
+    auto shape = outlineShape(space, *monster, parts.outline, {x, y}, slot, 1);
     if (!shape) {
-        return host::fail(monster->describe() + ": " + shape.error());
+        return host::fail(shape.error());
     }
     parts.shape = *shape;
-    (void)space.setCollisionType(parts.shape, slot);
-    (void)space.setElasticity(parts.shape, 1);
-    (void)space.setFriction(parts.shape, 0);
     preLoadWaves(holder.get());
     return parts;
 }
@@ -401,14 +406,11 @@ host::Result<WallParts> CombatInit::addWall(int slot, host::Node& parent, hp::Ph
         ctx_.echo("addWall: no wall layout for slot " + std::to_string(slot));
     }
     holder->setPosition(x, y);
-    auto shape = space.createPolygon(parts.body, offsetBy(outline.value(), x, y));
+    auto shape = outlineShape(space, *monster, outline.value(), {x, y}, slot, 0.92);
     if (!shape) {
-        return host::fail(monster->describe() + ": " + shape.error());
+        return host::fail(shape.error());
     }
     parts.shape = *shape;
-    (void)space.setCollisionType(parts.shape, slot);
-    (void)space.setElasticity(parts.shape, 0.92);
-    (void)space.setFriction(parts.shape, 0);
     if (auto s = space.addStaticShape(parts.shape); !s) {
         return host::fail(s.error());
     }

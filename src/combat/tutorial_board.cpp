@@ -54,6 +54,22 @@ void resumeField(CombatProcedure& procedure)
     procedure.context().director.scheduler().setTimeScale(1);
 }
 
+// What a tap does in the first tutorial battle, by its step: the analytics mission's digit, the
+// guide step shown, whether the field resumes and the reward sound plays, and the next step.
+struct FirstBattleStep {
+    int state;
+    const char* digit;
+    int guideStep;
+    bool resume;
+    bool sound;
+    bool waitsForGuide; // the step moves on only once the guide shows its step
+    int next;
+};
+constexpr FirstBattleStep kFirstBattleSteps[] = {
+    {1, "3", 2, false, false, true, 2}, {3, "4", 3, true, true, false, 4},   {5, "5", 10, false, false, false, 6},
+    {6, "6", 6, true, true, false, 7},  {8, "7", 2, false, false, false, 9}, {9, "8", 9, false, true, false, 9},
+};
+
 // The step of the running tutorial battle moves on after a tap on its board.
 void advanceTutorial(CombatProcedure& procedure)
 {
@@ -63,50 +79,24 @@ void advanceTutorial(CombatProcedure& procedure)
     }
     CombatContext& ctx = procedure.context();
     const int first = rec->isFirstYinDao.value_or(0);
-    switch (first) {
-    case 1:
-        analytics(ctx, "3", false);
-        if (guide(ctx, 2, "battle_fight") == true) {
-            analytics(ctx, "3", true);
-            rec->isFirstYinDao = 2;
+    for (const FirstBattleStep& step : kFirstBattleSteps) {
+        if (step.state != first) {
+            continue;
         }
+        analytics(ctx, step.digit, false);
+        if (step.resume) {
+            resumeField(procedure);
+        }
+        const auto shown = guide(ctx, step.guideStep, "battle_fight");
+        if (step.waitsForGuide && shown != true) {
+            return;
+        }
+        if (step.sound) {
+            ctx.playTableSound("interface", 18);
+        }
+        analytics(ctx, step.digit, true);
+        rec->isFirstYinDao = step.next;
         return;
-    case 3:
-        analytics(ctx, "4", false);
-        resumeField(procedure);
-        guide(ctx, 3, "battle_fight");
-        analytics(ctx, "4", true);
-        ctx.playTableSound("interface", 18);
-        rec->isFirstYinDao = 4;
-        return;
-    case 5:
-        analytics(ctx, "5", false);
-        guide(ctx, 10, "battle_fight");
-        analytics(ctx, "5", true);
-        rec->isFirstYinDao = 6;
-        return;
-    case 6:
-        analytics(ctx, "6", false);
-        resumeField(procedure);
-        guide(ctx, 6, "battle_fight");
-        analytics(ctx, "6", true);
-        ctx.playTableSound("interface", 18);
-        rec->isFirstYinDao = 7;
-        return;
-    case 8:
-        analytics(ctx, "7", false);
-        guide(ctx, 2, "battle_fight");
-        analytics(ctx, "7", true);
-        rec->isFirstYinDao = 9;
-        return;
-    case 9:
-        analytics(ctx, "8", false);
-        guide(ctx, 9, "battle_fight");
-        ctx.playTableSound("interface", 18);
-        analytics(ctx, "8", true);
-        return;
-    default:
-        break;
     }
     if (rec->isYindao == 2) {
         guide(ctx, 32, "second_fight");
