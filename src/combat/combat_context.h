@@ -1,0 +1,90 @@
+#pragma once
+// Everything a battle is given from outside: the data tables, the engine, the layouts and how
+// they bind, the random source, the battle-wide values, the records of the screens around it and
+// the few services of the application it calls. The application fills one and keeps it for the
+// battle's lifetime; tests fill one by hand.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "combat/battle_inputs.h"
+#include "combat/battle_random.h"
+#include "combat/combat_record.h"
+#include "host/engine/director.h"
+#include "host/engine/engine_services.h"
+#include "host/engine/layout.h"
+
+namespace data {
+class Repository;
+}
+
+namespace combat {
+
+// The application's services the battle calls; each may be left empty.
+struct CombatHooks {
+    EchoFn echo; // debug lines
+    // A sound effect by file name, and an entry of the sound table by group and position.
+    std::function<void(const std::string& file)> playEffect;
+    std::function<void(const std::string& group, int index)> playTableSound;
+    // A card's or monster's picture by name and kind ("model", "pic", "icon").
+    std::function<host::TexturePtr(const std::string& name, const std::string& kind)> getCardSpriteFrame;
+    std::function<void(const std::string& text)> showTips;
+    // An interface text by section and index.
+    std::function<std::string(const std::string& section, int index)> translate;
+    // Shows a step of a tutorial guide on a scene (the running one when null); gives whether the
+    // step was shown, or nothing while the tutorial is off.
+    std::function<std::optional<bool>(const std::string& step, host::Node* scene, const std::string& guide)>
+        freshGuider;
+    // Analytics missions.
+    std::function<void(const std::string& mission)> missionBegin;
+    std::function<void(const std::string& mission)> missionCompleted;
+};
+
+// How the screen's shape differs from the design shape (the screen adaptation's figures).
+struct ScreenShape {
+    bool SNB = true;  // the screen has the design shape
+    double SAS = 1;   // the stretch factor when it has not
+    bool SVB = false; // relatively taller (true) or wider (false)
+};
+
+struct CombatContext {
+    const data::Repository& data;
+    host::Director& director;
+    host::EngineServices& engine;
+    host::LayoutReader& layouts;
+    host::LayoutBinder& binder;
+    BattleRandom& random;
+    CombatGlobals& globals;
+    CombatHooks hooks;
+    ScreenShape screen;
+    PlayerFacts player;
+    MissionChoice mission;
+    // The records of the screens around the battle (owned by the application; may be null).
+    const ArmyMgr* army = nullptr;
+    const LineupChoice* lineupChoice = nullptr;
+    const SupportChoice* support = nullptr;
+    BattlePreparation* preparation = nullptr;
+    FightClock* fightClock = nullptr;
+
+    void echo(const std::string& line) const
+    {
+        if (hooks.echo) {
+            hooks.echo(line);
+        }
+    }
+    void playEffect(const std::string& file) const
+    {
+        if (hooks.playEffect) {
+            hooks.playEffect(file);
+        }
+    }
+    void playTableSound(const std::string& group, int index) const
+    {
+        if (hooks.playTableSound) {
+            hooks.playTableSound(group, index);
+        }
+    }
+};
+
+} // namespace combat

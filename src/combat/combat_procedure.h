@@ -1,0 +1,257 @@
+#pragma once
+// The battle class. Every battle (campaign, activity, elite and team missions, the arena) runs
+// one instance of it, or of a class derived from it, over one battle record. The operations keep
+// the order in which the battle class has always defined them; those the arena and team battles
+// replace are virtual.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "combat/combat_context.h"
+#include "host/engine/action.h"
+#include "host/engine/scheduler.h"
+
+namespace data {
+class Record;
+}
+
+namespace combat {
+
+// The per-shot hit counters.
+struct CollisionCounter {
+    int enemyTime = 0;
+    int buffTime = 0;
+    int friendTime = 0;
+};
+
+// The rolling damage number over a unit.
+struct DamageLabel {
+    host::NodePtr label;
+    double step = 0;
+    double shown = 0;
+};
+
+class CombatProcedure {
+public:
+    // Hit effect layouts of a piercing ball, of a bouncing ball and of a weak-point hit.
+    static constexpr std::array<const char*, 1> tableStab{"EffectA_01"};
+    static constexpr std::array<const char*, 1> tableCollision{"EffectB_01"};
+    static constexpr std::array<const char*, 1> tableCollisionWP{"EffectB_03"};
+    // Hit words of the arena battle.
+    static constexpr std::array<const char*, 4> tableStabEchoism{"Hit01", "Hit02", "Hit03", "Hit04"};
+    static constexpr std::array<const char*, 4> tableCollisionEchoism{"Shout01", "Shout02", "Shout03", "Shout04"};
+
+    // A new instance of the battle class T (this class or a derived one), set up by its create().
+    template <class T = CombatProcedure>
+    static std::unique_ptr<T> make(CombatContext& ctx)
+    {
+        auto made = std::unique_ptr<T>(new T(ctx));
+        made->create();
+        return made;
+    }
+
+    virtual ~CombatProcedure();
+    CombatProcedure(const CombatProcedure&) = delete;
+    CombatProcedure& operator=(const CombatProcedure&) = delete;
+
+    CombatContext& context() { return ctx_; }
+    // The running battle's record (null when the battle was released).
+    CombatRecord* record() const { return ctx_.globals.gCombat.get(); }
+
+    // --- instance state ---------------------------------------------------------------------
+    int nowAvailableTarget = 0; // slot of the unit acting now; 0 = none
+    std::map<int, bool> cardReady;
+    std::map<int, int> juejiSelfPoint; // player slot -> ultimate countdown; 0 = ready
+    std::map<int, int> juejiEnemyPoint;
+    std::map<int, int> juejiEnemycomPoint;
+    std::map<int, int> juejiEnemypasPoint;
+    std::map<int, int> juejiEnemyleadPoint;
+    int type5BossRound = 1;
+    bool deadModel = false;
+    bool firstCliEnemy = true;
+    bool juejiautoThisHit = false;
+    long long autoHandle = -1;
+    long long beganActionTime = -1;
+    long long blastHandler = -1;
+    int NowNum = 1;
+    std::map<int, DamageLabel> damageLabelTable;
+    std::array<double, 4> clsSpeedArray{0, 0, 0, 0};
+    CollisionCounter collisionCounter;
+    host::NodePtr arrowNode; // the aim arrow
+
+    // --- 1..7 -------------------------------------------------------------------------------
+    virtual void create();
+    void ballEFcPause(CombatUnit* unit, std::optional<bool> pause = std::nullopt);
+    virtual void allBallEfcPause(std::optional<bool> pause = std::nullopt);
+    void destorySharedAM();
+    std::shared_ptr<host::ActionManager> getSharedAM();
+    void createHPandSPbar();
+    // The target's and the own ball's positions; nothing when no enemy of the wave lives.
+    std::optional<std::pair<Point, Point>> choseTarget(std::optional<bool> autoShot = std::nullopt);
+
+    // --- 8..14: map, hit-stop, countdown effects, bullets, team HP, rescue -----------------
+    virtual void createMap();
+    void hitAutoPause(int kind, bool flag = false, std::optional<int> caster = std::nullopt);
+    void switchJuejiEffect(int slot, bool visible);
+    void forceFalseTdelMyBullet();
+    void forceFalseTdelBullet();
+    virtual double addHp(double delta);
+    void checkOutSide();
+
+    // --- 15..22 -----------------------------------------------------------------------------
+    void selfKicked();
+    virtual void DamageEfc(int slot, double amount);
+    virtual void setAllReady(bool playerSide, bool value);
+    void closeDamegeFont();
+    void createReliveView();
+    void cleanUpShape(CombatUnit* unit, std::optional<host::physics::ShapeId> shape = std::nullopt);
+    void cleanUp2(CombatUnit* unit);
+    virtual void clearEnemyBullet();
+    // Steps of the bullet destruction: one unit's pools; the first player card that has any.
+    void clearBullet(int slot);
+    void clearMyBullet();
+
+    // --- 23..34: settlement, damage, death ----------------------------------------------------
+    void combatEndRelease();
+    std::string getCombatStr();
+    virtual void combatEnd(bool victory);
+    void checkOpponent();
+    double getBuffDamage(int caster, int target, double damage);
+    virtual double getDamage(int caster, int target, bool weakPointHit);
+    double getFireWallDamage(int slot, const FireWall& wall);
+    virtual void dropFightItem(int slot);
+    void doAllDead();
+    void bossHPChange(int slot);
+    void enemyHPChange(int slot);
+    virtual void doDamage(std::optional<int> caster, int target, bool byEffect, const FireWall* wall = nullptr,
+                          bool weakPointHit = false);
+
+    // --- 35..45: skills, turn checks, monsters --------------------------------------------------
+    void doSkill(int slot, long long skillCode, int skillNum, bool silent = false);
+    virtual void doAttack(int slot);
+    bool checkBullet();
+    bool checkenemyDie();
+    bool isEnemyAllDead();
+    virtual void speedEndUP3();
+    bool checkEnemyOverReturn();
+    virtual bool checkOverReturn();
+    void addPushWaitAct(std::function<void()> step);
+    void createDefendMonster(long long monsterId, int count, std::optional<double> unused = std::nullopt);
+    virtual void createMonster();
+
+    // --- 46..51: buffs and field effects ----------------------------------------------------------
+    bool checkBuffLayer(int slot, const data::Record& effect);
+    void addBuff(int kind, int caster, std::optional<int> target, const data::Record* effect);
+    void addOpenGearsBuff();
+    void checkFireWallCD(bool reset = false);
+    void reduceBuff(bool waveStart = false);
+    void checkGravityHandler(double dt);
+
+    // --- 52..72: waves, pick-ups, turns ------------------------------------------------------------
+    virtual void sharedBegin();
+    std::string getReBginMusicName();
+    void combatReBegin();
+    void removeEnemy(int slot);
+    void closeDamegeSpr();
+    const data::Record* getBuffData();
+    void addBuffItemYindao();
+    virtual void addBuffItem(std::optional<long long> effectId = std::nullopt);
+    void addBuffItemEfc(int slot, const std::string& text);
+    virtual void addBuffItemToCard(const data::Record* effect, bool playSound, std::optional<int> target,
+                                   std::optional<int> effectSlot);
+    void setRoundTTF(int wave);
+    CombatUnit* checkMyTurn();
+    void resetWeakPoint();
+    void setAngry(int slot, bool on);
+    void checkAngry();
+    void showEnemyDebut(int slot);
+    void fixPos();
+    void doACStop();
+    void startRoundDamage();
+    bool checkRoundDamage();
+    void resetMist();
+
+    // --- 73..91: the state machine, ultimates, aiming, speed -----------------------------------
+    virtual void doAutoCombat(int state);
+    void resetCollisionFlag();
+    void scaledAvatarPartClean();
+    virtual void showScaledAvatar(int slot);
+    void dojuejicombatHandler();
+    void pushStopCallBack();
+    void pauseScene();
+    void resumeScene();
+    void showGo();
+    void doShootAttack();
+    virtual void touchInit();
+    void showJuejiPressed(int slot);
+    virtual void juejiPressed(int slot);
+    virtual int getNumSUN();
+    virtual void setNumSUN(int level);
+    void setPhySpeed(int steps);
+    void realCS(int level);
+    virtual void realCS2(int level);
+    std::string getFrameBySUN(int level) const;
+
+    // --- 92..100: contacts, power figures -------------------------------------------------------
+    virtual void collisionFriend(int slotA, int slotB);
+    void testCollsion(int kind);
+    virtual void collisionEnemy(int ballSlot, int enemySlot);
+    void checkFireWallDamage(int slot);
+    void dealSpeedF();
+    bool isCurArmy(int slot);
+    void MyHPbarScale(int tag);
+    long long getBallet(int position);
+    void addBalletEfc(int slot, const data::Record& cardRow);
+
+    // --- 101..106: protected battle values ----------------------------------------------------
+    virtual std::pair<double, double> getDecryptHP();
+    virtual void setEncryptHP(std::optional<double> hp, std::optional<double> maxHp = std::nullopt);
+    double getDecryptSpeed(int slot);
+    void setEncryptSpeed(int slot, double value);
+    double getDecryptAttack(int slot);
+    void setEncryptAttack(int slot, double value);
+
+    // --- helpers of this class ---------------------------------------------------------------
+    // The mission row the battle fights (by family and code); null when missing.
+    const data::Record* missionRow() const;
+    // The interface panel (root child 3) and the node of a card's button.
+    host::Node* interfacePanel() const;
+    // The shared scheduler, made with the action manager (null before getSharedAM).
+    const std::shared_ptr<host::Scheduler>& sharedScheduler() const { return sharedScheduler_; }
+
+protected:
+    explicit CombatProcedure(CombatContext& ctx);
+    // A debug line for an operation that is not built yet.
+    void notBuiltYet(const char* operation) const;
+
+    CombatContext& ctx_;
+
+private:
+    std::shared_ptr<host::Scheduler> sharedScheduler_;
+    std::shared_ptr<host::ActionManager> sharedActions_;
+    // Held until the protected form replaces them.
+    std::map<int, double> attack_;
+    std::map<int, double> speed_;
+    int speedUpNum_ = 2;
+};
+
+// The physics step callback: moves the balls' nodes with their bodies and advances the shared
+// scheduler (and so the bullets and skill effects) by one physics step of 0.032 s.
+void updatePhy(CombatGlobals& globals, double dt);
+
+// Takes one pooled bullet out of play, named by its node or by its collision type; retired for
+// reuse, or with `destroy` freed and its pool entry deleted.
+void collideBulletDel(CombatProcedure& procedure, host::Node* node, std::optional<int> collisionType, bool wallHit,
+                      bool destroy = false);
+
+// Lowers the slot's skill countdowns by n and shows them.
+void addJuejiPoint(CombatProcedure& procedure, int n, int slot);
+// Shows a player card's ultimate countdown from `countdowns` on its button.
+void addJuejiEffect(CombatProcedure& procedure, const std::map<int, int>& countdowns, int slot);
+
+} // namespace combat

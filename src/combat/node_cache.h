@@ -1,0 +1,31 @@
+#pragma once
+// The layout node cache: layouts that a battle builds many times (hit effects, enemy and ball
+// bodies, banners) are parsed from their files once and then built from memory.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "combat/combat_context.h"
+
+namespace combat {
+
+// The layout's manager of timelines, as a built layout carries it; null for other nodes.
+host::LayoutAnimationManager* animationManagerOf(host::Node* root);
+
+// Parses the layout `name` into the cache and gives it; nothing when the cache does not exist,
+// already holds the name, or the file cannot be parsed (a debug line says which). `reader`
+// parses (the context's when null).
+std::shared_ptr<const host::LayoutDocument> cacheCCBData(CombatContext& ctx, const std::string& name,
+                                                         host::LayoutReader* reader = nullptr);
+
+// A new node graph of the layout: from the cache (filled now when the name is missing) with
+// `useCache`, else straight from its file. With `removeOnEnd` the root removes itself from its
+// parent when its timeline ends. Nothing, with a debug line, when the layout cannot be had.
+host::NodePtr getCCBINode(CombatContext& ctx, const std::optional<std::string>& name, bool useCache = true,
+                          bool removeOnEnd = false);
+
+// Releases every cached layout and starts a new empty cache; says how many were released.
+std::size_t clearNodeDataTable(CombatGlobals& globals);
+
+} // namespace combat
