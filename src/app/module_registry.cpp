@@ -1,12 +1,12 @@
 #include "app/module_registry.h"
 
-#include <cassert>
-
 namespace app {
 
 void ModuleRegistry::add(const std::string& name, Body body)
 {
-    assert(!bodies_.count(name) && "module registered twice");
+    if (bodies_.count(name) != 0) {
+        throw std::logic_error("module registered twice: " + name);
+    }
     bodies_[name] = std::move(body);
 }
 

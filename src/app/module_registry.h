@@ -22,7 +22,7 @@ public:
     using Body = std::function<void()>;
     using Trace = std::function<void(const std::string&)>;
 
-    // Registering a name twice is a programming error (asserted in the registration list).
+    // Registering a name twice is a programming error: std::logic_error naming it, in every build.
     void add(const std::string& name, Body body);
     bool has(const std::string& name) const { return bodies_.count(name) != 0; }
     std::vector<std::string> names() const;

@@ -1,7 +1,7 @@
 // The request path: one pending record per code, the touch-swallowing mask, the reconnect panel
 // after 10 s of silence on the virtual clock, its two buttons, and every record's own expiry.
 
-#include "test_request_support.h"
+#include "request_test_support.h"
 
 #include "app/back_to_loading_scene.h"
 #include "host/engine/layer.h"

@@ -1,7 +1,7 @@
 // The reply path: routing by code, the other-player filter, the server clock, error texts and
 // their special roads, the tutorial failure handler, and replies that must not crash anything.
 
-#include "test_request_support.h"
+#include "request_test_support.h"
 
 #include "app/error_hook.h"
 #include "app/error_texts.h"
