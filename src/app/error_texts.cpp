@@ -61,14 +61,14 @@ void loadErrorModule(App& app)
     if (!std::filesystem::exists(file, ec)) {
         // Without the file the errors show no text, as codes without an entry do.
         app.debug().echo("Error: " + file.string() + " is missing; error codes show no text");
-        app.state<ErrorDara>() = ErrorDara{};
+        app.makeState<ErrorDara>();
         return;
     }
     auto loaded = ErrorDara::loadFile(file);
     if (!loaded) {
         throw ScriptError(loaded.error());
     }
-    app.state<ErrorDara>() = std::move(loaded).value();
+    app.makeState<ErrorDara>(std::move(loaded).value());
 }
 
 } // namespace app

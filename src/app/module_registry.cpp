@@ -31,7 +31,9 @@ void ModuleRegistry::exec(const std::string& name)
     }
     auto it = bodies_.find(name);
     if (it == bodies_.end()) {
-        if (trace_) {
+        if (unknown_) {
+            unknown_(name);
+        } else if (trace_) {
             trace_("module " + name + " is not built; skipped");
         }
         return;

@@ -39,6 +39,8 @@ public:
 
     static std::string keyFor(const std::string& name) { return "scripts/" + name; }
     void setTrace(Trace t) { trace_ = std::move(t); }
+    // Told the name of a module asked for that has no body (instead of the trace).
+    void setUnknownModule(Trace t) { unknown_ = std::move(t); }
 
 private:
     std::map<std::string, Body> bodies_;
@@ -46,6 +48,7 @@ private:
     std::set<std::string> running_;
     std::vector<std::string> recorded_;
     Trace trace_;
+    Trace unknown_;
 };
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include "host/engine/animate.h"
 #include "host/engine/label.h"
 #include "host/engine/progress_timer.h"
+#include "host/engine/engine_services.h"
 
 namespace app {
 

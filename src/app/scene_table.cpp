@@ -2,7 +2,9 @@
 
 #include "app/application.h"
 #include "app/layout_binding.h"
-#include "app/scene_tables.h"
+#include "app/screen_registry.h"
+#include "host/engine/engine_services.h"
+#include "host/engine/director.h"
 
 namespace app {
 

@@ -15,7 +15,8 @@
 
 #include "app/application.h"
 #include "app/error_hook.h"
-#include "app/http_request.h"
+#include "app/host_parts.h"
+#include "app/session.h"
 #include "app/module_list.h"
 #include "app/screen_listing.h"
 #include "app/startup.h"
@@ -23,6 +24,9 @@
 #include "host/backend/headless/headless_backend.h"
 #include "host/backend/sdl/sdl_game.h"
 #include "host/backend/sdl/sdl_mixer_audio.h"
+#include "host/engine/director.h"
+#include "host/native/native_services.h"
+#include "host/store/settings_store.h"
 #include "host/store/data_dir.h"
 #include "host/util/number_text.h"
 
@@ -170,7 +174,7 @@ int main(int argc, char** argv)
             parts.audio = std::make_unique<host::SdlMixerAudioEngine>(resDir);
         }
         app::App game(options, std::move(parts));
-        game.state<app::ServerAddress>().PlatformSeverIp = platformAddress;
+        game.state<app::Session>().PlatformSeverIp = platformAddress;
         app::registerModules(game);
         const auto started = app::runStartup(game);
         if (started.failedModule) {
