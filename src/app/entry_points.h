@@ -27,9 +27,14 @@
 namespace app {
 
 template <class E>
-concept EntryPoint = requires {
-    { E::name } -> std::convertible_to<std::string_view>;
-    { E::module } -> std::convertible_to<std::string_view>;
+concept EntryPoint = requires
+{
+    {
+        E::name
+        } -> std::convertible_to<std::string_view>;
+    {
+        E::module
+        } -> std::convertible_to<std::string_view>;
     typename E::Signature;
 };
 

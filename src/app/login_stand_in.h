@@ -23,8 +23,10 @@ inline constexpr std::string_view kLoadingLabelPrefix = "数据加载中(不消�
 // The layout members the login screen's code asks for; the layout sweep fails when
 // "Mainpage_Login" lacks one.
 inline constexpr std::string_view kVersionLabel = "versionLabel";
+inline constexpr std::string_view kLoadSceneMembers[] = {kVersionLabel};
+// A member of the loading layer, whose layout comes with the login screens (declare it with that
+// layout then).
 inline constexpr std::string_view kPercentLabel = "percentLabel";
-inline constexpr std::string_view kLoadSceneMembers[] = {kVersionLabel, kPercentLabel};
 
 // Globals the login module declares.
 struct LoginGlobals {

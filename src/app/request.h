@@ -45,8 +45,11 @@ struct PlatformCall {
 };
 
 template <class R>
-concept Request = requires(const R& r) {
-    { R::code } -> std::convertible_to<RequestCode>;
+concept Request = requires(const R& r)
+{
+    {
+        R::code
+        } -> std::convertible_to<RequestCode>;
     typename R::Reply;
     r.call();
 };
@@ -70,7 +73,8 @@ void send(App& app, const R& request, SendOptions options = {})
     if constexpr (std::same_as<std::decay_t<decltype(call)>, GameCall>) {
         sendGameRequest(app, call, R::code.code(), options.silent, options.bPost);
     } else {
-        static_assert(std::same_as<std::decay_t<decltype(call)>, PlatformCall>, "call() gives a GameCall or a PlatformCall");
+        static_assert(std::same_as<std::decay_t<decltype(call)>, PlatformCall>,
+                      "call() gives a GameCall or a PlatformCall");
         sendPlatformRequest(app, call.path, call.form, R::code.code(), call.trailingQuestionMark, options.bPost,
                             options.silent);
     }

@@ -45,12 +45,12 @@ using ScreenInitFn = void (*)(App& app, host::Scene& scene);
 
 struct ScreenEntry {
     std::string_view key;
-    std::string_view layout;                 // empty: no layout, cannot be switched to
-    std::optional<int> slot;                 // the request slot (code = slot x 1000 + handler)
-    ScreenInitFn init = nullptr;             // the screen's init; null until the screen is built
-    host::Size designSize = kDesignSize;     // 640 x 960 for the battle scenes
-    std::optional<ScreenMusic> music;        // started by the switch when it differs
-    unsigned flags = kNoScreenFlags;         // ScreenFlag bits
+    std::string_view layout;                   // empty: no layout, cannot be switched to
+    std::optional<int> slot;                   // the request slot (code = slot x 1000 + handler)
+    ScreenInitFn init = nullptr;               // the screen's init; null until the screen is built
+    host::Size designSize = kDesignSize;       // 640 x 960 for the battle scenes
+    std::optional<ScreenMusic> music;          // started by the switch when it differs
+    unsigned flags = kNoScreenFlags;           // ScreenFlag bits
     std::span<const std::string_view> members; // layout members the screen's code asks for
 };
 

@@ -11,7 +11,7 @@ namespace data {
 namespace {
 
 constexpr SettingKey kKeys[] = {
-    kBackgroundMusicVolume, kEffectsVolume, kLastScriptError, kPlatform, kChannelType,
+    kBackgroundMusicVolume, kEffectsVolume, kLastScriptError, kPlatform,    kChannelType,
     kNetworkType,           kAccountName,   kPassword,        kAccessToken, kLoginKey,
 };
 
