@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/application.h"
+#include "app/error_hook.h"
 #include "host/engine/json_util.h"
 #include "host/util/number_text.h"
 
@@ -60,7 +61,7 @@ void loadErrorModule(App& app)
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         // Without the file the errors show no text, as codes without an entry do.
-        app.debug().echo("Error: " + file.string() + " is missing; error codes show no text");
+        warning(app, "Error: " + file.string() + " is missing; error codes show no text");
         app.makeState<ErrorDara>();
         return;
     }

@@ -39,7 +39,7 @@ bool atGuideStep2(App& app)
 // Undoes the start of a switch that cannot go on: the running screen stays usable.
 void abandon(App& app, const std::string& why)
 {
-    app.debug().echo("switchScene: " + why);
+    warning(app, "switchScene: " + why);
     app.director().touchDispatcher().setEnabled(true);
     app.state<SceneTable>().bChanging = false;
 }
