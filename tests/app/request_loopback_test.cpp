@@ -17,6 +17,7 @@
 #include "app/scene_table.h"
 #include "app/session.h"
 #include "app/win01b_data.h"
+#include "daily_info_request.h"
 #include "devserver/envelope.h"
 #include "devserver/server.h"
 #include "host/backend/headless/headless_backend.h"
@@ -24,6 +25,8 @@
 
 namespace {
 
+using apptest::DailyInfo;
+using apptest::GetDailyInfo;
 using nlohmann::json;
 
 // The requests of these runs, declared as the screens that send them will declare them.
@@ -43,33 +46,6 @@ struct LoginPlatform {
     {
         return {"index", app::Form({{"op", "loginPlatform"}, {"name", "tester"}, {"pass", "1"}})};
     }
-};
-struct DailyTask {
-    static constexpr std::string_view kJsonName = "dailyTask";
-    long long taskCode = 0;
-    long long state = 0;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v.require("taskCode");
-        v("taskCode", s.taskCode);
-        v("state", s.state);
-    }
-};
-struct DailyInfo {
-    static constexpr std::string_view kJsonName = "dailyInfo";
-    std::vector<DailyTask> taskDailyInfo;
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("taskDailyInfo", s.taskDailyInfo);
-    }
-};
-struct GetDailyInfo {
-    static constexpr app::RequestCode code{28, 3};
-    using Reply = DailyInfo;
-    app::GameCall call() const { return app::GameCall::of("Task", "getDailyInfo"); }
 };
 struct GetPlayerInfo {
     static constexpr app::RequestCode code{4, 98};

@@ -3,6 +3,8 @@
 
 #include "request_test_support.h"
 
+#include "daily_info_request.h"
+
 #include "app/error_hook.h"
 #include "app/error_texts.h"
 #include "app/host_parts.h"
@@ -19,21 +21,6 @@ namespace {
 using nlohmann::json;
 
 // The requests these tests answer, as a screen declares them.
-struct DailyInfo {
-    static constexpr std::string_view kJsonName = "dailyInfo";
-    std::vector<long long> taskDailyInfo;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("taskDailyInfo", s.taskDailyInfo);
-    }
-};
-struct DailyInfoRequest {
-    static constexpr app::RequestCode code{28, 3};
-    using Reply = DailyInfo;
-    app::GameCall call() const { return app::GameCall::of("Task", "getDailyInfo"); }
-};
 // The role login: `result` is the login key; its error codes reach the handler.
 struct RoleLogin {
     static constexpr app::RequestCode code{1, 1};
@@ -149,21 +136,24 @@ TEST_F(ReplyRouting, UnknownCodesAreDroppedSilently)
 TEST_F(ReplyRouting, ATypedRequestGoesOutWithItsCodeAndItsHandlerGetsTheRecord)
 {
     std::vector<DailyInfo> got;
-    app().state<app::SceneFuc>().on<DailyInfoRequest>([&](const DailyInfo& info) { got.push_back(info); });
-    app::send(app(), DailyInfoRequest{});
+    app().state<app::SceneFuc>().on<GetDailyInfo>([&](const DailyInfo& info) { got.push_back(info); });
+    app::send(app(), GetDailyInfo{});
     const auto post = h.http().lastPost().value();
     EXPECT_EQ(post.requestCode, "28003");
     EXPECT_EQ(post.body, "c=Task&m=getDailyInfo&params={}&k=KEY");
-    answer(28003, ok({{"taskDailyInfo", {1, "2", 3}}, {"later", true}}));
+    answer(28003,
+           ok({{"taskDailyInfo", {{{"taskCode", 1001}}, {{"taskCode", "1002"}, {"state", 2}}}}, {"later", true}}));
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].taskDailyInfo, (std::vector<long long>{1, 2, 3}));
+    ASSERT_EQ(got[0].taskDailyInfo.size(), 2u);
+    EXPECT_EQ(got[0].taskDailyInfo[1].taskCode, 1002); // numeric text reads as a number
+    EXPECT_EQ(got[0].taskDailyInfo[1].state, 2);
     EXPECT_EQ(got[0].extra["later"], true); // fields the record does not know are kept
 }
 
 TEST_F(ReplyRouting, AReplyThatDoesNotMatchItsRecordIsReportedAndChangesNothing)
 {
     int calls = 0;
-    app().state<app::SceneFuc>().on<DailyInfoRequest>([&](const DailyInfo&) { ++calls; });
+    app().state<app::SceneFuc>().on<GetDailyInfo>([&](const DailyInfo&) { ++calls; });
     auto& router = app().state<app::ReplyRouterState>();
     router.YDconnect = true;
     struct Case {
@@ -174,8 +164,11 @@ TEST_F(ReplyRouting, AReplyThatDoesNotMatchItsRecordIsReportedAndChangesNothing)
     const std::vector<Case> cases = {
         {"a list that is a text", {{"taskDailyInfo", "SECRET-TEXT"}}, "result.taskDailyInfo: expected a list"},
         {"an entry that is no number",
-         {{"taskDailyInfo", {1, "x"}}},
-         "result.taskDailyInfo[1]: expected a whole number"},
+         {{"taskDailyInfo", {{{"taskCode", 1}}, {{"taskCode", "SECRET-TEXT"}}}}},
+         "result.taskDailyInfo[1].taskCode: expected a whole number"},
+        {"a required field missing",
+         {{"taskDailyInfo", {{{"state", 1}}}}},
+         "result.taskDailyInfo[0].taskCode: missing"},
         {"a result that is no record", "SECRET-TEXT", "result: expected a record"},
     };
     for (const auto& c : cases) {
@@ -274,7 +267,7 @@ TEST_F(ReplyRoutingInDebug, AReplyThatIsNotJsonIsReportedWithoutItsText)
 TEST_F(ReplyRouting, AHandlerThatRaisesIsReportedAndTheNextReplyStillRoutes)
 {
     int calls = 0;
-    app().state<app::SceneFuc>().on<DailyInfoRequest>([&](const DailyInfo&) {
+    app().state<app::SceneFuc>().on<GetDailyInfo>([&](const DailyInfo&) {
         ++calls;
         throw std::runtime_error("handler broke");
     });
@@ -560,7 +553,7 @@ protected:
         parts.native.clock = std::move(clockPtr);
         a = std::make_unique<app::App>(o, std::move(parts));
         a->state<app::SceneTable>().set("renwuScene", host::Scene::create());
-        a->state<app::SceneFuc>().on<DailyInfoRequest>([](const DailyInfo&) {});
+        a->state<app::SceneFuc>().on<GetDailyInfo>([](const DailyInfo&) {});
     }
     void reply(const json& envelope) { app::onHandleHttpRequest(*a, envelope.dump(), "28003"); }
 
