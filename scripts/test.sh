@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks the formatting, then builds everything and runs every test: a gcc build, a clang build,
-# and a gcc build with the address and undefined-behaviour sanitizers. BALL_QUICK=1 runs the first
-# build only.
+# Checks the formatting, then builds everything and runs every test: a gcc build (followed by the
+# naming check of .clang-tidy over src/), a clang build, and a gcc build with the address and
+# undefined-behaviour sanitizers. BALL_QUICK=1 runs the first build only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -23,6 +23,13 @@ suite() {
 }
 
 suite "${BUILD_DIR:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# Names: only the naming family, over the project's own sources, with the first build's compile
+# commands (CMakeLists exports them).
+echo "=== names ==="
+git ls-files -z 'src/*.cpp' | xargs -0 run-clang-tidy -quiet -p "${BUILD_DIR:-build}" -j"$jobs" >/tmp/ball-names.$$ 2>&1 ||
+    { grep -E "warning:|error:" /tmp/ball-names.$$ | sort -u; rm -f /tmp/ball-names.$$; exit 1; }
+rm -f /tmp/ball-names.$$
 if [ "${BALL_QUICK:-0}" != 1 ]; then
     CC=clang CXX=clang++ suite build-clang -DCMAKE_BUILD_TYPE=Debug -DBALL_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBALL_SANITIZE=ON -DBALL_BUILD_BENCH=OFF

@@ -1,26 +1,51 @@
 #pragma once
 // One run of the game: the host services it runs on and every piece of game state, owned here so
 // that a test can build a fresh application for each case.
+//
+// The services are only declared here; a file that uses one includes its header. State:
+// - what the game keeps for the whole run is a module state struct owned by the App. The core's
+//   are built when the App is made (core_states.cpp); a module builds its own in its body with
+//   `makeState<T>()`. `state<T>()` only reads: a state nobody built is an error naming it.
+// - what one visit of a screen holds lives with its scene (screen_state.h).
 
+#include <any>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include "app/globals.h"
 #include "app/module_registry.h"
-#include "host/engine/audio.h"
-#include "host/engine/director.h"
-#include "host/engine/engine_services.h"
-#include "host/engine/layout.h"
-#include "host/native/native_services.h"
-#include "host/net/http_client.h"
-#include "host/net/tcp_client.h"
-#include "host/store/protected_store.h"
-#include "host/store/settings_store.h"
+#include "host/engine/geometry.h"
+
+namespace host {
+class AudioEngine;
+class Director;
+struct EngineServices;
+class HandlerRegistry;
+class LayoutReader;
+class Pollable;
+namespace native {
+class NativeServices;
+}
+namespace net {
+class HttpClient;
+class TcpClient;
+} // namespace net
+namespace store {
+class ProtectedStore;
+class SettingsStore;
+} // namespace store
+} // namespace host
 
 namespace app {
+
+class EntryPoints;
+struct HostParts; // host_parts.h
 
 struct AppOptions {
     std::filesystem::path resDir;  // res/: layouts, data tables, pictures, sounds
@@ -29,26 +54,23 @@ struct AppOptions {
     host::Size frameSize{640, 960};
 };
 
-// Services to use in place of the real ones (tests); those left empty are made by the App.
-struct HostParts {
-    std::unique_ptr<host::net::HttpClient> http;
-    std::unique_ptr<host::net::TcpClient> tcp;
-    std::unique_ptr<host::AudioEngine> audio;
-    host::native::NativeParts native;
-};
+// The readable name of a state type, for error texts.
+std::string stateTypeName(const std::type_info& type);
 
 class App {
 public:
-    explicit App(AppOptions options, HostParts parts = {});
+    explicit App(AppOptions options);
+    // Services to use in place of the real ones (tests): those left empty are made by the App.
+    App(AppOptions options, HostParts parts);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
     const AppOptions& options() const { return options_; }
-    host::Director& director() { return director_; }
-    host::EngineServices& engine() { return engine_; }
-    host::LayoutReader& layouts() { return layouts_; }
-    host::HandlerRegistry& handlers() { return handlers_; }
+    host::Director& director() { return *director_; }
+    host::EngineServices& engine() { return *engine_; }
+    host::LayoutReader& layouts() { return *layouts_; }
+    host::HandlerRegistry& handlers() { return *handlers_; }
     host::store::SettingsStore& settings() { return *settings_; }
     host::store::ProtectedStore& secrets() { return *secrets_; }
     host::net::HttpClient& http() { return *http_; }
@@ -56,30 +78,43 @@ public:
     host::native::NativeServices& native() { return *native_; }
     host::AudioEngine& audio() { return *audio_; }
     ModuleRegistry& modules() { return modules_; }
+    EntryPoints& entries() { return *entries_; }
     Globals& globals() { return globals_; }
     DebugOutput& debug() { return debug_; }
 
-    // The state struct of a module, made on first use (with the App when it takes one).
+    // A module's state. Reading a state that was never built is a programming error
+    // (std::logic_error naming the type).
     template <class T>
     T& state()
     {
-        auto it = states_.find(std::type_index(typeid(T)));
-        if (it == states_.end()) {
-            std::shared_ptr<T> made;
-            if constexpr (std::is_constructible_v<T, App&>) {
-                made = std::make_shared<T>(*this);
-            } else {
-                made = std::make_shared<T>();
-            }
-            it = states_.emplace(std::type_index(typeid(T)), std::move(made)).first;
+        if (T* found = findState<T>()) {
+            return *found;
         }
-        return *static_cast<T*>(it->second.get());
+        throw std::logic_error("state " + stateTypeName(typeid(T)) + " was never built (makeState in its module)");
     }
-    // Drops a module's state so the next use starts afresh (logging out rebuilds some state).
     template <class T>
-    void resetState()
+    T* findState()
     {
-        states_.erase(std::type_index(typeid(T)));
+        auto it = states_.find(std::type_index(typeid(T)));
+        return it == states_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    // Builds a module's state; when it exists already it is set to a fresh value in place, so
+    // that references held to it stay valid (a module run again after a logout starts afresh).
+    template <class T, class... Args>
+    T& makeState(Args&&... args)
+    {
+        if (T* found = findState<T>()) {
+            if constexpr (std::is_move_assignable_v<T>) {
+                *found = T(std::forward<Args>(args)...);
+                return *found;
+            } else {
+                throw std::logic_error("state " + stateTypeName(typeid(T)) + " is built once and cannot be rebuilt");
+            }
+        }
+        auto made = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *made;
+        states_.emplace(std::type_index(typeid(T)), std::move(made));
+        return ref;
     }
 
     // Every service with ready callbacks, in the order the frame loop polls them.
@@ -87,10 +122,10 @@ public:
 
 private:
     AppOptions options_;
-    host::Director director_;
-    host::EngineServices engine_;
-    host::LayoutReader layouts_;
-    host::HandlerRegistry handlers_;
+    std::unique_ptr<host::Director> director_;
+    std::unique_ptr<host::EngineServices> engine_;
+    std::unique_ptr<host::LayoutReader> layouts_;
+    std::unique_ptr<host::HandlerRegistry> handlers_;
     std::unique_ptr<host::store::SettingsStore> settings_;
     std::unique_ptr<host::store::ProtectedStore> secrets_;
     std::unique_ptr<host::net::HttpClient> http_;
@@ -98,6 +133,7 @@ private:
     std::unique_ptr<host::native::NativeServices> native_;
     std::unique_ptr<host::AudioEngine> audio_;
     ModuleRegistry modules_;
+    std::unique_ptr<EntryPoints> entries_;
     Globals globals_;
     DebugOutput debug_;
     std::map<std::type_index, std::shared_ptr<void>> states_;

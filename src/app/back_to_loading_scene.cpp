@@ -2,25 +2,29 @@
 
 #include "app/application.h"
 #include "app/error_hook.h"
-#include "app/hooks.h"
 #include "app/http_request.h"
 #include "app/login_stand_in.h"
 #include "app/scene_switch.h"
+#include "app/session.h"
 #include "app/win01b_data.h"
+#include "host/engine/director.h"
 
 namespace app {
 
 void dofilewin01b(App& app)
 {
     data::dofilewin01b(app.state<Win01bData>());
-    auto& login = app.state<LoginGlobals>();
-    login.curSelectTeamId = 0;
-    login.loginCardCode = 0;
+    // The login module's globals, once it has run.
+    if (auto* login = app.findState<LoginGlobals>()) {
+        login->curSelectTeamId = 0;
+        login->loginCardCode = 0;
+    }
 }
 
 void BackToLoadingScene(App& app)
 {
     app.state<Win01bData>() = Win01bData{};
+    app.state<Session>().endLogin();
     dofilewin01b(app);
     // Requests still waiting belong to the session that is ending: their codes must not stay
     // blocked, nor their expiry raise the panel over the login screen.
@@ -44,13 +48,9 @@ void BackToLoadingScene(App& app)
                     underErrorHook(app, *step);
                 }
             }
-            app.state<Win01bData>().switchAccount = true;
+            app.state<Session>().switchAccount = true;
             app.director().setDesignResolutionSize(kDesignSize, host::ResolutionPolicy::ExactFit);
-            SwitchOptions options;
-            if (const auto& init = app.state<Hooks>().win01b_init) {
-                options.init = [init](host::Scene&) { init(); };
-            }
-            switchScene(app, "loadScene", std::move(options));
+            switchScene(app, "loadScene");
         },
         kBackToLoginDelay);
 }

@@ -5,7 +5,7 @@
 
 #include "app/application.h"
 #include "app/text_utils.h"
-#include "app/win01b_data.h"
+#include "app/team_mode_state.h"
 
 namespace app {
 
@@ -50,7 +50,7 @@ long long wholeDraw(App& app, long long low, long long high)
     if (low > high) {
         throw ScriptError("getNetRD: interval is empty (" + std::to_string(low) + ", " + std::to_string(high) + ")");
     }
-    if (const auto& shared = app.state<Win01bData>().netCRD) {
+    if (const auto& shared = app.state<TeamModeState>().netCRD) {
         return static_cast<long long>(shared(true, static_cast<double>(low), static_cast<double>(high)));
     }
     std::uniform_int_distribution<long long> dist(low, high);
@@ -61,7 +61,7 @@ long long wholeDraw(App& app, long long low, long long high)
 
 double getNetRD(App& app)
 {
-    if (const auto& shared = app.state<Win01bData>().netCRD) {
+    if (const auto& shared = app.state<TeamModeState>().netCRD) {
         return shared(false, 0, 1);
     }
     std::uniform_real_distribution<double> dist(0.0, 1.0);

@@ -56,7 +56,7 @@ bool lowMemoryFor(long long maxMemoryFigure, long long platform);
 std::optional<double> getMax(std::optional<double> a, std::optional<double> b);
 double getMin(double a, double b);
 
-// Random draws, delegated to the shared generator `netCRD` of the player store while a team
+// Random draws, delegated to the shared generator `netCRD` of the team mode's state while a team
 // battle has one. A real number in [0, 1); a whole number in 1..n; a whole number in a..b.
 // An empty interval raises an error.
 double getNetRD(App& app);

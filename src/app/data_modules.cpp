@@ -2,9 +2,12 @@
 
 #include "app/application.h"
 #include "app/error_hook.h"
-#include "app/hooks.h"
+#include "app/entry_points.h"
+#include "app/startup_entries.h"
 #include "data/translate.h"
 #include "data/word_filter.h"
+#include "host/native/data_loader.h"
+#include "host/native/native_services.h"
 
 namespace app {
 
@@ -15,17 +18,11 @@ void repositoryModule(App& app)
     auto& hooks = app.state<RepositoryState>().repository.hooks();
     App* a = &app;
     hooks.echo = [a](const std::string& line) { a->debug().echo(line); };
-    // The login module's hooks are looked up when they fire: it may register them later.
+    // The login module's entry points are looked up when they fire: it may define them later.
     hooks.updateLoadingProgress = [a] {
-        if (auto& fn = a->state<Hooks>().updateLoadingProgress) {
-            fn(LoadingProgress::Step);
-        }
+        underErrorHook(*a, [a] { callEntry<UpdateLoadingProgress>(*a, LoadingProgress::Step); });
     };
-    hooks.LoginToGame = [a] {
-        if (auto& fn = a->state<Hooks>().LoginToGame) {
-            fn();
-        }
-    };
+    hooks.LoginToGame = [a] { underErrorHook(*a, [a] { callEntry<LoginToGame>(*a); }); };
     hooks.onLoadError = [a](const host::native::DataFileError& e) { errorHook(*a, "data tables: " + e.text()); };
 }
 
@@ -35,7 +32,7 @@ void translateModule(App& app)
     if (!loaded.ok()) {
         throw ScriptError(loaded.error());
     }
-    app.state<data::TranslateTable>() = std::move(loaded.value());
+    app.makeState<data::TranslateTable>(std::move(loaded.value()));
 }
 
 void loadingTipsModule(App& app)
@@ -44,14 +41,14 @@ void loadingTipsModule(App& app)
     if (!loaded.ok()) {
         throw ScriptError(loaded.error());
     }
-    app.state<data::LoadingTips>() = std::move(loaded.value());
+    app.makeState<data::LoadingTips>(std::move(loaded.value()));
 }
 
 void filterWordModule(App& app)
 {
     // The table is copied from the data tables when the nickname screen opens; here the filter
     // only comes into being, empty.
-    (void)app.state<data::WordFilter>();
+    app.makeState<data::WordFilter>();
 }
 
 } // namespace app

@@ -1,8 +1,12 @@
 #include "app/error_hook.h"
 
+#include <spdlog/spdlog.h>
+
 #include "app/application.h"
 #include "app/scene_table.h"
 #include "app/tips.h"
+#include "data/settings_keys.h"
+#include "host/store/settings_store.h"
 
 namespace app {
 
@@ -18,10 +22,10 @@ void errorHook(App& app, const std::string& message, const std::string& trace)
         return;
     }
     auto& settings = app.settings();
-    if (settings.getString(kLastErrorKey) == message) {
+    if (data::readText(settings, data::kLastScriptError) == message) {
         return;
     }
-    settings.setString(kLastErrorKey, message);
+    settings.setString(data::kLastScriptError.key, message);
     if (auto running = currentScene(app)) {
         showTips(app, running.get(), message, 15);
     }
@@ -30,9 +34,15 @@ void errorHook(App& app, const std::string& message, const std::string& trace)
     }
 }
 
+void warning(App& app, const std::string& message)
+{
+    spdlog::warn("{}", message);
+    app.debug().echo(message);
+}
+
 void clearLastError(App& app)
 {
-    app.settings().remove(kLastErrorKey);
+    app.settings().remove(data::kLastScriptError.key);
     if (auto failed = app.settings().flush()) {
         app.debug().write("settings not written: " + *failed);
     }

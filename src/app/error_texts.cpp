@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "app/application.h"
+#include "app/error_hook.h"
 #include "host/engine/json_util.h"
+#include "host/util/number_text.h"
 
 namespace app {
 
@@ -17,20 +19,14 @@ data::Result<ErrorDara> ErrorDara::fromJson(const nlohmann::json& json, std::str
     ErrorDara table;
     for (auto it = json.begin(); it != json.end(); ++it) {
         const std::string& key = it.key();
-        long long code = 0;
-        std::size_t used = 0;
-        try {
-            code = std::stoll(key, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (key.empty() || used != key.size() || code <= 0) {
+        const auto code = host::parseNumber<long long>(key);
+        if (!code || *code <= 0) {
             return data::fail(source + ": entry \"" + key + "\": the key must be a positive error code");
         }
         if (!it.value().is_string() || it.value().get_ref<const std::string&>().empty()) {
             return data::fail(source + ": entry \"" + key + "\": expected a text");
         }
-        table.texts_[code] = it.value().get<std::string>();
+        table.texts_[*code] = it.value().get<std::string>();
     }
     return table;
 }
@@ -65,15 +61,15 @@ void loadErrorModule(App& app)
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         // Without the file the errors show no text, as codes without an entry do.
-        app.debug().echo("Error: " + file.string() + " is missing; error codes show no text");
-        app.state<ErrorDara>() = ErrorDara{};
+        warning(app, "Error: " + file.string() + " is missing; error codes show no text");
+        app.makeState<ErrorDara>();
         return;
     }
     auto loaded = ErrorDara::loadFile(file);
     if (!loaded) {
         throw ScriptError(loaded.error());
     }
-    app.state<ErrorDara>() = std::move(loaded).value();
+    app.makeState<ErrorDara>(std::move(loaded).value());
 }
 
 } // namespace app

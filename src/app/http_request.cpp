@@ -8,12 +8,14 @@
 #include "app/error_hook.h"
 #include "app/layout_binding.h"
 #include "app/reply_router.h"
-#include "app/win01b_data.h"
+#include "app/session.h"
 #include "host/engine/actions.h"
 #include "host/engine/layer.h"
 #include "host/engine/layout_animation.h"
 #include "host/engine/menu.h"
 #include "host/net/http_client.h"
+#include "host/native/native_services.h"
+#include "host/engine/director.h"
 
 namespace app {
 
@@ -154,16 +156,15 @@ void sendRequest(App& app, const std::string& url, const FormBody& body, int cod
 
 void sendGameRequest(App& app, const GameCall& call, int code, bool silent, std::optional<bool> bPost)
 {
-    const auto& address = app.state<ServerAddress>();
-    sendRequest(app, gameUrl(address.otherSeverIp), buildGameBody(call, app.state<Win01bData>().playerKey), code, bPost,
-                silent);
+    const auto& session = app.state<Session>();
+    sendRequest(app, gameUrl(session.otherSeverIp), buildGameBody(call, session.playerKey), code, bPost, silent);
 }
 
 void sendPlatformRequest(App& app, std::string_view path, const Form& form, int code, bool trailingQuestionMark,
                          std::optional<bool> bPost, bool silent)
 {
-    const auto& address = app.state<ServerAddress>();
-    sendRequest(app, platformUrl(address.PlatformSeverIp, path, trailingQuestionMark), form.body(), code, bPost,
+    const auto& session = app.state<Session>();
+    sendRequest(app, platformUrl(session.PlatformSeverIp, path, trailingQuestionMark), form.body(), code, bPost,
                 silent);
 }
 
@@ -196,7 +197,7 @@ host::NodePtr connectionMask(App& app, bool noTimeout)
         mask->addChild(inst->root);
         animation = inst->animationManager;
     } else {
-        app.debug().echo("connectionMask: the layout \"loading\" did not build; the mask has no picture");
+        warning(app, "connectionMask: the layout \"loading\" did not build; the mask has no picture");
     }
     scene->addChild(mask, kConnectionMaskZOrder, kConnectionMaskTag);
     if (animation) {
@@ -280,7 +281,7 @@ void clearPendingRequests(App& app)
 void handleHttpReply(App& app, const host::net::HttpReply& reply)
 {
     if (!reply.ok()) {
-        app.debug().echo("httpPost: request " + reply.requestCode +
+        warning(app, "httpPost: request " + reply.requestCode +
                          " failed: " + host::net::httpOutcomeName(reply.outcome) + " (" + reply.error + ")");
         return;
     }
@@ -289,7 +290,7 @@ void handleHttpReply(App& app, const host::net::HttpReply& reply)
 
 void httpPostModule(App& app)
 {
-    app.state<HttpRequestState>();
+    clearPendingRequests(app);
     App* a = &app;
     app.http().setReplyHandler([a](host::net::HttpReply reply) { handleHttpReply(*a, reply); });
 }

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/request_builder.h"
+#include "app/request.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
 
@@ -59,22 +59,12 @@ struct HttpRequestState {
     std::map<int, host::TimerId> expiry;
 };
 
-// Where requests go: set by the login flow. `otherSeverIp` is the chosen area's "host:port",
-// `PlatformSeverIp` the channel's platform server's.
-struct ServerAddress {
-    std::string otherSeverIp;
-    std::string PlatformSeverIp;
-};
-
 // Posts the request unless a request with this code is pending. A silent request is never
 // recorded: no mask, not re-posted by the panel, not dropped as a duplicate.
 void sendRequest(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost = {},
                  bool silent = false);
-// A game request to the chosen area with the login key of the player store.
-void sendGameRequest(App& app, const GameCall& call, int code, bool silent = false, std::optional<bool> bPost = {});
-// A platform operation ("index", "area", ...) with its form pairs.
-void sendPlatformRequest(App& app, std::string_view path, const Form& form, int code, bool trailingQuestionMark = true,
-                         std::optional<bool> bPost = {}, bool silent = false);
+// Typed requests (request.h) go through `send`, which calls sendGameRequest or
+// sendPlatformRequest.
 
 // Hands the request to the native client (no bookkeeping).
 void onPost(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost);

@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/error_hook.h"
 #include "host/engine/actions.h"
+#include "host/engine/layout.h"
 #include "host/engine/layout_animation.h"
 
 namespace app {
@@ -92,6 +93,13 @@ bool GameLayoutBinder::registCallBack(host::Node& root, const std::string& name,
         return true;
     }
     }
+}
+
+void warnMissingMember(App& app, const host::Node& owner, std::string_view name, bool present)
+{
+    const std::string where = owner.getName().empty() ? std::string(owner.typeName()) : owner.getName();
+    warning(app, "layout member \"" + std::string(name) + "\" of " + where +
+                     (present ? " is not of the type the code asks for" : " is missing"));
 }
 
 std::optional<host::LayoutInstance> buildLayout(App& app, const std::string& name, host::Node* owner)

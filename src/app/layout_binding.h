@@ -7,8 +7,10 @@
 //        length, and `moveMask` (defined by no module) is bound;
 //   else binds `runAnimations`, which only writes a debug line.
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/engine/layout.h"
@@ -33,8 +35,26 @@ private:
     std::vector<std::string> unknown_;
 };
 
+// A named member of a layout root (or owner) that the code asks for, as type T. The member must be
+// declared with its screen (screen_registry.h) so that the layout sweep checks every layout has
+// it; a member that is missing anyway, or of another type, is a warning and gives null.
+template <class T>
+std::shared_ptr<T> layoutMember(App& app, const host::Node& owner, std::string_view name);
+void warnMissingMember(App& app, const host::Node& owner, std::string_view name, bool present);
+
 // Builds a layout with the game's binder; members go on `owner` (the root when null). Names that
 // nothing defines are reported as warnings. Nothing when the layout is missing or malformed.
 std::optional<host::LayoutInstance> buildLayout(App& app, const std::string& name, host::Node* owner = nullptr);
+
+template <class T>
+std::shared_ptr<T> layoutMember(App& app, const host::Node& owner, std::string_view name)
+{
+    host::NodePtr node = owner.getMember(std::string(name));
+    auto typed = std::dynamic_pointer_cast<T>(node);
+    if (!typed) {
+        warnMissingMember(app, owner, name, node != nullptr);
+    }
+    return typed;
+}
 
 } // namespace app

@@ -4,62 +4,45 @@
 
 #include "app/application.h"
 #include "app/core_globals.h"
-#include "app/hooks.h"
+#include "app/entry_points.h"
+#include "app/layout_binding.h"
 #include "app/scene_table.h"
+#include "app/screen_state.h"
 #include "app/startup.h"
+#include "app/startup_entries.h"
 #include "app/win01b_data.h"
+#include "data/settings_keys.h"
+#include "host/engine/audio.h"
 #include "host/engine/label.h"
+#include "host/native/channel_bridge.h"
+#include "host/native/native_services.h"
 
 namespace app {
 
 namespace {
 
-void win01b_init(App& app)
-{
-    auto& store = app.state<Win01bData>();
-    auto& settings = app.settings();
-    if (settings.getString("BackgroundMusicVolume") == "false") {
-        app.audio().setBackgroundMusicVolume(0);
-    }
-    if (settings.getString("EffectsVolume") == "false") {
-        app.audio().setEffectsVolume(0);
-    }
-    host::ScenePtr scene = app.state<SceneTable>().scene("loadScene");
-    host::NodePtr layer = scene ? rootLayerOf(*scene) : nullptr;
-    if (!layer) {
-        app.debug().echo("win01b_init: no login scene");
-        return;
-    }
-    store.tempgameLayer = layer;
-    if (auto version = std::dynamic_pointer_cast<host::LabelTTF>(layer->getMember("versionLabel"))) {
-        version->setString(std::string("版本号 v") + (app.native().channel().PType() == 2 ? "1.00" : "1.0.0"));
-    }
-    App* a = &app;
-    layer->setOnEnterCallback([a](host::Node&) { a->state<CoreGlobals>().freshData.reset(); });
-}
-
 void updateLoadingProgress(App& app, LoadingProgress call)
 {
-    auto& store = app.state<Win01bData>();
-    auto layer = store.loading.lock();
+    auto* visit = visitState<LoginVisit>(app.state<SceneTable>().scene("loadScene").get());
+    auto layer = visit != nullptr ? visit->loading.lock() : nullptr;
     if (!layer) {
         return;
     }
     switch (call) {
     case LoadingProgress::First:
-        store.loadpro = 0;
+        visit->loadpro = 0;
         // The data files join the total once the data tables are built.
-        store.loadTotal = getModuleStepCount() + 3;
+        visit->loadTotal = getModuleStepCount() + 3;
         break;
     case LoadingProgress::Complete:
-        store.loadpro = store.loadTotal;
+        visit->loadpro = visit->loadTotal;
         break;
     case LoadingProgress::Step:
-        store.loadpro += 1;
+        visit->loadpro += 1;
         break;
     }
-    const double percent = store.loadTotal > 0 ? store.loadpro / store.loadTotal * 100 : 0;
-    if (auto label = std::dynamic_pointer_cast<host::LabelTTF>(layer->getMember("percentLabel"))) {
+    const double percent = visit->loadTotal > 0 ? visit->loadpro / visit->loadTotal * 100 : 0;
+    if (auto label = layoutMember<host::LabelTTF>(app, *layer, kPercentLabel)) {
         label->setString(std::string(kLoadingLabelPrefix) + std::to_string(static_cast<long long>(std::ceil(percent))) +
                          "%");
     }
@@ -67,16 +50,37 @@ void updateLoadingProgress(App& app, LoadingProgress call)
 
 } // namespace
 
+void win01b_init(App& app, host::Scene& scene)
+{
+    auto& settings = app.settings();
+    if (data::readText(settings, data::kBackgroundMusicVolume) == "false") {
+        app.audio().setBackgroundMusicVolume(0);
+    }
+    if (data::readText(settings, data::kEffectsVolume) == "false") {
+        app.audio().setEffectsVolume(0);
+    }
+    host::NodePtr layer = rootLayerOf(scene);
+    if (!layer) {
+        throw ScriptError("win01b_init: the login scene has no layer");
+    }
+    startVisit<LoginVisit>(scene).tempgameLayer = layer;
+    if (auto version = layoutMember<host::LabelTTF>(app, *layer, kVersionLabel)) {
+        version->setString(std::string("版本号 v") + (app.native().channel().PType() == 2 ? "1.00" : "1.0.0"));
+    }
+    App* a = &app;
+    layer->setOnEnterCallback([a](host::Node&) { a->state<CoreGlobals>().freshData.reset(); });
+}
+
 void win01bStandInModule(App& app)
 {
-    app.state<Win01bData>() = Win01bData::firstDeclaration();
-    app.state<LoginGlobals>() = LoginGlobals{};
-    auto& hooks = app.state<Hooks>();
+    app.makeState<Win01bData>(Win01bData::firstDeclaration());
+    app.makeState<LoginGlobals>();
+    auto& entries = app.entries();
     App* a = &app;
-    hooks.win01b_init = [a] { win01b_init(*a); };
-    hooks.updateLoadingProgress = [a](LoadingProgress call) { updateLoadingProgress(*a, call); };
-    hooks.LoginToGame = [a] { initGameModules(*a); };
-    hooks.EnterGameScene = [a] { a->debug().echo("EnterGameScene: the role login comes with the login screens"); };
+    entries.define<UpdateLoadingProgress>([a](LoadingProgress call) { updateLoadingProgress(*a, call); });
+    entries.define<LoginToGame>([a] { initGameModules(*a); });
+    entries.define<EnterGameScene>(
+        [a] { a->debug().echo("EnterGameScene: the role login comes with the login screens"); });
 }
 
 } // namespace app

@@ -25,11 +25,7 @@ struct Entry {
 void nothingToRun(App&) {}
 
 // Sorted by name (byte order). Modules that other parts of the system build are registered here as
-// they land; until then `exec` skips them with a debug trace:
-//   data and texts:        unlock, formatStr
-//   platform wrappers:     push, socialShare, AnalyticsTracker
-//   shared utilities:      utils
-//   deferred screens:      the rest of kDeferredModules (startup.h)
+// they land, and leave kNotYetBuilt below.
 constexpr Entry kModules[] = {
     {"Error", loadErrorModule},
     {"LoadingTips", loadingTipsModule},
@@ -56,7 +52,54 @@ constexpr Entry kModules[] = {
     {"win01b", win01bStandInModule},
 };
 
+// Named by the start-up lists (startup.h), built by later work: data and texts (unlock,
+// formatStr), platform wrappers (push, socialShare, AnalyticsTracker), shared utilities (utils) and
+// the deferred screens and battle modules. Sorted by name (byte order).
+constexpr std::string_view kNotYetBuilt[] = {
+    "AnalyticsTracker",
+    "ItemCache",
+    "LoadFlash",
+    "NetAbstract",
+    "NetMultiUnit",
+    "NetSingleUnit",
+    "arenaProcedure",
+    "backHandle",
+    "combat",
+    "combatProcedure",
+    "combatUnion",
+    "doSwitch",
+    "formatStr",
+    "freshGuider",
+    "gui04",
+    "gui06",
+    "gui31",
+    "gui36",
+    "gui_packet",
+    "gui_randomshop",
+    "gui_room_opera",
+    "multiModelRoom",
+    "netCbtProcedure",
+    "popAward",
+    "push",
+    "socialShare",
+    "unlock",
+    "utils",
+    "win02a",
+    "win04b",
+    "win08a",
+};
+
 } // namespace
+
+std::span<const std::string_view> notYetBuiltModules()
+{
+    return kNotYetBuilt;
+}
+
+bool isNotYetBuilt(std::string_view module)
+{
+    return std::binary_search(std::begin(kNotYetBuilt), std::end(kNotYetBuilt), module);
+}
 
 std::vector<std::string_view> registeredModuleNames()
 {
@@ -75,9 +118,6 @@ void registerModules(App& app)
     }
     auto& registry = app.modules();
     for (const auto& e : kModules) {
-        if (registry.has(std::string(e.name))) {
-            throw std::logic_error("module registered twice: " + std::string(e.name));
-        }
         auto body = e.body;
         App* a = &app;
         registry.add(std::string(e.name), [a, body] { body(*a); });

@@ -1,6 +1,8 @@
 #pragma once
-// The one registration list of module bodies by their game names.
+// The one registration list of module bodies by their game names, and the explicit list of the
+// modules the start-up names that are not built yet.
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -14,5 +16,10 @@ void registerModules(App& app);
 
 // Names the list registers, in list order.
 std::vector<std::string_view> registeredModuleNames();
+
+// Modules the start-up lists name that nothing builds yet (sorted). `exec` traces and skips them;
+// each leaves this list when its module lands. A name on neither list fails the module-list test.
+std::span<const std::string_view> notYetBuiltModules();
+bool isNotYetBuilt(std::string_view module);
 
 } // namespace app

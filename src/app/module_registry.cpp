@@ -1,12 +1,12 @@
 #include "app/module_registry.h"
 
-#include <cassert>
-
 namespace app {
 
 void ModuleRegistry::add(const std::string& name, Body body)
 {
-    assert(!bodies_.count(name) && "module registered twice");
+    if (bodies_.count(name) != 0) {
+        throw std::logic_error("module registered twice: " + name);
+    }
     bodies_[name] = std::move(body);
 }
 
@@ -31,7 +31,9 @@ void ModuleRegistry::exec(const std::string& name)
     }
     auto it = bodies_.find(name);
     if (it == bodies_.end()) {
-        if (trace_) {
+        if (unknown_) {
+            unknown_(name);
+        } else if (trace_) {
             trace_("module " + name + " is not built; skipped");
         }
         return;

@@ -22,7 +22,7 @@ public:
     using Body = std::function<void()>;
     using Trace = std::function<void(const std::string&)>;
 
-    // Registering a name twice is a programming error (asserted in the registration list).
+    // Registering a name twice is a programming error: std::logic_error naming it, in every build.
     void add(const std::string& name, Body body);
     bool has(const std::string& name) const { return bodies_.count(name) != 0; }
     std::vector<std::string> names() const;
@@ -39,6 +39,8 @@ public:
 
     static std::string keyFor(const std::string& name) { return "scripts/" + name; }
     void setTrace(Trace t) { trace_ = std::move(t); }
+    // Told the name of a module asked for that has no body (instead of the trace).
+    void setUnknownModule(Trace t) { unknown_ = std::move(t); }
 
 private:
     std::map<std::string, Body> bodies_;
@@ -46,6 +48,7 @@ private:
     std::set<std::string> running_;
     std::vector<std::string> recorded_;
     Trace trace_;
+    Trace unknown_;
 };
 
 } // namespace app

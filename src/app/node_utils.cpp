@@ -3,11 +3,13 @@
 #include <spdlog/spdlog.h>
 
 #include "app/application.h"
+#include "app/error_hook.h"
 #include "app/layout_binding.h"
 #include "host/engine/actions.h"
 #include "host/engine/animate.h"
 #include "host/engine/label.h"
 #include "host/engine/progress_timer.h"
+#include "host/engine/engine_services.h"
 
 namespace app {
 
@@ -148,7 +150,7 @@ std::shared_ptr<host::ParticleSystem> createParticlebyName(App& app, const std::
 {
     auto system = host::ParticleSystem::create(app.engine().textures, name + ".plist");
     if (!system->loadStatus().ok()) {
-        app.debug().echo("particles " + name + ": " + system->loadStatus().error());
+        warning(app, "particles " + name + ": " + system->loadStatus().error());
     }
     system->setAutoRemoveOnFinish(true);
     return system;

@@ -26,6 +26,11 @@ std::optional<std::string> updateDataCache(App& app, const nlohmann::json& resul
     return merge(app, result, [](auto& s, auto& e, const auto& r) { return data::updateDataCache(s, e, r); });
 }
 
+void updateDataCache(App& app, const data::StoreUpdate& update)
+{
+    data::updateDataCache(app.state<Win01bData>(), app.state<data::EquipsDataInDb>(), update);
+}
+
 std::optional<std::string> updatePlayerCache(App& app, const nlohmann::json& result)
 {
     return merge(app, result, [](auto& s, auto& e, const auto& r) { return data::updatePlayerCache(s, e, r); });

@@ -8,11 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/player_store.h"
+
 namespace app {
 
 class App;
 
 std::optional<std::string> updateDataCache(App& app, const nlohmann::json& result);
+// A reply decoded into data::StoreUpdate at the edge: merged whole.
+void updateDataCache(App& app, const data::StoreUpdate& update);
 std::optional<std::string> updatePlayerCache(App& app, const nlohmann::json& result);
 
 } // namespace app

@@ -10,14 +10,18 @@
 #include "app/error_texts.h"
 #include "app/http_request.h"
 #include "app/scene_fuc.h"
+#include "app/scene_switch.h"
 #include "app/scene_table.h"
-#include "app/scene_tables.h"
+#include "app/screen_registry.h"
 #include "app/server_time.h"
+#include "data/settings_keys.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
 #include "data/translate.h"
-#include "data/win01b_data_utils.h"
 #include "host/engine/json_util.h"
+#include "host/native/channel_bridge.h"
+#include "host/native/native_services.h"
+#include "host/store/protected_store.h"
 
 namespace app {
 
@@ -115,27 +119,58 @@ std::optional<std::string> wrongPasswordText(App& app)
     return app.state<data::TranslateTable>().text("connection", 11);
 }
 
-void call(App& app, const ReplyHandler& handler, const json& argument, const std::string& codeText)
+// Decodes the reply for its handler before anything changes. Nothing when it does not decode: the
+// error hook is told the code and the field (not the value, which may be a secret).
+std::optional<std::function<void()>> prepare(App& app, const ReplyDecoder& decoder, const IncomingReply& in,
+                                             const std::string& codeText)
 {
-    if (!underErrorHook(app, [&] { handler(argument); })) {
+    std::optional<std::string> failure;
+    std::function<void()> delivery;
+    try {
+        auto decoded = decoder(in);
+        if (decoded) {
+            delivery = std::move(decoded).value();
+        } else {
+            failure = decoded.error();
+        }
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (failure) {
+        if (const auto cut = failure->find(", got "); cut != std::string::npos) {
+            failure->erase(cut);
+        }
+        errorHook(app, "reply " + codeText + " does not match its record: " + *failure);
+        return std::nullopt;
+    }
+    return delivery;
+}
+
+void deliver(App& app, const std::function<void()>& delivery, const std::string& codeText)
+{
+    if (!delivery) {
+        app.debug().echo("reply " + codeText + ": its handler takes no such reply");
+        return;
+    }
+    if (!underErrorHook(app, delivery)) {
         app.debug().echo("reply " + codeText + ": its handler failed");
     }
 }
 
-void takeAreaList(App& app, const json& envelope)
+// The area list of a login reply, read before anything changes: nothing to take when absent, the
+// empty list when null.
+std::optional<std::string> readAreaList(const json& envelope, std::optional<std::vector<data::AreaRecord>>& out)
 {
-    auto& store = app.state<Win01bData>();
     auto it = envelope.find("serverInfo");
-    if (it == envelope.end() || it->is_null()) {
-        store.serverInfo.clear();
-        return;
+    if (it == envelope.end()) {
+        return std::nullopt;
     }
-    auto list = data::areaListFromJson(*it);
+    auto list = data::listFromJson<data::AreaRecord>(*it, "serverInfo");
     if (!list) {
-        app.debug().echo("reply: the area list was not read: " + list.error());
-        return;
+        return list.error();
     }
-    store.serverInfo = std::move(list).value();
+    out = std::move(list).value();
+    return std::nullopt;
 }
 
 // The channel login's platform account goes to the protected store only.
@@ -143,32 +178,44 @@ void takeChannelAccount(App& app, const json& envelope)
 {
     auto it = envelope.find("platform");
     if (it == envelope.end() || !it->is_object()) {
-        app.debug().echo("reply 1007: no platform account in the reply");
+        warning(app, "reply 1007: no platform account in the reply");
         return;
     }
     auto& secrets = app.secrets();
     const std::pair<std::string_view, const char*> fields[] = {
-        {data::kAccountNameKey, "username"}, {data::kPasswordKey, "userid"}, {data::kAccessTokenKey, "accessToken"}};
+        {data::kAccountName.key, "username"}, {data::kPassword.key, "userid"}, {data::kAccessToken.key, "accessToken"}};
     for (const auto& [key, field] : fields) {
         auto value = it->find(field);
         std::optional<std::string> text = value != it->end() ? idText(*value) : std::nullopt;
         if (!text) {
-            app.debug().echo("reply 1007: the platform account lacks " + std::string(field));
+            warning(app, "reply 1007: the platform account lacks " + std::string(field));
             continue;
         }
         if (auto refused = secrets.set(key, *text)) {
-            app.debug().echo("reply 1007: " + std::string(field) + " not kept: " + *refused);
+            warning(app, "reply 1007: " + std::string(field) + " not kept: " + *refused);
         }
     }
     if (auto failed = secrets.flush()) {
-        app.debug().echo("reply 1007: the protected store was not written: " + *failed);
+        warning(app, "reply 1007: the protected store was not written: " + *failed);
     }
 }
 
-void onSuccess(App& app, int code, const json& envelope, const ReplyHandler& handler, const std::string& codeText)
+void onSuccess(App& app, int code, const json& envelope, const ReplyDecoder& decoder, const std::string& codeText)
 {
+    const json result = envelope.value("result", json());
+    auto delivery = prepare(app, decoder, {IncomingReply::Kind::Success, code, &result, 0}, codeText);
+    if (!delivery) {
+        return;
+    }
+    std::optional<std::vector<data::AreaRecord>> areas;
     if (oneOf(kLoginReplyCodes, code)) {
-        takeAreaList(app, envelope);
+        if (auto failed = readAreaList(envelope, areas)) {
+            errorHook(app, "reply " + codeText + ": the area list does not match its record: " + *failed);
+            return;
+        }
+    }
+    if (areas) {
+        app.state<Win01bData>().serverInfo = std::move(*areas);
     }
     auto serverTime = envelope.find("serverTime");
     takeReplyTime(app, serverTime != envelope.end() ? &*serverTime : nullptr);
@@ -176,17 +223,19 @@ void onSuccess(App& app, int code, const json& envelope, const ReplyHandler& han
         takeChannelAccount(app, envelope);
     }
     app.state<ReplyRouterState>().YDconnect = false;
-    call(app, handler, envelope.value("result", json()), codeText);
+    deliver(app, *delivery, codeText);
 }
 
-void onError(App& app, int code, int slot, long long error, const json& envelope, const ReplyHandler& handler,
+void onError(App& app, int code, int slot, long long error, const json& envelope, const ReplyDecoder& decoder,
              const std::string& codeText)
 {
     const json result = envelope.value("result", json());
     const auto& texts = app.state<ErrorDara>();
     if (oneOf(kCodesGivenTheError, code)) {
         tip(app, texts.text(error));
-        call(app, handler, json(error), codeText);
+        if (auto delivery = prepare(app, decoder, {IncomingReply::Kind::Failure, code, &result, error}, codeText)) {
+            deliver(app, *delivery, codeText);
+        }
     } else if (oneOf(kPlatformTextCodes, code)) {
         if (error == kErrorWrongPassword) {
             tip(app, wrongPasswordText(app));
@@ -194,9 +243,7 @@ void onError(App& app, int code, int slot, long long error, const json& envelope
             tip(app, idText(result));
         }
     } else if (code == kFriendAfterBattleCode && error == kErrorAlreadyFriends) {
-        SwitchOptions options;
-        options.init = app.state<ReplyRouterState>().overSceneInit;
-        switchScene(app, "overScene", std::move(options));
+        switchScene(app, "overScene");
     } else if (error == kErrorWrongPassword) {
         tip(app, wrongPasswordText(app));
     } else {
@@ -206,12 +253,15 @@ void onError(App& app, int code, int slot, long long error, const json& envelope
     auto& router = app.state<ReplyRouterState>();
     if (router.YDconnect) {
         router.YDconnect = false;
-        if (auto tutorial = app.state<SceneFuc>().get(slot, kTutorialFailureHandler)) {
-            call(app, tutorial, result, codeText);
+        if (const auto* tutorial = app.state<SceneFuc>().get({slot, kTutorialFailureHandler})) {
+            IncomingReply in{IncomingReply::Kind::Failure, code, &result, error};
+            if (auto delivery = prepare(app, *tutorial, in, codeText); delivery && *delivery) {
+                deliver(app, *delivery, codeText);
+            }
         }
     }
     if (error == kErrorServerNotOpen) {
-        sendPlatformRequest(app, "area", Form{{"op", "openTip"}}, kAreaNoticeCode);
+        send(app, AreaNotice{});
     }
 }
 
@@ -229,7 +279,7 @@ void onHandleHttpRequest(App& app, const std::string& text, const std::string& c
     }
     const json& envelope = std::get<json>(parsed);
     if (!envelope.is_object() || !envelope.contains("errorCode")) {
-        app.debug().echo("reply " + codeText + ": no errorCode; ignored");
+        warning(app, "reply " + codeText + ": no errorCode; ignored");
         return;
     }
     if (forAnotherPlayer(app, envelope)) {
@@ -247,32 +297,36 @@ void onHandleHttpRequest(App& app, const std::string& text, const std::string& c
         app.debug().echo("reply " + codeText + ": slot " + std::to_string(slot) + " has no built screen; dropped");
         return;
     }
-    ReplyHandler handler = app.state<SceneFuc>().get(slot, handlerNumber);
-    if (!handler) {
+    const ReplyDecoder* found = app.state<SceneFuc>().get({slot, handlerNumber});
+    if (found == nullptr) {
         app.debug().echo("reply " + codeText + ": no handler; dropped");
         return;
     }
+    // A handler may replace itself while it runs: the router works on its own copy.
+    const ReplyDecoder decoder = *found;
     if (codeText == std::to_string(kAreaNoticeCode)) {
-        call(app, handler, envelope, codeText);
+        if (auto delivery = prepare(app, decoder, {IncomingReply::Kind::Envelope, *code, &envelope, 0}, codeText)) {
+            deliver(app, *delivery, codeText);
+        }
         return;
     }
     const auto errorNumber = data::numberOf(envelope.at("errorCode"));
     if (!errorNumber || std::trunc(*errorNumber) != *errorNumber || std::fabs(*errorNumber) > 1e15) {
-        app.debug().echo("reply " + codeText + ": errorCode is not a number; ignored");
+        warning(app, "reply " + codeText + ": errorCode is not a number; ignored");
         return;
     }
     const auto error = static_cast<long long>(*errorNumber);
     if (error == 0) {
-        onSuccess(app, *code, envelope, handler, codeText);
+        onSuccess(app, *code, envelope, decoder, codeText);
     } else {
-        onError(app, *code, slot, error, envelope, handler, codeText);
+        onError(app, *code, slot, error, envelope, decoder, codeText);
     }
 }
 
 void connectionModule(App& app)
 {
-    app.state<ReplyRouterState>();
-    app.state<ServerClock>();
+    app.makeState<ReplyRouterState>();
+    app.makeState<ServerClock>();
 }
 
 } // namespace app

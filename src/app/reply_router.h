@@ -2,24 +2,24 @@
 // The reply path (module `connection`, its HTTP part): every reply of the native HTTP client
 // arrives in onHandleHttpRequest with its request code as text. The reply ends its request's
 // pending state, is decoded once, dropped when it names another player or no known screen, gives
-// the server clock, and goes by its code (slot x 1000 + handler) to `SceneFuc`. Error codes show
-// their `ErrorDara` text as a tip, with the few special roads below.
-//
-// A screen registers its handlers in its init or module body:
-//   auto& fuc = app.state<SceneFuc>();
-//   fuc.set(28, 3, [&app](const nlohmann::json& result) { ... });   // replies to code 28003
-// and sends with sendGameRequest(app, GameCall::of("Task", "getDailyInfo"), 28003).
+// the server clock, and goes by its code (slot x 1000 + handler) to the handler its request type
+// registered in `SceneFuc` (scene_fuc.h), decoded into that type's reply record first. Error codes
+// show their `ErrorDara` text as a tip, with the few special roads below.
 //
 // What a handler receives:
-//   on success: `result`;
-//   on an error of the codes 1001, 1002, 1006 and 23100: the error code as a number;
-//   for the code 1012 (area notice): the whole envelope, success or not;
-//   handler 51: the `result` of a failed reply to a request sent while `YDconnect` was set.
-// A handler that raises goes to the error hook; the store keeps what the handler had merged.
+//   on success: `result`, decoded into R::Reply;
+//   on an error of the codes 1001, 1002, 1006 and 23100: an ErrorReply, when it takes one;
+//   for the code 1012 (area notice): the whole envelope, success or not (AreaNotice below);
+//   the tutorial failure handler (51): the ErrorReply of a failed reply to a request sent while
+//   `YDconnect` was set.
+// A reply that does not match its record reaches the error hook and changes nothing. A handler
+// that raises goes to the error hook; the store keeps what the handler had merged.
 
+#include <optional>
 #include <string>
 
-#include "app/scene_switch.h"
+#include "app/request.h"
+#include "data/json_record.h"
 
 namespace app {
 
@@ -31,15 +31,35 @@ inline constexpr int kFriendAfterBattleCode = 26001;
 inline constexpr long long kErrorWrongPassword = 23;
 inline constexpr long long kErrorServerNotOpen = 25;
 inline constexpr long long kErrorAlreadyFriends = 3002;
-inline constexpr int kTutorialFailureHandler = 51;
+
+// The area notice's reply: the whole envelope; `errorCode` 1 means the area has a notice, the
+// text in `result`.
+struct AreaNoticeReply {
+    static constexpr std::string_view kJsonName = "areaNotice";
+    long long errorCode = 0;
+    std::optional<std::string> result;
+    nlohmann::json extra = nlohmann::json::object();
+
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("errorCode", s.errorCode);
+        v("result", s.result);
+    }
+};
+
+// "op=openTip" to the platform server's "area?", code 1012. Its handler belongs to the login
+// screen (slot 1); the reply path sends it whenever a reply carries error 25.
+struct AreaNotice {
+    static constexpr RequestCode code{1, 12};
+    using Reply = AreaNoticeReply;
+    PlatformCall call() const { return {"area", Form{{"op", "openTip"}}}; }
+};
 
 struct ReplyRouterState {
     // Set by tutorial screens just before a request of a tutorial step; a successful reply clears
-    // it, a failed one clears it and calls the slot's handler 51.
+    // it, a failed one clears it and calls the slot's tutorial failure handler (51).
     bool YDconnect = false;
-    // The result screen's init, set by the campaign module that owns "overScene"; used when the
-    // friend request after a battle finds the players already friends.
-    SceneInit overSceneInit;
 };
 
 // The native client's reply callback.

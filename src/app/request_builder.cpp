@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "host/util/percent_encode.h"
+
 namespace app {
 
 namespace {
-
-constexpr char kHex[] = "0123456789ABCDEF";
 
 bool isAsciiAlnum(char c)
 {
@@ -60,20 +60,10 @@ bool isBareWord(std::string_view word)
 
 std::string encodeFormValue(std::string_view value)
 {
-    std::string out;
-    out.reserve(value.size());
-    for (char c : value) {
+    return host::percentEncode(value, [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool special = byte <= 0x20 || byte == 0x7F || c == '%' || c == '&' || c == '=' || c == '+' || c == '#';
-        if (special) {
-            out.push_back('%');
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0x0F]);
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
+        return byte <= 0x20 || byte == 0x7F || c == '%' || c == '&' || c == '=' || c == '+' || c == '#';
+    });
 }
 
 std::string quoteLiteralText(std::string_view value)
@@ -85,8 +75,8 @@ std::string quoteLiteralText(std::string_view value)
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F || kDelimiters.find(c) != std::string_view::npos) {
             out += "\\u00";
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0x0F]);
+            out.push_back(host::kHexDigits[byte >> 4]);
+            out.push_back(host::kHexDigits[byte & 0x0F]);
         } else {
             out.push_back(c);
         }

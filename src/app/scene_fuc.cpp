@@ -10,21 +10,33 @@ std::optional<RequestCode> splitRequestCode(long long code)
     return RequestCode{static_cast<int>(code / 1000), static_cast<int>(code % 1000)};
 }
 
-void SceneFuc::remove(int slot, int handler)
+void SceneFuc::onTutorialFailure(int slot, std::function<void(const ErrorReply&)> handler)
 {
-    if (auto it = slots_.find(slot); it != slots_.end()) {
-        it->second.erase(handler);
+    set({slot, kTutorialFailureHandler},
+        [handler = std::move(handler)](const IncomingReply& in) -> data::Result<std::function<void()>> {
+            if (in.kind != IncomingReply::Kind::Failure) {
+                return std::function<void()>();
+            }
+            ErrorReply error{in.errorCode, in.body != nullptr ? *in.body : nlohmann::json()};
+            return std::function<void()>([handler, error] { handler(error); });
+        });
+}
+
+void SceneFuc::remove(RequestCode code)
+{
+    if (auto it = slots_.find(code.slot); it != slots_.end()) {
+        it->second.erase(code.handler);
     }
 }
 
-ReplyHandler SceneFuc::get(int slot, int handler) const
+const ReplyDecoder* SceneFuc::get(RequestCode code) const
 {
-    auto it = slots_.find(slot);
+    auto it = slots_.find(code.slot);
     if (it == slots_.end()) {
-        return {};
+        return nullptr;
     }
-    auto h = it->second.find(handler);
-    return h == it->second.end() ? ReplyHandler{} : h->second;
+    auto h = it->second.find(code.handler);
+    return h == it->second.end() || !h->second ? nullptr : &h->second;
 }
 
 } // namespace app

@@ -1,42 +1,121 @@
 #pragma once
-// `SceneFuc`: the reply handlers by screen slot and handler number (1 to 999). A request code is
-// slot x 1000 + handler number. Screen modules fill their slot when they load; the reply router
-// calls the handlers. Registering a number again replaces the earlier handler (the module that
-// ran last wins).
+// `SceneFuc`: the reply handlers, registered by request type (request.h) and kept by screen slot
+// and handler number (1 to 999), the numbers the reply path routes by. Registering a request type
+// again replaces the earlier handler (the module that ran last wins).
+//
+// A handler takes the decoded reply, `const R::Reply&`, and is called on success only; or it takes
+// `const ReplyOf<R>&` and also receives the error replies the reply path hands on (the codes 1001,
+// 1002, 1006 and 23100) as ErrorReply. The reply is decoded before the router changes anything; a
+// reply that does not decode goes to the error hook, naming the code and the field, and nothing
+// changes. A reply without `result` decodes into a record with every field at its default. The
+// tutorial failure handler (51) of a slot is registered with onTutorialFailure.
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <type_traits>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "app/request.h"
+#include "data/json_record.h"
+
 namespace app {
 
-// Receives the reply's `result` (or, for the few handlers that ask for it, the whole envelope).
-using ReplyHandler = std::function<void(const nlohmann::json& reply)>;
-
-struct RequestCode {
-    int slot = 0;
-    int handler = 0;
-    int code() const { return slot * 1000 + handler; }
+// A failed reply as the handlers that take errors see it: the error code and the envelope's
+// `result` as the server sent it (a text, a record or nothing; its shape is the server's).
+struct ErrorReply {
+    long long errorCode = 0;
+    nlohmann::json result;
 };
 
-// The slot and handler of a code; nothing for codes below 1000 or a handler number 0.
-std::optional<RequestCode> splitRequestCode(long long code);
+template <Request R>
+using ReplyOf = std::variant<typename R::Reply, ErrorReply>;
+
+// What the reply path hands a handler: the `result` of a success, a failure, or the whole envelope
+// (the area notice).
+struct IncomingReply {
+    enum class Kind { Success, Failure, Envelope };
+    Kind kind = Kind::Success;
+    int code = 0;
+    const nlohmann::json* body = nullptr; // `result` (null json when absent) or the envelope
+    long long errorCode = 0;
+};
+
+// Decodes an incoming reply: gives the call that delivers it, or why it does not decode. A handler
+// that does not take this kind of reply gives an empty call.
+using ReplyDecoder = std::function<data::Result<std::function<void()>>(const IncomingReply&)>;
+
+inline constexpr int kTutorialFailureHandler = 51;
 
 class SceneFuc {
 public:
-    void set(int slot, int handler, ReplyHandler fn) { slots_[slot][handler] = std::move(fn); }
-    void remove(int slot, int handler);
+    template <Request R, class F>
+    void on(F handler)
+    {
+        set(R::code, decoderFor<R>(std::move(handler)));
+    }
+    template <Request R>
+    void remove()
+    {
+        remove(R::code);
+    }
+    // Handler 51 of the slot: the failed `result` of a reply to a tutorial step's request.
+    void onTutorialFailure(int slot, std::function<void(const ErrorReply&)> handler);
+
+    // By number: the reply path, and code that builds its own decoder.
+    void set(RequestCode code, ReplyDecoder decoder) { slots_[code.slot][code.handler] = std::move(decoder); }
+    void remove(RequestCode code);
     bool hasSlot(int slot) const { return slots_.count(slot) != 0; }
     // Creates the slot's table when absent (a module does this when it loads).
     void ensureSlot(int slot) { slots_[slot]; }
-    // The handler, or an empty function.
-    ReplyHandler get(int slot, int handler) const;
+    // The decoder, or null.
+    const ReplyDecoder* get(RequestCode code) const;
     std::size_t slotCount() const { return slots_.size(); }
 
 private:
-    std::map<int, std::map<int, ReplyHandler>> slots_;
+    template <Request R, class F>
+    static ReplyDecoder decoderFor(F handler);
+
+    std::map<int, std::map<int, ReplyDecoder>> slots_;
 };
+
+template <Request R, class F>
+ReplyDecoder SceneFuc::decoderFor(F handler)
+{
+    using Reply = typename R::Reply;
+    constexpr bool takesErrors = std::is_invocable_v<F&, const ReplyOf<R>&>;
+    static_assert(takesErrors || std::is_invocable_v<F&, const Reply&>,
+                  "a reply handler takes const R::Reply& or const ReplyOf<R>&");
+    return [handler = std::move(handler)](const IncomingReply& in) -> data::Result<std::function<void()>> {
+        if (in.kind == IncomingReply::Kind::Failure) {
+            if constexpr (takesErrors) {
+                ErrorReply error{in.errorCode, in.body != nullptr ? *in.body : nlohmann::json()};
+                return std::function<void()>([handler, error] { handler(ReplyOf<R>(error)); });
+            } else {
+                return std::function<void()>();
+            }
+        }
+        Reply reply{};
+        const char* path = in.kind == IncomingReply::Kind::Envelope ? "envelope" : "result";
+        nlohmann::json absent;
+        if constexpr (data::JsonRecord<Reply>) {
+            absent = nlohmann::json::object(); // no `result`: a record with every field at its default
+        }
+        const bool given = in.body != nullptr && !in.body->is_null();
+        if (auto e = data::detail::readValue(given ? *in.body : absent, path, reply)) {
+            return data::fail(*e);
+        }
+        return std::function<void()>([handler, reply = std::move(reply)] {
+            if constexpr (takesErrors) {
+                handler(ReplyOf<R>(reply));
+            } else {
+                handler(reply);
+            }
+        });
+    };
+}
 
 } // namespace app

@@ -3,8 +3,11 @@
 #include "app/application.h"
 #include "app/error_hook.h"
 #include "app/scene_table.h"
-#include "app/scene_tables.h"
 #include "app/screen_adapt.h"
+#include "app/screen_registry.h"
+#include "host/engine/audio.h"
+#include "host/engine/director.h"
+#include "host/engine/engine_services.h"
 #include "app/win01b_data.h"
 #include "host/engine/actions.h"
 
@@ -22,9 +25,10 @@ std::string nameOf(const host::ScenePtr& scene)
     return scene ? scene->getName() : std::string{};
 }
 
-bool leavingBattleOrResult(const std::string& name)
+bool hasFlag(std::string_view key, ScreenFlag flag)
 {
-    return name == "overScene" || isBattleScene(name);
+    const auto* e = findScreen(key);
+    return e != nullptr && (e->flags & flag) != 0;
 }
 
 bool atGuideStep2(App& app)
@@ -35,12 +39,12 @@ bool atGuideStep2(App& app)
 // Undoes the start of a switch that cannot go on: the running screen stays usable.
 void abandon(App& app, const std::string& why)
 {
-    app.debug().echo("switchScene: " + why);
+    warning(app, "switchScene: " + why);
     app.director().touchDispatcher().setEnabled(true);
     app.state<SceneTable>().bChanging = false;
 }
 
-void finish(App& app, const std::string& key, const std::string& mode, const SceneInit& init)
+void finish(App& app, const std::string& key, const std::string& mode)
 {
     auto& table = app.state<SceneTable>();
     auto& st = app.state<SceneSwitchState>();
@@ -52,26 +56,29 @@ void finish(App& app, const std::string& key, const std::string& mode, const Sce
         abandon(app, "the scene of " + key + " is gone");
         return;
     }
-    if (auto it = st.MusicFiles.find(key); it != st.MusicFiles.end() && it->second.first != st.g_CurrMusicFileName) {
-        app.audio().playBackgroundMusic(it->second.first, it->second.second);
-        st.g_CurrMusicFileName = it->second.first;
+    const auto& screens = app.state<ScreenRegistry>();
+    if (auto music = screens.musicOf(key); music && music->file != st.g_CurrMusicFileName) {
+        app.audio().playBackgroundMusic(std::string(music->file), music->loop);
+        st.g_CurrMusicFileName = std::string(music->file);
     }
-    if (isBattleScene(key)) {
-        setDesignSize(app, kBattleDesignSize);
-    } else if (isBattleScene(oldName)) {
+    if (designSizeFor(key) != kDesignSize) {
+        setDesignSize(app, designSizeFor(key));
+    } else if (designSizeFor(oldName) != kDesignSize) {
         app.engine().purgeUnused(); // frames first, then the textures they held
         setDesignSize(app, kDesignSize);
     }
     director.runWithScene(scene);
     director.touchDispatcher().setEnabled(true);
-    if (key != "mailScene") {
+    if (!hasFlag(key, kLeftSceneUncounted)) {
         addSceneCache(app, oldName);
     }
     sceneNewReplaceAdpat(app, scene.get());
     table.release(key);
-    if (init) {
+    if (const auto init = screens.initOf(key)) {
         // A screen whose init fails is still in place: the switch settles, the error goes to the hook.
-        underErrorHook(app, [&] { init(*scene); });
+        underErrorHook(app, [&] { init(app, *scene); });
+    } else {
+        app.debug().echo("switchScene: " + key + " has no init yet (its screen is not built)");
     }
     if (mode == "loading" && st.loadingAnim) {
         if (st.overlayTimer) {
@@ -108,17 +115,18 @@ void finish(App& app, const std::string& key, const std::string& mode, const Sce
     ++st.switches;
 }
 
-void continuation(App& app, const std::string& key, const std::string& mode, const SceneInit& init)
+void continuation(App& app, const std::string& key, const std::string& mode)
 {
     auto& st = app.state<SceneSwitchState>();
     host::ScenePtr running = currentScene(app);
     if (mode != "loading" || !running) {
-        finish(app, key, mode, init);
+        finish(app, key, mode);
         return;
     }
     host::ScenePtr overlay = buildLayoutScene(app, "Flipscene_black");
     if (!overlay) {
-        finish(app, key, mode, init);
+        warning(app, "switchScene: the transition layout Flipscene_black did not build");
+        finish(app, key, mode);
         return;
     }
     if (auto manager = animationManagerOf(overlay.get())) {
@@ -131,7 +139,7 @@ void continuation(App& app, const std::string& key, const std::string& mode, con
         app.director().scheduler().unschedule(*st.overlayTimer);
     }
     st.overlayTimer = app.director().scheduler().scheduleOnce(
-        [a, key, mode, init](double) {
+        [a, key, mode](double) {
             auto& s = a->state<SceneSwitchState>();
             s.overlayTimer.reset();
             if (s.loadingAnim) {
@@ -140,17 +148,12 @@ void continuation(App& app, const std::string& key, const std::string& mode, con
                 s.loadingAnim->stopAllActions();
                 host::forEachDescendant(*s.loadingAnim, [](host::Node& n) { n.stopAllActions(); });
             }
-            finish(*a, key, mode, init);
+            finish(*a, key, mode);
         },
         kBlackFadeSeconds);
 }
 
 } // namespace
-
-host::Size designSizeFor(const std::string& key)
-{
-    return isBattleScene(key) ? kBattleDesignSize : kDesignSize;
-}
 
 void switchScene(App& app, const std::string& key, SwitchOptions options)
 {
@@ -158,7 +161,7 @@ void switchScene(App& app, const std::string& key, SwitchOptions options)
     auto& director = app.director();
     host::ScenePtr running = currentScene(app);
     if (!running) {
-        finish(app, key, options.mode, options.init);
+        finish(app, key, options.mode);
         return;
     }
     if (!layoutOfScene(key)) {
@@ -173,7 +176,7 @@ void switchScene(App& app, const std::string& key, SwitchOptions options)
     running->runAction(host::Sequence::create(host::DelayTime::create(kTouchLockSeconds),
                                               host::CallFunc::create([touch] { touch->setEnabled(true); })));
     touch->setEnabled(false);
-    if (key == "LoadFlashScene" || leavingBattleOrResult(runningName)) {
+    if (hasFlag(key, kPurgeOnEnter) || hasFlag(runningName, kPurgeOnLeave)) {
         app.engine().textures.removeUnusedTextures();
         app.engine().spriteFrames.removeUnusedSpriteFrames();
     }
@@ -185,34 +188,32 @@ void switchScene(App& app, const std::string& key, SwitchOptions options)
         abandon(app, "the layout of " + key + " did not build");
         return;
     }
-    if (atGuideStep2(app) && runningName == "combatScene") {
-        setDesignSize(app, kBattleDesignSize);
+    if (atGuideStep2(app) && hasFlag(runningName, kGuideBattle)) {
+        setDesignSize(app, designSizeFor(runningName));
     }
     App* a = &app;
     const std::string mode = options.mode;
-    SceneInit init = options.init;
     if (options.sequenceManager) {
         auto fired = std::make_shared<bool>(false);
-        options.sequenceManager->setCompletedCallback([a, key, mode, init, fired](const std::string&) {
+        options.sequenceManager->setCompletedCallback([a, key, mode, fired](const std::string&) {
             if (*fired) {
                 return;
             }
             *fired = true;
-            continuation(*a, key, mode, init);
+            continuation(*a, key, mode);
         });
         if (!options.sequenceManager->runAnimationsForSequenceNamed(options.sequence)) {
             // A sequence that does not exist never ends: switch now rather than never.
             *fired = true;
-            continuation(app, key, mode, init);
+            continuation(app, key, mode);
         }
         return;
     }
     if (options.delay) {
-        director.scheduler().scheduleOnce([a, key, mode, init](double) { continuation(*a, key, mode, init); },
-                                          *options.delay);
+        director.scheduler().scheduleOnce([a, key, mode](double) { continuation(*a, key, mode); }, *options.delay);
         return;
     }
-    continuation(app, key, mode, init);
+    continuation(app, key, mode);
 }
 
 } // namespace app

@@ -2,7 +2,9 @@
 
 #include "app/application.h"
 #include "app/layout_binding.h"
-#include "app/scene_tables.h"
+#include "app/screen_registry.h"
+#include "host/engine/engine_services.h"
+#include "host/engine/director.h"
 
 namespace app {
 
@@ -48,16 +50,11 @@ std::shared_ptr<host::LayoutAnimationManager> animationManagerOf(const host::Nod
     if (sceneOrRoot == nullptr) {
         return nullptr;
     }
-    using Manager = std::shared_ptr<host::LayoutAnimationManager>;
-    if (const auto* m = sceneOrRoot->attachment<Manager>("animationManager")) {
-        return *m;
+    if (auto m = host::layoutAnimationManager(*sceneOrRoot)) {
+        return m;
     }
-    if (auto root = rootLayerOf(*sceneOrRoot)) {
-        if (const auto* m = root->attachment<Manager>("animationManager")) {
-            return *m;
-        }
-    }
-    return nullptr;
+    auto root = rootLayerOf(*sceneOrRoot);
+    return root ? host::layoutAnimationManager(*root) : nullptr;
 }
 
 host::NodePtr rootLayerOf(const host::Node& scene)

@@ -3,6 +3,8 @@
 #include "app/application.h"
 #include "data/win01b_data.h"
 #include "host/engine/sprite.h"
+#include "host/engine/engine_services.h"
+#include "host/engine/director.h"
 
 namespace app {
 

@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "data/value.h"
+#include "host/native/native_services.h"
 
 namespace app {
 

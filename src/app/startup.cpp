@@ -4,12 +4,19 @@
 #include "app/core_globals.h"
 #include "app/define.h"
 #include "app/error_hook.h"
-#include "app/hooks.h"
+#include "app/entry_points.h"
 #include "app/scene_fuc.h"
 #include "app/scene_id_stack.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_adapt.h"
+#include "app/screen_registry.h"
+#include "app/startup_entries.h"
+#include "data/settings_keys.h"
+#include "host/engine/director.h"
+#include "host/engine/layout_animation.h"
+#include "host/native/native_services.h"
+#include "host/store/settings_store.h"
 #include "host/native/memory_info.h"
 
 namespace app {
@@ -49,21 +56,20 @@ void globalModule(App& app)
     core.freshData = FreshData{};
     const long long figure = app.native().maxMemoryFigure();
     app.debug().echo("memAvailable  " + std::to_string(figure));
-    const long long platform = app.settings().getInteger(host::native::kPlatformKey, 0);
+    const long long platform = data::readInteger(app.settings(), data::kPlatform);
     core.bLowMem = lowMemoryFor(figure, platform);
 }
 
 void resourceCacheModule(App& app)
 {
-    app.state<ResourceCache>() = ResourceCache{};
+    app.makeState<ResourceCache>();
 }
 
 void sceneModule(App& app)
 {
-    app.state<SceneFuc>() = SceneFuc{};
-    app.state<SceneSwitchState>().MusicFiles.clear();
+    app.makeState<SceneFuc>();
     app.state<SceneSwitchState>().g_CurrMusicFileName.clear();
-    app.state<SceneIdStack>() = SceneIdStack{};
+    app.makeState<SceneIdStack>();
     // A name layouts may give a button that should do nothing.
     app.handlers().set("ButtonClickCallback", [](host::Node&) {});
 }
@@ -87,11 +93,12 @@ void showLoadingScene(App& app)
     initScreenAdapt(app);
     sceneNewReplaceAdpat(app, scene.get());
     app.state<CoreGlobals>().isShowLoadingOpenAnimation = true;
-    if (const auto& init = app.state<Hooks>().win01b_init) {
-        init();
-    } else {
-        app.debug().echo("win01b_init is not defined");
+    // The login screen's init, as a switch to "loadScene" would call it.
+    const auto init = app.state<ScreenRegistry>().initOf("loadScene");
+    if (!init) {
+        throw ScriptError("the login screen (loadScene) has no init");
     }
+    init(app, *scene);
 }
 
 void loaderTick(App& app)
@@ -105,11 +112,7 @@ void loaderTick(App& app)
             loader.tick.reset();
         }
         loader.ended = true;
-        if (const auto& enter = app.state<Hooks>().EnterGameScene) {
-            underErrorHook(app, enter);
-        } else {
-            app.debug().echo("EnterGameScene is not defined");
-        }
+        underErrorHook(app, [&] { callEntry<EnterGameScene>(app); });
         return;
     }
     for (int i = 0; i < 2; ++i) {
@@ -122,23 +125,17 @@ void loaderTick(App& app)
         }
     }
     if (loader.position >= last + 1) {
-        if (const auto& share = app.state<Hooks>().initSocialShare) {
-            underErrorHook(app, share);
-        } else {
-            app.debug().echo("initSocialShare is not defined");
-        }
+        underErrorHook(app, [&] { callEntry<InitSocialShare>(app); });
     }
-    if (const auto& progress = app.state<Hooks>().updateLoadingProgress) {
-        underErrorHook(app, [&] { progress(LoadingProgress::Step); });
-    }
+    underErrorHook(app, [&] { callEntry<UpdateLoadingProgress>(app, LoadingProgress::Step); });
 }
 
 } // namespace
 
 void initializeModule(App& app)
 {
-    app.state<SceneTable>() = SceneTable{};
-    app.state<ScreenAdaptTable>() = ScreenAdaptTable{};
+    app.makeState<SceneTable>();
+    app.makeState<ScreenAdaptTable>();
     app.state<CoreGlobals>().delayTime = 2;
     // The script runtime's collector tuning (pause 100, step multiplier 5000) has no counterpart:
     // memory is released as soon as the last holder lets go.

@@ -1,6 +1,7 @@
 #include "app/tips.h"
 
 #include "app/application.h"
+#include "app/error_hook.h"
 #include "app/layout_binding.h"
 #include "app/screen_adapt.h"
 #include "app/scene_table.h"
@@ -23,7 +24,7 @@ std::optional<Holder> buildHeld(App& app, const std::string& layout)
 {
     auto inst = buildLayout(app, layout);
     if (!inst || !inst->root) {
-        app.debug().echo("layout " + layout + " did not build");
+        warning(app, "layout " + layout + " did not build");
         return std::nullopt;
     }
     auto holder = host::Node::create();
@@ -157,7 +158,7 @@ std::shared_ptr<TutorialMask> yindaoMask(App& app, host::Scene& scene, const std
         } else {
             auto member = root ? root->getMember(std::get<std::string>(target)) : nullptr;
             if (!member) {
-                app.debug().echo("yindaoMask: no member " + std::get<std::string>(target));
+                warning(app, "yindaoMask: no member " + std::get<std::string>(target));
                 return nullptr;
             }
             box = getScreenBox(app, *member, *root);

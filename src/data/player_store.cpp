@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/player_store_fields.h"
-
 namespace data {
 
 using nlohmann::json;
@@ -24,8 +22,10 @@ enum Step : unsigned {
 template <class T>
 using Letters = std::map<std::string, std::vector<T>>;
 
+} // namespace
+
 // Everything a reply's result holds for the store, read and checked before anything changes.
-struct Delta {
+struct StoreDelta {
     std::optional<PlayerInfo> playerInfo;
     std::optional<json> playerMiniInfo;
 
@@ -50,6 +50,10 @@ struct Delta {
     std::optional<Letters<HeldCard>> equipCards;
 };
 
+namespace {
+
+using Delta = StoreDelta;
+
 // The field, or nothing when it is absent or null.
 const json* field(const json& result, const char* name)
 {
@@ -68,7 +72,7 @@ std::optional<std::string> readList(const json& result, const char* name, std::o
         return std::nullopt;
     }
     std::vector<Record> list;
-    if (auto e = detail::readRecordList(*j, name, list)) {
+    if (auto e = detail::readValue(*j, name, list)) {
         return e;
     }
     out = std::move(list);
@@ -113,7 +117,7 @@ std::optional<std::string> readLetters(const json& result, const char* name, std
         for (auto it = j->begin(); it != j->end(); ++it) {
             std::vector<Record> list;
             if (!it.value().is_null()) {
-                if (auto e = detail::readRecordList(it.value(), std::string(name) + "." + it.key(), list)) {
+                if (auto e = detail::readValue(it.value(), std::string(name) + "." + it.key(), list)) {
                     return e;
                 }
             }
@@ -139,7 +143,7 @@ std::optional<std::string> readDelta(const json& result, unsigned steps, Delta& 
                 return std::nullopt;
             }
             PlayerInfo info;
-            if (auto err = detail::readRecord(*j, "playerInfo", info)) {
+            if (auto err = detail::readValue(*j, "playerInfo", info)) {
                 return err;
             }
             d.playerInfo = std::move(info);
@@ -337,15 +341,8 @@ void applyEquipCards(Win01bData& s, const Delta& d)
     }
 }
 
-std::optional<std::string> update(Win01bData& s, EquipsDataInDb& equips, const json& result, unsigned steps)
+void apply(Win01bData& s, EquipsDataInDb& equips, const Delta& d, unsigned steps)
 {
-    if (!result.is_object()) {
-        return std::nullopt;
-    }
-    Delta d;
-    if (auto e = readDelta(result, steps, d)) {
-        return e;
-    }
     if (steps & kPlayerStep) {
         applyPlayer(s, d);
     }
@@ -364,10 +361,42 @@ std::optional<std::string> update(Win01bData& s, EquipsDataInDb& equips, const j
     if (steps & kEquipCardStep) {
         applyEquipCards(s, d);
     }
+}
+
+std::optional<std::string> update(Win01bData& s, EquipsDataInDb& equips, const json& result, unsigned steps)
+{
+    if (!result.is_object()) {
+        return std::nullopt;
+    }
+    Delta d;
+    if (auto e = readDelta(result, steps, d)) {
+        return e;
+    }
+    apply(s, equips, d, steps);
     return std::nullopt;
 }
 
 } // namespace
+
+Result<StoreUpdate> StoreUpdate::fromJsonValue(const json& result, const std::string& /*path*/)
+{
+    auto delta = std::make_shared<StoreDelta>();
+    if (result.is_object()) {
+        if (auto e = readDelta(result, kAllSteps, *delta)) {
+            return fail(*e);
+        }
+    }
+    StoreUpdate update;
+    update.delta_ = std::move(delta);
+    return update;
+}
+
+void updateDataCache(Win01bData& store, EquipsDataInDb& equips, const StoreUpdate& update)
+{
+    if (update.delta_) {
+        apply(store, equips, *update.delta_, kAllSteps);
+    }
+}
 
 std::optional<std::string> updateDataCache(Win01bData& store, EquipsDataInDb& equips, const json& result)
 {

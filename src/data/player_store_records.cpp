@@ -1,98 +1,12 @@
 #include "data/player_store_records.h"
 
-#include "data/player_store_fields.h"
-
 namespace data {
 
 using nlohmann::json;
 
-namespace {
-
-template <class Record>
-Result<Record> fromJson(const json& j, const std::string& path)
+std::vector<std::string_view> playerMiniInfoFields()
 {
-    Record r;
-    if (auto e = detail::readRecord(j, path, r)) {
-        return fail(*e);
-    }
-    return r;
-}
-
-} // namespace
-
-Result<PlayerInfo> playerInfoFromJson(const json& j, const std::string& path)
-{
-    return fromJson<PlayerInfo>(j, path);
-}
-Result<HeldCard> heldCardFromJson(const json& j, const std::string& path)
-{
-    return fromJson<HeldCard>(j, path);
-}
-Result<LineupCard> lineupCardFromJson(const json& j, const std::string& path)
-{
-    return fromJson<LineupCard>(j, path);
-}
-Result<LineupPlacement> lineupPlacementFromJson(const json& j, const std::string& path)
-{
-    return fromJson<LineupPlacement>(j, path);
-}
-Result<HeldItem> heldItemFromJson(const json& j, const std::string& path)
-{
-    return fromJson<HeldItem>(j, path);
-}
-Result<HeldEquip> heldEquipFromJson(const json& j, const std::string& path)
-{
-    return fromJson<HeldEquip>(j, path);
-}
-Result<HeldStone> heldStoneFromJson(const json& j, const std::string& path)
-{
-    return fromJson<HeldStone>(j, path);
-}
-Result<AreaRecord> areaRecordFromJson(const json& j, const std::string& path)
-{
-    return fromJson<AreaRecord>(j, path);
-}
-
-Result<std::vector<AreaRecord>> areaListFromJson(const json& j, const std::string& path)
-{
-    std::vector<AreaRecord> list;
-    if (auto e = detail::readRecordList(j, path, list)) {
-        return fail(*e);
-    }
-    return list;
-}
-
-json toJson(const PlayerInfo& r)
-{
-    return detail::writeRecord(r);
-}
-json toJson(const HeldCard& r)
-{
-    return detail::writeRecord(r);
-}
-json toJson(const LineupCard& r)
-{
-    return detail::writeRecord(r);
-}
-json toJson(const LineupPlacement& r)
-{
-    return detail::writeRecord(r);
-}
-json toJson(const HeldItem& r)
-{
-    return detail::writeRecord(r);
-}
-json toJson(const HeldEquip& r)
-{
-    return detail::writeRecord(r);
-}
-json toJson(const HeldStone& r)
-{
-    return detail::writeRecord(r);
-}
-json toJson(const AreaRecord& r)
-{
-    return detail::writeRecord(r);
+    return fieldNamesOf<PlayerInfo>([](auto& r, auto& v) { PlayerInfo::visitMiniInfo(r, v); });
 }
 
 std::optional<std::string> mergePlayerMiniInfo(PlayerInfo& info, const json& mini)
@@ -101,7 +15,8 @@ std::optional<std::string> mergePlayerMiniInfo(PlayerInfo& info, const json& min
         return "playerMiniInfo: expected a record, got " + detail::quote(mini);
     }
     json copied = json::object();
-    for (const char* name : kPlayerMiniInfoFields) {
+    for (std::string_view field : playerMiniInfoFields()) {
+        const std::string name(field);
         auto it = mini.find(name);
         if (it == mini.end() || it->is_null() || (it->is_boolean() && !it->get<bool>())) {
             continue;
@@ -110,7 +25,7 @@ std::optional<std::string> mergePlayerMiniInfo(PlayerInfo& info, const json& min
     }
     PlayerInfo merged = info;
     detail::FieldReader reader(copied, "playerMiniInfo", /*keepExtra=*/false);
-    PlayerInfo::visit(merged, reader);
+    PlayerInfo::visitMiniInfo(merged, reader);
     if (reader.failed()) {
         return reader.error();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The server's records of the player and of what the player owns, as the player store holds
-// them. Each converts from and to JSON: numbers may arrive as numeric text, and fields a record
-// does not know are kept in `extra` and written back unchanged.
+// them. Each converts from and to JSON with data::fromJson<T> / data::toJson (json_record.h):
+// numbers may arrive as numeric text, and fields a record does not know are kept in `extra` and
+// written back unchanged.
 
 #include <map>
 #include <optional>
@@ -10,13 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/value.h"
+#include "data/json_record.h"
 
 namespace data {
 
 // The player record. A reply's `playerInfo` replaces it whole; `playerMiniInfo` overwrites the
-// fields listed in kPlayerMiniInfoFields.
+// fields of `visitMiniInfo`. The team mode's seats live in its own state (app/team_mode_state.h).
 struct PlayerInfo {
+    static constexpr std::string_view kJsonName = "playerInfo";
+
     long long userId = 0;
     std::optional<std::string> userId_Str; // the id as text; the reply filter compares with it
     std::string platformUserId;
@@ -54,11 +57,6 @@ struct PlayerInfo {
     long long registerTime = 0;
     std::string inviteCode;
     std::string invitedCode;
-    // Kept here by the team-mode screens.
-    std::optional<long long> retCode;
-    std::optional<long long> myIDPos;
-    std::optional<long long> myPos1;
-    std::optional<long long> myPos2;
     nlohmann::json extra = nlohmann::json::object();
 
     template <class Self, class V>
@@ -66,59 +64,57 @@ struct PlayerInfo {
     {
         v("userId", s.userId);
         v("userId_Str", s.userId_Str);
+        v("registerTime", s.registerTime);
+        v("equipLimit", s.equipLimit);
+        visitMiniInfo(s, v);
+    }
+
+    // The fields a `playerMiniInfo` copies over the record, in the order they are copied.
+    template <class Self, class V>
+    static void visitMiniInfo(Self& s, V& v)
+    {
         v("platformUserId", s.platformUserId);
         v("nickName", s.nickName);
         v("gender", s.gender);
-        v("level", s.level);
         v("exp", s.exp);
-        v("vipLevel", s.vipLevel);
-        v("guideStep", s.guideStep);
+        v("level", s.level);
         v("money", s.money);
         v("gold", s.gold);
         v("soul", s.soul);
         v("friendPoint", s.friendPoint);
-        v("honour", s.honour);
-        v("totalGold", s.totalGold);
-        v("totalConsume", s.totalConsume);
         v("power", s.power);
-        v("powerMax", s.powerMax);
-        v("recentRisePower", s.recentRisePower);
         v("spirit", s.spirit);
+        v("honour", s.honour);
+        v("powerMax", s.powerMax);
         v("spiritMax", s.spiritMax);
-        v("cardsLimit", s.cardsLimit);
-        v("cardsBuyLimit", s.cardsBuyLimit);
+        v("friendMax", s.friendMax);
+        v("vipLevel", s.vipLevel);
         v("bagsLimit", s.bagsLimit);
         v("bagsBuyLimit", s.bagsBuyLimit);
+        v("cardsLimit", s.cardsLimit);
+        v("cardsBuyLimit", s.cardsBuyLimit);
         v("fateLimit", s.fateLimit);
         v("fateBuyLimit", s.fateBuyLimit);
-        v("equipLimit", s.equipLimit);
-        v("equipBuyLimit", s.equipBuyLimit);
-        v("friendMax", s.friendMax);
-        v("cumulative", s.cumulative);
         v("continuous", s.continuous);
-        v("fcEver", s.fcEver);
-        v("arenaChapNum", s.arenaChapNum);
-        v("registerTime", s.registerTime);
+        v("cumulative", s.cumulative);
+        v("totalGold", s.totalGold);
+        v("totalConsume", s.totalConsume);
         v("inviteCode", s.inviteCode);
         v("invitedCode", s.invitedCode);
-        v("retCode", s.retCode);
-        v("myIDPos", s.myIDPos);
-        v("myPos1", s.myPos1);
-        v("myPos2", s.myPos2);
+        v("guideStep", s.guideStep);
+        v("recentRisePower", s.recentRisePower);
+        v("arenaChapNum", s.arenaChapNum);
+        v("equipBuyLimit", s.equipBuyLimit);
+        v("fcEver", s.fcEver);
     }
 };
 
 // The fields a `playerMiniInfo` copies over the player record, in the order they are copied.
-inline constexpr const char* kPlayerMiniInfoFields[] = {
-    "platformUserId", "nickName",      "gender",      "exp",          "level",      "money",
-    "gold",           "soul",          "friendPoint", "power",        "spirit",     "honour",
-    "powerMax",       "spiritMax",     "friendMax",   "vipLevel",     "bagsLimit",  "bagsBuyLimit",
-    "cardsLimit",     "cardsBuyLimit", "fateLimit",   "fateBuyLimit", "continuous", "cumulative",
-    "totalGold",      "totalConsume",  "inviteCode",  "invitedCode",  "guideStep",  "recentRisePower",
-    "arenaChapNum",   "equipBuyLimit", "fcEver"};
+std::vector<std::string_view> playerMiniInfoFields();
 
 // One owned card.
 struct HeldCard {
+    static constexpr std::string_view kJsonName = "heldCard";
     long long id = 0;
     long long cardCode = 0; // its first five digits are the family
     long long lvl = 0;
@@ -159,6 +155,7 @@ struct HeldCard {
 // A fighting card of a line-up as the server sent it for that line-up: its figures are the ones
 // the battles take.
 struct LineupCard : HeldCard {
+    static constexpr std::string_view kJsonName = "lineupCard";
     std::optional<long long> position;
 
     template <class Self, class V>
@@ -171,6 +168,7 @@ struct LineupCard : HeldCard {
 
 // Where a card stands: line-up letter and position (above 4 a fate slot).
 struct LineupPlacement {
+    static constexpr std::string_view kJsonName = "lineupPlacement";
     long long hid = 0;
     std::string rank;
     long long position = 0;
@@ -188,6 +186,7 @@ struct LineupPlacement {
 // One owned item stack. The older fields the item view copies (Attri, StrengthLv ...) stay in
 // `extra` when a server sends them.
 struct HeldItem {
+    static constexpr std::string_view kJsonName = "heldItem";
     long long id = 0;
     long long itemCode = 0;
     long long num = 0;
@@ -207,6 +206,7 @@ struct HeldItem {
 
 // One owned equipment piece.
 struct HeldEquip {
+    static constexpr std::string_view kJsonName = "heldEquip";
     long long id = 0;
     long long code = 0;
     long long level = 0;    // strengthening level
@@ -232,6 +232,7 @@ struct HeldEquip {
 
 // One owned gem.
 struct HeldStone {
+    static constexpr std::string_view kJsonName = "heldStone";
     long long id = 0;
     long long code = 0;
     long long position = 0;  // fighting position whose equipment holds it; 0 when not set
@@ -257,6 +258,7 @@ struct HeldStone {
 
 // An area of the login replies' area list.
 struct AreaRecord {
+    static constexpr std::string_view kJsonName = "area";
     long long areaId = 0;
     std::string areaName;
     std::string areaHost;
@@ -274,26 +276,6 @@ struct AreaRecord {
         v("areaState", s.areaState);
     }
 };
-
-// JSON conversion. Errors name the record and the field ("card.lvl: expected a whole number").
-Result<PlayerInfo> playerInfoFromJson(const nlohmann::json& j, const std::string& path = "playerInfo");
-Result<HeldCard> heldCardFromJson(const nlohmann::json& j, const std::string& path = "heldCard");
-Result<LineupCard> lineupCardFromJson(const nlohmann::json& j, const std::string& path = "lineupCard");
-Result<LineupPlacement> lineupPlacementFromJson(const nlohmann::json& j, const std::string& path = "lineupPlacement");
-Result<HeldItem> heldItemFromJson(const nlohmann::json& j, const std::string& path = "heldItem");
-Result<HeldEquip> heldEquipFromJson(const nlohmann::json& j, const std::string& path = "heldEquip");
-Result<HeldStone> heldStoneFromJson(const nlohmann::json& j, const std::string& path = "heldStone");
-Result<AreaRecord> areaRecordFromJson(const nlohmann::json& j, const std::string& path = "area");
-Result<std::vector<AreaRecord>> areaListFromJson(const nlohmann::json& j, const std::string& path = "serverInfo");
-
-nlohmann::json toJson(const PlayerInfo& r);
-nlohmann::json toJson(const HeldCard& r);
-nlohmann::json toJson(const LineupCard& r);
-nlohmann::json toJson(const LineupPlacement& r);
-nlohmann::json toJson(const HeldItem& r);
-nlohmann::json toJson(const HeldEquip& r);
-nlohmann::json toJson(const HeldStone& r);
-nlohmann::json toJson(const AreaRecord& r);
 
 // Copies the `playerMiniInfo` fields that are present with a value other than null or false
 // (0 and "" count) over `info`. Nothing changes when one of them cannot be converted.

@@ -4,7 +4,6 @@
 // (firstDeclaration); logging out rebuilds it (dofilewin01b); replies fill it (player_store.h).
 
 #include <array>
-#include <functional>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -12,11 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "data/player_store_records.h"
 #include "host/engine/geometry.h"
-#include "host/engine/node.h"
 
 namespace data {
 
@@ -60,32 +56,21 @@ struct MusicTable {
     static MusicTable rebuilt();
 };
 
-// A default-made store is the login module's first declaration.
+// The player store: what one login holds of the player, as typed records. A default-made store is
+// the login module's first declaration. What is not the player's lives elsewhere: the login key
+// and server addresses in the session (app/session.h), the team mode's seats and shared random
+// generator in its own state (app/team_mode_state.h), a screen's nodes and reply data in that
+// screen's visit state (app/screen_state.h).
 struct Win01bData {
-    // A team battle's shared generator: (whole number wanted, low, high) -> the draw.
-    using SharedRandom = std::function<double(bool whole, double low, double high)>;
-
-    double freshGuidershowTime = -1;
-    std::optional<bool> isLogin; // absent in the first declaration; true after a role login
+    double freshGuidershowTime = -1; // carries no behaviour
+    std::optional<bool> isLogin;     // absent in the first declaration; true after a role login
     bool isautoFight = false;
     bool isfirstyiwanchouka = false;
-    long long timeId = 0;
-    nlohmann::json ServerInfor = nlohmann::json::object();
+    long long timeId = 0;               // stays 0
     std::vector<AreaRecord> serverInfo; // the area list of the login replies
-    nlohmann::json result = nlohmann::json::object();
-    nlohmann::json TeamList = nlohmann::json::object();
-    nlohmann::json newFriendList = nlohmann::json::array();
-    std::optional<nlohmann::json> lastServerIdTab = nlohmann::json::array(); // first declaration only
+    // Ids of the recently used areas; the first declaration has an empty list, the rebuild none.
+    std::optional<std::vector<long long>> lastServerIdTab = std::vector<long long>{};
     MusicTable Music_Table = MusicTable::boot();
-
-    // Login flow.
-    std::string playerKey;      // the login key sent with every game request; never logged
-    bool switchAccount = false; // set by a logout: the login screen skips its automatic login once
-    host::WeakNodePtr tempgameLayer;
-    host::WeakNodePtr loading; // the loading layer while it is up
-    double loadpro = 0;
-    double loadTotal = 0;
-    SharedRandom netCRD;
 
     // Filled from replies (player_store.h).
     std::optional<PlayerInfo> playerInfo;
@@ -101,9 +86,6 @@ struct Win01bData {
     std::map<long long, HeldItem> playerHoldItemInfo;
     long long itemsize = 0;
     std::map<long long, HeldStone> playerHoldStoneInfo;
-
-    // Replies screens keep in the store under their own names (towerInfo, marketSecretInfo ...).
-    nlohmann::json cache = nlohmann::json::object();
 
     // The tutorial step reached, or nothing before the first player record.
     std::optional<long long> guideStep() const

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "data/settings_keys.h"
+
 namespace data {
 
 AccountPsw getAccountPsw(const host::store::ProtectedStore& secrets)
 {
-    return {secrets.get(kAccountNameKey).value_or(""), secrets.get(kPasswordKey).value_or("")};
+    return {readSecret(secrets, kAccountName).value_or(""), readSecret(secrets, kPassword).value_or("")};
 }
 
 std::string getCardDesc(const Repository& repository, const Record& card)

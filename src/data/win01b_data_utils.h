@@ -16,12 +16,6 @@
 
 namespace data {
 
-// Protected-store keys of the saved credentials and the login key.
-inline constexpr std::string_view kAccountNameKey = "AccountName";
-inline constexpr std::string_view kPasswordKey = "Password";
-inline constexpr std::string_view kAccessTokenKey = "accessToken";
-inline constexpr std::string_view kLoginKeyKey = "key";
-
 struct AccountPsw {
     std::string accountName;
     std::string password; // never logged

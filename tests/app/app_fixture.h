@@ -12,10 +12,18 @@
 #include <nlohmann/json.hpp>
 
 #include "app/application.h"
+#include "app/entry_points.h"
+#include "app/host_parts.h"
 #include "app/module_list.h"
 #include "app/startup.h"
 #include "host/backend/headless/headless_backend.h"
+#include "host/engine/director.h"
+#include "host/engine/engine_services.h"
+#include "host/engine/layout.h"
 #include "host/engine/node.h"
+#include "host/native/native_services.h"
+#include "host/store/protected_store.h"
+#include "host/store/settings_store.h"
 #include "host/net/scripted_http_client.h"
 #include "host/net/scripted_tcp_client.h"
 

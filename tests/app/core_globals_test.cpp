@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/core_globals.h"
+#include "app/team_mode_state.h"
 #include "app/win01b_data.h"
 #include "app_fixture.h"
 
@@ -101,7 +102,7 @@ TEST(GetNetRD, DelegatesToTheSharedGeneratorWithItsArguments)
     apptest::AppHarness h;
     auto& a = h.app();
     std::vector<std::tuple<bool, double, double>> calls;
-    a.state<app::Win01bData>().netCRD = [&](bool whole, double lo, double hi) {
+    a.state<app::TeamModeState>().netCRD = [&](bool whole, double lo, double hi) {
         calls.emplace_back(whole, lo, hi);
         return whole ? hi : 0.25;
     };

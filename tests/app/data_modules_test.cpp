@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/data_modules.h"
-#include "app/hooks.h"
+#include "app/entry_points.h"
+#include "app/startup_entries.h"
 #include "app_fixture.h"
 #include "data/translate.h"
 #include "data/word_filter.h"
@@ -20,9 +21,9 @@ TEST(DataModules, StartUpLoadsTextsAndTheTablesReachLoginToGame)
 
     int steps = 0;
     int entered = 0;
-    auto& hooks = h.app().state<app::Hooks>();
-    hooks.updateLoadingProgress = [&](app::LoadingProgress) { ++steps; };
-    hooks.LoginToGame = [&] { ++entered; };
+    auto& entries = h.app().entries();
+    entries.define<app::UpdateLoadingProgress>([&](app::LoadingProgress) { ++steps; });
+    entries.define<app::LoginToGame>([&] { ++entered; });
     auto& repository = h.app().state<app::RepositoryState>().repository;
     ASSERT_EQ(repository.load(), std::nullopt);
     ASSERT_TRUE(h.runUntil([&] { return entered > 0; }, 200));

@@ -3,6 +3,7 @@
 #include "app/error_hook.h"
 #include "app/scene_switch.h"
 #include "app/tips.h"
+#include "data/settings_keys.h"
 #include "app_fixture.h"
 #include "host/engine/label.h"
 
@@ -32,7 +33,7 @@ TEST(ErrorHook, WithoutDebugItOnlyWritesTheDebugOutput)
     EXPECT_EQ(h.debugLines(),
               (std::vector<std::string>{std::string(40, '-'), "something broke", "trace line", std::string(40, '-')}));
     EXPECT_EQ(tipsShowing(h, "something broke"), 0);
-    EXPECT_FALSE(h.app().settings().has(app::kLastErrorKey));
+    EXPECT_FALSE(h.app().settings().has(data::kLastScriptError.key));
 }
 
 TEST(ErrorHook, InDebugTheSameErrorShowsOnceUntilTheNextSwitch)
@@ -45,7 +46,7 @@ TEST(ErrorHook, InDebugTheSameErrorShowsOnceUntilTheNextSwitch)
     app::errorHook(h.app(), "boom");
     app::errorHook(h.app(), "boom");
     EXPECT_EQ(tipsShowing(h, "boom"), 1);
-    EXPECT_EQ(h.app().settings().getString(app::kLastErrorKey), "boom");
+    EXPECT_EQ(h.app().settings().getString(data::kLastScriptError.key), "boom");
     // Another error shows; the first stays remembered no more.
     app::errorHook(h.app(), "other");
     EXPECT_EQ(tipsShowing(h, "other"), 1);
@@ -57,7 +58,7 @@ TEST(ErrorHook, InDebugTheSameErrorShowsOnceUntilTheNextSwitch)
 
     app::switchScene(h.app(), "homeScene");
     h.frames(2); // the new scene's first frame clears the stored error
-    EXPECT_FALSE(h.app().settings().has(app::kLastErrorKey));
+    EXPECT_FALSE(h.app().settings().has(data::kLastScriptError.key));
     app::errorHook(h.app(), "other");
     EXPECT_EQ(tipsShowing(h, "other"), 1);
 }

@@ -1,5 +1,6 @@
 // Builds every layout the game ships, at three frame sizes, with the game's binder: a malformed
-// layout, or a button name that no module defines, fails here.
+// layout, a button name that no module defines, or a layout that lacks a member its screen's code
+// asks for (declared in the screen registry) fails here.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <set>
 
 #include "app/layout_binding.h"
+#include "app/screen_registry.h"
 #include "app/screen_adapt.h"
 #include "app_fixture.h"
 
@@ -58,6 +60,22 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
             auto scene = host::Scene::create();
             scene->addChild(inst->root);
             app::sceneNewReplaceAdpat(h.app(), scene.get());
+        }
+    }
+}
+
+TEST(LayoutSweep, EveryLayoutHasTheMembersItsCodeAsksFor)
+{
+    apptest::AppHarness h;
+    ASSERT_FALSE(h.startUp().failedModule);
+    const auto declared = app::declaredLayoutMembers();
+    ASSERT_FALSE(declared.empty());
+    for (const auto& [layout, members] : declared) {
+        auto inst = app::buildLayout(h.app(), std::string(layout));
+        ASSERT_TRUE(inst) << "layout " << layout << " does not build";
+        for (auto member : members) {
+            EXPECT_TRUE(inst->root->getMember(std::string(member)))
+                << "layout " << layout << " lacks the member \"" << member << "\" its code asks for";
         }
     }
 }

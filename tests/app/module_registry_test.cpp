@@ -17,6 +17,18 @@ TEST(ModuleRegistry, ExecRunsOnceAndRecordsEveryCall)
     EXPECT_EQ(r.recordedKeys(), (std::vector<std::string>{"scripts/define", "scripts/define", "scripts/define"}));
 }
 
+TEST(ModuleRegistry, ADuplicateNameIsRefusedInEveryBuild)
+{
+    app::ModuleRegistry r;
+    r.add("define", [] {});
+    try {
+        r.add("define", [] {});
+        FAIL() << "expected an error";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "module registered twice: define");
+    }
+}
+
 TEST(ModuleRegistry, AModuleThatRaisesIsNotLoadedAndRunsAgainWhenAsked)
 {
     app::ModuleRegistry r;

@@ -5,7 +5,7 @@
 #include "app/scene_id_stack.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
-#include "app/scene_tables.h"
+#include "app/screen_registry.h"
 #include "app/screen_adapt.h"
 #include "app/win01b_data.h"
 #include "app_fixture.h"
@@ -35,12 +35,15 @@ struct SwitchHarness : AppHarness {
     explicit SwitchHarness(apptest::HarnessOptions o = withScreens()) : AppHarness(std::move(o)) { startUp(); }
 
     int inits = 0;
+    // Stands in the key's screen init (screens are not built yet).
+    void setInit(const std::string& key, std::function<void(host::Scene&)> init)
+    {
+        app().state<app::ScreenRegistry>().setInit(key, [init](app::App&, host::Scene& s) { init(s); });
+    }
     // Switches, runs the frame that puts the new scene in place and its first frame.
     void go(const std::string& key, app::SwitchOptions options = {})
     {
-        if (!options.init) {
-            options.init = [this](host::Scene&) { ++inits; };
-        }
+        setInit(key, [this](host::Scene&) { ++inits; });
         app::switchScene(app(), key, std::move(options));
         frames(2);
     }
@@ -98,8 +101,8 @@ TEST(SceneSwitch, MusicOfAKeyStartsOnlyWhenItChanges)
     auto* audio = dynamic_cast<host::RecordingAudioEngine*>(&h.app().audio());
     ASSERT_NE(audio, nullptr);
     auto& st = h.app().state<app::SceneSwitchState>();
-    st.MusicFiles["homeScene"] = {"music/music_main.mp3", true};
-    st.MusicFiles["mapScene"] = {"music/music_main.mp3", true};
+    h.app().state<app::ScreenRegistry>().setMusic("homeScene", "music/music_main.mp3", true);
+    h.app().state<app::ScreenRegistry>().setMusic("mapScene", "music/music_main.mp3", true);
     audio->clearCalls();
     h.go("homeScene");
     EXPECT_EQ(st.g_CurrMusicFileName, "music/music_main.mp3");
@@ -178,7 +181,7 @@ TEST(SceneSwitch, DelayedSwitchRunsOnce)
     app::SwitchOptions o;
     o.delay = 0.2;
     int inits = 0;
-    o.init = [&](host::Scene&) { ++inits; };
+    h.setInit("modeScene", [&](host::Scene&) { ++inits; });
     app::switchScene(h.app(), "modeScene", o);
     h.advance(0.1);
     EXPECT_EQ(inits, 0);
@@ -200,7 +203,7 @@ TEST(SceneSwitch, AnInitThatRaisesIsReportedAndTheSwitchStillSettles)
         h.go("homeScene");
         app::SwitchOptions o;
         o.delay = delay;
-        o.init = [](host::Scene&) { throw app::ScriptError("init broke"); };
+        h.setInit("modeScene", [](host::Scene&) { throw app::ScriptError("init broke"); });
         EXPECT_NO_THROW({
             app::switchScene(h.app(), "modeScene", o);
             h.advance(0.5);

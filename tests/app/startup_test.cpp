@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "app/core_globals.h"
-#include "app/hooks.h"
+#include "app/entry_points.h"
+#include "app/login_stand_in.h"
+#include "app/screen_state.h"
+#include "app/startup_entries.h"
 #include "app/scene_table.h"
 #include "app/screen_adapt.h"
 #include "app/startup.h"
@@ -52,8 +55,10 @@ TEST(Startup, RunsTheCoreModulesInOrderThenShowsTheLoadingScene)
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->runningSequenceName(), "bgAnime");
     EXPECT_TRUE(h.app().state<app::ScreenAdaptTable>().ready);
-    // win01b_init took the login layer.
-    EXPECT_EQ(h.app().state<app::Win01bData>().tempgameLayer.lock(), app::rootLayerOf(*scene));
+    // win01b_init took the login layer into the screen's visit state.
+    auto* visit = app::visitState<app::LoginVisit>(scene.get());
+    ASSERT_NE(visit, nullptr);
+    EXPECT_EQ(visit->tempgameLayer.lock(), app::rootLayerOf(*scene));
     EXPECT_TRUE(h.app().state<app::CoreGlobals>().isShowLoadingOpenAnimation);
 }
 
@@ -134,16 +139,16 @@ void standInModules(AppHarness& h, LoaderCounts& c)
             });
         }
     }
-    auto& hooks = h.app().state<app::Hooks>();
-    hooks.updateLoadingProgress = [&c](app::LoadingProgress p) {
+    auto& entries = h.app().entries();
+    entries.define<app::UpdateLoadingProgress>([&c](app::LoadingProgress p) {
         EXPECT_EQ(p, app::LoadingProgress::Step);
         ++c.progress;
-    };
-    hooks.EnterGameScene = [&c] { ++c.enter; };
-    hooks.initSocialShare = [&c, &h] {
+    });
+    entries.define<app::EnterGameScene>([&c] { ++c.enter; });
+    entries.define<app::InitSocialShare>([&c, &h] {
         ++c.share;
         c.shareAtTick = h.app().state<app::ModuleLoader>().ticks;
-    };
+    });
 }
 
 apptest::HarnessOptions bareModules()
@@ -208,8 +213,8 @@ TEST(ModuleLoader, TheLoginModulesLoginToGameStartsIt)
     h.startUp();
     LoaderCounts c;
     standInModules(h, c);
-    ASSERT_TRUE(h.app().state<app::Hooks>().LoginToGame);
-    h.app().state<app::Hooks>().LoginToGame();
+    ASSERT_TRUE(h.app().entries().find<app::LoginToGame>());
+    app::callEntry<app::LoginToGame>(h.app());
     h.frames(25);
     EXPECT_EQ(c.order.front(), "NetAbstract");
     EXPECT_EQ(c.progress, 17);

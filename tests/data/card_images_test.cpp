@@ -7,7 +7,7 @@
 
 #include "data/card_images.h"
 #include "data/item_icons.h"
-#include "host/engine/test_sprites_support.h"
+#include "host/engine/sprites_test_support.h"
 #include "view_test_support.h"
 
 namespace data {

@@ -9,7 +9,7 @@
 #include "data/win01b_data.h"
 #include "host/engine/engine_services.h"
 #include "host/engine/label.h"
-#include "host/engine/test_sprites_support.h"
+#include "host/engine/sprites_test_support.h"
 #include "view_test_support.h"
 
 namespace data {

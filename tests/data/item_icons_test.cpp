@@ -5,7 +5,7 @@
 
 #include "data/item_icons.h"
 #include "host/engine/engine_services.h"
-#include "host/engine/test_sprites_support.h"
+#include "host/engine/sprites_test_support.h"
 #include "view_test_support.h"
 
 namespace data {

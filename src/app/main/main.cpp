@@ -15,7 +15,8 @@
 
 #include "app/application.h"
 #include "app/error_hook.h"
-#include "app/http_request.h"
+#include "app/host_parts.h"
+#include "app/session.h"
 #include "app/module_list.h"
 #include "app/screen_listing.h"
 #include "app/startup.h"
@@ -23,7 +24,11 @@
 #include "host/backend/headless/headless_backend.h"
 #include "host/backend/sdl/sdl_game.h"
 #include "host/backend/sdl/sdl_mixer_audio.h"
+#include "host/engine/director.h"
+#include "host/native/native_services.h"
+#include "host/store/settings_store.h"
 #include "host/store/data_dir.h"
+#include "host/util/number_text.h"
 
 namespace {
 
@@ -75,17 +80,11 @@ std::optional<std::pair<std::string, int>> parseServer(const std::string& text)
     if (colon == std::string::npos || colon == 0) {
         return std::nullopt;
     }
-    try {
-        std::size_t used = 0;
-        const std::string port = text.substr(colon + 1);
-        const int p = std::stoi(port, &used);
-        if (used != port.size() || p <= 0 || p > 65535) {
-            return std::nullopt;
-        }
-        return std::pair{text.substr(0, colon), p};
-    } catch (const std::exception&) {
+    const auto port = host::parseNumber<int>(std::string_view(text).substr(colon + 1));
+    if (!port || *port <= 0 || *port > 65535) {
         return std::nullopt;
     }
+    return std::pair{text.substr(0, colon), *port};
 }
 
 std::optional<host::Size> parseFrameSize(const std::string& text)
@@ -94,21 +93,13 @@ std::optional<host::Size> parseFrameSize(const std::string& text)
     if (x == std::string::npos) {
         return std::nullopt;
     }
-    try {
-        std::size_t used = 0;
-        const double w = std::stod(text.substr(0, x), &used);
-        if (used != x) {
-            return std::nullopt;
-        }
-        const std::string rest = text.substr(x + 1);
-        const double h = std::stod(rest, &used);
-        if (used != rest.size() || w <= 0 || h <= 0) {
-            return std::nullopt;
-        }
-        return host::Size{w, h};
-    } catch (const std::exception&) {
+    const std::string_view all(text);
+    const auto w = host::parseNumber<double>(all.substr(0, x));
+    const auto h = host::parseNumber<double>(all.substr(x + 1));
+    if (!w || !h || *w <= 0 || *h <= 0) {
         return std::nullopt;
     }
+    return host::Size{*w, *h};
 }
 
 std::filesystem::path defaultResDir()
@@ -183,7 +174,7 @@ int main(int argc, char** argv)
             parts.audio = std::make_unique<host::SdlMixerAudioEngine>(resDir);
         }
         app::App game(options, std::move(parts));
-        game.state<app::ServerAddress>().PlatformSeverIp = platformAddress;
+        game.state<app::Session>().PlatformSeverIp = platformAddress;
         app::registerModules(game);
         const auto started = app::runStartup(game);
         if (started.failedModule) {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "host/engine/clock.h"
+#include "host/util/clock.h"
 #include "host/engine/texture.h"
 
 namespace host {

@@ -8,6 +8,7 @@
 #include "host/engine/json_util.h"
 #include "host/engine/text_metrics.h"
 #include "host/engine/texture.h"
+#include "host/util/number_text.h"
 
 namespace host {
 
@@ -55,12 +56,8 @@ std::optional<double> fntInfoSize(const std::string& text)
         if (at == std::string::npos) {
             return std::nullopt;
         }
-        try {
-            const double v = std::fabs(std::stod(line.substr(at + 6)));
-            return v > 0 ? std::optional<double>(v) : std::nullopt;
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
+        const auto v = parseLeadingNumber<double>(std::string_view(line).substr(at + 6));
+        return v && std::fabs(*v) > 0 ? std::optional<double>(std::fabs(*v)) : std::nullopt;
     }
     return std::nullopt;
 }

@@ -40,6 +40,11 @@ private:
     std::map<std::string, NamedHandler> handlers_;
 };
 
+// The animation manager the layout reader attaches to every layout root it builds; null for a
+// node that is no layout root.
+std::shared_ptr<LayoutAnimationManager> layoutAnimationManager(const Node& root);
+void attachLayoutAnimationManager(Node& root, const std::shared_ptr<LayoutAnimationManager>& manager);
+
 // The three binding hooks a layout calls while it is built. Each answers whether it handled the
 // binding; the default binder stores members on the owner and binds handlers from a registry.
 class LayoutBinder {

@@ -479,7 +479,7 @@ std::optional<LayoutInstance> LayoutReader::build(const LayoutDocument& doc, Nod
             }
         }
     }
-    inst.root->setAttachment("animationManager", inst.animationManager);
+    attachLayoutAnimationManager(*inst.root, inst.animationManager);
     std::weak_ptr<LayoutAnimationManager> weakMgr = inst.animationManager;
     inst.root->scheduleUpdate([weakMgr](double dt) {
         if (auto m = weakMgr.lock()) {
@@ -490,6 +490,21 @@ std::optional<LayoutInstance> LayoutReader::build(const LayoutDocument& doc, Nod
         inst.animationManager->runAnimationsForSequenceNamed(doc.autoPlay);
     }
     return inst;
+}
+
+namespace {
+constexpr const char* kAnimationManagerAttachment = "layout.animationManager";
+} // namespace
+
+std::shared_ptr<LayoutAnimationManager> layoutAnimationManager(const Node& root)
+{
+    const auto* m = root.attachment<std::shared_ptr<LayoutAnimationManager>>(kAnimationManagerAttachment);
+    return m != nullptr ? *m : nullptr;
+}
+
+void attachLayoutAnimationManager(Node& root, const std::shared_ptr<LayoutAnimationManager>& manager)
+{
+    root.setAttachment(kAnimationManagerAttachment, manager);
 }
 
 } // namespace host

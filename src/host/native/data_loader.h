@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/engine/clock.h"
+#include "host/util/clock.h"
 #include "host/native/data_file.h"
 
 namespace host::native {

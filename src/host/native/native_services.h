@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "host/engine/clock.h"
+#include "host/util/clock.h"
 #include "host/native/analytics.h"
 #include "host/native/app_events.h"
 #include "host/native/channel_bridge.h"

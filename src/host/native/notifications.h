@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/engine/clock.h"
+#include "host/util/clock.h"
 
 namespace host::native {
 

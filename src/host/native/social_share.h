@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/engine/clock.h"
+#include "host/util/clock.h"
 
 namespace host::native {
 

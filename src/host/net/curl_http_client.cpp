@@ -5,6 +5,8 @@
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
 
+#include "host/util/percent_encode.h"
+
 namespace host::net {
 
 struct CurlHttpClient::Transfer {
@@ -42,28 +44,16 @@ std::size_t CurlHttpClient::collectBody(char* data, std::size_t size, std::size_
 
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
-
 // URLs are sent as built, except for the few bytes that cannot stand in a request line at all
 // (controls, space) and a '#' in the query, which would cut the rest off as a fragment. Those are
 // percent-encoded, which every server decodes back to the same text.
 std::string requestTarget(std::string_view url)
 {
-    std::string out;
-    out.reserve(url.size());
-    bool inQuery = false;
-    for (const char c : url) {
+    return host::percentEncode(url, [inQuery = false](char c) mutable {
         const auto byte = static_cast<unsigned char>(c);
         inQuery = inQuery || c == '?';
-        if (byte <= 0x20 || byte == 0x7F || (c == '#' && inQuery)) {
-            out.push_back('%');
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0x0F]);
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
+        return byte <= 0x20 || byte == 0x7F || (c == '#' && inQuery);
+    });
 }
 
 HttpReply failure(std::string requestCode, HttpOutcome outcome, std::string error)

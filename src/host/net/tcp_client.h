@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/engine/clock.h"
+#include "host/util/clock.h"
 
 namespace host::net {
 

@@ -8,7 +8,7 @@
 
 #include "devserver/envelope.h"
 #include "devserver/server.h"
-#include "test_support.h"
+#include "devserver_test_support.h"
 
 namespace devserver {
 namespace {

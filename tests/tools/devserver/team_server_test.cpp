@@ -4,7 +4,7 @@
 
 #include "devserver/server.h"
 #include "devserver/team_login.h"
-#include "test_support.h"
+#include "devserver_test_support.h"
 
 namespace devserver {
 namespace {

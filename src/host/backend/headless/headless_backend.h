@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "host/engine/clock.h"
+#include "host/util/clock.h"
 #include "host/engine/director.h"
 
 namespace host {

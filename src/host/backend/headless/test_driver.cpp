@@ -6,6 +6,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/rich_text.h"
 #include "host/engine/text_field.h"
+#include "host/util/number_text.h"
 
 namespace host {
 
@@ -129,11 +130,11 @@ NodePtr TestDriver::findByTagPath(const std::string& path) const
         if (step.empty()) {
             continue;
         }
-        try {
-            node = node->getChildByTag(std::stoi(step));
-        } catch (const std::exception&) {
+        const auto tag = parseNumber<int>(step);
+        if (!tag) {
             return nullptr;
         }
+        node = node->getChildByTag(*tag);
     }
     return node;
 }

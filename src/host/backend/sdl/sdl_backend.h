@@ -22,7 +22,7 @@
 
 #include "host/backend/sdl/sdl_handles.h"
 #include "host/backend/sdl/sdl_renderer.h"
-#include "host/engine/clock.h"
+#include "host/util/clock.h"
 #include "host/engine/director.h"
 
 namespace host {

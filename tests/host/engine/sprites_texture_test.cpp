@@ -5,7 +5,7 @@
 #include "host/engine/async_image_loader.h"
 #include "host/engine/image_header.h"
 #include "host/engine/texture.h"
-#include "test_sprites_support.h"
+#include "sprites_test_support.h"
 
 using namespace host;
 using sprites_test::ScratchDir;

@@ -10,7 +10,7 @@
 #include "host/engine/actions_ease.h"
 #include "host/engine/actions_instant.h"
 #include "host/engine/node.h"
-#include "test_actions_fixture.h"
+#include "actions_test_fixture.h"
 
 namespace host {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "host/engine/director.h"
 #include "host/engine/particle_system.h"
-#include "test_sprites_support.h"
+#include "sprites_test_support.h"
 
 using namespace host;
 using sprites_test::DrawCall;

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "host/engine/actions.h"
-#include "test_actions_fixture.h"
+#include "actions_test_fixture.h"
 
 namespace host {
 namespace {

@@ -3,7 +3,7 @@
 #include "host/engine/director.h"
 #include "host/engine/progress_actions.h"
 #include "host/engine/progress_timer.h"
-#include "test_sprites_support.h"
+#include "sprites_test_support.h"
 
 using namespace host;
 using sprites_test::DrawCall;

@@ -3,7 +3,7 @@
 #include "host/engine/sprite.h"
 #include "host/engine/sprite_frame.h"
 #include "host/engine/texture.h"
-#include "test_sprites_support.h"
+#include "sprites_test_support.h"
 
 using namespace host;
 using sprites_test::ScratchDir;

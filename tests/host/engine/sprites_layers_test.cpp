@@ -5,7 +5,7 @@
 #include "host/engine/layer.h"
 #include "host/engine/render_texture.h"
 #include "host/engine/sprite.h"
-#include "test_sprites_support.h"
+#include "sprites_test_support.h"
 
 using namespace host;
 using sprites_test::DrawCall;

@@ -6,7 +6,7 @@
 
 #include "host/engine/actions_interval.h"
 #include "host/engine/node.h"
-#include "test_actions_fixture.h"
+#include "actions_test_fixture.h"
 
 namespace host {
 namespace {

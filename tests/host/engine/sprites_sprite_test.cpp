@@ -4,7 +4,7 @@
 #include "host/engine/scale9_sprite.h"
 #include "host/engine/sprite.h"
 #include "host/engine/sprite_batch_node.h"
-#include "test_sprites_support.h"
+#include "sprites_test_support.h"
 
 using namespace host;
 using sprites_test::DrawCall;

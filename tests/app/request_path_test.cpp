@@ -1,9 +1,10 @@
 // The request path: one pending record per code, the touch-swallowing mask, the reconnect panel
 // after 10 s of silence on the virtual clock, its two buttons, and every record's own expiry.
 
-#include "test_request_support.h"
+#include "request_test_support.h"
 
 #include "app/back_to_loading_scene.h"
+#include "app/session.h"
 #include "host/engine/layer.h"
 #include "host/native/channel_bridge.h"
 
@@ -137,8 +138,7 @@ TEST_F(RequestPath, PostAgainRepostsEveryPendingRecordUnderAFreshMask)
 
 TEST_F(RequestPath, BackToLoginForgetsPendingRecordsAndReturnsToTheLoginScreen)
 {
-    auto& store = app().state<app::Win01bData>();
-    store.playerKey = "old";
+    app().state<app::Session>().playerKey = "old";
     app().state<data::EquipsDataInDb>().list.push_back({});
     send(28003);
     h.advance(10.2);
@@ -149,11 +149,11 @@ TEST_F(RequestPath, BackToLoginForgetsPendingRecordsAndReturnsToTheLoginScreen)
     ASSERT_FALSE(channel.calls().empty());
     EXPECT_EQ(channel.calls().back().kind, host::native::LocalChannelBridge::CallKind::logout);
     EXPECT_TRUE(app().state<app::HttpRequestState>().pending.empty());
-    EXPECT_EQ(app().state<app::Win01bData>().playerKey, "");
+    EXPECT_EQ(app().state<app::Session>().playerKey, "");
     EXPECT_EQ(app().state<app::Win01bData>().Music_Table.at("interface", 2), "card_cross.mp3");
 
     ASSERT_TRUE(h.runUntil([&] { return running() && running()->getName() == "loadScene"; }, 120));
-    EXPECT_TRUE(app().state<app::Win01bData>().switchAccount);
+    EXPECT_TRUE(app().state<app::Session>().switchAccount);
     EXPECT_TRUE(app().state<data::EquipsDataInDb>().list.empty());
     send(28003);
     EXPECT_EQ(postsOf(28003), 2u);
@@ -179,7 +179,7 @@ TEST_F(RequestPath, AFailingLogoutStepIsReportedAndTheLoginScreenStillComes)
     ASSERT_TRUE(reached);
     EXPECT_EQ(h.countLines("fight timer broke"), 1u);
     EXPECT_EQ(later, 1);
-    EXPECT_TRUE(app().state<app::Win01bData>().switchAccount);
+    EXPECT_TRUE(app().state<app::Session>().switchAccount);
 }
 
 TEST_F(RequestPath, ARecordLeftWithoutMaskStillRaisesThePanel)

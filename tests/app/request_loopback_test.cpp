@@ -15,14 +15,62 @@
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
+#include "app/session.h"
 #include "app/win01b_data.h"
+#include "daily_info_request.h"
 #include "devserver/envelope.h"
 #include "devserver/server.h"
 #include "host/backend/headless/headless_backend.h"
+#include "host/net/http_client.h"
 
 namespace {
 
+using apptest::DailyInfo;
+using apptest::GetDailyInfo;
 using nlohmann::json;
+
+// The requests of these runs, declared as the screens that send them will declare them.
+struct LoginPlayer {
+    static constexpr app::RequestCode code{1, 1};
+    using Reply = std::string; // the login key
+    app::PlatformCall call() const
+    {
+        return {"index", app::Form({{"op", "loginPlayer"}, {"name", "tester"}, {"pass", "1"}, {"serverId", "1"}}),
+                false};
+    }
+};
+struct LoginPlatform {
+    static constexpr app::RequestCode code{1, 5};
+    using Reply = std::vector<nlohmann::json>; // the roles; their record comes with the login screens
+    app::PlatformCall call() const
+    {
+        return {"index", app::Form({{"op", "loginPlatform"}, {"name", "tester"}, {"pass", "1"}})};
+    }
+};
+struct GetPlayerInfo {
+    static constexpr app::RequestCode code{4, 98};
+    using Reply = data::StoreUpdate;
+    app::GameCall call() const { return app::GameCall::of("Player", "getInfo"); }
+};
+struct GetMiniInfo {
+    static constexpr app::RequestCode code{4, 90};
+    using Reply = data::StoreUpdate;
+    app::GameCall call() const { return app::GameCall::of("Player", "getMiniInfo"); }
+};
+struct Rename {
+    static constexpr app::RequestCode code{4, 20};
+    struct Reply {
+        static constexpr std::string_view kJsonName = "rename";
+        template <class Self, class V>
+        static void visit(Self&, V&)
+        {}
+    };
+    std::string nickName;
+    app::GameCall call() const
+    {
+        return app::GameCall::of("Player", "rename", app::Params().text("nickName", nickName));
+    }
+};
 
 class RequestLoopback : public ::testing::Test {
 protected:
@@ -54,8 +102,9 @@ protected:
         for (const char* key : {"loadScene", "homeScene", "renwuScene"}) {
             app->state<app::SceneTable>().set(key, scene);
         }
-        app->state<app::ServerAddress>() = {"127.0.0.1:" + std::to_string(ports->game),
-                                            "127.0.0.1:" + std::to_string(ports->platform)};
+        auto& session = app->state<app::Session>();
+        session.otherSeverIp = "127.0.0.1:" + std::to_string(ports->game);
+        session.PlatformSeverIp = "127.0.0.1:" + std::to_string(ports->platform);
     }
 
     void TearDown() override
@@ -71,16 +120,10 @@ protected:
     // The role login of the seeded account: the key its handler stores.
     void logIn()
     {
-        auto& fuc = app->state<app::SceneFuc>();
-        fuc.set(1, 1, [this](const json& key) {
-            if (key.is_string()) {
-                app->state<app::Win01bData>().playerKey = key.get<std::string>();
-            }
-        });
-        app::sendPlatformRequest(
-            *app, "index", app::Form({{"op", "loginPlayer"}, {"name", "tester"}, {"pass", "1"}, {"serverId", "1"}}),
-            1001, /*trailingQuestionMark=*/false, /*bPost=*/true);
-        ASSERT_TRUE(waitFor([this] { return !app->state<app::Win01bData>().playerKey.empty(); })) << dump();
+        app->state<app::SceneFuc>().on<LoginPlayer>(
+            [this](const std::string& key) { app->state<app::Session>().playerKey = key; });
+        app::send(*app, LoginPlayer{}, {.bPost = true});
+        ASSERT_TRUE(waitFor([this] { return !app->state<app::Session>().playerKey.empty(); })) << dump();
     }
 
     std::string dump() const
@@ -101,10 +144,10 @@ protected:
 TEST_F(RequestLoopback, HandlerReceivesTheResultOfARealRequest)
 {
     logIn();
-    std::optional<json> daily;
-    app->state<app::SceneFuc>().set(28, 3, [&](const json& result) { daily = result; });
-    app::sendGameRequest(*app, app::GameCall::of("Task", "getDailyInfo"), 28003);
-    app::sendGameRequest(*app, app::GameCall::of("Task", "getDailyInfo"), 28003); // pending: dropped
+    std::optional<DailyInfo> daily;
+    app->state<app::SceneFuc>().on<GetDailyInfo>([&](const DailyInfo& result) { daily = result; });
+    app::send(*app, GetDailyInfo{});
+    app::send(*app, GetDailyInfo{}); // pending: dropped
     EXPECT_TRUE(app->director().runningScene()->getChildByTag(app::kConnectionMaskTag));
     ASSERT_TRUE(waitFor([&] { return daily.has_value(); }));
     backend->frames(5);
@@ -113,13 +156,14 @@ TEST_F(RequestLoopback, HandlerReceivesTheResultOfARealRequest)
         served += e.c == "Task" && e.m == "getDailyInfo" ? 1 : 0;
     }
     EXPECT_EQ(served, 1);
-    ASSERT_TRUE((*daily)["taskDailyInfo"].is_array());
-    EXPECT_EQ((*daily)["taskDailyInfo"].size(), 3u);
+    ASSERT_EQ(daily->taskDailyInfo.size(), 3u);
+    EXPECT_EQ(daily->taskDailyInfo[1].taskCode, 1002);
+    EXPECT_EQ(daily->taskDailyInfo[2].state, 2);
     EXPECT_FALSE(app->director().runningScene()->getChildByTag(app::kConnectionMaskTag));
     EXPECT_TRUE(app->state<app::HttpRequestState>().pending.empty());
 
     // What the server logged: the form as built, the key masked; the key is in no line of ours.
-    const std::string key = app->state<app::Win01bData>().playerKey;
+    const std::string key = app->state<app::Session>().playerKey;
     bool logged = false;
     for (const auto& e : server.logEntries()) {
         EXPECT_EQ(e.body.find(key), std::string::npos);
@@ -136,11 +180,11 @@ TEST_F(RequestLoopback, PlayerInformationMergesIntoTheStore)
 {
     logIn();
     bool done = false;
-    app->state<app::SceneFuc>().set(4, 98, [&](const json& result) {
-        EXPECT_FALSE(app::updateDataCache(*app, result));
+    app->state<app::SceneFuc>().on<GetPlayerInfo>([&](const data::StoreUpdate& update) {
+        app::updateDataCache(*app, update);
         done = true;
     });
-    app::sendGameRequest(*app, app::GameCall::of("Player", "getInfo"), 4098);
+    app::send(*app, GetPlayerInfo{});
     ASSERT_TRUE(waitFor([&] { return done; }));
     const auto& store = app->state<app::Win01bData>();
     ASSERT_TRUE(store.playerInfo);
@@ -152,13 +196,10 @@ TEST_F(RequestLoopback, PlayerInformationMergesIntoTheStore)
 
 TEST_F(RequestLoopback, PlatformLoginFillsTheAreaList)
 {
-    std::optional<json> roles;
-    app->state<app::SceneFuc>().set(1, 5, [&](const json& result) { roles = result; });
-    app::sendPlatformRequest(*app, "index", app::Form({{"op", "loginPlatform"}, {"name", "tester"}, {"pass", "1"}}),
-                             1005,
-                             /*trailingQuestionMark=*/true, /*bPost=*/true);
+    std::optional<std::vector<json>> roles;
+    app->state<app::SceneFuc>().on<LoginPlatform>([&](const std::vector<json>& result) { roles = result; });
+    app::send(*app, LoginPlatform{}, {.bPost = true});
     ASSERT_TRUE(waitFor([&] { return roles.has_value(); })) << dump();
-    ASSERT_TRUE(roles->is_array());
     EXPECT_FALSE(roles->empty());
     const auto& areas = app->state<app::Win01bData>().serverInfo;
     ASSERT_FALSE(areas.empty());
@@ -169,16 +210,16 @@ TEST_F(RequestLoopback, MiniInfoOfTheSamePlayerIsMergedOverTheRecord)
 {
     logIn();
     int merged = 0;
-    auto merge = [&](const json& result) {
-        EXPECT_FALSE(app::updateDataCache(*app, result));
+    auto merge = [&](const data::StoreUpdate& update) {
+        app::updateDataCache(*app, update);
         ++merged;
     };
-    app->state<app::SceneFuc>().set(4, 98, merge);
-    app->state<app::SceneFuc>().set(4, 90, merge);
-    app::sendGameRequest(*app, app::GameCall::of("Player", "getInfo"), 4098);
+    app->state<app::SceneFuc>().on<GetPlayerInfo>(merge);
+    app->state<app::SceneFuc>().on<GetMiniInfo>(merge);
+    app::send(*app, GetPlayerInfo{});
     ASSERT_TRUE(waitFor([&] { return merged == 1; }));
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->power, 48);
-    app::sendGameRequest(*app, app::GameCall::of("Player", "getMiniInfo"), 4090, /*silent=*/true);
+    app::send(*app, GetMiniInfo{}, {.silent = true});
     ASSERT_TRUE(waitFor([&] { return merged == 2; }));
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->power, 50);
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->nickName, "测试玩家");
@@ -198,10 +239,9 @@ TEST_F(RequestLoopback, TypedTextArrivesExactlyAsTyped)
     });
     const std::vector<std::string> names = {"a'b", "x',gold:9,y:'", "}&k=stolen", "50%+#1 二", "back\\slash"};
     int replies = 0;
-    app->state<app::SceneFuc>().set(4, 20, [&](const json&) { ++replies; });
+    app->state<app::SceneFuc>().on<Rename>([&](const Rename::Reply&) { ++replies; });
     for (const auto& name : names) {
-        app::sendGameRequest(*app, app::GameCall::of("Player", "rename", app::Params().text("nickName", name)), 4020,
-                             /*silent=*/false, /*bPost=*/true);
+        app::send(*app, Rename{name}, {.bPost = true});
         const int before = replies;
         ASSERT_TRUE(waitFor([&] { return replies > before; })) << name;
     }
@@ -216,10 +256,10 @@ TEST_F(RequestLoopback, TypedTextArrivesExactlyAsTyped)
 TEST_F(RequestLoopback, ErrorRepliesShowTheirTextAndKeepTheStore)
 {
     // A game request with a key the server does not know: code 1005, "会话已过期".
-    app->state<app::Win01bData>().playerKey = "not-a-key";
+    app->state<app::Session>().playerKey = "not-a-key";
     bool called = false;
-    app->state<app::SceneFuc>().set(28, 3, [&](const json&) { called = true; });
-    app::sendGameRequest(*app, app::GameCall::of("Task", "getDailyInfo"), 28003);
+    app->state<app::SceneFuc>().on<GetDailyInfo>([&](const DailyInfo&) { called = true; });
+    app::send(*app, GetDailyInfo{});
     ASSERT_TRUE(waitFor([&] { return app->state<app::HttpRequestState>().pending.empty(); }));
     EXPECT_FALSE(called);
     EXPECT_FALSE(app->state<app::Win01bData>().playerInfo);
@@ -232,9 +272,9 @@ TEST_F(RequestLoopback, ErrorRepliesShowTheirTextAndKeepTheStore)
 
 TEST_F(RequestLoopback, TransportFailureLeavesTheRecordForThePanel)
 {
-    app->state<app::ServerAddress>().otherSeverIp = "127.0.0.1:1"; // nothing listens there
-    app->state<app::Win01bData>().playerKey = "k";
-    app::sendGameRequest(*app, app::GameCall::of("Task", "getDailyInfo"), 28003);
+    app->state<app::Session>().otherSeverIp = "127.0.0.1:1"; // nothing listens there
+    app->state<app::Session>().playerKey = "k";
+    app::send(*app, GetDailyInfo{});
     ASSERT_TRUE(waitFor([&] { return app->http().pending() == 0; }));
     EXPECT_EQ(app->state<app::HttpRequestState>().pending.count(28003), 1u);
     bool traced = false;

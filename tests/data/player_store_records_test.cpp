@@ -5,6 +5,7 @@
 
 #include "data/player_store_records.h"
 #include "data/win01b_data.h"
+#include "data/settings_keys.h"
 #include "data/win01b_data_utils.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST(PlayerStoreRecords, CardReadsBothNumberFormsAndKeepsUnknownFields)
               {"equipMap", {{"a", {{"b", 31}}}}},
               {"rankMap", json::array()},
               {"newField", {{"x", 1}}}};
-    auto card = data::heldCardFromJson(j);
+    auto card = data::fromJson<data::HeldCard>(j);
     ASSERT_TRUE(card) << card.error();
     EXPECT_EQ(card->id, 12);
     EXPECT_EQ(card->lvl, 7);
@@ -37,7 +38,7 @@ TEST(PlayerStoreRecords, CardReadsBothNumberFormsAndKeepsUnknownFields)
     json back = data::toJson(*card);
     EXPECT_EQ(back["newField"], j["newField"]);
     EXPECT_EQ(back["id"], 12);
-    auto again = data::heldCardFromJson(back);
+    auto again = data::fromJson<data::HeldCard>(back);
     ASSERT_TRUE(again);
     EXPECT_EQ(data::toJson(*again), back);
 }
@@ -56,7 +57,7 @@ TEST(PlayerStoreRecords, ErrorsNameTheField)
         {{{"id", 1}, {"equipMap", 4}}, "heldCard.equipMap: expected a map"},
     };
     for (const auto& c : cases) {
-        auto r = data::heldCardFromJson(c.record);
+        auto r = data::fromJson<data::HeldCard>(c.record);
         ASSERT_FALSE(r) << c.record.dump();
         EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
     }
@@ -77,8 +78,8 @@ TEST(PlayerStoreRecords, TextFieldsSentAsNumbersKeepEveryDigit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sent.dump());
-        auto info =
-            data::playerInfoFromJson({{"userId_Str", c.sent}, {"platformUserId", c.sent}, {"inviteCode", c.sent}});
+        auto info = data::fromJson<data::PlayerInfo>(
+            {{"userId_Str", c.sent}, {"platformUserId", c.sent}, {"inviteCode", c.sent}});
         ASSERT_TRUE(info) << info.error();
         EXPECT_EQ(info->userId_Str, c.text);
         EXPECT_EQ(info->platformUserId, c.text);
@@ -88,14 +89,14 @@ TEST(PlayerStoreRecords, TextFieldsSentAsNumbersKeepEveryDigit)
 
 TEST(PlayerStoreRecords, LineupCardAndStoneOptionalFields)
 {
-    auto lc = data::lineupCardFromJson({{"id", 3}, {"position", 2}, {"attack", "160"}});
+    auto lc = data::fromJson<data::LineupCard>({{"id", 3}, {"position", 2}, {"attack", "160"}});
     ASSERT_TRUE(lc);
     EXPECT_EQ(lc->position, 2);
     EXPECT_DOUBLE_EQ(lc->attack, 160);
-    auto stone = data::heldStoneFromJson({{"id", 3}, {"num", 4}});
+    auto stone = data::fromJson<data::HeldStone>({{"id", 3}, {"num", 4}});
     ASSERT_TRUE(stone);
     EXPECT_EQ(stone->count(), 4);
-    EXPECT_FALSE(data::toJson(*data::heldStoneFromJson({{"id", 4}})).contains("num"));
+    EXPECT_FALSE(data::toJson(*data::fromJson<data::HeldStone>({{"id", 4}})).contains("num"));
 }
 
 TEST(Win01bDataDefaults, FirstDeclarationAndLogoutRebuildDiffer)
@@ -107,14 +108,12 @@ TEST(Win01bDataDefaults, FirstDeclarationAndLogoutRebuildDiffer)
     EXPECT_EQ(first.Music_Table.at("interface", 1), "rise_star.mp3");
     EXPECT_EQ(first.Music_Table.at("interface", 2), "rise_star.mp3");
 
-    store.playerKey = "k";
     store.cardsize = 4;
     data::dofilewin01b(store);
     const auto& d = store;
     EXPECT_EQ(d.isLogin, false);
     EXPECT_FALSE(d.lastServerIdTab.has_value());
     EXPECT_EQ(d.freshGuidershowTime, -1);
-    EXPECT_TRUE(d.playerKey.empty());
     EXPECT_EQ(d.cardsize, 0);
     EXPECT_EQ(d.Music_Table.at("interface", 1), "card_cross_finish.mp3");
     EXPECT_EQ(d.Music_Table.at("interface", 2), "card_cross.mp3");
@@ -194,8 +193,8 @@ TEST(Win01bDataUtils, SavedCredentialsAndProtectionCheck)
     auto none = data::getAccountPsw(secrets);
     EXPECT_EQ(none.accountName, "");
     EXPECT_EQ(none.password, "");
-    ASSERT_FALSE(secrets.set(data::kAccountNameKey, "tester"));
-    ASSERT_FALSE(secrets.set(data::kPasswordKey, "1"));
+    ASSERT_FALSE(secrets.set(data::kAccountName.key, "tester"));
+    ASSERT_FALSE(secrets.set(data::kPassword.key, "1"));
     auto saved = data::getAccountPsw(secrets);
     EXPECT_EQ(saved.accountName, "tester");
     EXPECT_EQ(saved.password, "1");

@@ -1,11 +1,15 @@
 // The reply path: routing by code, the other-player filter, the server clock, error texts and
 // their special roads, the tutorial failure handler, and replies that must not crash anything.
 
-#include "test_request_support.h"
+#include "request_test_support.h"
+
+#include "daily_info_request.h"
 
 #include "app/error_hook.h"
 #include "app/error_texts.h"
+#include "app/host_parts.h"
 #include "app/server_time.h"
+#include "data/settings_keys.h"
 #include "data/translate.h"
 #include "host/native/channel_bridge.h"
 #include "host/native/wall_clock.h"
@@ -15,6 +19,19 @@ namespace apptest {
 namespace {
 
 using nlohmann::json;
+
+// The requests these tests answer, as a screen declares them.
+// The role login: `result` is the login key; its error codes reach the handler.
+struct RoleLogin {
+    static constexpr app::RequestCode code{1, 1};
+    using Reply = std::string;
+    app::PlatformCall call() const { return {"index", app::Form{{"op", "loginPlayer"}}, false}; }
+};
+struct ChannelLogin {
+    static constexpr app::RequestCode code{1, 7};
+    using Reply = nlohmann::json; // the roles; their record comes with the login screens
+    app::PlatformCall call() const { return {"index", app::Form{{"op", "loginPlatform"}}}; }
+};
 
 class ReplyRouting : public RequestTest {
 protected:
@@ -92,7 +109,7 @@ TEST_F(ReplyRouting, RepliesForAnotherPlayerAreDropped)
         auto& store = app().state<app::Win01bData>();
         store.playerInfo.reset();
         if (c.playerInfo) {
-            store.playerInfo = data::playerInfoFromJson(*c.playerInfo).value();
+            store.playerInfo = data::fromJson<data::PlayerInfo>(*c.playerInfo).value();
         }
         received.clear();
         auto& daily = handle(28, 3);
@@ -114,6 +131,92 @@ TEST_F(ReplyRouting, UnknownCodesAreDroppedSilently)
     EXPECT_TRUE(orphan66.empty());
     EXPECT_TRUE(unbuilt.empty());
     EXPECT_TRUE(tips().empty());
+}
+
+TEST_F(ReplyRouting, ATypedRequestGoesOutWithItsCodeAndItsHandlerGetsTheRecord)
+{
+    std::vector<DailyInfo> got;
+    app().state<app::SceneFuc>().on<GetDailyInfo>([&](const DailyInfo& info) { got.push_back(info); });
+    app::send(app(), GetDailyInfo{});
+    const auto post = h.http().lastPost().value();
+    EXPECT_EQ(post.requestCode, "28003");
+    EXPECT_EQ(post.body, "c=Task&m=getDailyInfo&params={}&k=KEY");
+    answer(28003,
+           ok({{"taskDailyInfo", {{{"taskCode", 1001}}, {{"taskCode", "1002"}, {"state", 2}}}}, {"later", true}}));
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(got[0].taskDailyInfo.size(), 2u);
+    EXPECT_EQ(got[0].taskDailyInfo[1].taskCode, 1002); // numeric text reads as a number
+    EXPECT_EQ(got[0].taskDailyInfo[1].state, 2);
+    EXPECT_EQ(got[0].extra["later"], true); // fields the record does not know are kept
+}
+
+TEST_F(ReplyRouting, AReplyThatDoesNotMatchItsRecordIsReportedAndChangesNothing)
+{
+    int calls = 0;
+    app().state<app::SceneFuc>().on<GetDailyInfo>([&](const DailyInfo&) { ++calls; });
+    auto& router = app().state<app::ReplyRouterState>();
+    router.YDconnect = true;
+    struct Case {
+        const char* name;
+        json result;
+        const char* field;
+    };
+    const std::vector<Case> cases = {
+        {"a list that is a text", {{"taskDailyInfo", "SECRET-TEXT"}}, "result.taskDailyInfo: expected a list"},
+        {"an entry that is no number",
+         {{"taskDailyInfo", {{{"taskCode", 1}}, {{"taskCode", "SECRET-TEXT"}}}}},
+         "result.taskDailyInfo[1].taskCode: expected a whole number"},
+        {"a required field missing",
+         {{"taskDailyInfo", {{{"state", 1}}}}},
+         "result.taskDailyInfo[0].taskCode: missing"},
+        {"a result that is no record", "SECRET-TEXT", "result: expected a record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.clearLines();
+        send(28003);
+        answer(28003, json{{"errorCode", 0}, {"result", c.result}, {"serverTime", 1'800'000'000'000LL}});
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(mask()); // the request's pending state ended all the same
+        EXPECT_TRUE(anyLineContains(std::string("reply 28003 does not match its record: ") + c.field));
+        EXPECT_FALSE(anyLineContains("SECRET-TEXT"));
+        EXPECT_TRUE(router.YDconnect);                              // not cleared
+        EXPECT_EQ(app().state<app::ServerClock>().replySeconds, 0); // not taken
+    }
+}
+
+TEST_F(ReplyRouting, ALoginReplyWhoseAreaListDoesNotDecodeChangesNothing)
+{
+    showScreen("loadScene");
+    app().state<app::Win01bData>().serverInfo.resize(2);
+    auto& roles = handle(1, 5);
+    app::onHandleHttpRequest(
+        app(), json{{"errorCode", 0}, {"result", json::array()}, {"serverInfo", {{{"areaId", "one"}}}}}.dump(), "1005");
+    EXPECT_TRUE(roles.empty());
+    EXPECT_EQ(app().state<app::Win01bData>().serverInfo.size(), 2u);
+    EXPECT_TRUE(anyLineContains("serverInfo[0].areaId: expected a whole number"));
+}
+
+TEST_F(ReplyRouting, ErrorsReachAHandlerThatTakesThemAsTheirOwnAlternative)
+{
+    showScreen("loadScene");
+    std::vector<app::ReplyOf<RoleLogin>> got;
+    app().state<app::SceneFuc>().on<RoleLogin>([&](const app::ReplyOf<RoleLogin>& r) { got.push_back(r); });
+    app::onHandleHttpRequest(app(), ok("the-key").dump(), "1001");
+    app::onHandleHttpRequest(app(), failed(23, "x").dump(), "1001");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(std::get<std::string>(got[0]), "the-key");
+    const auto& error = std::get<app::ErrorReply>(got[1]);
+    EXPECT_EQ(error.errorCode, 23);
+    EXPECT_EQ(error.result, "x");
+
+    // A handler that takes only the reply is not called for an error.
+    int successes = 0;
+    app().state<app::SceneFuc>().on<RoleLogin>([&](const std::string&) { ++successes; });
+    app::onHandleHttpRequest(app(), failed(23).dump(), "1001");
+    app::onHandleHttpRequest(app(), ok("k").dump(), "1001");
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(got.size(), 2u); // replaced: the first handler hears nothing more
 }
 
 TEST_F(ReplyRouting, MalformedRepliesChangeNothingAndCrashNothing)
@@ -153,7 +256,7 @@ TEST_F(ReplyRoutingInDebug, AReplyThatIsNotJsonIsReportedWithoutItsText)
         answerText(28003, text);
         EXPECT_TRUE(anyLineContains("reply 28003 is not JSON"));
         EXPECT_FALSE(anyLineContains("SECRET-KEY"));
-        EXPECT_EQ(app().settings().getString(app::kLastErrorKey).find("SECRET-KEY"), std::string::npos);
+        EXPECT_EQ(app().settings().getString(data::kLastScriptError.key).find("SECRET-KEY"), std::string::npos);
         for (const auto& t : tips()) {
             EXPECT_EQ(t.find("SECRET-KEY"), std::string::npos) << t;
         }
@@ -164,7 +267,7 @@ TEST_F(ReplyRoutingInDebug, AReplyThatIsNotJsonIsReportedWithoutItsText)
 TEST_F(ReplyRouting, AHandlerThatRaisesIsReportedAndTheNextReplyStillRoutes)
 {
     int calls = 0;
-    app().state<app::SceneFuc>().set(28, 3, [&](const json&) {
+    app().state<app::SceneFuc>().on<GetDailyInfo>([&](const DailyInfo&) {
         ++calls;
         throw std::runtime_error("handler broke");
     });
@@ -238,14 +341,16 @@ TEST_F(ReplyRouting, ServerNotOpenAlsoAsksForTheAreaNotice)
 TEST_F(ReplyRouting, TutorialFailureGoesToHandler51)
 {
     auto& router = app().state<app::ReplyRouterState>();
-    auto& tutorial = handle(28, 51);
+    std::vector<app::ErrorReply> tutorial;
+    app().state<app::SceneFuc>().onTutorialFailure(28, [&](const app::ErrorReply& e) { tutorial.push_back(e); });
     handle(28, 3);
 
     router.YDconnect = true;
     app::onHandleHttpRequest(app(), failed(8001, {{"step", 3}}).dump(), "28003");
     EXPECT_FALSE(router.YDconnect);
     ASSERT_EQ(tutorial.size(), 1u);
-    EXPECT_EQ(tutorial[0]["step"], 3);
+    EXPECT_EQ(tutorial[0].errorCode, 8001);
+    EXPECT_EQ(tutorial[0].result["step"], 3);
 
     router.YDconnect = true;
     app::onHandleHttpRequest(app(), ok().dump(), "28003");
@@ -379,7 +484,7 @@ TEST(ChannelLoginReply, PlatformAccountGoesToTheProtectedStoreOnly)
         a.debug().setSink([&](const std::string& l) { lines.push_back(l); });
         a.state<app::SceneTable>().set("loadScene", host::Scene::create());
         json got;
-        a.state<app::SceneFuc>().set(1, 7, [&](const json& r) { got = r; });
+        a.state<app::SceneFuc>().on<ChannelLogin>([&](const json& r) { got = r; });
 
         const json reply = {
             {"errorCode", 0},
@@ -425,7 +530,7 @@ TEST(ChannelLoginReply, TheUserIdIsKeptWithEveryDigit)
         app::App a(o, std::move(parts));
         a.debug().setSink([](const std::string&) {});
         a.state<app::SceneTable>().set("loadScene", host::Scene::create());
-        a.state<app::SceneFuc>().set(1, 7, [](const json&) {});
+        a.state<app::SceneFuc>().on<ChannelLogin>([](const json&) {});
         const json reply = {{"errorCode", 0},
                             {"result", json::object()},
                             {"platform", {{"username", "ch2_user"}, {"userid", c.userid}, {"accessToken", "t"}}}};
@@ -448,7 +553,7 @@ protected:
         parts.native.clock = std::move(clockPtr);
         a = std::make_unique<app::App>(o, std::move(parts));
         a->state<app::SceneTable>().set("renwuScene", host::Scene::create());
-        a->state<app::SceneFuc>().set(28, 3, [](const json&) {});
+        a->state<app::SceneFuc>().on<GetDailyInfo>([](const DailyInfo&) {});
     }
     void reply(const json& envelope) { app::onHandleHttpRequest(*a, envelope.dump(), "28003"); }
 

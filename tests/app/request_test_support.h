@@ -12,12 +12,24 @@
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
+#include "app/session.h"
 #include "app/win01b_data.h"
 #include "app_fixture.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 
 namespace apptest {
+
+// A handler that keeps every reply it receives, as JSON.
+inline app::ReplyDecoder recordingDecoder(std::vector<nlohmann::json>& calls)
+{
+    auto* list = &calls;
+    return [list](const app::IncomingReply& in) -> data::Result<std::function<void()>> {
+        nlohmann::json got = in.kind == app::IncomingReply::Kind::Failure ? nlohmann::json(in.errorCode)
+                                                                          : (in.body ? *in.body : nlohmann::json());
+        return std::function<void()>([list, got] { list->push_back(got); });
+    };
+}
 
 class RequestTest : public ::testing::Test {
 protected:
@@ -29,8 +41,10 @@ protected:
             app().modules().exec(module);
         }
         screen = showScreen("renwuScene");
-        app().state<app::ServerAddress>() = {"game.test:1", "platform.test:2"};
-        app().state<app::Win01bData>().playerKey = "KEY";
+        auto& session = app().state<app::Session>();
+        session.otherSeverIp = "game.test:1";
+        session.PlatformSeverIp = "platform.test:2";
+        session.playerKey = "KEY";
     }
 
     app::App& app() { return h.app(); }
@@ -63,11 +77,12 @@ protected:
         h.frames(1);
     }
 
+    // Records what reaches the handler of a code: the decoded `result` of a success, the error
+    // code of an error reply (as a number), the envelope of the area notice.
     std::vector<nlohmann::json>& handle(int slot, int handler)
     {
         auto& calls = received[slot * 1000 + handler];
-        auto* list = &calls;
-        app().state<app::SceneFuc>().set(slot, handler, [list](const nlohmann::json& r) { list->push_back(r); });
+        app().state<app::SceneFuc>().set({slot, handler}, recordingDecoder(calls));
         return calls;
     }
 

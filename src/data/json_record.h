@@ -1,0 +1,325 @@
+#pragma once
+// Records to and from JSON. A record type lists its fields once, in a static `visit`, and names
+// itself for error texts:
+//
+//   struct HeldItem {
+//       static constexpr std::string_view kJsonName = "heldItem";
+//       long long id = 0;
+//       long long num = 0;
+//       nlohmann::json extra = nlohmann::json::object(); // optional: unknown fields, kept
+//       template <class Self, class V>
+//       static void visit(Self& s, V& v) { v.require("id"); v("id", s.id); v("num", s.num); }
+//   };
+//
+//   data::fromJson<HeldItem>(j)   -> Result<HeldItem>, the error naming the field
+//   data::toJson(item)            -> the known fields, then the extra ones
+//
+// The reader converts what is present, leaves what is absent at its default and, when the record
+// has an `extra`, keeps every field it does not know there, so a record read and written again
+// loses nothing. Numbers may arrive as numeric text. Fields may be whole numbers, numbers, texts,
+// flags, open JSON values, other records, and optionals, lists and text-keyed maps of these.
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/value.h"
+
+namespace data {
+
+namespace detail {
+class FieldReader;
+} // namespace detail
+
+// A type with a field list that the reader can walk.
+template <class T>
+concept JsonRecord = requires(T& t, detail::FieldReader& r)
+{
+    T::visit(t, r);
+    {
+        T::kJsonName
+        } -> std::convertible_to<std::string_view>;
+};
+
+namespace detail {
+
+// Whole numbers: a JSON number or numeric text without a fraction, within ±2^53.
+std::optional<long long> wholeNumberOf(const nlohmann::json& value);
+// Flags: true/false, a number (not 0 is true), numeric text, "true"/"false"; null is false.
+std::optional<bool> flagOf(const nlohmann::json& value);
+// Texts: a string as is, a whole number with every digit, another number in its shortest form.
+std::optional<std::string> textOfJson(const nlohmann::json& value);
+// Short quote of a value for error texts (cut after 40 characters).
+std::string quote(const nlohmann::json& value);
+
+// The server writes an empty map as [] and an empty list as {}: both count as empty.
+bool isEmptyContainer(const nlohmann::json& value);
+
+// One value at `path` into `out`; the error names the path. `out` is left alone on failure.
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, long long& out);
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, double& out);
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::string& out);
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, bool& out);
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, nlohmann::json& out);
+
+// A type that reads itself: `static Result<T> fromJsonValue(const json&, const std::string& path)`.
+template <class T>
+concept SelfReading = requires(const nlohmann::json& j, const std::string& path)
+{
+    {
+        T::fromJsonValue(j, path)
+        } -> std::same_as<Result<T>>;
+};
+
+template <JsonRecord R>
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, R& out);
+template <SelfReading T>
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, T& out);
+template <class T>
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::optional<T>& out);
+template <class T>
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::vector<T>& out);
+template <class T>
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::map<std::string, T>& out);
+
+// Reads fields of one JSON object into a record. The first field that cannot be converted stops
+// the reading; error() then names it ("playerInfo.gold: expected a whole number, got \"x\"").
+class FieldReader {
+public:
+    // `path` names the object in error texts. With `keepExtra` false the record's `extra` is left
+    // alone (merging a part record over a whole one).
+    FieldReader(const nlohmann::json& object, std::string path, bool keepExtra = true);
+
+    bool failed() const { return error_.has_value(); }
+    const std::optional<std::string>& error() const { return error_; }
+
+    // A required field: absent is an error.
+    void require(const char* name);
+
+    template <class T>
+    void operator()(const char* name, T& out)
+    {
+        if (const nlohmann::json* v = take(name)) {
+            if (auto e = readValue(*v, path_ + "." + name, out)) {
+                error_ = std::move(e);
+            }
+        }
+    }
+
+    // Stores every field not named so far into `extra` (when keeping extras).
+    void finish(nlohmann::json& extra);
+
+private:
+    const nlohmann::json* take(const char* name);
+
+    const nlohmann::json& object_;
+    std::string path_;
+    bool keepExtra_;
+    std::set<std::string> known_;
+    std::optional<std::string> error_;
+};
+
+template <class T>
+nlohmann::json writeValue(const T& value);
+
+class FieldWriter {
+public:
+    explicit FieldWriter(nlohmann::json& out) : out_(out) {}
+
+    template <class T>
+    void operator()(const char* name, const T& value)
+    {
+        out_[name] = writeValue(value);
+    }
+    template <class T>
+    void operator()(const char* name, const std::optional<T>& value)
+    {
+        if (value) {
+            out_[name] = writeValue(*value);
+        }
+    }
+    void require(const char*) {}
+    // Writes the extra fields the record kept (known names win).
+    void finish(const nlohmann::json& extra);
+
+private:
+    nlohmann::json& out_;
+};
+
+// Collects the names a record's field list visits, in order.
+class FieldNames {
+public:
+    template <class T>
+    void operator()(const char* name, const T&)
+    {
+        names.emplace_back(name);
+    }
+    void require(const char*) {}
+    std::vector<std::string_view> names;
+};
+
+template <JsonRecord R>
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, R& out)
+{
+    if (!v.is_object()) {
+        return path + ": expected a record, got " + quote(v);
+    }
+    R made;
+    FieldReader reader(v, path);
+    R::visit(made, reader);
+    if (reader.failed()) {
+        return reader.error();
+    }
+    if constexpr (requires { made.extra; }) {
+        reader.finish(made.extra);
+    }
+    out = std::move(made);
+    return std::nullopt;
+}
+
+template <SelfReading T>
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, T& out)
+{
+    auto read = T::fromJsonValue(v, path);
+    if (!read) {
+        return read.error();
+    }
+    out = std::move(read).value();
+    return std::nullopt;
+}
+
+template <class T>
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::optional<T>& out)
+{
+    if (v.is_null()) {
+        out.reset();
+        return std::nullopt;
+    }
+    T made{};
+    if (auto e = readValue(v, path, made)) {
+        return e;
+    }
+    out = std::move(made);
+    return std::nullopt;
+}
+
+template <class T>
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::vector<T>& out)
+{
+    if (v.is_null() || isEmptyContainer(v)) {
+        out.clear();
+        return std::nullopt;
+    }
+    if (!v.is_array()) {
+        return path + ": expected a list, got " + quote(v);
+    }
+    std::vector<T> made;
+    made.reserve(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        T item{};
+        if (auto e = readValue(v[i], path + "[" + std::to_string(i) + "]", item)) {
+            return e;
+        }
+        made.push_back(std::move(item));
+    }
+    out = std::move(made);
+    return std::nullopt;
+}
+
+template <class T>
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::map<std::string, T>& out)
+{
+    std::map<std::string, T> made;
+    if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            T item{};
+            if (auto e = readValue(it.value(), path + "." + it.key(), item)) {
+                return e;
+            }
+            made.emplace(it.key(), std::move(item));
+        }
+    } else if (!v.is_null() && !isEmptyContainer(v)) {
+        return path + ": expected a map, got " + quote(v);
+    }
+    out = std::move(made);
+    return std::nullopt;
+}
+
+template <class T>
+nlohmann::json writeValue(const T& value)
+{
+    if constexpr (JsonRecord<T>) {
+        nlohmann::json out = nlohmann::json::object();
+        FieldWriter writer(out);
+        T::visit(value, writer);
+        if constexpr (requires { value.extra; }) {
+            writer.finish(value.extra);
+        }
+        return out;
+    } else if constexpr (requires {
+                             typename T::value_type;
+                             typename T::mapped_type;
+                         }) {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [key, item] : value) {
+            out[key] = writeValue(item);
+        }
+        return out;
+    } else if constexpr (requires { typename T::value_type; } && !std::is_same_v<T, std::string>) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& item : value) {
+            out.push_back(writeValue(item));
+        }
+        return out;
+    } else {
+        return nlohmann::json(value);
+    }
+}
+
+} // namespace detail
+
+// A record from JSON; the error names the record (`path`, by default its kJsonName) and field.
+template <JsonRecord R>
+Result<R> fromJson(const nlohmann::json& j, const std::string& path = std::string(R::kJsonName))
+{
+    R out;
+    if (auto e = detail::readValue(j, path, out)) {
+        return fail(*e);
+    }
+    return out;
+}
+
+// A list of records (the server's empty {} counts as an empty list).
+template <JsonRecord R>
+Result<std::vector<R>> listFromJson(const nlohmann::json& j, const std::string& path)
+{
+    std::vector<R> out;
+    if (auto e = detail::readValue(j, path, out)) {
+        return fail(*e);
+    }
+    return out;
+}
+
+template <JsonRecord R>
+nlohmann::json toJson(const R& record)
+{
+    return detail::writeValue(record);
+}
+
+// The field names of a record's list (or of one of its partial lists), in visit order.
+template <class R, class Visit>
+std::vector<std::string_view> fieldNamesOf(Visit visit)
+{
+    R scratch{};
+    detail::FieldNames names;
+    visit(scratch, names);
+    return names.names;
+}
+
+} // namespace data

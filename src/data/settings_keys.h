@@ -1,0 +1,57 @@
+#pragma once
+// The one table of the keys the game keeps in the settings store and the protected store: key,
+// type, default and store. Code reads and writes settings through these constants, never through
+// text written at the call site, so that a key is spelled once.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace host::store {
+class ProtectedStore;
+class SettingsStore;
+} // namespace host::store
+
+namespace data {
+
+enum class SettingType { Text, Integer };
+enum class SettingStore {
+    Plain,     // the settings store
+    Protected, // the protected (encrypted) store; never logged
+};
+
+struct SettingKey {
+    std::string_view key;
+    SettingType type;
+    std::string_view defaultValue; // as text; an Integer's default is a number
+    SettingStore store;
+};
+
+// Written by the game.
+inline constexpr SettingKey kBackgroundMusicVolume{"BackgroundMusicVolume", SettingType::Text, "",
+                                                   SettingStore::Plain}; // "false": music muted
+inline constexpr SettingKey kEffectsVolume{"EffectsVolume", SettingType::Text, "",
+                                           SettingStore::Plain}; // "false": effects muted
+inline constexpr SettingKey kLastScriptError{"LastScriptError", SettingType::Text, "", SettingStore::Plain};
+// Written by the host's stand-ins (the device and the channel they stand for).
+inline constexpr SettingKey kPlatform{"platform", SettingType::Integer, "0", SettingStore::Plain}; // 1 handheld
+inline constexpr SettingKey kChannelType{"channelType", SettingType::Integer, "1", SettingStore::Plain};
+inline constexpr SettingKey kNetworkType{"networkType", SettingType::Integer, "1", SettingStore::Plain};
+// The saved credentials and the login key.
+inline constexpr SettingKey kAccountName{"AccountName", SettingType::Text, "", SettingStore::Protected};
+inline constexpr SettingKey kPassword{"Password", SettingType::Text, "", SettingStore::Protected};
+inline constexpr SettingKey kAccessToken{"accessToken", SettingType::Text, "", SettingStore::Protected};
+inline constexpr SettingKey kLoginKey{"key", SettingType::Text, "", SettingStore::Protected};
+
+// Every key above.
+std::span<const SettingKey> settingKeys();
+const SettingKey* findSettingKey(std::string_view key);
+
+// Typed reads with the table's default; a key of the other type or store is a programming error
+// (std::logic_error naming it).
+std::string readText(const host::store::SettingsStore& settings, const SettingKey& key);
+long long readInteger(const host::store::SettingsStore& settings, const SettingKey& key);
+std::optional<std::string> readSecret(const host::store::ProtectedStore& secrets, const SettingKey& key);
+
+} // namespace data

@@ -1,0 +1,54 @@
+// The module names of the start-up lists: each is registered or explicitly not built yet, so a
+// typo in a list fails here, naming it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "app/module_list.h"
+#include "app/startup.h"
+#include "app_fixture.h"
+
+namespace {
+
+TEST(ModuleList, EveryNameTheStartUpListsIsRegisteredOrNotYetBuilt)
+{
+    const auto registered = app::registeredModuleNames();
+    const std::set<std::string_view> built(registered.begin(), registered.end());
+    const auto pending = app::notYetBuiltModules();
+    std::vector<std::string_view> named{"win01b"}; // the one-shot of `initialize` loads it
+    for (const auto& list : {std::span<const std::string_view>(app::kEntryPreludeModules),
+                             std::span<const std::string_view>(app::kCoreModules),
+                             std::span<const std::string_view>(app::kDeferredModules)}) {
+        for (auto name : list) {
+            named.push_back(name);
+        }
+    }
+    for (auto name : named) {
+        const bool isBuilt = built.count(name) != 0;
+        const bool isPending = std::find(pending.begin(), pending.end(), name) != pending.end();
+        EXPECT_TRUE(isBuilt || isPending)
+            << "module \"" << name << "\" is neither registered nor on the not-yet-built list";
+        EXPECT_FALSE(isBuilt && isPending) << "module \"" << name << "\" is built: take it off the not-yet-built list";
+    }
+    // Nothing on the pending list that no start-up list names.
+    for (auto name : pending) {
+        EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << name;
+    }
+    EXPECT_TRUE(std::is_sorted(pending.begin(), pending.end()));
+}
+
+TEST(ModuleList, AnUnknownNameIsAWarningAndANotYetBuiltOneATrace)
+{
+    apptest::HarnessOptions o;
+    o.debug = 1;
+    apptest::AppHarness h(o);
+    h.app().modules().exec("gui04");
+    h.app().modules().exec("gui4");
+    EXPECT_EQ(h.countLines("module gui04 is not built; skipped"), 1u);
+    EXPECT_EQ(h.countLines("module gui4 is unknown: neither registered nor on the not-yet-built list"), 1u);
+}
+
+} // namespace
