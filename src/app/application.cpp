@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/long_connection_module.h"
+
 #include "host/engine/audio_recording.h"
 #include "host/engine/layout_types.h"
 #include "host/net/curl_http_client.h"
@@ -45,6 +47,7 @@ App::App(AppOptions options, HostParts parts)
     nc.dataDir = options_.dataDir.empty() ? std::filesystem::path{} : options_.dataDir;
     nc.resourceDir = options_.resDir;
     native_ = std::make_unique<host::native::NativeServices>(nc, *settings_, std::move(parts.native));
+    longConnection_ = std::make_unique<AppLongConnection>(*this); // long connection
 }
 
 App::~App()
@@ -52,6 +55,11 @@ App::~App()
     // Scenes go first: their nodes may call back into game state while they leave.
     director_.end();
     states_.clear();
+}
+
+LongConnection& App::longConnection()
+{
+    return longConnection_->connection();
 }
 
 std::vector<host::Pollable*> App::pollables()

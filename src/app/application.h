@@ -37,6 +37,9 @@ struct HostParts {
     host::native::NativeParts native;
 };
 
+class AppLongConnection;
+class LongConnection;
+
 class App {
 public:
     explicit App(AppOptions options, HostParts parts = {});
@@ -58,6 +61,8 @@ public:
     ModuleRegistry& modules() { return modules_; }
     Globals& globals() { return globals_; }
     DebugOutput& debug() { return debug_; }
+    // Long connection (team mode): made with the App, set up by the `connection` module.
+    LongConnection& longConnection();
 
     // The state struct of a module, made on first use (with the App when it takes one).
     template <class T>
@@ -101,6 +106,8 @@ private:
     Globals globals_;
     DebugOutput debug_;
     std::map<std::type_index, std::shared_ptr<void>> states_;
+    // Long connection: last, so it lets go of the TCP client and the life events first.
+    std::unique_ptr<AppLongConnection> longConnection_;
 };
 
 } // namespace app

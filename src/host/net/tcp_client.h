@@ -1,7 +1,8 @@
 #pragma once
 // The long-connection service: one TCP connection at a time, carrying varint-length frames.
 // Each send goes out as one frame (the varint of its length, then the bytes); inbound bytes are
-// cut into frames at the same prefixes and each payload is reported on its own. Every event is reported from inside poll(), on the main thread, in the order it happened.
+// cut into frames at the same prefixes and each payload is reported on its own. Every event is reported from inside
+// poll(), on the main thread, in the order it happened.
 //
 // Event rules, per connection attempt (one connect() that answered true):
 // - exactly one onConnected(ok) follows, unless the caller closes the attempt first;

@@ -14,7 +14,7 @@ namespace pb = com::vekt::velin::network::proto;
 
 constexpr int kLoginType = 10001; // LoginGame, as the shared type table has it
 constexpr int kLoginReply = 10002;
-constexpr int kJoinType = 20011;  // the test's own join handler reads a room id
+constexpr int kJoinType = 20011;   // the test's own join handler reads a room id
 constexpr int kScrollType = 20031; // forwarded to the room as kScrollNotice
 constexpr int kScrollNotice = 20032;
 
