@@ -119,8 +119,9 @@ bool LongConnection::sendEnvelope(int type, const google::protobuf::Message& msg
     envelope.set_flag(0);
     envelope.set_content(msg.SerializeAsString());
     envelope.set_timestamp(static_cast<std::int64_t>(std::floor(game_.serverTimeMilli())));
-    envelope.set_id(getAccountId());
-    // The label only names the send in the native layer; nothing goes on the wire for it.
+    envelope.set_id(0);
+    // The label and the account (getAccountId) only name the send in the native layer; neither
+    // goes on the wire.
     (void)label;
     return tcp_.send(envelope.SerializeAsString());
 }
