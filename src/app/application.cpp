@@ -8,6 +8,7 @@
 #include "app/entry_points.h"
 #include "app/error_hook.h"
 #include "app/host_parts.h"
+#include "app/long_connection_module.h"
 #include "host/engine/audio_recording.h"
 #include "host/engine/director.h"
 #include "host/engine/engine_services.h"
@@ -79,6 +80,7 @@ App::App(AppOptions options, HostParts parts)
     nc.resourceDir = options_.resDir;
     native_ = std::make_unique<host::native::NativeServices>(nc, *settings_, std::move(parts.native));
     buildCoreStates(*this);
+    longConnection_ = std::make_unique<AppLongConnection>(*this);
 }
 
 App::~App()
@@ -86,6 +88,11 @@ App::~App()
     // Scenes go first: their nodes may call back into game state while they leave.
     director_->end();
     states_.clear();
+}
+
+LongConnection& App::longConnection()
+{
+    return longConnection_->connection();
 }
 
 std::vector<host::Pollable*> App::pollables()

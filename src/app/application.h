@@ -57,6 +57,9 @@ struct AppOptions {
 // The readable name of a state type, for error texts.
 std::string stateTypeName(const std::type_info& type);
 
+class AppLongConnection;
+class LongConnection;
+
 class App {
 public:
     explicit App(AppOptions options);
@@ -81,6 +84,8 @@ public:
     EntryPoints& entries() { return *entries_; }
     Globals& globals() { return globals_; }
     DebugOutput& debug() { return debug_; }
+    // Long connection (team mode): made with the App, set up by the `connection` module.
+    LongConnection& longConnection();
 
     // A module's state. Reading a state that was never built is a programming error
     // (std::logic_error naming the type).
@@ -137,6 +142,8 @@ private:
     Globals globals_;
     DebugOutput debug_;
     std::map<std::type_index, std::shared_ptr<void>> states_;
+    // Long connection: last, so it lets go of the TCP client and the life events first.
+    std::unique_ptr<AppLongConnection> longConnection_;
 };
 
 } // namespace app

@@ -9,6 +9,7 @@
 #include "app/data_modules.h"
 #include "app/error_texts.h"
 #include "app/http_request.h"
+#include "app/long_connection_module.h"
 #include "app/login_stand_in.h"
 #include "app/reply_router.h"
 #include "app/startup.h"
@@ -24,6 +25,13 @@ struct Entry {
 
 void nothingToRun(App&) {}
 
+// The `connection` module: its HTTP reply part and the long connection.
+void connectionBody(App& app)
+{
+    connectionModule(app);
+    longConnectionModule(app);
+}
+
 // Sorted by name (byte order). Modules that other parts of the system build are registered here as
 // they land, and leave kNotYetBuilt below.
 constexpr Entry kModules[] = {
@@ -36,8 +44,7 @@ constexpr Entry kModules[] = {
     {"cardPiece", nothingToRun}, // data/card_piece_view.h
     // The class helpers and ModalLayer are C++ classes (modal_layer.h): nothing to run.
     {"class", nothingToRun},
-    // Its HTTP part; the long connection joins it when built.
-    {"connection", connectionModule},
+    {"connection", connectionBody},
     {"define", defineModule},
     {"equipment", nothingToRun}, // data/equipment_view.h, equipment_images.h
     {"filterWord", filterWordModule},

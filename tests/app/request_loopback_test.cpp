@@ -22,6 +22,7 @@
 #include "devserver/server.h"
 #include "host/backend/headless/headless_backend.h"
 #include "host/net/http_client.h"
+#include "loopback_test_support.h"
 
 namespace {
 
@@ -30,15 +31,6 @@ using apptest::GetDailyInfo;
 using nlohmann::json;
 
 // The requests of these runs, declared as the screens that send them will declare them.
-struct LoginPlayer {
-    static constexpr app::RequestCode code{1, 1};
-    using Reply = std::string; // the login key
-    app::PlatformCall call() const
-    {
-        return {"index", app::Form({{"op", "loginPlayer"}, {"name", "tester"}, {"pass", "1"}, {"serverId", "1"}}),
-                false};
-    }
-};
 struct LoginPlatform {
     static constexpr app::RequestCode code{1, 5};
     using Reply = std::vector<nlohmann::json>; // the roles; their record comes with the login screens
@@ -72,74 +64,8 @@ struct Rename {
     }
 };
 
-class RequestLoopback : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        devserver::Options so;
-        so.fixtureDir = std::string(BALL_SOURCE_DIR) + "/res/devserver";
-        auto ports = server.start(so);
-        ASSERT_TRUE(ports) << ports.error();
-
-        app::AppOptions o;
-        o.resDir = std::filesystem::path(BALL_SOURCE_DIR) / "res";
-        o.debug = 1;
-        app = std::make_unique<app::App>(o); // the real curl client
-        app->debug().setSink([this](const std::string& line) { lines.push_back(line); });
-        backend = std::make_unique<host::HeadlessBackend>(app->director());
-        for (auto* p : app->pollables()) {
-            backend->addPollable(p);
-        }
-        // Loopback replies take real time; a frame waits a millisecond for them.
-        backend->setBeforeFrame([] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-        app::registerModules(*app);
-        for (const char* module : {"httpPost", "connection", "Error"}) {
-            app->modules().exec(module);
-        }
-        auto scene = host::Scene::create();
-        app->director().runWithScene(scene);
-        backend->frame();
-        for (const char* key : {"loadScene", "homeScene", "renwuScene"}) {
-            app->state<app::SceneTable>().set(key, scene);
-        }
-        auto& session = app->state<app::Session>();
-        session.otherSeverIp = "127.0.0.1:" + std::to_string(ports->game);
-        session.PlatformSeverIp = "127.0.0.1:" + std::to_string(ports->platform);
-    }
-
-    void TearDown() override
-    {
-        backend.reset();
-        app.reset();
-        server.stop();
-    }
-
-    // Frames until `done`, at most 3000 (each waits 1 ms for the loopback reply).
-    bool waitFor(const std::function<bool()>& done) { return backend->runUntil(done, 3000); }
-
-    // The role login of the seeded account: the key its handler stores.
-    void logIn()
-    {
-        app->state<app::SceneFuc>().on<LoginPlayer>(
-            [this](const std::string& key) { app->state<app::Session>().playerKey = key; });
-        app::send(*app, LoginPlayer{}, {.bPost = true});
-        ASSERT_TRUE(waitFor([this] { return !app->state<app::Session>().playerKey.empty(); })) << dump();
-    }
-
-    std::string dump() const
-    {
-        std::string out;
-        for (const auto& l : lines) {
-            out += l + "\n";
-        }
-        return out;
-    }
-
-    devserver::DevServer server;
-    std::unique_ptr<app::App> app;
-    std::unique_ptr<host::HeadlessBackend> backend;
-    std::vector<std::string> lines;
-};
+using RequestLoopback = apptest::LoopbackTest;
+using apptest::LoginPlayer;
 
 TEST_F(RequestLoopback, HandlerReceivesTheResultOfARealRequest)
 {

@@ -13,6 +13,7 @@
 #include "devserver/handlers.h"
 #include "devserver/player_state.h"
 #include "devserver/request_log.h"
+#include "devserver/team_types.h"
 
 namespace devserver {
 
@@ -24,8 +25,9 @@ struct Options {
     std::string fixtureDir = "res/devserver";
     std::string logFile;                   // empty: the log stays in memory only
     std::size_t maxFrameBytes = 64 * 1024; // team frames above this drop the connection
-    int teamLoginType = 10001;             // LoginGame, client to server
-    int teamLoginReplyType = 10002;        // LoginGame, server to client
+    // The message-type table shared with the client; empty: PdlMsgType.json beside the fixture
+    // folder (res/PdlMsgType.json for res/devserver).
+    std::string typeTableFile;
     std::function<std::int64_t()> clockMs; // empty: the system clock (ms since the epoch)
 };
 
@@ -44,6 +46,7 @@ struct ServerContext {
     FixtureStore fixtures;
     RequestLog log;
     HandlerRegistry handlers;
+    TeamTypes teamTypes; // set before the servers start, read only after
 
     std::int64_t nowMs() const
     {

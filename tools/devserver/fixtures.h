@@ -1,6 +1,6 @@
 #pragma once
 // Reply fixtures under one folder (res/devserver by default): platform/*.json, game/<c>.<m>.json,
-// team/<type>.json. Files are read on every use, so they can be edited while the server runs.
+// team/<type>.json or team/<NAME>.json. Files are read on every use, so they can be edited while the server runs.
 
 #include <string>
 #include <string_view>

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 
+#include <filesystem>
+
 #include "devserver/game_server.h"
 #include "devserver/platform_server.h"
 #include "devserver/team_login.h"
@@ -58,8 +60,29 @@ Result<Ports> DevServer::start(const Options& options)
             return Failure{accounts + ": " + seeded.error()};
         }
     }
-    if (!ctx_->handlers.team(ctx_->options.teamLoginType)) {
-        ctx_->handlers.onTeam(ctx_->options.teamLoginType, teamLogin(ctx_->options.teamLoginReplyType));
+    // Without the type table the team server still answers fixtures by number, but knows no
+    // login; a table that is there but broken is an error.
+    std::string typeTable = options.typeTableFile;
+    if (typeTable.empty()) {
+        std::filesystem::path dir(options.fixtureDir);
+        if (!dir.has_filename()) {
+            dir = dir.parent_path(); // "res/devserver/"
+        }
+        typeTable = (dir.parent_path() / "PdlMsgType.json").string();
+    }
+    if (std::filesystem::exists(typeTable)) {
+        auto types = TeamTypes::load(typeTable);
+        if (!types) {
+            return Failure{types.error()};
+        }
+        ctx_->teamTypes = std::move(types.value());
+    } else {
+        ctx_->teamTypes = TeamTypes{};
+    }
+    auto loginType = ctx_->teamTypes.c2s(kTeamLoginName);
+    auto loginReply = ctx_->teamTypes.s2c(kTeamLoginName);
+    if (loginType && loginReply && !ctx_->handlers.team(*loginType)) {
+        ctx_->handlers.onTeam(*loginType, teamLogin(*loginReply));
     }
 
     const std::string& host = ctx_->options.host;

@@ -1,6 +1,7 @@
 #pragma once
 // Answers one inbound team envelope: the registered handler for its type, else the fixture
-// team/<type>.json, else nothing. Every envelope is logged (the login's content masked).
+// team/<type>.json, else team/<NAME>.json (NAME: the
+// client-to-server name of the type), else nothing. Every envelope is logged (the login's content masked).
 
 #include "devserver/context.h"
 #include "devserver/handlers.h"

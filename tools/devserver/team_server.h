@@ -1,12 +1,12 @@
 #pragma once
 // The team server: TCP on loopback, one thread polling every connection. Each inbound frame's
 // envelope is answered by the handler registered for its type, else by the fixture
-// team/<type>.json, else only logged. A bad length prefix, an oversized frame or a payload that
-// is not an envelope drops the connection.
+// team/<type>.json or team/<NAME>.json, else only logged. A bad length prefix, an oversized frame
+// or a payload that is not an envelope drops the connection.
 //
-// Fixture form: {"replies": [{"type": 10002, "contentHex": "0801"}], "forwardType": 10006}:
-// each reply goes back to the sender; with forwardType the content also goes to the rest of the
-// sender's room under that type.
+// Fixture form (README): {"replies": [{"name": "LeaveTeam", "content": {"retCode": 1}}]} or
+// {"replies": [{"type": 10002, "contentHex": "0801"}], "forwardType": 10006}: each reply goes back
+// to the sender; with forwardType the content also goes to the rest of the sender's room.
 
 #include <memory>
 #include <string>

@@ -108,12 +108,13 @@ void PosixTcpClient::becomeConnected()
     flush();
 }
 
-bool PosixTcpClient::send(std::string_view bytes)
+bool PosixTcpClient::send(std::string_view payload)
 {
     if (state_ == State::Idle) {
         return false;
     }
-    outbox_.append(bytes);
+    appendVarint(outbox_, payload.size());
+    outbox_.append(payload);
     if (state_ == State::Connected) {
         flush();
     }

@@ -33,12 +33,12 @@ public:
     PosixTcpClient& operator=(const PosixTcpClient&) = delete;
 
     bool connect(const std::string& host, int port) override;
-    bool send(std::string_view bytes) override;
+    bool send(std::string_view payload) override;
     void disconnect() override;
     void poll() override;
     bool isConnected() const override { return state_ == State::Connected; }
 
-    // Bytes accepted by send() that the socket has not taken yet.
+    // Framed bytes accepted by send() that the socket has not taken yet.
     std::size_t unsentBytes() const { return outbox_.size() - outboxStart_; }
 
 private:

@@ -16,12 +16,12 @@ bool ScriptedTcpClient::connect(const std::string& host, int port)
     return true;
 }
 
-bool ScriptedTcpClient::send(std::string_view bytes)
+bool ScriptedTcpClient::send(std::string_view payload)
 {
     if (state_ == State::Idle) {
         return false;
     }
-    sent_.emplace_back(bytes);
+    sent_.push_back(makeFrame(payload));
     return true;
 }
 

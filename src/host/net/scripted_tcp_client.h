@@ -20,7 +20,7 @@ public:
     };
 
     bool connect(const std::string& host, int port) override;
-    bool send(std::string_view bytes) override;
+    bool send(std::string_view payload) override;
     void disconnect() override;
     void poll() override { deliverEvents(); }
     bool isConnected() const override { return state_ == State::Connected; }
@@ -40,7 +40,7 @@ public:
     void injectDisconnected(int code);
 
     const std::vector<ConnectCall>& connects() const { return connects_; }
-    // Every send() that was accepted, in order.
+    // Every send() that was accepted, in order, as the frame that would go on the wire.
     const std::vector<std::string>& sent() const { return sent_; }
     int disconnects() const { return disconnects_; }
     void clearSent() { sent_.clear(); }

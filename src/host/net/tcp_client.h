@@ -1,7 +1,8 @@
 #pragma once
 // The long-connection service: one TCP connection at a time, carrying varint-length frames.
-// Sends go out unchanged; inbound bytes are cut into frames and each payload is reported on its
-// own. Every event is reported from inside poll(), on the main thread, in the order it happened.
+// Each send goes out as one frame (the varint of its length, then the bytes); inbound bytes are
+// cut into frames at the same prefixes and each payload is reported on its own. Every event is reported from inside
+// poll(), on the main thread, in the order it happened.
 //
 // Event rules, per connection attempt (one connect() that answered true):
 // - exactly one onConnected(ok) follows, unless the caller closes the attempt first;
@@ -83,9 +84,9 @@ public:
     // once (bad port, empty or unresolvable host, no address would take a socket); otherwise
     // onConnected comes later.
     virtual bool connect(const std::string& host, int port) = 0;
-    // Sends the bytes unchanged, queueing what the socket cannot take yet (also while the
-    // connection is still being made). False when there is no connection to send on.
-    virtual bool send(std::string_view bytes) = 0;
+    // Sends `payload` as one frame (makeFrame), queueing what the socket cannot take yet (also
+    // while the connection is still being made). False when there is no connection to send on.
+    virtual bool send(std::string_view payload) = 0;
     // Closes the connection at once; unsent bytes are dropped.
     virtual void disconnect() = 0;
     virtual bool isConnected() const = 0;

@@ -51,18 +51,21 @@ protected:
     int peer = -1;
 };
 
-TEST_F(PosixTcpClientTest, SendsBytesUnchangedAndReportsEachInboundFrame)
+TEST_F(PosixTcpClientTest, FramesEachSendAndReportsEachInboundFrame)
 {
     connectPeer();
-    const std::string outbound = makeFrame(std::string("\0\x80\xFFlogin", 8));
-    ASSERT_TRUE(client.send(outbound));
+    // A 300-byte payload takes the two-byte prefix 0xAC 0x02; an empty one the single byte 0.
+    const std::string payload = std::string("\0\x80\xFFlogin", 8) + std::string(292, 'p');
+    ASSERT_TRUE(client.send(payload));
+    ASSERT_TRUE(client.send(""));
+    const std::string expected = std::string("\xAC\x02", 2) + payload + std::string(1, '\0');
     std::string received;
-    while (received.size() < outbound.size()) {
+    while (received.size() < expected.size()) {
         const std::string part = receiveSome(peer);
         ASSERT_FALSE(part.empty());
         received += part;
     }
-    EXPECT_EQ(received, outbound);
+    EXPECT_EQ(received, expected);
 
     // Several frames in one write, an empty one among them.
     ASSERT_TRUE(sendAll(peer, makeFrame("one") + makeFrame("") + makeFrame(std::string(70000, 'b'))));
@@ -96,13 +99,14 @@ TEST_F(PosixTcpClientTest, QueuesWhatTheSocketCannotTakeYet)
     EXPECT_GT(client.unsentBytes(), 0u); // the peer reads nothing yet
     ASSERT_TRUE(client.send("end"));
 
+    const std::string expected = makeFrame(big) + makeFrame("end");
     std::string received;
-    for (int i = 0; i < 20000 && received.size() < big.size() + 3; ++i) {
+    for (int i = 0; i < 20000 && received.size() < expected.size(); ++i) {
         client.poll();
         received += receiveSome(peer, 10, 1 << 20);
     }
-    ASSERT_EQ(received.size(), big.size() + 3);
-    EXPECT_TRUE(received == big + "end");
+    ASSERT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected);
     EXPECT_EQ(client.unsentBytes(), 0u);
 }
 
@@ -221,7 +225,7 @@ TEST_F(PosixTcpClientTest, SendWhileConnectingGoesOutOnceUp)
     ASSERT_GE(peer, 0);
     ASSERT_TRUE(waitForLog(1));
     EXPECT_EQ(recorder.log, std::vector<std::string>{"up"});
-    EXPECT_EQ(receiveSome(peer), "early");
+    EXPECT_EQ(receiveSome(peer), makeFrame("early"));
 }
 
 TEST(PosixTcpClient, RefusedConnectionFailsOnce)

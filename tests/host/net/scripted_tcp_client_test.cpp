@@ -43,7 +43,7 @@ TEST_F(ScriptedTcpClientTest, RecordsConnectsAndAcceptedSends)
     ASSERT_EQ(client.connects().size(), 2u);
     EXPECT_EQ(client.connects()[1].host, "10.0.0.2");
     EXPECT_EQ(client.connects()[1].port, 9001);
-    EXPECT_EQ(client.sent(), Log{"while connecting"});
+    EXPECT_EQ(client.sent(), Log{makeFrame("while connecting")});
 }
 
 TEST_F(ScriptedTcpClientTest, InjectedEventsArriveAtTheNextPollInOrder)
@@ -147,7 +147,7 @@ TEST_F(ScriptedTcpClientTest, HandlersMayReconnectOrSendWhileEventsAreHandedOver
     client.injectConnected(true);
     client.poll();
     EXPECT_EQ(recorder.log, (Log{"up", "down:-2", "up"}));
-    EXPECT_EQ(client.sent(), (Log{"login", "login"}));
+    EXPECT_EQ(client.sent(), (Log{makeFrame("login"), makeFrame("login")}));
 }
 
 TEST(ScriptedTcpClient, AHandlerMayDestroyTheClient)

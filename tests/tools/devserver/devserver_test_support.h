@@ -26,6 +26,12 @@ inline std::string shippedFixtures()
     return std::string(BALL_SOURCE_DIR) + "/res/devserver";
 }
 
+// The message-type table shared by the client and the team server.
+inline std::string shippedTypeTable()
+{
+    return std::filesystem::path(shippedFixtures()).parent_path().string() + "/PdlMsgType.json";
+}
+
 // A fresh folder under the system's temporary folder, removed with the object.
 class ScratchDir {
 public:

@@ -5,13 +5,32 @@
 #include "devserver/server.h"
 #include "devserver/team_login.h"
 #include "devserver_test_support.h"
+#include "proto/team_msg.pb.h"
 
 namespace devserver {
 namespace {
 
-constexpr int kJoinType = 10011;   // JoinTeam; the test's own join handler reads a room id
-constexpr int kScrollType = 10031; // forwarded to the room as kScrollNotice
-constexpr int kScrollNotice = 10032;
+namespace pb = com::vekt::velin::network::proto;
+
+constexpr int kLoginType = 10001; // LoginGame, as the shared type table has it
+constexpr int kLoginReply = 10002;
+constexpr int kJoinType = 20011;   // the test's own join handler reads a room id
+constexpr int kScrollType = 20031; // forwarded to the room as kScrollNotice
+constexpr int kScrollNotice = 20032;
+
+std::string loginRequest(const std::string& key)
+{
+    pb::LoginGame_C2S_Msg msg;
+    msg.set_sessionkey(key);
+    return msg.SerializeAsString();
+}
+
+pb::LoginGame_S2C_Msg loginReply(const GameMsg& envelope)
+{
+    pb::LoginGame_S2C_Msg reply;
+    EXPECT_TRUE(reply.ParseFromString(envelope.content()));
+    return reply;
+}
 
 class TeamServerTest : public testing::Test {
 protected:
@@ -20,6 +39,8 @@ protected:
         fixtures.write("team/10041.json",
                        R"({"replies": [{"type": 10042, "contentHex": "08 01"}], "forwardType": 10044})");
         fixtures.write("team/10051.json", R"({"replies": [{"type": "oops"}]})");
+        // By the name of the client type 10045; the content is no Scroll_S2C_Msg.
+        fixtures.write("team/Scroll.json", R"({"replies": [{"name": "Scroll", "content": {"retCode": "one"}}]})");
         server.onTeam(kJoinType, [](TeamConnection& conn, const GameMsg& msg, ServerContext&) {
             conn.joinRoom(std::stoll(msg.content()));
             conn.send(kJoinType + 1, "joined");
@@ -28,6 +49,7 @@ protected:
         server.onTeam(7, teamEcho());
         Options o;
         o.fixtureDir = fixtures.path();
+        o.typeTableFile = test::shippedTypeTable();
         o.maxFrameBytes = 1024;
         o.clockMs = [] { return std::int64_t{1234}; };
         auto started = server.start(o);
@@ -62,22 +84,25 @@ TEST_F(TeamServerTest, LoginRoundTripWithTheHttpKey)
 {
     test::RawClient client(port);
     ASSERT_TRUE(client.connected());
-    ASSERT_TRUE(client.sendEnvelope(10001, encodeLoginRequest(key)));
+    ASSERT_TRUE(client.sendEnvelope(kLoginType, loginRequest(key)));
     auto reply = client.readEnvelope();
     ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->type(), 10002);
+    EXPECT_EQ(reply->type(), kLoginReply);
     EXPECT_EQ(reply->flag(), 0);
     EXPECT_EQ(reply->id(), 0);
     EXPECT_EQ(reply->timestamp(), 1234);
-    auto login = decodeLoginReply(reply->content());
-    ASSERT_TRUE(login.ok()) << login.error();
-    EXPECT_EQ(login->retCode, 1);
-    EXPECT_FALSE(login->inTeam);
+    auto login = loginReply(*reply);
+    ASSERT_TRUE(login.has_retcode());
+    EXPECT_EQ(login.retcode(), 1);
+    EXPECT_FALSE(login.inteam());
 
-    ASSERT_TRUE(client.sendEnvelope(10001, encodeLoginRequest("not-a-key")));
-    auto refused = client.readEnvelope();
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(decodeLoginReply(refused->content())->retCode, 0);
+    // A key no session holds, and a body that is no login message, are refused.
+    for (const std::string& body : {loginRequest("not-a-key"), std::string("\xFF\xFF", 2), std::string()}) {
+        ASSERT_TRUE(client.sendEnvelope(kLoginType, body));
+        auto refused = client.readEnvelope();
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(loginReply(*refused).retcode(), 0);
+    }
 
     // The key never reaches the log.
     for (const auto& e : server.logEntries()) {
@@ -85,9 +110,72 @@ TEST_F(TeamServerTest, LoginRoundTripWithTheHttpKey)
         EXPECT_EQ(e.body.find(toHex(key)), std::string::npos);
     }
     auto frames = teamEntries("frame");
-    ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0].type, 10001);
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[0].type, kLoginType);
     EXPECT_EQ(frames[0].body, "content=***");
+}
+
+TEST_F(TeamServerTest, ShippedFixturesAnswerTheRoomMessagesWithSchemaMessages)
+{
+    server.stop();
+    Options o;
+    o.fixtureDir = test::shippedFixtures(); // the type table beside it is found by itself
+    auto started = server.start(o);
+    ASSERT_TRUE(started.ok()) << started.error();
+    test::RawClient client(started->team);
+
+    ASSERT_TRUE(client.sendEnvelope(10007, pb::CreateTeam_C2S_Msg().SerializeAsString()));
+    auto created = client.readEnvelope();
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->type(), 10008);
+    pb::CreateTeam_S2C_Msg create;
+    ASSERT_TRUE(create.ParseFromString(created->content()));
+    EXPECT_EQ(create.retcode(), 1);
+    ASSERT_EQ(create.teamdto().memberdto_size(), 1);
+    EXPECT_EQ(create.teamdto().memberdto(0).carddto_size(), 2);
+    EXPECT_DOUBLE_EQ(create.teamdto().memberdto(0).carddto(0).speed(), 100.3);
+
+    // Start: the answer, the pre-start notice and the start notice, in that order.
+    ASSERT_TRUE(client.sendEnvelope(10025, ""));
+    std::vector<int> types;
+    for (int i = 0; i < 3; ++i) {
+        auto r = client.readEnvelope();
+        ASSERT_TRUE(r) << i;
+        types.push_back(r->type());
+        if (r->type() == 10032) {
+            pb::StartNotice_S2C_Msg start;
+            ASSERT_TRUE(start.ParseFromString(r->content()));
+            EXPECT_EQ(start.random(), 4242);
+            EXPECT_EQ(start.teamdto().status(), 2);
+        }
+    }
+    EXPECT_EQ(types, (std::vector<int>{10026, 10028, 10032}));
+
+    // Every shipped room fixture builds its replies.
+    for (int type : {10011, 10015, 10019}) {
+        ASSERT_TRUE(client.sendEnvelope(type, ""));
+        ASSERT_TRUE(client.readEnvelope()) << type;
+    }
+    for (const auto& e : teamEntries("frame")) {
+        EXPECT_EQ(e.code, 0) << e.type.value_or(-1) << " " << e.body;
+    }
+}
+
+TEST_F(TeamServerTest, WithoutTheTypeTableNoContentIsLogged)
+{
+    server.stop();
+    Options o;
+    o.fixtureDir = fixtures.path(); // a scratch folder: no table beside it
+    auto started = server.start(o);
+    ASSERT_TRUE(started.ok()) << started.error();
+    test::RawClient client(started->team);
+    ASSERT_TRUE(client.sendEnvelope(kLoginType, loginRequest(key)));
+    ASSERT_TRUE(client.sendEnvelope(7, "sync")); // echoed: by then the login was handled
+    ASSERT_TRUE(client.readEnvelope());
+    auto frames = teamEntries("frame");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].body, "content=***");
+    EXPECT_EQ(frames[1].body, "content=***");
 }
 
 TEST_F(TeamServerTest, FramesSplitAnywhereOrBatchedAreAllAnswered)
@@ -210,6 +298,14 @@ TEST_F(TeamServerTest, FixturesAnswerAndForwardUnhandledTypesAreLogged)
     EXPECT_EQ(unknown.type, 99999);
     EXPECT_EQ(unknown.code, 1);
     EXPECT_EQ(unknown.body, "content=3f");
+
+    ASSERT_TRUE(a.sendEnvelope(10045, ""));
+    ASSERT_TRUE(a.sendEnvelope(7, "sync"));
+    ASSERT_TRUE(a.readEnvelope());
+    frames = teamEntries("frame");
+    const auto& badContent = frames[frames.size() - 2];
+    EXPECT_EQ(badContent.code, 101);
+    EXPECT_NE(badContent.body.find("team/Scroll.json"), std::string::npos) << badContent.body;
 }
 
 } // namespace

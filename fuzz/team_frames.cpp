@@ -1,0 +1,102 @@
+// libFuzzer target: bytes a team server sends, through the whole inbound road of the long
+// connection: the frame splitter (in slices the input chooses), the GameMsg envelope, the message
+// of the type's class, and the handlers registered in longFuc. Nothing may crash, hang or grow
+// without bound; bad input is dropped and reported, and the connection goes on.
+//
+// Input: byte 0 is the slice length (1 + its value), the rest is the stream.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/long_connection.h"
+#include "host/engine/director.h"
+#include "host/native/wall_clock.h"
+#include "host/net/scripted_tcp_client.h"
+#include "host/store/settings_store.h"
+#include "proto/team_msg.pb.h"
+
+namespace {
+
+namespace pb = com::vekt::velin::network::proto;
+
+class QuietGame final : public app::LongConnectionGame {
+public:
+    explicit QuietGame(host::Director& director) : director_(director) {}
+    std::string loginKey() override { return "fuzz-key"; }
+    double serverTimeMilli() override { return 0; }
+    void reportError(const std::string&) override {}
+    void trace(const std::string&) override {}
+    void showConnectionTip(int) override {}
+    host::Scene* runningScene() override { return director_.runningScene().get(); }
+    bool runningSceneIs(std::string_view) override { return false; }
+    void showFreshConnectionMask() override {}
+    void refreshWorldBoss() override {}
+    void logoutToLoginScreen() override {}
+
+private:
+    host::Director& director_;
+};
+
+// Handlers that read what the room and the battle read, so that every field is touched.
+void registerHandlers(app::LongConnection& connection, std::size_t& seen)
+{
+    connection.onMessage<pb::LoginGame_S2C_Msg>([&](const pb::LoginGame_S2C_Msg& m) { seen += m.inteam(); });
+    connection.onMessage<pb::JoinTeam_S2C_Msg>([&](const pb::JoinTeam_S2C_Msg& m) {
+        for (const auto& member : m.teamdto().memberdto()) {
+            seen += member.name().size() + static_cast<std::size_t>(member.carddto_size());
+        }
+    });
+    connection.onMessage<pb::ReEnterTeam_S2C_Msg>([&](const pb::ReEnterTeam_S2C_Msg& m) {
+        for (const auto& monster : m.scrollinfodto().monsterdto()) {
+            seen += monster.monsterskillpoint().size();
+        }
+    });
+    connection.onMessage<pb::ScrollNotice_S2C_Msg>([&](const pb::ScrollNotice_S2C_Msg& m) {
+        seen += static_cast<std::size_t>(m.scrollinfodto().postiondto_size());
+    });
+    connection.onMessage<pb::EndNotice_S2C_Msg>([&](const pb::EndNotice_S2C_Msg& m) { seen += m.win(); });
+}
+
+struct Rig {
+    Rig()
+    {
+        auto dicts = app::loadMsgTypeDictionaries(std::string(BALL_SOURCE_DIR) + "/res/PdlMsgType.json", {});
+        if (dicts) {
+            connection.setDictionaries(std::move(dicts.value()));
+        }
+        connection.attach(nullptr);
+        registerHandlers(connection, seen);
+    }
+
+    host::Director director;
+    host::net::ScriptedTcpClient tcp;
+    host::store::SettingsStore settings;
+    host::native::FakeWallClock clock;
+    QuietGame game{director};
+    app::LongConnection connection{tcp, settings, clock, game};
+    std::size_t seen = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    Rig rig;
+    rig.tcp.connect("127.0.0.1", 1);
+    rig.tcp.injectConnected(true);
+    rig.tcp.poll();
+    const std::size_t slice = 1 + data[0];
+    std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
+    while (!stream.empty() && rig.tcp.isConnected()) {
+        const std::size_t n = stream.size() < slice ? stream.size() : slice;
+        rig.tcp.injectInbound(stream.substr(0, n));
+        rig.tcp.poll();
+        stream.remove_prefix(n);
+    }
+    return 0;
+}
