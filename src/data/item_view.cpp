@@ -135,7 +135,7 @@ std::vector<ItemView>& getAllStonesDataWithExceptedUids(const Repository& reposi
             continue;
         }
         const auto group = std::find_if(state.StoneTable.begin(), state.StoneTable.end(),
-                                        [&gem](const StoneGroup& g) { return g.first.code == gem.code; });
+                                        [code = gem.code](const StoneGroup& g) { return g.first.code == code; });
         if (group == state.StoneTable.end()) {
             state.StoneTable.push_back({gem, gem.count()});
         } else {

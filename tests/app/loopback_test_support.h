@@ -38,7 +38,6 @@ struct LoginPlayer {
     }
 };
 
-
 class LoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override
