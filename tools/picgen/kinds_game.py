@@ -119,7 +119,7 @@ def icon(ctx, pic, style):
     c = style.colour(pic.get("color"))
     if "tile" in pic.fields:
         t = style.colour(pic.get("tile"))
-        rounded_rect(ctx, 1, 1, w - 2, h - 2, style.radius("medium"))
+        rounded_rect(ctx, 1, 1, w - 2, h - 2, style.radius(pic.get("radius", "medium")))
         fill_stroke(ctx, vertical(0, h, [(0, t.lighter(0.2)), (1, t.darker(0.25))]), t.darker(0.5),
                     style.stroke("normal"))
     s = min(w, h)
