@@ -162,14 +162,15 @@ TEST_P(Screenshots, ScreenIsDrawnInTheGeneratedStyle)
         << " (if the change is meant, run with BALL_UPDATE_SCREENSHOTS=1 and look at both)";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BuiltScreens, Screenshots,
-    ::testing::Values(Screen{"Mainpage_Login", {640, 960}, {}},
-                      // Taller and wider devices show the border strips beside the design area.
-                      Screen{"Mainpage_Login_640x1136", {640, 1136}, {}},
-                      Screen{"Mainpage_Login_768x1024", {768, 1024}, {}}, Screen{"Popup_001", {640, 960}, popup},
-                      Screen{"Gui_reconnect", {640, 960}, reconnect}, Screen{"Hint001", {640, 960}, tip},
-                      Screen{"loading", {640, 960}, connecting}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BuiltScreens, Screenshots,
+                         ::testing::Values(Screen{"Mainpage_Login", {640, 960}, {}},
+                                           // Taller and wider devices show the border strips beside the design area.
+                                           Screen{"Mainpage_Login_640x1136", {640, 1136}, {}},
+                                           Screen{"Mainpage_Login_768x1024", {768, 1024}, {}},
+                                           Screen{"Popup_001", {640, 960}, popup},
+                                           Screen{"Gui_reconnect", {640, 960}, reconnect},
+                                           Screen{"Hint001", {640, 960}, tip},
+                                           Screen{"loading", {640, 960}, connecting}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

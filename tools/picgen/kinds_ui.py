@@ -8,12 +8,15 @@ import kinds_game
 from paint import BLACK, WHITE, caption, fill_stroke, radial, rounded_rect, star_path, vertical
 
 
+def _state_and_colour(pic, style):
+    """A button's or tab's state and the colour it is drawn in (grey when disabled)."""
+    state = pic.get("state", "normal")
+    return state, style.colour("grey" if state == "disabled" else pic.get("color"))
+
+
 def button(ctx, pic, style):
     w, h = pic.size
-    state = pic.get("state", "normal")
-    base = style.colour(pic.get("color"))
-    if state == "disabled":
-        base = style.colour("grey")
+    state, base = _state_and_colour(pic, style)
     r = style.radius(pic.get("radius", "medium"))
     ink = base.mix(style.colour("ink"), 0.6)
     drop = 1.5  # room below the body for its shadow
@@ -50,10 +53,7 @@ def button(ctx, pic, style):
 
 def tab(ctx, pic, style):
     w, h = pic.size
-    state = pic.get("state", "normal")
-    base = style.colour(pic.get("color"))
-    if state == "disabled":
-        base = style.colour("grey")
+    state, base = _state_and_colour(pic, style)
     selected = state == "selected"
     if not selected:
         base = base.darker(0.3).mix(style.colour("grey"), 0.25)
@@ -239,7 +239,6 @@ def _hills(ctx, w, h, colours, style, rng):
         ctx.line_to(w, h)
         ctx.close_path()
         fill_stroke(ctx, vertical(base - h * 0.06, h, [(0, low.darker(tint)), (1, low.darker(tint + 0.25))]))
-        # A lit rim along the crest.
     ctx.rectangle(0, h * 0.93, w, h * 0.07)
     fill_stroke(ctx, vertical(h * 0.93, h, [(0, BLACK.alpha(0)), (1, BLACK.alpha(0.35))]))
 

@@ -17,8 +17,7 @@ bool positive(const nlohmann::json& v)
 
 } // namespace
 
-Result<PictureSet> parsePictureSet(const std::string& text, const std::filesystem::path& dir,
-                                   const std::string& where)
+Result<PictureSet> parsePictureSet(const std::string& text, const std::filesystem::path& dir, const std::string& where)
 {
     nlohmann::json j;
     if (auto bad = parseJsonLimited(text, j)) {

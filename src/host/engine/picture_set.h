@@ -29,8 +29,7 @@ struct PictureSet {
 // Reads `dir`'s index; the error names the file and the field.
 Result<PictureSet> readPictureSet(const std::filesystem::path& dir);
 // The same from the index's text (`where` names it in errors).
-Result<PictureSet> parsePictureSet(const std::string& text, const std::filesystem::path& dir,
-                                   const std::string& where);
+Result<PictureSet> parsePictureSet(const std::string& text, const std::filesystem::path& dir, const std::string& where);
 
 // Adds the set as a picture root of `cache` and sets its substitutes.
 void usePictureSet(TextureCache& cache, const PictureSet& set);

@@ -193,8 +193,8 @@ TEST_F(PictureManifest, LayoutSizesAndFramesAgreeWithThePictureSet)
             }
             // A picture's own size wins once it exists: the size a layout gives for its
             // placeholder must be the same, or the screen changes when the pictures arrive.
-            const bool sized = n.type == "Sprite" || n.type == "GreySprite" || n.type == "MenuItemImage" ||
-                               n.type == "ProgressTimer";
+            const bool sized =
+                n.type == "Sprite" || n.type == "GreySprite" || n.type == "MenuItemImage" || n.type == "ProgressTimer";
             auto it = set.pictures.find(n.picture);
             if (sized && n.size && it != set.pictures.end()) {
                 EXPECT_TRUE((host::Size{n.size->first, n.size->second}) == it->second)
@@ -209,9 +209,8 @@ TEST_F(PictureManifest, LayoutSizesAndFramesAgreeWithThePictureSet)
 TEST_F(PictureManifest, EverySpriteSheetPictureIsInTheManifest)
 {
     for (const auto& [file, sheet] : sheetsUnderRes()) {
-        EXPECT_TRUE(names.count(sheet.picture))
-            << "sprite sheet " << file << " names the picture \"" << sheet.picture << "\", which " << kManifest
-            << " does not list";
+        EXPECT_TRUE(names.count(sheet.picture)) << "sprite sheet " << file << " names the picture \"" << sheet.picture
+                                                << "\", which " << kManifest << " does not list";
     }
 }
 

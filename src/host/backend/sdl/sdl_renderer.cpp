@@ -83,7 +83,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlRendererConfig config)
     : renderer_(renderer), pictures_(renderer, config.resourceRoot), text_(renderer, config.font, config.resourceRoot),
       targets_(kMaxTargets, std::numeric_limits<std::size_t>::max()),
       // Screen: src * (1 - dst) + dst. Renderers that cannot blend so fall back to additive.
-      software_(isSoftware(renderer)), screenBlend_(SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE,
+      software_(isSoftware(renderer)),
+      screenBlend_(SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE,
                                               SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                               SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD))
 {}

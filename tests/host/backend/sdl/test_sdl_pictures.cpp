@@ -19,8 +19,7 @@ namespace {
 // A colour that tells where in the picture a pixel came from.
 Color4B mapColour(int x, int y, int w, int h)
 {
-    return Color4B{static_cast<std::uint8_t>(x * 255 / (w - 1)), static_cast<std::uint8_t>(y * 255 / (h - 1)), 90,
-                   255};
+    return Color4B{static_cast<std::uint8_t>(x * 255 / (w - 1)), static_cast<std::uint8_t>(y * 255 / (h - 1)), 90, 255};
 }
 
 } // namespace
@@ -29,8 +28,8 @@ Color4B mapColour(int x, int y, int w, int h)
 TEST_F(SdlPictures, PictureBiggerThanTheFrameFillsItWithoutSeams)
 {
     const int w = 1280, h = 1920;
-    ASSERT_TRUE(sdl_test::writePng(dir.path() / "gen" / "bg.png", w, h,
-                                   [&](int x, int y) { return mapColour(x, y, w, h); }));
+    ASSERT_TRUE(
+        sdl_test::writePng(dir.path() / "gen" / "bg.png", w, h, [&](int x, int y) { return mapColour(x, y, w, h); }));
     openBackend({640, 960}, 1.0, true);
     host::TextureCache textures(dir.path() / "res");
     textures.addPictureRoot({dir.path() / "gen", 4}); // 1280 x 1920 pixels: 320 x 480 design units
@@ -75,8 +74,9 @@ TEST_F(SdlPictures, DensePictureDrawsAtItsDesignSize)
 
 TEST_F(SdlPictures, MissingPictureOfASubstitutedFolderShowsTheSubstituteNotABox)
 {
-    ASSERT_TRUE(sdl_test::writePng(dir.path() / "gen" / "generic" / "item.png", 16, 16,
-                                   [](int, int) { return Color4B{20, 200, 60, 255}; }));
+    ASSERT_TRUE(sdl_test::writePng(dir.path() / "gen" / "generic" / "item.png", 16, 16, [](int, int) {
+        return Color4B{20, 200, 60, 255};
+    }));
     openBackend({320, 480});
     host::TextureCache textures(dir.path() / "res");
     textures.addPictureRoot({dir.path() / "gen", 1});
