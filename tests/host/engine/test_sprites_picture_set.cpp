@@ -55,6 +55,24 @@ TEST(SpritesPictureRoots, ResourceRootWinsThenRootsInOrderEachWithItsDensity)
     EXPECT_EQ(cache.resolve("ui/none.json"), dir.path() / "res" / "ui" / "none.json");
 }
 
+TEST(SpritesPictureRoots, GeneratedSheetGivesFramesInDesignUnits)
+{
+    ScratchDir dir;
+    dir.write("gen/ui/icons.json",
+              R"({"texture": "icons.png", "frames": {"star.png": {"x": 10, "y": 0, "w": 20, "h": 10}}})");
+    dir.write("gen/ui/icons.png", sprites_test::pngHeader(200, 100));
+    TextureCache cache(dir.path() / "res");
+    cache.addPictureRoot({dir.path() / "gen", 2});
+    SpriteFrameCache frames(cache);
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("ui/icons.plist").ok());
+    auto star = frames.spriteFrameByName("star.png");
+    ASSERT_NE(star, nullptr);
+    EXPECT_FALSE(star->getTexture()->isPlaceholder());
+    EXPECT_EQ(star->getTexture()->getContentSize(), Size(100, 50));
+    EXPECT_EQ(star->getRect(), Rect(10, 0, 20, 10));
+    EXPECT_EQ(Sprite::createWithSpriteFrame(star)->getContentSize(), Size(20, 10));
+}
+
 TEST(SpritesPictureRoots, RelativeResourceRootGivesAbsoluteFiles)
 {
     ScratchDir dir;
