@@ -30,5 +30,5 @@ function(ball_test name dir)
   target_link_libraries(${name} PRIVATE project_options ${ARGN} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "BALL_RES_DIR=${PROJECT_SOURCE_DIR}/res")
+                       PROPERTIES ENVIRONMENT "BALL_RES_DIR=${PROJECT_SOURCE_DIR}/res;BALL_PICTURES_DIR=${BALL_PICTURES_DIR}")
 endfunction()

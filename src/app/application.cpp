@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <spdlog/spdlog.h>
+
 #include "app/core_states.h"
 #include "app/entry_points.h"
 #include "app/error_hook.h"
@@ -14,6 +16,7 @@
 #include "host/engine/engine_services.h"
 #include "host/engine/layout.h"
 #include "host/engine/layout_types.h"
+#include "host/engine/picture_set.h"
 #include "host/net/curl_http_client.h"
 #include "host/net/posix_tcp_client.h"
 #include "host/store/data_dir.h"
@@ -75,6 +78,14 @@ App::App(AppOptions options, HostParts parts)
     director_->setFrameSize(options_.frameSize);
     director_->setDesignResolutionSize({320, 480}, host::ResolutionPolicy::ExactFit);
     host::registerStandardLayoutTypes(*layouts_, *engine_);
+    if (!options_.picturesDir.empty()) {
+        // Without the set every picture is drawn as its placeholder: the game still runs.
+        if (auto set = host::readPictureSet(options_.picturesDir)) {
+            host::usePictureSet(engine_->textures, *set);
+        } else {
+            spdlog::warn("generated pictures not used: {}", set.error());
+        }
+    }
     host::native::NativeConfig nc;
     nc.dataDir = options_.dataDir.empty() ? std::filesystem::path{} : options_.dataDir;
     nc.resourceDir = options_.resDir;

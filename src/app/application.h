@@ -48,7 +48,9 @@ class EntryPoints;
 struct HostParts; // host_parts.h
 
 struct AppOptions {
-    std::filesystem::path resDir;  // res/: layouts, data tables, pictures, sounds
+    std::filesystem::path resDir; // res/: layouts, data tables, pictures, sounds
+    // The generated picture set (host/engine/picture_set.h), searched after resDir; empty for none.
+    std::filesystem::path picturesDir;
     std::filesystem::path dataDir; // settings and protected store; empty keeps them in memory
     int debug = 0;                 // _DEBUG
     host::Size frameSize{640, 960};

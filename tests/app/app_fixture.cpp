@@ -49,6 +49,7 @@ AppHarness::AppHarness(HarnessOptions options)
     ao.dataDir.clear(); // in-memory stores
     ao.debug = options.debug;
     ao.frameSize = options.frameSize;
+    ao.picturesDir = options.picturesDir;
     app::HostParts parts;
     auto http = std::make_unique<host::net::ScriptedHttpClient>();
     auto tcp = std::make_unique<host::net::ScriptedTcpClient>();

@@ -35,6 +35,8 @@ struct HarnessOptions {
     bool registerModules = true;
     // Layouts a test adds or replaces: the harness then runs on a private copy of res/ layouts.
     std::map<std::string, nlohmann::json> extraLayouts;
+    // The generated pictures (AppOptions::picturesDir); none by default.
+    std::filesystem::path picturesDir;
 };
 
 // A private resource folder: a copy of res/layouts plus the layouts a test gives.

@@ -102,6 +102,17 @@ std::optional<host::Size> parseFrameSize(const std::string& text)
     return host::Size{*w, *h};
 }
 
+// The build's generated pictures; "pictures" beside the binary when the build's folder is gone.
+std::filesystem::path defaultPicturesDir(const char* argv0)
+{
+    std::error_code ec;
+    const std::filesystem::path built(BALL_PICTURES_DIR);
+    if (std::filesystem::is_directory(built, ec)) {
+        return built;
+    }
+    return std::filesystem::absolute(argv0, ec).parent_path() / "pictures";
+}
+
 std::filesystem::path defaultResDir()
 {
     const std::filesystem::path source = std::filesystem::path(BALL_SOURCE_DIR) / "res";
@@ -119,6 +130,7 @@ int main(int argc, char** argv)
     bool headless = false;
     RunOptions run;
     std::string resDir = defaultResDir().string();
+    std::string picturesDir = defaultPicturesDir(argv[0]).string();
     std::string dataDir = host::store::defaultDataDir().string();
     std::string frameSize = "640x960";
     bool debug = false;
@@ -130,6 +142,7 @@ int main(int argc, char** argv)
     cli.add_option("--screenshot", run.screenshot, "Write the frame after --frames frames to this PNG and exit");
     cli.add_option("--server", server, "Platform server HOST:PORT (default: the embedded dev server)");
     cli.add_option("--res", resDir, "Resource folder (layouts, data, pictures, sounds)");
+    cli.add_option("--pictures", picturesDir, "Generated picture folder, searched after --res");
     cli.add_option("--data-dir", dataDir, "Folder of the settings and the protected store");
     cli.add_option("--frame-size", frameSize, "Device frame size in pixels, WxH");
     cli.add_flag("--debug", debug, "Debug output (_DEBUG 1)");
@@ -165,6 +178,7 @@ int main(int argc, char** argv)
 
     app::AppOptions options;
     options.resDir = resDir;
+    options.picturesDir = picturesDir;
     options.dataDir = dataDir;
     options.debug = debug ? 1 : 0;
     options.frameSize = *frame;

@@ -285,9 +285,9 @@ std::optional<Rect> LabelAtlas::glyphRect(char32_t c) const
     }
     long perRow = index + 1; // unknown sheet: one row
     long rows = 1;
-    if (sheet_ && sheet_->pixelSize.width > 0) {
-        perRow = std::max(1L, static_cast<long>(std::floor(sheet_->pixelSize.width / itemWidth_ + 1e-9)));
-        rows = std::max(1L, static_cast<long>(std::floor(sheet_->pixelSize.height / itemHeight_ + 1e-9)));
+    if (sheet_ && sheet_->size.width > 0) {
+        perRow = std::max(1L, static_cast<long>(std::floor(sheet_->size.width / itemWidth_ + 1e-9)));
+        rows = std::max(1L, static_cast<long>(std::floor(sheet_->size.height / itemHeight_ + 1e-9)));
     }
     const long row = index / perRow;
     if (row >= rows) {

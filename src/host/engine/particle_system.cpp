@@ -194,7 +194,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world, doub
     const Vec2 current = emitterPosition();
     const bool textured = texture_ && !texture_->isPlaceholder();
     const TextureRef ref = texture_ ? texture_->ref() : TextureRef{};
-    const Size ts = texture_ ? texture_->getPixelSize() : Size{};
+    const Size ts = texture_ ? texture_->getContentSize() : Size{};
     for (const Particle& p : particles_) {
         const Vec2 at = def_.positionType == ParticlePositionType::Grouped ? p.pos : p.pos - (current - p.startPos);
         const Rect r{at.x - p.size / 2, at.y - p.size / 2, p.size, p.size};

@@ -21,11 +21,12 @@ struct TextStyle {
     bool wrap = false;
 };
 
-// A picture as the back-end sees it: the file it came from (empty for a placeholder or a render
-// target), its size in pixels, and a short name for placeholders.
+// A picture as the back-end sees it: the file it is drawn from (empty for a render target and for a
+// placeholder without a substitute), its size in the units of the source rects it is drawn with
+// (design units: the file's pixels divided by its density), and a short name for placeholders.
 struct TextureRef {
     std::string file;
-    Size pixelSize;
+    Size size;
     bool placeholder = false;
     std::string shortName;
     unsigned long long renderTargetId = 0; // non-zero for render textures
@@ -37,7 +38,8 @@ public:
     virtual ~Renderer() = default;
     // A filled rectangle `local` of a node whose content space maps to the world by `world`.
     virtual void fillRect(const AffineTransform& world, const Rect& local, Color4B color) = 0;
-    // A part `source` (pixels, y down from the picture's top left) of a picture drawn into `local`.
+    // A part `source` (in the units of `texture.size`, y down from the picture's top left) of a
+    // picture drawn into `local`.
     virtual void drawTexture(const AffineTransform& world, const Rect& local, const TextureRef& texture,
                              const Rect& source, Color4B tint, bool flipX, bool flipY, BlendMode blend) = 0;
     virtual void drawText(const AffineTransform& world, const Rect& local, const std::string& utf8,

@@ -113,7 +113,7 @@ void Sprite::setTexture(const TexturePtr& texture)
 {
     texture_ = texture;
     frame_.reset();
-    const Size s = texture ? texture->getPixelSize() : Size{};
+    const Size s = texture ? texture->getContentSize() : Size{};
     setTextureRect(Rect{Vec2{}, s}, false, s);
 }
 

@@ -25,7 +25,7 @@ SpriteFramePtr SpriteFrame::create(TexturePtr texture, Rect rect, bool rotated, 
 
 SpriteFramePtr SpriteFrame::createWithTexture(TexturePtr texture)
 {
-    const Size s = texture ? texture->getPixelSize() : Size{};
+    const Size s = texture ? texture->getContentSize() : Size{};
     return create(std::move(texture), Rect{Vec2{}, s});
 }
 

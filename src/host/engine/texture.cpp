@@ -9,15 +9,23 @@
 
 namespace host {
 
-Texture::Texture(std::string key, std::filesystem::path file, Size pixelSize, bool placeholder, std::string shortName)
+Texture::Texture(std::string key, std::filesystem::path file, Size pixelSize, bool placeholder, std::string shortName,
+                 double density)
     : key_(std::move(key)), file_(std::move(file)), pixelSize_(pixelSize), placeholder_(placeholder),
-      shortName_(std::move(shortName))
+      shortName_(std::move(shortName)), density_(density > 0 ? density : 1)
 {}
 
 TexturePtr Texture::createPlaceholder(const std::string& key, Size pixelSize)
 {
     return std::make_shared<Texture>(key, std::filesystem::path{}, pixelSize, true,
                                      std::filesystem::path(key).stem().string());
+}
+
+TexturePtr Texture::createSubstitute(const std::string& key, Size pixelSize, std::filesystem::path substitute)
+{
+    auto t = createPlaceholder(key, pixelSize);
+    t->substitute_ = std::move(substitute);
+    return t;
 }
 
 TexturePtr Texture::createRenderTarget(unsigned long long targetId, Size pixelSize)
@@ -30,8 +38,8 @@ TexturePtr Texture::createRenderTarget(unsigned long long targetId, Size pixelSi
 TextureRef Texture::ref() const
 {
     TextureRef r;
-    r.file = placeholder_ ? std::string{} : file_.string();
-    r.pixelSize = pixelSize_;
+    r.file = placeholder_ ? substitute_.string() : file_.string();
+    r.size = getContentSize();
     r.placeholder = placeholder_;
     r.shortName = shortName_;
     r.renderTargetId = renderTargetId_;
@@ -49,29 +57,94 @@ std::string TextureCache::keyOf(const std::string& path)
     return k;
 }
 
-std::filesystem::path TextureCache::resolve(const std::string& path) const
+namespace {
+
+// Absolute, so the back-end finds the file whatever its own root is.
+std::filesystem::path absoluteOf(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    auto a = std::filesystem::absolute(p, ec);
+    return ec ? p : a;
+}
+
+bool isFile(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+} // namespace
+
+void TextureCache::addPictureRoot(PictureRoot root)
+{
+    if (root.density <= 0) {
+        root.density = 1;
+    }
+    pictureRoots_.push_back(std::move(root));
+}
+
+void TextureCache::setSubstitute(const std::string& folder, const std::string& substitute)
+{
+    substitutes_[folder] = substitute;
+}
+
+TextureCache::Located TextureCache::locate(const std::string& path) const
 {
     const std::filesystem::path p(path);
-    return p.is_absolute() || root_.empty() ? p : root_ / p;
+    if (p.is_absolute()) {
+        return {p, 1, isFile(p)};
+    }
+    const std::filesystem::path first = root_.empty() ? p : root_ / p;
+    if (isFile(first)) {
+        return {absoluteOf(first), 1, true};
+    }
+    for (const auto& r : pictureRoots_) {
+        if (const auto f = r.dir / p; isFile(f)) {
+            return {absoluteOf(f), r.density, true};
+        }
+    }
+    return {absoluteOf(first), 1, false};
+}
+
+std::filesystem::path TextureCache::resolve(const std::string& path) const
+{
+    return locate(path).file;
+}
+
+TexturePtr TextureCache::placeholderFor(const std::string& key, Size placeholderSize) const
+{
+    const std::string* substitute = nullptr;
+    std::size_t longest = 0;
+    for (const auto& [folder, picture] : substitutes_) {
+        if (key.starts_with(folder) && (substitute == nullptr || folder.size() > longest) && picture != key) {
+            substitute = &picture;
+            longest = folder.size();
+        }
+    }
+    if (substitute != nullptr) {
+        if (const Located s = locate(keyOf(*substitute)); s.found) {
+            return Texture::createSubstitute(key, placeholderSize, s.file);
+        }
+    }
+    return Texture::createPlaceholder(key, placeholderSize);
 }
 
 TexturePtr TextureCache::load(const std::string& key, Size placeholderSize) const
 {
-    const std::filesystem::path file = resolve(key);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    const Located at = locate(key);
+    if (!at.found) {
         spdlog::debug("picture {} is missing; using a placeholder", key);
-        return Texture::createPlaceholder(key, placeholderSize);
+        return placeholderFor(key, placeholderSize);
     }
-    const ImageHeaderResult header = readImageHeaderFile(file);
+    const ImageHeaderResult header = readImageHeaderFile(at.file);
     if (const auto* bad = std::get_if<std::string>(&header)) {
         spdlog::warn("picture {} cannot be read ({}); using a placeholder", key, *bad);
-        auto t = Texture::createPlaceholder(key, placeholderSize);
+        auto t = placeholderFor(key, placeholderSize);
         t->setLoadError(*bad);
         return t;
     }
     const auto& ok = std::get<ImageHeader>(header);
-    return std::make_shared<Texture>(key, file, ok.pixelSize, false, file.stem().string());
+    return std::make_shared<Texture>(key, at.file, ok.pixelSize, false, at.file.stem().string(), at.density);
 }
 
 TexturePtr TextureCache::addImage(const std::string& path)

@@ -2,10 +2,16 @@
 // Pictures and the texture cache.
 //
 // A texture knows its file, its size in pixels (read from the file's header; the back-end
-// decodes the pixels itself) and whether it is a placeholder. One pixel is one design unit.
-// A picture file that is missing is not an error: the cache gives a placeholder texture of the
-// asked size (64 x 64 when none is asked) named by the file's stem, which the SDL back-end draws
-// as a tinted box with that name.
+// decodes the pixels itself), its density and whether it is a placeholder. A picture of density d
+// holds d pixels per design unit (generated pictures are drawn at 2); its content size, the unit of
+// texture rects and sprite frames, is its pixel size divided by d.
+//
+// Pictures are looked up under the resource root first, then under the extra picture roots in the
+// order added (the generated picture set is one). A picture file that is missing is not an error:
+// the cache gives a placeholder texture of the asked size (64 x 64 when none is asked) named by the
+// file's stem. The SDL back-end draws it as a tinted box with that name, or, when a substitute is
+// set for the picture's folder (pictures that data names at run time, such as item icons by id),
+// as the substitute picture stretched to the placeholder's size.
 //
 // Textures are held by std::shared_ptr. The cache holds one reference to each texture it has;
 // sprites, sprite frames and game code that keep a texture alive hold the others. A texture's
@@ -32,18 +38,24 @@ inline constexpr Size kPlaceholderTextureSize{64, 64};
 class Texture {
 public:
     // `key`: the path the game asked for; `file`: the file on disk (empty for a placeholder).
-    Texture(std::string key, std::filesystem::path file, Size pixelSize, bool placeholder, std::string shortName);
+    Texture(std::string key, std::filesystem::path file, Size pixelSize, bool placeholder, std::string shortName,
+            double density = 1);
 
     static TexturePtr createPlaceholder(const std::string& key, Size pixelSize);
+    // A placeholder drawn as the picture in `substitute` (a file on disk) rather than as a box.
+    static TexturePtr createSubstitute(const std::string& key, Size pixelSize, std::filesystem::path substitute);
     // The picture a render texture draws into.
     static TexturePtr createRenderTarget(unsigned long long targetId, Size pixelSize);
 
     const std::string& key() const { return key_; }
     const std::filesystem::path& file() const { return file_; }
     Size getPixelSize() const { return pixelSize_; }
-    // In design units (the same as pixels).
-    Size getContentSize() const { return pixelSize_; }
+    double density() const { return density_; }
+    // In design units: the pixel size divided by the density.
+    Size getContentSize() const { return Size{pixelSize_.width / density_, pixelSize_.height / density_}; }
     bool isPlaceholder() const { return placeholder_; }
+    // The picture a placeholder is drawn as; empty for a plain placeholder and for real pictures.
+    const std::filesystem::path& substitute() const { return substitute_; }
     const std::string& shortName() const { return shortName_; }
     unsigned long long renderTargetId() const { return renderTargetId_; }
     // Why a file that exists could not be read as a picture; empty otherwise.
@@ -59,8 +71,17 @@ private:
     Size pixelSize_;
     bool placeholder_ = false;
     std::string shortName_;
+    double density_ = 1;
+    std::filesystem::path substitute_;
     unsigned long long renderTargetId_ = 0;
     std::string loadError_;
+};
+
+// A folder of pictures searched after the resource root, and how many pixels its pictures hold per
+// design unit.
+struct PictureRoot {
+    std::filesystem::path dir;
+    double density = 1;
 };
 
 class TextureCache {
@@ -72,7 +93,16 @@ public:
 
     void setResourceRoot(std::filesystem::path root) { root_ = std::move(root); }
     const std::filesystem::path& resourceRoot() const { return root_; }
-    // The file a resource path names.
+    // Searched after the resource root, in the order added; a density of 0 or less counts as 1.
+    void addPictureRoot(PictureRoot root);
+    const std::vector<PictureRoot>& pictureRoots() const { return pictureRoots_; }
+    // A missing picture whose path starts with `folder` ("ccb/ccbResources/itemicon/") is drawn as
+    // the picture `substitute` (a resource path, looked up like any other). The longest matching
+    // folder wins; setting a folder again replaces its substitute.
+    void setSubstitute(const std::string& folder, const std::string& substitute);
+
+    // The file a resource path names: the first root that holds it, else the path under the
+    // resource root (where a file that is missing would be).
     std::filesystem::path resolve(const std::string& path) const;
 
     // The texture of `path`, loaded if absent; a placeholder when the file is missing or is not
@@ -100,9 +130,18 @@ public:
     static std::string keyOf(const std::string& path);
 
 private:
+    struct Located {
+        std::filesystem::path file;
+        double density = 1;
+        bool found = false;
+    };
+    Located locate(const std::string& path) const;
     TexturePtr load(const std::string& key, Size placeholderSize) const;
+    TexturePtr placeholderFor(const std::string& key, Size placeholderSize) const;
 
     std::filesystem::path root_;
+    std::vector<PictureRoot> pictureRoots_;
+    std::map<std::string, std::string> substitutes_; // folder -> picture
     std::map<std::string, TexturePtr> textures_;
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "host/backend/sdl/placeholder_style.h"
 #include "host/engine/text_metrics.h"
@@ -15,6 +16,11 @@ namespace host {
 namespace {
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
+// SDL 2.26's software rasteriser multiplies a texel coordinate by twice a triangle's area in an
+// int and crashes when that overflows (a 640 px picture drawn over a 640 x 960 frame does), so
+// textured quads are cut into pieces small enough, with a wide margin.
+constexpr double kMaxTexelsTimesArea = 2e7;
+constexpr int kMaxPiecesPerSide = 64;
 constexpr double kMaxCoordinate = 1 << 24; // keeps far-off boxes within int
 
 SDL_Color sdlColor(Color4B c)
@@ -57,6 +63,12 @@ bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out)
     return out.w > 0 && out.h > 0;
 }
 
+bool isSoftware(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 SDL_Rect pixelRect(const Rect& r)
 {
     const double x0 = std::round(r.minX()), y0 = std::round(r.minY());
@@ -71,6 +83,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlRendererConfig config)
     : renderer_(renderer), pictures_(renderer, config.resourceRoot), text_(renderer, config.font, config.resourceRoot),
       targets_(kMaxTargets, std::numeric_limits<std::size_t>::max()),
       // Screen: src * (1 - dst) + dst. Renderers that cannot blend so fall back to additive.
+      software_(isSoftware(renderer)),
       screenBlend_(SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE,
                                               SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                               SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD))
@@ -148,7 +161,49 @@ void SdlRenderer::quad(const AffineTransform& toOutput, const Rect& local, SDL_T
     } else if (SDL_SetRenderDrawBlendMode(renderer_, mode) != 0) {
         SDL_SetRenderDrawBlendMode(renderer_, blend == BlendMode::Screen ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     }
-    SDL_RenderGeometry(renderer_, texture, v, 4, kQuadIndices, 6);
+    const int pieces = texture != nullptr && software_ ? softwareQuadPieces(v, texture) : 1;
+    if (pieces <= 1) {
+        SDL_RenderGeometry(renderer_, texture, v, 4, kQuadIndices, 6);
+        return;
+    }
+    // A grid of pieces over the same quad; shared edges take the same vertices, so no seams.
+    std::vector<SDL_Vertex> grid;
+    std::vector<int> indices;
+    grid.reserve(static_cast<std::size_t>((pieces + 1) * (pieces + 1)));
+    indices.reserve(static_cast<std::size_t>(pieces * pieces * 6));
+    for (int j = 0; j <= pieces; ++j) {
+        const double fy = static_cast<double>(j) / pieces;
+        for (int i = 0; i <= pieces; ++i) {
+            const double fx = static_cast<double>(i) / pieces;
+            grid.push_back(vertex(local.minX() + local.size.width * fx, local.minY() + local.size.height * fy,
+                                  static_cast<float>(uv.u0 + (uv.u1 - uv.u0) * fx),
+                                  static_cast<float>(uv.v1 + (uv.v0 - uv.v1) * fy)));
+        }
+    }
+    for (int j = 0; j < pieces; ++j) {
+        for (int i = 0; i < pieces; ++i) {
+            const int a = j * (pieces + 1) + i, b = a + 1, c2 = a + pieces + 2, d = a + pieces + 1;
+            indices.insert(indices.end(), {a, b, c2, c2, d, a});
+        }
+    }
+    SDL_RenderGeometry(renderer_, texture, grid.data(), static_cast<int>(grid.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+int SdlRenderer::softwareQuadPieces(const SDL_Vertex (&v)[4], SDL_Texture* texture) const
+{
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) {
+        return 1;
+    }
+    const double ax = v[1].position.x - v[0].position.x, ay = v[1].position.y - v[0].position.y;
+    const double bx = v[3].position.x - v[0].position.x, by = v[3].position.y - v[0].position.y;
+    const double area = std::fabs(ax * by - ay * bx); // the quad's, in output pixels
+    const double load = area * std::max(tw, th) / kMaxTexelsTimesArea;
+    if (!(load > 1)) {
+        return 1;
+    }
+    return static_cast<int>(std::min<double>(kMaxPiecesPerSide, std::ceil(std::sqrt(load))));
 }
 
 void SdlRenderer::fillRect(const AffineTransform& world, const Rect& local, Color4B color)
@@ -166,7 +221,7 @@ void SdlRenderer::drawTexture(const AffineTransform& world, const Rect& local, c
     }
     const AffineTransform toOutput = world.then(view_);
     SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;
+    double w = 0, h = 0;
     if (texture.renderTargetId != 0) {
         if (texture.renderTargetId == activeTarget_) {
             return; // a target cannot show itself while it is drawn into
@@ -178,11 +233,14 @@ void SdlRenderer::drawTexture(const AffineTransform& world, const Rect& local, c
         tex = t->texture.get();
         w = t->width;
         h = t->height;
-    } else if (!texture.placeholder && !texture.file.empty()) {
+    } else if (!texture.file.empty()) {
         if (const SdlPicture* p = pictures_.picture(texture.file, texture.grey)) {
             tex = p->texture.get();
-            w = p->width;
-            h = p->height;
+            // Source rects are in the picture's own units (its pixels over its density, or a
+            // placeholder's size when a substitute stands in for it).
+            const bool sized = texture.size.width > 0 && texture.size.height > 0;
+            w = sized ? texture.size.width : p->width;
+            h = sized ? texture.size.height : p->height;
         }
     }
     if (tex == nullptr || w <= 0 || h <= 0) {
@@ -208,7 +266,7 @@ void SdlRenderer::placeholder(const AffineTransform& toOutput, const Rect& local
 
     // Outline only the edges that are the picture's own, so a nine-slice box gets one frame round
     // the whole, not one round each piece.
-    const Size pic = texture.pixelSize;
+    const Size pic = texture.size;
     const bool known = pic.width > 0 && pic.height > 0;
     const double eps = 1e-6;
     const bool srcLeft = !known || source.minX() <= eps;

@@ -80,6 +80,8 @@ private:
 
     void quad(const AffineTransform& toOutput, const Rect& local, SDL_Texture* texture, Uv uv, Color4B color,
               BlendMode blend);
+    // How many pieces per side a textured quad is cut into on the software renderer.
+    int softwareQuadPieces(const SDL_Vertex (&v)[4], SDL_Texture* texture) const;
     void placeholder(const AffineTransform& toOutput, const Rect& local, const TextureRef& texture, const Rect& source,
                      Color4B tint, bool flipX, bool flipY);
     void textLines(const AffineTransform& toOutput, const Rect& local, const std::string& utf8, const TextStyle& style);
@@ -97,6 +99,7 @@ private:
     std::vector<SavedTarget> savedTargets_;
     unsigned long long activeTarget_ = 0;
     bool discard_ = false; // drawing into a target that could not be made
+    bool software_ = false;
     SDL_BlendMode screenBlend_;
 };
 

@@ -1,0 +1,175 @@
+"""The picture generator: manifest mistakes are refused naming the entry and field; every kind draws
+at its size and density; sheets hold their frames; a second run removes what the first wrote and
+the manifest no longer names, and draws the same bytes."""
+
+import json
+import os
+import struct
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "picgen"))
+
+import manifest as manifest_mod  # noqa: E402
+import picgen  # noqa: E402
+
+BASE = {
+    "density": 2,
+    "palette": {"ink": "#2b1b0e", "cream": "#fff4d6", "grey": "#9aa1ad", "gold": "#f2c14e", "red": "#e2473b",
+                "blue": "#3d8bea", "navy": "#1a2446", "element1": "#ff2121", "element2": "#1290ff",
+                "element3": "#0fff44", "element4": "#ffff00", "element5": "#bc26ff"},
+    "radius": {"small": 4, "medium": 8, "large": 14, "round": 999},
+    "stroke": {"thin": 1, "normal": 1.5, "thick": 2.5},
+}
+
+# One picture of every kind (and every button and tab state).
+EVERY_KIND = {
+    "bg/sky.png": {"kind": "background", "size": [32, 48], "colors": ["navy", "blue"],
+                   "decor": ["glow", "rays", "bubbles", "balls", "hills", "tiles"]},
+    "ui/logo.png": {"kind": "logo", "size": [120, 60], "caption": "标题", "subtitle": "副标题", "color": "gold"},
+    "ui/panel.png": {"kind": "panel", "size": [100, 90], "color": "navy", "wells": [[5, 5, 50, 12]], "title": "标题"},
+    "ui/ok.png": {"kind": "button", "size": [60, 24], "color": "blue", "caption": "确定"},
+    "ui/ok_pressed.png": {"like": "ui/ok.png", "state": "pressed"},
+    "ui/ok_disabled.png": {"like": "ui/ok.png", "state": "disabled"},
+    "ui/tab.png": {"kind": "tab", "size": [50, 20], "color": "red", "caption": "背包"},
+    "ui/tab_on.png": {"like": "ui/tab.png", "state": "selected"},
+    "card/frame.png": {"kind": "frame", "size": [33, 33], "color": "gold", "gems": 3},
+    "ball/fire.png": {"kind": "ball", "size": [20, 20], "color": "element1"},
+    "ui/fire.png": {"kind": "badge", "size": [20, 20], "color": "element1", "caption": "火"},
+    "ui/star.png": {"kind": "star", "size": [15, 15], "color": "gold"},
+    "ui/star_empty.png": {"like": "ui/star.png", "empty": True},
+    "ui/bar.png": {"kind": "bar", "size": [80, 8], "color": "red", "part": "fill"},
+    "ui/bar_track.png": {"like": "ui/bar.png", "part": "track"},
+    "ui/strip.png": {"kind": "strip", "size": [12, 40], "colors": ["navy", "blue"], "edge": "right"},
+    "number/digits.png": {"kind": "digits", "size": [50, 7], "chars": "01234", "color": "gold"},
+}
+EVERY_KIND.update({f"ui/icon_{g}.png": {"kind": "icon", "size": [17, 13], "glyph": g, "color": "grey", "tile": "navy"}
+                   for g in manifest_mod.GLYPHS})
+
+
+def manifest(pictures, **extra):
+    data = dict(BASE, pictures=pictures, **extra)
+    return manifest_mod.Manifest(json.loads(json.dumps(data)), "m.json")
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", path
+    return struct.unpack(">II", head[16:24])
+
+
+class ManifestErrors(unittest.TestCase):
+    def test_mistakes_name_the_entry_and_the_field(self):
+        ok = {"kind": "button", "size": [10, 10], "color": "blue"}
+        cases = [
+            ("colour not in the palette", {"a.png": dict(ok, color="bleu")}, 'pictures."a.png": color: \'bleu\''),
+            ("unknown kind", {"a.png": {"kind": "sparkle", "size": [1, 1]}}, 'pictures."a.png": kind'),
+            ("field of another kind", {"a.png": dict(ok, glyph="coin")}, "glyph: not a field of a button"),
+            ("required field", {"a.png": {"kind": "button", "size": [1, 1]}}, "color: required"),
+            ("bad size", {"a.png": dict(ok, size=[0, 3])}, 'pictures."a.png": size'),
+            ("no size", {"a.png": {"kind": "button", "color": "blue"}}, "size"),
+            ("bad state", {"a.png": dict(ok, state="hover")}, "state: expected one of"),
+            ("radius not in the table", {"a.png": dict(ok, radius="huge")}, "radius: 'huge'"),
+            ("like itself", {"a.png": {"like": "a.png"}}, "leads back to itself"),
+            ("like in a circle", {"a.png": {"like": "b.png"}, "b.png": {"like": "a.png"}}, "leads back"),
+            ("like nothing", {"a.png": {"like": "c.png"}}, "c.png is not a picture"),
+            ("not a png", {"a.jpg": ok}, 'pictures."a.jpg": expected a relative path'),
+            ("climbs out", {"../a.png": ok}, "expected a relative path"),
+            ("absolute", {"/a.png": ok}, "expected a relative path"),
+            ("digits of uneven width", {"d.png": {"kind": "digits", "size": [10, 5], "chars": "012",
+                                                  "color": "gold"}}, "glyphs of one width"),
+            ("sheet in a sheet", {"s.png": {"kind": "sheet", "frames": {"t.png": {"kind": "sheet", "frames": {
+                "u.png": ok}}}}}, "cannot hold a sheet"),
+            ("bad frame", {"s.png": {"kind": "sheet", "frames": {"f.png": dict(ok, color="x")}}},
+             'pictures."s.png".frames."f.png": color'),
+        ]
+        for name, pictures, message in cases:
+            with self.subTest(name):
+                with self.assertRaises(manifest_mod.ManifestError) as caught:
+                    manifest(pictures)
+                self.assertIn("m.json", str(caught.exception))
+                self.assertIn(message, str(caught.exception))
+
+    def test_substitute_must_be_a_picture_and_palette_must_be_colours(self):
+        ok = {"a.png": {"kind": "button", "size": [10, 10], "color": "blue"}}
+        with self.assertRaisesRegex(manifest_mod.ManifestError, 'substitutes."icons/": b.png'):
+            manifest(ok, substitutes={"icons/": "b.png"})
+        with self.assertRaisesRegex(manifest_mod.ManifestError, "palette.blue"):
+            manifest_mod.Manifest(dict(BASE, palette={"blue": "blue"}, pictures=ok), "m.json")
+        with self.assertRaisesRegex(manifest_mod.ManifestError, "density"):
+            manifest(ok, density=0)
+
+    def test_like_takes_the_fields_and_overrides_some(self):
+        m = manifest({"a.png": {"kind": "button", "size": [10, 12], "color": "blue", "caption": "一"},
+                      "b.png": {"like": "a.png", "state": "pressed"},
+                      "c.png": {"like": "b.png", "caption": "二"}})
+        c = {p.name: p for p in m.pictures}["c.png"]
+        self.assertEqual((c.kind, c.size, c.get("state"), c.get("caption")), ("button", (10, 12), "pressed", "二"))
+
+
+class Generate(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.out = self.tmp.name
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def test_every_kind_draws_at_its_size_and_density(self):
+        index = picgen.generate(manifest(EVERY_KIND), self.out)
+        self.assertEqual(index["density"], 2)
+        for name, entry in index["pictures"].items():
+            with self.subTest(name):
+                w, h = entry["size"]
+                self.assertEqual(png_size(os.path.join(self.out, name)), (round(w * 2), round(h * 2)))
+        self.assertEqual(set(index["pictures"]), set(EVERY_KIND))
+        with open(os.path.join(self.out, picgen.INDEX), encoding="utf-8") as f:
+            self.assertEqual(json.load(f)["pictures"]["ui/ok_pressed.png"]["size"], [60, 24])
+
+    def test_sheet_holds_its_frames_without_overlap(self):
+        frames = {f"f{i}.png": {"kind": "star", "size": [10 + i, 8 + i % 3], "color": "gold"} for i in range(7)}
+        index = picgen.generate(manifest({"ui/sheet.png": {"kind": "sheet", "frames": frames}}), self.out)
+        with open(os.path.join(self.out, "ui", "sheet.json"), encoding="utf-8") as f:
+            doc = json.load(f)
+        self.assertEqual(doc["texture"], "sheet.png")
+        self.assertEqual(sorted(doc["frames"]), sorted(frames))
+        self.assertEqual(index["sheets"]["ui/sheet.json"], sorted(frames))
+        sw, sh = index["pictures"]["ui/sheet.png"]["size"]
+        self.assertEqual(png_size(os.path.join(self.out, "ui", "sheet.png")), (sw * 2, sh * 2))
+        rects = [(r["x"], r["y"], r["w"], r["h"]) for r in doc["frames"].values()]
+        for name, r in doc["frames"].items():
+            self.assertEqual([r["w"], r["h"]], frames[name]["size"])
+            self.assertLessEqual(r["x"] + r["w"], sw)
+            self.assertLessEqual(r["y"] + r["h"], sh)
+        for i, a in enumerate(rects):
+            for b in rects[i + 1:]:
+                apart = a[0] + a[2] <= b[0] or b[0] + b[2] <= a[0] or a[1] + a[3] <= b[1] or b[1] + b[3] <= a[1]
+                self.assertTrue(apart, (a, b))
+
+    def test_second_run_removes_what_is_gone_and_draws_the_same(self):
+        first = {"a/one.png": EVERY_KIND["ui/ok.png"], "a/two.png": EVERY_KIND["bg/sky.png"],
+                 "s.png": {"kind": "sheet", "frames": {"x.png": EVERY_KIND["ui/star.png"]}}}
+        picgen.generate(manifest(first), self.out)
+        with open(os.path.join(self.out, "a", "two.png"), "rb") as f:
+            drawn = f.read()
+        keep = os.path.join(self.out, "not_ours.txt")
+        with open(keep, "w") as f:
+            f.write("left alone")
+        picgen.generate(manifest({"a/two.png": first["a/two.png"]}), self.out)
+        self.assertFalse(os.path.exists(os.path.join(self.out, "a", "one.png")))
+        self.assertFalse(os.path.exists(os.path.join(self.out, "s.png")))
+        self.assertFalse(os.path.exists(os.path.join(self.out, "s.json")))
+        self.assertTrue(os.path.exists(keep))
+        with open(os.path.join(self.out, "a", "two.png"), "rb") as f:
+            self.assertEqual(f.read(), drawn)
+
+    def test_shipped_manifest_is_valid(self):
+        root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+        m = manifest_mod.load(os.path.join(root, "res", "pictures", "manifest.json"))
+        self.assertGreater(len(m.pictures), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
