@@ -39,6 +39,11 @@ struct CombatHooks {
     // Analytics missions.
     std::function<void(const std::string& mission)> missionBegin;
     std::function<void(const std::string& mission)> missionCompleted;
+    // A protected battle value failed its check (it was edited in memory): the application ends
+    // the battle. Called once per battle with the value's name.
+    std::function<void(const std::string& value)> protectionBroken;
+    // The sprite frame of an equipment icon.
+    std::function<host::SpriteFramePtr(const std::string& icon)> getEquipSpriteFrame;
 };
 
 // How the screen's shape differs from the design shape (the screen adaptation's figures).
