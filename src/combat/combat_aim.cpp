@@ -137,8 +137,7 @@ bool CombatProcedure::touchBegan(Point at)
             }
             if (const data::Record* skill = ctx_.data.find("Skill", card->numberOr("passiveSkillCode", 0))) {
                 setSpriteFile(ctx_.engine.textures, icon,
-                              std::string(data::COMMON_NOTPLIST_SOURCE_PATH) + skill->textOr("Skillicon", "") +
-                                  ".png");
+                              std::string(data::COMMON_NOTPLIST_SOURCE_PATH) + skill->textOr("Skillicon", "") + ".png");
             }
             icon->setVisible(true);
         }
@@ -210,9 +209,8 @@ void CombatProcedure::touchEnded(Point at)
     const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
     for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
         const CombatUnit* unit = rec->unit(slot);
-        if (host::Node* icon = unit != nullptr && slot != nowAvailableTarget
-                                   ? childByTags(unit->rootNode.get(), {0, 3})
-                                   : nullptr) {
+        if (host::Node* icon =
+                unit != nullptr && slot != nowAvailableTarget ? childByTags(unit->rootNode.get(), {0, 3}) : nullptr) {
             icon->setVisible(false);
         }
     }
@@ -300,8 +298,8 @@ void CombatProcedure::doShootAttack(bool go)
     }
     const int slot = nowAvailableTarget;
     auto countdown = juejiSelfPoint.find(slot);
-    juejiautoThisHit = rec->unit(slot) != nullptr && cardReady[slot] && countdown != juejiSelfPoint.end() &&
-                       countdown->second == 0;
+    juejiautoThisHit =
+        rec->unit(slot) != nullptr && cardReady[slot] && countdown != juejiSelfPoint.end() && countdown->second == 0;
     const auto points = choseTarget();
     if (!points) {
         return;
@@ -376,7 +374,8 @@ void TT_Test05(CombatGlobals& globals, host::Node* sender)
         item->setEnabled(false);
         host::WeakNodePtr weak = item->weak_from_this();
         item->runAction(host::Sequence::create(host::DelayTime::create(0.5), host::CallFunc::create([weak] {
-                                                   if (auto held = std::dynamic_pointer_cast<host::MenuItem>(weak.lock())) {
+                                                   if (auto held =
+                                                           std::dynamic_pointer_cast<host::MenuItem>(weak.lock())) {
                                                        held->setEnabled(true);
                                                    }
                                                })));

@@ -256,7 +256,8 @@ void CombatProcedure::pickUpContact(int pickUp, int other)
     hitAutoPause(2, false);
     host::NodePtr node = item.node;
     if (!node->getChildren().empty()) {
-        if (auto* particles = dynamic_cast<host::ParticleSystem*>(node->getChildren().front()->getChildByTag(1).get())) {
+        if (auto* particles =
+                dynamic_cast<host::ParticleSystem*>(node->getChildren().front()->getChildByTag(1).get())) {
             particles->resetSystem();
         }
     }

@@ -67,7 +67,8 @@ std::optional<double> CombatProcedure::getDamage(int caster, int target, bool by
     const CombatUnit* from = rec->unit(caster);
     const CombatUnit* to = rec->unit(target);
     const data::Record* casterRow =
-        from != nullptr ? ctx_.data.find(casterIsCard ? "Card" : "Monster", static_cast<double>(from->CardID)) : nullptr;
+        from != nullptr ? ctx_.data.find(casterIsCard ? "Card" : "Monster", static_cast<double>(from->CardID))
+                        : nullptr;
     const data::Record* targetRow =
         to != nullptr ? ctx_.data.find(targetIsCard ? "Card" : "Monster", static_cast<double>(to->CardID)) : nullptr;
     if (casterRow == nullptr || targetRow == nullptr) {

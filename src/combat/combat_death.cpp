@@ -94,14 +94,14 @@ void CombatProcedure::deathSequence(int slot, CombatUnit& enemy)
         if (holder == nullptr) {
             return;
         }
-        holder->runAction(host::Sequence::create(host::DelayTime::create(delay), host::CallFunc::create([weakRecord,
-                                                                                                         who] {
-            auto held = weakRecord.lock();
-            CombatUnit* now = held ? held->unit(who) : nullptr;
-            if (now != nullptr && held->Procedure) {
-                held->Procedure->deathCallBack(now->rootNode.get());
-            }
-        })));
+        holder->runAction(
+            host::Sequence::create(host::DelayTime::create(delay), host::CallFunc::create([weakRecord, who] {
+                                       auto held = weakRecord.lock();
+                                       CombatUnit* now = held ? held->unit(who) : nullptr;
+                                       if (now != nullptr && held->Procedure) {
+                                           held->Procedure->deathCallBack(now->rootNode.get());
+                                       }
+                                   })));
     };
     if (enemy.nKind == 1) {
         if (enemy.isDead) {
@@ -125,14 +125,14 @@ void CombatProcedure::deathSequence(int slot, CombatUnit& enemy)
             init.gridPrepared(holderOf(*unit));
             if (flees && unit->rootNode) {
                 host::WeakNodePtr weakRoot = unit->rootNode;
-                unit->rootNode->runAction(host::Sequence::create(
-                    host::Shaky3D::create(2, {64, 64}, 4), host::CallFunc::create([weakRecord, weakRoot] {
-                        auto root = weakRoot.lock();
-                        auto held = weakRecord.lock();
-                        if (root && held && held->Procedure) {
-                            held->Procedure->deathCallBack(root.get());
-                        }
-                    })));
+                unit->rootNode->runAction(host::Sequence::create(host::Shaky3D::create(2, {64, 64}, 4),
+                                                                 host::CallFunc::create([weakRecord, weakRoot] {
+                                                                     auto root = weakRoot.lock();
+                                                                     auto held = weakRecord.lock();
+                                                                     if (root && held && held->Procedure) {
+                                                                         held->Procedure->deathCallBack(root.get());
+                                                                     }
+                                                                 })));
             } else if (!flees) {
                 deathCallBack(unit->rootNode.get());
             }

@@ -183,22 +183,23 @@ void dropItem(CombatProcedure& procedure, const DropShow& entry, Point start)
         host::Node* counter = childByTags(now->rootLayer.get(), {3, 15, counterTag});
         host::Vec2 end = held->getPosition();
         if (counter != nullptr && held->getParent() != nullptr) {
-            end = held->getParent()->convertToNodeSpace(counter->getParent()->convertToWorldSpace(counter->getPosition()));
+            end = held->getParent()->convertToNodeSpace(
+                counter->getParent()->convertToWorldSpace(counter->getPosition()));
         }
         const host::BezierConfig curve = flightOf(procedure.context(), held->getPosition(), end);
-        held->runAction(host::Sequence::create(
-            host::DelayTime::create(1), host::CallFunc::create([weak] {
-                if (auto node = weak.lock()) {
-                    runTimeline(node.get(), "FlyOut");
-                }
-            }),
-            host::DelayTime::create(0.3), host::EaseIn::create(host::BezierTo::create(0.7, curve), 2),
-            host::CallFunc::create([weakRecord, counterTag] {
-                if (auto rec = weakRecord.lock(); rec && rec->Procedure) {
-                    countDrop(*rec->Procedure, counterTag);
-                }
-            }),
-            host::RemoveSelf::create()));
+        held->runAction(host::Sequence::create(host::DelayTime::create(1), host::CallFunc::create([weak] {
+                                                   if (auto node = weak.lock()) {
+                                                       runTimeline(node.get(), "FlyOut");
+                                                   }
+                                               }),
+                                               host::DelayTime::create(0.3),
+                                               host::EaseIn::create(host::BezierTo::create(0.7, curve), 2),
+                                               host::CallFunc::create([weakRecord, counterTag] {
+                                                   if (auto rec = weakRecord.lock(); rec && rec->Procedure) {
+                                                       countDrop(*rec->Procedure, counterTag);
+                                                   }
+                                               }),
+                                               host::RemoveSelf::create()));
     };
     if (timelines != nullptr && timelines->runAnimationsForSequenceNamed("Apear")) {
         timelines->setCompletedCallback([fly](const std::string&) { fly(); });

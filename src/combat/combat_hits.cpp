@@ -52,8 +52,7 @@ Point velocityOf(CombatRecord& rec, const CombatUnit& unit)
 }
 
 // A hit effect node of a chain, its next entry to play, its end handler; added to the game layer.
-void placeHitEffect(CombatProcedure& procedure, host::NodePtr node, std::vector<std::string> chain, int next,
-                    Point at)
+void placeHitEffect(CombatProcedure& procedure, host::NodePtr node, std::vector<std::string> chain, int next, Point at)
 {
     CombatRecord* rec = procedure.record();
     if (!node || rec == nullptr || !rec->gameLayer) {
@@ -171,7 +170,8 @@ int CombatProcedure::collisionEnemy(int ballSlot, int enemySlot)
     }
     const bool pierce = ball->attackType == 2;
     const bool boss = enemy->nKind == 1;
-    const bool restrains = ball->AttackAttribute == restrainOf(enemy->AttackAttribute);
+    const int strongAgainst = restrainOf(enemy->AttackAttribute);
+    const bool restrains = strongAgainst != 0 && ball->AttackAttribute == strongAgainst;
     const Point at = ballPosition(*rec, ballSlot);
     host::Node* holder = enemy->rootNode ? enemy->rootNode->getParent() : nullptr;
     bool wpHit = false;
@@ -182,9 +182,9 @@ int CombatProcedure::collisionEnemy(int ballSlot, int enemySlot)
         host::Node* inner = childByTags(enemy->rootNode.get(), {0});
         host::Node* marker = childByTags(inner, {8});
         if (marker != nullptr) {
-            const auto test = weakPointTest(at, v, enemy->pos, {marker->getPositionX(), marker->getPositionY()},
-                                            inner->getScaleX(), holder != nullptr ? holder->getScaleX() : 1,
-                                            ball->ballRadius, pierce);
+            const auto test =
+                weakPointTest(at, v, enemy->pos, {marker->getPositionX(), marker->getPositionY()}, inner->getScaleX(),
+                              holder != nullptr ? holder->getScaleX() : 1, ball->ballRadius, pierce);
             wpHit = test.hit;
             if (test.candidate) {
                 ctx_.playTableSound("fight", wpHit || boss || restrains ? 15 : 14);
@@ -364,8 +364,10 @@ void CombatProcedure::testCollsion(int kind)
     show({0, 1, 4}, digits.tensAfter);
     runTimeline(display.get(), digits.timeline);
     display->setVisible(true);
-    const char* milestone = before == 5 ? "Effect_030_1" : before == 10 ? "Effect_030_2" : before == 25 ? "Effect_030_3"
-                                                                                                       : nullptr;
+    const char* milestone = before == 5    ? "Effect_030_1"
+                            : before == 10 ? "Effect_030_2"
+                            : before == 25 ? "Effect_030_3"
+                                           : nullptr;
     if (milestone != nullptr) {
         rec->gameLayer->removeChildByTag(51);
         if (host::NodePtr flourish = getCCBINode(ctx_, std::string(milestone), true, true)) {

@@ -31,15 +31,6 @@ void CombatProcedure::combatEnd(bool)
     notBuiltYet("combatEnd");
 }
 
-
-
-
-
-
-
-
-
-
 void CombatProcedure::doSkill(int, long long, int, bool)
 {
     notBuiltYet("doSkill");
@@ -55,8 +46,6 @@ bool CombatProcedure::checkBullet()
     notBuiltYet("checkBullet");
     return false;
 }
-
-
 
 void CombatProcedure::speedEndUP3()
 {
@@ -268,8 +257,6 @@ void CombatProcedure::showGo()
     notBuiltYet("showGo");
 }
 
-
-
 void CombatProcedure::showJuejiPressed(int)
 {
     notBuiltYet("showJuejiPressed");
@@ -280,15 +267,10 @@ void CombatProcedure::juejiPressed(int)
     notBuiltYet("juejiPressed");
 }
 
-
-
-
 void CombatProcedure::checkFireWallDamage(int)
 {
     notBuiltYet("checkFireWallDamage");
 }
-
-
 
 void CombatProcedure::addBalletEfc(int, const data::Record&)
 {

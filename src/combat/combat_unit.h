@@ -78,7 +78,7 @@ struct CombatUnit {
     std::vector<Point> tempKindTable; // outline points around the centre
     // The pending reflection fix mirrors the vertical (true) or horizontal (false) component.
     std::optional<bool> bYReflection;
-    int attackType = 1;               // 1 bouncing, 2 piercing
+    int attackType = 1; // 1 bouncing, 2 piercing
 
     long long activeSkillCode = 0;
     long long commonSkillCode = 0;

@@ -34,8 +34,7 @@ WeakPointTest weakPointTest(Point ball, Point velocity, Point enemyCentre, Point
 
 // Where a slow pierce ball at `local` (relative to the enemy's holder) moving along `velocity` is
 // put on the enemy's outline: the first edge crossing more than 1.1 radii away; nothing when none.
-std::optional<Point> pierceEdgePlacement(Point local, Point velocity, const std::vector<Point>& outline,
-                                         double radius);
+std::optional<Point> pierceEdgePlacement(Point local, Point velocity, const std::vector<Point>& outline, double radius);
 
 // The impulse that kicks a partner ball at `other` away from the ball in play at `own` moving
 // along `velocity`: length 100, across the motion; nothing when the ball in play stands still.

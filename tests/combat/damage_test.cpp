@@ -23,11 +23,14 @@ protected:
                                            {"activeSkillCode", 0.0},
                                            {"attributeKind", 1.0}});
         rows.RepositoryInsertData("Card", {{"ID", 2.0}, {"attackNature", 3.0}, {"baseAttack", 1.0}});
-        rows.RepositoryInsertData("Card", {{"ID", 5.0}, {"attackNature", 1.0}, {"attributeKind", 5.0},
-                                           {"baseAttack", 100.0}, {"passiveSkillCode", 11.0}});
-        for (auto [id, element, attack, skill] : {std::tuple{20.0, 3.0, 100.0, 0.0}, std::tuple{21.0, 1.0, 100.0, 0.0},
-                                                  std::tuple{22.0, 3.0, 100.0, 10.0}, std::tuple{23.0, 1.0, 7.0, 0.0},
-                                                  std::tuple{24.0, 1.0, 100.0, 12.0}}) {
+        rows.RepositoryInsertData("Card", {{"ID", 5.0},
+                                           {"attackNature", 1.0},
+                                           {"attributeKind", 5.0},
+                                           {"baseAttack", 100.0},
+                                           {"passiveSkillCode", 11.0}});
+        for (auto [id, element, attack, skill] :
+             {std::tuple{20.0, 3.0, 100.0, 0.0}, std::tuple{21.0, 1.0, 100.0, 0.0}, std::tuple{22.0, 3.0, 100.0, 10.0},
+              std::tuple{23.0, 1.0, 7.0, 0.0}, std::tuple{24.0, 1.0, 100.0, 12.0}}) {
             rows.RepositoryInsertData("Monster", {{"ID", id},
                                                   {"attackNature", element},
                                                   {"baseAttack", attack},
@@ -40,10 +43,10 @@ protected:
         rows.RepositoryInsertData("Skill", {{"ID", 11.0}, {"DamageEffect", 0.0}});
         rows.RepositoryInsertData("Skill", {{"ID", 12.0}, {"DamageEffect", 101.0}});
         rows.RepositoryInsertData("Skill", {{"ID", 13.0}, {"DamageEffect", 102.0}});
-        rows.RepositoryInsertData("SkillEffect", {{"ID", 100.0}, {"DamageTypeA", 1.0}, {"paraA1", 8000.0},
-                                                  {"paraA2", 60.0}});
-        rows.RepositoryInsertData("SkillEffect", {{"ID", 101.0}, {"DamageTypeA", 2.0}, {"paraA1", 5000.0},
-                                                  {"paraA2", 10.0}});
+        rows.RepositoryInsertData("SkillEffect",
+                                  {{"ID", 100.0}, {"DamageTypeA", 1.0}, {"paraA1", 8000.0}, {"paraA2", 60.0}});
+        rows.RepositoryInsertData("SkillEffect",
+                                  {{"ID", 101.0}, {"DamageTypeA", 2.0}, {"paraA1", 5000.0}, {"paraA2", 10.0}});
         rows.RepositoryInsertData("SkillEffect", {{"ID", 102.0}, {"paraA1", 500.0}});
         rows.RepositoryInsertData("SkillEffect", {{"ID", 200.0}, {"FireAttPer", 2000.0}, {"FireAtt", 5.0}});
         rows.RepositoryInsertData("SkillEffect", {{"ID", 201.0}, {"FireDefend", 5000.0}});
@@ -51,8 +54,8 @@ protected:
         rows.RepositoryInsertData("SkillEffect", {{"ID", 203.0}, {"FriendPer", 1000.0}});
         rows.RepositoryInsertData("SkillEffect", {{"ID", 204.0}, {"FriendPer", 3000.0}});
         CombatHooks hooks = ctx->hooks;
-        ctx = std::make_unique<CombatContext>(CombatContext{rows, director, *engine, *layouts, *binder, *random,
-                                                            globals});
+        ctx = std::make_unique<CombatContext>(
+            CombatContext{rows, director, *engine, *layouts, *binder, *random, globals});
         ctx->hooks = hooks;
         globals.gCombat = std::make_shared<CombatRecord>();
         globals.gCombat->Procedure = CombatProcedure::make(*ctx);
@@ -127,8 +130,8 @@ TEST_F(DamageTest, FireWallsByElement)
     proc().setEncryptHP(10000, 10000);
     put(2, 1); // a fire card
     const data::Record* skill = rows.find("Skill", 13);
-    EXPECT_EQ(proc().getFireWallDamage(2, FireWall{3, skill, 2, 0, 0}), 250);  // fire restrains wood
-    EXPECT_EQ(proc().getFireWallDamage(2, FireWall{2, skill, 2, 0, 0}), 750);  // water restrains fire
+    EXPECT_EQ(proc().getFireWallDamage(2, FireWall{3, skill, 2, 0, 0}), 250); // fire restrains wood
+    EXPECT_EQ(proc().getFireWallDamage(2, FireWall{2, skill, 2, 0, 0}), 750); // water restrains fire
     EXPECT_EQ(proc().getFireWallDamage(2, FireWall{5, skill, 2, 0, 0}), 500);
     EXPECT_EQ(proc().getFireWallDamage(2, FireWall{2, nullptr, 2, 0, 0}), 0); // still being laid
 }
@@ -159,7 +162,7 @@ TEST_F(DamageTest, WhereTheAmountGoes)
     EXPECT_EQ(enemy.HP, 0);
     EXPECT_TRUE(enemy.isDead);
     EXPECT_EQ(proc().collisionCounter.enemyTime, 2);
-    EXPECT_TRUE(proc().checkenemyDie()); // marked dead, still counted alive
+    EXPECT_TRUE(proc().checkenemyDie());   // marked dead, still counted alive
     EXPECT_FALSE(proc().isEnemyAllDead()); // slot 15 still stands
     rec().army[15].isDead = true;
     EXPECT_TRUE(proc().isEnemyAllDead());

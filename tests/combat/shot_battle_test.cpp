@@ -77,7 +77,7 @@ TEST_F(ShotBattleTest, ADragFiresABallThatHitsAndKills)
     auto heard = [this](const std::string& sound) {
         return std::find(sounds.begin(), sounds.end(), sound) != sounds.end();
     };
-    EXPECT_TRUE(heard("fight 21")); // a wall
+    EXPECT_TRUE(heard("fight 21"));                      // a wall
     EXPECT_TRUE(heard("fight 12") || heard("fight 13")); // a reflect hit
     EXPECT_GT(proc().collisionCounter.enemyTime, 0);
     EXPECT_GT(rec().verifyCollision, 0);
