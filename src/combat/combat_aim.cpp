@@ -39,28 +39,32 @@ host::Node* aimHint(CombatRecord& rec)
     return rec.rootLayer ? rec.rootLayer->getChildByTag(kAimHintTag).get() : nullptr;
 }
 
-} // namespace
-
-std::optional<Point> CombatProcedure::dragImpulse(Point start, Point at, double shotSpeed)
+// The shot's impulse from a to b: shot speed x 28 along it; nothing without a direction.
+std::optional<Point> impulseAlong(Point a, Point b, double shotSpeed)
 {
-    const Point v{start.x - at.x, start.y - at.y};
-    const double length = std::sqrt(v.x * v.x + v.y * v.y);
-    if (length == 0) {
-        return std::nullopt;
-    }
-    const double s = shotSpeed * 28;
-    return Point{floorTenth(s * v.x / length), floorTenth(s * v.y / length)};
-}
-
-std::optional<Point> CombatProcedure::autoImpulse(Point target, Point own, double shotSpeed)
-{
-    const Point v{target.x - own.x, target.y - own.y};
+    const Point v{b.x - a.x, b.y - a.y};
     const double length = std::sqrt(v.x * v.x + v.y * v.y);
     if (length == 0) {
         return std::nullopt;
     }
     const double s = shotSpeed * 28;
     return Point{s * v.x / length, s * v.y / length};
+}
+
+} // namespace
+
+std::optional<Point> CombatProcedure::dragImpulse(Point start, Point at, double shotSpeed)
+{
+    auto impulse = impulseAlong(at, start, shotSpeed);
+    if (impulse) {
+        *impulse = {floorTenth(impulse->x), floorTenth(impulse->y)};
+    }
+    return impulse;
+}
+
+std::optional<Point> CombatProcedure::autoImpulse(Point target, Point own, double shotSpeed)
+{
+    return impulseAlong(own, target, shotSpeed);
 }
 
 void CombatProcedure::touchInit()

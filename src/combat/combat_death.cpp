@@ -349,39 +349,35 @@ void CombatProcedure::dropFightItem(int slot)
     unit->dropNum = 0;
 }
 
-bool CombatProcedure::isEnemyAllDead()
-{
-    CombatRecord* rec = record();
-    if (rec == nullptr) {
-        return true;
-    }
-    const SlotCounts& counts = ctx_.globals.counts;
-    for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + counts.enemyCombatCards; ++slot) {
-        if (const CombatUnit* unit = rec->unit(slot); unit != nullptr && !unit->isDead) {
-            return false;
-        }
-    }
-    return true;
-}
+namespace {
 
-bool CombatProcedure::checkenemyDie()
+// Whether some unit in the wave's enemy slots satisfies `test` (slot, unit).
+template <class Test>
+bool anyEnemy(CombatProcedure& procedure, Test test)
 {
-    CombatRecord* rec = record();
-    if (rec == nullptr) {
-        return false;
-    }
-    const SlotCounts& counts = ctx_.globals.counts;
-    for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + counts.enemyCombatCards; ++slot) {
-        const CombatUnit* unit = rec->unit(slot);
-        if (unit == nullptr) {
-            continue;
-        }
-        if ((unit->isDead && ctx_.globals.alive(slot)) ||
-            (unit->rootNode && unit->rootNode->hasAttachment(kFadingMark))) {
+    CombatRecord* rec = procedure.record();
+    const int count = procedure.context().globals.counts.enemyCombatCards;
+    for (int slot = CombatSlot::kFirstEnemy; rec != nullptr && slot < CombatSlot::kFirstEnemy + count; ++slot) {
+        if (const CombatUnit* unit = rec->unit(slot); unit != nullptr && test(slot, *unit)) {
             return true;
         }
     }
     return false;
+}
+
+} // namespace
+
+bool CombatProcedure::isEnemyAllDead()
+{
+    return !anyEnemy(*this, [](int, const CombatUnit& unit) { return !unit.isDead; });
+}
+
+bool CombatProcedure::checkenemyDie()
+{
+    return anyEnemy(*this, [this](int slot, const CombatUnit& unit) {
+        return (unit.isDead && ctx_.globals.alive(slot)) ||
+               (unit.rootNode && unit.rootNode->hasAttachment(kFadingMark));
+    });
 }
 
 } // namespace combat

@@ -15,9 +15,7 @@ protected:
     void SetUp() override
     {
         BattleFixture::SetUp();
-        startBattle(200101);
-        placeLineup(lineup({4004001}));
-        placeWave();
+        startOneCardBattle();
         proc().touchInit();
         registerContactHandlers(globals, *rec().tempPhySpace);
         auto* field = dynamic_cast<host::Layer*>(rec().gameLayer.get());
@@ -121,9 +119,6 @@ TEST_F(AimTest, ImpulseRounding)
 
 TEST_F(AimTest, AutoCombatAimsAndShootsAfterAPause)
 {
-    std::vector<std::string> tips;
-    ctx->hooks.showTips = [&tips](const std::string& text) { tips.push_back(text); };
-    ctx->hooks.translate = [](const std::string& section, int n) { return section + " " + std::to_string(n); };
     struct Gate {
         std::optional<int> vip;
         int level;
@@ -191,9 +186,6 @@ TEST_F(AimTest, SpeedLevelsWithinTheCap)
 
 TEST_F(AimTest, TheSpeedButtonCycles)
 {
-    std::vector<std::string> tips;
-    ctx->hooks.showTips = [&tips](const std::string& text) { tips.push_back(text); };
-    ctx->hooks.translate = [](const std::string& section, int n) { return section + " " + std::to_string(n); };
     CombatInit init(proc());
     auto cycle = [&](std::optional<int> vip, int level) {
         ctx->player.vipLevel = vip;
