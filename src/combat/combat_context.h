@@ -36,6 +36,8 @@ struct CombatHooks {
     // step was shown, or nothing while the tutorial is off.
     std::function<std::optional<bool>(const std::string& step, host::Node* scene, const std::string& guide)>
         freshGuider;
+    // Whether a tutorial step (by its flag name) is marked done.
+    std::function<bool(const std::string& step)> checkFreshGuider;
     // Analytics missions.
     std::function<void(const std::string& mission)> missionBegin;
     std::function<void(const std::string& mission)> missionCompleted;

@@ -263,6 +263,11 @@ void CombatProcedure::deathCallBack(host::Node* node)
     const bool finalBoss = rec->lastCombatTimes == 1 && monsterType(ctx_, *unit) == 5;
     playEnd(*this, slot, node, escape ? "escape" : "dead");
     if (finalBoss) {
+        const auto& hooks = ctx_.hooks;
+        if (!rec->isFirstYinDao && ctx_.player.level == 5 && hooks.checkFreshGuider && hooks.freshGuider &&
+            hooks.checkFreshGuider("YDfive17")) {
+            (void)hooks.freshGuider("33", ctx_.director.runningScene().get(), "YDfive");
+        }
         doAllDead();
     }
     if (!rec->isFirstYinDao && !(boss && rec->lastCombatTimes == 1)) {
