@@ -28,6 +28,9 @@ public:
     // A whole number from low to high, both included.
     std::optional<long long> whole(long long low, long long high);
 
+    // Starts the runtime's generator anew (the shared one keeps its own sequence).
+    void reseed(unsigned seed) { ordinary_.seed(seed); }
+
 private:
     const SharedDraw* activeShared() const { return shared_ != nullptr && *shared_ ? shared_ : nullptr; }
 

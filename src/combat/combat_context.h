@@ -36,9 +36,16 @@ struct CombatHooks {
     // step was shown, or nothing while the tutorial is off.
     std::function<std::optional<bool>(const std::string& step, host::Node* scene, const std::string& guide)>
         freshGuider;
+    // Whether a tutorial step (by its flag name) is marked done.
+    std::function<bool(const std::string& step)> checkFreshGuider;
     // Analytics missions.
     std::function<void(const std::string& mission)> missionBegin;
     std::function<void(const std::string& mission)> missionCompleted;
+    // A protected battle value failed its check (it was edited in memory): the application ends
+    // the battle. Called once per battle with the value's name.
+    std::function<void(const std::string& value)> protectionBroken;
+    // The sprite frame of an equipment icon.
+    std::function<host::SpriteFramePtr(const std::string& icon)> getEquipSpriteFrame;
 };
 
 // How the screen's shape differs from the design shape (the screen adaptation's figures).

@@ -13,7 +13,9 @@
 #include <utility>
 
 #include "combat/combat_context.h"
+#include "combat/protected_value.h"
 #include "host/engine/action.h"
+#include "host/engine/layer.h"
 #include "host/engine/scheduler.h"
 
 namespace data {
@@ -83,6 +85,11 @@ public:
     std::array<double, 4> clsSpeedArray{0, 0, 0, 0};
     CollisionCounter collisionCounter;
     host::NodePtr arrowNode; // the aim arrow
+    // The drag handler built by touchInit; the wave set-up registers it on the game layer.
+    host::Layer::TouchCallback pOnAttackTouch;
+    bool bCanSpeedUp = true;
+    // The impulse an ultimate launch takes once its cut-in has played.
+    std::optional<Point> ultimateImpulse;
 
     // --- 1..7 -------------------------------------------------------------------------------
     virtual void create();
@@ -120,14 +127,16 @@ public:
     void combatEndRelease();
     std::string getCombatStr();
     virtual void combatEnd(bool victory);
-    void checkOpponent();
-    double getBuffDamage(int caster, int target, double damage);
-    virtual double getDamage(int caster, int target, bool weakPointHit);
+    void checkOpponent(int slotA, int slotB);
+    // The attack fraction and flat attack an effect row gives a caster of `element`.
+    std::pair<double, double> getBuffDamage(int element, const data::Record* effect) const;
+    // Nothing for a caster or victim outside the card and enemy slots.
+    virtual std::optional<double> getDamage(int caster, int target, bool bySkill, bool weakPointHit);
     double getFireWallDamage(int slot, const FireWall& wall);
     virtual void dropFightItem(int slot);
     void doAllDead();
-    void bossHPChange(int slot);
-    void enemyHPChange(int slot);
+    void bossHPChange(double percent);
+    void enemyHPChange(int slot, double percent);
     virtual void doDamage(std::optional<int> caster, int target, bool byEffect, const FireWall* wall = nullptr,
                           bool weakPointHit = false);
 
@@ -186,7 +195,7 @@ public:
     void pauseScene();
     void resumeScene();
     void showGo();
-    void doShootAttack();
+    void doShootAttack(bool go);
     virtual void touchInit();
     void showJuejiPressed(int slot);
     virtual void juejiPressed(int slot);
@@ -194,16 +203,18 @@ public:
     virtual void setNumSUN(int level);
     void setPhySpeed(int steps);
     void realCS(int level);
-    virtual void realCS2(int level);
+    virtual void realCS2();
     std::string getFrameBySUN(int level) const;
 
     // --- 92..100: contacts, power figures -------------------------------------------------------
-    virtual void collisionFriend(int slotA, int slotB);
+    // The contact answers: 0 ignore, 1 resolve; collisionFriend gives nothing when the ball in
+    // play has no body.
+    virtual std::optional<int> collisionFriend(int slotA, int slotB);
     void testCollsion(int kind);
-    virtual void collisionEnemy(int ballSlot, int enemySlot);
+    virtual int collisionEnemy(int ballSlot, int enemySlot);
     void checkFireWallDamage(int slot);
-    void dealSpeedF();
-    bool isCurArmy(int slot);
+    void dealSpeedF(std::optional<int> result, std::optional<int> enemyType);
+    bool isCurArmy(int typeA, int typeB);
     void MyHPbarScale(int tag);
     long long getBallet(int position);
     void addBalletEfc(int slot, const data::Record& cardRow);
@@ -223,26 +234,82 @@ public:
     host::Node* interfacePanel() const;
     // The shared scheduler, made with the action manager (null before getSharedAM).
     const std::shared_ptr<host::Scheduler>& sharedScheduler() const { return sharedScheduler_; }
+    // The aim in progress: the touch's start, whether the arrow is up, where the aim sound last
+    // played.
+    struct AimState {
+        Point start;
+        bool aiming = false;
+        Point lastSound;
+    };
+    // The touch handler's steps, in field coordinates.
+    bool touchBegan(Point at);
+    void touchMoved(Point at);
+    void touchEnded(Point at);
+    // The shot impulse of a drag released at `at` from `start` with the shooter's shot speed:
+    // components floored to 0.1; nothing for a release at the start point.
+    static std::optional<Point> dragImpulse(Point start, Point at, double shotSpeed);
+    // The automatic shot's impulse toward `target` from `own`, not rounded.
+    static std::optional<Point> autoImpulse(Point target, Point own, double shotSpeed);
+    // Fires the shooter's ball with `impulse`: shot effect along it and the move to state 2.
+    void launchBall(Point impulse);
+    // The protected values, as memory holds them (for the integrity check).
+    ProtectedValue& protectedHp() { return hp_; }
+    ProtectedValue& protectedAttack(int slot) { return attack_[slot]; }
+    // The end of an enemy: slot freed, its timeline and shape removal, the final blast, drops.
+    void deathCallBack(host::Node* node);
+    // The post-contact speed fix of a reflecting ball.
+    void dealSpeedAfterContact();
+    // The pick-up and trap contacts of the dispatch.
+    void pickUpContact(int pickUp, int other);
+    void trapContact(int trap, int other);
 
 protected:
     explicit CombatProcedure(CombatContext& ctx);
     // A debug line for an operation that is not built yet.
     void notBuiltYet(const char* operation) const;
+    // A protected value failed its check: the battle ends through the hook.
+    void protectionBroken(const char* value);
+    std::optional<double> openValue(const ProtectedValue& value, const char* name);
 
     CombatContext& ctx_;
 
 private:
     std::shared_ptr<host::Scheduler> sharedScheduler_;
     std::shared_ptr<host::ActionManager> sharedActions_;
-    // Held until the protected form replaces them.
-    std::map<int, double> attack_;
-    std::map<int, double> speed_;
-    int speedUpNum_ = 2;
+    BattleKey key_ = BattleKey::draw();
+    ProtectedValue hp_;
+    ProtectedValue maxHp_;
+    ProtectedValue speedUpNum_; // empty: the class default 2
+    std::map<int, ProtectedValue> attack_;
+    std::map<int, ProtectedValue> speed_;
+    bool broken_ = false;
+    AimState aim_;
+    void deathSequence(int slot, CombatUnit& enemy);
 };
 
 // The physics step callback: moves the balls' nodes with their bodies and advances the shared
 // scheduler (and so the bullets and skill effects) by one physics step of 0.032 s.
 void updatePhy(CombatGlobals& globals, double dt);
+
+// The contact handlers of the physics field: the begin handler answers 0 (ignore) or 1 (resolve).
+// Both work on the running battle's instance; nothing happens without one.
+int collisionCallBack(CombatGlobals& globals, int typeA, int typeB);
+void separateCallBack(CombatGlobals& globals, int typeA, int typeB);
+// Registers both on the battle's physics field.
+void registerContactHandlers(CombatGlobals& globals, host::physics::PhysicsWorld& space);
+// The end of a hit effect's timeline: the next effect of its chain, then its removal.
+void collisionEffectCallBack(CombatProcedure& procedure, host::Node* node);
+
+// Fires the pending automatic shot from tableTemp's startPos and endPos.
+void shootHandler(CombatGlobals& globals);
+// The auto-combat button.
+void TT_Test05(CombatGlobals& globals, host::Node* sender);
+
+// A skill bullet touching a unit (typeA + typeB above 128).
+void bulletContact(CombatProcedure& procedure, int typeA, int typeB);
+
+// Shows one drop at `start` and flies it to its counter.
+void dropItem(CombatProcedure& procedure, const DropShow& entry, Point start);
 
 // Takes one pooled bullet out of play, named by its node or by its collision type; retired for
 // reuse, or with `destroy` freed and its pool entry deleted.

@@ -39,12 +39,6 @@ inline int restrainOf(int element)
     return element >= 1 && element <= 5 ? kRestrainTable[static_cast<std::size_t>(element - 1)] : 0;
 }
 
-// The team HP, read and written only through the battle class's accessors.
-struct ProtectedHp {
-    double HP = 0;
-    double MaxHP = 0;
-};
-
 // A tutorial wall (slots 33..35).
 struct TutorialWall {
     host::NodePtr rootNode;
@@ -72,7 +66,9 @@ struct CombatRecord {
     int lastCombatTimes = 1;
     std::map<int, CombatUnit> army; // slot -> unit
     std::vector<LineupCard> selfarmy;
-    ProtectedHp self;
+    // The team HP lives with the battle class, in protected form (getDecryptHP).
+    int verifyCollision = 0; // enemy damage events of the shot
+    double verifyDamage = 0;
     int lastMyTurn = 0;
     bool juejiAble = false;
     bool isFight = false;
@@ -116,7 +112,8 @@ struct CombatGlobals {
     SlotCounts counts; // myCombatCards, enemyCombatCards
     int enemyDefendCards = 0;
     std::map<int, bool> cardLivable; // slot -> alive
-    double touchClickTime = 0;
+    double touchClickTime = 0;       // whole seconds of the last aiming move
+    double freshGuiderClickTime = 0; // when the combat tutorial showed its aiming hint
     std::optional<NodeDataTable> nodeDataTable = NodeDataTable{};
     int fireWallScheduler = 0;
     TableTemp tableTemp;

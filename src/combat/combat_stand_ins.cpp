@@ -31,51 +31,6 @@ void CombatProcedure::combatEnd(bool)
     notBuiltYet("combatEnd");
 }
 
-void CombatProcedure::checkOpponent() {}
-
-double CombatProcedure::getBuffDamage(int, int, double damage)
-{
-    notBuiltYet("getBuffDamage");
-    return damage;
-}
-
-double CombatProcedure::getDamage(int, int, bool)
-{
-    notBuiltYet("getDamage");
-    return 0;
-}
-
-double CombatProcedure::getFireWallDamage(int, const FireWall&)
-{
-    notBuiltYet("getFireWallDamage");
-    return 0;
-}
-
-void CombatProcedure::dropFightItem(int)
-{
-    notBuiltYet("dropFightItem");
-}
-
-void CombatProcedure::doAllDead()
-{
-    notBuiltYet("doAllDead");
-}
-
-void CombatProcedure::bossHPChange(int)
-{
-    notBuiltYet("bossHPChange");
-}
-
-void CombatProcedure::enemyHPChange(int)
-{
-    notBuiltYet("enemyHPChange");
-}
-
-void CombatProcedure::doDamage(std::optional<int>, int, bool, const FireWall*, bool)
-{
-    notBuiltYet("doDamage");
-}
-
 void CombatProcedure::doSkill(int, long long, int, bool)
 {
     notBuiltYet("doSkill");
@@ -89,18 +44,6 @@ void CombatProcedure::doAttack(int)
 bool CombatProcedure::checkBullet()
 {
     notBuiltYet("checkBullet");
-    return false;
-}
-
-bool CombatProcedure::checkenemyDie()
-{
-    notBuiltYet("checkenemyDie");
-    return false;
-}
-
-bool CombatProcedure::isEnemyAllDead()
-{
-    notBuiltYet("isEnemyAllDead");
     return false;
 }
 
@@ -314,16 +257,6 @@ void CombatProcedure::showGo()
     notBuiltYet("showGo");
 }
 
-void CombatProcedure::doShootAttack()
-{
-    notBuiltYet("doShootAttack");
-}
-
-void CombatProcedure::touchInit()
-{
-    notBuiltYet("touchInit");
-}
-
 void CombatProcedure::showJuejiPressed(int)
 {
     notBuiltYet("showJuejiPressed");
@@ -334,40 +267,20 @@ void CombatProcedure::juejiPressed(int)
     notBuiltYet("juejiPressed");
 }
 
-void CombatProcedure::collisionFriend(int, int)
-{
-    notBuiltYet("collisionFriend");
-}
-
-void CombatProcedure::testCollsion(int)
-{
-    notBuiltYet("testCollsion");
-}
-
-void CombatProcedure::collisionEnemy(int, int)
-{
-    notBuiltYet("collisionEnemy");
-}
-
 void CombatProcedure::checkFireWallDamage(int)
 {
     notBuiltYet("checkFireWallDamage");
 }
 
-void CombatProcedure::dealSpeedF()
-{
-    notBuiltYet("dealSpeedF");
-}
-
-bool CombatProcedure::isCurArmy(int)
-{
-    notBuiltYet("isCurArmy");
-    return false;
-}
-
 void CombatProcedure::addBalletEfc(int, const data::Record&)
 {
     notBuiltYet("addBalletEfc");
+}
+
+void bulletContact(CombatProcedure& procedure, int typeA, int typeB)
+{
+    procedure.context().echo("bulletContact " + std::to_string(typeA) + " " + std::to_string(typeB) +
+                             ": not built yet");
 }
 
 } // namespace combat

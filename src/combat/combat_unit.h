@@ -76,7 +76,9 @@ struct CombatUnit {
     host::NodePtr tempNodeWP; // the weak-point node
     std::optional<int> weakPointNum;
     std::vector<Point> tempKindTable; // outline points around the centre
-    int attackType = 1;               // 1 bouncing, 2 piercing
+    // The pending reflection fix mirrors the vertical (true) or horizontal (false) component.
+    std::optional<bool> bYReflection;
+    int attackType = 1; // 1 bouncing, 2 piercing
 
     long long activeSkillCode = 0;
     long long commonSkillCode = 0;
@@ -118,6 +120,7 @@ struct Trap {
     int CdNum = 0;
     int owner = 0;
     bool armed = false;
+    bool release = false; // sprung or expired
 };
 
 struct AcidMist {

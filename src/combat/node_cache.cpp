@@ -38,6 +38,12 @@ host::LayoutAnimationManager* animationManagerOf(host::Node* root)
     return held != nullptr ? held->get() : nullptr;
 }
 
+bool runTimeline(host::Node* root, const std::string& name)
+{
+    host::LayoutAnimationManager* timelines = animationManagerOf(root);
+    return timelines != nullptr && timelines->runAnimationsForSequenceNamed(name);
+}
+
 std::shared_ptr<const host::LayoutDocument> cacheCCBData(CombatContext& ctx, const std::string& name,
                                                          host::LayoutReader* reader)
 {

@@ -13,6 +13,9 @@ namespace combat {
 // The layout's manager of timelines, as a built layout carries it; null for other nodes.
 host::LayoutAnimationManager* animationManagerOf(host::Node* root);
 
+// Runs the named timeline of a built layout; false when the node has no timelines or no such one.
+bool runTimeline(host::Node* root, const std::string& name);
+
 // Parses the layout `name` into the cache and gives it; nothing when the cache does not exist,
 // already holds the name, or the file cannot be parsed (a debug line says which). `reader`
 // parses (the context's when null).

@@ -191,6 +191,19 @@ protected:
         frame(); // each enemy's grid is built and its node put back in place
     }
 
+    // A battle of mission 200101 with one card and the first wave; tips are collected with their
+    // section and number as text.
+    void startOneCardBattle()
+    {
+        startBattle(200101);
+        placeLineup(lineup({4004001}));
+        placeWave();
+        ctx->hooks.showTips = [this](const std::string& text) { tips.push_back(text); };
+        ctx->hooks.translate = [](const std::string& section, int index) {
+            return section + " " + std::to_string(index);
+        };
+    }
+
     void frame(double dt = 1.0 / 60) { director.mainLoop(dt, nullptr); }
 
     bool echoedLine(const std::string& part) const
@@ -219,6 +232,7 @@ protected:
     host::ScenePtr scene;
     std::vector<std::string> echoed;
     std::vector<std::string> sounds;
+    std::vector<std::string> tips;
 
 private:
     static inline data::testing::LoadedSet* sample_ = nullptr;

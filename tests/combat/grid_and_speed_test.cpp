@@ -9,20 +9,13 @@ protected:
     void SetUp() override
     {
         BattleFixture::SetUp();
-        startBattle(200101);
-        placeLineup(lineup({4004001}));
-        placeWave();
-        ctx->hooks.showTips = [this](const std::string& text) { tips.push_back(text); };
-        ctx->hooks.translate = [](const std::string& section, int index) {
-            return section + " " + std::to_string(index);
-        };
+        startOneCardBattle();
     }
     host::MenuItem& speedButton()
     {
         auto* menu = rec().rootLayer->getChildByTag(256)->getChildByTag(1008).get();
         return dynamic_cast<host::MenuItem&>(*menu->getChildren().front());
     }
-    std::vector<std::string> tips;
 };
 
 TEST_F(GridAndSpeedTest, AHitNudgesTheEnemyByAtMost40)
