@@ -13,11 +13,17 @@ if [ -d .git ] || git rev-parse --git-dir >/dev/null 2>&1; then
         xargs -0 clang-format --dry-run --Werror
 fi
 
+# ccache, where the machine has it, keeps the three builds of a re-run short.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 suite() {
     local dir=$1
     shift
     echo "=== $dir ==="
-    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
 }
