@@ -66,13 +66,10 @@ inline std::filesystem::path saveOffscreen(host::Director& director, host::Size 
                                            const std::filesystem::path& resDir, const std::string& name)
 {
     host::SdlBackend backend(director);
-    host::SdlOptions o;
-    o.frameSize = frame;
-    o.offscreen = true;
-    o.software = true;
-    o.fixedStep = true;
-    o.resourceRoot = resDir;
-    EXPECT_FALSE(backend.open(o).has_value());
+    EXPECT_FALSE(
+        backend
+            .open({.frameSize = frame, .software = true, .offscreen = true, .fixedStep = true, .resourceRoot = resDir})
+            .has_value());
     const std::filesystem::path shot = std::filesystem::path(BALL_SCREENSHOT_DIR) / (name + ".png");
     std::filesystem::create_directories(shot.parent_path());
     EXPECT_FALSE(backend.saveScreenshot(shot).has_value());
