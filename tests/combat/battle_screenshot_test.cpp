@@ -34,20 +34,30 @@ protected:
     }
 };
 
-TEST_F(BattleScreenshot, TheFieldOfASampleMissionReadsAsABattle)
+// A campaign wave of two enemies, and an elite mission's boss with its panel and weak point.
+TEST_F(BattleScreenshot, TheFieldsOfSampleMissionsReadAsBattles)
 {
-    startBattle(200101);
-    // The fixture's scene has no content size, so its scale of 2 works from its origin: the field
-    // fills the 640 x 960 frame from there.
-    scene->setPosition(0, 0);
-    placeLineup(lineup({4004001, 4004001, 4004001, 4004001}));
-    placeWave();
-    proc().addHp(0); // the HP labels
-    for (int i = 0; i < 90; ++i) {
-        frame(); // the map's intro banner has come and gone
+    struct Field {
+        const char* name;
+        long long mission;
+        int family;
+    };
+    for (const Field& f : {Field{"battle_field", 200101, 0}, Field{"battle_boss", 300201, 2}}) {
+        SCOPED_TRACE(f.name);
+        startBattle(f.mission, f.family);
+        // The fixture's scene has no content size, so its scale of 2 works from its origin: the
+        // field fills the 640 x 960 frame from there.
+        scene->setPosition(0, 0);
+        placeLineup(lineup({4004001, 4004001, 4004001, 4004001}));
+        placeWave();
+        proc().addHp(0); // the HP labels
+        for (int i = 0; i < 90; ++i) {
+            frame(); // the map's intro banner has come and gone
+        }
+        const auto shot = screenshot_test::saveOffscreen(director, {640, 960}, data::testing::resDir(), f.name);
+        screenshot_test::checkScreenshot(f.name, shot, engine->textures);
+        globals.releaseGcombat();
     }
-    const auto shot = screenshot_test::saveOffscreen(director, {640, 960}, data::testing::resDir(), "battle_field");
-    screenshot_test::checkScreenshot("battle_field", shot, engine->textures);
 }
 
 } // namespace

@@ -83,14 +83,14 @@ def _tiles(ctx, w, h, colours, rng):
 
 
 def _stones(ctx, w, h, colours, rng):
-    for _ in range(70):
-        x, y, r = rng.uniform(0, w), rng.uniform(0, h), rng.uniform(6, 20)
+    for _ in range(90):
+        x, y, r = rng.uniform(0, w), rng.uniform(0, h), rng.uniform(3, 9)
         ctx.save()
         ctx.translate(x, y)
         ctx.scale(1, rng.uniform(0.55, 0.9))
         ctx.arc(0, 0, r, 0, 2 * math.pi)
         ctx.restore()
-        fill_stroke(ctx, BLACK.alpha(0.12), WHITE.alpha(0.08), 1)
+        fill_stroke(ctx, BLACK.alpha(0.1), WHITE.alpha(0.1), 0.8)
 
 
 def _waves(ctx, w, h, colours, rng):
