@@ -41,8 +41,9 @@ TEST_F(BattleScreenshot, TheFieldsOfSampleMissionsReadAsBattles)
         const char* name;
         long long mission;
         int family;
+        bool boss;
     };
-    for (const Field& f : {Field{"battle_field", 200101, 0}, Field{"battle_boss", 300201, 2}}) {
+    for (const Field& f : {Field{"battle_field", 200101, 0, false}, Field{"battle_boss", 300201, 2, true}}) {
         SCOPED_TRACE(f.name);
         startBattle(f.mission, f.family);
         // The fixture's scene has no content size, so its scale of 2 works from its origin: the
@@ -51,6 +52,9 @@ TEST_F(BattleScreenshot, TheFieldsOfSampleMissionsReadAsBattles)
         placeLineup(lineup({4004001, 4004001, 4004001, 4004001}));
         placeWave();
         proc().addHp(0); // the HP labels
+        if (f.boss) {
+            rec().topLayer->getChildByTag(1)->setVisible(true); // as the wave intro shows the boss panel
+        }
         for (int i = 0; i < 90; ++i) {
             frame(); // the map's intro banner has come and gone
         }
