@@ -13,6 +13,7 @@ from paint import Colour
 
 GLYPHS = ("spinner", "item", "head", "card", "ball", "coin", "gem", "close", "check")
 DECOR = ("rays", "bubbles", "hills", "balls", "glow", "tiles")
+PATTERNS = ("tiles", "stones", "waves", "grass", "stars", "planks", "cracks")
 
 # Kind -> field -> (type, required). Types: colour (a palette name), colours (a list of them),
 # text, number, int, bool, radius and stroke (names from the manifest's tables), rects (a list of
@@ -37,6 +38,12 @@ KINDS = {
     "strip": {"colors": ("colours", True), "edge": (("left", "right", "top", "bottom"), False)},
     "digits": {"chars": ("text", True), "color": ("colour", True)},
     "sheet": {"frames": ("frames", True)},
+    "map": {"colors": ("colours", True), "wall": ("colour", False), "pattern": (PATTERNS, False)},
+    "burst": {"color": ("colour", True), "style": (("star", "ring", "glow", "target", "slash"), False),
+              "points": ("int", False), "caption": ("text", False)},
+    "arrow": {"color": ("colour", True), "style": (("wide", "lance", "trail"), False)},
+    "banner": {"color": ("colour", True), "caption": ("text", False),
+               "style": (("band", "stripes", "word"), False)},
 }
 COMMON = {"kind", "size", "like", "note"}
 

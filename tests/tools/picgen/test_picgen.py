@@ -9,6 +9,8 @@ import sys
 import tempfile
 import unittest
 
+import cairo
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "picgen"))
 
 import manifest as manifest_mod  # noqa: E402
@@ -44,6 +46,15 @@ EVERY_KIND = {
     "ui/strip.png": {"kind": "strip", "size": [12, 40], "colors": ["navy", "blue"], "edge": "right"},
     "number/digits.png": {"kind": "digits", "size": [50, 7], "chars": "01234", "color": "gold"},
 }
+EVERY_KIND.update({f"fightmap/{p}.png": {"kind": "map", "size": [64, 96], "colors": ["blue", "navy"], "pattern": p,
+                                         "wall": "gold"} for p in manifest_mod.PATTERNS})
+EVERY_KIND.update({f"effect/{s}.png": {"kind": "burst", "size": [24, 20], "color": "red", "style": s, "caption": "怒"}
+                   for s in ("star", "ring", "glow", "target", "slash")})
+EVERY_KIND.update({f"effect/arrow_{s}.png": {"kind": "arrow", "size": [60, 30], "color": "gold", "style": s}
+                   for s in ("wide", "lance", "trail")})
+EVERY_KIND.update({f"effect/banner_{s}.png": {"kind": "banner", "size": [100, 30], "color": "blue", "style": s,
+                                              "caption": "你的回合"} for s in ("band", "stripes", "word")})
+EVERY_KIND["effect/few_points.png"] = {"kind": "burst", "size": [10, 10], "color": "gold", "points": 0}
 EVERY_KIND.update({f"ui/icon_{g}.png": {"kind": "icon", "size": [17, 13], "glyph": g, "color": "grey", "tile": "navy"}
                    for g in manifest_mod.GLYPHS})
 
@@ -82,6 +93,11 @@ class ManifestErrors(unittest.TestCase):
                                                   "color": "gold"}}, "glyphs of one width"),
             ("sheet in a sheet", {"s.png": {"kind": "sheet", "frames": {"t.png": {"kind": "sheet", "frames": {
                 "u.png": ok}}}}}, "cannot hold a sheet"),
+            ("map pattern", {"m.png": {"kind": "map", "size": [32, 48], "colors": ["blue"], "pattern": "lava"}},
+             "pattern: expected one of"),
+            ("burst style", {"b.png": {"kind": "burst", "size": [9, 9], "color": "red", "style": "boom"}},
+             "style: expected one of"),
+            ("banner colour", {"b.png": {"kind": "banner", "size": [9, 9], "color": "pink"}}, "color: 'pink'"),
             ("bad frame", {"s.png": {"kind": "sheet", "frames": {"f.png": dict(ok, color="x")}}},
              'pictures."s.png".frames."f.png": color'),
         ]
@@ -127,6 +143,21 @@ class Generate(unittest.TestCase):
         self.assertEqual(set(index["pictures"]), set(EVERY_KIND))
         with open(os.path.join(self.out, picgen.INDEX), encoding="utf-8") as f:
             self.assertEqual(json.load(f)["pictures"]["ui/ok_pressed.png"]["size"], [60, 24])
+
+    def test_maps_cover_the_screen_and_effects_fade_out_at_their_corners(self):
+        picgen.generate(manifest(EVERY_KIND), self.out)
+
+        def alpha(name, x, y):
+            surface = cairo.ImageSurface.create_from_png(os.path.join(self.out, name))
+            return surface.get_data()[y * surface.get_stride() + x * 4 + 3]
+
+        for pattern in manifest_mod.PATTERNS:
+            with self.subTest(pattern):
+                for x, y in ((0, 0), (127, 191), (64, 96), (5, 180)):
+                    self.assertEqual(alpha(f"fightmap/{pattern}.png", x, y), 255)
+        for name in ("effect/star.png", "effect/ring.png", "effect/glow.png", "effect/banner_band.png"):
+            with self.subTest(name):
+                self.assertEqual(alpha(name, 0, 0), 0)
 
     def test_sheet_holds_its_frames_without_overlap(self):
         frames = {f"f{i}.png": {"kind": "star", "size": [10 + i, 8 + i % 3], "color": "gold"} for i in range(7)}

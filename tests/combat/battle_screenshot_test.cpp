@@ -1,0 +1,68 @@
+// The battle field of a sample mission drawn offscreen with the generated pictures: the map and its
+// walls, the line-up's balls, the wave's enemies with their bars, the team's HP bar and the card
+// buttons, checked as app/screenshot_test_support.h says.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/screenshot_test_support.h"
+#include "battle_fixture.h"
+#include "data/card_images.h"
+#include "data/view_trace.h"
+#include "host/engine/picture_set.h"
+
+namespace combat::test {
+namespace {
+
+class BattleScreenshot : public BattleFixture {
+protected:
+    void SetUp() override
+    {
+        sdl_test::useStandInDrivers();
+        BattleFixture::SetUp();
+        auto set = host::readPictureSet(BALL_PICTURES_DIR);
+        ASSERT_TRUE(set.ok()) << set.error() << " (the build draws it with tools/picgen)";
+        host::usePictureSet(engine->textures, set.value());
+        // Card pictures by name, as the game finds them: data-named art falls back to its kind's
+        // generic picture.
+        ctx->hooks.getCardSpriteFrame = [this](const std::string& name, const std::string& kind) {
+            return data::getCardSpriteFrame(engine->textures, name, kind, data::ViewTrace{});
+        };
+        director.setFrameSize({640, 960});
+        director.setDesignResolutionSize({640, 960}, host::ResolutionPolicy::ExactFit);
+    }
+};
+
+// A campaign wave of two enemies, and an elite mission's boss with its panel and weak point.
+TEST_F(BattleScreenshot, TheFieldsOfSampleMissionsReadAsBattles)
+{
+    struct Field {
+        const char* name;
+        long long mission;
+        int family;
+        bool boss;
+    };
+    for (const Field& f : {Field{"battle_field", 200101, 0, false}, Field{"battle_boss", 300201, 2, true}}) {
+        SCOPED_TRACE(f.name);
+        startBattle(f.mission, f.family);
+        // The fixture's scene has no content size, so its scale of 2 works from its origin: the
+        // field fills the 640 x 960 frame from there.
+        scene->setPosition(0, 0);
+        placeLineup(lineup({4004001, 4004001, 4004001, 4004001}));
+        placeWave();
+        proc().addHp(0); // the HP labels
+        if (f.boss) {
+            rec().topLayer->getChildByTag(1)->setVisible(true); // as the wave intro shows the boss panel
+        }
+        for (int i = 0; i < 90; ++i) {
+            frame(); // the map's intro banner has come and gone
+        }
+        const auto shot = screenshot_test::saveOffscreen(director, {640, 960}, data::testing::resDir(), f.name);
+        screenshot_test::checkScreenshot(f.name, shot, engine->textures);
+        globals.releaseGcombat();
+    }
+}
+
+} // namespace
+} // namespace combat::test
