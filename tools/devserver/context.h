@@ -12,6 +12,7 @@
 #include "devserver/fixtures.h"
 #include "devserver/handlers.h"
 #include "devserver/player_state.h"
+#include "devserver/replay_cache.h"
 #include "devserver/request_log.h"
 
 namespace devserver {
@@ -44,6 +45,7 @@ struct ServerContext {
     FixtureStore fixtures;
     RequestLog log;
     HandlerRegistry handlers;
+    ReplayCache replies;
 
     std::int64_t nowMs() const
     {
