@@ -39,9 +39,11 @@ std::string percentDecode(std::string_view text)
     return out;
 }
 
-std::size_t formValueEnd(std::string_view text, std::size_t pos, bool quoteAware)
+std::size_t formValueEnd(std::string_view text, std::size_t pos, bool quoteAware, std::size_t* openQuote)
 {
     char quote = 0;
+    std::size_t openedAt = std::string_view::npos;
+    std::size_t end = text.size();
     for (std::size_t i = pos; i < text.size(); ++i) {
         const char c = text[i];
         if (quote != 0) {
@@ -53,13 +55,18 @@ std::size_t formValueEnd(std::string_view text, std::size_t pos, bool quoteAware
             continue;
         }
         if (c == '&') {
-            return i;
+            end = i;
+            break;
         }
         if (quoteAware && (c == '\'' || c == '"')) {
             quote = c;
+            openedAt = i;
         }
     }
-    return text.size();
+    if (openQuote != nullptr) {
+        *openQuote = quote != 0 ? openedAt : std::string_view::npos;
+    }
+    return end;
 }
 
 } // namespace host

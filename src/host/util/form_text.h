@@ -14,7 +14,8 @@ std::string percentDecode(std::string_view text);
 
 // End of the field value that starts at `pos`: the next "&", or the end of the text. With
 // `quoteAware` (the value of `params`) an "&" inside a quoted text ('...' or "...", backslash
-// escapes) does not end it.
-std::size_t formValueEnd(std::string_view text, std::size_t pos, bool quoteAware);
+// escapes) does not end it; a quote left open runs to the end of the text, and `openQuote`, when
+// given, receives where it opened (npos when none was left open).
+std::size_t formValueEnd(std::string_view text, std::size_t pos, bool quoteAware, std::size_t* openQuote = nullptr);
 
 } // namespace host

@@ -1,6 +1,7 @@
 #include "host/util/secret_names.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "host/util/form_text.h"
 
@@ -23,6 +24,13 @@ std::string smallLetters(std::string_view text)
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Ends a bare word: punctuation of the literal, and a quote, which starts a quoted text (one
+// left open must not pass as part of a word: it may hold the rest of the form).
+bool isDelimiter(char c)
+{
+    return c == ',' || c == '{' || c == '}' || c == '[' || c == ']' || c == '\'' || c == '"';
 }
 
 // Copies an object literal, masking the values of secret keys. Reads quoted texts ('...' or
@@ -55,8 +63,9 @@ private:
         }
     }
 
-    // The end of the quoted text at pos (the end of the literal when it is not closed).
-    std::size_t quotedEnd(std::size_t at) const
+    // The end of the quoted text at `at`, just after its closing quote; nothing when it is not
+    // closed before the end of the literal.
+    std::optional<std::size_t> quotedEnd(std::size_t at) const
     {
         const char quote = text_[at];
         for (std::size_t i = at + 1; i < text_.size(); ++i) {
@@ -66,7 +75,7 @@ private:
                 return i + 1;
             }
         }
-        return text_.size();
+        return std::nullopt;
     }
 
     // The end of the value at pos, nested values and quoted texts skipped whole.
@@ -77,7 +86,7 @@ private:
         while (i < text_.size()) {
             const char c = text_[i];
             if (c == '\'' || c == '"') {
-                i = quotedEnd(i);
+                i = quotedEnd(i).value_or(text_.size());
                 continue;
             }
             if (c == '{' || c == '[') {
@@ -93,6 +102,20 @@ private:
             ++i;
         }
         return i;
+    }
+
+    // A quoted text that is never closed may have swallowed whatever followed it in the form
+    // (a login key): it is masked from its opening quote on.
+    void copyQuoted()
+    {
+        const auto end = quotedEnd(pos_);
+        if (!end) {
+            pos_ = text_.size();
+            out_ += kMask;
+            return;
+        }
+        out_.append(text_.substr(pos_, *end - pos_));
+        pos_ = *end;
     }
 
     void maskValue()
@@ -117,12 +140,10 @@ private:
         } else if (c == '[') {
             list(depth + 1);
         } else if (c == '\'' || c == '"') {
-            const std::size_t end = quotedEnd(pos_);
-            out_.append(text_.substr(pos_, end - pos_));
-            pos_ = end;
+            copyQuoted();
         } else {
             const std::size_t start = pos_;
-            while (!atEnd() && peek() != ',' && peek() != '}' && peek() != ']' && peek() != '{' && peek() != '[') {
+            while (!atEnd() && !isDelimiter(peek())) {
                 ++pos_;
             }
             if (pos_ == start) {
@@ -136,16 +157,13 @@ private:
     std::string key()
     {
         if (peek() == '\'' || peek() == '"') {
-            const std::size_t end = quotedEnd(pos_);
-            const std::size_t inner = end - pos_ >= 2 ? end - pos_ - 2 : 0;
-            std::string name(text_.substr(pos_ + 1, inner));
-            out_.append(text_.substr(pos_, end - pos_));
-            pos_ = end;
+            const std::size_t end = quotedEnd(pos_).value_or(text_.size());
+            std::string name(text_.substr(pos_ + 1, end > pos_ + 1 ? end - pos_ - 2 : 0));
+            copyQuoted();
             return name;
         }
         const std::size_t start = pos_;
-        while (!atEnd() && peek() != ':' && peek() != ',' && peek() != '}' && peek() != '{' && peek() != '[' &&
-               !isSpace(peek())) {
+        while (!atEnd() && peek() != ':' && !isDelimiter(peek()) && !isSpace(peek())) {
             ++pos_;
         }
         out_.append(text_.substr(start, pos_ - start));
@@ -250,11 +268,18 @@ std::string maskSecrets(std::string_view formText)
         out.append(rawName);
         if (nameEnd < formText.size() && formText[nameEnd] == '=') {
             const bool params = name == "params";
-            const std::size_t end = formValueEnd(formText, nameEnd + 1, params);
+            std::size_t openQuote = std::string_view::npos;
+            const std::size_t end = formValueEnd(formText, nameEnd + 1, params, &openQuote);
             const std::string_view value = formText.substr(nameEnd + 1, end - nameEnd - 1);
             out += '=';
             if (isSecretName(name)) {
                 out += kMask;
+            } else if (params && openQuote != std::string_view::npos) {
+                // An open quote took the rest of the form into `params`: masked from there on.
+                out += LiteralMasker(percentDecode(value.substr(0, openQuote - nameEnd - 1))).run();
+                if (!std::string_view(out).ends_with(kMask)) {
+                    out += kMask;
+                }
             } else if (params) {
                 out += LiteralMasker(percentDecode(value)).run();
             } else {

@@ -51,6 +51,13 @@ TEST(SecretNamesTest, MasksFieldsAndKeysInsideParams)
         // unfinished: masked from where reading stops
         {"params={password:'x", "params={password:***"},
         {"params={password:", "params={password:***"},
+        // an open quote swallows the rest of the form, login key included
+        {"c=A&params={name:'open&k=KEY", "c=A&params={name:***"},
+        {"params={'open:1&k=KEY", "params={***"},
+        {"c=A&params={a\x10'o&k=KEY", "c=A&params={a\x10***"}, // found by the fuzzer
+        {"params={a:x'open&k=KEY", "params={a:x***"},
+        {"params=ms=%27[A'&k=KEY", "params=ms=***"}, // an encoded quote must not close a raw one
+        {"params={a:'%27'&k=KEY", "params={a:''***&k=***"},
         // shapes that are not pairs stay as they are
         {"flag&&x=1&k=", "flag&&x=1&k=***"},
         {"", ""},
