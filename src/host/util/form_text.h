@@ -9,6 +9,9 @@
 
 namespace host {
 
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int hexDigitValue(char c);
+
 // Decodes %XX escapes; "+" and a "%" not followed by two hexadecimal digits stay as they are.
 std::string percentDecode(std::string_view text);
 

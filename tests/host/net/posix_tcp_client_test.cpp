@@ -263,9 +263,7 @@ TEST(PosixTcpClient, UnansweredConnectFailsAfterTheTimeout)
 TEST(PosixTcpClient, ReadIdleLimitEndsASilentConnection)
 {
     LoopbackListener listener;
-    PosixTcpOptions options;
-    options.readIdleLimit = std::chrono::milliseconds(250);
-    PosixTcpClient client(options);
+    PosixTcpClient client(PosixTcpOptions{.readIdleLimit = std::chrono::milliseconds(250)});
     TcpRecorder recorder;
     client.setEvents(recorder.events());
     ASSERT_TRUE(client.connect("127.0.0.1", listener.port()));
@@ -290,20 +288,12 @@ TEST(PosixTcpClient, ReadIdleLimitEndsASilentConnection)
     ::close(peer);
 }
 
-TEST(PosixTcpClient, NoReadIdleLimitByDefault)
+TEST_F(PosixTcpClientTest, NoReadIdleLimitByDefault)
 {
-    LoopbackListener listener;
-    PosixTcpClient client;
-    TcpRecorder recorder;
-    client.setEvents(recorder.events());
-    ASSERT_TRUE(client.connect("127.0.0.1", listener.port()));
-    const int peer = listener.accept();
-    ASSERT_GE(peer, 0);
+    connectPeer();
     ASSERT_FALSE(pollUntil(
-        client, [&] { return recorder.log.size() > 1; }, 250));
-    EXPECT_EQ(recorder.log, std::vector<std::string>{"up"});
+        client, [&] { return !recorder.log.empty(); }, 250));
     EXPECT_TRUE(client.isConnected());
-    ::close(peer);
 }
 
 TEST(PosixTcpClient, BadAddressFailsAtOnce)

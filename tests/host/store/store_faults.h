@@ -102,6 +102,19 @@ private:
     int seen_ = 0;
 };
 
+// In a writer child: `write(store, gen)` and a flush for one generation after another, from
+// `first`, until the process is killed; a failed flush ends it with status 2.
+template <typename Store, typename Write>
+[[noreturn]] void writeUntilKilled(Store& store, long long first, const Write& write)
+{
+    for (long long gen = first;; ++gen) {
+        write(store, gen);
+        if (store.flush()) {
+            ::_exit(2);
+        }
+    }
+}
+
 // Runs `body` in a child process and waits for it. With `killAfterMicros` the child is killed
 // with SIGKILL after that long (if it still runs). True when the child was killed (by us or by
 // itself), false when it ended on its own.

@@ -27,6 +27,7 @@ using test_util::runChild;
 using test_util::Syscall;
 using test_util::TempDir;
 using test_util::writeBytes;
+using test_util::writeUntilKilled;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -251,74 +252,72 @@ TEST(CrashSafeWritesTest, DeathAtEverySystemCallLeavesTheOldOrTheNewContent)
     EXPECT_GT(secretsDeaths, 10);
 }
 
-// A writer child that saves one generation after another until it is killed at a random moment.
-// Every restart loads a whole generation, never an older one than before, with the credentials.
-TEST(CrashSafeWritesTest, WritersKilledAtRandomMomentsLeaveWholeContent)
+struct KillTally {
+    int kills = 0;
+    std::size_t stale = 0; // temporary files found left behind before a restart removed them
+};
+
+// A writer child that saves one generation after another (`writeFrom(gen)` writes from gen on and
+// never returns) is killed at a random moment, `rounds` times. Every restart (`load`) finds a
+// whole generation, never an older one than the restart before, and no temporary file after it.
+// `fresh` (rounds apart, if not 0) empties the folder first.
+template <typename WriteFrom, typename Load>
+void killWritersAtRandom(const std::filesystem::path& dir, int rounds, int fresh, const WriteFrom& writeFrom,
+                         const Load& load, KillTally& tally)
 {
     std::mt19937 random(20261228);
     std::uniform_int_distribution<long> delay(0, 1500);
+    long long last = load();
+    for (int round = 0; round < rounds; ++round) {
+        if (fresh != 0 && round % fresh == 0) {
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directory(dir);
+            last = 0;
+        }
+        const bool killed = runChild([&] { writeFrom(last + 1); }, delay(random));
+        ASSERT_TRUE(killed) << "round " << round << ": the writer failed";
+        ++tally.kills;
+        tally.stale += temporariesIn(dir);
+        const long long gen = load();
+        ASSERT_GE(gen, last) << "round " << round;
+        last = gen;
+        ASSERT_EQ(temporariesIn(dir), 0u) << "round " << round;
+    }
+}
+
+TEST(CrashSafeWritesTest, WritersKilledAtRandomMomentsLeaveWholeContent)
+{
     constexpr int kRounds = 160;
-    int kills = 0;
-    std::size_t stale = 0;
+    KillTally tally;
 
     TempDir settingsDir;
     const auto file = settingsDir / "settings.json";
-    long long last = 0;
     {
         SettingsStore store(file);
-        writeSettingsGeneration(store, last);
+        writeSettingsGeneration(store, 0);
         ASSERT_EQ(store.flush(), std::nullopt);
     }
-    for (int round = 0; round < kRounds; ++round) {
-        const bool killed = runChild(
-            [&] {
-                SettingsStore store(file);
-                for (long long gen = last + 1;; ++gen) {
-                    writeSettingsGeneration(store, gen);
-                    if (store.flush()) {
-                        ::_exit(2);
-                    }
-                }
-            },
-            delay(random));
-        ASSERT_TRUE(killed) << "round " << round << ": the writer failed";
-        ++kills;
-        stale += temporariesIn(settingsDir.path());
-        const long long gen = loadSettingsGeneration(file);
-        ASSERT_GE(gen, last) << "round " << round;
-        last = gen;
-        ASSERT_EQ(temporariesIn(settingsDir.path()), 0u) << "round " << round;
-    }
+    killWritersAtRandom(
+        settingsDir.path(), kRounds, 0,
+        [&](long long first) {
+            SettingsStore store(file);
+            writeUntilKilled(store, first, writeSettingsGeneration);
+        },
+        [&] { return loadSettingsGeneration(file); }, tally);
 
+    // Now and then from nothing, so that kills hit the making of the key too.
     TempDir secretsDir;
-    last = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        if (round % 10 == 0) { // now and then from nothing, so that kills hit the key's creation
-            std::filesystem::remove_all(secretsDir.path());
-            std::filesystem::create_directory(secretsDir.path());
-            last = 0;
-        }
-        const bool killed = runChild(
-            [&] {
-                ProtectedStore store(secretsDir.path());
-                for (long long gen = last + 1;; ++gen) {
-                    writeSecretsGeneration(store, gen);
-                    if (store.flush()) {
-                        ::_exit(2);
-                    }
-                }
-            },
-            delay(random));
-        ASSERT_TRUE(killed) << "round " << round << ": the writer failed";
-        ++kills;
-        stale += temporariesIn(secretsDir.path());
-        const long long gen = loadSecretsGeneration(secretsDir.path());
-        ASSERT_GE(gen, last) << "round " << round;
-        last = gen;
-        ASSERT_EQ(temporariesIn(secretsDir.path()), 0u) << "round " << round;
-    }
-    std::cout << "kills survived: " << kills << ", stale temporary files removed: " << stale << "\n";
-    EXPECT_GT(stale, 0u) << "some kills should have hit a write under way";
+    killWritersAtRandom(
+        secretsDir.path(), kRounds, 10,
+        [&](long long first) {
+            ProtectedStore store(secretsDir.path());
+            writeUntilKilled(store, first, writeSecretsGeneration);
+        },
+        [&] { return loadSecretsGeneration(secretsDir.path()); }, tally);
+
+    std::cout << "kills survived: " << tally.kills << ", stale temporary files removed: " << tally.stale << "\n";
+    EXPECT_EQ(tally.kills, 2 * kRounds);
+    EXPECT_GT(tally.stale, 0u) << "some kills should have hit a write under way";
 }
 
 TEST(CrashSafeWritesTest, StaleTemporariesOfOurNamingGoWhenAStoreOpens)

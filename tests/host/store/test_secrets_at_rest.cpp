@@ -27,7 +27,7 @@ using ::testing::Not;
 
 const std::vector<std::string> kCanaries = {"CANARY-pw-7f3a9c", "CANARY-tok-51be0d", "CANARY-key-c0ffee"};
 
-void setCanaries(ProtectedStore& store, int round)
+void setCanaries(ProtectedStore& store, long long round)
 {
     ASSERT_EQ(store.set("Password", kCanaries[0] + std::to_string(round)), std::nullopt);
     ASSERT_EQ(store.set("accessToken", kCanaries[1]), std::nullopt);
@@ -68,8 +68,10 @@ TEST(SecretsAtRestTest, CanariesNeverStandInClearAndFilesStayPrivate)
     const auto dir = root / "data";
     {
         ProtectedStore store(dir);
-        setCanaries(store, 0);
-        ASSERT_EQ(store.flush(), std::nullopt);
+        for (const long long round : {0, 1}) { // written, then changed
+            setCanaries(store, round);
+            ASSERT_EQ(store.flush(), std::nullopt);
+        }
     }
     EXPECT_EQ(modeOf(dir / "secrets.key"), 0600u);
     EXPECT_EQ(modeOf(dir / "secrets.bin"), 0600u);
@@ -83,10 +85,7 @@ TEST(SecretsAtRestTest, CanariesNeverStandInClearAndFilesStayPrivate)
         runChild(
             [&] {
                 ProtectedStore store(dir);
-                for (int i = 0;; ++i) {
-                    setCanaries(store, round * 1000 + i);
-                    store.flush();
-                }
+                test_util::writeUntilKilled(store, round * 1000, setCanaries);
             },
             delay(random));
         expectNoCanaryAtRest(dir, "killed write " + std::to_string(round));
