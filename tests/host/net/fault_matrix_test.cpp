@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/server.h"
 #include "host/net/curl_http_client.h"
 #include "host/net/posix_tcp_client.h"
 #include "host/net/varint_frame.h"
@@ -169,6 +170,36 @@ TEST(FaultMatrixTest, HttpClientUnderEveryFault)
         tried += http.tried;
     }
     std::cout << "HTTP faults tried: " << tried << "\n";
+}
+
+// In front of a real server (the dev server): what it sends passes unchanged, is recorded, and the
+// faults apply to it as to a recorded reply.
+TEST(FaultMatrixTest, ForwardsToARealServerAndRecordsItsReply)
+{
+    devserver::DevServer server;
+    devserver::Options options;
+    options.fixtureDir = std::string(BALL_SOURCE_DIR) + "/res/devserver";
+    auto ports = server.start(options);
+    ASSERT_TRUE(ports.ok()) << ports.error();
+    auto proxy = FaultProxy::forwardingTo(ports->game);
+    ASSERT_NE(proxy->port(), 0);
+    HttpThroughProxy http(*proxy);
+
+    const HttpReply whole = http.run(Fault::none());
+    ASSERT_EQ(whole.outcome, HttpOutcome::Ok) << whole.error;
+    EXPECT_NE(whole.text.find("\"errorCode\""), std::string::npos) << whole.text;
+    const std::string recorded = proxy->lastReply();
+    ASSERT_NE(recorded.find("\r\n\r\n" + whole.text), std::string::npos) << "the recording is the reply as sent";
+
+    const std::size_t bodyStart = recorded.find("\r\n\r\n") + 4;
+    for (std::size_t at : {std::size_t{0}, bodyStart / 2, bodyStart, bodyStart + whole.text.size() / 2}) {
+        const Fault fault = Fault::cutAfter(at);
+        expectFailed(http.run(fault), HttpOutcome::TransportError, fault.describe());
+    }
+    const HttpReply sliced = http.run(Fault::slices(5));
+    EXPECT_EQ(sliced.outcome, HttpOutcome::Ok);
+    EXPECT_EQ(sliced.text.size(), whole.text.size());
+    EXPECT_EQ(server.logEntries().size(), 6u) << "every attempt reached the server";
 }
 
 // One connection through the proxy with the given fault: what the client reported.
