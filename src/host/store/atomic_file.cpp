@@ -186,11 +186,20 @@ std::optional<std::string> writeFileAtomically(const fs::path& file, std::string
         if (calls.rename(temporary.c_str(), file.c_str()) != 0) {
             return fail(describe("cannot replace", file, errno));
         }
-    } else {
-        if (calls.link(temporary.c_str(), file.c_str()) != 0) {
+    } else if (calls.link(temporary.c_str(), file.c_str()) == 0) {
+        ::unlink(temporary.c_str());
+    } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+        // A file system without hard links: a rename where nothing stands yet, which leaves only
+        // a moment in which another writer's file could be replaced.
+        struct stat existing {};
+        if (::lstat(file.c_str(), &existing) == 0) {
+            return fail(describe("cannot create", file, EEXIST));
+        }
+        if (calls.rename(temporary.c_str(), file.c_str()) != 0) {
             return fail(describe("cannot create", file, errno));
         }
-        ::unlink(temporary.c_str());
+    } else {
+        return fail(describe("cannot create", file, errno));
     }
     // Closed only now, so that the lock holds until the temporary name is gone.
     if (fd.close() != 0) {

@@ -37,7 +37,8 @@ FileSyscalls& systemFileSyscalls();
 struct AtomicWriteOptions {
     std::filesystem::perms perms = kNormalFilePerms;
     // False: the file must not exist yet; an existing one is left alone and the write fails
-    // (EEXIST) rather than replacing it.
+    // (EEXIST) rather than replacing it. Done with a hard link; where the file system has none,
+    // with a rename after checking that nothing stands there.
     bool replace = true;
     FileSyscalls* calls = nullptr; // null: the system's
 };

@@ -189,6 +189,28 @@ TEST(CrashSafeWritesTest, FailedKeyWriteLeavesNoKeyFile)
     }
 }
 
+TEST(CrashSafeWritesTest, KeyFileOnAFileSystemWithoutHardLinks)
+{
+    TempDir dir;
+    FailingSyscalls calls(Syscall::link, 1, EPERM);
+    ProtectedStore store(dir.path(), &calls);
+    writeSecretsGeneration(store, 1);
+    ASSERT_EQ(store.flush(), std::nullopt);
+    EXPECT_TRUE(calls.fired());
+    EXPECT_THAT(entriesOf(dir.path()), ElementsAre("secrets.bin", "secrets.key"));
+    EXPECT_EQ(loadSecretsGeneration(dir.path()), 1);
+
+    // Never over a key that is there.
+    const auto existing = dir / "other.key";
+    writeBytes(existing, "someone else's");
+    FailingSyscalls noLinks(Syscall::link, 1, EPERM);
+    AtomicWriteOptions options;
+    options.replace = false;
+    options.calls = &noLinks;
+    EXPECT_TRUE(writeFileAtomically(existing, "mine", options).has_value());
+    EXPECT_EQ(readBytes(existing), "someone else's");
+}
+
 // A write that dies at each of its system calls in turn, before and after the call: every restart
 // finds the old content or the new one, and no temporary file survives the restart.
 template <typename Write, typename Load>
