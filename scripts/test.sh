@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting, then builds everything and runs every test: a gcc build (followed by the
 # naming check of .clang-tidy over src/), a clang build, and a gcc build with the address and
-# undefined-behaviour sanitizers. BALL_QUICK=1 runs the first build only.
+# undefined-behaviour sanitizers, then a minute of fuzzing (scripts/fuzz.sh). BALL_QUICK=1 runs the
+# first build only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,7 +10,7 @@ jobs=$(nproc)
 
 echo "=== format ==="
 if [ -d .git ] || git rev-parse --git-dir >/dev/null 2>&1; then
-    git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' |
+    git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' 'fuzz/*.cpp' |
         xargs -0 clang-format --dry-run --Werror
 fi
 
@@ -39,4 +40,6 @@ rm -f /tmp/ball-names.$$
 if [ "${BALL_QUICK:-0}" != 1 ]; then
     CC=clang CXX=clang++ suite build-clang -DCMAKE_BUILD_TYPE=Debug -DBALL_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBALL_SANITIZE=ON -DBALL_BUILD_BENCH=OFF
+    echo "=== fuzz ==="
+    bash scripts/fuzz.sh
 fi

@@ -1,13 +1,12 @@
 #include "app/request_builder.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
 #include "host/util/percent_encode.h"
+#include "host/util/secret_names.h"
 
 namespace app {
 
@@ -23,16 +22,6 @@ void requireBareWord(std::string_view word, const char* what)
     if (!isBareWord(word)) {
         throw std::invalid_argument(std::string(what) + " must be a bare word: \"" + std::string(word) + "\"");
     }
-}
-
-bool isSecretName(std::string_view name)
-{
-    std::string n(name);
-    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static constexpr std::array<std::string_view, 7> exact = {"k", "key", "p1", "p2", "p3", "receipt", "sessionkey"};
-    return std::find(exact.begin(), exact.end(), n) != exact.end() || n.find("pass") != std::string::npos ||
-           n.find("psw") != std::string::npos || n.find("token") != std::string::npos ||
-           n.find("secret") != std::string::npos;
 }
 
 std::string formatDouble(double value)
@@ -87,27 +76,7 @@ std::string quoteLiteralText(std::string_view value)
 
 std::string FormBody::masked() const
 {
-    std::string out;
-    std::size_t pos = 0;
-    while (pos <= text_.size()) {
-        std::size_t end = text_.find('&', pos);
-        if (end == std::string::npos) {
-            end = text_.size();
-        }
-        std::string_view pair(text_.data() + pos, end - pos);
-        if (pos != 0) {
-            out += '&';
-        }
-        const std::size_t eq = pair.find('=');
-        if (eq != std::string_view::npos && isSecretName(pair.substr(0, eq))) {
-            out.append(pair.substr(0, eq + 1));
-            out += "***";
-        } else {
-            out.append(pair);
-        }
-        pos = end + 1;
-    }
-    return out;
+    return host::maskSecrets(text_);
 }
 
 void Params::add(std::string_view key, std::string written)

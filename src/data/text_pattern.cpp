@@ -1,5 +1,6 @@
 #include "data/text_pattern.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -13,6 +14,12 @@ constexpr char32_t kEscape = U'%';
 constexpr std::size_t kMaxCaptures = 32;
 // Nesting of the matcher's recursion; deeper patterns are refused rather than run out of stack.
 constexpr int kMaxMatchDepth = 200;
+// Work allowed for one find or replaceAll, per character of the text and of the pattern. With the
+// memo of failed positions below, ordinary patterns stay far below it; what is left is refused
+// rather than allowed to hold the main thread.
+constexpr std::size_t kStepsPerCell = 32;
+constexpr std::size_t kMinSteps = 100'000;
+constexpr const char* kTooComplex = "pattern too complex";
 constexpr std::ptrdiff_t kCapUnfinished = -1;
 constexpr std::ptrdiff_t kCapPosition = -2;
 
@@ -142,12 +149,21 @@ bool isRepeat(char32_t c)
     return c == U'*' || c == U'+' || c == U'?' || c == U'-';
 }
 
+// Backtracking in the manner of the classic pattern matchers, with two bounds. Whether the rest of
+// the pattern can match from a text position depends on that pair alone (items repeat one
+// character at a time, never a group, so the captures open at a pattern position are fixed by the
+// pattern), so a pair that failed once is remembered and never tried again; and every step is
+// counted against a budget proportional to pattern length times text length.
 class Matcher {
 public:
     Matcher(const std::u32string& text, const std::u32string& pattern)
-        : srcInit_(text.data()), srcEnd_(text.data() + text.size()), patEnd_(pattern.data() + pattern.size())
+        : srcInit_(text.data()), srcEnd_(text.data() + text.size()), patInit_(pattern.data()),
+          patEnd_(pattern.data() + pattern.size()), failed_((text.size() + 1) * (pattern.size() + 1), false),
+          steps_(std::max(kMinSteps, kStepsPerCell * (text.size() + 1) * (pattern.size() + 1)))
     {}
 
+    // Before each start position; the memo and the budget carry over, as failures do not depend
+    // on where the match began.
     void reset()
     {
         level_ = 0;
@@ -156,69 +172,23 @@ public:
 
     const char32_t* match(const char32_t* s, const char32_t* p)
     {
-        if (depth_-- == 0) {
-            error_ = "pattern too complex";
+        if (!spend()) {
             return nullptr;
         }
-        while (true) {
-            if (p == patEnd_) {
-                break;
-            }
-            if (*p == U'(') {
-                if (p + 1 < patEnd_ && p[1] == U')') {
-                    s = startCapture(s, p + 2, kCapPosition);
-                } else {
-                    s = startCapture(s, p + 1, kCapUnfinished);
-                }
-                break;
-            }
-            if (*p == U')') {
-                s = endCapture(s, p + 1);
-                break;
-            }
-            if (*p == U'$' && p + 1 == patEnd_) {
-                s = (s == srcEnd_) ? s : nullptr;
-                break;
-            }
-            const char32_t* ep = itemEnd(p, patEnd_, nullptr); // checked when compiled
-            const char32_t repeat = ep < patEnd_ ? *ep : 0;
-            if (!singleMatch(s, p, ep)) {
-                if (repeat == U'*' || repeat == U'?' || repeat == U'-') {
-                    p = ep + 1;
-                    continue;
-                }
-                s = nullptr;
-                break;
-            }
-            if (repeat == U'?') {
-                if (const char32_t* res = match(s + 1, ep + 1)) {
-                    s = res;
-                    break;
-                }
-                if (error_) {
-                    s = nullptr;
-                    break;
-                }
-                p = ep + 1;
-                continue;
-            }
-            if (repeat == U'+') {
-                s = maxExpand(s + 1, p, ep);
-                break;
-            }
-            if (repeat == U'*') {
-                s = maxExpand(s, p, ep);
-                break;
-            }
-            if (repeat == U'-') {
-                s = minExpand(s, p, ep);
-                break;
-            }
-            ++s;
-            p = ep;
+        const std::size_t memo = memoIndex(s, p);
+        if (failed_[memo]) {
+            return nullptr;
         }
+        if (depth_-- == 0) {
+            error_ = kTooComplex;
+            return nullptr;
+        }
+        const char32_t* result = matchHere(s, p);
         ++depth_;
-        return s;
+        if (result == nullptr && !error_) {
+            failed_[memo] = true;
+        }
+        return result;
     }
 
     const std::optional<std::string>& error() const { return error_; }
@@ -227,6 +197,75 @@ public:
     std::ptrdiff_t captureLength(std::size_t i) const { return captures_[i].len; }
 
 private:
+    bool spend()
+    {
+        if (error_) {
+            return false;
+        }
+        if (steps_ == 0) {
+            error_ = kTooComplex;
+            return false;
+        }
+        --steps_;
+        return true;
+    }
+
+    std::size_t memoIndex(const char32_t* s, const char32_t* p) const
+    {
+        const auto patternSize = static_cast<std::size_t>(patEnd_ - patInit_) + 1;
+        return static_cast<std::size_t>(s - srcInit_) * patternSize + static_cast<std::size_t>(p - patInit_);
+    }
+
+    const char32_t* matchHere(const char32_t* s, const char32_t* p)
+    {
+        while (true) {
+            if (p == patEnd_) {
+                return s;
+            }
+            if (*p == U'(') {
+                if (p + 1 < patEnd_ && p[1] == U')') {
+                    return startCapture(s, p + 2, kCapPosition);
+                }
+                return startCapture(s, p + 1, kCapUnfinished);
+            }
+            if (*p == U')') {
+                return endCapture(s, p + 1);
+            }
+            if (*p == U'$' && p + 1 == patEnd_) {
+                return (s == srcEnd_) ? s : nullptr;
+            }
+            const char32_t* ep = itemEnd(p, patEnd_, nullptr); // checked when compiled
+            const char32_t repeat = ep < patEnd_ ? *ep : 0;
+            if (!singleMatch(s, p, ep)) {
+                if (repeat == U'*' || repeat == U'?' || repeat == U'-') {
+                    p = ep + 1;
+                    continue;
+                }
+                return nullptr;
+            }
+            switch (repeat) {
+            case U'?':
+                if (const char32_t* res = match(s + 1, ep + 1)) {
+                    return res;
+                }
+                if (error_) {
+                    return nullptr;
+                }
+                p = ep + 1;
+                continue;
+            case U'+':
+                return maxExpand(s + 1, p, ep);
+            case U'*':
+                return maxExpand(s, p, ep);
+            case U'-':
+                return minExpand(s, p, ep);
+            default:
+                ++s;
+                p = ep;
+            }
+        }
+    }
+
     bool singleMatch(const char32_t* s, const char32_t* p, const char32_t* ep) const
     {
         if (s >= srcEnd_) {
@@ -249,6 +288,9 @@ private:
     {
         std::ptrdiff_t i = 0;
         while (singleMatch(s + i, p, ep)) {
+            if (!spend()) {
+                return nullptr;
+            }
             ++i;
         }
         while (i >= 0) {
@@ -320,7 +362,10 @@ private:
 
     const char32_t* srcInit_;
     const char32_t* srcEnd_;
+    const char32_t* patInit_;
     const char32_t* patEnd_;
+    std::vector<bool> failed_; // by memoIndex: the rest of the pattern cannot match from there
+    std::size_t steps_;
     std::size_t level_ = 0;
     int depth_ = kMaxMatchDepth;
     std::array<Capture, kMaxCaptures> captures_{};
@@ -328,16 +373,31 @@ private:
 };
 
 struct Subject {
-    std::u32string chars;
+    explicit Subject(std::string_view text) : chars(decodeCharacters(text, &offsets)) {}
+
     std::vector<std::size_t> offsets; // byte offset of each character, then the length
+    std::u32string chars;
 };
 
-Subject decodeSubject(std::string_view text)
-{
+// One find or replaceAll: the decoded text, the matcher over it and the pattern after its anchor.
+struct Search {
+    Search(std::string_view text, const std::u32string& code)
+        : subject(text), matcher(subject.chars, code), pattern(code.data()),
+          anchor(!code.empty() && code.front() == U'^'), begin(subject.chars.data()),
+          end(subject.chars.data() + subject.chars.size())
+    {
+        if (anchor) {
+            ++pattern;
+        }
+    }
+
     Subject subject;
-    subject.chars = decodeCharacters(text, &subject.offsets);
-    return subject;
-}
+    Matcher matcher;
+    const char32_t* pattern;
+    bool anchor;
+    const char32_t* begin;
+    const char32_t* end;
+};
 
 std::size_t characterAt(const std::vector<std::size_t>& offsets, std::size_t byteOffset)
 {
@@ -453,26 +513,20 @@ Result<std::optional<PatternMatch>> TextPattern::find(std::string_view text, std
     if (from > text.size()) {
         return std::optional<PatternMatch>{};
     }
-    const Subject subject = decodeSubject(text);
-    Matcher matcher(subject.chars, code_);
-    const char32_t* p = code_.data();
-    const bool anchor = !code_.empty() && *p == U'^';
-    if (anchor) {
-        ++p;
-    }
-    const char32_t* srcBegin = subject.chars.data();
-    const char32_t* srcEnd = srcBegin + subject.chars.size();
+    Search search(text, code_);
+    Matcher& matcher = search.matcher;
     // Every start from `from` to the end of the text, the end included (an empty match there).
-    for (const char32_t* s = srcBegin + characterAt(subject.offsets, from);; ++s) {
+    for (const char32_t* s = search.begin + characterAt(search.subject.offsets, from);; ++s) {
         matcher.reset();
-        if (const char32_t* e = matcher.match(s, p)) {
-            return std::optional<PatternMatch>{makeMatch(matcher, subject, text, static_cast<std::size_t>(s - srcBegin),
-                                                         static_cast<std::size_t>(e - srcBegin))};
+        if (const char32_t* e = matcher.match(s, search.pattern)) {
+            return std::optional<PatternMatch>{makeMatch(matcher, search.subject, text,
+                                                         static_cast<std::size_t>(s - search.begin),
+                                                         static_cast<std::size_t>(e - search.begin))};
         }
         if (matcher.error()) {
             return fail(*matcher.error() + " (pattern \"" + source_ + "\")");
         }
-        if (anchor || s == srcEnd) {
+        if (search.anchor || s == search.end) {
             return std::optional<PatternMatch>{};
         }
     }
@@ -503,15 +557,11 @@ Result<std::string> TextPattern::replaceAll(std::string_view text, std::string_v
         }
     }
 
-    const Subject subject = decodeSubject(text);
-    Matcher matcher(subject.chars, code_);
-    const char32_t* p = code_.data();
-    const bool anchor = !code_.empty() && *p == U'^';
-    if (anchor) {
-        ++p;
-    }
-    const char32_t* srcBegin = subject.chars.data();
-    const char32_t* srcEnd = srcBegin + subject.chars.size();
+    Search search(text, code_);
+    Matcher& matcher = search.matcher;
+    const Subject& subject = search.subject;
+    const char32_t* srcBegin = search.begin;
+    const char32_t* srcEnd = search.end;
     const auto bytes = [&](const char32_t* from, const char32_t* to) {
         const std::size_t a = subject.offsets[static_cast<std::size_t>(from - srcBegin)];
         const std::size_t b = subject.offsets[static_cast<std::size_t>(to - srcBegin)];
@@ -524,7 +574,7 @@ Result<std::string> TextPattern::replaceAll(std::string_view text, std::string_v
     const char32_t* lastMatch = nullptr;
     while (true) {
         matcher.reset();
-        const char32_t* e = matcher.match(s, p);
+        const char32_t* e = matcher.match(s, search.pattern);
         if (matcher.error()) {
             return fail(*matcher.error() + " (pattern \"" + source_ + "\")");
         }
@@ -559,7 +609,7 @@ Result<std::string> TextPattern::replaceAll(std::string_view text, std::string_v
         } else {
             break;
         }
-        if (anchor) {
+        if (search.anchor) {
             break;
         }
     }

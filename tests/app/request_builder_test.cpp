@@ -86,6 +86,9 @@ TEST(RequestBuilder, MaskedBodiesHideSecrets)
     EXPECT_EQ(app::buildGameBody(GameCall::of("Task", "getDailyInfo"), "secretkey").masked(),
               "c=Task&m=getDailyInfo&params={}&k=***");
     EXPECT_EQ(Form({{"accessToken", "t"}, {"password", "p"}}).body().masked(), "accessToken=***&password=***");
+    // Secret keys inside the params literal too.
+    const auto call = GameCall::of("Player", "x", app::Params().text("oldPsw", "old pw").number("id", 7LL));
+    EXPECT_EQ(app::buildGameBody(call, "K").masked(), "c=Player&m=x&params={oldPsw:***,id:7}&k=***");
 }
 
 TEST(RequestBuilder, NamesMustBeBareWords)

@@ -119,6 +119,67 @@ TEST(TextPatternTest, PathologicalPatternIsStoppedNotOverflowed)
     EXPECT_NE(found.error().find("too complex"), std::string::npos);
 }
 
+std::string repeated(std::string_view piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+// Chains of quantified items over a text they almost match: plain backtracking tries every way of
+// sharing the text out among the items (the first took 24 s in one find). Each is answered, and
+// by the same answer from find and replaceAll.
+TEST(TextPatternTest, ChainsOfQuantifiedItemsAreAnsweredExactly)
+{
+    const std::string as(60, 'a');
+    const std::vector<FindCase> cases = {
+        {as, "a+a+a+a+a+a+a+b", std::nullopt},
+        {as, "a*a*a*a*a*a*a*a*b", std::nullopt},
+        {as, "a-a-a-a-a-a-a-a-b", std::nullopt},
+        {as, "[%a]+%l*.-%w+[a-z]*[^b]+x", std::nullopt},
+        {as, "(a*)(a*)(a*)(a*)(a*)(a*)(a*)c", std::nullopt},
+        {std::string(40, 'a'), repeated("a?", 40) + std::string(40, 'a'), {{0, 40}}},
+        {as + "b", "a+a+a+a+a+a+a+b", {{0, 61}}},
+        {as + "c", "(a*)(a*)(a*)c", {{0, 61}}, {as, "", ""}},
+    };
+    for (const auto& c : cases) {
+        auto pattern = TextPattern::compile(c.pattern);
+        ASSERT_TRUE(pattern) << pattern.error();
+        const auto found = pattern->find(c.text);
+        ASSERT_TRUE(found) << c.pattern << ": " << found.error();
+        ASSERT_EQ(found->has_value(), c.match.has_value()) << c.pattern;
+        if (c.match) {
+            EXPECT_EQ((*found)->begin, c.match->first) << c.pattern;
+            EXPECT_EQ((*found)->end, c.match->second) << c.pattern;
+            std::vector<std::string> captures;
+            for (const auto& capture : (*found)->captures) {
+                captures.push_back(capture.text);
+            }
+            EXPECT_EQ(captures, c.captures) << c.pattern;
+        }
+        const auto replaced = pattern->replaceAll(c.text, "#");
+        ASSERT_TRUE(replaced) << c.pattern << ": " << replaced.error();
+        EXPECT_EQ(*replaced == c.text, !c.match.has_value()) << c.pattern;
+    }
+}
+
+TEST(TextPatternTest, WorkBeyondTheBudgetIsTooComplex)
+{
+    // Even with no position tried twice, twenty greedy items over 1500 characters is far more
+    // work than the text warrants.
+    auto pattern = TextPattern::compile(repeated("a*", 20) + "b");
+    ASSERT_TRUE(pattern);
+    const std::string text(1500, 'a');
+    const auto found = pattern->find(text);
+    ASSERT_FALSE(found);
+    EXPECT_NE(found.error().find("too complex"), std::string::npos) << found.error();
+    const auto replaced = pattern->replaceAll(text, "#");
+    ASSERT_FALSE(replaced);
+    EXPECT_NE(replaced.error().find("too complex"), std::string::npos) << replaced.error();
+}
+
 struct ReplaceCase {
     std::string text;
     std::string pattern;

@@ -73,6 +73,19 @@ TEST(WordFilterTest, MalformedEntryNeverMatchesAndIsReported)
     EXPECT_TRUE(filter.checkFilterWord("用外挂"));
 }
 
+TEST(WordFilterTest, APatternTooComplexForTheTextCountsAsNoMatch)
+{
+    std::string heavy;
+    for (int i = 0; i < 20; ++i) {
+        heavy += "a*";
+    }
+    const WordFilter filter = filterOf({{heavy + "b", "**"}, {"c", "#"}});
+    const std::string text = std::string(1500, 'a') + "c";
+    EXPECT_TRUE(filter.checkFilterWord(text)) << "the next entry still counts";
+    EXPECT_EQ(filter.replaceFilterWordToStar(text), std::string(1500, 'a') + "#");
+    EXPECT_FALSE(filter.checkFilterWord(std::string(1500, 'a')));
+}
+
 TEST(WordFilterTest, CopiesTheTableUpToTheFirstGapAndKeepsItsCopy)
 {
     Repository repository;

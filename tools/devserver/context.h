@@ -12,6 +12,7 @@
 #include "devserver/fixtures.h"
 #include "devserver/handlers.h"
 #include "devserver/player_state.h"
+#include "devserver/replay_cache.h"
 #include "devserver/request_log.h"
 #include "devserver/team_types.h"
 
@@ -47,6 +48,7 @@ struct ServerContext {
     RequestLog log;
     HandlerRegistry handlers;
     TeamTypes teamTypes; // set before the servers start, read only after
+    ReplayCache replies;
 
     std::int64_t nowMs() const
     {

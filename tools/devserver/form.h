@@ -24,13 +24,8 @@ Form parseForm(std::string_view text);
 // The value of the first field called name.
 std::optional<std::string> formValue(const Form& form, std::string_view name);
 
-// Decodes %XX escapes (a query may have been escaped on the way); "+" and stray "%" stay as they are.
-std::string percentDecode(std::string_view text);
-
-// Login keys, passwords, tokens and receipts: the fields that never reach a log.
-bool isSecretField(std::string_view name);
-
-// The text with the value of every secret field replaced by "***".
+// The text with the values of the secret fields, and of the secret keys inside `params`, masked
+// (host/util/secret_names.h): what the request log keeps.
 std::string maskForm(std::string_view text);
 
 } // namespace devserver

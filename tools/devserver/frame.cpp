@@ -2,6 +2,8 @@
 
 #include <google/protobuf/io/coded_stream.h>
 
+#include "host/util/form_text.h"
+
 namespace devserver {
 
 std::string encodeVarint(std::uint32_t value)
@@ -95,25 +97,13 @@ std::string toHex(std::string_view bytes)
 
 Result<std::string> fromHex(std::string_view hex)
 {
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
-        }
-        return -1;
-    };
     std::string out;
     int high = -1;
     for (char c : hex) {
         if (c == ' ') {
             continue;
         }
-        int v = nibble(c);
+        int v = host::hexDigitValue(c);
         if (v < 0) {
             return Failure{std::string("not a hex digit: '") + c + "'"};
         }

@@ -1,7 +1,5 @@
 #include "devserver/game_server.h"
 
-#include <exception>
-
 #include "devserver/envelope.h"
 #include "devserver/form.h"
 #include "devserver/http_common.h"
@@ -95,26 +93,13 @@ json GameServer::answer(const Form& form, ServerContext& ctx)
 
 void GameServer::handle(const httplib::Request& httpReq, httplib::Response& res)
 {
-    std::string text = requestText(httpReq);
-    Form form = parseForm(text);
-    json env;
-    try {
-        env = answer(form, ctx_);
-    } catch (const std::exception& e) {
-        env = errorEnvelope(codes::kSystemError, std::string("handler failed: ") + e.what());
-    }
-    fillServerTime(env, ctx_.nowMs());
-
+    const Form form = parseForm(requestText(httpReq));
     LogEntry e;
-    e.timeMs = ctx_.nowMs();
     e.server = "game";
     e.path = std::string(kGameApiPath);
     e.c = formValue(form, "c").value_or("");
     e.m = formValue(form, "m").value_or("");
-    e.code = envelopeCode(env);
-    e.body = maskForm(text);
-    ctx_.log.add(std::move(e));
-    sendJson(res, env);
+    respond(ctx_, httpReq, res, std::move(e), [&] { return answer(form, ctx_); });
 }
 
 } // namespace devserver

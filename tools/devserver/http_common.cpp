@@ -1,6 +1,8 @@
 #include "devserver/http_common.h"
 
 #include <chrono>
+#include <exception>
+#include <variant>
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
@@ -74,6 +76,54 @@ void sendJson(httplib::Response& res, const nlohmann::json& envelope, int status
 {
     res.status = status;
     res.set_content(dumpJson(envelope), "application/json; charset=utf-8");
+}
+
+void respond(ServerContext& ctx, const httplib::Request& req, httplib::Response& res, LogEntry entry,
+             const std::function<nlohmann::json()>& answer)
+{
+    const std::string text = requestText(req);
+    const auto run = [&] {
+        nlohmann::json env;
+        try {
+            env = answer();
+        } catch (const std::exception& e) {
+            env = errorEnvelope(codes::kSystemError, std::string("handler failed: ") + e.what());
+        }
+        fillServerTime(env, ctx.nowMs());
+        return env;
+    };
+
+    nlohmann::json env;
+    const std::string id = req.get_header_value("X-Request-Id");
+    if (!req.has_header("X-Request-Id")) {
+        env = run();
+    } else if (!ReplayCache::isValidId(id)) {
+        env = errorEnvelope(codes::kBadRequest, "malformed X-Request-Id");
+        fillServerTime(env, ctx.nowMs());
+    } else {
+        entry.requestId = id;
+        const auto lookup = ctx.replies.begin(entry.server, id, req.path + "\n" + text);
+        if (std::holds_alternative<ReplayCache::Fresh>(lookup)) {
+            ReplayClaim claim(ctx.replies, entry.server, id);
+            env = run();
+            claim.finish(env);
+        } else if (const auto* earlier = std::get_if<nlohmann::json>(&lookup)) {
+            env = *earlier;
+            entry.replayed = true;
+        } else if (std::holds_alternative<ReplayCache::Conflict>(lookup)) {
+            env = errorEnvelope(codes::kBadRequest, "X-Request-Id " + id + " was used for another request");
+            fillServerTime(env, ctx.nowMs());
+        } else {
+            env = errorEnvelope(codes::kSystemError, "X-Request-Id " + id + " is still being answered");
+            fillServerTime(env, ctx.nowMs());
+        }
+    }
+
+    entry.timeMs = ctx.nowMs();
+    entry.code = envelopeCode(env);
+    entry.body = maskForm(text);
+    ctx.log.add(std::move(entry));
+    sendJson(res, env);
 }
 
 void answerUnknownPaths(httplib::Server& server, ServerContext& ctx, const std::string& serverName)

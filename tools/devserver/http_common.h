@@ -2,6 +2,7 @@
 // The HTTP side shared by the platform and the game server: one httplib server on its own thread,
 // the request text as the client sent it, and the JSON reply.
 
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -37,6 +38,16 @@ std::string requestText(const httplib::Request& req);
 void sendJson(httplib::Response& res, const nlohmann::json& envelope, int status = 200);
 
 struct ServerContext;
+struct LogEntry;
+
+// Answers one request: `answer` makes the envelope (a failing one becomes a "system error"
+// envelope), the server time is filled in, `entry` (its server, path and names set by the
+// caller) is logged with the code and the masked body, and the JSON is sent. A request with an
+// X-Request-Id already answered gets the earlier reply again and `answer` does not run; a
+// malformed id, or one reused for another request, is refused without running it.
+void respond(ServerContext& ctx, const httplib::Request& req, httplib::Response& res, LogEntry entry,
+             const std::function<nlohmann::json()>& answer);
+
 // Every path not routed before: logged and answered with 404 and a "bad request" envelope.
 void answerUnknownPaths(httplib::Server& server, ServerContext& ctx, const std::string& serverName);
 

@@ -1,7 +1,5 @@
 #include "devserver/platform_server.h"
 
-#include <exception>
-
 #include "devserver/envelope.h"
 #include "devserver/form.h"
 #include "devserver/http_common.h"
@@ -43,29 +41,15 @@ nlohmann::json PlatformServer::answer(const PlatformRequest& req, ServerContext&
 
 void PlatformServer::handle(const httplib::Request& httpReq, httplib::Response& res, const std::string& path)
 {
-    std::string text = requestText(httpReq);
     PlatformRequest req;
     req.path = path;
-    req.form = parseForm(text);
+    req.form = parseForm(requestText(httpReq));
     req.op = formValue(req.form, "op").value_or("");
-
-    nlohmann::json env;
-    try {
-        env = answer(req, ctx_);
-    } catch (const std::exception& e) {
-        env = errorEnvelope(codes::kSystemError, std::string("handler failed: ") + e.what());
-    }
-    fillServerTime(env, ctx_.nowMs());
-
     LogEntry e;
-    e.timeMs = ctx_.nowMs();
     e.server = "platform";
     e.path = "/ZOZovu/" + path;
     e.op = req.op;
-    e.code = envelopeCode(env);
-    e.body = maskForm(text);
-    ctx_.log.add(std::move(e));
-    sendJson(res, env);
+    respond(ctx_, httpReq, res, std::move(e), [&] { return answer(req, ctx_); });
 }
 
 Result<nlohmann::json> areaList(const ServerContext& ctx)

@@ -22,6 +22,10 @@ nlohmann::json LogEntry::toJson() const
     }
     j["code"] = code;
     j["body"] = body;
+    if (!requestId.empty()) {
+        j["requestId"] = requestId;
+        j["replayed"] = replayed;
+    }
     return j;
 }
 

@@ -27,6 +27,8 @@ struct LogEntry {
     std::optional<int> type; // team message type
     int code = 0;            // the reply's errorCode; team: 0 handled, 1 no handler, -1 dropped
     std::string body;        // the request body or query, masked; team: content or reason
+    std::string requestId;   // the client's X-Request-Id, when it sent one
+    bool replayed = false;   // answered with the reply given before under the same id
 
     nlohmann::json toJson() const;
 };

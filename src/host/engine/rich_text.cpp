@@ -8,6 +8,7 @@
 #include "host/engine/label.h"
 #include "host/engine/renderer.h"
 #include "host/engine/text_metrics.h"
+#include "host/util/form_text.h"
 
 namespace host {
 
@@ -26,20 +27,6 @@ constexpr std::array<NamedColor, 6> kColors{{
     {"cb", {0, 0, 255}},
     {"ck", {0, 0, 0}},
 }};
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 void appendPlain(std::vector<RichRun>& runs, std::string_view text, Color3B defaultColor)
 {
@@ -75,7 +62,7 @@ std::optional<Color3B> richTextColor(std::string_view code)
     }
     std::array<int, 6> d{};
     for (std::size_t i = 0; i < 6; ++i) {
-        d[i] = hexDigit(code[i]);
+        d[i] = hexDigitValue(code[i]);
         if (d[i] < 0) {
             return std::nullopt;
         }

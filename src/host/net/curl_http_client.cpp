@@ -17,6 +17,9 @@ struct CurlHttpClient::Transfer {
     std::string body; // the reply as it arrives
     std::size_t maxBytes = 0;
     bool tooLarge = false;
+    // libcurl reports success for a reply whose connection closed inside its header lines; the
+    // blank line that ends them tells a whole head from a cut one.
+    bool headComplete = false;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -40,6 +43,18 @@ std::size_t CurlHttpClient::collectBody(char* data, std::size_t size, std::size_
     }
     transfer.body.append(data, bytes);
     return bytes;
+}
+
+std::size_t CurlHttpClient::collectHeader(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto& transfer = *static_cast<Transfer*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        transfer.headComplete = false; // a new reply's head (after an interim "100 Continue")
+    } else if (line == "\r\n" || line == "\n") {
+        transfer.headComplete = true;
+    }
+    return size * count;
 }
 
 namespace {
@@ -116,8 +131,22 @@ void CurlHttpClient::submit(HttpRequest request)
     }
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collectBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &collectHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     // No "Expect: 100-continue" round trip for larger bodies.
     transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+    for (const HttpHeader& header : request.headers) {
+        // Checked, so that no value can add a header line of its own.
+        if (!isValidHeader(header)) {
+            spdlog::warn("HTTP request {} to {}: malformed header refused", transfer->requestCode, transfer->host);
+            ready_.push_back(
+                failure(std::move(request.requestCode), HttpOutcome::TransportError, "malformed request header"));
+            return;
+        }
+        // "Name;" is curl's way to send a header with an empty value.
+        const std::string line = header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
+        transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+    }
     if (request.isPost) {
         transfer->headers = curl_slist_append(transfer->headers, "Content-Type: application/x-www-form-urlencoded");
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -143,7 +172,10 @@ void CurlHttpClient::finish(Transfer& transfer, int curlCode)
     HttpReply reply;
     reply.requestCode = transfer.requestCode;
     const auto code = static_cast<CURLcode>(curlCode);
-    if (code == CURLE_OK) {
+    if (code == CURLE_OK && !transfer.headComplete) {
+        reply.outcome = HttpOutcome::TransportError;
+        reply.error = "reply cut off in its header";
+    } else if (code == CURLE_OK) {
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &reply.status);
         reply.text = std::move(transfer.body);
         if (reply.status >= 200 && reply.status < 300) {

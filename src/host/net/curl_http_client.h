@@ -1,7 +1,7 @@
 #pragma once
 // HttpClient over libcurl's multi interface: transfers advance only inside poll(), which never
-// blocks. Every request carries a connect timeout and an overall timeout (libcurl has neither by
-// default). TLS certificate and host checks stay on, against the system's CA bundle.
+// blocks. Every request carries a connect timeout, an overall timeout and a low-speed limit
+// (libcurl has none of them by default). TLS certificate and host checks stay on, against the system's CA bundle.
 
 #include <chrono>
 #include <cstddef>
@@ -16,9 +16,11 @@ namespace host::net {
 struct CurlHttpOptions {
     std::chrono::milliseconds connectTimeout{10'000};
     std::chrono::milliseconds totalTimeout{30'000};
-    // Abort when fewer than lowSpeedBytes a second arrive for lowSpeedTime; 0 bytes turns it off.
-    long lowSpeedBytes = 0;
-    std::chrono::seconds lowSpeedTime{15};
+    // Abort (Timeout) when fewer than lowSpeedBytes a second arrive for lowSpeedTime, waiting for
+    // the first byte included; 0 bytes turns it off. Game replies are a few kilobytes: a server
+    // that sends less than this for that long is stuck, and the reconnect panel shows by then.
+    long lowSpeedBytes = 100;
+    std::chrono::seconds lowSpeedTime{10};
     // A reply body longer than this is cut off and reported as a TransportError.
     std::size_t maxReplyBytes = std::size_t{16} << 20;
 };
@@ -41,6 +43,7 @@ private:
 
     void finish(Transfer& transfer, int curlCode);
     static std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* user);
+    static std::size_t collectHeader(char* data, std::size_t size, std::size_t count, void* user);
 
     CurlHttpOptions options_;
     void* multi_ = nullptr;                                // CURLM*, kept opaque so that users need no curl headers

@@ -1,5 +1,8 @@
 #include "host/net/http_client.h"
 
+#include <cstdint>
+#include <random>
+
 namespace host::net {
 
 const char* httpOutcomeName(HttpOutcome outcome)
@@ -43,6 +46,36 @@ void HttpClient::deliverAll(std::vector<HttpReply> batch)
             handler(std::move(reply));
         }
     }
+}
+
+std::string makeRequestId()
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::random_device source;
+    std::string id;
+    id.reserve(32);
+    for (int word = 0; word < 4; ++word) {
+        const std::uint32_t bits = source();
+        for (int shift = 28; shift >= 0; shift -= 4) {
+            id.push_back(kHex[(bits >> shift) & 0x0F]);
+        }
+    }
+    return id;
+}
+
+bool isValidHeader(const HttpHeader& header)
+{
+    static constexpr std::string_view kTokenPunctuation = "!#$%&'*+-.^_`|~";
+    if (header.name.empty()) {
+        return false;
+    }
+    for (const char c : header.name) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum && kTokenPunctuation.find(c) == std::string_view::npos) {
+            return false;
+        }
+    }
+    return header.value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
 }
 
 std::string urlHostForLog(std::string_view url)

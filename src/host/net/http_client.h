@@ -24,12 +24,30 @@ enum class HttpOutcome {
 
 const char* httpOutcomeName(HttpOutcome outcome);
 
+struct HttpHeader {
+    std::string name;  // a header name token ("X-Request-Id")
+    std::string value; // no line breaks and no NUL
+};
+
 struct HttpRequest {
     std::string url;         // with or without scheme; without one, http is assumed
     std::string body;        // form pairs, sent as they stand
     std::string requestCode; // decimal text of the request code, handed back with the reply
     bool isPost = false;     // form POST of body to url; otherwise GET of url followed by body
+    // Sent besides the client's own; a malformed one fails the request (TransportError) before
+    // anything is sent.
+    std::vector<HttpHeader> headers;
 };
+
+// The header by which a server tells a request sent again from a new one: the same id for every
+// attempt of one request.
+inline constexpr const char* kRequestIdHeader = "X-Request-Id";
+
+// A fresh request id: 32 hexadecimal digits from the system's random source.
+std::string makeRequestId();
+
+// Whether a header can be sent as it stands (a token for a name, a value without CR, LF or NUL).
+bool isValidHeader(const HttpHeader& header);
 
 struct HttpReply {
     std::string text;        // the server's reply body (also on HttpError); empty on transport failures

@@ -103,6 +103,7 @@ bool PosixTcpClient::tryNextAddress()
 void PosixTcpClient::becomeConnected()
 {
     state_ = State::Connected;
+    lastRead_ = std::chrono::steady_clock::now();
     spdlog::debug("long connection: connected to {}", peer_);
     queue_.connected(true);
     flush();
@@ -175,14 +176,18 @@ void PosixTcpClient::pollConnecting()
 void PosixTcpClient::pollConnected()
 {
     pollfd entry{fd_, static_cast<short>(POLLIN | (unsentBytes() > 0 ? POLLOUT : 0)), 0};
-    if (::poll(&entry, 1, 0) <= 0) {
-        return;
+    if (::poll(&entry, 1, 0) > 0) {
+        if ((entry.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            readAvailable();
+        }
+        if (state_ == State::Connected && unsentBytes() > 0) {
+            flush();
+        }
     }
-    if ((entry.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-        readAvailable();
-    }
-    if (state_ == State::Connected && unsentBytes() > 0) {
-        flush();
+    // Checked after the read, so that bytes that came in time count.
+    if (state_ == State::Connected && options_.readIdleLimit.count() > 0 &&
+        std::chrono::steady_clock::now() - lastRead_ >= options_.readIdleLimit) {
+        end(kReadIdle, "nothing received within the read-idle limit");
     }
 }
 
@@ -205,6 +210,7 @@ void PosixTcpClient::readAvailable()
             return;
         }
         total += static_cast<std::size_t>(got);
+        lastRead_ = std::chrono::steady_clock::now();
         FrameSplitter::Result result =
             splitter_.feed(std::string_view(readBuffer_.data(), static_cast<std::size_t>(got)));
         for (auto& frame : result.frames) {

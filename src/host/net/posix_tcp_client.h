@@ -21,6 +21,9 @@ struct PosixTcpOptions {
     std::size_t maxFrameLength = kMaxFrameLength;
     // Bound on what one poll() reads, so that a flood cannot hold up a frame.
     std::size_t maxReadPerPoll = std::size_t{1} << 20;
+    // A connection on which no byte arrives for this long ends with kReadIdle; 0 turns it off.
+    // Counted from the connection coming up and from each read that brought bytes.
+    std::chrono::milliseconds readIdleLimit{0};
 };
 
 class PosixTcpClient final : public TcpClient {
@@ -65,6 +68,7 @@ private:
     std::vector<Address> addresses_;
     std::size_t nextAddress_ = 0;
     std::chrono::steady_clock::time_point connectDeadline_{};
+    std::chrono::steady_clock::time_point lastRead_{};
     std::string outbox_;
     std::size_t outboxStart_ = 0;
     FrameSplitter splitter_;

@@ -28,6 +28,7 @@ inline constexpr int kClosedLocally = 0; // the caller's own disconnect() or a n
 inline constexpr int kPeerClosed = -1;   // the peer closed the connection in order (end of stream)
 inline constexpr int kIoError = -2;      // a read or write failed: reset, broken pipe, other socket error
 inline constexpr int kBadFrame = -3;     // an inbound length prefix was malformed or above the frame limit
+inline constexpr int kReadIdle = -4;     // nothing arrived for the read-idle limit (when one is set)
 
 struct TcpEvents {
     std::function<void(bool ok)> onConnected;

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,10 +36,18 @@ mode_t toMode(fs::perms perms)
     return static_cast<mode_t>(perms & fs::perms::mask);
 }
 
-std::optional<std::string> writeAll(int fd, std::string_view bytes, const fs::path& path)
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporarySuffixLength = 6; // the XXXXXX of mkstemp
+
+std::string temporaryPrefix(const fs::path& file)
+{
+    return "." + file.filename().string() + std::string(kTemporaryMark);
+}
+
+std::optional<std::string> writeAll(FileSyscalls& calls, int fd, std::string_view bytes, const fs::path& path)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const long written = calls.write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -45,6 +55,20 @@ std::optional<std::string> writeAll(int fd, std::string_view bytes, const fs::pa
             return describe("cannot write", path, errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> syncFolder(FileSyscalls& calls, const fs::path& dir)
+{
+    const fs::path target = dir.empty() ? fs::path(".") : dir;
+    FileDescriptor fd(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return describe("cannot open folder", target, errno);
+    }
+    // Some file systems cannot sync a folder at all; that is no reason to fail the write.
+    if (calls.fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) {
+        return describe("cannot sync folder", target, errno);
     }
     return std::nullopt;
 }
@@ -80,22 +104,49 @@ std::optional<std::string> createDirectories(const fs::path& dir, fs::perms perm
     return std::nullopt;
 }
 
+long FileSyscalls::write(int fd, const void* data, std::size_t size)
+{
+    return static_cast<long>(::write(fd, data, size));
+}
+
+int FileSyscalls::fsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int FileSyscalls::rename(const char* from, const char* to)
+{
+    return ::rename(from, to);
+}
+
+int FileSyscalls::link(const char* from, const char* to)
+{
+    return ::link(from, to);
+}
+
+FileSyscalls& systemFileSyscalls()
+{
+    // Holds no state: every call goes straight to the system.
+    static FileSyscalls calls;
+    return calls;
+}
+
 std::optional<std::string> syncDirectory(const fs::path& dir)
 {
-    const fs::path target = dir.empty() ? fs::path(".") : dir;
-    FileDescriptor fd(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        return describe("cannot open folder", target, errno);
-    }
-    // Some file systems cannot sync a folder at all; that is no reason to fail the write.
-    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) {
-        return describe("cannot sync folder", target, errno);
-    }
-    return std::nullopt;
+    return syncFolder(systemFileSyscalls(), dir);
 }
 
 std::optional<std::string> writeFileAtomically(const fs::path& file, std::string_view bytes, fs::perms perms)
 {
+    AtomicWriteOptions options;
+    options.perms = perms;
+    return writeFileAtomically(file, bytes, options);
+}
+
+std::optional<std::string> writeFileAtomically(const fs::path& file, std::string_view bytes,
+                                               const AtomicWriteOptions& options)
+{
+    FileSyscalls& calls = options.calls != nullptr ? *options.calls : systemFileSyscalls();
     if (file.filename().empty()) {
         return "not a file name: " + file.string();
     }
@@ -105,7 +156,7 @@ std::optional<std::string> writeFileAtomically(const fs::path& file, std::string
     }
 
     // mkstemp creates the file with O_EXCL and mode 0600, so a half-written file is private.
-    const fs::path pattern = folder / ("." + file.filename().string() + ".tmp-XXXXXX");
+    const fs::path pattern = folder / (temporaryPrefix(file) + "XXXXXX");
     std::string name = pattern.string();
     std::vector<char> buffer(name.begin(), name.end());
     buffer.push_back('\0');
@@ -114,27 +165,86 @@ std::optional<std::string> writeFileAtomically(const fs::path& file, std::string
         return describe("cannot create temporary file in", folder.empty() ? "." : folder, errno);
     }
     const fs::path temporary(buffer.data());
+    // The lock tells removeStaleTemporaries that this file is still being written; it goes with
+    // the descriptor, also when the process dies.
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
 
     auto fail = [&](std::string reason) -> std::optional<std::string> {
         ::unlink(temporary.c_str());
         return reason;
     };
-    if (auto error = writeAll(fd.get(), bytes, temporary)) {
+    if (auto error = writeAll(calls, fd.get(), bytes, temporary)) {
         return fail(*error);
     }
-    if (::fchmod(fd.get(), toMode(perms)) != 0) {
+    if (::fchmod(fd.get(), toMode(options.perms)) != 0) {
         return fail(describe("cannot set permissions of", temporary, errno));
     }
-    if (::fsync(fd.get()) != 0) {
+    if (calls.fsync(fd.get()) != 0) {
         return fail(describe("cannot sync", temporary, errno));
     }
+    if (options.replace) {
+        if (calls.rename(temporary.c_str(), file.c_str()) != 0) {
+            return fail(describe("cannot replace", file, errno));
+        }
+    } else if (calls.link(temporary.c_str(), file.c_str()) == 0) {
+        ::unlink(temporary.c_str());
+    } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+        // A file system without hard links: a rename where nothing stands yet, which leaves only
+        // a moment in which another writer's file could be replaced.
+        struct stat existing {};
+        if (::lstat(file.c_str(), &existing) == 0) {
+            return fail(describe("cannot create", file, EEXIST));
+        }
+        if (calls.rename(temporary.c_str(), file.c_str()) != 0) {
+            return fail(describe("cannot create", file, errno));
+        }
+    } else {
+        return fail(describe("cannot create", file, errno));
+    }
+    // Closed only now, so that the lock holds until the temporary name is gone.
     if (fd.close() != 0) {
-        return fail(describe("cannot close", temporary, errno));
+        return describe("cannot close", file, errno);
     }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        return fail(describe("cannot replace", file, errno));
+    return syncFolder(calls, folder);
+}
+
+std::size_t removeStaleTemporaries(const fs::path& file)
+{
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string prefix = temporaryPrefix(file);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
     }
-    return syncDirectory(folder);
+    std::vector<std::string> candidates;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() == prefix.size() + kTemporarySuffixLength && name.substr(0, prefix.size()) == prefix) {
+            candidates.emplace_back(name);
+        }
+    }
+    ::closedir(dir);
+
+    std::size_t removed = 0;
+    for (const std::string& name : candidates) {
+        const fs::path path = folder / name;
+        FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat info {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        // A writer that is still at work holds the lock; one that died let go of it.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            continue;
+        }
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    if (removed > 0) {
+        syncDirectory(folder);
+    }
+    return removed;
 }
 
 std::optional<FileReadError> readWholeFile(const fs::path& file, std::string& out, std::size_t maxBytes)

@@ -19,13 +19,45 @@ inline constexpr std::filesystem::perms kPrivateFilePerms =
 // Largest file readWholeFile accepts by default; store files are far smaller.
 inline constexpr std::size_t kMaxStoreFileBytes = std::size_t{16} << 20;
 
+// The system calls by which a write can fail after its temporary file exists, behind an
+// interface so that tests can make each of them fail. Each answers as the system call does
+// (-1 with errno set on failure).
+class FileSyscalls {
+public:
+    virtual ~FileSyscalls() = default;
+    virtual long write(int fd, const void* data, std::size_t size);
+    virtual int fsync(int fd);
+    virtual int rename(const char* from, const char* to);
+    virtual int link(const char* from, const char* to);
+};
+
+// The system's own calls.
+FileSyscalls& systemFileSyscalls();
+
+struct AtomicWriteOptions {
+    std::filesystem::perms perms = kNormalFilePerms;
+    // False: the file must not exist yet; an existing one is left alone and the write fails
+    // (EEXIST) rather than replacing it. Done with a hard link; where the file system has none,
+    // with a rename after checking that nothing stands there.
+    bool replace = true;
+    FileSyscalls* calls = nullptr; // null: the system's
+};
+
 // Replaces `file` with `bytes` so that a crash leaves either the old or the new content:
-// a temporary file beside it (created with O_EXCL, never more open than owner read/write until
-// it is complete), write, fsync, set `perms`, rename over `file`, fsync of the folder.
-// Missing folders on the way are created with owner-only access (rwx------).
+// a temporary file beside it, ".<name>.tmp-XXXXXX" (created with O_EXCL, never more open than
+// owner read/write until it is complete, locked while it is written), write, fsync, set `perms`,
+// rename over `file` (or, without `replace`, a hard link that fails when `file` exists), fsync
+// of the folder. Missing folders on the way are created with owner-only access (rwx------).
 // On failure the old file is untouched and the temporary file removed; gives the reason.
 std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                                               const AtomicWriteOptions& options);
+std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                                std::filesystem::perms perms = kNormalFilePerms);
+
+// Removes the temporary files of writes to `file` that a crash or a kill interrupted: names
+// of the form above whose writer no longer holds them locked. Gives how many went; one that
+// cannot be removed stays for the next time.
+std::size_t removeStaleTemporaries(const std::filesystem::path& file);
 
 struct FileReadError {
     enum class Kind { missing, tooLarge, failed };

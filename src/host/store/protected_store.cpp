@@ -55,8 +55,11 @@ bool isUtf8(std::string_view text)
 
 ProtectedStore::ProtectedStore() : sodiumReady_(sodium_init() >= 0) {}
 
-ProtectedStore::ProtectedStore(fs::path dir) : dir_(std::move(dir)), sodiumReady_(sodium_init() >= 0)
+ProtectedStore::ProtectedStore(fs::path dir, FileSyscalls* calls)
+    : dir_(std::move(dir)), calls_(calls), sodiumReady_(sodium_init() >= 0)
 {
+    removeStaleTemporaries(secretsFile());
+    removeStaleTemporaries(keyFile());
     if (!sodiumReady_) {
         loadError_ = "protected store unavailable: libsodium failed to initialise";
         return;
@@ -177,55 +180,32 @@ std::optional<std::string> ProtectedStore::loadKey(bool& wrongSize)
 
 std::optional<std::string> ProtectedStore::createKey()
 {
-    const fs::path path = keyFile();
-    // O_EXCL: never take over a file someone else put there, and never widen its mode.
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kKeyMode));
-    if (fd.get() < 0) {
-        if (errno == EEXIST) {
-            // Another instance made it meanwhile: use that one.
-            bool wrongSize = false;
-            if (auto error = loadKey(wrongSize)) {
-                return error;
-            }
-            return haveKey_ ? std::nullopt : std::optional<std::string>("key file vanished");
-        }
-        return describe("cannot create key file", path, errno);
-    }
     Key fresh{};
     crypto_secretbox_keygen(fresh.data());
-    auto fail = [&](std::string reason) -> std::optional<std::string> {
+    AtomicWriteOptions options;
+    options.perms = kPrivateFilePerms;
+    // Never take over a key someone else put there meanwhile, and never leave a partial one.
+    options.replace = false;
+    options.calls = calls_;
+    auto error = writeFileAtomically(
+        keyFile(), std::string_view(reinterpret_cast<const char*>(fresh.data()), fresh.size()), options);
+    if (!error) {
+        key_ = fresh;
         sodium_memzero(fresh.data(), fresh.size());
-        ::unlink(path.c_str());
-        return reason;
-    };
-    // The umask may have narrowed the mode; the owner must still read it.
-    if (::fchmod(fd.get(), kKeyMode) != 0) {
-        return fail(describe("cannot set permissions of key file", path, errno));
+        haveKey_ = true;
+        return std::nullopt;
     }
-    std::size_t written = 0;
-    while (written < fresh.size()) {
-        const ssize_t n = ::write(fd.get(), fresh.data() + written, fresh.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return fail(describe("cannot write key file", path, errno));
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd.get()) != 0) {
-        return fail(describe("cannot sync key file", path, errno));
-    }
-    if (fd.close() != 0) {
-        return fail(describe("cannot close key file", path, errno));
-    }
-    if (auto error = syncDirectory(dir_)) {
-        return fail(*error);
-    }
-    key_ = fresh;
     sodium_memzero(fresh.data(), fresh.size());
-    haveKey_ = true;
-    return std::nullopt;
+    struct stat info {};
+    if (::lstat(keyFile().c_str(), &info) != 0) {
+        return *error;
+    }
+    // Another instance made it meanwhile: use that one.
+    bool wrongSize = false;
+    if (auto loadError = loadKey(wrongSize)) {
+        return loadError;
+    }
+    return haveKey_ ? std::nullopt : std::optional<std::string>("key file vanished");
 }
 
 std::optional<std::string> ProtectedStore::decode(const std::string& bytes)
@@ -362,7 +342,10 @@ std::optional<std::string> ProtectedStore::flush()
                           reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nonce, key_.data());
     wipe(plain);
 
-    if (auto error = writeFileAtomically(secretsFile(), bytes, kPrivateFilePerms)) {
+    AtomicWriteOptions options;
+    options.perms = kPrivateFilePerms;
+    options.calls = calls_;
+    if (auto error = writeFileAtomically(secretsFile(), bytes, options)) {
         return "secrets not saved: " + *error;
     }
     dirty_ = false;

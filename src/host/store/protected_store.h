@@ -4,8 +4,9 @@
 //
 // Files in the store's folder:
 // - "secrets.key": the crypto_secretbox key, exactly crypto_secretbox_KEYBYTES raw bytes, made
-//   on the first flush with O_CREAT|O_EXCL and mode 0600. A key file found with wider
-//   permissions is tightened to 0600.
+//   on the first flush with mode 0600, written whole to a temporary file and then linked in
+//   place, so that it is never there half-written and never replaces a key that another
+//   instance made meanwhile. A key file found with wider permissions is tightened to 0600.
 // - "secrets.bin": the 8 bytes "BCSECRT1", a random 24-byte nonce (new on every write), then
 //   crypto_secretbox_easy of the compact JSON object {"key": "value", ...}. The whole table is
 //   sealed as one, so names are hidden too and entries cannot be swapped or dropped unnoticed.
@@ -27,6 +28,8 @@
 
 #include <sodium.h>
 
+#include "host/store/atomic_file.h"
+
 namespace host::store {
 
 class ProtectedStore {
@@ -34,8 +37,10 @@ public:
     static constexpr std::string_view kSecretsFileName = "secrets.bin";
     static constexpr std::string_view kKeyFileName = "secrets.key";
 
-    // Opens the store in `dir` (created, owner-only, on the first flush).
-    explicit ProtectedStore(std::filesystem::path dir);
+    // Opens the store in `dir` (created, owner-only, on the first flush), removing temporary
+    // files that interrupted writes left there. `calls` (tests) stands in for the system calls
+    // of the writes.
+    explicit ProtectedStore(std::filesystem::path dir, FileSyscalls* calls = nullptr);
     // An in-memory store that never touches the disk (tests, stand-ins).
     ProtectedStore();
     ~ProtectedStore();
@@ -73,6 +78,7 @@ private:
     void wipeValues();
 
     std::filesystem::path dir_;
+    FileSyscalls* calls_ = nullptr;
     std::map<std::string, std::string, std::less<>> values_;
     Key key_{};
     bool haveKey_ = false;

@@ -145,8 +145,9 @@ json floatValue(double value)
 
 SettingsStore::SettingsStore() = default;
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file))
+SettingsStore::SettingsStore(std::filesystem::path file, FileSyscalls* calls) : file_(std::move(file)), calls_(calls)
 {
+    removeStaleTemporaries(file_);
     std::string bytes;
     if (auto readError = readWholeFile(file_, bytes)) {
         if (readError->kind == FileReadError::Kind::missing) {
@@ -281,7 +282,9 @@ std::optional<std::string> SettingsStore::flush()
     }
     std::string bytes = values_.dump(2, ' ', false, json::error_handler_t::replace);
     bytes += '\n';
-    if (auto error = writeFileAtomically(file_, bytes)) {
+    AtomicWriteOptions options;
+    options.calls = calls_;
+    if (auto error = writeFileAtomically(file_, bytes, options)) {
         return "settings not saved: " + *error;
     }
     dirty_ = false;

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/store/atomic_file.h"
+
 namespace host::store {
 
 // Values are kept with their type (text, integer, boolean, float). A getter gives the fallback
@@ -35,8 +37,9 @@ public:
     // `loadError()` and the store starts empty; the bad file is kept beside as "<name>.corrupt".
     // Corrupt means not JSON, not an object at the top, nested deeper than kMaxJsonDepth or
     // larger than kMaxStoreFileBytes. A file that exists but cannot be read is reported too, and
-    // left where it is.
-    explicit SettingsStore(std::filesystem::path file);
+    // left where it is. Temporary files that interrupted writes left beside it are removed.
+    // `calls` (tests) stands in for the system calls of the writes.
+    explicit SettingsStore(std::filesystem::path file, FileSyscalls* calls = nullptr);
     // An in-memory store that never touches the disk (tests, stand-ins).
     SettingsStore();
 
@@ -65,6 +68,7 @@ private:
     void assign(std::string_view key, nlohmann::json value);
 
     std::filesystem::path file_;
+    FileSyscalls* calls_ = nullptr;
     nlohmann::json values_ = nlohmann::json::object();
     std::optional<std::string> loadError_;
     bool dirty_ = false;

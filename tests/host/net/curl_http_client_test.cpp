@@ -41,6 +41,12 @@ protected:
         server.Get("/params", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_param_value("params") + "|" + req.get_param_value("k"), "text/plain");
         });
+        server.Post("/headers", [this](const httplib::Request& req, httplib::Response& res) {
+            ++headerRequests;
+            res.set_content(req.get_header_value("X-Request-Id") + "|" + req.get_header_value("X-Empty") + "|" +
+                                (req.has_header("Evil") ? "evil" : "clean"),
+                            "text/plain");
+        });
         server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such page", "text/plain");
@@ -101,6 +107,7 @@ protected:
     bool released = false;
     bool firstMayFinish = false;
     std::atomic<int> stalled{0};
+    std::atomic<int> headerRequests{0};
     std::vector<HttpReply> replies;
 };
 
@@ -194,6 +201,34 @@ TEST_F(HttpServerTest, StalledServerTimesOutOnce)
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].outcome, HttpOutcome::Timeout);
     EXPECT_EQ(replies[0].requestCode, "57003");
+}
+
+TEST_F(HttpServerTest, ExtraHeadersAreSentAndMalformedOnesRefused)
+{
+    CurlHttpClient client;
+    record(client);
+    const std::string id = makeRequestId();
+    ASSERT_EQ(id.size(), 32u);
+    EXPECT_NE(makeRequestId(), id);
+    HttpRequest request{url("/headers"), "c=Shop&m=buy", "28001", true, {{kRequestIdHeader, id}, {"X-Empty", ""}}};
+    client.submit(request);
+    ASSERT_TRUE(pollUntil(client, [&] { return replies.size() == 1; }));
+    EXPECT_EQ(replies[0].text, id + "||clean");
+
+    // A value that would add a header line of its own, or a name that is no token: refused
+    // before anything is sent.
+    for (const HttpHeader& bad : {HttpHeader{"X-Request-Id", "1\r\nEvil: yes"}, HttpHeader{"X Request", "1"},
+                                  HttpHeader{"", "1"}, HttpHeader{"X-Id", std::string("1\0", 2)}}) {
+        EXPECT_FALSE(isValidHeader(bad)) << bad.name;
+        client.submit(HttpRequest{url("/headers"), "", "28002", true, {bad}});
+    }
+    ASSERT_TRUE(pollUntil(client, [&] { return replies.size() == 5; }));
+    settle(client);
+    for (std::size_t i = 1; i < replies.size(); ++i) {
+        EXPECT_EQ(replies[i].outcome, HttpOutcome::TransportError);
+        EXPECT_EQ(replies[i].requestCode, "28002");
+    }
+    EXPECT_EQ(headerRequests.load(), 1);
 }
 
 TEST_F(HttpServerTest, ConcurrentRequestsAreEachAnsweredOnceWithTheirOwnCode)

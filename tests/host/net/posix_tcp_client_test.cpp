@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/net/varint_frame.h"
@@ -258,6 +260,44 @@ TEST(PosixTcpClient, UnansweredConnectFailsAfterTheTimeout)
         client, [&] { return !recorder.log.empty(); }, 3000));
     EXPECT_EQ(recorder.log, std::vector<std::string>{"failed"});
     EXPECT_FALSE(client.send("x"));
+}
+
+// A server that accepts and then falls silent: with a read-idle limit the connection ends with its
+// own code; bytes that keep coming, even a frame's worth at a time, keep it up.
+TEST(PosixTcpClient, ReadIdleLimitEndsASilentConnection)
+{
+    LoopbackListener listener;
+    PosixTcpClient client(PosixTcpOptions{.readIdleLimit = std::chrono::milliseconds(250)});
+    TcpRecorder recorder;
+    client.setEvents(recorder.events());
+    ASSERT_TRUE(client.connect("127.0.0.1", listener.port()));
+    const int peer = listener.accept();
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(pollUntil(client, [&] { return !recorder.log.empty(); }));
+
+    const std::string frame = makeFrame("slow but alive");
+    for (std::size_t i = 0; i < frame.size(); i += 4) {
+        ASSERT_TRUE(sendAll(peer, frame.substr(i, 4)));
+        for (int round = 0; round < 20; ++round) { // 20 ms or more between pieces
+            client.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(client.isConnected()) << "after byte " << i;
+    }
+    ASSERT_TRUE(pollUntil(
+        client, [&] { return recorder.log.size() >= 3; }, 3000));
+    EXPECT_EQ(recorder.log,
+              (std::vector<std::string>{"up", "msg:slow but alive", "down:" + std::to_string(kReadIdle)}));
+    EXPECT_EQ(receiveSome(peer), "") << "the client closed its end";
+    ::close(peer);
+}
+
+TEST_F(PosixTcpClientTest, NoReadIdleLimitByDefault)
+{
+    connectPeer();
+    ASSERT_FALSE(pollUntil(
+        client, [&] { return !recorder.log.empty(); }, 250));
+    EXPECT_TRUE(client.isConnected());
 }
 
 TEST(PosixTcpClient, BadAddressFailsAtOnce)

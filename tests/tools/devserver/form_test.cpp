@@ -49,11 +49,5 @@ TEST(Form, MasksSecretsOnly)
               "platformUserId=5&billNo=7&receipt=***&accessToken=***");
 }
 
-TEST(Form, PercentDecodingLeavesStrayPercentAndPlus)
-{
-    EXPECT_EQ(percentDecode("params=%7Bid%3A3%7D"), "params={id:3}");
-    EXPECT_EQ(percentDecode("a=100%&b=1+1&c=%zz&d=%4"), "a=100%&b=1+1&c=%zz&d=%4");
-}
-
 } // namespace
 } // namespace devserver

@@ -265,6 +265,23 @@ TEST_F(HttpServers, LogRecordsRequestsWithSecretsMasked)
     EXPECT_EQ(count, 4);
 }
 
+TEST_F(HttpServers, LogMasksSecretKeysInsideParams)
+{
+    const std::string key = loginKey();
+    game("c=Player&m=changePassword&params={oldPsw:'canary-old',newPsw:'canary-new',loginKey:'canary-lk',id:7}&k=" +
+         key);
+    game("c=Task&m=getDailyInfo&params=%7Bpassword%3A'canary-enc'%7D&k=" + key);
+
+    std::ifstream in(logDir.path() + "/requests.jsonl");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("canary"), std::string::npos) << text.str();
+    const auto entries = server.logEntries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[2].body, "c=Player&m=changePassword&params={oldPsw:***,newPsw:***,loginKey:***,id:7}&k=***");
+    EXPECT_EQ(entries[3].body, "c=Task&m=getDailyInfo&params={password:***}&k=***");
+}
+
 TEST(DevServerStart, RefusesNonLoopbackHostsAndBrokenSeeds)
 {
     DevServer server;

@@ -1,5 +1,8 @@
 // The team server over a raw loopback socket: framing, the login, rooms, fixtures and drops.
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "devserver/server.h"
@@ -60,6 +63,18 @@ protected:
         ASSERT_TRUE(session.ok());
         key = session->key;
         userId = session->userId;
+    }
+
+    // The frames logged, once there are at least `count`: the first reply the client reads can be
+    // the login's, sent before the server has read the frames after it (at most 2 s).
+    std::vector<LogEntry> framesLogged(std::size_t count)
+    {
+        auto frames = teamEntries("frame");
+        for (int i = 0; i < 200 && frames.size() < count; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            frames = teamEntries("frame");
+        }
+        return frames;
     }
 
     std::vector<LogEntry> teamEntries(const std::string& path)
@@ -170,9 +185,9 @@ TEST_F(TeamServerTest, WithoutTheTypeTableNoContentIsLogged)
     ASSERT_TRUE(started.ok()) << started.error();
     test::RawClient client(started->team);
     ASSERT_TRUE(client.sendEnvelope(kLoginType, loginRequest(key)));
-    ASSERT_TRUE(client.sendEnvelope(7, "sync")); // echoed: by then the login was handled
+    ASSERT_TRUE(client.sendEnvelope(7, "sync"));
     ASSERT_TRUE(client.readEnvelope());
-    auto frames = teamEntries("frame");
+    auto frames = framesLogged(2);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].body, "content=***");
     EXPECT_EQ(frames[1].body, "content=***");

@@ -1,0 +1,89 @@
+#pragma once
+// Replies by request id (the client's "X-Request-Id"): a request sent again under the id of one
+// already answered gets the reply it got the first time and is not applied again, so that a
+// purchase posted again from the reconnect panel cannot happen twice. A repeat that arrives while
+// the first is still being answered waits (a while) for that answer. Bounded: the oldest answered
+// ids go first.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+namespace devserver {
+
+class ReplayCache {
+public:
+    explicit ReplayCache(std::size_t keepIds = 512, std::size_t keepBytes = std::size_t{8} << 20);
+
+    // What to do with a request under an id.
+    struct Fresh {};    // not seen: answer it, then finish() (or let the claim go unanswered)
+    struct Conflict {}; // the id was used for another request: refuse it, apply nothing
+    struct Busy {};     // the first is still being answered after a long wait: refuse, apply nothing
+    using Lookup = std::variant<Fresh, Conflict, Busy, nlohmann::json>; // or the reply to give again
+
+    // `scope` keeps the servers apart; `request` is what was asked (path and body), so that an id
+    // reused for something else is not answered with another request's reply.
+    Lookup begin(const std::string& scope, const std::string& id, std::string_view request);
+    void finish(const std::string& scope, const std::string& id, const nlohmann::json& reply);
+    // A claimed id that will not be answered (the handler failed): a waiting repeat answers afresh.
+    void abandon(const std::string& scope, const std::string& id);
+
+    std::size_t size() const;
+
+    // Whether an id can be used: 1 to 64 letters, digits, '-' or '_'.
+    static bool isValidId(std::string_view id);
+
+private:
+    struct Entry {
+        std::size_t fingerprint = 0;
+        std::optional<nlohmann::json> reply; // nothing while the first is being answered
+        std::size_t bytes = 0;
+    };
+    void evict();
+
+    const std::size_t keepIds_;
+    const std::size_t keepBytes_;
+    mutable std::mutex mutex_;
+    std::condition_variable answered_;
+    std::map<std::string, Entry> entries_; // by scope + id
+    std::deque<std::string> order_;        // oldest first
+    std::size_t bytes_ = 0;
+};
+
+// Claims an id for one request and lets it go unanswered unless finish() was called.
+class ReplayClaim {
+public:
+    ReplayClaim(ReplayCache& cache, std::string scope, std::string id)
+        : cache_(cache), scope_(std::move(scope)), id_(std::move(id))
+    {}
+    ~ReplayClaim()
+    {
+        if (!done_) {
+            cache_.abandon(scope_, id_);
+        }
+    }
+    ReplayClaim(const ReplayClaim&) = delete;
+    ReplayClaim& operator=(const ReplayClaim&) = delete;
+
+    void finish(const nlohmann::json& reply)
+    {
+        cache_.finish(scope_, id_, reply);
+        done_ = true;
+    }
+
+private:
+    ReplayCache& cache_;
+    std::string scope_;
+    std::string id_;
+    bool done_ = false;
+};
+
+} // namespace devserver
