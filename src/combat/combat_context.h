@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "combat/battle_inputs.h"
 #include "combat/battle_random.h"
@@ -32,6 +33,14 @@ struct CombatHooks {
     std::function<void(const std::string& text)> showTips;
     // An interface text by section and index.
     std::function<std::string(const std::string& section, int index)> translate;
+    // An entry of parts joined around the figures (part 1, figure 1, part 2 ...).
+    std::function<std::string(const std::string& section, int index, const std::vector<std::string>& figures)>
+        compose;
+    // Background music, looping: a file ("music/..."), or an entry of the sound table; and
+    // whether any plays.
+    std::function<void(const std::string& file)> playMusic;
+    std::function<void(const std::string& group, int index)> playTableMusic;
+    std::function<bool()> isMusicPlaying;
     // Shows a step of a tutorial guide on a scene (the running one when null); gives whether the
     // step was shown, or nothing while the tutorial is off.
     std::function<std::optional<bool>(const std::string& step, host::Node* scene, const std::string& guide)>
@@ -91,6 +100,16 @@ struct CombatContext {
         if (hooks.playTableSound) {
             hooks.playTableSound(group, index);
         }
+    }
+    std::string text(const std::string& section, int index) const
+    {
+        return hooks.translate ? hooks.translate(section, index) : std::string();
+    }
+    // A tutorial guide step on the running scene; nothing while the tutorial is off.
+    std::optional<bool> guide(int step, const std::string& name) const
+    {
+        return hooks.freshGuider ? hooks.freshGuider(std::to_string(step), director.runningScene().get(), name)
+                                 : std::nullopt;
     }
 };
 
