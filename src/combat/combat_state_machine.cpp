@@ -43,7 +43,7 @@ void CombatProcedure::startPoll(std::function<void(CombatProcedure&)> tick)
                 tick(*self);
             }
         },
-        kPollSeconds));
+        kPollSeconds, host::kRepeatForever, kPollSeconds));
 }
 
 void CombatProcedure::doAutoCombat(int state)
