@@ -76,9 +76,9 @@ void dressHeadPanel(CombatContext& ctx, host::Node& panel, const data::Record& c
             frame->setTexture(texture);
         }
         const std::string icon = card.textOr("icon", "");
-        host::TexturePtr picture = ctx.hooks.getCardSpriteFrame ? ctx.hooks.getCardSpriteFrame(icon, "icon")
-                                                                : data::getCardSpriteFrame(ctx.engine.textures, icon,
-                                                                                           "icon", trace);
+        host::TexturePtr picture = ctx.hooks.getCardSpriteFrame
+                                       ? ctx.hooks.getCardSpriteFrame(icon, "icon")
+                                       : data::getCardSpriteFrame(ctx.engine.textures, icon, "icon", trace);
         if (picture && !frame->getChildByTag(1)) {
             auto sprite = host::Sprite::createWithTexture(picture);
             const host::Size size = frame->getContentSize();
@@ -154,7 +154,8 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
     if (!firstTutorial && mission == nullptr) {
         ctx.echo("combatBegin: no mission row " + std::to_string(ctx.mission.curGkID));
     }
-    rec.maxCombatTimes = firstTutorial ? 3 : std::max(1, static_cast<int>(mission != nullptr ? mission->numberOr("fightNum", 1) : 1));
+    rec.maxCombatTimes =
+        firstTutorial ? 3 : std::max(1, static_cast<int>(mission != nullptr ? mission->numberOr("fightNum", 1) : 1));
     rec.lastCombatTimes = rec.maxCombatTimes;
     startMusic(ctx, rec, mission);
     p.createMap();
@@ -207,9 +208,8 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
     p.setRoundTTF(1);
     rec.juejiAble = false;
 
-    auto world = host::physics::PhysicsWorld::create(host::physics::WorldConfig{}, [&globals](double dt) {
-        updatePhy(globals, dt);
-    });
+    auto world = host::physics::PhysicsWorld::create(host::physics::WorldConfig{},
+                                                     [&globals](double dt) { updatePhy(globals, dt); });
     if (!world) {
         return host::fail("combatBegin: " + world.error());
     }
@@ -241,8 +241,8 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
         unit->leadSkillCode = static_cast<long long>(card->numberOr("leadSkillCode", 0));
         unit->PassiveSkillId = static_cast<long long>(card->numberOr("passiveSkillCode", 0));
         unit->ballet = p.getBallet(slot - 1);
-        auto ball = init.addSelf(slot, *rec.gameLayer, *rec.tempPhySpace, 60.0 * (slot - 1), 180,
-                                 card->numberOr("heavy", 1));
+        auto ball =
+            init.addSelf(slot, *rec.gameLayer, *rec.tempPhySpace, 60.0 * (slot - 1), 180, card->numberOr("heavy", 1));
         if (!ball) {
             return host::fail(ball.error());
         }

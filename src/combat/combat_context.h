@@ -34,8 +34,7 @@ struct CombatHooks {
     // An interface text by section and index.
     std::function<std::string(const std::string& section, int index)> translate;
     // An entry of parts joined around the figures (part 1, figure 1, part 2 ...).
-    std::function<std::string(const std::string& section, int index, const std::vector<std::string>& figures)>
-        compose;
+    std::function<std::string(const std::string& section, int index, const std::vector<std::string>& figures)> compose;
     // Background music, looping: a file ("music/..."), or an entry of the sound table; and
     // whether any plays.
     std::function<void(const std::string& file)> playMusic;

@@ -49,11 +49,12 @@ void CombatProcedure::doAttack(int slot)
         return;
     }
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
-    rec->gameLayer->runAction(host::Sequence::create(host::DelayTime::create(0.3), host::CallFunc::create([weakRecord, slot] {
-        if (auto held = weakRecord.lock(); held && held->Procedure) {
-            addJuejiPoint(*held->Procedure, 1, slot);
-        }
-    })));
+    rec->gameLayer->runAction(
+        host::Sequence::create(host::DelayTime::create(0.3), host::CallFunc::create([weakRecord, slot] {
+                                   if (auto held = weakRecord.lock(); held && held->Procedure) {
+                                       addJuejiPoint(*held->Procedure, 1, slot);
+                                   }
+                               })));
 }
 
 bool CombatProcedure::checkBullet()

@@ -190,7 +190,8 @@ void CombatProcedure::playerTurn()
     }
     if (rec->isYindao == 2) {
         (void)ctx_.guide(32, "second_fight");
-        if (CombatUnit* three = rec->unit(3); three != nullptr && three->rootNode && !three->rootNode->getChildByTag(888)) {
+        if (CombatUnit* three = rec->unit(3);
+            three != nullptr && three->rootNode && !three->rootNode->getChildByTag(888)) {
             if (auto effect = getCCBINode(ctx_, std::string("Effect_036"), true, false)) {
                 three->rootNode->addChild(effect, 10, 888);
             }
@@ -234,11 +235,12 @@ void CombatProcedure::waitForNextRound(int next, bool playerSide)
     }
     if (rec->isFirstYinDao == 14 && rec->rootLayer) {
         std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
-        rec->rootLayer->runAction(host::Sequence::create(host::DelayTime::create(0.7), host::CallFunc::create([weakRecord] {
-            if (auto held = weakRecord.lock(); held && held->Procedure) {
-                held->Procedure->closeDamegeFont();
-            }
-        })));
+        rec->rootLayer->runAction(
+            host::Sequence::create(host::DelayTime::create(0.7), host::CallFunc::create([weakRecord] {
+                                       if (auto held = weakRecord.lock(); held && held->Procedure) {
+                                           held->Procedure->closeDamegeFont();
+                                       }
+                                   })));
     } else {
         closeDamegeFont();
     }
@@ -319,17 +321,17 @@ void CombatProcedure::enemyTurn()
     if (warn && rec->rootLayer) {
         std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
         CombatContext* ctx = &ctx_;
-        rec->rootLayer->runAction(host::Sequence::create(
-            host::DelayTime::create(0.2), host::CallFunc::create([weakRecord, ctx] {
-                auto held = weakRecord.lock();
-                if (!held || !held->gameLayer) {
-                    return;
-                }
-                if (auto warning = getCCBINode(*ctx, std::string("Effect_018"), true, true)) {
-                    warning->setPosition(160, 240);
-                    held->gameLayer->addChild(warning, 10, 105);
-                }
-            })));
+        rec->rootLayer->runAction(
+            host::Sequence::create(host::DelayTime::create(0.2), host::CallFunc::create([weakRecord, ctx] {
+                                       auto held = weakRecord.lock();
+                                       if (!held || !held->gameLayer) {
+                                           return;
+                                       }
+                                       if (auto warning = getCCBINode(*ctx, std::string("Effect_018"), true, true)) {
+                                           warning->setPosition(160, 240);
+                                           held->gameLayer->addChild(warning, 10, 105);
+                                       }
+                                   })));
     }
     setPhySpeed(getNumSUN());
     if (rec->tempPhySpace) {

@@ -115,7 +115,8 @@ bool CombatProcedure::changeCallBackTutorial()
                 held->rootLayer->addChild(transition, 200);
                 timelines->runAnimationsForSequenceNamed("3");
             };
-            rec->rootLayer->runAction(host::Sequence::create(host::DelayTime::create(0.5), host::CallFunc::create(flip)));
+            rec->rootLayer->runAction(
+                host::Sequence::create(host::DelayTime::create(0.5), host::CallFunc::create(flip)));
             return true;
         }
     }
@@ -164,7 +165,8 @@ void CombatProcedure::changeCallBack()
         };
     };
     if (!isEnemyAllDead()) {
-        if (CombatUnit* shooter = rec->unit(holder); shooter != nullptr && shooter->shape.valid() && rec->tempPhySpace) {
+        if (CombatUnit* shooter = rec->unit(holder);
+            shooter != nullptr && shooter->shape.valid() && rec->tempPhySpace) {
             (void)rec->tempPhySpace->setCollisionType(shooter->shape, holder);
         }
         nowAvailableTarget = 0;
@@ -208,7 +210,8 @@ void CombatProcedure::changeCallBack()
         if (first == 3 || first == 4 || first == 6 || first == 7) {
             return; // the tutorial's guide moves on by itself
         }
-        rec->rootLayer->runAction(host::Sequence::create(host::DelayTime::create(0.1), host::CallFunc::create(enter(7))));
+        rec->rootLayer->runAction(
+            host::Sequence::create(host::DelayTime::create(0.1), host::CallFunc::create(enter(7))));
         return;
     }
     // The last wave: the player's bullet pools go one card per tick while the coins already burst.

@@ -25,9 +25,9 @@ constexpr int kGravityEffectTag = 120;
 
 // One kind of skill an enemy pools: its code, its mark, its countdown table and its label.
 struct SkillKind {
-    long long CombatUnit::* code;
-    bool CombatUnit::WaveMarks::* mark;
-    std::map<int, int> CombatProcedure::* countdown;
+    long long CombatUnit::*code;
+    bool CombatUnit::WaveMarks::*mark;
+    std::map<int, int> CombatProcedure::*countdown;
     int number;
     int label;
 };
@@ -273,7 +273,8 @@ void CombatProcedure::createEnemy(int slot, CombatUnit& unit)
         unit.nType = type < 5 ? 3 : 5;
         setup_.lastBoss = slot;
         if (type >= 5) {
-            setLabelText(childByTags(interfacePanel(), {15, 11}), std::to_string(type5BossRound) + ctx_.text("combat", 9));
+            setLabelText(childByTags(interfacePanel(), {15, 11}),
+                         std::to_string(type5BossRound) + ctx_.text("combat", 9));
         }
     }
     unit.activeSkillCode = static_cast<long long>(monster->numberOr("activeSkillCode", 0));
@@ -301,9 +302,8 @@ void CombatProcedure::createEnemy(int slot, CombatUnit& unit)
         drop("has no field");
         return;
     }
-    auto parts =
-        CombatInit(*this).addEnemy(slot, *rec->gameLayer, *rec->tempPhySpace, unit.pos.x, unit.pos.y, unit.nKind,
-                                   unit.weakPointNum);
+    auto parts = CombatInit(*this).addEnemy(slot, *rec->gameLayer, *rec->tempPhySpace, unit.pos.x, unit.pos.y,
+                                            unit.nKind, unit.weakPointNum);
     if (!parts) {
         drop(parts.error());
         return;

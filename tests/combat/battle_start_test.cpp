@@ -76,8 +76,8 @@ TEST_F(BattleStartTest, GuidedFightsByLevelAndStep)
         bool guided;
         std::optional<int> isYindao;
     };
-    for (const Case& c : {Case{1, 5, true, 1}, Case{2, 8, true, 11}, Case{1, 8, true, std::nullopt},
-                          Case{1, 5, false, std::nullopt}}) {
+    for (const Case& c :
+         {Case{1, 5, true, 1}, Case{2, 8, true, 11}, Case{1, 8, true, std::nullopt}, Case{1, 5, false, std::nullopt}}) {
         ctx->player.level = c.level;
         ctx->player.guideStep = c.step;
         ctx->mission = MissionChoice{0, 200101};

@@ -66,6 +66,7 @@ TEST_F(ShotBattleTest, ADragFiresABallThatHitsAndKills)
     touch.touchMoved(release);
     touch.touchEnded(release);
     ASSERT_EQ(rec().combatState, 2);
+    proc().doACStop(); // the shot alone: its poll would hand the turn over once the ball stops
 
     const double hpBefore = rec().army.at(15).HP;
     for (int i = 0; i < 900; ++i) {
