@@ -5,6 +5,7 @@
 // battle's lifetime; tests fill one by hand.
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,14 @@ struct ScreenShape {
     bool SVB = false; // relatively taller (true) or wider (false)
 };
 
+// A tutorial hook: the guide step a tutorial battle shows in one of its states.
+struct GuideHook {
+    bool firstBattle; // the state is the first battle's (isFirstYinDao), else the guided one's
+    int state;
+    int step;
+    const char* guide;
+};
+
 struct CombatContext {
     const data::Repository& data;
     host::Director& director;
@@ -103,6 +112,17 @@ struct CombatContext {
     std::string text(const std::string& section, int index) const
     {
         return hooks.translate ? hooks.translate(section, index) : std::string();
+    }
+    // Shows the step of the first hook whose state the battle is in.
+    void guideByState(const CombatRecord& rec, std::initializer_list<GuideHook> hooksInOrder) const
+    {
+        for (const GuideHook& hook : hooksInOrder) {
+            const std::optional<int>& state = hook.firstBattle ? rec.isFirstYinDao : rec.isYindao;
+            if (state == hook.state) {
+                (void)guide(hook.step, hook.guide);
+                return;
+            }
+        }
     }
     // A tutorial guide step on the running scene; nothing while the tutorial is off.
     std::optional<bool> guide(int step, const std::string& name) const

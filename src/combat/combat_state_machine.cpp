@@ -199,13 +199,7 @@ void CombatProcedure::playerTurn()
     } else if (rec->isYindao == 11 && slot == 4) {
         (void)ctx_.guide(42, "third_fight");
     }
-    if (rec->isFirstYinDao == 1) {
-        (void)ctx_.guide(1, "battle_fight");
-    } else if (rec->isFirstYinDao == 4) {
-        (void)ctx_.guide(5, "battle_fight");
-    } else if (rec->isFirstYinDao == 7) {
-        (void)ctx_.guide(7, "battle_fight");
-    }
+    ctx_.guideByState(*rec, {{true, 1, 1, "battle_fight"}, {true, 4, 5, "battle_fight"}, {true, 7, 7, "battle_fight"}});
     checkOutSide();
 }
 

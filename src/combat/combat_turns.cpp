@@ -28,6 +28,19 @@ void trailTo(host::Node* bar, double percent)
     }
 }
 
+// Calls fn(slot, unit) for every unit in the wave's enemy slots.
+template <class Fn>
+void forEachEnemy(CombatProcedure& procedure, Fn fn)
+{
+    CombatRecord* rec = procedure.record();
+    const int count = procedure.context().globals.counts.enemyCombatCards;
+    for (int slot = CombatSlot::kFirstEnemy; rec != nullptr && slot < CombatSlot::kFirstEnemy + count; ++slot) {
+        if (CombatUnit* unit = rec->unit(slot)) {
+            fn(slot, *unit);
+        }
+    }
+}
+
 } // namespace
 
 CombatUnit* CombatProcedure::checkMyTurn()
@@ -47,24 +60,18 @@ CombatUnit* CombatProcedure::checkMyTurn()
 
 void CombatProcedure::resetWeakPoint()
 {
-    CombatRecord* rec = record();
-    if (rec == nullptr) {
-        return;
-    }
-    const int count = ctx_.globals.counts.enemyCombatCards;
-    for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + count; ++slot) {
-        CombatUnit* unit = rec->unit(slot);
-        if (unit == nullptr || !ctx_.globals.alive(slot) || unit->weakPointNum.value_or(0) <= 0 || !unit->tempNodeWP ||
-            !unit->rootNode || unit->tempNodeWP->getParent() == nullptr) {
-            continue;
+    forEachEnemy(*this, [this](int slot, CombatUnit& unit) {
+        if (!ctx_.globals.alive(slot) || unit.weakPointNum.value_or(0) <= 0 || !unit.tempNodeWP || !unit.rootNode ||
+            unit.tempNodeWP->getParent() == nullptr) {
+            return;
         }
         const int d = static_cast<int>(ctx_.random.whole(1, 8).value_or(1));
-        unit->weakPointNum = d;
+        unit.weakPointNum = d;
         const double theta = 45.0 * (d - 2) * std::numbers::pi / 180.0;
-        const host::Vec2 centre = unit->tempNodeWP->getParent()->getAnchorPointInPoints();
-        unit->tempNodeWP->setPosition(centre.x + kWeakPointRadius * std::cos(theta),
-                                      centre.y + kWeakPointRadius * std::sin(theta));
-    }
+        const host::Vec2 centre = unit.tempNodeWP->getParent()->getAnchorPointInPoints();
+        unit.tempNodeWP->setPosition(centre.x + kWeakPointRadius * std::cos(theta),
+                                     centre.y + kWeakPointRadius * std::sin(theta));
+    });
 }
 
 void CombatProcedure::setAngry(int slot, bool on)
@@ -98,23 +105,17 @@ void CombatProcedure::setAngry(int slot, bool on)
 
 void CombatProcedure::checkAngry()
 {
-    CombatRecord* rec = record();
-    if (rec == nullptr) {
-        return;
-    }
-    const int count = ctx_.globals.counts.enemyCombatCards;
-    for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + count; ++slot) {
-        const CombatUnit* unit = rec->unit(slot);
-        if (unit == nullptr || !ctx_.globals.alive(slot) || unit->MaxHP <= 0) {
-            continue;
+    forEachEnemy(*this, [this](int slot, const CombatUnit& unit) {
+        if (!ctx_.globals.alive(slot) || unit.MaxHP <= 0) {
+            return;
         }
-        const data::Record* monster = ctx_.data.find("Monster", static_cast<double>(unit->CardID));
+        const data::Record* monster = ctx_.data.find("Monster", static_cast<double>(unit.CardID));
         const bool bigBoss = monster != nullptr && monster->numberOr("type", 0) == 5;
-        const double r = unit->HP / unit->MaxHP;
+        const double r = unit.HP / unit.MaxHP;
         // The draw is made only when the health condition holds, so that team battles draw alike.
         const bool angry = bigBoss ? (r <= 0.3 && ctx_.random.real() < 0.5) : (r <= 0.2 && ctx_.random.real() < 0.3);
         setAngry(slot, angry);
-    }
+    });
 }
 
 bool CombatProcedure::checkRoundDamage(bool playerSide)
@@ -182,13 +183,11 @@ void CombatProcedure::closeDamegeSpr()
     const auto [hp, maxHp] = getDecryptHP();
     trailTo(childByTags(interfacePanel(), {0, 22}), maxHp > 0 ? hp / maxHp * 100 : 0);
     trailTo(childByTags(rec->topLayer.get(), {1, 89}), rec->bossHpPer);
-    const int count = ctx_.globals.counts.enemyCombatCards;
-    for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + count; ++slot) {
-        const CombatUnit* unit = rec->unit(slot);
-        if (unit != nullptr && unit->nKind == 0 && unit->MaxHP > 0) {
-            trailTo(childByTags(unit->rootNode.get(), {2, 29}), unit->HP / unit->MaxHP * 100);
+    forEachEnemy(*this, [](int, const CombatUnit& unit) {
+        if (unit.nKind == 0 && unit.MaxHP > 0) {
+            trailTo(childByTags(unit.rootNode.get(), {2, 29}), unit.HP / unit.MaxHP * 100);
         }
-    }
+    });
 }
 
 void CombatProcedure::setRoundTTF(int wave)

@@ -211,13 +211,8 @@ void CombatProcedure::introEnd()
             p.doAutoCombat(1);
             return;
         }
-        if (now->isYindao == 1) {
-            (void)ctx.guide(31, "second_fight");
-        } else if (now->isYindao == 11) {
-            (void)ctx.guide(41, "third_fight");
-        } else if (now->isFirstYinDao == 4) {
-            (void)ctx.guide(4, "battle_fight");
-        }
+        ctx.guideByState(
+            *now, {{false, 1, 31, "second_fight"}, {false, 11, 41, "third_fight"}, {true, 4, 4, "battle_fight"}});
         auto later = onProcedure(weakRecord, [weakRecord](CombatProcedure& q) {
             host::NodePtr node = turnBanner(q, false);
             host::WeakNodePtr weak = node;

@@ -84,15 +84,7 @@ protected:
         ASSERT_NE(ball, nullptr);
         const auto at = rec().tempPhySpace->position(ball->body);
         ASSERT_TRUE(at.ok());
-        const double dx = target.x - at.value().x;
-        const double dy = target.y - at.value().y;
-        const double length = std::sqrt(dx * dx + dy * dy);
-        const host::Vec2 start{2 * 160.0, 2 * 240.0};
-        const host::Vec2 release{start.x - 2 * 60 * dx / length, start.y - 2 * 60 * dy / length};
-        auto& touch = director.touchDispatcher();
-        touch.touchBegan(start);
-        touch.touchMoved(release);
-        touch.touchEnded(release);
+        dragToward(at.value(), target);
     }
 
     // The states entered from `from` on, in order.
