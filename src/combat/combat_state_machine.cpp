@@ -150,7 +150,9 @@ void CombatProcedure::playerTurn()
         return;
     }
     host::Node* panel = childByTags(interfacePanel(), {slot + 9});
-    if (panel != nullptr && juejiSelfPoint[slot] == 0 && ctx_.player.level <= 5 && !panel->getChildByTag(kTapHintTag)) {
+    const auto countdown = juejiSelfPoint.find(slot);
+    const bool ultimateReady = countdown != juejiSelfPoint.end() && countdown->second == 0;
+    if (panel != nullptr && ultimateReady && ctx_.player.level <= 5 && !panel->getChildByTag(kTapHintTag)) {
         if (auto hint = getCCBINode(ctx_, std::string("Click_guider"), true, false)) {
             hint->setScale(0.5);
             panel->addChild(hint, 10, kTapHintTag);
