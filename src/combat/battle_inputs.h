@@ -80,6 +80,8 @@ struct PlayerFacts {
     int guideStep = 0;
     bool isautoFight = false;
     std::optional<int> speedUpNum; // the speed-up level the last battle chose
+    long long loginCardCode = 0;   // the starter card of the first tutorial battle
+    bool yindaoSwtich = true;      // the tutorial guide is switched on
 };
 
 } // namespace combat

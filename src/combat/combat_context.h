@@ -5,8 +5,10 @@
 // battle's lifetime; tests fill one by hand.
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "combat/battle_inputs.h"
 #include "combat/battle_random.h"
@@ -32,6 +34,13 @@ struct CombatHooks {
     std::function<void(const std::string& text)> showTips;
     // An interface text by section and index.
     std::function<std::string(const std::string& section, int index)> translate;
+    // An entry of parts joined around the figures (part 1, figure 1, part 2 ...).
+    std::function<std::string(const std::string& section, int index, const std::vector<std::string>& figures)> compose;
+    // Background music, looping: a file ("music/..."), or an entry of the sound table; and
+    // whether any plays.
+    std::function<void(const std::string& file)> playMusic;
+    std::function<void(const std::string& group, int index)> playTableMusic;
+    std::function<bool()> isMusicPlaying;
     // Shows a step of a tutorial guide on a scene (the running one when null); gives whether the
     // step was shown, or nothing while the tutorial is off.
     std::function<std::optional<bool>(const std::string& step, host::Node* scene, const std::string& guide)>
@@ -53,6 +62,14 @@ struct ScreenShape {
     bool SNB = true;  // the screen has the design shape
     double SAS = 1;   // the stretch factor when it has not
     bool SVB = false; // relatively taller (true) or wider (false)
+};
+
+// A tutorial hook: the guide step a tutorial battle shows in one of its states.
+struct GuideHook {
+    bool firstBattle; // the state is the first battle's (isFirstYinDao), else the guided one's
+    int state;
+    int step;
+    const char* guide;
 };
 
 struct CombatContext {
@@ -91,6 +108,27 @@ struct CombatContext {
         if (hooks.playTableSound) {
             hooks.playTableSound(group, index);
         }
+    }
+    std::string text(const std::string& section, int index) const
+    {
+        return hooks.translate ? hooks.translate(section, index) : std::string();
+    }
+    // Shows the step of the first hook whose state the battle is in.
+    void guideByState(const CombatRecord& rec, std::initializer_list<GuideHook> hooksInOrder) const
+    {
+        for (const GuideHook& hook : hooksInOrder) {
+            const std::optional<int>& state = hook.firstBattle ? rec.isFirstYinDao : rec.isYindao;
+            if (state == hook.state) {
+                (void)guide(hook.step, hook.guide);
+                return;
+            }
+        }
+    }
+    // A tutorial guide step on the running scene; nothing while the tutorial is off.
+    std::optional<bool> guide(int step, const std::string& name) const
+    {
+        return hooks.freshGuider ? hooks.freshGuider(std::to_string(step), director.runningScene().get(), name)
+                                 : std::nullopt;
     }
 };
 

@@ -21,9 +21,6 @@ namespace combat {
 
 namespace {
 
-// Marks a node whose "dead" or "escape" timeline still has its end callback.
-constexpr const char* kFadingMark = "fadeOutPending";
-
 host::ProgressTimer* barOf(host::Node* parent, int tag)
 {
     return dynamic_cast<host::ProgressTimer*>(parent != nullptr ? parent->getChildByTag(tag).get() : nullptr);

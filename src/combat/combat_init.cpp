@@ -490,10 +490,13 @@ void CombatInit::preLoadWaves(host::Node* node, std::function<void()> done)
     waves->setTag(kWaveActionTag);
     node->runAction(waves);
     host::WeakNodePtr weak = node->weak_from_this();
-    node->runAction(host::CallFunc::create([this, weak, done = std::move(done)] {
-        if (auto held = weak.lock()) {
+    // The set-up module is often a temporary: the step reaches the battle through its record.
+    std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
+    node->runAction(host::CallFunc::create([weakRecord, weak, done = std::move(done)] {
+        auto rec = weakRecord.lock();
+        if (auto held = weak.lock(); held && rec && rec->Procedure) {
             held->stopActionByTag(kWaveActionTag);
-            disActiveGrid(held.get());
+            CombatInit(*rec->Procedure).disActiveGrid(held.get());
         }
         if (done) {
             done();

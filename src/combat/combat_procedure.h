@@ -29,7 +29,12 @@ struct CollisionCounter {
     int enemyTime = 0;
     int buffTime = 0;
     int friendTime = 0;
+
+    void reset() { *this = {}; }
 };
+
+// Marks an enemy's node whose "dead" or "escape" timeline still has its end callback.
+inline constexpr const char* kFadingMark = "fadeOutPending";
 
 // The rolling damage number over a unit.
 struct DamageLabel {
@@ -182,7 +187,9 @@ public:
     void fixPos();
     void doACStop();
     void startRoundDamage();
-    bool checkRoundDamage();
+    // The mist's end-of-side damage when it is due for this side (the player's shot, or the
+    // enemies' turn); true when it struck.
+    bool checkRoundDamage(bool playerSide);
     void resetMist();
 
     // --- 73..91: the state machine, ultimates, aiming, speed -----------------------------------
@@ -228,6 +235,13 @@ public:
     void setEncryptAttack(int slot, double value);
 
     // --- helpers of this class ---------------------------------------------------------------
+    // The finished shot goes into the record's list and the shot's counters start again.
+    void resetVerify();
+    // The enemy's debut; `done` runs at the end of its "Debut" timeline (at once without one).
+    void playDebut(int slot, std::function<void()> done);
+    // The wave set-up's per-frame task and the gravity check (timer ids; -1 when none).
+    long long setupHandle = -1;
+    long long gravityHandle = -1;
     // The mission row the battle fights (by family and code); null when missing.
     const data::Record* missionRow() const;
     // The interface panel (root child 3) and the node of a card's button.
@@ -284,7 +298,35 @@ private:
     std::map<int, ProtectedValue> speed_;
     bool broken_ = false;
     AimState aim_;
+    // The wave set-up task's state for the length of one sharedBegin.
+    struct WaveSetup {
+        int stage = 0;
+        double t0 = 0; // milliseconds
+        std::map<int, double> weights;
+        double weightSum = 0;
+        int lastBoss = 0;
+        int lastNormal = 0;
+    };
+    WaveSetup setup_;
     void deathSequence(int slot, CombatUnit& enemy);
+    // The state machine's steps.
+    void playerTurn();
+    void enemyTurn();
+    void waveCleared();
+    void waveIntro();
+    void introEnd();
+    void changeCallBack();
+    void waitForNextRound(int next, bool playerSide);
+    void doAutoAttack(bool playerSide);
+    bool changeCallBackTutorial();
+    // Repeats `tick` every 0.3 s as the state's poll, in autoHandle.
+    void startPoll(std::function<void(CombatProcedure&)> tick);
+    // The wave set-up's stages.
+    void setupStep();
+    bool setupEnemyWork(int slot, CombatUnit& unit);
+    void createEnemy(int slot, CombatUnit& unit);
+    void shareDrops(int waveIndex);
+    void clearPickUps();
 };
 
 // The physics step callback: moves the balls' nodes with their bodies and advances the shared
@@ -315,6 +357,11 @@ void dropItem(CombatProcedure& procedure, const DropShow& entry, Point start);
 // reuse, or with `destroy` freed and its pool entry deleted.
 void collideBulletDel(CombatProcedure& procedure, host::Node* node, std::optional<int> collisionType, bool wallHit,
                       bool destroy = false);
+
+// The coin collection (built with the settlement): the touch handler that sweeps the coins, and
+// the burst of a money total, which enters state 3 two seconds after its last coin.
+host::Layer::TouchCallback jumpTouchInit(CombatProcedure& procedure);
+void jumpCoinForMoney(CombatProcedure& procedure, double total);
 
 // Lowers the slot's skill countdowns by n and shows them.
 void addJuejiPoint(CombatProcedure& procedure, int n, int slot);

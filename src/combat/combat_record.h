@@ -94,6 +94,14 @@ struct CombatRecord {
     std::vector<long long> isYindaoItem;
     TutorialWall yindao1;
     TutorialWall yindao2;
+    // A finished shot: enemy contacts, damage (rounded down) and the shooter's card id.
+    struct ShotVerify {
+        int collisions = 0;
+        long long damage = 0;
+        std::string cardId;
+    };
+    std::vector<ShotVerify> verifyTable;
+    bool isAccount = false;
     double CostTime = 0;
     host::NodePtr coinNode;
 

@@ -2,6 +2,8 @@
 // so in the debug output and does nothing, or gives the answer that lets a turn go on.
 
 #include "combat/combat_procedure.h"
+#include "data/value.h"
+#include "host/engine/actions.h"
 
 namespace combat {
 
@@ -36,9 +38,23 @@ void CombatProcedure::doSkill(int, long long, int, bool)
     notBuiltYet("doSkill");
 }
 
-void CombatProcedure::doAttack(int)
+// Until the skills are built an attacking enemy casts nothing, but its turn passes as a cast's
+// would: it stops being ready and its countdowns step on 0.3 s later.
+void CombatProcedure::doAttack(int slot)
 {
     notBuiltYet("doAttack");
+    cardReady[slot] = false;
+    CombatRecord* rec = record();
+    if (rec == nullptr || !rec->gameLayer) {
+        return;
+    }
+    std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
+    rec->gameLayer->runAction(
+        host::Sequence::create(host::DelayTime::create(0.3), host::CallFunc::create([weakRecord, slot] {
+                                   if (auto held = weakRecord.lock(); held && held->Procedure) {
+                                       addJuejiPoint(*held->Procedure, 1, slot);
+                                   }
+                               })));
 }
 
 bool CombatProcedure::checkBullet()
@@ -50,23 +66,6 @@ bool CombatProcedure::checkBullet()
 void CombatProcedure::speedEndUP3()
 {
     notBuiltYet("speedEndUP3");
-}
-
-bool CombatProcedure::checkEnemyOverReturn()
-{
-    notBuiltYet("checkEnemyOverReturn");
-    return false;
-}
-
-bool CombatProcedure::checkOverReturn()
-{
-    notBuiltYet("checkOverReturn");
-    return false;
-}
-
-void CombatProcedure::addPushWaitAct(std::function<void()>)
-{
-    notBuiltYet("addPushWaitAct");
 }
 
 bool CombatProcedure::checkBuffLayer(int, const data::Record&)
@@ -100,32 +99,6 @@ void CombatProcedure::checkGravityHandler(double)
     notBuiltYet("checkGravityHandler");
 }
 
-void CombatProcedure::sharedBegin()
-{
-    notBuiltYet("sharedBegin");
-}
-
-std::string CombatProcedure::getReBginMusicName()
-{
-    notBuiltYet("getReBginMusicName");
-    return {};
-}
-
-void CombatProcedure::combatReBegin()
-{
-    notBuiltYet("combatReBegin");
-}
-
-void CombatProcedure::removeEnemy(int)
-{
-    notBuiltYet("removeEnemy");
-}
-
-void CombatProcedure::closeDamegeSpr()
-{
-    notBuiltYet("closeDamegeSpr");
-}
-
 const data::Record* CombatProcedure::getBuffData()
 {
     notBuiltYet("getBuffData");
@@ -150,71 +123,6 @@ void CombatProcedure::addBuffItemEfc(int, const std::string&)
 void CombatProcedure::addBuffItemToCard(const data::Record*, bool, std::optional<int>, std::optional<int>)
 {
     notBuiltYet("addBuffItemToCard");
-}
-
-void CombatProcedure::setRoundTTF(int)
-{
-    notBuiltYet("setRoundTTF");
-}
-
-CombatUnit* CombatProcedure::checkMyTurn()
-{
-    notBuiltYet("checkMyTurn");
-    return nullptr;
-}
-
-void CombatProcedure::resetWeakPoint()
-{
-    notBuiltYet("resetWeakPoint");
-}
-
-void CombatProcedure::setAngry(int, bool)
-{
-    notBuiltYet("setAngry");
-}
-
-void CombatProcedure::checkAngry()
-{
-    notBuiltYet("checkAngry");
-}
-
-void CombatProcedure::showEnemyDebut(int)
-{
-    notBuiltYet("showEnemyDebut");
-}
-
-void CombatProcedure::fixPos()
-{
-    notBuiltYet("fixPos");
-}
-
-void CombatProcedure::doACStop()
-{
-    notBuiltYet("doACStop");
-}
-
-void CombatProcedure::startRoundDamage()
-{
-    notBuiltYet("startRoundDamage");
-}
-
-bool CombatProcedure::checkRoundDamage()
-{
-    notBuiltYet("checkRoundDamage");
-    return false;
-}
-
-void CombatProcedure::resetMist()
-{
-    notBuiltYet("resetMist");
-}
-
-void CombatProcedure::doAutoCombat(int state)
-{
-    if (CombatRecord* rec = record()) {
-        rec->combatState = state;
-    }
-    notBuiltYet("doAutoCombat");
 }
 
 void CombatProcedure::resetCollisionFlag()
@@ -275,6 +183,19 @@ void CombatProcedure::checkFireWallDamage(int)
 void CombatProcedure::addBalletEfc(int, const data::Record&)
 {
     notBuiltYet("addBalletEfc");
+}
+
+host::Layer::TouchCallback jumpTouchInit(CombatProcedure& procedure)
+{
+    procedure.context().echo("jumpTouchInit: not built yet");
+    return {};
+}
+
+// Until the coin collection is built the battle goes straight on to its end.
+void jumpCoinForMoney(CombatProcedure& procedure, double total)
+{
+    procedure.context().echo("jumpCoinForMoney " + data::formatNumber(total) + ": not built yet");
+    procedure.doAutoCombat(3);
 }
 
 void bulletContact(CombatProcedure& procedure, int typeA, int typeB)

@@ -93,6 +93,17 @@ struct CombatUnit {
     bool touchedThisHit = false;
     bool juejiThisHit = false;
     long long ballet = 0;
+    // The wave set-up's progress on an enemy, cleared once the wave stands.
+    struct WaveMarks {
+        bool created = false;
+        bool gravitied = false;
+        bool skill1ed = false; // active
+        bool skill2ed = false; // common
+        bool skill3ed = false; // passive
+        bool skill4ed = false; // leader
+    } marks;
+    bool bossWarned = false;
+    Point remPos; // an enemy's container position when it was made
 };
 
 // A skill bullet of the pool; its collision type is its index + 128.

@@ -50,7 +50,13 @@ void CombatInit::addSUSprite(int level)
     auto button = host::MenuItemImage::create(ctx_.engine.textures, "stringRes/masmOne.png", "stringRes/masmOne.png");
     button->setScale(150, 114);
     button->setPosition(0, 0);
-    button->setCallback([this](host::MenuItem&) { speedUpTapped(); });
+    // The set-up module that built the button is gone by the tap: reach the battle anew.
+    std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
+    button->setCallback([weakRecord](host::MenuItem&) {
+        if (auto rec = weakRecord.lock(); rec && rec->Procedure) {
+            CombatInit(*rec->Procedure).speedUpTapped();
+        }
+    });
     auto menu = host::Menu::create({button});
     menu->setTouchPriority(-256);
     menu->setPosition(15, 0);

@@ -66,8 +66,15 @@ struct FirstBattleStep {
     int next;
 };
 constexpr FirstBattleStep kFirstBattleSteps[] = {
-    {1, "3", 2, false, false, true, 2}, {3, "4", 3, true, true, false, 4},   {5, "5", 10, false, false, false, 6},
-    {6, "6", 6, true, true, false, 7},  {8, "7", 2, false, false, false, 9}, {9, "8", 9, false, true, false, 9},
+    {1, "3", 2, false, false, true, 2},
+    {3, "4", 3, true, true, false, 4},
+    {5, "5", 10, false, false, false, 6},
+    {6, "6", 6, true, true, false, 7},
+    {8, "7", 2, false, false, false, 9},
+    {9, "8", 9, false, true, false, 9},
+    // The hand-over leaves the first battle at 10 with the engine's clock stopped when the player
+    // took no damage; its board's tap resumes it as the board of step 8 does.
+    {10, "7", 2, true, false, false, 9},
 };
 
 // The step of the running tutorial battle moves on after a tap on its board.

@@ -145,8 +145,8 @@ TEST_F(AimTest, AutoCombatAimsAndShootsAfterAPause)
     for (int i = 0; i < 3; ++i) {
         frame();
     }
-    EXPECT_EQ(proc().autoHandle, -1);
     EXPECT_EQ(rec().combatState, 2);
+    EXPECT_GE(proc().autoHandle, 0); // now the moving ball's poll
     EXPECT_TRUE(rec().isFight);
     // Aimed from the ball toward the chosen enemy, unrounded.
     const Point v = ballVelocity();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -205,6 +206,20 @@ protected:
     }
 
     void frame(double dt = 1.0 / 60) { director.mainLoop(dt, nullptr); }
+
+    // A drag on the screen from `start` (screen units) that shoots the ball standing at `from`
+    // toward `target` (field units): released 60 field units the other way.
+    void dragToward(Point from, Point target, host::Vec2 start = {320, 480})
+    {
+        const double dx = target.x - from.x;
+        const double dy = target.y - from.y;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        const host::Vec2 release{start.x - 2 * 60 * dx / length, start.y - 2 * 60 * dy / length};
+        auto& touch = director.touchDispatcher();
+        touch.touchBegan(start);
+        touch.touchMoved(release);
+        touch.touchEnded(release);
+    }
 
     bool echoedLine(const std::string& part) const
     {

@@ -55,17 +55,9 @@ TEST_F(ShotBattleTest, ADragFiresABallThatHitsAndKills)
 
     // Aim at the enemy in slot 15 from the ball at (60, 180): drag the other way.
     const Point ball{60, 180};
-    const Point enemy = rec().army.at(15).pos;
-    const double dx = enemy.x - ball.x;
-    const double dy = enemy.y - ball.y;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    const host::Vec2 start{2 * 200.0, 2 * 300.0};
-    const host::Vec2 release{start.x - 2 * 60 * dx / length, start.y - 2 * 60 * dy / length};
-    auto& touch = director.touchDispatcher();
-    touch.touchBegan(start);
-    touch.touchMoved(release);
-    touch.touchEnded(release);
+    dragToward(ball, rec().army.at(15).pos, {2 * 200.0, 2 * 300.0});
     ASSERT_EQ(rec().combatState, 2);
+    proc().doACStop(); // the shot alone: its poll would hand the turn over once the ball stops
 
     const double hpBefore = rec().army.at(15).HP;
     for (int i = 0; i < 900; ++i) {

@@ -82,7 +82,8 @@ TEST_F(TutorialBoardTest, TheGuidedBattleLeavesItsWaveAtStep6)
     tap(*panel);
     settle();
     EXPECT_EQ(rec().isYindao, 7);
-    EXPECT_EQ(rec().combatState, 7);
+    // The wave was cleared; it was the battle's last, so the coin collection followed.
+    EXPECT_TRUE(echoedLine("jumpCoinForMoney"));
 }
 
 } // namespace

@@ -1,0 +1,367 @@
+#include "combat/combat_begin.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/combat_init.h"
+#include "combat/combat_procedure.h"
+#include "combat/node_cache.h"
+#include "combat/node_helpers.h"
+#include "data/card_images.h"
+#include "data/record.h"
+#include "data/repository.h"
+#include "data/value.h"
+#include "data/win01b_data.h"
+#include "host/engine/actions.h"
+#include "host/engine/layer.h"
+#include "host/engine/sprite.h"
+
+namespace combat {
+
+namespace {
+
+constexpr int kPhysicsLayerTag = 100;
+constexpr int kComboTag = 50;
+constexpr long long kTutorialWallMonster = 5000004;
+
+// The physics layer: a node of the field that steps the space each frame while the engine's
+// clock runs.
+host::NodePtr makePhysicsLayer(const std::weak_ptr<CombatRecord>& weakRecord)
+{
+    auto layer = host::Node::create();
+    layer->scheduleUpdate([weakRecord](double dt) {
+        auto held = weakRecord.lock();
+        if (dt > 0 && held && held->tempPhySpace) {
+            (void)held->tempPhySpace->stepFrame();
+        }
+    });
+    return layer;
+}
+
+void startMusic(CombatContext& ctx, CombatRecord& rec, const data::Record* mission)
+{
+    const CombatHooks& hooks = ctx.hooks;
+    if (rec.isFirstYinDao) {
+        if (hooks.playTableMusic) {
+            hooks.playTableMusic("music", 12);
+        }
+        if (hooks.missionBegin && hooks.compose) {
+            hooks.missionBegin(hooks.compose("freshGuider", 48, {"1"}));
+        }
+        return;
+    }
+    if (mission != nullptr && hooks.playMusic) {
+        hooks.playMusic(std::string(data::MUSIC_SOURCE_PATH) + mission->textOr("music", ""));
+    }
+    if (hooks.isMusicPlaying && !hooks.isMusicPlaying() && hooks.playTableMusic) {
+        hooks.playTableMusic("music", 12);
+    }
+}
+
+// The head panel of a card: its ultimate faces, star frame, icon and element badge.
+void dressHeadPanel(CombatContext& ctx, host::Node& panel, const data::Record& card)
+{
+    for (const auto& [holderTag, layout] : {std::pair{2, "UI_ZD01.4"}, std::pair{3, "UI_ZD01.5"}}) {
+        host::NodePtr holder = panel.getChildByTag(holderTag);
+        if (holder && holder->getChildren().empty()) {
+            if (auto face = getCCBINode(ctx, std::string(layout), true, false)) {
+                holder->addChild(face);
+            }
+        }
+    }
+    data::ViewTrace trace{[&ctx](const std::string& line) { ctx.echo(line); }};
+    auto frame = std::dynamic_pointer_cast<host::Sprite>(panel.getChildByTag(0));
+    if (frame) {
+        if (auto texture = data::getBarSpriteFrame(ctx.engine.textures, card.numberOr("star", 1), trace)) {
+            frame->setTexture(texture);
+        }
+        const std::string icon = card.textOr("icon", "");
+        host::TexturePtr picture = ctx.hooks.getCardSpriteFrame
+                                       ? ctx.hooks.getCardSpriteFrame(icon, "icon")
+                                       : data::getCardSpriteFrame(ctx.engine.textures, icon, "icon", trace);
+        if (picture && !frame->getChildByTag(1)) {
+            auto sprite = host::Sprite::createWithTexture(picture);
+            const host::Size size = frame->getContentSize();
+            sprite->setPosition(size.width / 2, size.height / 2);
+            frame->addChild(sprite, -1, 1);
+        }
+        if (auto badge = data::setHeadAttackNatureByBar(ctx.engine.textures, *frame, card.numberOr("attackNature", 0),
+                                                        false, trace)) {
+            badge->setPosition(frame->getPositionX() + 18, frame->getPositionY() - 18);
+            panel.reorderChild(badge.get(), 20);
+        }
+    }
+    panel.setVisible(true);
+}
+
+// The position of a line-up card, 1..4 (its place in the list when it gives none).
+int positionOf(const std::vector<LineupCard>& lineup, std::size_t index)
+{
+    const int given = lineup[index].position;
+    return given >= 1 && given <= 4 ? given : static_cast<int>(index) + 1;
+}
+
+} // namespace
+
+void addFriendCardAddition(const CombatContext& ctx, std::vector<LineupCard>& lineup)
+{
+    // The bonus belongs to a solo battle with a support card, whichever screen the engine still
+    // reports as running while the switch to the battle is under way.
+    const CombatRecord* rec = ctx.globals.gCombat.get();
+    if (rec == nullptr || rec->combatType != 1 || ctx.support == nullptr || ctx.support->friendCardAttackNature == -1) {
+        return;
+    }
+    for (LineupCard& card : lineup) {
+        const data::Record* row = ctx.data.find("Card", static_cast<double>(card.cardCode));
+        if (row != nullptr && row->numberOr("attackNature", 0) == ctx.support->friendCardAttackNature) {
+            card.attack += ctx.support->friendCardAttack * 0.05;
+        }
+    }
+}
+
+host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std::string&, bool account, bool guided,
+                         bool firstTutorial)
+{
+    if (ctx.fightClock != nullptr) {
+        ctx.fightClock->CombatEndTime += ctx.fightClock->CombatBeginTime;
+        ctx.fightClock->CombatBeginTime = ctx.fightClock->CombatEndTime;
+    }
+    CombatGlobals& globals = ctx.globals;
+    globals.gCombat = std::make_shared<CombatRecord>();
+    CombatRecord& rec = *globals.gCombat;
+    std::weak_ptr<CombatRecord> weakRecord = globals.gCombat;
+    rec.combatType = 1;
+    rec.isAccount = account;
+    if (firstTutorial) {
+        rec.isFirstYinDao = 1;
+    }
+    combatScene.setTag(0);
+    combatScene.setScale(2);
+    combatScene.setPosition(160, 240);
+    if (combatScene.getChildren().empty()) {
+        return host::fail("combatBegin: the combat screen has no battle layout");
+    }
+    rec.rootLayer = combatScene.getChildren().front();
+    rec.gameLayer = rec.rootLayer->getChildByTag(2);
+    rec.topLayer = rec.rootLayer->getChildByTag(1);
+    if (!rec.gameLayer) {
+        return host::fail("combatBegin: the battle layout has no field");
+    }
+    rec.Procedure = CombatProcedure::make(ctx);
+    CombatProcedure& p = *rec.Procedure;
+
+    const data::Record* mission = firstTutorial ? nullptr : p.missionRow();
+    if (!firstTutorial && mission == nullptr) {
+        ctx.echo("combatBegin: no mission row " + std::to_string(ctx.mission.curGkID));
+    }
+    rec.maxCombatTimes =
+        firstTutorial ? 3 : std::max(1, static_cast<int>(mission != nullptr ? mission->numberOr("fightNum", 1) : 1));
+    rec.lastCombatTimes = rec.maxCombatTimes;
+    startMusic(ctx, rec, mission);
+    p.createMap();
+    p.damageLabelTable.clear();
+
+    if (!firstTutorial && ctx.army != nullptr) {
+        const std::string letter = ctx.lineupChoice != nullptr ? ctx.lineupChoice->rank : std::string("a");
+        if (const auto* lineup = ctx.army->rank(letter)) {
+            rec.selfarmy = *lineup;
+        }
+        addFriendCardAddition(ctx, rec.selfarmy);
+    }
+    for (int slot = CombatSlot::kFirstCard; slot <= 5; ++slot) {
+        rec.army[slot] = CombatUnit{};
+    }
+    if (firstTutorial) {
+        rec.army[2].CardID = ctx.player.loginCardCode;
+        for (int slot = 3; slot <= 5; ++slot) {
+            rec.army.erase(slot);
+        }
+    } else {
+        if (guided && ctx.player.level == 1 && ctx.player.guideStep == 5) {
+            rec.isYindao = 1;
+        } else if (guided && ctx.player.level == 2 && ctx.player.guideStep == 8) {
+            rec.isYindao = 11;
+            rec.isYindaoItem.clear();
+        }
+        if (rec.isYindao) {
+            for (int slot = CombatSlot::kFirstTutorialWall; slot <= CombatSlot::kLastTutorialWall; ++slot) {
+                rec.wall[slot] = kTutorialWallMonster;
+                rec.isYindaoarmy[slot] = TutorialWall{};
+            }
+        }
+        std::array<const LineupCard*, 4> byPosition{};
+        for (std::size_t i = 0; i < rec.selfarmy.size(); ++i) {
+            byPosition[static_cast<std::size_t>(positionOf(rec.selfarmy, i) - 1)] = &rec.selfarmy[i];
+        }
+        for (int slot = CombatSlot::kFirstCard; slot <= 5; ++slot) {
+            const LineupCard* card = byPosition[static_cast<std::size_t>(slot - 2)];
+            if (card != nullptr && card->cardCode != 0) {
+                rec.army[slot].CardID = card->cardCode;
+            } else {
+                rec.army.erase(slot);
+                if (host::Node* panel = childByTags(p.interfacePanel(), {slot + 9})) {
+                    panel->setVisible(false);
+                }
+            }
+        }
+    }
+    p.setRoundTTF(1);
+    rec.juejiAble = false;
+
+    auto world = host::physics::PhysicsWorld::create(host::physics::WorldConfig{},
+                                                     [&globals](double dt) { updatePhy(globals, dt); });
+    if (!world) {
+        return host::fail("combatBegin: " + world.error());
+    }
+    rec.tempPhySpace = std::move(world).value();
+    rec.tempPhyLayer = makePhysicsLayer(weakRecord);
+    rec.gameLayer->addChild(rec.tempPhyLayer, 0, kPhysicsLayerTag);
+    p.setNumSUN(ctx.player.speedUpNum.value_or(2));
+    rec.skillNode = host::Node::create();
+    auto shared = p.getSharedAM();
+    rec.skillNode->setTimers(p.sharedScheduler(), shared);
+    rec.gameLayer->addChild(rec.skillNode);
+
+    CombatInit init(p);
+    double teamHp = 0;
+    for (int slot = CombatSlot::kFirstCard; slot <= 5; ++slot) {
+        CombatUnit* unit = rec.unit(slot);
+        if (unit == nullptr) {
+            globals.cardLivable[slot] = false;
+            continue;
+        }
+        const data::Record* card = ctx.data.find("Card", static_cast<double>(unit->CardID));
+        if (card == nullptr) {
+            ctx.echo("Error! no cardData   " + std::to_string(unit->CardID));
+            return host::fail("Error! no cardData   " + std::to_string(unit->CardID));
+        }
+        unit->AttackAttribute = static_cast<int>(card->numberOr("attackNature", 0));
+        unit->attackType = static_cast<int>(card->numberOr("attackType", 1));
+        unit->activeSkillCode = static_cast<long long>(card->numberOr("activeSkillCode", 0));
+        unit->leadSkillCode = static_cast<long long>(card->numberOr("leadSkillCode", 0));
+        unit->PassiveSkillId = static_cast<long long>(card->numberOr("passiveSkillCode", 0));
+        unit->ballet = p.getBallet(slot - 1);
+        auto ball =
+            init.addSelf(slot, *rec.gameLayer, *rec.tempPhySpace, 60.0 * (slot - 1), 180, card->numberOr("heavy", 1));
+        if (!ball) {
+            return host::fail(ball.error());
+        }
+        unit = rec.unit(slot);
+        unit->rootNode = ball->node;
+        unit->body = ball->body;
+        unit->shape = ball->shape;
+        unit->ballRadius = ball->halfSide;
+        unit->nowSkillNum = 3;
+        p.doSkill(slot, unit->PassiveSkillId, 3, true);
+        unit = rec.unit(slot);
+        globals.cardLivable[slot] = true;
+        unit->isDead = false;
+        const data::Record* active = ctx.data.find("Skill", static_cast<double>(unit->activeSkillCode));
+        p.juejiSelfPoint[slot] = active != nullptr ? static_cast<int>(active->numberOr("InitialColdtime", 0)) : 0;
+        unit->touchedThisHit = false;
+        unit->juejiThisHit = false;
+        unit->buffTable.clear();
+        unit->buffLayerTable.clear();
+        unit->buffItemTable.clear();
+        unit->invincible = {false, 0};
+        unit->nothingNess.reset();
+        const LineupCard* lineupCard = nullptr;
+        for (std::size_t i = 0; i < rec.selfarmy.size(); ++i) {
+            if (positionOf(rec.selfarmy, i) == slot - 1) {
+                lineupCard = &rec.selfarmy[i];
+            }
+        }
+        if (!firstTutorial) {
+            addJuejiEffect(p, p.juejiSelfPoint, slot);
+            if (lineupCard != nullptr && lineupCard->soulLvl) {
+                unit->soulLvl = lineupCard->soulLvl;
+            }
+        }
+        p.addBalletEfc(slot, *card);
+        (void)rec.tempPhySpace->setElasticity(unit->shape, (10000 - card->numberOr("naturalSpeeddown", 0)) / 10000);
+        if (!firstTutorial && lineupCard != nullptr) {
+            p.setEncryptAttack(slot, lineupCard->attack);
+            p.setEncryptSpeed(slot, std::max(std::pow(lineupCard->speed, 0.6) * 4.064, 33.3));
+            teamHp += lineupCard->hp;
+        }
+        if (host::Node* panel = childByTags(p.interfacePanel(), {slot + 9})) {
+            dressHeadPanel(ctx, *panel, *card);
+        }
+    }
+    if (firstTutorial) {
+        if (host::Node* countdown = childByTags(p.interfacePanel(), {11, 1})) {
+            countdown->setVisible(false);
+        }
+        p.setEncryptSpeed(2, 88);
+        for (int slot = 3; slot <= 5; ++slot) {
+            if (host::Node* panel = childByTags(p.interfacePanel(), {slot + 9})) {
+                panel->setVisible(false);
+            }
+        }
+        teamHp = 2500;
+    }
+    teamHp = std::ceil(teamHp);
+    p.setEncryptHP(teamHp, teamHp);
+    for (int tag : {20, 21, 22, 23}) {
+        p.MyHPbarScale(tag);
+    }
+    const std::string total = data::formatNumber(teamHp) + "/" + data::formatNumber(teamHp);
+    setLabelText(childByTags(p.interfacePanel(), {24}), total);
+    setLabelText(childByTags(p.interfacePanel(), {25}), total);
+    if (auto combo = getCCBINode(ctx, std::string("Effect_030"), true, false)) {
+        combo->setPosition(245, 410);
+        combo->setVisible(false);
+        rec.gameLayer->addChild(combo, 100, kComboTag);
+    }
+    registerContactHandlers(globals, *rec.tempPhySpace);
+    rec.tempPhySpace->setReduceEnabled(true);
+    p.touchInit();
+    p.nowAvailableTarget = 0;
+    p.setAllReady(true, true);
+    rec.rootLayer->runAction(host::CallFunc::create([&globals, weakRecord] {
+        if (weakRecord.lock() == globals.gCombat) {
+            combatBegin2(globals);
+        }
+    }));
+    if (ctx.player.level >= 6 && ctx.player.isautoFight) {
+        host::Node* hud = childByTags(rec.rootLayer.get(), {3});
+        host::Node* holder = childByTags(hud, {0});
+        if (holder != nullptr && holder->getChildByTag(1) == nullptr) {
+            if (host::NodePtr badge = getCCBINode(ctx, std::string("UIZD01_autocombat"), false, false)) {
+                badge->setPosition(160, 110);
+                holder->addChild(badge, 10, 1);
+            }
+        }
+        if (auto* field = dynamic_cast<host::Layer*>(rec.gameLayer.get())) {
+            field->disableTouch();
+        }
+        if (host::Node* off = childByTags(hud, {34})) {
+            off->setVisible(false);
+        }
+        if (host::Node* on = childByTags(hud, {35})) {
+            on->setVisible(true);
+        }
+        const int level = p.getNumSUN();
+        if (level == 4 || level == 6) {
+            p.realCS(level);
+        }
+        init.addSUSprite(level);
+    }
+    return {};
+}
+
+void combatBegin2(CombatGlobals& globals)
+{
+    CombatRecord* rec = globals.gCombat.get();
+    if (rec == nullptr || !rec->Procedure) {
+        return;
+    }
+    rec->Procedure->sharedBegin();
+    if (rec->gameLayer) {
+        rec->gameLayer->setOpacity(0);
+        rec->gameLayer->runAction(host::FadeIn::create(2));
+    }
+    // The home screen's retained bars and map are the application's to release.
+}
+
+} // namespace combat

@@ -1,0 +1,29 @@
+#pragma once
+// The start of a solo battle (campaign, activity, elite and the tutorial fights): the battle
+// record, the player's balls, the physics field and the HUD on the combat screen, then, one
+// action step later, the first wave's set-up.
+
+#include <string>
+#include <vector>
+
+#include "combat/combat_context.h"
+#include "host/engine/node.h"
+#include "host/util/result.h"
+
+namespace combat {
+
+// Starts a solo battle on `combatScene`, whose first child is the battle layout. The layout name
+// is not read and the account flag only kept. Fails (and the start is abandoned) for a card
+// without its row.
+host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std::string& layoutName, bool account,
+                         bool guided, bool firstTutorial);
+
+// The second stage, queued by combatBegin as an action on the root layer: the first wave's set-up
+// and the field fading in.
+void combatBegin2(CombatGlobals& globals);
+
+// The support card's attack bonus on the battle's own copy of the line-up: 5 % of its attack to
+// every card of its element. Only a solo battle that was offered a support card gets it.
+void addFriendCardAddition(const CombatContext& ctx, std::vector<LineupCard>& lineup);
+
+} // namespace combat

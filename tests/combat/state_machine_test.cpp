@@ -1,0 +1,137 @@
+// Battles of the sample data driven by the state machine alone: the states of a shot and of the
+// enemies' turn, the turn rotation over an empty position, the wave change and its healing.
+
+#include "battle_run_test_support.h"
+
+namespace combat::test {
+namespace {
+
+class StateMachineTest : public BattleRunFixture {
+protected:
+    // Shoots the ball in play straight down, away from the enemies, and waits for the next
+    // player turn; false when the battle did not come back to it.
+    bool missAndWait()
+    {
+        const CombatUnit* ball = rec().unit(proc().nowAvailableTarget);
+        if (ball == nullptr) {
+            return false;
+        }
+        const auto at = rec().tempPhySpace->position(ball->body);
+        shootToward({at.value().x, 0});
+        if (!inState(2)) {
+            return false;
+        }
+        return runUntil([this] { return inState(1); });
+    }
+};
+
+TEST_F(StateMachineTest, AShotThenTheEnemiesTurn)
+{
+    ASSERT_TRUE(begin(200101, lineup({4004001, 4004101, 4004701, 4004201})));
+    ASSERT_TRUE(runUntil([this] { return inState(1); }));
+    EXPECT_EQ(states, (std::vector<int>{0, 8, 1})); // set-up in state 0, then the intro
+    EXPECT_EQ(proc().nowAvailableTarget, 2);
+    // The wave stands: its enemies are in the space, their countdowns set from the skill rows.
+    ASSERT_NE(rec().unit(12), nullptr);
+    EXPECT_TRUE(rec().tempPhySpace->inSpace(rec().unit(12)->shape));
+    EXPECT_EQ(proc().juejiEnemycomPoint.at(12), 1);
+
+    const std::size_t mark = states.size();
+    ASSERT_TRUE(missAndWait());
+    EXPECT_EQ(statesSince(mark), (std::vector<int>{2, 0, 4, 5, 1}));
+    EXPECT_EQ(proc().nowAvailableTarget, 3);
+    EXPECT_EQ(rec().lastMyTurn, 3);
+    // Each enemy cast its due common skill, which starts again at its cold time.
+    EXPECT_EQ(proc().juejiEnemycomPoint.at(12), 2);
+    EXPECT_EQ(rec().verifyTable.size(), 1u);
+    EXPECT_FALSE(rec().tempPhySpace->running());
+}
+
+TEST_F(StateMachineTest, AnEmptyPositionGivesTheEnemiesAnotherTurn)
+{
+    // Three cards: positions 2, 3 and 4 shoot; position 5 is empty.
+    ASSERT_TRUE(begin(200101, lineup({4004001, 4004101, 4004701})));
+    ASSERT_TRUE(runUntil([this] { return inState(1); }));
+    std::vector<std::size_t> marks;
+    for (int shot = 0; shot < 4; ++shot) {
+        marks.push_back(states.size());
+        ASSERT_TRUE(missAndWait()) << "shot " << shot;
+    }
+    EXPECT_EQ(shooters, (std::vector<int>{2, 3, 4, 2, 3}));
+    // After the card of position 4 the enemies act twice before position 2 shoots again.
+    const std::vector<int> afterFour(states.begin() + static_cast<std::ptrdiff_t>(marks[2]),
+                                     states.begin() + static_cast<std::ptrdiff_t>(marks[3]));
+    EXPECT_EQ(afterFour, (std::vector<int>{2, 0, 4, 5, 4, 5, 1}));
+    EXPECT_EQ(rec().lastMyTurn, 3);
+}
+
+TEST_F(StateMachineTest, AWaveChangeHealsHalfTheMissingHealth)
+{
+    ASSERT_TRUE(begin(200102, lineup({4004001})));
+    ASSERT_TRUE(runUntil([this] { return inState(1); }));
+    const auto [hp, maxHp] = proc().getDecryptHP();
+    EXPECT_EQ(hp, maxHp); // the first wave does not heal
+    proc().addHp(-400);
+    ASSERT_EQ(proc().getDecryptHP().first, maxHp - 400);
+    for (int slot = 11; slot <= 22; ++slot) {
+        if (CombatUnit* enemy = rec().unit(slot)) {
+            enemy->isDead = true;
+            enemy->HP = 0;
+            globals.cardLivable[slot] = false;
+        }
+    }
+    proc().doAutoCombat(0);
+    ASSERT_TRUE(runUntil([this] { return rec().lastCombatTimes == 1 && inState(1); }));
+    EXPECT_EQ(proc().getDecryptHP().first, maxHp - 200);
+    EXPECT_EQ(rec().currentWave(), 2);
+    ASSERT_NE(rec().unit(12), nullptr);
+    EXPECT_EQ(rec().unit(12)->CardID, 5100301);
+    EXPECT_TRUE(globals.alive(12));
+    EXPECT_EQ(rec().unit(11), nullptr);
+}
+
+// A whole battle of two waves, from the start to the last wave's end, on shots alone.
+TEST_F(StateMachineTest, ABattleRunsThroughTurnsAndAWaveChange)
+{
+    auto cards = lineup({4004001, 4004101});
+    for (LineupCard& card : cards) {
+        card.attack = 5000; // every hit kills
+    }
+    ASSERT_TRUE(begin(200102, cards));
+    ASSERT_TRUE(runUntil([this] { return inState(1); }));
+    ASSERT_TRUE(missAndWait());
+    ASSERT_TRUE(missAndWait());
+    int enemyTurns = 0;
+    for (int state : states) {
+        enemyTurns += state == 4 ? 1 : 0;
+    }
+    EXPECT_GE(enemyTurns, 2);
+    // Now aim at the enemies until the first wave falls.
+    for (int shot = 0; shot < 20 && rec().lastCombatTimes == 2; ++shot) {
+        const CombatUnit* target = nullptr;
+        for (int slot = 11; slot <= 22 && target == nullptr; ++slot) {
+            if (globals.alive(slot)) {
+                target = rec().unit(slot);
+            }
+        }
+        ASSERT_NE(target, nullptr);
+        shootToward(target->pos);
+        ASSERT_TRUE(runUntil([this] { return inState(1) || rec().combatState >= 7; }));
+        ASSERT_TRUE(runUntil([this] { return inState(1); }));
+    }
+    EXPECT_EQ(rec().currentWave(), 2);
+    EXPECT_NE(std::find(states.begin(), states.end(), 7), states.end());
+    EXPECT_EQ(labelText(childByTags(rec().rootLayer.get(), {3, 15, 1})), "2/2");
+    EXPECT_TRUE(echoedLine("sharedBegin: wave 2"));
+    // The last wave: its enemy falls and the battle goes on to the coins and its end.
+    for (int shot = 0; shot < 20 && globals.alive(12); ++shot) {
+        shootToward(rec().unit(12)->pos);
+        ASSERT_TRUE(runUntil([this] { return inState(1) || rec().combatState == 3; }));
+    }
+    EXPECT_EQ(rec().combatState, 3);
+    EXPECT_TRUE(echoedLine("jumpCoinForMoney 400"));
+    EXPECT_FALSE(proc().bCanSpeedUp);
+}
+
+} // namespace
+} // namespace combat::test
