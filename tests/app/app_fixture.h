@@ -54,7 +54,9 @@ private:
 
 class AppHarness {
 public:
-    explicit AppHarness(HarnessOptions options = {});
+    // Native services left empty are the App's own, but for the notifications, which a harness
+    // keeps in a private folder (the start-up schedules some).
+    explicit AppHarness(HarnessOptions options = {}, host::native::NativeParts native = {});
     ~AppHarness();
 
     app::App& app() { return *app_; }
@@ -83,6 +85,7 @@ public:
 
 private:
     std::unique_ptr<TempResDir> res_;
+    std::filesystem::path nativeDir_;
     host::net::ScriptedHttpClient* http_ = nullptr;
     host::net::ScriptedTcpClient* tcp_ = nullptr;
     std::unique_ptr<app::App> app_;
