@@ -76,6 +76,8 @@ constexpr Entry kModules[] = {
 // Named by the start-up lists (startup.h), built by later work: data and texts (unlock,
 // formatStr), shared utilities (utils) and
 // the deferred screens and battle modules. Sorted by name (byte order).
+// One name a line, so that each module that lands removes only its own line.
+// clang-format off
 constexpr std::string_view kNotYetBuilt[] = {
     "ItemCache",
     "LoadFlash",
@@ -106,6 +108,7 @@ constexpr std::string_view kNotYetBuilt[] = {
     "win04b",
     "win08a",
 };
+// clang-format on
 
 } // namespace
 

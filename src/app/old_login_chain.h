@@ -87,9 +87,10 @@ void LoginPlayer(App& app, long long playerId, ChainCallback callback);
 
 // Reply handlers, by the names they were registered under.
 inline constexpr std::string_view kOldReplyHandlers[] = {
-    "On_GeneraterAccountResp", "On_RegisterAccountResp", "On_AccountLoginResp", "On_LoginGateResp",
-    "On_FetchPlayerListResp",  "On_GeneratePlayerNameResp", "On_CreatePlayerResp", "On_DeletePlayerResp",
-    "On_LoginPlayerResp",      "On_StringCode",             "HandleServerEvent",
+    "On_GeneraterAccountResp", "On_RegisterAccountResp", "On_AccountLoginResp",
+    "On_LoginGateResp",        "On_FetchPlayerListResp", "On_GeneratePlayerNameResp",
+    "On_CreatePlayerResp",     "On_DeletePlayerResp",    "On_LoginPlayerResp",
+    "On_StringCode",           "HandleServerEvent",
 };
 // Runs the named handler on a reply: it raises (the client object is absent).
 void runOldReplyHandler(App& app, std::string_view name, int result);

@@ -18,7 +18,8 @@ namespace {
 
 bool isLowerHex(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 struct ArchiveCloser {
@@ -182,8 +183,8 @@ std::optional<std::string> unpackOtherResPackage(std::string_view bytes, const s
         return entries.error();
     }
     using std::filesystem::perms;
-    const auto folderPerms = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
-                             perms::others_exec;
+    const auto folderPerms =
+        perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec;
     if (auto e = host::store::createDirectories(target, folderPerms)) {
         return e;
     }

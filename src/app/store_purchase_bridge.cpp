@@ -154,7 +154,8 @@ void storePurchaseModule(App& app)
 {
     app.makeState<StorePurchaseState>();
     App* a = &app;
-    app.entries().define<IapRequestProducts>([a](int row, const std::string& billNo) { iapRequestProducts(*a, row, billNo); });
+    app.entries().define<IapRequestProducts>(
+        [a](int row, const std::string& billNo) { iapRequestProducts(*a, row, billNo); });
     auto& handlers = app.state<SceneFuc>();
     handlers.on<ShopReceiptCheck>([a](const ReplyOf<ShopReceiptCheck>& r) { onVerdict<ShopReceiptCheck>(*a, r); });
     handlers.on<ReceiptCheck>([a](const ReplyOf<ReceiptCheck>& r) { onVerdict<ReceiptCheck>(*a, r); });

@@ -30,7 +30,10 @@ public:
     {
         add("failed " + std::string(m) + " " + std::string(reason));
     }
-    void onEvent(std::string_view name, const nlohmann::json& p) override { add("event " + std::string(name) + p.dump()); }
+    void onEvent(std::string_view name, const nlohmann::json& p) override
+    {
+        add("event " + std::string(name) + p.dump());
+    }
     void onChargeSuccess(std::string_view orderId) override { add("charge " + std::string(orderId)); }
     const std::string& deviceId() const override { return id_; }
 

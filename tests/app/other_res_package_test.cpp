@@ -76,20 +76,9 @@ TEST(OtherResPackage, PathChecks)
         bool safe;
     };
     const std::vector<Case> cases = {
-        {"a.txt", true},
-        {"pics/a.png", true},
-        {"pics/", true},
-        {"a..b/c", true},
-        {"", false},
-        {"/etc/passwd", false},
-        {"../a", false},
-        {"pics/../../a", false},
-        {"pics/..", false},
-        {"./a", false},
-        {"pics//a", false},
-        {"pics\\..\\a", false},
-        {"C:/a", false},
-        {"c:a", false},
+        {"a.txt", true},        {"pics/a.png", true},   {"pics/", true},         {"a..b/c", true},   {"", false},
+        {"/etc/passwd", false}, {"../a", false},        {"pics/../../a", false}, {"pics/..", false}, {"./a", false},
+        {"pics//a", false},     {"pics\\..\\a", false}, {"C:/a", false},         {"c:a", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(app::isSafeArchivePath(c.path), c.safe) << c.path;

@@ -56,7 +56,8 @@ public:
     TempFolder()
     {
         std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("ball-otherres-" + std::to_string(rd()) + std::to_string(rd()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("ball-otherres-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(dir_);
     }
     ~TempFolder()

@@ -76,8 +76,7 @@ TEST_F(ResourceLoopback, TheServedPackageIsCheckedAndUnpacked)
 {
     app->state<app::OtherResState>().packageCount = 1;
     app::checkOtherRes(*app);
-    ASSERT_TRUE(backend->runUntil(
-        [&] { return data::readInteger(app->settings(), data::kDownOtherRes) == 1; }, 3000));
+    ASSERT_TRUE(backend->runUntil([&] { return data::readInteger(app->settings(), data::kDownOtherRes) == 1; }, 3000));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "otherRes/readme.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "otherRes/texts/extra.json"));
 }

@@ -41,9 +41,9 @@ TEST_F(SocialShare, EveryTargetInOrderWithEmptyRegistrationsByDefault)
     EXPECT_EQ(share().appKey(), "");
     const auto& configs = share().configs();
     ASSERT_EQ(configs.size(), 6u);
-    const std::vector<ShareTarget> order = {ShareTarget::textMessage,      ShareTarget::wechatChat,
-                                            ShareTarget::wechatTimeline,   ShareTarget::wechatFavourites,
-                                            ShareTarget::qq,               ShareTarget::googlePlus};
+    const std::vector<ShareTarget> order = {
+        ShareTarget::textMessage,      ShareTarget::wechatChat, ShareTarget::wechatTimeline,
+        ShareTarget::wechatFavourites, ShareTarget::qq,         ShareTarget::googlePlus};
     for (std::size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(configs[i].first, order[i]) << i;
     }

@@ -44,8 +44,9 @@ protected:
         auto& store = app().makeState<data::Win01bData>();
         store.playerInfo.emplace();
         store.playerInfo->platformUserId = "PU7";
-        app().entries().define<app::BuyCallback>(
-            [this](const std::string& order, long long status) { verdicts.push_back({order, status}); });
+        app().entries().define<app::BuyCallback>([this](const std::string& order, long long status) {
+            verdicts.push_back({order, status});
+        });
     }
 
     host::native::LocalStorePurchase& store()
