@@ -39,6 +39,14 @@ struct HarnessOptions {
     std::filesystem::path picturesDir;
 };
 
+// Options of a harness whose debug output is on (the debug flag 1).
+inline HarnessOptions debugHarnessOptions()
+{
+    HarnessOptions o;
+    o.debug = 1;
+    return o;
+}
+
 // A private resource folder: a copy of res/layouts plus the layouts a test gives.
 class TempResDir {
 public:

@@ -21,14 +21,8 @@ constexpr const char* kBase = "http://127.0.0.1:9";
 
 class ExtraResources : public ::testing::Test {
 protected:
-    ExtraResources() : h(debugOptions(), parts()) {}
+    ExtraResources() : h(apptest::debugHarnessOptions(), parts()) {}
 
-    static apptest::HarnessOptions debugOptions()
-    {
-        apptest::HarnessOptions o;
-        o.debug = 1;
-        return o;
-    }
     host::native::NativeParts parts()
     {
         host::native::NativeParts p;
@@ -69,7 +63,7 @@ protected:
                                            app::otherResPackageUrl(kBase, number)));
     }
 
-    apptest::TempFolder folder;
+    testsupport::TempDir folder;
     apptest::ServedDownloader* downloader = nullptr;
     apptest::AppHarness h;
     host::ScenePtr scene;

@@ -12,13 +12,7 @@ namespace {
 
 class OldLoginChain : public ::testing::Test {
 protected:
-    static apptest::HarnessOptions debugOptions()
-    {
-        apptest::HarnessOptions o;
-        o.debug = 1;
-        return o;
-    }
-    OldLoginChain() : h(debugOptions()) {}
+    OldLoginChain() : h(apptest::debugHarnessOptions()) {}
     void SetUp() override
     {
         h.app().modules().exec("connection");

@@ -88,7 +88,7 @@ TEST(OtherResPackage, PathChecks)
 
 TEST(OtherResPackage, UnpacksPlainFilesWithoutExecuteRights)
 {
-    apptest::TempFolder dir;
+    testsupport::TempDir dir;
     const auto bytes = makeZip({{"pics/", "", AE_IFDIR}, {"pics/a.png", "PNG"}, {"run.sh", "#!/bin/sh\n"}});
     ASSERT_EQ(app::unpackOtherResPackage(bytes, dir.path() / "out"), std::nullopt);
     std::string text;
@@ -113,7 +113,7 @@ TEST(OtherResPackage, AnUnsafeEntryRefusesTheWholePackageBeforeAnythingIsWritten
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        apptest::TempFolder dir;
+        testsupport::TempDir dir;
         const std::string bytes = c.entries.empty() ? std::string("not a zip at all") : makeZip(c.entries);
         EXPECT_TRUE(app::unpackOtherResPackage(bytes, dir.path() / "out"));
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "host/native/downloader.h"
+#include "support/temp_dir.h"
 
 namespace apptest {
 
@@ -49,29 +49,6 @@ inline std::string makeZip(const std::vector<ZipEntry>& entries)
     archive_write_free(a);
     return std::string(buffer.data(), used);
 }
-
-// A private temporary folder, removed with its content.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::random_device rd;
-        dir_ =
-            std::filesystem::temp_directory_path() / ("ball-otherres-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(dir_);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return dir_; }
-
-private:
-    std::filesystem::path dir_;
-};
 
 // Serves `files` by URL at the next poll(); a URL it does not know ends with an HTTP error.
 class ServedDownloader final : public host::native::ResourceDownloader {

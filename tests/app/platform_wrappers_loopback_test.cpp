@@ -40,36 +40,25 @@ TEST_F(PurchaseLoopback, AStorePurchaseEndsInAPaidVerdictFromTheReceiptCheck)
     EXPECT_TRUE(posted);
 }
 
-// A real App with the curl downloader writing into a private folder.
-class ResourceLoopback : public ::testing::Test {
+// The curl downloader writing into a private folder.
+class ResourceLoopback : public apptest::LoopbackTest {
 protected:
-    void SetUp() override
+    app::HostParts hostParts() override
     {
-        devserver::Options so;
-        so.fixtureDir = std::string(BALL_SOURCE_DIR) + "/res/devserver";
-        auto ports = server.start(so);
-        ASSERT_TRUE(ports) << ports.error();
-        app::AppOptions o;
-        o.resDir = std::filesystem::path(BALL_SOURCE_DIR) / "res";
         app::HostParts parts;
         parts.native.downloader = std::make_unique<host::native::CurlDownloader>(downloaderSettings, folder.path());
-        app = std::make_unique<app::App>(o, std::move(parts));
-        backend = std::make_unique<host::HeadlessBackend>(app->director());
-        for (auto* p : app->pollables()) {
-            backend->addPollable(p);
-        }
-        backend->setBeforeFrame([] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-        app::registerModules(*app);
+        return parts;
+    }
+    void SetUp() override
+    {
+        LoopbackTest::SetUp();
         app->modules().exec("otherRes");
-        app->director().runWithScene(host::Scene::create());
-        app->settings().setString(data::kOtherResServer.key, "http://127.0.0.1:" + std::to_string(ports->platform));
+        app->settings().setString(data::kOtherResServer.key,
+                                  "http://127.0.0.1:" + std::to_string(server.ports().platform));
     }
 
-    apptest::TempFolder folder;
+    testsupport::TempDir folder;
     host::store::SettingsStore downloaderSettings; // the network type: Wi-Fi by default
-    devserver::DevServer server;
-    std::unique_ptr<app::App> app;
-    std::unique_ptr<host::HeadlessBackend> backend;
 };
 
 TEST_F(ResourceLoopback, TheServedPackageIsCheckedAndUnpacked)

@@ -18,13 +18,7 @@ using Settings = std::map<std::string, std::string>;
 
 class SocialShare : public ::testing::Test {
 protected:
-    static apptest::HarnessOptions debugOptions()
-    {
-        apptest::HarnessOptions o;
-        o.debug = 1;
-        return o;
-    }
-    SocialShare() : h(debugOptions()) {}
+    SocialShare() : h(apptest::debugHarnessOptions()) {}
     void SetUp() override { h.app().modules().exec("socialShare"); }
     host::native::LocalSocialShare& share()
     {

@@ -26,13 +26,7 @@ struct Verdict {
 
 class StorePurchase : public apptest::RequestTest {
 protected:
-    static apptest::HarnessOptions debugOptions()
-    {
-        apptest::HarnessOptions o;
-        o.debug = 1;
-        return o;
-    }
-    StorePurchase() : RequestTest(debugOptions()) {}
+    StorePurchase() : RequestTest(apptest::debugHarnessOptions()) {}
 
     void SetUp() override
     {
