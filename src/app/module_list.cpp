@@ -5,14 +5,20 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/analytics_tracker.h"
 #include "app/application.h"
 #include "app/data_modules.h"
 #include "app/error_texts.h"
+#include "app/extra_resources.h"
 #include "app/http_request.h"
+#include "app/local_notifications.h"
 #include "app/long_connection_module.h"
 #include "app/login_stand_in.h"
+#include "app/old_login_chain.h"
 #include "app/reply_router.h"
+#include "app/social_share.h"
 #include "app/startup.h"
+#include "app/store_purchase_bridge.h"
 
 namespace app {
 
@@ -25,16 +31,18 @@ struct Entry {
 
 void nothingToRun(App&) {}
 
-// The `connection` module: its HTTP reply part and the long connection.
+// The `connection` module: its HTTP reply part, the long connection and the older login chain.
 void connectionBody(App& app)
 {
     connectionModule(app);
     longConnectionModule(app);
+    oldLoginChainModule(app);
 }
 
 // Sorted by name (byte order). Modules that other parts of the system build are registered here as
 // they land, and leave kNotYetBuilt below.
 constexpr Entry kModules[] = {
+    {"AnalyticsTracker", analyticsTrackerModule},
     {"Error", loadErrorModule},
     {"LoadingTips", loadingTipsModule},
     {"ResourceCache", resourceCacheModule},
@@ -52,18 +60,25 @@ constexpr Entry kModules[] = {
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
     {"item", nothingToRun}, // data/item_view.h, item_icons.h
+    // The extra-resource download; the home screen runs it (no game name of its own).
+    {"otherRes", otherResModule},
+    {"push", pushModule},
     {"repository", repositoryModule},
     {"scene", sceneModule},
+    {"socialShare", socialShareModule},
+    // The store purchase bridge; the payment order's reply runs it (no game name of its own).
+    {"storePurchase", storePurchaseModule},
     {"translate", translateModule},
     // Stand-in login module until the login screens are built.
     {"win01b", win01bStandInModule},
 };
 
 // Named by the start-up lists (startup.h), built by later work: data and texts (unlock,
-// formatStr), platform wrappers (push, socialShare, AnalyticsTracker), shared utilities (utils) and
+// formatStr), shared utilities (utils) and
 // the deferred screens and battle modules. Sorted by name (byte order).
+// One name a line, so that each module that lands removes only its own line.
+// clang-format off
 constexpr std::string_view kNotYetBuilt[] = {
-    "AnalyticsTracker",
     "ItemCache",
     "LoadFlash",
     "NetAbstract",
@@ -87,14 +102,13 @@ constexpr std::string_view kNotYetBuilt[] = {
     "multiModelRoom",
     "netCbtProcedure",
     "popAward",
-    "push",
-    "socialShare",
     "unlock",
     "utils",
     "win02a",
     "win04b",
     "win08a",
 };
+// clang-format on
 
 } // namespace
 

@@ -30,7 +30,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kLoginReplyCodes[] = {1005, 1007, 1009, 2001, 3001};
-constexpr long long kCodesGivenTheError[] = {1001, 1002, 1006, 23100};
+// 1100 and 23100: the receipt check, whose failure must reach the purchase as one.
+constexpr long long kCodesGivenTheError[] = {1001, 1002, 1006, 1100, 23100};
 constexpr long long kPlatformTextCodes[] = {2001, 3001};
 constexpr int kChannelLoginCode = 1007;
 

@@ -8,7 +8,7 @@
 //
 // What a handler receives:
 //   on success: `result`, decoded into R::Reply;
-//   on an error of the codes 1001, 1002, 1006 and 23100: an ErrorReply, when it takes one;
+//   on an error of the codes 1001, 1002, 1006, 1100 and 23100: an ErrorReply, when it takes one;
 //   for the code 1012 (area notice): the whole envelope, success or not (AreaNotice below);
 //   the tutorial failure handler (51): the ErrorReply of a failed reply to a request sent while
 //   `YDconnect` was set.

@@ -5,7 +5,7 @@
 //
 // A handler takes the decoded reply, `const R::Reply&`, and is called on success only; or it takes
 // `const ReplyOf<R>&` and also receives the error replies the reply path hands on (the codes 1001,
-// 1002, 1006 and 23100) as ErrorReply. The reply is decoded before the router changes anything; a
+// 1002, 1006, 1100 and 23100) as ErrorReply. The reply is decoded before the router changes anything; a
 // reply that does not decode goes to the error hook, naming the code and the field, and nothing
 // changes. A reply without `result` decodes into a record with every field at its default. The
 // tutorial failure handler (51) of a slot is registered with onTutorialFailure.

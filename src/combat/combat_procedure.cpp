@@ -54,8 +54,8 @@ void CombatProcedure::ballEFcPause(CombatUnit* unit, std::optional<bool> pause)
         return;
     }
     badge->setVisible(true);
-    if (auto* held = badge->attachment<std::shared_ptr<host::LayoutAnimationManager>>("animationManager")) {
-        (*held)->runAnimationsForSequenceNamed("grn");
+    if (auto timelines = host::layoutAnimationManager(*badge)) {
+        timelines->runAnimationsForSequenceNamed("grn");
     }
 }
 

@@ -11,8 +11,25 @@ namespace data {
 namespace {
 
 constexpr SettingKey kKeys[] = {
-    kBackgroundMusicVolume, kEffectsVolume, kLastScriptError, kPlatform,    kChannelType,
-    kNetworkType,           kAccountName,   kPassword,        kAccessToken, kLoginKey,
+    kBackgroundMusicVolume,
+    kEffectsVolume,
+    kLastScriptError,
+    kPlatform,
+    kChannelType,
+    kNetworkType,
+    kAccountName,
+    kPassword,
+    kAccessToken,
+    kLoginKey,
+    kDownOtherRes,
+    kOtherResServer,
+    kIsSandbox,
+    kShareAppKey,
+    kShareWechatAppId,
+    kShareQQAppId,
+    kShareGoogleClientId,
+    kShareGoogleClientSecret,
+    kShareGoogleRedirectUri,
 };
 
 void check(const SettingKey& key, SettingType type, SettingStore store)

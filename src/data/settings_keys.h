@@ -34,6 +34,20 @@ inline constexpr SettingKey kBackgroundMusicVolume{"BackgroundMusicVolume", Sett
 inline constexpr SettingKey kEffectsVolume{"EffectsVolume", SettingType::Text, "",
                                            SettingStore::Plain}; // "false": effects muted
 inline constexpr SettingKey kLastScriptError{"LastScriptError", SettingType::Text, "", SettingStore::Plain};
+// Extra resources: packages fully downloaded, and the resource server's base URL ("http://host:port").
+inline constexpr SettingKey kDownOtherRes{"DownOtherRes", SettingType::Integer, "0", SettingStore::Plain};
+inline constexpr SettingKey kOtherResServer{"OtherResServer", SettingType::Text, "", SettingStore::Plain};
+// Store purchase: the receipt check's sandbox flag.
+inline constexpr SettingKey kIsSandbox{"isSandbox", SettingType::Integer, "1", SettingStore::Plain};
+// The sharing service's registrations (the publisher's own values; none by default).
+inline constexpr SettingKey kShareAppKey{"ShareAppKey", SettingType::Text, "", SettingStore::Protected};
+inline constexpr SettingKey kShareWechatAppId{"ShareWechatAppId", SettingType::Text, "", SettingStore::Plain};
+inline constexpr SettingKey kShareQQAppId{"ShareQQAppId", SettingType::Text, "", SettingStore::Plain};
+inline constexpr SettingKey kShareGoogleClientId{"ShareGoogleClientId", SettingType::Text, "", SettingStore::Plain};
+inline constexpr SettingKey kShareGoogleClientSecret{"ShareGoogleClientSecret", SettingType::Text, "",
+                                                     SettingStore::Protected};
+inline constexpr SettingKey kShareGoogleRedirectUri{"ShareGoogleRedirectUri", SettingType::Text, "",
+                                                    SettingStore::Plain};
 // Written by the host's stand-ins (the device and the channel they stand for).
 inline constexpr SettingKey kPlatform{"platform", SettingType::Integer, "0", SettingStore::Plain}; // 1 handheld
 inline constexpr SettingKey kChannelType{"channelType", SettingType::Integer, "1", SettingStore::Plain};

@@ -37,7 +37,7 @@ TempResDir::~TempResDir()
     fs::remove_all(dir_, ec);
 }
 
-AppHarness::AppHarness(HarnessOptions options)
+AppHarness::AppHarness(HarnessOptions options, host::native::NativeParts native)
 {
     app::AppOptions ao;
     if (!options.extraLayouts.empty()) {
@@ -57,6 +57,16 @@ AppHarness::AppHarness(HarnessOptions options)
     tcp_ = tcp.get();
     parts.http = std::move(http);
     parts.tcp = std::move(tcp);
+    if (!native.notifications) {
+        std::random_device rd;
+        nativeDir_ = fs::temp_directory_path() / ("ball-app-native-" + std::to_string(rd()) + std::to_string(rd()));
+        if (!native.clock) {
+            native.clock = std::make_unique<host::native::SystemWallClock>();
+        }
+        native.notifications =
+            std::make_unique<host::native::FileNotificationManager>(nativeDir_ / "notifications.json", *native.clock);
+    }
+    parts.native = std::move(native);
     app_ = std::make_unique<app::App>(ao, std::move(parts));
     app_->debug().setSink([this](const std::string& line) { lines_.push_back(line); });
     backend_ = std::make_unique<host::HeadlessBackend>(app_->director());
@@ -74,6 +84,10 @@ AppHarness::~AppHarness()
 {
     backend_.reset();
     app_.reset();
+    if (!nativeDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(nativeDir_, ec);
+    }
 }
 
 app::StartupResult AppHarness::startUp(int maxFrames)

@@ -39,6 +39,14 @@ struct HarnessOptions {
     std::filesystem::path picturesDir;
 };
 
+// Options of a harness whose debug output is on (the debug flag 1).
+inline HarnessOptions debugHarnessOptions()
+{
+    HarnessOptions o;
+    o.debug = 1;
+    return o;
+}
+
 // A private resource folder: a copy of res/layouts plus the layouts a test gives.
 class TempResDir {
 public:
@@ -54,7 +62,9 @@ private:
 
 class AppHarness {
 public:
-    explicit AppHarness(HarnessOptions options = {});
+    // Native services left empty are the App's own, but for the notifications, which a harness
+    // keeps in a private folder (the start-up schedules some).
+    explicit AppHarness(HarnessOptions options = {}, host::native::NativeParts native = {});
     ~AppHarness();
 
     app::App& app() { return *app_; }
@@ -83,6 +93,7 @@ public:
 
 private:
     std::unique_ptr<TempResDir> res_;
+    std::filesystem::path nativeDir_;
     host::net::ScriptedHttpClient* http_ = nullptr;
     host::net::ScriptedTcpClient* tcp_ = nullptr;
     std::unique_ptr<app::App> app_;

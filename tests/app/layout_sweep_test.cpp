@@ -48,6 +48,8 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         options.frameSize = frame;
         apptest::AppHarness h(options);
         ASSERT_FALSE(h.startUp().failedModule);
+        // Modules the home screen runs, which define the handlers of their pop-ups.
+        h.app().modules().exec("otherRes");
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/host_parts.h"
 #include "app/http_request.h"
 #include "app/module_list.h"
 #include "app/request.h"
@@ -40,6 +41,9 @@ struct LoginPlayer {
 
 class LoopbackTest : public ::testing::Test {
 protected:
+    // Host services a test puts in place of the App's own.
+    virtual app::HostParts hostParts() { return {}; }
+
     void SetUp() override
     {
         devserver::Options so;
@@ -50,7 +54,7 @@ protected:
         app::AppOptions o;
         o.resDir = std::filesystem::path(BALL_SOURCE_DIR) / "res";
         o.debug = 1;
-        app = std::make_unique<app::App>(o); // the real curl client
+        app = std::make_unique<app::App>(o, hostParts()); // the real curl client
         app->debug().setSink([this](const std::string& line) { lines.push_back(line); });
         backend = std::make_unique<host::HeadlessBackend>(app->director());
         for (auto* p : app->pollables()) {

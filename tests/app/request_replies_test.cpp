@@ -298,6 +298,7 @@ TEST_F(ReplyRouting, ErrorTipsByCode)
         {"role login shows the code's own text", 1001, failed(23), {"登录密码错误"}, true},
         {"player information at login", 1002, failed(1005), {"会话已过期"}, true},
         {"receipt check without a text", 23100, failed(8), {}, true},
+        {"receipt check off the shop screen", 1100, failed(8), {}, true},
         {"platform login shows the server's text", 2001, failed(3, "账号不存在啦"), {"账号不存在啦"}, false},
         {"platform login without a text", 2001, failed(3), {}, false},
         {"platform login wrong password", 3001, failed(23, "x"), {wrongPassword}, false},

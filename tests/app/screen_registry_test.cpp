@@ -112,6 +112,13 @@ TEST(VisitState, GoesWithItsScene)
     EXPECT_EQ(app::visitState<Visit>(nullptr), nullptr);
 }
 
+// An entry point of a module on the not-yet-built list.
+struct LaterEntry {
+    static constexpr std::string_view name = "laterEntry";
+    static constexpr std::string_view module = "gui04";
+    using Signature = void();
+};
+
 TEST(EntryPoints, AnUndefinedEntryIsAnErrorUnlessItsModuleIsNotBuiltYet)
 {
     apptest::HarnessOptions o;
@@ -124,8 +131,8 @@ TEST(EntryPoints, AnUndefinedEntryIsAnErrorUnlessItsModuleIsNotBuiltYet)
     } catch (const app::ScriptError& e) {
         EXPECT_STREQ(e.what(), "EnterGameScene is not defined (module win01b)");
     }
-    EXPECT_NO_THROW(app::callEntry<app::InitSocialShare>(h.app()));
-    EXPECT_EQ(h.countLines("initSocialShare: module socialShare is not built yet; skipped"), 1u);
+    EXPECT_NO_THROW(app::callEntry<LaterEntry>(h.app()));
+    EXPECT_EQ(h.countLines("laterEntry: module gui04 is not built yet; skipped"), 1u);
     int calls = 0;
     h.app().entries().define<app::EnterGameScene>([&] { ++calls; });
     h.app().entries().define<app::EnterGameScene>([&] { calls += 10; }); // the last definition wins

@@ -1,5 +1,9 @@
 #include "devserver/platform_server.h"
 
+#include <exception>
+#include <fstream>
+#include <sstream>
+
 #include "devserver/envelope.h"
 #include "devserver/form.h"
 #include "devserver/http_common.h"
@@ -12,6 +16,8 @@ PlatformServer::PlatformServer(ServerContext& ctx) : ctx_(ctx)
     auto& s = runner_.server();
     s.Get(R"(/ZOZovu/([A-Za-z0-9_\-]+))", route);
     s.Post(R"(/ZOZovu/([A-Za-z0-9_\-]+))", route);
+    s.Get(R"(/client/([A-Za-z0-9_\-]+\.(json|zip)))",
+          [this](const httplib::Request& req, httplib::Response& res) { serveResource(res, req.matches[1]); });
     answerUnknownPaths(s, ctx_, "platform");
 }
 
@@ -50,6 +56,28 @@ void PlatformServer::handle(const httplib::Request& httpReq, httplib::Response& 
     e.path = "/ZOZovu/" + path;
     e.op = req.op;
     respond(ctx_, httpReq, res, std::move(e), [&] { return answer(req, ctx_); });
+}
+
+void PlatformServer::serveResource(httplib::Response& res, const std::string& name)
+{
+    // The name is letters, digits, "_" and "-" with its extension (the route says so): no path.
+    std::ifstream in(ctx_.fixtures.dir() + "/resources/" + name, std::ios::binary);
+    LogEntry e;
+    e.timeMs = ctx_.nowMs();
+    e.server = "platform";
+    e.path = "/client/" + name;
+    if (!in) {
+        e.code = codes::kBadRequest;
+        ctx_.log.add(std::move(e));
+        sendJson(res, errorEnvelope(codes::kBadRequest, "no resource " + name), 404);
+        return;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    ctx_.log.add(std::move(e));
+    res.status = 200;
+    const bool json = name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0;
+    res.set_content(bytes.str(), json ? "application/json" : "application/zip");
 }
 
 Result<nlohmann::json> areaList(const ServerContext& ctx)

@@ -22,6 +22,8 @@ public:
 
 private:
     void handle(const httplib::Request& req, httplib::Response& res, const std::string& path);
+    // The resource server's files: "/client/NAME" from the fixture folder "resources/".
+    void serveResource(httplib::Response& res, const std::string& name);
 
     ServerContext& ctx_;
     HttpRunner runner_;

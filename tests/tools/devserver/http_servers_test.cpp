@@ -225,6 +225,29 @@ TEST_F(HttpServers, TeamServerChoiceNoticeAndReceipt)
     EXPECT_EQ(platform("AsPayCallBack?", "platformUserId=50000&billNo=1&isSandbox=1&receipt=")["result"], 1);
 }
 
+TEST_F(HttpServers, ResourceServerGivesTheManifestAndThePackageItDescribes)
+{
+    httplib::Client cli("127.0.0.1", ports.platform);
+    cli.set_connection_timeout(5);
+    cli.set_read_timeout(5);
+    auto manifest = cli.Get("/client/otherRes.json");
+    ASSERT_TRUE(manifest);
+    ASSERT_EQ(manifest->status, 200);
+    const json listed = json::parse(manifest->body)["packages"].at(0);
+    EXPECT_EQ(listed["number"], 1);
+    auto package = cli.Get("/client/otherResStr_1.zip");
+    ASSERT_TRUE(package);
+    ASSERT_EQ(package->status, 200);
+    EXPECT_EQ(package->body.size(), listed["size"].get<std::size_t>());
+    EXPECT_EQ(package->body.substr(0, 2), "PK");
+
+    for (const char* path : {"/client/otherResStr_9.zip", "/client/..%2Fplatform%2Faccounts.json", "/client/a.txt"}) {
+        auto missing = cli.Get(path);
+        ASSERT_TRUE(missing) << path;
+        EXPECT_EQ(missing->status, 404) << path;
+    }
+}
+
 TEST_F(HttpServers, LogRecordsRequestsWithSecretsMasked)
 {
     std::string key = loginKey();
