@@ -137,12 +137,12 @@ void RunButtonActCallBack(host::Node& layer, std::optional<int> entry, bool acti
         if (picture == nullptr) {
             continue;
         }
-        const auto* manager = picture->attachment<std::shared_ptr<host::LayoutAnimationManager>>("animationManager");
-        if (manager == nullptr || !*manager) {
+        const auto manager = host::layoutAnimationManager(*picture);
+        if (!manager) {
             continue;
         }
         const bool lit = active && entry && *entry == i;
-        (*manager)->runAnimationsForSequenceNamed(lit ? "active" : "Untitled Timeline");
+        manager->runAnimationsForSequenceNamed(lit ? "active" : "Untitled Timeline");
     }
 }
 

@@ -59,9 +59,8 @@ struct SharedBars : ::testing::Test {
     }
     std::string running(const host::NodePtr& layer, int entry)
     {
-        auto* manager =
-            picture(layer, entry)->attachment<std::shared_ptr<host::LayoutAnimationManager>>("animationManager");
-        return manager != nullptr ? (*manager)->runningSequenceName() : "";
+        auto manager = host::layoutAnimationManager(*picture(layer, entry));
+        return manager ? manager->runningSequenceName() : "";
     }
 
     host::EngineServices services;

@@ -57,10 +57,10 @@ TEST_F(LayoutFile, NestedLayoutKeepsItsTimelinesAndTakesTheOuterFields)
     EXPECT_NE(first->getChildByTag(7), nullptr);
     EXPECT_EQ(binder.names, std::vector<std::string>{"onTap"});
 
-    auto* manager = first->attachment<std::shared_ptr<LayoutAnimationManager>>("animationManager");
+    auto manager = layoutAnimationManager(*first);
     ASSERT_NE(manager, nullptr);
-    ASSERT_TRUE((*manager)->runAnimationsForSequenceNamed("active"));
-    (*manager)->update(0.05);
+    ASSERT_TRUE(manager->runAnimationsForSequenceNamed("active"));
+    manager->update(0.05);
     EXPECT_TRUE(first->getChildByTag(1)->isVisible());
     EXPECT_FALSE(second->getChildByTag(1)->isVisible()); // each instance animates on its own
 }
