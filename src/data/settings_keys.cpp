@@ -13,6 +13,7 @@ namespace {
 constexpr SettingKey kKeys[] = {
     kBackgroundMusicVolume, kEffectsVolume, kLastScriptError, kPlatform,    kChannelType,
     kNetworkType,           kAccountName,   kPassword,        kAccessToken, kLoginKey,
+    kMModelState,           kMModelHost,    kMModelPort,
 };
 
 void check(const SettingKey& key, SettingType type, SettingStore store)

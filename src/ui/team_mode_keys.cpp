@@ -4,16 +4,16 @@
 
 namespace ui {
 
-std::string multiModelKey(const MultiModelKey& key, long long userId)
+std::string multiModelKey(const data::SettingKey& key, long long userId)
 {
-    return std::string(key.name) + std::to_string(userId);
+    return std::string(key.key) + std::to_string(userId);
 }
 
 std::optional<std::string> saveMultiModelData(host::store::SettingsStore& store, long long userId,
-                                              const MultiModelKey& key, std::string_view value)
+                                              const data::SettingKey& key, std::string_view value)
 {
     const std::string name = multiModelKey(key, userId);
-    if (key.text) {
+    if ((key.type == data::SettingType::Text)) {
         store.setString(name, value);
     } else {
         const auto number = data::numberOf(value);
@@ -23,23 +23,23 @@ std::optional<std::string> saveMultiModelData(host::store::SettingsStore& store,
 }
 
 std::optional<std::string> saveMultiModelData(host::store::SettingsStore& store, long long userId,
-                                              const MultiModelKey& key, long long value)
+                                              const data::SettingKey& key, long long value)
 {
-    if (key.text) {
+    if ((key.type == data::SettingType::Text)) {
         return saveMultiModelData(store, userId, key, std::to_string(value));
     }
     store.setInteger(multiModelKey(key, userId), value);
     return store.flush();
 }
 
-long long loadMultiModelInteger(const host::store::SettingsStore& store, long long userId, const MultiModelKey& key)
+long long loadMultiModelInteger(const host::store::SettingsStore& store, long long userId, const data::SettingKey& key)
 {
-    return store.getInteger(multiModelKey(key, userId), 0);
+    return store.getInteger(multiModelKey(key, userId), static_cast<long long>(data::numberOr(key.defaultValue, 0)));
 }
 
-std::string loadMultiModelText(const host::store::SettingsStore& store, long long userId, const MultiModelKey& key)
+std::string loadMultiModelText(const host::store::SettingsStore& store, long long userId, const data::SettingKey& key)
 {
-    return store.getString(multiModelKey(key, userId), "");
+    return store.getString(multiModelKey(key, userId), key.defaultValue);
 }
 
 } // namespace ui
