@@ -11,13 +11,20 @@
 
 namespace ui {
 
-std::string formatDate(long long milliseconds, std::string_view format)
+std::string formatDate(const host::native::WallClock& clock, long long milliseconds, std::string_view format)
 {
-    const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
-    std::tm local{};
-    if (localtime_r(&seconds, &local) == nullptr) {
+    const auto time = clock.localTimeAt(milliseconds / 1000 * 1000);
+    if (!time) {
         return {};
     }
+    std::tm local{};
+    local.tm_year = time->year - 1900;
+    local.tm_mon = time->month - 1;
+    local.tm_mday = time->day;
+    local.tm_wday = time->weekday;
+    local.tm_hour = time->hour;
+    local.tm_min = time->minute;
+    local.tm_sec = time->second;
     const std::string fmt(format);
     if (fmt.empty()) {
         return {};

@@ -6,13 +6,16 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "host/native/wall_clock.h"
+
 namespace ui {
 
 inline constexpr std::string_view kDefaultDateFormat = "%Y-%m-%d %H:%M:%S";
 
-// A time in milliseconds since the epoch, in local time, through a strftime format; the fraction
-// of a second is dropped.
-std::string formatDate(long long milliseconds, std::string_view format = kDefaultDateFormat);
+// A time in milliseconds since the epoch, in the clock's local time, through a strftime format;
+// the fraction of a second is dropped. Empty when the local time cannot be had.
+std::string formatDate(const host::native::WallClock& clock, long long milliseconds,
+                       std::string_view format = kDefaultDateFormat);
 
 // "hh:mm:ss" of a duration in whole seconds; the hours are taken modulo 24 (whole days are
 // dropped). A negative duration (a countdown past its end) shows 00:00:00.

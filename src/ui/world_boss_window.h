@@ -3,6 +3,8 @@
 // clock: 12:15:00 to 12:30:01 and 21:00:00 to 21:15:01; the 299 s before a start count as about to
 // open.
 
+#include "host/native/wall_clock.h"
+
 namespace ui {
 
 enum class WorldBossState : int {
@@ -11,7 +13,8 @@ enum class WorldBossState : int {
     Open = 3,        // strictly between a window's start and end, with the open flag set
 };
 
-// `serverTime` in seconds (getServerTime).
-WorldBossState checkWorldBossOpenState(long long serverTime, bool openFlag);
+// `serverTime` in seconds (getServerTime), its time of day taken in the clock's local time.
+// Closed when the local time cannot be had.
+WorldBossState checkWorldBossOpenState(const host::native::WallClock& clock, long long serverTime, bool openFlag);
 
 } // namespace ui

@@ -1,7 +1,7 @@
 #include "ui/formats.h"
 
 #include <cstdlib>
-#include <ctime>
+#include <chrono>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -52,29 +52,28 @@ TEST(ConvertTimerStr, DropsWholeDays)
     }
 }
 
-// Milliseconds of a local time today.
+// Milliseconds of a local time on 2026-03-14 at UTC+8.
+constexpr int kOffsetMinutes = 8 * 60;
 long long localMillis(int hour, int minute, int second)
 {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 2;
-    t.tm_mday = 14;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return static_cast<long long>(std::mktime(&t)) * 1000;
+    using namespace std::chrono;
+    const long long midnight = duration_cast<seconds>(sys_days{year{2026} / 3 / 14}.time_since_epoch()).count();
+    return (midnight + hour * 3600 + minute * 60 + second - kOffsetMinutes * 60) * 1000;
 }
 
 TEST(FormatDate, LocalTimeWithTheGivenFormat)
 {
-    EXPECT_EQ(formatDate(localMillis(21, 0, 0), "%H"), "21");
-    EXPECT_EQ(formatDate(localMillis(21, 59, 59) + 999, "%H"), "21");
-    EXPECT_EQ(formatDate(localMillis(22, 0, 0), "%H"), "22");
-    EXPECT_EQ(formatDate(localMillis(9, 5, 7) + 500), "2026-03-14 09:05:07");
-    EXPECT_EQ(formatDate(localMillis(9, 5, 7), "%Y-%m-%d"), "2026-03-14");
-    EXPECT_EQ(formatDate(localMillis(9, 5, 7), "%M:%S"), "05:07");
-    EXPECT_EQ(formatDate(localMillis(9, 5, 7), ""), "");
+    const host::native::FakeWallClock clock(0, kOffsetMinutes);
+    EXPECT_EQ(formatDate(clock, localMillis(21, 0, 0), "%H"), "21");
+    EXPECT_EQ(formatDate(clock, localMillis(21, 59, 59) + 999, "%H"), "21");
+    EXPECT_EQ(formatDate(clock, localMillis(22, 0, 0), "%H"), "22");
+    EXPECT_EQ(formatDate(clock, localMillis(9, 5, 7) + 500), "2026-03-14 09:05:07");
+    EXPECT_EQ(formatDate(clock, localMillis(9, 5, 7), "%Y-%m-%d"), "2026-03-14");
+    EXPECT_EQ(formatDate(clock, localMillis(9, 5, 7), "%M:%S"), "05:07");
+    EXPECT_EQ(formatDate(clock, localMillis(9, 5, 7), ""), "");
+    host::native::FakeWallClock broken;
+    broken.setLocalTimeUnavailable(true);
+    EXPECT_EQ(formatDate(broken, localMillis(9, 5, 7)), "");
 }
 
 } // namespace

@@ -1,23 +1,19 @@
 #include "ui/world_boss_window.h"
 
-#include <ctime>
+#include <chrono>
 
 #include <gtest/gtest.h>
 
 namespace ui {
 namespace {
 
+// Seconds of a local time on 2026-06-01 at UTC-3 (the windows follow the phone's time of day).
+constexpr int kOffsetMinutes = -3 * 60;
 long long localSeconds(int hour, int minute, int second)
 {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 5;
-    t.tm_mday = 1;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return static_cast<long long>(std::mktime(&t));
+    using namespace std::chrono;
+    const long long midnight = duration_cast<seconds>(sys_days{year{2026} / 6 / 1}.time_since_epoch()).count();
+    return midnight + hour * 3600 + minute * 60 + second - kOffsetMinutes * 60;
 }
 
 TEST(WorldBossWindow, EdgesOfBothWindows)
@@ -41,10 +37,11 @@ TEST(WorldBossWindow, EdgesOfBothWindows)
         {21, 15, 1, S::Closed, S::Closed},
         {3, 0, 0, S::Closed, S::Closed},
     };
+    const host::native::FakeWallClock clock(0, kOffsetMinutes);
     for (const auto& c : cases) {
         const long long t = localSeconds(c.h, c.m, c.s);
-        EXPECT_EQ(checkWorldBossOpenState(t, true), c.open) << c.h << ":" << c.m << ":" << c.s;
-        EXPECT_EQ(checkWorldBossOpenState(t, false), c.notOpen) << c.h << ":" << c.m << ":" << c.s;
+        EXPECT_EQ(checkWorldBossOpenState(clock, t, true), c.open) << c.h << ":" << c.m << ":" << c.s;
+        EXPECT_EQ(checkWorldBossOpenState(clock, t, false), c.notOpen) << c.h << ":" << c.m << ":" << c.s;
     }
 }
 
