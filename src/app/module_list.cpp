@@ -13,6 +13,8 @@
 #include "app/login_stand_in.h"
 #include "app/reply_router.h"
 #include "app/startup.h"
+#include "ui/notice_popup.h"
+#include "ui/utils_module.h"
 
 namespace app {
 
@@ -49,19 +51,22 @@ constexpr Entry kModules[] = {
     {"equipment", nothingToRun}, // data/equipment_view.h, equipment_images.h
     {"filterWord", filterWordModule},
     {"global", globalModule},
+    {"gui_notice", ui::guiNoticeModule},
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
     {"item", nothingToRun}, // data/item_view.h, item_icons.h
     {"repository", repositoryModule},
     {"scene", sceneModule},
     {"translate", translateModule},
+    {"unlock", ui::unlockModule},
+    {"utils", ui::utilsModule},
     // Stand-in login module until the login screens are built.
     {"win01b", win01bStandInModule},
 };
 
-// Named by the start-up lists (startup.h), built by later work: data and texts (unlock,
-// formatStr), platform wrappers (push, socialShare, AnalyticsTracker), shared utilities (utils) and
-// the deferred screens and battle modules. Sorted by name (byte order).
+// Named by the start-up lists (startup.h), built by later work: data and texts (formatStr),
+// platform wrappers (push, socialShare, AnalyticsTracker) and the deferred screens and battle
+// modules. Sorted by name (byte order).
 constexpr std::string_view kNotYetBuilt[] = {
     "AnalyticsTracker",
     "ItemCache",
@@ -89,8 +94,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "popAward",
     "push",
     "socialShare",
-    "unlock",
-    "utils",
     "win02a",
     "win04b",
     "win08a",

@@ -10,7 +10,14 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "host/engine/node.h"
+#include "ui/announcement_ticker.h"
+#include "ui/notice_list.h"
+#include "ui/shop_badge.h"
 
 namespace ui {
 
@@ -34,12 +41,17 @@ struct SharedBarsHooks {
     std::function<void(host::Node& bottomBar)> makeEquipmentTips;
 };
 
-// The bars and the tap guard; the home hub's `win02aTable` fields of that name.
+// The bars, the tap guard and what the bars show: the home hub's `win02aTable` fields of those
+// names, kept here for the whole run (a return to the login screen rebuilds them).
 struct SharedBarsState {
     host::NodePtr TopTipsCCB;
     host::NodePtr DownMenuCCB;
     double touchButtonTime = 0;
     double lasttouchButtonTime = 0;
+    std::optional<nlohmann::json> msgScreenInfo;      // the screen-message ticker's text or texts
+    std::vector<Announcement> msgAnnouncementInfo;    // the GM announcements
+    std::optional<std::vector<Notice>> msgNoticeInfo; // the notices; absent until a reply
+    std::vector<CardDrawRecord> cardDrawInfo;         // the last draw-info reply's records
 };
 
 struct BarChoice {
