@@ -77,7 +77,8 @@ void attachBottom(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Nod
         }
         bar->setPosition(0, 0);
         area.addChild(bar, 0, 0);
-        if (bar->getChildByTag(888) && hooks.makeShopTips) {
+        bars.DownMenuCCB = bar;
+        if (bar->getChildByTag(kShopBadgeTag) && hooks.makeShopTips) {
             hooks.makeShopTips(*bar);
         }
         for (int entry = 1; entry <= kBottomEntries; ++entry) {
@@ -85,7 +86,6 @@ void attachBottom(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Nod
                 item->setEnabled(true);
             }
         }
-        bars.DownMenuCCB = bar;
     } else {
         host::Node& bar = *bars.DownMenuCCB;
         bar.setPosition(0, 0);
@@ -96,7 +96,7 @@ void attachBottom(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Nod
             MenuDisableSec(*menu);
         }
         area.addChild(hold, 0, 0);
-        if (bar.getChildByTag(888) && hooks.makeShopTips) {
+        if (bar.getChildByTag(kShopBadgeTag) && hooks.makeShopTips) {
             hooks.makeShopTips(bar);
         }
         if (menu != nullptr) {
@@ -106,7 +106,7 @@ void attachBottom(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Nod
             MenuItemDisableSec(itemAt(bar, {0, 1, entry}));
         }
     }
-    if (bars.DownMenuCCB->getChildByTag(999) && hooks.makeEquipmentTips) {
+    if (bars.DownMenuCCB->getChildByTag(kEquipmentBadgeTag) && hooks.makeEquipmentTips) {
         hooks.makeEquipmentTips(*bars.DownMenuCCB);
     }
 }

@@ -14,9 +14,9 @@
 namespace ui {
 namespace {
 
-constexpr const char* kLinkScreens[] = {"mapScene",       "shopScene",  "friendsScene", "homeScene",
-                                       "PacketScene",    "bagScene",   "FateScene",    "equipmentScene",
-                                       "renwuScene",     "buzhenScene", "multiModelListScene", "RankScene"};
+constexpr const char* kLinkScreens[] = {"mapScene",    "shopScene",   "friendsScene",        "homeScene",
+                                        "PacketScene", "bagScene",    "FateScene",           "equipmentScene",
+                                        "renwuScene",  "buzhenScene", "multiModelListScene", "RankScene"};
 
 // The screens' layouts stand in as plain layers.
 apptest::HarnessOptions withScreenLayouts()
@@ -38,9 +38,18 @@ struct Links : apptest::RequestTest {
         for (const char* module : {"translate", "utils", "unlock"}) {
             app().modules().exec(module);
         }
-        for (auto [gate, level] : {std::pair{3.0, 6.0}, {4.0, 12.0}, {6.0, 14.0}, {7.0, 10.0}, {16.0, 15.0},
-                                   {17.0, 4.0}, {18.0, 15.0}, {19.0, 11.0}, {20.0, 15.0}, {21.0, 16.0},
-                                   {23.0, 13.0}, {28.0, 22.0}}) {
+        for (auto [gate, level] : {std::pair{3.0, 6.0},
+                                   {4.0, 12.0},
+                                   {6.0, 14.0},
+                                   {7.0, 10.0},
+                                   {16.0, 15.0},
+                                   {17.0, 4.0},
+                                   {18.0, 15.0},
+                                   {19.0, 11.0},
+                                   {20.0, 15.0},
+                                   {21.0, 16.0},
+                                   {23.0, 13.0},
+                                   {28.0, 22.0}}) {
             app().state<app::RepositoryState>().repository.RepositoryInsertData(
                 "Openlv", data::Columns{{"ID", gate}, {"openlv", level}});
         }
@@ -90,11 +99,12 @@ TEST_F(Links, EachScreenLinkOpensItsScreen)
         const char* key;
     };
     const Case cases[] = {
-        {1, "mapScene"},     {2, "shopScene"},       {3, "friendsScene"},     {4, "homeScene"},
-        {5, "PacketScene"},  {9, "bagScene"},        {10, "bagScene"},        {11, "FateScene"},
-        {12, "bagScene"},    {13, "PacketScene"},    {14, "mapScene"},        {16, "equipmentScene"},
-        {21, "shopScene"},   {24, "buzhenScene"},    {25, "multiModelListScene"}, {29, "RankScene"},
-        {30, "PacketScene"},
+        {1, "mapScene"},     {2, "shopScene"},    {3, "friendsScene"},
+        {4, "homeScene"},    {5, "PacketScene"},  {9, "bagScene"},
+        {10, "bagScene"},    {11, "FateScene"},   {12, "bagScene"},
+        {13, "PacketScene"}, {14, "mapScene"},    {16, "equipmentScene"},
+        {21, "shopScene"},   {24, "buzhenScene"}, {25, "multiModelListScene"},
+        {29, "RankScene"},   {30, "PacketScene"},
     };
     for (const auto& c : cases) {
         link(c.id);
@@ -149,8 +159,14 @@ TEST_F(Links, HomeActionsAndActivityTabs)
         const char* call;
     };
     const Case cases[] = {
-        {6, "openActivityView -"}, {15, "missions"}, {17, "openActivityView 20"}, {18, "openActivityView 30"},
-        {19, "arena 5 with item"}, {20, "openActivityView 10"}, {23, "tasks"}, {27, "missions"},
+        {6, "openActivityView -"},
+        {15, "missions"},
+        {17, "openActivityView 20"},
+        {18, "openActivityView 30"},
+        {19, "arena 5 with item"},
+        {20, "openActivityView 10"},
+        {23, "tasks"},
+        {27, "missions"},
         {28, "get stronger"},
     };
     for (const auto& c : cases) {
@@ -168,7 +184,7 @@ TEST_F(Links, ClosedGatesTipAndStop)
         const char* openLevel;
     };
     const Case cases[] = {
-        {8, 11, "12"}, {9, 3, "4"}, {10, 9, "10"}, {11, 14, "15"}, {12, 12, "13"}, {14, 11, "12"},
+        {8, 11, "12"},  {9, 3, "4"},  {10, 9, "10"},  {11, 14, "15"}, {12, 12, "13"}, {14, 11, "12"},
         {15, 13, "14"}, {16, 5, "6"}, {18, 10, "11"}, {19, 14, "15"}, {22, 15, "16"}, {25, 14, "15"},
     };
     for (const auto& c : cases) {
@@ -181,8 +197,8 @@ TEST_F(Links, ClosedGatesTipAndStop)
     }
     // Link 27 passes gate 28 and gate 6 before the action.
     level(22);
-    app().state<app::RepositoryState>().repository.RepositoryInsertData(
-        "Openlv", data::Columns{{"ID", 6.0}, {"openlv", 23.0}});
+    app().state<app::RepositoryState>().repository.RepositoryInsertData("Openlv",
+                                                                        data::Columns{{"ID", 6.0}, {"openlv", 23.0}});
     link(27);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(tips().back(), "需要等级达到23级才能开启");
