@@ -48,11 +48,11 @@ protected:
 
 TEST_F(DevServerFixtures, EveryRequestOfTheLinksIsAnswered)
 {
-    for (const char* call : {"c=Canal&m=getActivityList&params={}", "c=Tower&m=getInfo&params={}", "c=Boss&m=status",
-                             "c=Mission&m=getActivityInfo&params={}", "c=Arena&m=getInfo&params={}",
-                             "c=Market&m=getSecretInfo&params={}", "c=Market&m=getInfo&params={}",
-                             "c=Task&m=getGrowInfo&params={}", "c=Player&m=updateGuideStep&params={step:5}",
-                             "c=Player&m=getMiniInfo&params={}"}) {
+    for (const char* call :
+         {"c=Canal&m=getActivityList&params={}", "c=Tower&m=getInfo&params={}", "c=Boss&m=status",
+          "c=Mission&m=getActivityInfo&params={}", "c=Arena&m=getInfo&params={}", "c=Market&m=getSecretInfo&params={}",
+          "c=Market&m=getInfo&params={}", "c=Task&m=getGrowInfo&params={}",
+          "c=Player&m=updateGuideStep&params={step:5}", "c=Player&m=getMiniInfo&params={}"}) {
         json reply = game(call);
         EXPECT_EQ(reply["errorCode"], 0) << call << ": " << reply.dump();
     }
