@@ -2,9 +2,9 @@
 // client's readers take.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include "devserver/server.h"
+#include "tools/devserver/devserver_test_support.h"
 #include "ui/announcement_ticker.h"
 #include "ui/notice_list.h"
 
@@ -29,15 +29,7 @@ protected:
 
     json post(int port, const std::string& path, const std::string& body)
     {
-        httplib::Client cli("127.0.0.1", port);
-        cli.set_connection_timeout(5);
-        cli.set_read_timeout(5);
-        auto res = cli.Post(path.c_str(), body, "application/x-www-form-urlencoded");
-        if (!res) {
-            ADD_FAILURE() << "no reply from " << path;
-            return {};
-        }
-        return json::parse(res->body);
+        return devserver::test::postForm(port, path, body);
     }
     json game(const std::string& call) { return post(ports.game, "/ZUDudIzozev/api?", call + "&k=" + key); }
 
