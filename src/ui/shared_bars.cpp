@@ -24,12 +24,29 @@ host::Menu* bottomMenu(host::Node& bar)
     return dynamic_cast<host::Menu*>(host::childByTags(&bar, {0, 1}));
 }
 
-// Moves a kept bar under `area` as tag 0, stopping what ran on it where it was.
-void moveUnder(host::Node& area, const host::NodePtr& bar)
+// Stops the actions that ran on a bar and below it. The timers stay: they drive the timelines of
+// the bar's layouts, which must run again on the next screen.
+void stopActions(host::Node& node)
+{
+    node.stopAllActions();
+    for (const auto& child : node.getChildren()) {
+        stopActions(*child);
+    }
+}
+
+// Detaches a kept bar from where it was, stopping what ran on it.
+void detach(const host::NodePtr& bar)
 {
     const host::NodePtr hold = bar;
-    hold->removeFromParent(true);
-    area.addChild(hold, 0, 0);
+    hold->removeFromParent(false);
+    stopActions(*hold);
+}
+
+// Moves a kept bar under `area` as tag 0.
+void moveUnder(host::Node& area, const host::NodePtr& bar)
+{
+    detach(bar);
+    area.addChild(bar, 0, 0);
 }
 
 void attachTop(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Node& area)
@@ -90,7 +107,7 @@ void attachBottom(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Nod
         host::Node& bar = *bars.DownMenuCCB;
         bar.setPosition(0, 0);
         const host::NodePtr hold = bars.DownMenuCCB;
-        hold->removeFromParent(true);
+        detach(hold);
         host::Menu* menu = bottomMenu(bar);
         if (menu != nullptr) {
             MenuDisableSec(*menu);
@@ -117,8 +134,7 @@ void addTopAndDownCCB(SharedBarsState& bars, const SharedBarsHooks& hooks, host:
 {
     if (choice.noTop) {
         if (bars.TopTipsCCB) {
-            const host::NodePtr hold = bars.TopTipsCCB;
-            hold->removeFromParent(true);
+            detach(bars.TopTipsCCB);
         }
     } else if (auto area = layer.getChildByTag(kTopAreaTag)) {
         attachTop(bars, hooks, *area);

@@ -151,5 +151,21 @@ TEST_F(SharedBars, RunButtonActCallBackHighlightsOneEntryOrNone)
     EXPECT_EQ(running(layer, 2), "Untitled Timeline");
 }
 
+TEST_F(SharedBars, TimelinesStillRunAfterTheBarsMoved)
+{
+    addTopAndDownCCB(bars, hooks, *screen());
+    auto next = screen();
+    addTopAndDownCCB(bars, hooks, *next);
+    RunButtonActCallBack(*next, 3);
+    for (int i = 0; i < 30; ++i) {
+        director.mainLoop(1.0 / 60, nullptr);
+    }
+    auto icon = picture(next, 3)->getChildByTag(2);
+    ASSERT_TRUE(icon);
+    EXPECT_NEAR(icon->getScaleX(), 1.1, 1e-9); // the highlight grew to its end
+    EXPECT_TRUE(picture(next, 3)->getChildByTag(1)->isVisible());
+    EXPECT_FALSE(picture(next, 2)->getChildByTag(1)->isVisible());
+}
+
 } // namespace
 } // namespace ui
