@@ -7,45 +7,12 @@
 
 namespace ui {
 
-namespace {
-
-data::Result<double> numberField(const nlohmann::json& entry, const char* field, std::size_t index)
-{
-    const auto it = entry.find(field);
-    if (it == entry.end() || it->is_null()) {
-        return 0.0;
-    }
-    if (auto n = data::numberOf(*it)) {
-        return *n;
-    }
-    return data::fail("announcement " + std::to_string(index) + ": " + field + " is not a number");
-}
-
-} // namespace
-
 data::Result<std::vector<Announcement>> readAnnouncements(const nlohmann::json& list)
 {
     if (!list.is_array()) {
         return data::fail("announcements: not a list");
     }
-    std::vector<Announcement> out;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto& entry = list[i];
-        if (!entry.is_object() || !entry.contains("content") || !entry["content"].is_string()) {
-            return data::fail("announcement " + std::to_string(i) + ": content is missing or not a text");
-        }
-        Announcement a;
-        a.content = entry["content"].get<std::string>();
-        for (auto [field, target] : {std::pair{"num", &a.num}, {"startTime", &a.startTime}, {"endTime", &a.endTime}}) {
-            auto value = numberField(entry, field, i);
-            if (!value.ok()) {
-                return data::fail(value.error());
-            }
-            *target = value.value();
-        }
-        out.push_back(std::move(a));
-    }
-    return out;
+    return data::listFromJson<Announcement>(list, "msgAnnouncementInfo");
 }
 
 std::string tickerText(const std::vector<Announcement>& list, long long passes, double nowSeconds)

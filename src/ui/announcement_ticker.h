@@ -12,10 +12,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "data/json_record.h"
 #include "data/value.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
@@ -23,14 +25,25 @@
 namespace ui {
 
 struct Announcement {
+    static constexpr std::string_view kJsonName = "announcement";
     std::string content;
     double num = 0;       // above 0: passes to run
     double startTime = 0; // milliseconds; the window includes its start
     double endTime = 0;   // and excludes its end
+
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v.require("content");
+        v("content", s.content);
+        v("num", s.num);
+        v("startTime", s.startTime);
+        v("endTime", s.endTime);
+    }
 };
 
-// An announcement list as a reply holds it; an entry without a text `content` or with a field that
-// is no number is an error naming its index and field.
+// An announcement list as a reply holds it; an entry without `content` or with a field that is no
+// number is an error naming its index and field.
 data::Result<std::vector<Announcement>> readAnnouncements(const nlohmann::json& list);
 
 inline constexpr int kTickerPanelTag = 100;

@@ -13,18 +13,6 @@ namespace {
 
 constexpr const char* kBoldFace = "Helvetica-Bold";
 
-data::Result<std::string> textField(const nlohmann::json& entry, const char* field, std::size_t index)
-{
-    const auto it = entry.find(field);
-    if (it == entry.end() || it->is_null()) {
-        return std::string();
-    }
-    if (!it->is_string()) {
-        return data::fail("notice " + std::to_string(index) + ": " + field + " is not a text");
-    }
-    return it->get<std::string>();
-}
-
 // A label of the list: bold, half size, wrapped at 480 (240 on screen), anchored at its bottom left.
 std::shared_ptr<host::LabelTTF> listLabel(const std::string& text, double size, host::Color3B color, host::HAlign align)
 {
@@ -42,33 +30,7 @@ data::Result<std::vector<Notice>> readNotices(const nlohmann::json& list)
     if (!list.is_array()) {
         return data::fail("notices: not a list");
     }
-    std::vector<Notice> out;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto& entry = list[i];
-        if (!entry.is_object()) {
-            return data::fail("notice " + std::to_string(i) + ": not a record");
-        }
-        Notice notice;
-        if (entry.contains("id")) {
-            const auto id = data::numberOf(entry["id"]);
-            if (!id) {
-                return data::fail("notice " + std::to_string(i) + ": id is not a number");
-            }
-            notice.id = *id;
-        }
-        auto title = textField(entry, "title", i);
-        auto content = textField(entry, "content", i);
-        if (!title.ok()) {
-            return data::fail(title.error());
-        }
-        if (!content.ok()) {
-            return data::fail(content.error());
-        }
-        notice.title = title.value();
-        notice.content = content.value();
-        out.push_back(std::move(notice));
-    }
-    return out;
+    return data::listFromJson<Notice>(list, "msgNoticeInfo");
 }
 
 void layoutNotices(host::ScrollView& view, std::vector<Notice>& notices, host::EngineServices& engine)

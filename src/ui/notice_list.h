@@ -3,10 +3,12 @@
 // in descending `id` (each title above its content).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "data/json_record.h"
 #include "data/value.h"
 #include "host/engine/engine_services.h"
 #include "host/engine/scroll_view.h"
@@ -14,13 +16,22 @@
 namespace ui {
 
 struct Notice {
+    static constexpr std::string_view kJsonName = "notice";
     double id = 0; // the display order
     std::string title;
     std::string content;
+
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("id", s.id);
+        v("title", s.title);
+        v("content", s.content);
+    }
 };
 
 // A notice list as a reply holds it; a notice whose `id` is no number, or whose title or content is
-// not a text, is an error naming it. A missing title or content reads as the empty text.
+// no text, is an error naming it. A missing field reads as 0 or the empty text.
 data::Result<std::vector<Notice>> readNotices(const nlohmann::json& list);
 
 inline constexpr const char* kNoticeHeaderText = "公告";

@@ -59,25 +59,7 @@ data::Result<std::vector<CardDrawRecord>> readCardDrawRecords(const nlohmann::js
     if (!list.is_array()) {
         return data::fail("cardDrawInfo: not a list");
     }
-    std::vector<CardDrawRecord> out;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto& entry = list[i];
-        const auto type = entry.is_object() && entry.contains("type") ? data::numberOf(entry["type"]) : std::nullopt;
-        if (!type) {
-            return data::fail("cardDrawInfo " + std::to_string(i) + ": type is missing or not a number");
-        }
-        CardDrawRecord record;
-        record.type = static_cast<long long>(*type);
-        if (entry.contains("commitTime")) {
-            const auto time = data::numberOf(entry["commitTime"]);
-            if (!time) {
-                return data::fail("cardDrawInfo " + std::to_string(i) + ": commitTime is not a number");
-            }
-            record.commitTime = *time;
-        }
-        out.push_back(record);
-    }
-    return out;
+    return data::listFromJson<CardDrawRecord>(list, "cardDrawInfo");
 }
 
 ShopBadgeScan MakeshopTips(host::Node* bottomBar, const ShopBadgeInputs& inputs)

@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "data/json_record.h"
 #include "data/value.h"
 #include "host/engine/node.h"
 
@@ -19,11 +21,20 @@ inline constexpr int kShopButtonEntry = 5;
 
 // One record of the draw-info reply (`cardDrawInfo`).
 struct CardDrawRecord {
+    static constexpr std::string_view kJsonName = "cardDraw";
     long long type = 0;
     double commitTime = 0; // milliseconds
+
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v.require("type");
+        v("type", s.type);
+        v("commitTime", s.commitTime);
+    }
 };
-// The records as the reply holds them; a record without a numeric `type` is an error naming it.
-// A missing `commitTime` reads as 0.
+// The records as the reply holds them (nothing: none); a record without a whole `type` or with a
+// `commitTime` that is no number is an error naming it. A missing `commitTime` reads as 0.
 data::Result<std::vector<CardDrawRecord>> readCardDrawRecords(const nlohmann::json& list);
 
 struct ShopBadgeInputs {

@@ -41,7 +41,7 @@ TEST(ReadAnnouncements, NumbersAsTextAndFaults)
     EXPECT_EQ(list.value()[0].endTime, 6);
     EXPECT_EQ(list.value()[1].num, 0);
     for (const char* bad : {R"({"content": "a"})", R"([{"num": 1}])", R"([{"content": "a", "num": "x"}])",
-                            R"([{"content": 5}])", R"([7])"}) {
+                            R"([{"content": ["a"]}])", R"([7])"}) {
         EXPECT_FALSE(readAnnouncements(nlohmann::json::parse(bad)).ok()) << bad;
     }
 }

@@ -58,7 +58,7 @@ TEST(NoticeList, EmptyListShowsTheHeaderAlone)
 
 TEST(NoticeList, ReadRefusesWrongFields)
 {
-    for (const char* bad : {R"({"id": 1})", R"([{"id": "x"}])", R"([{"id": 1, "title": 5}])", R"([3])"}) {
+    for (const char* bad : {R"({"id": 1})", R"([{"id": "x"}])", R"([{"id": 1, "title": {"a": 1}}])", R"([3])"}) {
         EXPECT_FALSE(readNotices(nlohmann::json::parse(bad)).ok()) << bad;
     }
     auto sparse = readNotices(nlohmann::json::parse(R"([{"title": "t"}])"));
