@@ -19,6 +19,8 @@
 #include "app/social_share.h"
 #include "app/startup.h"
 #include "app/store_purchase_bridge.h"
+#include "ui/notice_popup.h"
+#include "ui/utils_module.h"
 
 namespace app {
 
@@ -57,6 +59,7 @@ constexpr Entry kModules[] = {
     {"equipment", nothingToRun}, // data/equipment_view.h, equipment_images.h
     {"filterWord", filterWordModule},
     {"global", globalModule},
+    {"gui_notice", ui::guiNoticeModule},
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
     {"item", nothingToRun}, // data/item_view.h, item_icons.h
@@ -69,12 +72,13 @@ constexpr Entry kModules[] = {
     // The store purchase bridge; the payment order's reply runs it (no game name of its own).
     {"storePurchase", storePurchaseModule},
     {"translate", translateModule},
+    {"unlock", ui::unlockModule},
+    {"utils", ui::utilsModule},
     // Stand-in login module until the login screens are built.
     {"win01b", win01bStandInModule},
 };
 
-// Named by the start-up lists (startup.h), built by later work: data and texts (unlock,
-// formatStr), shared utilities (utils) and
+// Named by the start-up lists (startup.h), built by later work: data and texts (formatStr) and
 // the deferred screens and battle modules. Sorted by name (byte order).
 // One name a line, so that each module that lands removes only its own line.
 // clang-format off
@@ -102,8 +106,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "multiModelRoom",
     "netCbtProcedure",
     "popAward",
-    "unlock",
-    "utils",
     "win02a",
     "win04b",
     "win08a",

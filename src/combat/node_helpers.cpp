@@ -43,16 +43,4 @@ void setSpriteFile(host::TextureCache& textures, host::Node* node, const std::st
     }
 }
 
-host::Node* childByTags(host::Node* from, std::initializer_list<int> tags)
-{
-    host::Node* at = from;
-    for (int tag : tags) {
-        if (at == nullptr) {
-            return nullptr;
-        }
-        at = at->getChildByTag(tag).get();
-    }
-    return at;
-}
-
 } // namespace combat

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/engine/node.h"
+#include "host/engine/node_path.h"
 #include "host/engine/texture.h"
 
 namespace combat {
@@ -17,6 +18,6 @@ std::string labelText(const host::Node* node);
 // Shows a picture file on a sprite; nothing for a node that is no sprite.
 void setSpriteFile(host::TextureCache& textures, host::Node* node, const std::string& file);
 // The node reached from `from` by child tags in turn; null when a step is missing.
-host::Node* childByTags(host::Node* from, std::initializer_list<int> tags);
+using host::childByTags;
 
 } // namespace combat

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/table_utils.h"
+
 namespace data {
 
 using nlohmann::json;
@@ -258,13 +260,7 @@ void applyCards(Win01bData& s, const Delta& d)
 void applyItems(Win01bData& s, const Delta& d)
 {
     if (d.holdItems) {
-        std::map<long long, HeldItem> items;
-        for (const auto& item : *d.holdItems) {
-            if (item.num > 0) {
-                items.insert_or_assign(item.id, item);
-            }
-        }
-        s.playerHoldItemInfo = std::move(items);
+        s.playerHoldItemInfo = copyTable(*d.holdItems);
         s.itemsize = static_cast<long long>(d.holdItems->size());
     }
     if (d.addedItems) {

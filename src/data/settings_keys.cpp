@@ -30,6 +30,9 @@ constexpr SettingKey kKeys[] = {
     kShareGoogleClientId,
     kShareGoogleClientSecret,
     kShareGoogleRedirectUri,
+    kMModelState,
+    kMModelHost,
+    kMModelPort,
 };
 
 void check(const SettingKey& key, SettingType type, SettingStore store)

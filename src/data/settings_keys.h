@@ -58,6 +58,13 @@ inline constexpr SettingKey kPassword{"Password", SettingType::Text, "", Setting
 inline constexpr SettingKey kAccessToken{"accessToken", SettingType::Text, "", SettingStore::Protected};
 inline constexpr SettingKey kLoginKey{"key", SettingType::Text, "", SettingStore::Protected};
 
+// Per player: the key is the name followed by the player's user id ("MModelState10001"). The
+// team mode's saved state: 0 none, 11 in a room, 21 starting or fighting a team battle; the team
+// server it was on.
+inline constexpr SettingKey kMModelState{"MModelState", SettingType::Integer, "0", SettingStore::Plain};
+inline constexpr SettingKey kMModelHost{"MModelHost", SettingType::Text, "", SettingStore::Plain};
+inline constexpr SettingKey kMModelPort{"MModelPort", SettingType::Integer, "0", SettingStore::Plain};
+
 // Every key above.
 std::span<const SettingKey> settingKeys();
 const SettingKey* findSettingKey(std::string_view key);

@@ -86,6 +86,8 @@ struct Win01bData {
     std::map<long long, HeldItem> playerHoldItemInfo;
     long long itemsize = 0;
     std::map<long long, HeldStone> playerHoldStoneInfo;
+    // The top campaign mission reached (`missionInfo`); the campaign's replies fill it.
+    std::optional<long long> missionInfo;
 
     // The tutorial step reached, or nothing before the first player record.
     std::optional<long long> guideStep() const

@@ -24,6 +24,17 @@ const std::set<std::string> kNotYetBuilt = {
     "TT_Test03",
     "TT_Test04",
     "TTmenumailPageSelectorTarget", // battle: tutorial board
+    // The shared bars' buttons: the home module's actions.
+    "TTmenuhomepageSelector01_01",
+    "TTmenuhomepageSelector01_02",
+    "TTmenuhomepageSelector01_03",
+    "TTmenuhomepageSelector01_04",
+    "TTmenuhomepageSelector01_05",
+    "TTmenuhomepageSelector01_06",
+    "TTmenuhomepageSelector_playerInfo",
+    "TTmenuhomepageSelector_BuyPower",
+    "TTmenuhomepageSelector_Addbattle",
+    "RoleAttributeDescriptionCallback",
 };
 
 std::vector<std::string> layoutNames()

@@ -13,6 +13,8 @@
 #include "host/backend/sdl/sdl_backend.h"
 #include "host/backend/sdl/sdl_test_support.h"
 #include "screenshot_test_support.h"
+#include "ui/notice_popup.h"
+#include "ui/shared_bars_app.h"
 
 namespace {
 
@@ -50,6 +52,27 @@ void connecting(apptest::AppHarness& h)
     app::connectionMask(h.app(), true);
 }
 
+// The shared bars on a screen layer with their two areas, and the notice pop-up over them.
+void bars(apptest::AppHarness& h)
+{
+    auto layer = host::Node::create();
+    layer->addChild(host::Node::create(), 0, ui::kTopAreaTag);
+    layer->addChild(host::Node::create(), 0, ui::kBottomAreaTag);
+    h.director().runningScene()->addChild(layer, 5);
+    ui::addTopAndDownCCB(h.app(), *layer);
+    ui::RunButtonActCallBack(*layer, 1);
+}
+
+void notice(apptest::AppHarness& h)
+{
+    bars(h);
+    h.app().modules().exec("gui_notice");
+    h.app().state<ui::SharedBarsState>().msgNoticeInfo =
+        std::vector<ui::Notice>{{1, "维护", "服务器每周二早上六点例行维护，维护期间无法登录。"},
+                                {2, "活动", "新手七日活动已开启，每天登录即可领取奖励。"}};
+    ui::noticeInit(h.app());
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -74,15 +97,15 @@ TEST_P(Screenshots, ScreenIsDrawnInTheGeneratedStyle)
     screenshot_test::checkScreenshot(screen.name, shot, h.app().engine().textures);
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltScreens, Screenshots,
-                         ::testing::Values(Screen{"Mainpage_Login", {640, 960}, {}},
-                                           // Taller and wider devices show the border strips beside the design area.
-                                           Screen{"Mainpage_Login_640x1136", {640, 1136}, {}},
-                                           Screen{"Mainpage_Login_768x1024", {768, 1024}, {}},
-                                           Screen{"Popup_001", {640, 960}, popup},
-                                           Screen{"Gui_reconnect", {640, 960}, reconnect},
-                                           Screen{"Hint001", {640, 960}, tip},
-                                           Screen{"loading", {640, 960}, connecting}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    BuiltScreens, Screenshots,
+    ::testing::Values(Screen{"Mainpage_Login", {640, 960}, {}},
+                      // Taller and wider devices show the border strips beside the design area.
+                      Screen{"Mainpage_Login_640x1136", {640, 1136}, {}},
+                      Screen{"Mainpage_Login_768x1024", {768, 1024}, {}}, Screen{"Popup_001", {640, 960}, popup},
+                      Screen{"Gui_reconnect", {640, 960}, reconnect}, Screen{"Hint001", {640, 960}, tip},
+                      Screen{"loading", {640, 960}, connecting}, Screen{"Gui01_bars", {640, 960}, bars},
+                      Screen{"Gui_notice", {640, 960}, notice}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -126,6 +126,11 @@ struct LayoutInstance {
     std::map<std::string, NodePtr> nodesById;
 };
 
+// A node of this type is another layout, built in place ("layout": its name) with its own
+// animation manager on its root; the node's own fields and children apply to that root.
+inline constexpr const char* kLayoutFileType = "LayoutFile";
+inline constexpr int kMaxLayoutNesting = 8;
+
 class LayoutReader {
 public:
     // Layouts live in `directory` as NAME.json.
@@ -154,8 +159,12 @@ private:
                                                  LayoutBinder& binder,
                                                  std::vector<std::pair<NodePtr, std::string>>& methods);
 
+    std::variant<NodePtr, LayoutError> buildLayoutFile(const nlohmann::json& j, const NodeBuildContext& ctx,
+                                                       LayoutBinder& binder);
+
     std::filesystem::path directory_;
     EngineServices* services_;
+    int nesting_ = 0;
     std::map<std::string, NodeFactory> factories_;
     std::map<std::string, std::shared_ptr<const LayoutDocument>> cache_;
     std::optional<LayoutError> lastError_;

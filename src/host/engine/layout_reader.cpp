@@ -368,11 +368,16 @@ std::variant<NodePtr, LayoutError> LayoutReader::buildNode(const LayoutDocument&
         return ctx.error("type", "expected a node type");
     }
     const std::string type = j["type"].get<std::string>();
-    auto factory = factories_.find(type);
-    if (factory == factories_.end()) {
-        return ctx.error("type", "unknown node type \"" + type + "\"");
+    std::variant<NodePtr, LayoutError> made;
+    if (type == kLayoutFileType) {
+        made = buildLayoutFile(j, ctx, binder);
+    } else {
+        auto factory = factories_.find(type);
+        if (factory == factories_.end()) {
+            return ctx.error("type", "unknown node type \"" + type + "\"");
+        }
+        made = factory->second(j, ctx);
     }
-    auto made = factory->second(j, ctx);
     if (auto* e = std::get_if<LayoutError>(&made)) {
         return *e;
     }
@@ -417,6 +422,26 @@ std::variant<NodePtr, LayoutError> LayoutReader::buildNode(const LayoutDocument&
         methods.emplace_back(node, j["handler"].get<std::string>());
     }
     return node;
+}
+
+std::variant<NodePtr, LayoutError> LayoutReader::buildLayoutFile(const json& j, const NodeBuildContext& ctx,
+                                                                 LayoutBinder& binder)
+{
+    if (!j.contains("layout") || !j["layout"].is_string()) {
+        return ctx.error("layout", "expected the name of a layout");
+    }
+    if (nesting_ >= kMaxLayoutNesting) {
+        return ctx.error("layout", "layouts nested deeper than " + std::to_string(kMaxLayoutNesting));
+    }
+    const std::string name = j["layout"].get<std::string>();
+    ++nesting_;
+    auto nested = build(name, nullptr, binder);
+    --nesting_;
+    if (!nested) {
+        const std::string why = lastError_ ? lastError_->text() : "no such layout";
+        return ctx.error("layout", "\"" + name + "\" does not build: " + why);
+    }
+    return nested->root;
 }
 
 std::optional<LayoutInstance> LayoutReader::build(const std::string& name, Node* owner, LayoutBinder& binder)

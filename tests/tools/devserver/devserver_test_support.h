@@ -14,6 +14,10 @@
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
 #include "devserver/frame.h"
 
 namespace devserver::test {
@@ -30,6 +34,20 @@ inline std::string shippedFixtures()
 inline std::string shippedTypeTable()
 {
     return std::filesystem::path(shippedFixtures()).parent_path().string() + "/PdlMsgType.json";
+}
+
+// A form POST to a loopback server and its JSON reply; a failure of the test when none comes.
+inline nlohmann::json postForm(int port, const std::string& path, const std::string& body)
+{
+    httplib::Client cli("127.0.0.1", port);
+    cli.set_connection_timeout(5);
+    cli.set_read_timeout(5);
+    auto res = cli.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+    if (!res) {
+        ADD_FAILURE() << "no reply from " << path;
+        return {};
+    }
+    return nlohmann::json::parse(res->body);
 }
 
 // A fresh folder under the system's temporary folder, removed with the object.

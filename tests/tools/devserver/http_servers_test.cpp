@@ -30,18 +30,7 @@ protected:
         ports = *started;
     }
 
-    json post(int port, const std::string& path, const std::string& body)
-    {
-        httplib::Client cli("127.0.0.1", port);
-        cli.set_connection_timeout(5);
-        cli.set_read_timeout(5);
-        auto res = cli.Post(path.c_str(), body, "application/x-www-form-urlencoded");
-        if (!res) {
-            ADD_FAILURE() << "no reply from " << path;
-            return {};
-        }
-        return json::parse(res->body);
-    }
+    json post(int port, const std::string& path, const std::string& body) { return test::postForm(port, path, body); }
 
     json platform(const std::string& path, const std::string& body)
     {

@@ -1,0 +1,69 @@
+#include "data/unlock_locks.h"
+
+#include <string>
+
+#include "data/win01b_data.h"
+#include "host/engine/node_path.h"
+#include "host/engine/sprite.h"
+
+namespace data {
+
+host::NodePtr addPadlock(const GateContext& context, host::EngineServices& engine, host::Node* picture, Gate gate,
+                         host::Vec2 offset)
+{
+    if (picture == nullptr || !isGateLocked(context, gate)) {
+        return nullptr;
+    }
+    auto padlock = host::Sprite::create(engine.textures, std::string(COMMON_NOTPLIST_SOURCE_PATH) + "icon_1453.png");
+    const host::Size size = picture->getContentSize();
+    padlock->setPosition(size.width + offset.x, size.height + offset.y);
+    picture->addChild(padlock, kPadlockZOrder, kPadlockTag);
+    return padlock;
+}
+
+void mainInterfaceAddLock(const GateContext& context, host::EngineServices& engine, host::Node& homeLayer)
+{
+    (void)engine.spriteFrames.addSpriteFramesWithFile(kHomeSheet);
+    struct Lock {
+        Gate gate;
+        host::Node* picture;
+        host::Vec2 offset;
+    };
+    const Lock locks[] = {
+        {Gate::Activity, host::childByTags(&homeLayer, {1, 1, 999, 2}), {-30, -25}},
+        {Gate::ActivityMission, host::childByTags(&homeLayer, {3, 1, 999, 8}), {-30, -30}},
+        {Gate::Arena, host::childByTags(&homeLayer, {3, 1, 999, 9}), {-30, -30}},
+        {Gate::GroupMission, host::childByTags(&homeLayer, {3, 1, 999, 7}), {-30, -30}},
+        {Gate::RandomStore, host::childByTags(&homeLayer, {1, 1, 999, 1}), {-30, -25}},
+    };
+    for (const auto& lock : locks) {
+        if (lock.picture == nullptr || !isGateLocked(context, lock.gate)) {
+            continue;
+        }
+        lock.picture->setVisible(true);
+        if (auto* sprite = dynamic_cast<host::Sprite*>(lock.picture)) {
+            sprite->setGrey(true);
+        }
+        addPadlock(context, engine, lock.picture, lock.gate, lock.offset);
+    }
+}
+
+void equipmentAddLock(const GateContext& context, host::EngineServices& engine, host::Node* node)
+{
+    addPadlock(context, engine, host::childByTags(node, {1, 1}), Gate::Equipment, {-30, -31});
+}
+
+void topoAddLock(const GateContext& context, host::EngineServices& engine, host::Node& layer)
+{
+    addPadlock(context, engine, host::childByTags(&layer, {3, 80, 80, 2}), Gate::Strengthen, {-30, -30});
+}
+
+void sweepAddLock(const GateContext& context, host::EngineServices& engine, host::Node& layer, bool tenSweep)
+{
+    addPadlock(context, engine, host::childByTags(&layer, {1, 2, 1}), Gate::SweepOnce, {-32, -32});
+    if (!tenSweep) {
+        addPadlock(context, engine, host::childByTags(&layer, {1, 2, 2}), Gate::SweepTentimes, {-32, -32});
+    }
+}
+
+} // namespace data

@@ -1,0 +1,61 @@
+// The links' requests, the guide-step update and the stamina refresh over real loopback HTTP to
+// the dev server: each reply reaches the handler of its request type.
+
+#include <gtest/gtest.h>
+
+#include "app/loopback_test_support.h"
+#include "app/server_time.h"
+#include "app/win01b_data.h"
+#include "ui/guide_step.h"
+#include "ui/links.h"
+#include "ui/shared_bars_app.h"
+
+namespace ui {
+namespace {
+
+struct LinksOnTheDevServer : apptest::LoopbackTest {
+    void SetUp() override
+    {
+        LoopbackTest::SetUp();
+        for (const char* module : {"translate", "utils", "unlock"}) {
+            app->modules().exec(module);
+        }
+        logIn();
+        auto& store = app->state<app::Win01bData>();
+        store.playerInfo = data::PlayerInfo{};
+        store.playerInfo->userId = 10001; // the seeded role: its replies are not dropped
+        store.playerInfo->userId_Str = "10001";
+        store.playerInfo->level = 30;
+        store.playerInfo->power = 10;
+        store.playerInfo->powerMax = 60;
+    }
+};
+
+TEST_F(LinksOnTheDevServer, RepliesReachTheirHandlers)
+{
+    auto& handlers = app->state<app::SceneFuc>();
+    nlohmann::json market, secret, guide, stamina;
+    handlers.on<GetMarketInfo>([&](const nlohmann::json& r) { market = r; });
+    handlers.on<GetSecretInfo>([&](const nlohmann::json& r) { secret = r; });
+    handlers.on<UpdateGuideStep<4>>([&](const nlohmann::json& r) { guide = r; });
+    handlers.on<GetMiniInfo>([&](const nlohmann::json& r) { stamina = r; });
+
+    linkToPage(*app, 31);
+    ASSERT_TRUE(waitFor([&] { return !market.is_null(); })) << dump();
+    EXPECT_TRUE(market["marketInfo"].is_array());
+    linkToPage(*app, 22);
+    ASSERT_TRUE(waitFor([&] { return !secret.is_null(); })) << dump();
+    EXPECT_TRUE(secret["marketSecretInfo"].is_array());
+    updateGuideStep(*app, 5, "homeScene");
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->guideStep, 5);
+    ASSERT_TRUE(waitFor([&] { return !guide.is_null(); })) << dump();
+
+    // The stamina point is due: the silent refresh goes at once and comes back.
+    app->state<app::Win01bData>().playerInfo->recentRisePower = 0;
+    RecentRisePower(*app);
+    ASSERT_TRUE(waitFor([&] { return !stamina.is_null(); })) << dump();
+    EXPECT_EQ(stamina["playerMiniInfo"]["powerMax"], 60);
+}
+
+} // namespace
+} // namespace ui
