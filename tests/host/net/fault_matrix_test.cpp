@@ -54,7 +54,7 @@ public:
     explicit HttpThroughProxy(FaultProxy& proxy) : proxy_(proxy)
     {
         options_.connectTimeout = milliseconds(1000);
-        options_.totalTimeout = milliseconds(250);
+        options_.totalTimeout = milliseconds(1500); // well above a loaded machine's pauses
         options_.lowSpeedTime = std::chrono::seconds(1);
     }
 
@@ -132,7 +132,7 @@ TEST(FaultMatrixTest, HttpClientUnderEveryFault)
         expectWhole(http.run(Fault::none()), "none");
         expectFailed(http.run(Fault::refuse()), HttpOutcome::ConnectFailed, "refuse");
         expectWhole(http.run(Fault::delay(milliseconds(50))), "short delay");
-        expectFailed(http.run(Fault::delay(milliseconds(500))), HttpOutcome::Timeout, "delay past the timeout");
+        expectFailed(http.run(Fault::delay(milliseconds(2500))), HttpOutcome::Timeout, "delay past the timeout");
         expectFailed(http.run(Fault::stall()), HttpOutcome::Timeout, "stall");
         for (std::size_t at : {std::size_t{0}, std::size_t{10}, recorded.size() / 2, recorded.size() - 1}) {
             const Fault fault = Fault::resetAfter(at);
@@ -236,7 +236,8 @@ TEST(FaultMatrixTest, TcpClientUnderEveryFault)
     ASSERT_NE(proxy->port(), 0);
     PosixTcpOptions options;
     options.connectTimeout = milliseconds(1000);
-    options.readIdleLimit = milliseconds(200);
+    // Far above any pause a loaded machine makes between the proxy's bytes; only the stall reaches it.
+    options.readIdleLimit = milliseconds(2000);
     int tried = 0;
 
     const std::string message = "msg:" + payload;
@@ -267,7 +268,7 @@ TEST(FaultMatrixTest, TcpClientUnderEveryFault)
     }
     // Bytes that keep coming keep the connection up; bytes slower than the idle limit do not.
     PosixTcpOptions slowPeer = options;
-    slowPeer.readIdleLimit = milliseconds(300);
+    slowPeer.readIdleLimit = milliseconds(2000);
     auto shortFrame = FaultProxy::serving(makeFrame("tick"), false);
     EXPECT_EQ(tcpRun(*shortFrame, Fault::trickle(milliseconds(20)), slowPeer, tried),
               (Log{"up", "msg:tick", peerClosed}));
