@@ -13,6 +13,7 @@
 #include "app/login_stand_in.h"
 #include "app/reply_router.h"
 #include "app/startup.h"
+#include "ui/pop_award.h"
 
 namespace app {
 
@@ -52,6 +53,7 @@ constexpr Entry kModules[] = {
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
     {"item", nothingToRun}, // data/item_view.h, item_icons.h
+    {"popAward", ui::popAwardModule},
     {"repository", repositoryModule},
     {"scene", sceneModule},
     {"translate", translateModule},

@@ -1,0 +1,124 @@
+#include "ui/ui_services.h"
+
+#include "app/application.h"
+#include "app/data_modules.h"
+#include "app/layout_binding.h"
+#include "app/scene_table.h"
+#include "app/screen_adapt.h"
+#include "app/tips.h"
+#include "app/win01b_data.h"
+
+namespace ui {
+
+const data::Repository& repository(app::App& app)
+{
+    return app.state<app::RepositoryState>().repository;
+}
+
+const data::TranslateTable& texts(app::App& app)
+{
+    return app.state<data::TranslateTable>();
+}
+
+data::Win01bData& store(app::App& app)
+{
+    return app.state<data::Win01bData>();
+}
+
+host::EngineServices& engine(app::App& app)
+{
+    return app.engine();
+}
+
+data::ViewTrace viewTrace(app::App& app)
+{
+    app::App* a = &app;
+    return data::ViewTrace{[a](const std::string& line) { a->debug().echo(line); }, app.debug().enabled()};
+}
+
+host::Scene* runningScene(app::App& app)
+{
+    return app.director().runningScene().get();
+}
+
+void playInterfaceSound(app::App& app, int position)
+{
+    if (auto path = store(app).Music_Table.path("interface", static_cast<std::size_t>(position))) {
+        app.audio().playEffect(*path);
+    }
+}
+
+std::optional<host::LayoutInstance> readLayout(app::App& app, const std::string& name, host::Node* owner)
+{
+    return app::buildLayout(app, name, owner);
+}
+
+void setHandler(app::App& app, const std::string& name, host::NamedHandler fn)
+{
+    app.handlers().set(name, std::move(fn));
+}
+
+void tip(app::App& app, const std::string& text)
+{
+    app::showTips(app, nullptr, text);
+}
+
+void addPlist(app::App& app, const std::string& sheet)
+{
+    app::addPlistByName(app, sheet);
+}
+
+host::ScenePtr sceneOrRunning(app::App& app, const std::string& key)
+{
+    if (auto scene = app.state<app::SceneTable>().scene(key)) {
+        return scene;
+    }
+    return app.director().runningScene();
+}
+
+bool& sceneChanging(app::App& app)
+{
+    return app.state<app::SceneTable>().bChanging;
+}
+
+std::shared_ptr<host::TableView> createListView(app::App& app, host::Size viewSize, host::ScrollDirection direction,
+                                                host::TableView::DataSource source, host::Size cellSize)
+{
+    const host::Vec2 f = app::listViewFactors(app.state<app::ScreenAdaptTable>());
+    return host::TableView::create({viewSize.width * f.x, viewSize.height * f.y}, std::move(source), cellSize,
+                                   direction);
+}
+
+void freshGuider(app::App& app, const std::string& guide, const std::string& step, host::Node* scene)
+{
+    // The guide module is not built yet: the step is traced so that its callers can be followed.
+    app.debug().echo("freshGuider " + guide + " " + step + (scene != nullptr ? " on " + scene->getName() : ""));
+}
+
+host::ScenePtr pushLayoutScene(app::App& app, const std::string& layout, const std::string& key)
+{
+    auto scene = app::buildLayoutScene(app, layout);
+    if (!scene) {
+        return nullptr;
+    }
+    app.state<app::SceneTable>().set(key, scene);
+    app.director().pushScene(scene);
+    app::sceneNewReplaceAdpat(app, scene.get());
+    return scene;
+}
+
+bool openCardDetail(app::App& app, long long id, int mode, const std::optional<nlohmann::json>& extra)
+{
+    (void)extra;
+    app.debug().echo("win08a_init " + std::to_string(id) + " " + std::to_string(mode) + ": module not built yet");
+    return false;
+}
+
+bool showEquipDetailsLayer(app::App& app, const data::EquipView& view, bool standAlone)
+{
+    (void)standAlone;
+    app.debug().echo("showDetailsLayer " + std::to_string(view.EquipCode) + ": module not built yet");
+    return false;
+}
+
+} // namespace ui

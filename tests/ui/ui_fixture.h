@@ -1,0 +1,75 @@
+#pragma once
+// A fresh headless application per test with the sample tables and the texts loaded and an empty
+// scene running, for the shared windows.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "app/data_modules.h"
+#include "app/win01b_data.h"
+#include "app/app_fixture.h"
+#include "host/backend/headless/test_driver.h"
+#include "host/engine/audio_recording.h"
+#include "data/translate.h"
+#include "host/engine/label.h"
+#include "host/engine/layer.h"
+
+namespace uitest {
+
+class UiTest : public ::testing::Test {
+protected:
+    explicit UiTest(std::map<std::string, nlohmann::json> extraLayouts = {})
+        : harness(options(std::move(extraLayouts))), driver(harness.backend())
+    {
+        app::translateModule(harness.app());
+        app::repositoryModule(harness.app());
+        auto& repo = harness.app().state<app::RepositoryState>().repository;
+        if (auto refused = repo.load()) {
+            ADD_FAILURE() << *refused;
+        }
+        harness.runUntil([&repo] { return repo.loadFinished(); }, 500);
+        scene = host::Scene::create();
+        harness.director().runWithScene(scene);
+        harness.frames(1);
+    }
+
+    app::App& app() { return harness.app(); }
+    data::Win01bData& store() { return harness.app().state<data::Win01bData>(); }
+
+    // The label texts under a node, depth first.
+    static std::vector<std::string> labelTexts(host::Node& root)
+    {
+        std::vector<std::string> out;
+        host::forEachDescendant(root, [&out](host::Node& n) {
+            if (auto* label = dynamic_cast<host::LabelTTF*>(&n); label != nullptr && n.isVisibleInTree()) {
+                out.push_back(label->getString());
+            }
+            if (auto* atlas = dynamic_cast<host::LabelAtlas*>(&n); atlas != nullptr && n.isVisibleInTree()) {
+                out.push_back(atlas->getString());
+            }
+        });
+        return out;
+    }
+    static bool has(const std::vector<std::string>& texts, const std::string& text)
+    {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    apptest::AppHarness harness;
+    host::TestDriver driver;
+    host::ScenePtr scene;
+
+private:
+    static apptest::HarnessOptions options(std::map<std::string, nlohmann::json> extra)
+    {
+        apptest::HarnessOptions o;
+        o.frameSize = {320, 480};
+        o.debug = 1;
+        o.extraLayouts = std::move(extra);
+        return o;
+    }
+};
+
+} // namespace uitest
