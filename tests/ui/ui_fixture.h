@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -23,6 +24,11 @@ protected:
     explicit UiTest(std::map<std::string, nlohmann::json> extraLayouts = {})
         : harness(options(std::move(extraLayouts))), driver(harness.backend())
     {
+        // A private resource folder (extra layouts) gets the sample tables too.
+        const auto res = harness.app().options().resDir;
+        if (!std::filesystem::exists(res / "data")) {
+            std::filesystem::copy(std::filesystem::path(BALL_SOURCE_DIR) / "res" / "data", res / "data");
+        }
         app::translateModule(harness.app());
         app::repositoryModule(harness.app());
         auto& repo = harness.app().state<app::RepositoryState>().repository;
@@ -55,6 +61,17 @@ protected:
     static bool has(const std::vector<std::string>& texts, const std::string& text)
     {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    // Whether a debug line holds the text (the picture lookups name what they asked for).
+    bool traced(const std::string& part) const
+    {
+        for (const auto& line : harness.debugLines()) {
+            if (line.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
     }
 
     apptest::AppHarness harness;
