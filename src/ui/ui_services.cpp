@@ -107,6 +107,12 @@ host::ScenePtr pushLayoutScene(app::App& app, const std::string& layout, const s
     return scene;
 }
 
+long long* homeGuideStep(app::App& app)
+{
+    (void)app;
+    return nullptr;
+}
+
 bool openCardDetail(app::App& app, long long id, int mode, const std::optional<nlohmann::json>& extra)
 {
     (void)extra;

@@ -58,6 +58,8 @@ void freshGuider(app::App& app, const std::string& guide, const std::string& ste
 // Builds the scene of a layout, stores it under `key` in the scene table, pushes it over the
 // running scene and adapts it to the screen. Null when the layout does not build.
 host::ScenePtr pushLayoutScene(app::App& app, const std::string& layout, const std::string& key);
+// `guideStep` of the home hub's table (`win02aTable`); null while the home hub is not built.
+long long* homeGuideStep(app::App& app);
 // Screens of other modules that the shared windows open. Each answers whether it ran: the card
 // detail screen's opener (`win08a_init`, which clears `bChanging`) and the equipment detail layer
 // (`showDetailsLayer`).
