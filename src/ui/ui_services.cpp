@@ -7,6 +7,7 @@
 #include "app/screen_adapt.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
+#include "host/engine/scale9_sprite.h"
 
 namespace ui {
 
@@ -89,6 +90,41 @@ std::shared_ptr<host::TableView> createListView(app::App& app, host::Size viewSi
                                    direction);
 }
 
+void addScrollIndicator(app::App& app, host::ScrollView& view, host::Size size)
+{
+    auto bar = host::Scale9Sprite::create(app.engine().textures,
+                                          std::string(data::COMMON_NOTPLIST_SOURCE_PATH) + "pnl_141.png",
+                                          host::Rect{1, 1, size.width - 2, size.height - 2});
+    bar->setPreferredSize(size);
+    view.setScrollIndicator(bar);
+}
+
+void disableItemFor(host::MenuItem& item, double seconds)
+{
+    item.setEnabled(false);
+    std::weak_ptr<host::MenuItem> weak = std::static_pointer_cast<host::MenuItem>(item.shared_from_this());
+    item.scheduleOnce(
+        [weak](double) {
+            if (auto i = weak.lock()) {
+                i->setEnabled(true);
+            }
+        },
+        seconds);
+}
+
+void disableMenuFor(host::Menu& menu, double seconds)
+{
+    menu.setEnabled(false);
+    std::weak_ptr<host::Menu> weak = std::static_pointer_cast<host::Menu>(menu.shared_from_this());
+    menu.scheduleOnce(
+        [weak](double) {
+            if (auto m = weak.lock()) {
+                m->setEnabled(true);
+            }
+        },
+        seconds);
+}
+
 void freshGuider(app::App& app, const std::string& guide, const std::string& step, host::Node* scene)
 {
     // The guide module is not built yet: the step is traced so that its callers can be followed.
@@ -111,6 +147,17 @@ long long* homeGuideStep(app::App& app)
 {
     (void)app;
     return nullptr;
+}
+
+std::string currentLineupLetter(app::App& app)
+{
+    (void)app;
+    return "a";
+}
+
+void linkToPage(app::App& app, long long linkId)
+{
+    app.debug().echo("linkToPage " + std::to_string(linkId) + ": module not built yet");
 }
 
 bool openCardDetail(app::App& app, long long id, int mode, const std::optional<nlohmann::json>& extra)

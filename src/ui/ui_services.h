@@ -14,6 +14,7 @@
 #include "data/win01b_data.h"
 #include "host/engine/engine_services.h"
 #include "host/engine/layout.h"
+#include "host/engine/menu.h"
 #include "host/engine/node.h"
 #include "host/engine/table_view.h"
 
@@ -52,6 +53,11 @@ bool& sceneChanging(app::App& app);
 // A list view with the screen adaptation's list factors applied to its view size.
 std::shared_ptr<host::TableView> createListView(app::App& app, host::Size viewSize, host::ScrollDirection direction,
                                                 host::TableView::DataSource source, host::Size cellSize);
+// The scroll indicator of the lists: the nine-slice "pnl_141.png" (insets 1) at the given size.
+void addScrollIndicator(app::App& app, host::ScrollView& view, host::Size size);
+// Button guards: the item (or menu) is disabled and enabled again after `seconds`.
+void disableItemFor(host::MenuItem& item, double seconds);
+void disableMenuFor(host::Menu& menu, double seconds);
 // The tutorial's `freshGuider`: shows a step of a guide on a scene (the guide module's own).
 void freshGuider(app::App& app, const std::string& guide, const std::string& step, host::Node* scene);
 
@@ -60,6 +66,10 @@ void freshGuider(app::App& app, const std::string& guide, const std::string& ste
 host::ScenePtr pushLayoutScene(app::App& app, const std::string& layout, const std::string& key);
 // `guideStep` of the home hub's table (`win02aTable`); null while the home hub is not built.
 long long* homeGuideStep(app::App& app);
+// The letter "a" to "e" of the home hub's current line-up ("a" while the home hub is not built).
+std::string currentLineupLetter(app::App& app);
+// `linkToPage`: moves the player to the screen of a link id (the navigation links' own).
+void linkToPage(app::App& app, long long linkId);
 // Screens of other modules that the shared windows open. Each answers whether it ran: the card
 // detail screen's opener (`win08a_init`, which clears `bChanging`) and the equipment detail layer
 // (`showDetailsLayer`).
