@@ -5,6 +5,7 @@
 #include "app/layout_binding.h"
 #include "app/scene_table.h"
 #include "app/screen_adapt.h"
+#include "app/server_time.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
 #include "host/engine/scale9_sprite.h"
@@ -158,6 +159,39 @@ std::string currentLineupLetter(app::App& app)
 void linkToPage(app::App& app, long long linkId)
 {
     app.debug().echo("linkToPage " + std::to_string(linkId) + ": module not built yet");
+}
+
+long long serverSeconds(app::App& app)
+{
+    return app::getServerTime(app);
+}
+
+std::optional<host::native::LocalTime> localTimeOf(app::App& app, long long seconds)
+{
+    return app.native().clock().localTimeAt(seconds * 1000);
+}
+
+std::vector<std::string> activityCodes(app::App& app)
+{
+    (void)app;
+    return {};
+}
+
+bool featureGateOpen(app::App& app, const std::string& gate)
+{
+    // The gates are not built yet: every feature counts as open.
+    app.debug().echo(gate + ": gates not built yet; open");
+    return true;
+}
+
+void openActivityView(app::App& app, int tab)
+{
+    app.debug().echo("openActivityView " + std::to_string(tab) + ": module not built yet");
+}
+
+void openShopRecharge(app::App& app)
+{
+    app.debug().echo("gui31_init (recharge): module not built yet");
 }
 
 bool openCardDetail(app::App& app, long long id, int mode, const std::optional<nlohmann::json>& extra)

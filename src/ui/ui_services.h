@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/node.h"
 #include "host/engine/table_view.h"
+#include "host/native/wall_clock.h"
 
 namespace app {
 class App;
@@ -70,6 +72,17 @@ long long* homeGuideStep(app::App& app);
 std::string currentLineupLetter(app::App& app);
 // `linkToPage`: moves the player to the screen of a link id (the navigation links' own).
 void linkToPage(app::App& app, long long linkId);
+// The server time in seconds at the last reply, and the local time of day of a server time.
+long long serverSeconds(app::App& app);
+std::optional<host::native::LocalTime> localTimeOf(app::App& app, long long seconds);
+// The codes of the home hub's activity list (`canalActivityInfo`); empty while there is none.
+std::vector<std::string> activityCodes(app::App& app);
+// A feature gate (`firstOpenActivity`...): open, or shows its own tip and answers false.
+bool featureGateOpen(app::App& app, const std::string& gate);
+// The activities screen on a tab (`openActivityView`).
+void openActivityView(app::App& app, int tab);
+// The shop on its recharge page (`BuyGold_Flag`, then `shopScene` with `gui31_init`).
+void openShopRecharge(app::App& app);
 // Screens of other modules that the shared windows open. Each answers whether it ran: the card
 // detail screen's opener (`win08a_init`, which clears `bChanging`) and the equipment detail layer
 // (`showDetailsLayer`).
