@@ -13,6 +13,7 @@
 #include "app/login_stand_in.h"
 #include "app/reply_router.h"
 #include "app/startup.h"
+#include "ui/player_info_popup.h"
 #include "ui/pop_award.h"
 
 namespace app {
@@ -50,6 +51,7 @@ constexpr Entry kModules[] = {
     {"equipment", nothingToRun}, // data/equipment_view.h, equipment_images.h
     {"filterWord", filterWordModule},
     {"global", globalModule},
+    {"gui36", ui::gui36Module},
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
     {"item", nothingToRun}, // data/item_view.h, item_icons.h
@@ -82,13 +84,11 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui04",
     "gui06",
     "gui31",
-    "gui36",
     "gui_packet",
     "gui_randomshop",
     "gui_room_opera",
     "multiModelRoom",
     "netCbtProcedure",
-    "popAward",
     "push",
     "socialShare",
     "unlock",

@@ -160,7 +160,7 @@ void onInvite(app::App& app, host::MenuItem& button)
             return;
         }
     }
-    if (!featureGateOpen(app, "firstOpenActivity") || !featureGateOpen(app, "firstOpenInviteFriend")) {
+    if (!activitiesOpen(app) || !inviteFriendOpen(app)) {
         return;
     }
     stopPlayerInfoTimers(app);
@@ -171,7 +171,7 @@ void onFreeMeal(app::App& app, host::MenuItem& button)
 {
     press(button);
     playInterfaceSound(app, kConfirmSound);
-    if (!featureGateOpen(app, "firstOpenActivity")) {
+    if (!activitiesOpen(app)) {
         return;
     }
     stopPlayerInfoTimers(app);
@@ -196,6 +196,11 @@ void onClose(app::App& app, host::MenuItem& button)
 }
 
 } // namespace
+
+void gui36Module(app::App& app)
+{
+    app.makeState<Gui36Table>();
+}
 
 void stopPlayerInfoTimers(app::App& app)
 {

@@ -33,6 +33,8 @@ struct Gui36Table {
 
 // Opens the pop-up on the running scene, fills it and starts its countdowns.
 host::NodePtr gui36_init(app::App& app);
+// The module body: the pop-up's table.
+void gui36Module(app::App& app);
 // Stops both timers and clears `tiliLabel` (every way the pop-up goes).
 void stopPlayerInfoTimers(app::App& app);
 

@@ -297,6 +297,7 @@ void TTmenuhomepageSelectorPopAward_sure(app::App& app, int /*tag*/, host::MenuI
 
 void popAwardModule(app::App& app)
 {
+    app.makeState<PopAwardState>();
     app::App* a = &app;
     setHandler(app, kPopAwardOkHandler, [a](host::Node& sender) {
         if (auto* item = dynamic_cast<host::MenuItem*>(&sender)) {

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "data/card_images.h"
 #include "host/engine/actions.h"
+#include "host/engine/director.h"
 #include "ui/reward_look.h"
 #include "ui/ui_services.h"
 

@@ -4,6 +4,8 @@
 
 #include "app/application.h"
 #include "host/engine/actions.h"
+#include "host/engine/director.h"
+#include "host/native/native_services.h"
 #include "ui/ui_services.h"
 
 namespace ui {

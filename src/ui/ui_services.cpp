@@ -5,10 +5,15 @@
 #include "app/layout_binding.h"
 #include "app/scene_table.h"
 #include "app/screen_adapt.h"
+#include "app/scene_switch.h"
 #include "app/server_time.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
+#include "host/engine/audio.h"
+#include "host/engine/director.h"
 #include "host/engine/scale9_sprite.h"
+#include "host/native/native_services.h"
+#include "ui/ui_entries.h"
 
 namespace ui {
 
@@ -128,8 +133,7 @@ void disableMenuFor(host::Menu& menu, double seconds)
 
 void freshGuider(app::App& app, const std::string& guide, const std::string& step, host::Node* scene)
 {
-    // The guide module is not built yet: the step is traced so that its callers can be followed.
-    app.debug().echo("freshGuider " + guide + " " + step + (scene != nullptr ? " on " + scene->getName() : ""));
+    app::callEntry<FreshGuider>(app, guide, step, scene);
 }
 
 host::ScenePtr pushLayoutScene(app::App& app, const std::string& layout, const std::string& key)
@@ -146,19 +150,17 @@ host::ScenePtr pushLayoutScene(app::App& app, const std::string& layout, const s
 
 long long* homeGuideStep(app::App& app)
 {
-    (void)app;
-    return nullptr;
+    return callEntryOr<HomeGuideStep>(app, static_cast<long long*>(nullptr));
 }
 
 std::string currentLineupLetter(app::App& app)
 {
-    (void)app;
-    return "a";
+    return callEntryOr<CurrentLineupLetter>(app, std::string("a"));
 }
 
 void linkToPage(app::App& app, long long linkId)
 {
-    app.debug().echo("linkToPage " + std::to_string(linkId) + ": module not built yet");
+    app::callEntry<LinkToPage>(app, linkId);
 }
 
 long long serverSeconds(app::App& app)
@@ -173,39 +175,48 @@ std::optional<host::native::LocalTime> localTimeOf(app::App& app, long long seco
 
 std::vector<std::string> activityCodes(app::App& app)
 {
-    (void)app;
-    return {};
+    return callEntryOr<ActivityCodes>(app, std::vector<std::string>{});
 }
 
-bool featureGateOpen(app::App& app, const std::string& gate)
+bool activitiesOpen(app::App& app)
 {
-    // The gates are not built yet: every feature counts as open.
-    app.debug().echo(gate + ": gates not built yet; open");
-    return true;
+    // Until the gates are built nothing is locked.
+    return callEntryOr<FirstOpenActivity>(app, true);
+}
+
+bool inviteFriendOpen(app::App& app)
+{
+    return callEntryOr<FirstOpenInviteFriend>(app, true);
 }
 
 void openActivityView(app::App& app, int tab)
 {
-    app.debug().echo("openActivityView " + std::to_string(tab) + ": module not built yet");
+    app::callEntry<OpenActivityView>(app, tab);
 }
 
 void openShopRecharge(app::App& app)
 {
-    app.debug().echo("gui31_init (recharge): module not built yet");
+    app::callEntry<SetBuyGoldFlag>(app);
+    app.modules().exec("gui31");
+    app::SwitchOptions options;
+    options.delay = 0.2;
+    app::switchScene(app, "shopScene", options);
 }
 
 bool openCardDetail(app::App& app, long long id, int mode, const std::optional<nlohmann::json>& extra)
 {
-    (void)extra;
-    app.debug().echo("win08a_init " + std::to_string(id) + " " + std::to_string(mode) + ": module not built yet");
+    if (const auto* fn = app.entries().find<Win08aInit>()) {
+        (*fn)(id, mode, extra);
+        return true;
+    }
+    app::callEntry<Win08aInit>(app, id, mode, extra); // traced: the module is not built yet
     return false;
 }
 
 bool showEquipDetailsLayer(app::App& app, const data::EquipView& view, bool standAlone)
 {
-    (void)standAlone;
-    app.debug().echo("showDetailsLayer " + std::to_string(view.EquipCode) + ": module not built yet");
-    return false;
+    app::callEntry<ShowDetailsLayer>(app, view, standAlone);
+    return app.entries().find<ShowDetailsLayer>() != nullptr;
 }
 
 } // namespace ui

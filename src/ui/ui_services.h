@@ -77,8 +77,10 @@ long long serverSeconds(app::App& app);
 std::optional<host::native::LocalTime> localTimeOf(app::App& app, long long seconds);
 // The codes of the home hub's activity list (`canalActivityInfo`); empty while there is none.
 std::vector<std::string> activityCodes(app::App& app);
-// A feature gate (`firstOpenActivity`...): open, or shows its own tip and answers false.
-bool featureGateOpen(app::App& app, const std::string& gate);
+// The feature gates of the activities and of the invitation: open, or the gate shows its own tip
+// and answers false.
+bool activitiesOpen(app::App& app);
+bool inviteFriendOpen(app::App& app);
 // The activities screen on a tab (`openActivityView`).
 void openActivityView(app::App& app, int tab);
 // The shop on its recharge page (`BuyGold_Flag`, then `shopScene` with `gui31_init`).

@@ -3,6 +3,7 @@
 #include "app/scene_table.h"
 #include "host/engine/sprite.h"
 #include "ui/reward_cells.h"
+#include "ui/ui_entries.h"
 #include "ui/ui_services.h"
 #include "ui_fixture.h"
 
@@ -47,19 +48,34 @@ TEST_F(IconTipsTest, TargetCoversTheIconAndCarriesTheId)
 
 TEST_F(IconTipsTest, TargetWithoutHandlerOpensTheCardDetailAtTheNextTick)
 {
+    std::vector<std::pair<long long, int>> opened;
+    app().entries().define<ui::Win08aInit>([this, &opened](long long id, int mode, const std::optional<json>& extra) {
+        opened.emplace_back(id, mode);
+        EXPECT_EQ(extra, json(0));
+        app().state<app::SceneTable>().bChanging = false;
+    });
     auto menu = iconWithTarget(4004001);
     ASSERT_TRUE(driver.tapNode(target(*menu)));
     EXPECT_TRUE(app().state<app::SceneTable>().bChanging);
     EXPECT_TRUE(app().state<app::SceneTable>().has("liebiaoScene"));
+    EXPECT_TRUE(opened.empty());
     harness.frames(2);
-    EXPECT_TRUE(traced("win08a_init 4004001 11"));
+    EXPECT_EQ(opened, (std::vector<std::pair<long long, int>>{{4004001, ui::kJustTose}}));
     EXPECT_TRUE(driver.showsText("card detail"));
-    // A second tap while a change runs is refused.
+    // Taps while a change runs are refused.
     app().state<app::SceneTable>().bChanging = true;
-    harness.clearLines();
     ui::showCardDetail(app(), 4004001, json(0));
     harness.frames(2);
-    EXPECT_FALSE(traced("win08a_init"));
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(IconTipsTest, WithoutTheCardScreenTheChangeFlagIsCleared)
+{
+    auto menu = iconWithTarget(4004001);
+    ASSERT_TRUE(driver.tapNode(target(*menu)));
+    harness.frames(2);
+    EXPECT_TRUE(traced("win08a_init: module win08a is not built yet"));
+    EXPECT_FALSE(app().state<app::SceneTable>().bChanging);
 }
 
 TEST_F(IconTipsTest, FragmentCellTargetOpensItsCard)

@@ -1,6 +1,7 @@
 #include "ui/player_info_popup.h"
 
 #include "app/server_time.h"
+#include "ui/ui_entries.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -125,13 +126,15 @@ TEST_F(PlayerInfoPopupTest, FullStaminaShowsZerosAndSwallowsTouches)
 
 TEST_F(PlayerInfoPopupTest, ActivityButtonsStopTheCountdownsAndLeaveThePopup)
 {
+    std::vector<int> tabs;
+    app().entries().define<ui::OpenActivityView>([&tabs](int tab) { tabs.push_back(tab); });
     serverAt(20, 0, 0);
     auto popup = ui::gui36_init(app());
     harness.frames(1);
     auto meal = driver.findByTagPath("998/2/6/80/3");
     ASSERT_TRUE(meal);
     ASSERT_TRUE(driver.tapNode(*meal));
-    EXPECT_TRUE(traced("openActivityView 20"));
+    EXPECT_EQ(tabs, std::vector<int>{20});
     EXPECT_FALSE(app().state<ui::Gui36Table>().mealTimer);
     harness.advance(2);
     EXPECT_TRUE(popup->getParent());

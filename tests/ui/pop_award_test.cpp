@@ -2,6 +2,7 @@
 
 #include "host/engine/table_view.h"
 #include "ui/reward_look.h"
+#include "ui/ui_entries.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -157,16 +158,23 @@ TEST_F(PopAwardTest, SaleShowsOnlyWhatWasGained)
 
 TEST_F(PopAwardTest, OkClosesAndResumesTheGuideAtItsSteps)
 {
-    ui::popAwardModule(app());
+    std::vector<std::string> shown;
+    app().entries().define<ui::FreshGuider>(
+        [&shown](const std::string& guide, const std::string& step, host::Node* on) {
+            shown.push_back(guide + " " + step + (on != nullptr ? " on a scene" : ""));
+        });
     struct Case {
         long long step;
-        std::string line; // the guide step shown, or empty
+        std::string shown; // the guide step shown, or empty
     };
-    for (const auto& c : std::vector<Case>{
-             {7, "freshGuider gongneng_yindao2 state3_3"}, {8, ""}, {10, "freshGuider gongneng_yindao4 YDfour_1.1"}}) {
+    for (const auto& c : std::vector<Case>{{6, "gongneng_yindao2 state3_3 on a scene"},
+                                           {7, "gongneng_yindao2 state3_3 on a scene"},
+                                           {8, ""},
+                                           {9, "gongneng_yindao4 YDfour_1.1 on a scene"},
+                                           {10, "gongneng_yindao4 YDfour_1.1 on a scene"}}) {
+        shown.clear();
         store().playerInfo = data::PlayerInfo{};
         store().playerInfo->guideStep = c.step;
-        harness.clearLines();
         auto popup = ui::showPopAwardByPackIds(app(), json::array({{{"id", 1}}}), true);
         ASSERT_TRUE(popup);
         harness.frames(1);
@@ -174,15 +182,19 @@ TEST_F(PopAwardTest, OkClosesAndResumesTheGuideAtItsSteps)
         harness.frames(2);
         EXPECT_EQ(popup->getParent(), nullptr) << c.step;
         EXPECT_FALSE(app().state<ui::PopAwardState>().scroll);
-        bool resumed = false;
-        for (const auto& line : harness.debugLines()) {
-            resumed = resumed || line.rfind("freshGuider", 0) == 0;
-            if (!c.line.empty() && line.rfind(c.line, 0) == 0) {
-                resumed = true;
-            }
-        }
-        EXPECT_EQ(resumed, !c.line.empty()) << c.step;
+        EXPECT_EQ(shown, c.shown.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.shown}) << c.step;
     }
+}
+
+TEST_F(PopAwardTest, OkStaysTheRewardPopUpsOwnWhenAnotherModuleNamesTheHandler)
+{
+    // Another module (the world boss drop pop-up) publishing a handler of the same name later does
+    // not change what the reward pop-up's OK does.
+    app().handlers().set(ui::kPopAwardOkHandler, [](host::Node&) {});
+    auto popup = ui::showPopAward(app(), std::optional(entries(1)));
+    harness.frames(1);
+    ASSERT_TRUE(driver.tapNode(okButton(*popup)));
+    EXPECT_EQ(popup->getParent(), nullptr);
 }
 
 TEST_F(PopAwardTest, PopUpSwallowsTouchesBelowIt)

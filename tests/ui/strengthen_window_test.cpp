@@ -2,6 +2,7 @@
 
 #include "data/card_view.h"
 #include "host/engine/label.h"
+#include "ui/ui_entries.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -111,6 +112,8 @@ TEST_F(StrengthenWindowTest, TabsSwitchListsAndPanels)
 
 TEST_F(StrengthenWindowTest, GoFollowsTheLinkAndCloseRemovesTheWindow)
 {
+    std::vector<long long> links;
+    app().entries().define<ui::LinkToPage>([&links](long long id) { links.push_back(id); });
     auto window = open();
     auto& s = state(*window);
     auto cell = s.listView_1.lock()->cellAtIndex(0);
@@ -119,7 +122,7 @@ TEST_F(StrengthenWindowTest, GoFollowsTheLinkAndCloseRemovesTheWindow)
         std::dynamic_pointer_cast<host::MenuItem>(cell->getChildByTag(10)->getChildByTag(80)->getChildByTag(9000));
     ASSERT_TRUE(go);
     ASSERT_TRUE(driver.tapNode(*go));
-    EXPECT_TRUE(traced("linkToPage 9"));
+    EXPECT_EQ(links, std::vector<long long>{9});
     EXPECT_FALSE(go->isEnabled());
     harness.advance(0.3);
     EXPECT_TRUE(go->isEnabled());

@@ -29,15 +29,19 @@ protected:
         if (!std::filesystem::exists(res / "data")) {
             std::filesystem::copy(std::filesystem::path(BALL_SOURCE_DIR) / "res" / "data", res / "data");
         }
-        app::translateModule(harness.app());
-        app::repositoryModule(harness.app());
+        if (harness.startUp().failedModule) {
+            ADD_FAILURE() << "start-up failed";
+        }
         auto& repo = harness.app().state<app::RepositoryState>().repository;
         if (auto refused = repo.load()) {
             ADD_FAILURE() << *refused;
         }
         harness.runUntil([&repo] { return repo.loadFinished(); }, 500);
+        for (const char* module : {"popAward", "gui36"}) {
+            harness.app().modules().exec(module);
+        }
         scene = host::Scene::create();
-        harness.director().runWithScene(scene);
+        harness.director().replaceScene(scene);
         harness.frames(1);
     }
 
