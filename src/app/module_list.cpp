@@ -13,6 +13,7 @@
 #include "app/login_stand_in.h"
 #include "app/reply_router.h"
 #include "app/startup.h"
+#include "ui/cdkey_window.h"
 #include "ui/player_info_popup.h"
 #include "ui/pop_award.h"
 
@@ -37,6 +38,7 @@ void connectionBody(App& app)
 // Sorted by name (byte order). Modules that other parts of the system build are registered here as
 // they land, and leave kNotYetBuilt below.
 constexpr Entry kModules[] = {
+    {"CDKeyWindow", ui::cdKeyWindowModule},
     {"Error", loadErrorModule},
     {"LoadingTips", loadingTipsModule},
     {"ResourceCache", resourceCacheModule},
@@ -51,6 +53,8 @@ constexpr Entry kModules[] = {
     {"equipment", nothingToRun}, // data/equipment_view.h, equipment_images.h
     {"filterWord", filterWordModule},
     {"global", globalModule},
+    // The settings screen: its init is its screen entry's (screen_list.cpp).
+    {"gui35", nothingToRun},
     {"gui36", ui::gui36Module},
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
@@ -67,35 +71,11 @@ constexpr Entry kModules[] = {
 // formatStr), platform wrappers (push, socialShare, AnalyticsTracker), shared utilities (utils) and
 // the deferred screens and battle modules. Sorted by name (byte order).
 constexpr std::string_view kNotYetBuilt[] = {
-    "AnalyticsTracker",
-    "ItemCache",
-    "LoadFlash",
-    "NetAbstract",
-    "NetMultiUnit",
-    "NetSingleUnit",
-    "arenaProcedure",
-    "backHandle",
-    "combat",
-    "combatProcedure",
-    "combatUnion",
-    "doSwitch",
-    "formatStr",
-    "freshGuider",
-    "gui04",
-    "gui06",
-    "gui31",
-    "gui_packet",
-    "gui_randomshop",
-    "gui_room_opera",
-    "multiModelRoom",
-    "netCbtProcedure",
-    "push",
-    "socialShare",
-    "unlock",
-    "utils",
-    "win02a",
-    "win04b",
-    "win08a",
+    "AnalyticsTracker", "ItemCache",      "LoadFlash",      "NetAbstract",     "NetMultiUnit", "NetSingleUnit",
+    "arenaProcedure",   "backHandle",     "combat",         "combatProcedure", "combatUnion",  "doSwitch",
+    "formatStr",        "freshGuider",    "gui04",          "gui06",           "gui31",        "gui_packet",
+    "gui_randomshop",   "gui_room_opera", "multiModelRoom", "netCbtProcedure", "push",         "socialShare",
+    "unlock",           "utils",          "win02a",         "win04b",          "win08a",
 };
 
 } // namespace

@@ -21,8 +21,8 @@ namespace uitest {
 
 class UiTest : public ::testing::Test {
 protected:
-    explicit UiTest(std::map<std::string, nlohmann::json> extraLayouts = {})
-        : harness(options(std::move(extraLayouts))), driver(harness.backend())
+    explicit UiTest(std::map<std::string, nlohmann::json> extraLayouts = {}, std::filesystem::path dataDir = {})
+        : harness(options(std::move(extraLayouts), std::move(dataDir))), driver(harness.backend())
     {
         // A private resource folder (extra layouts) gets the sample tables too.
         const auto res = harness.app().options().resDir;
@@ -83,12 +83,13 @@ protected:
     host::ScenePtr scene;
 
 private:
-    static apptest::HarnessOptions options(std::map<std::string, nlohmann::json> extra)
+    static apptest::HarnessOptions options(std::map<std::string, nlohmann::json> extra, std::filesystem::path dataDir)
     {
         apptest::HarnessOptions o;
         o.frameSize = {320, 480};
         o.debug = 1;
         o.extraLayouts = std::move(extra);
+        o.dataDir = std::move(dataDir);
         return o;
     }
 };
