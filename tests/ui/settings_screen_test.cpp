@@ -30,7 +30,14 @@ struct SettingsScreen {
         });
         return list;
     }
-    host::NodePtr row(host::TableView& list, std::size_t n) { return list.cellAtIndex(n - 1)->getChildByTag(1); }
+    // Row n (from 1), scrolled into view.
+    host::NodePtr row(host::TableView& list, std::size_t n)
+    {
+        list.setContentOffset({0, -list.cellRect(n - 1).minY()});
+        h.frames(1);
+        auto cell = list.cellAtIndex(n - 1);
+        return cell ? cell->getChildByTag(1) : nullptr;
+    }
     static bool shows(host::Node& row, int mark) { return row.getChildByTag(1)->getChildByTag(mark)->isVisible(); }
     static bool on(host::Node& row) { return shows(row, 5) && !shows(row, 4); }
     static bool off(host::Node& row) { return shows(row, 4) && !shows(row, 5); }
