@@ -42,7 +42,7 @@ public:
         switch (kind) {
         case kRewardCard:
             if (const auto* card = repo.find("Card", key)) {
-                card_(*card, code);
+                cardLook(*card, code);
             }
             break;
         case kRewardGold:
@@ -135,7 +135,7 @@ private:
             data::setHeadAttackNatureByBar(engine(app_).textures, *cell_.frame, *element, false, viewTrace(app_));
         }
     }
-    void card_(const data::Record& card, long long code)
+    void cardLook(const data::Record& card, long long code)
     {
         auto& eng = engine(app_);
         const auto trace = viewTrace(app_);
