@@ -12,43 +12,7 @@ namespace {
 constexpr double kBadgeShift = 7;
 constexpr double kCurrencyFrame = 6;
 
-struct CellNodes {
-    host::Sprite* frame = nullptr;
-    host::Sprite* icon = nullptr;
-    host::LabelTTF* name = nullptr;
-    host::Node* count = nullptr;
-};
-
-CellNodes nodesOf(host::Node& holder)
-{
-    CellNodes n;
-    n.frame = dynamic_cast<host::Sprite*>(holder.getChildByTag(1).get());
-    n.icon = dynamic_cast<host::Sprite*>(holder.getChildByTag(2).get());
-    n.name = dynamic_cast<host::LabelTTF*>(holder.getChildByTag(3).get());
-    n.count = holder.getChildByTag(4).get();
-    return n;
-}
-
-void setName(const CellNodes& n, const std::string& text)
-{
-    if (n.name != nullptr) {
-        n.name->setString(text);
-    }
-}
-
-void setFrame(const CellNodes& n, const host::TexturePtr& texture)
-{
-    if (n.frame != nullptr && texture) {
-        n.frame->setTexture(texture);
-    }
-}
-
-void setIcon(const CellNodes& n, const host::TexturePtr& texture)
-{
-    if (n.icon != nullptr && texture) {
-        n.icon->setTexture(texture);
-    }
-}
+using CellNodes = RewardCellNodes;
 
 // The element badge of a card beside the frame, moved 7 right and 7 down.
 void addShiftedBadge(app::App& app, const CellNodes& n, const data::Record* card)
@@ -67,38 +31,38 @@ void addShiftedBadge(app::App& app, const CellNodes& n, const data::Record* card
 
 void currencyLook(app::App& app, const CellNodes& n, std::size_t text, const host::TexturePtr& icon)
 {
-    setName(n, texts(app).textOrEmpty("popAward", text));
-    setIcon(n, icon);
-    setFrame(n, data::getEquipBorder(engine(app).textures, kCurrencyFrame));
+    n.setName(texts(app).textOrEmpty("popAward", text));
+    n.setIcon(icon);
+    n.setFrame(data::getEquipBorder(engine(app).textures, kCurrencyFrame));
 }
 
 void cachedFrameLook(app::App& app, const CellNodes& n, std::size_t text, const std::string& frameName)
 {
-    setName(n, texts(app).textOrEmpty("popAward", text));
+    n.setName(texts(app).textOrEmpty("popAward", text));
     if (n.icon != nullptr) {
         showCachedFrame(engine(app), *n.icon, frameName);
     }
-    setFrame(n, data::getEquipBorder(engine(app).textures, kCurrencyFrame));
+    n.setFrame(data::getEquipBorder(engine(app).textures, kCurrencyFrame));
 }
 
 // Kinds whose look comes from a row: equipment and gems by `tone`, items by `quality`.
 void rowLook(app::App& app, const CellNodes& n, const data::Record& row, const char* gradeColumn)
 {
     auto& textures = engine(app).textures;
-    setName(n, rowText(row, "name"));
-    setIcon(n, data::getItemSpriteFrame(textures, rowText(row, "icon"), viewTrace(app)));
-    setFrame(n, data::getEquipBorder(textures, rowNumber(row, gradeColumn)));
+    n.setName(rowText(row, "name"));
+    n.setIcon(data::getItemSpriteFrame(textures, rowText(row, "icon"), viewTrace(app)));
+    n.setFrame(data::getEquipBorder(textures, rowNumber(row, gradeColumn)));
 }
 
 void cardLook(app::App& app, const CellNodes& n, const data::Record& card)
 {
     auto& textures = engine(app).textures;
     const auto trace = viewTrace(app);
-    setName(n, rowText(card, "name"));
+    n.setName(rowText(card, "name"));
     if (n.icon != nullptr) {
         n.icon->setVisible(false);
     }
-    setFrame(n, data::getBarSpriteFrame(textures, rowNumber(card, "star"), trace));
+    n.setFrame(data::getBarSpriteFrame(textures, rowNumber(card, "star"), trace));
     if (n.frame != nullptr) {
         makeIcon(*n.frame, data::getCardSpriteFrame(textures, rowText(card, "icon"), "icon", trace));
     }
@@ -109,9 +73,9 @@ void fragmentLook(app::App& app, const CellNodes& n, const data::Record& piece)
 {
     auto& textures = engine(app).textures;
     const auto trace = viewTrace(app);
-    setName(n, rowText(piece, "name"));
-    setIcon(n, data::getItemSpriteFrame(textures, rowText(piece, "icon"), trace));
-    setFrame(n, data::getBarSpriteFrame(textures, rowNumber(piece, "star"), trace));
+    n.setName(rowText(piece, "name"));
+    n.setIcon(data::getItemSpriteFrame(textures, rowText(piece, "icon"), trace));
+    n.setFrame(data::getBarSpriteFrame(textures, rowNumber(piece, "star"), trace));
     addShiftedBadge(app, n, repository(app).find("Card", rowNumber(piece, "cardCode")));
 }
 
@@ -119,7 +83,7 @@ void fragmentLook(app::App& app, const CellNodes& n, const data::Record& piece)
 
 void fillAwardCell(app::App& app, host::Node& holder, const RewardEntry& entry, const AwardCellStyle& style)
 {
-    const CellNodes n = nodesOf(holder);
+    const CellNodes n = CellNodes::of(holder);
     if (n.name != nullptr) {
         n.name->setScale(style.nameScale);
     }

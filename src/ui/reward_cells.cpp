@@ -17,19 +17,7 @@ namespace {
 constexpr host::Color3B kWhite{255, 255, 255};
 constexpr double kCurrencyFrame = 6;
 
-struct Cell {
-    host::Sprite* frame = nullptr;
-    host::Sprite* icon = nullptr;
-    host::LabelTTF* name = nullptr;
-    host::Node* count = nullptr;
-};
-
-Cell cellOf(host::Node& cell)
-{
-    return Cell{dynamic_cast<host::Sprite*>(cell.getChildByTag(1).get()),
-                dynamic_cast<host::Sprite*>(cell.getChildByTag(2).get()),
-                dynamic_cast<host::LabelTTF*>(cell.getChildByTag(3).get()), cell.getChildByTag(4).get()};
-}
+using Cell = RewardCellNodes;
 
 class Filler {
 public:
@@ -90,24 +78,6 @@ private:
     {
         return data::getItemSpriteFrame(engine(app_).textures, name, viewTrace(app_));
     }
-    void setName(const std::string& text)
-    {
-        if (cell_.name != nullptr) {
-            cell_.name->setString(text);
-        }
-    }
-    void setFrame(const host::TexturePtr& texture)
-    {
-        if (cell_.frame != nullptr && texture) {
-            cell_.frame->setTexture(texture);
-        }
-    }
-    void setIcon(const host::TexturePtr& texture)
-    {
-        if (cell_.icon != nullptr && texture) {
-            cell_.icon->setTexture(texture);
-        }
-    }
     void tap(long long id, TipHandler handler)
     {
         if (taps_) {
@@ -116,15 +86,15 @@ private:
     }
     void currency(const std::string& name, const host::TexturePtr& icon)
     {
-        setName(name);
-        setIcon(icon);
-        setFrame(data::getEquipBorder(engine(app_).textures, kCurrencyFrame));
+        cell_.setName(name);
+        cell_.setIcon(icon);
+        cell_.setFrame(data::getEquipBorder(engine(app_).textures, kCurrencyFrame));
     }
     void graded(const data::Record& row, const char* gradeColumn)
     {
-        setName(rowText(row, "name"));
-        setIcon(itemIcon(rowText(row, "icon")));
-        setFrame(data::getEquipBorder(engine(app_).textures, rowNumber(row, gradeColumn)));
+        cell_.setName(rowText(row, "name"));
+        cell_.setIcon(itemIcon(rowText(row, "icon")));
+        cell_.setFrame(data::getEquipBorder(engine(app_).textures, rowNumber(row, gradeColumn)));
     }
     void badge(const data::Record& card)
     {
@@ -140,11 +110,11 @@ private:
         auto& eng = engine(app_);
         const auto trace = viewTrace(app_);
         isCard = true;
-        setName(rowText(card, "name"));
+        cell_.setName(rowText(card, "name"));
         if (cell_.icon != nullptr) {
             cell_.icon->setVisible(false);
         }
-        setFrame(data::getBarSpriteFrame(eng.textures, rowNumber(card, "star"), trace));
+        cell_.setFrame(data::getBarSpriteFrame(eng.textures, rowNumber(card, "star"), trace));
         if (cell_.frame != nullptr) {
             auto head =
                 makeIcon(*cell_.frame, data::getCardSpriteFrame(eng.textures, rowText(card, "icon"), "icon", trace));
@@ -160,12 +130,12 @@ private:
     {
         auto& eng = engine(app_);
         const auto trace = viewTrace(app_);
-        setName(rowText(piece, "name"));
-        setIcon(itemIcon(rowText(piece, "icon")));
+        cell_.setName(rowText(piece, "name"));
+        cell_.setIcon(itemIcon(rowText(piece, "icon")));
         const auto cardCode = static_cast<long long>(rowNumber(piece, "cardCode"));
         const auto* card = repository(app_).find("Card", static_cast<double>(cardCode));
         if (card != nullptr) {
-            setFrame(data::getBarSpriteFrame(eng.textures, rowNumber(*card, "star"), trace));
+            cell_.setFrame(data::getBarSpriteFrame(eng.textures, rowNumber(*card, "star"), trace));
             badge(*card);
         }
         if (cell_.frame != nullptr) {
@@ -183,7 +153,7 @@ void fillCell(app::App& app, host::Node& node, const std::optional<nlohmann::jso
               std::optional<host::Color3B> nameColour, std::optional<host::Color3B> countColour, const char* typeKey,
               bool taps)
 {
-    const Cell cell = cellOf(node);
+    const Cell cell = Cell::of(node);
     if (cell.name != nullptr) {
         cell.name->setColor(nameColour.value_or(kWhite));
     }

@@ -78,6 +78,34 @@ std::shared_ptr<host::LabelAtlas> drawRewardCount(host::EngineServices& engine, 
     return atlas;
 }
 
+RewardCellNodes RewardCellNodes::of(host::Node& holder)
+{
+    return RewardCellNodes{dynamic_cast<host::Sprite*>(holder.getChildByTag(1).get()),
+                           dynamic_cast<host::Sprite*>(holder.getChildByTag(2).get()),
+                           dynamic_cast<host::LabelTTF*>(holder.getChildByTag(3).get()), holder.getChildByTag(4).get()};
+}
+
+void RewardCellNodes::setName(const std::string& text) const
+{
+    if (name != nullptr) {
+        name->setString(text);
+    }
+}
+
+void RewardCellNodes::setFrame(const host::TexturePtr& texture) const
+{
+    if (frame != nullptr && texture) {
+        frame->setTexture(texture);
+    }
+}
+
+void RewardCellNodes::setIcon(const host::TexturePtr& texture) const
+{
+    if (icon != nullptr && texture) {
+        icon->setTexture(texture);
+    }
+}
+
 host::SpritePtr makeIcon(host::Sprite& frame, const host::TexturePtr& texture)
 {
     if (!texture) {

@@ -51,6 +51,20 @@ inline constexpr double kCardCountRaise = 5;
 std::shared_ptr<host::LabelAtlas> drawRewardCount(host::EngineServices& engine, host::Node& countLabel, double num,
                                                   double scale, double raise);
 
+// The four nodes of a reward cell under `holder`: 1 the frame, 2 the icon, 3 the name, 4 the count
+// (each null when the layout lacks it), and the setters that leave a missing node or texture be.
+struct RewardCellNodes {
+    host::Sprite* frame = nullptr;
+    host::Sprite* icon = nullptr;
+    host::LabelTTF* name = nullptr;
+    host::Node* count = nullptr;
+
+    static RewardCellNodes of(host::Node& holder);
+    void setName(const std::string& text) const;
+    void setFrame(const host::TexturePtr& texture) const;
+    void setIcon(const host::TexturePtr& texture) const;
+};
+
 // `makeIcon`: the frame's child with tag 0 takes the texture, or a new centred sprite of it is
 // added at z-order 1 with tag 0. Gives the icon; null for no texture.
 host::SpritePtr makeIcon(host::Sprite& frame, const host::TexturePtr& texture);

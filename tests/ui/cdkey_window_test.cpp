@@ -155,13 +155,7 @@ TEST_F(CDKeyWindowTest, ARefusalShowsItsErrorAndMergesNothing)
 
 TEST_F(CDKeyWindowTest, TheWindowSwallowsTouchesAndBackClosesIt)
 {
-    int below = 0;
-    auto under = host::Layer::create();
-    under->enableTouch(0, false, [&below](host::Layer::TouchEvent e, const host::Touch&) {
-        below += e == host::Layer::TouchEvent::Began;
-        return true;
-    });
-    harness.director().runningScene()->addChild(under, -1);
+    int& below = touchesBelow();
     auto w = open();
     driver.tapAt({5, 5});
     EXPECT_EQ(below, 0);

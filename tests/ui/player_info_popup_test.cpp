@@ -106,13 +106,7 @@ TEST_F(PlayerInfoPopupTest, FullStaminaShowsZerosAndSwallowsTouches)
 {
     store().playerInfo->power = 50;
     serverAt(20, 0, 0);
-    int below = 0;
-    auto under = host::Layer::create();
-    under->enableTouch(0, false, [&below](host::Layer::TouchEvent e, const host::Touch&) {
-        below += e == host::Layer::TouchEvent::Began;
-        return true;
-    });
-    scene->addChild(under, -1);
+    int& below = touchesBelow();
     ASSERT_TRUE(ui::gui36_init(app()));
     harness.frames(1);
     harness.advance(3);

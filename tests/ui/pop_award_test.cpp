@@ -199,14 +199,7 @@ TEST_F(PopAwardTest, OkStaysTheRewardPopUpsOwnWhenAnotherModuleNamesTheHandler)
 
 TEST_F(PopAwardTest, PopUpSwallowsTouchesBelowIt)
 {
-    int below = 0;
-    auto under = host::Layer::create();
-    under->enableTouch(0, false, [&below](host::Layer::TouchEvent e, const host::Touch&) {
-        below += e == host::Layer::TouchEvent::Began;
-        return true;
-    });
-    scene->addChild(under);
-    harness.frames(1);
+    int& below = touchesBelow();
     driver.tapAt({20, 20});
     EXPECT_EQ(below, 1);
     auto popup = ui::showPopAward(app(), std::optional(entries(2)));

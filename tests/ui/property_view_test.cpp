@@ -67,13 +67,7 @@ TEST_F(PropertyViewTest, SwitchingReplacesThePartnersByButton)
 
 TEST_F(PropertyViewTest, CloseShrinksItAwayAndTouchesNeverReachBelow)
 {
-    int below = 0;
-    auto under = host::Layer::create();
-    under->enableTouch(0, false, [&below](host::Layer::TouchEvent e, const host::Touch&) {
-        below += e == host::Layer::TouchEvent::Began;
-        return true;
-    });
-    scene->addChild(under);
+    int& below = touchesBelow();
     auto view = open(3);
     driver.tapAt({10, 10});
     EXPECT_EQ(below, 0);

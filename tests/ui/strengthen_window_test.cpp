@@ -128,14 +128,7 @@ TEST_F(StrengthenWindowTest, GoFollowsTheLinkAndCloseRemovesTheWindow)
     EXPECT_TRUE(go->isEnabled());
     EXPECT_TRUE(window->getParent());
 
-    int below = 0;
-    auto under = host::Layer::create();
-    under->enableTouch(0, false, [&below](host::Layer::TouchEvent e, const host::Touch&) {
-        below += e == host::Layer::TouchEvent::Began;
-        return true;
-    });
-    scene->addChild(under, -1);
-    harness.frames(1);
+    int& below = touchesBelow();
     driver.tapAt({5, 5});
     EXPECT_EQ(below, 0);
     ASSERT_TRUE(driver.tapNode(button(*window, 1)));

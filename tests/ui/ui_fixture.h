@@ -67,6 +67,21 @@ protected:
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
 
+    // A layer under the running scene's content that counts the touches reaching it.
+    int& touchesBelow()
+    {
+        auto counter = std::make_shared<int>(0);
+        auto under = host::Layer::create();
+        under->enableTouch(0, false, [counter](host::Layer::TouchEvent e, const host::Touch&) {
+            *counter += e == host::Layer::TouchEvent::Began ? 1 : 0;
+            return true;
+        });
+        harness.director().runningScene()->addChild(under, -1);
+        harness.frames(1);
+        counters_.push_back(counter);
+        return *counter;
+    }
+
     // Whether a debug line holds the text (the picture lookups name what they asked for).
     bool traced(const std::string& part) const
     {
@@ -83,6 +98,8 @@ protected:
     host::ScenePtr scene;
 
 private:
+    std::vector<std::shared_ptr<int>> counters_;
+
     static apptest::HarnessOptions options(std::map<std::string, nlohmann::json> extra, std::filesystem::path dataDir)
     {
         apptest::HarnessOptions o;
