@@ -135,4 +135,38 @@ TEST_F(PlayerInfoPopupTest, ActivityButtonsStopTheCountdownsAndLeaveThePopup)
     EXPECT_EQ(text(5, 8), "00:00:00");
 }
 
+TEST_F(PlayerInfoPopupTest, InvitationButtonByTheActivityListAndItsRow)
+{
+    std::vector<int> tabs;
+    app().entries().define<ui::OpenActivityView>([&tabs](int tab) { tabs.push_back(tab); });
+    app().entries().define<ui::ActivityCodes>([] { return std::vector<std::string>{"QX0003"}; });
+    serverAt(20, 0, 0);
+    ASSERT_TRUE(ui::gui36_init(app()));
+    harness.frames(1);
+    auto invite = driver.findByTagPath("998/2/6/80/2");
+    ASSERT_TRUE(invite);
+    // The row shows the activity: the gates are open, the activities open on tab 10.
+    ASSERT_TRUE(driver.tapNode(*invite));
+    EXPECT_EQ(tabs, std::vector<int>{10});
+    EXPECT_FALSE(app().state<ui::Gui36Table>().mealTimer);
+}
+
+TEST_F(PlayerInfoPopupTest, InvitationHiddenByItsRowOnlyTips)
+{
+    app().state<app::RepositoryState>().repository.RepositoryInsertData(
+        "Activity", {{"ID", data::Value(std::string("QX0003"))}, {"ifShow", data::Value(0.0)}});
+    std::vector<int> tabs;
+    app().entries().define<ui::OpenActivityView>([&tabs](int tab) { tabs.push_back(tab); });
+    app().entries().define<ui::ActivityCodes>([] { return std::vector<std::string>{"QX0003"}; });
+    serverAt(20, 0, 0);
+    ASSERT_TRUE(ui::gui36_init(app()));
+    harness.frames(1);
+    ASSERT_TRUE(driver.tapNode(*driver.findByTagPath("998/2/6/80/2")));
+    EXPECT_TRUE(tabs.empty());
+    EXPECT_TRUE(driver.showsText(app().state<data::TranslateTable>().textOrEmpty("gui01", 2)));
+    EXPECT_TRUE(app().state<ui::Gui36Table>().mealTimer); // the countdowns run on
+    harness.advance(1);
+    EXPECT_EQ(text(5, 8), "14:59:59");
+}
+
 } // namespace
