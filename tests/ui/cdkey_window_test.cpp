@@ -153,6 +153,18 @@ TEST_F(CDKeyWindowTest, ARefusalShowsItsErrorAndMergesNothing)
     EXPECT_TRUE(driver.showsText("cdkey已使用"));
 }
 
+TEST_F(CDKeyWindowTest, AReplyThatDoesNotReadChangesNothing)
+{
+    auto w = open();
+    w->tempInput->setString("GIFT2026");
+    w->onActivationBtnClicked();
+    reply({{"errorCode", 0},
+           {"result", {{"playerInfo", {{"gold", "lots"}}}, {"playerPackBonusInfo", json::array({{{"id", 2}}})}}}});
+    EXPECT_EQ(store().playerInfo->gold, 100);
+    EXPECT_FALSE(app().state<ui::GiftCodeState>().playerPackBonusInfo);
+    EXPECT_FALSE(driver.showsText(":50"));
+}
+
 TEST_F(CDKeyWindowTest, TheWindowSwallowsTouchesAndBackClosesIt)
 {
     int& below = touchesBelow();
