@@ -7,12 +7,15 @@
 #include <functional>
 #include <string>
 
+#include "app/data_modules.h"
 #include "app/http_request.h"
+#include "app/scene_switch.h"
 #include "app/tips.h"
 #include "app_fixture.h"
 #include "host/backend/sdl/sdl_backend.h"
 #include "host/backend/sdl/sdl_test_support.h"
 #include "screenshot_test_support.h"
+#include "ui/pop_award.h"
 
 namespace {
 
@@ -50,6 +53,25 @@ void connecting(apptest::AppHarness& h)
     app::connectionMask(h.app(), true);
 }
 
+void rewards(apptest::AppHarness& h)
+{
+    auto& repo = h.app().state<app::RepositoryState>().repository;
+    ASSERT_FALSE(repo.load());
+    h.runUntil([&repo] { return repo.loadFinished(); }, 500);
+    h.app().modules().exec("popAward");
+    ui::showPopAward(h.app(), std::optional(std::vector<ui::RewardEntry>{{ui::kRewardMoney, 200001, 5000},
+                                                                         {ui::kRewardGold, 0, 120000},
+                                                                         {ui::kRewardEquipment, 8101, 1},
+                                                                         {ui::kRewardGem, 7001, 2}}));
+}
+
+void settings(apptest::AppHarness& h)
+{
+    h.app().modules().exec("gui35");
+    app::switchScene(h.app(), "settingScene");
+    h.advance(1.0);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -74,15 +96,15 @@ TEST_P(Screenshots, ScreenIsDrawnInTheGeneratedStyle)
     screenshot_test::checkScreenshot(screen.name, shot, h.app().engine().textures);
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltScreens, Screenshots,
-                         ::testing::Values(Screen{"Mainpage_Login", {640, 960}, {}},
-                                           // Taller and wider devices show the border strips beside the design area.
-                                           Screen{"Mainpage_Login_640x1136", {640, 1136}, {}},
-                                           Screen{"Mainpage_Login_768x1024", {768, 1024}, {}},
-                                           Screen{"Popup_001", {640, 960}, popup},
-                                           Screen{"Gui_reconnect", {640, 960}, reconnect},
-                                           Screen{"Hint001", {640, 960}, tip},
-                                           Screen{"loading", {640, 960}, connecting}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    BuiltScreens, Screenshots,
+    ::testing::Values(Screen{"Mainpage_Login", {640, 960}, {}},
+                      // Taller and wider devices show the border strips beside the design area.
+                      Screen{"Mainpage_Login_640x1136", {640, 1136}, {}},
+                      Screen{"Mainpage_Login_768x1024", {768, 1024}, {}}, Screen{"Popup_001", {640, 960}, popup},
+                      Screen{"Gui_reconnect", {640, 960}, reconnect}, Screen{"Hint001", {640, 960}, tip},
+                      Screen{"loading", {640, 960}, connecting}, Screen{"Popup_award", {640, 960}, rewards},
+                      Screen{"Gui35", {640, 960}, settings}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
