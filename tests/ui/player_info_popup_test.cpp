@@ -118,16 +118,33 @@ TEST_F(PlayerInfoPopupTest, FullStaminaShowsZerosAndSwallowsTouches)
     EXPECT_EQ(below, 0);
 }
 
-TEST_F(PlayerInfoPopupTest, ActivityButtonsStopTheCountdownsAndLeaveThePopup)
-{
+// The activity buttons at 20:00 with the activities screen recorded; the activity list holds the
+// invitation when `listed`.
+class ActivityButtonsTest : public PlayerInfoPopupTest {
+protected:
+    host::NodePtr openWithActivities(bool listed)
+    {
+        app().entries().define<ui::OpenActivityView>([this](int tab) { tabs.push_back(tab); });
+        if (listed) {
+            app().entries().define<ui::ActivityCodes>([] { return std::vector<std::string>{"QX0003"}; });
+        }
+        serverAt(20, 0, 0);
+        auto popup = ui::gui36_init(app());
+        harness.frames(1);
+        return popup;
+    }
+    bool tapButton(int tag)
+    {
+        auto button = driver.findByTagPath("998/2/6/80/" + std::to_string(tag));
+        return button && driver.tapNode(*button);
+    }
     std::vector<int> tabs;
-    app().entries().define<ui::OpenActivityView>([&tabs](int tab) { tabs.push_back(tab); });
-    serverAt(20, 0, 0);
-    auto popup = ui::gui36_init(app());
-    harness.frames(1);
-    auto meal = driver.findByTagPath("998/2/6/80/3");
-    ASSERT_TRUE(meal);
-    ASSERT_TRUE(driver.tapNode(*meal));
+};
+
+TEST_F(ActivityButtonsTest, FreeMealStopsTheCountdownsAndLeavesThePopup)
+{
+    auto popup = openWithActivities(false);
+    ASSERT_TRUE(tapButton(3));
     EXPECT_EQ(tabs, std::vector<int>{20});
     EXPECT_FALSE(app().state<ui::Gui36Table>().mealTimer);
     harness.advance(2);
@@ -135,33 +152,20 @@ TEST_F(PlayerInfoPopupTest, ActivityButtonsStopTheCountdownsAndLeaveThePopup)
     EXPECT_EQ(text(5, 8), "00:00:00");
 }
 
-TEST_F(PlayerInfoPopupTest, InvitationButtonByTheActivityListAndItsRow)
+TEST_F(ActivityButtonsTest, InvitationShownByItsRowOpensTabTen)
 {
-    std::vector<int> tabs;
-    app().entries().define<ui::OpenActivityView>([&tabs](int tab) { tabs.push_back(tab); });
-    app().entries().define<ui::ActivityCodes>([] { return std::vector<std::string>{"QX0003"}; });
-    serverAt(20, 0, 0);
-    ASSERT_TRUE(ui::gui36_init(app()));
-    harness.frames(1);
-    auto invite = driver.findByTagPath("998/2/6/80/2");
-    ASSERT_TRUE(invite);
-    // The row shows the activity: the gates are open, the activities open on tab 10.
-    ASSERT_TRUE(driver.tapNode(*invite));
+    ASSERT_TRUE(openWithActivities(true));
+    ASSERT_TRUE(tapButton(2));
     EXPECT_EQ(tabs, std::vector<int>{10});
     EXPECT_FALSE(app().state<ui::Gui36Table>().mealTimer);
 }
 
-TEST_F(PlayerInfoPopupTest, InvitationHiddenByItsRowOnlyTips)
+TEST_F(ActivityButtonsTest, InvitationHiddenByItsRowOnlyTips)
 {
     app().state<app::RepositoryState>().repository.RepositoryInsertData(
         "Activity", {{"ID", data::Value(std::string("QX0003"))}, {"ifShow", data::Value(0.0)}});
-    std::vector<int> tabs;
-    app().entries().define<ui::OpenActivityView>([&tabs](int tab) { tabs.push_back(tab); });
-    app().entries().define<ui::ActivityCodes>([] { return std::vector<std::string>{"QX0003"}; });
-    serverAt(20, 0, 0);
-    ASSERT_TRUE(ui::gui36_init(app()));
-    harness.frames(1);
-    ASSERT_TRUE(driver.tapNode(*driver.findByTagPath("998/2/6/80/2")));
+    ASSERT_TRUE(openWithActivities(true));
+    ASSERT_TRUE(tapButton(2));
     EXPECT_TRUE(tabs.empty());
     EXPECT_TRUE(driver.showsText(app().state<data::TranslateTable>().textOrEmpty("gui01", 2)));
     EXPECT_TRUE(app().state<ui::Gui36Table>().mealTimer); // the countdowns run on
