@@ -19,7 +19,10 @@
 #include "app/social_share.h"
 #include "app/startup.h"
 #include "app/store_purchase_bridge.h"
+#include "ui/cdkey_window.h"
 #include "ui/notice_popup.h"
+#include "ui/player_info_popup.h"
+#include "ui/pop_award.h"
 #include "ui/utils_module.h"
 
 namespace app {
@@ -45,6 +48,7 @@ void connectionBody(App& app)
 // they land, and leave kNotYetBuilt below.
 constexpr Entry kModules[] = {
     {"AnalyticsTracker", analyticsTrackerModule},
+    {"CDKeyWindow", ui::cdKeyWindowModule},
     {"Error", loadErrorModule},
     {"LoadingTips", loadingTipsModule},
     {"ResourceCache", resourceCacheModule},
@@ -59,12 +63,16 @@ constexpr Entry kModules[] = {
     {"equipment", nothingToRun}, // data/equipment_view.h, equipment_images.h
     {"filterWord", filterWordModule},
     {"global", globalModule},
+    // The settings screen: its init is its screen entry's (screen_list.cpp).
+    {"gui35", nothingToRun},
+    {"gui36", ui::gui36Module},
     {"gui_notice", ui::guiNoticeModule},
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
     {"item", nothingToRun}, // data/item_view.h, item_icons.h
     // The extra-resource download; the home screen runs it (no game name of its own).
     {"otherRes", otherResModule},
+    {"popAward", ui::popAwardModule},
     {"push", pushModule},
     {"repository", repositoryModule},
     {"scene", sceneModule},
@@ -99,13 +107,11 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui04",
     "gui06",
     "gui31",
-    "gui36",
     "gui_packet",
     "gui_randomshop",
     "gui_room_opera",
     "multiModelRoom",
     "netCbtProcedure",
-    "popAward",
     "win02a",
     "win04b",
     "win08a",

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/login_stand_in.h"
+#include "ui/settings_screen.h"
 
 namespace app {
 
@@ -70,7 +71,7 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "missionActivityScene", .layout = "Gui_mission_activity", .slot = 47},
     {.key = "multiModelScene", .layout = "MultiModel_map", .slot = 48},
     {.key = "multiModelListScene", .layout = "MultiModel_list", .slot = 49},
-    {.key = "settingScene", .layout = "Gui35", .slot = 50},
+    {.key = "settingScene", .layout = "Gui35", .slot = 50, .init = ui::gui35Init},
     {.key = "multiModelRoomScene", .layout = "MultiModel_room", .slot = 51},
     {.key = "LoadFlashScene", .layout = "LoadFlash", .slot = 52, .flags = kPurgeOnEnter},
     {.key = "multiModelRewardScene", .layout = "MultiModel_reward", .slot = 53},

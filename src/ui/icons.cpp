@@ -4,6 +4,9 @@ namespace ui {
 
 host::SpritePtr makeIcon(host::Sprite& frame, const host::TexturePtr& texture)
 {
+    if (!texture) {
+        return nullptr;
+    }
     if (auto existing = std::dynamic_pointer_cast<host::Sprite>(frame.getChildByTag(kIconTag))) {
         existing->setTexture(texture);
         return existing;

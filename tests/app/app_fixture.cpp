@@ -46,7 +46,7 @@ AppHarness::AppHarness(HarnessOptions options, host::native::NativeParts native)
     } else {
         ao.resDir = fs::path(BALL_SOURCE_DIR) / "res";
     }
-    ao.dataDir.clear(); // in-memory stores
+    ao.dataDir = options.dataDir; // empty: in-memory stores
     ao.debug = options.debug;
     ao.frameSize = options.frameSize;
     ao.picturesDir = options.picturesDir;

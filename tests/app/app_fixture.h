@@ -37,6 +37,8 @@ struct HarnessOptions {
     std::map<std::string, nlohmann::json> extraLayouts;
     // The generated pictures (AppOptions::picturesDir); none by default.
     std::filesystem::path picturesDir;
+    // Settings and the protected store on disk here; empty keeps them in memory.
+    std::filesystem::path dataDir;
 };
 
 // Options of a harness whose debug output is on (the debug flag 1).

@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "app/data_modules.h"
 #include "app/http_request.h"
+#include "app/scene_switch.h"
 #include "app/tips.h"
 #include "app_fixture.h"
 #include "host/backend/sdl/sdl_backend.h"
@@ -15,6 +17,7 @@
 #include "screenshot_test_support.h"
 #include "ui/notice_popup.h"
 #include "ui/shared_bars_app.h"
+#include "ui/pop_award.h"
 
 namespace {
 
@@ -73,6 +76,25 @@ void notice(apptest::AppHarness& h)
     ui::noticeInit(h.app());
 }
 
+void rewards(apptest::AppHarness& h)
+{
+    auto& repo = h.app().state<app::RepositoryState>().repository;
+    ASSERT_FALSE(repo.load());
+    h.runUntil([&repo] { return repo.loadFinished(); }, 500);
+    h.app().modules().exec("popAward");
+    ui::showPopAward(h.app(), std::optional(std::vector<ui::RewardEntry>{{ui::kRewardMoney, 200001, 5000},
+                                                                         {ui::kRewardGold, 0, 120000},
+                                                                         {ui::kRewardEquipment, 8101, 1},
+                                                                         {ui::kRewardGem, 7001, 2}}));
+}
+
+void settings(apptest::AppHarness& h)
+{
+    h.app().modules().exec("gui35");
+    app::switchScene(h.app(), "settingScene");
+    h.advance(1.0);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -105,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Mainpage_Login_768x1024", {768, 1024}, {}}, Screen{"Popup_001", {640, 960}, popup},
                       Screen{"Gui_reconnect", {640, 960}, reconnect}, Screen{"Hint001", {640, 960}, tip},
                       Screen{"loading", {640, 960}, connecting}, Screen{"Gui01_bars", {640, 960}, bars},
-                      Screen{"Gui_notice", {640, 960}, notice}),
+                      Screen{"Gui_notice", {640, 960}, notice}, Screen{"Popup_award", {640, 960}, rewards},
+                      Screen{"Gui35", {640, 960}, settings}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,100 @@
+#pragma once
+// The functions of other modules that the shared windows call by the game's names (entry points,
+// app/entry_points.h). Each owner defines its entry when its module runs; until then a call is
+// traced and skipped, and a call that needs an answer takes the fallback its caller gives.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/entry_points.h"
+#include "data/equipment_view.h"
+#include "host/engine/node.h"
+
+namespace ui {
+
+// The tutorial: shows a step of a guide on a scene.
+struct FreshGuider {
+    static constexpr std::string_view name = "freshGuider";
+    static constexpr std::string_view module = "freshGuider";
+    using Signature = void(const std::string& guide, const std::string& step, host::Node* scene);
+};
+
+// The card detail screen's opener; it clears `bChanging` of the scene table.
+struct Win08aInit {
+    static constexpr std::string_view name = "win08a_init";
+    static constexpr std::string_view module = "win08a";
+    using Signature = void(long long id, int mode, const std::optional<nlohmann::json>& extra);
+};
+
+// The equipment detail layer, in its stand-alone form when the flag is set.
+struct ShowDetailsLayer {
+    static constexpr std::string_view name = "showDetailsLayer";
+    static constexpr std::string_view module = "gui_packet";
+    using Signature = void(const data::EquipView& view, bool standAlone);
+};
+
+// The navigation links.
+struct LinkToPage {
+    static constexpr std::string_view name = "linkToPage";
+    static constexpr std::string_view module = "utils";
+    using Signature = void(long long linkId);
+};
+
+// The shared top and bottom bars on a screen's root layer, the bottom buttons idle.
+struct AddTopAndDownCCB {
+    static constexpr std::string_view name = "addTopAndDownCCB";
+    static constexpr std::string_view module = "utils";
+    using Signature = void(host::Node& rootLayer);
+};
+
+// Feature gates: open, or the gate shows its own tip and answers false.
+struct FirstOpenActivity {
+    static constexpr std::string_view name = "firstOpenActivity";
+    static constexpr std::string_view module = "unlock";
+    using Signature = bool();
+};
+struct FirstOpenInviteFriend {
+    static constexpr std::string_view name = "firstOpenInviteFriend";
+    static constexpr std::string_view module = "unlock";
+    using Signature = bool();
+};
+
+// The home hub: the shop's recharge flag, its guide step, the current line-up and the activity
+// list (the activities screen is links::OpenActivityView).
+struct SetBuyGoldFlag {
+    static constexpr std::string_view name = "BuyGold_Flag";
+    static constexpr std::string_view module = "win02a";
+    using Signature = void();
+};
+struct HomeGuideStep {
+    static constexpr std::string_view name = "win02aTable.guideStep";
+    static constexpr std::string_view module = "win02a";
+    using Signature = long long*();
+};
+struct CurrentLineupLetter {
+    static constexpr std::string_view name = "win02aTable.index";
+    static constexpr std::string_view module = "win02a";
+    using Signature = std::string();
+};
+struct ActivityCodes {
+    static constexpr std::string_view name = "canalActivityInfo";
+    static constexpr std::string_view module = "win02a";
+    using Signature = std::vector<std::string>();
+};
+
+// Calls an entry that answers; without a definition traces as callEntry does and gives `fallback`.
+template <app::EntryPoint E, class R, class... Args>
+R callEntryOr(app::App& app, R fallback, Args&&... args)
+{
+    if (const auto* fn = app.entries().find<E>()) {
+        return (*fn)(std::forward<Args>(args)...);
+    }
+    app.debug().echo(std::string(E::name) + ": module " + std::string(E::module) + " is not built yet; skipped");
+    return fallback;
+}
+
+} // namespace ui
