@@ -10,9 +10,10 @@
 #include "app/error_texts.h"
 #include "app/http_request.h"
 #include "app/long_connection_module.h"
-#include "app/login_stand_in.h"
 #include "app/reply_router.h"
 #include "app/startup.h"
+#include "screens/login/intro.h"
+#include "screens/login/login_screen.h"
 
 namespace app {
 
@@ -55,8 +56,8 @@ constexpr Entry kModules[] = {
     {"repository", repositoryModule},
     {"scene", sceneModule},
     {"translate", translateModule},
-    // Stand-in login module until the login screens are built.
-    {"win01b", win01bStandInModule},
+    {"win01a", win01aModule}, // the old boot preloader: nothing runs it
+    {"win01b", win01bModule},
 };
 
 // Named by the start-up lists (startup.h), built by later work: data and texts (unlock,
@@ -84,6 +85,8 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui_packet",
     "gui_randomshop",
     "gui_room_opera",
+    "login07",
+    "login08",
     "multiModelRoom",
     "netCbtProcedure",
     "popAward",
@@ -91,6 +94,7 @@ constexpr std::string_view kNotYetBuilt[] = {
     "socialShare",
     "unlock",
     "utils",
+    "win01c",
     "win02a",
     "win04b",
     "win08a",
