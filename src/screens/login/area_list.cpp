@@ -187,6 +187,8 @@ void openAreaList(App& app)
     };
     auto table = host::TableView::create({kAreaListWidth, kAreaListHeight}, std::move(source), cell);
     table->setVerticalFillOrder(host::TableView::FillOrder::TopDown);
+    // Above the layer that swallows every other touch.
+    table->setTouchPriority(kAreaListTouchPriority - 1);
     table->setTapCallback([a](host::TableView&, std::size_t i, host::Node&) {
         const auto& areas = a->state<Win01bData>().serverInfo;
         if (i < areas.size() && areas[i].areaState < kClosedAreaState) {

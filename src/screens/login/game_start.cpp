@@ -78,6 +78,7 @@ void stopInfoTimeout(App& app)
 // The first-card choice, after a registration or for a role without a card yet.
 void toFirstCard(App& app)
 {
+    app.debug().echo("win01b: to the first-card choice (selectedScene)");
     app.modules().exec("login08");
     switchScene(app, "selectedScene", {.mode = "loading"});
     playMainMusic(app);
@@ -86,10 +87,12 @@ void toFirstCard(App& app)
 void toNicknameOrHome(App& app, const data::PlayerInfo& player)
 {
     if (player.platformUserId == player.nickName) {
+        app.debug().echo("win01b: to the nickname screen (nicknameScene)");
         app.modules().exec("login07");
         switchScene(app, "nicknameScene");
         return;
     }
+    app.debug().echo("win01b: to home (homeScene, win02aInit)");
     app.engine().spriteFrames.removeAllSpriteFrames();
     playMainMusic(app);
     switchScene(app, "homeScene", {.mode = "loading"});
