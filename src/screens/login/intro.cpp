@@ -250,6 +250,7 @@ void PlaycombatEffect(App& app)
         root->setVisible(false);
     }
     app.makeState<IntroState>();
+    app.debug().echo("PlaycombatEffect: the intro starts");
     app.audio().playBackgroundMusic(music("music_main.mp3"), true);
     App* a = &app;
     if (auto manager = showLayer(app, kIntroLayouts[0], kDefaultTimeline)) {
