@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/core_globals.h"
 #include "app/host_parts.h"
 #include "app/module_list.h"
 #include "app/scene_table.h"
 #include "app/session.h"
+#include "app/win01b_data.h"
 #include "app/startup.h"
 #include "data/settings_keys.h"
 #include "devserver/server.h"
@@ -119,8 +121,10 @@ protected:
     void pressStart()
     {
         ASSERT_TRUE(driver->tapHandler(std::string(app::kStartHandler)));
-        if (!app->native().channel().PIsLogin()) {
-            ASSERT_TRUE(waitFor([this] { return app->native().channel().PIsLogin(); })) << dump();
+        if (!app->state<app::CoreGlobals>().loadFlag) {
+            ASSERT_TRUE(waitFor([this] {
+                return app->native().channel().PIsLogin() && !app->state<app::Win01bData>().serverInfo.empty();
+            })) << dump();
             backend->advance(0.6); // the button's own lock
             ASSERT_TRUE(driver->tapHandler(std::string(app::kStartHandler)));
         }
