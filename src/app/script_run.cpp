@@ -62,8 +62,8 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
             step.kind = Step::Kind::TapText;
             const auto rest = line.find_first_not_of(" \t", line.find("tap-text") + 8);
             step.first = std::string(line.substr(rest));
-            while (!step.first.empty() && (step.first.back() == ' ' || step.first.back() == '\t' ||
-                                           step.first.back() == '\r')) {
+            while (!step.first.empty() &&
+                   (step.first.back() == ' ' || step.first.back() == '\t' || step.first.back() == '\r')) {
                 step.first.pop_back();
             }
         } else if (w[0] == "wait" && w.size() == 2) {
@@ -76,7 +76,9 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
         } else if (w[0] == "show" && w.size() == 1) {
             step.kind = Step::Kind::Show;
         } else {
-            return lineError(lineNo, "expected \"account NAME PASSWORD\", \"tap HANDLER\", \"tap-text TEXT\", \"wait SECONDS\" or \"show\"");
+            return lineError(
+                lineNo,
+                "expected \"account NAME PASSWORD\", \"tap HANDLER\", \"tap-text TEXT\", \"wait SECONDS\" or \"show\"");
         }
         steps.push_back(std::move(step));
     }

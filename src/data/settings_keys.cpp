@@ -11,9 +11,22 @@ namespace data {
 namespace {
 
 constexpr SettingKey kKeys[] = {
-    kBackgroundMusicVolume, kEffectsVolume, kLastScriptError, kPlatform,    kChannelType,
-    kNetworkType,           kAccountName,   kPassword,        kAccessToken, kLoginKey,
-    kServerId1, kServerName, kServerIp, kServerPort, kLastServerCount, kPendingPayOrders,
+    kBackgroundMusicVolume,
+    kEffectsVolume,
+    kLastScriptError,
+    kPlatform,
+    kChannelType,
+    kNetworkType,
+    kAccountName,
+    kPassword,
+    kAccessToken,
+    kLoginKey,
+    kServerId1,
+    kServerName,
+    kServerIp,
+    kServerPort,
+    kLastServerCount,
+    kPendingPayOrders,
 };
 
 void check(const SettingKey& key, SettingType type, SettingStore store)

@@ -96,9 +96,9 @@ struct Win01bData {
     MusicTable Music_Table = MusicTable::boot();
 
     // The login flow's fields.
-    std::map<long long, RoleRecord> result;       // the account's roles by area id
+    std::map<long long, RoleRecord> result;         // the account's roles by area id
     std::optional<ChannelLoginValues> channelLogin; // loginPtype, loginP1..loginP3 of the last channel login
-    std::string orderId;                          // the payment order being confirmed
+    std::string orderId;                            // the payment order being confirmed
 
     // Filled from replies (player_store.h).
     std::optional<PlayerInfo> playerInfo;

@@ -94,8 +94,8 @@ std::optional<AreaLook> areaLook(long long areaState)
 
 std::vector<RecentArea> readRecentAreas(const host::store::SettingsStore& settings)
 {
-    const long long count = std::clamp<long long>(data::readInteger(settings, data::kLastServerCount), 0,
-                                                  MAX_SAVED_SERVER_COUNT);
+    const long long count =
+        std::clamp<long long>(data::readInteger(settings, data::kLastServerCount), 0, MAX_SAVED_SERVER_COUNT);
     std::vector<RecentArea> out;
     for (int i = 1; i <= count; ++i) {
         out.push_back({settings.getString(indexed(data::kLastServerNamePrefix, i)),
@@ -123,7 +123,8 @@ void writeRecentAreas(host::store::SettingsStore& settings, const std::vector<Re
 
 std::vector<RecentArea> takeRecentArea(std::vector<RecentArea> recent, const data::AreaRecord& area)
 {
-    auto same = std::find_if(recent.begin(), recent.end(), [&](const RecentArea& r) { return r.name == area.areaName; });
+    auto same =
+        std::find_if(recent.begin(), recent.end(), [&](const RecentArea& r) { return r.name == area.areaName; });
     if (same != recent.end()) {
         std::rotate(same, same + 1, recent.end());
         return recent;
@@ -158,7 +159,8 @@ void openAreaList(App& app)
     }
     auto root = built->root;
     if (auto* layer = dynamic_cast<host::Layer*>(root.get())) {
-        layer->enableTouch(kAreaListTouchPriority, true, [](host::Layer::TouchEvent, const host::Touch&) { return true; });
+        layer->enableTouch(kAreaListTouchPriority, true,
+                           [](host::Layer::TouchEvent, const host::Touch&) { return true; });
     }
     auto& store = app.state<Win01bData>();
     std::vector<long long> recentIds;

@@ -79,7 +79,7 @@ void stopInfoTimeout(App& app)
 void toFirstCard(App& app)
 {
     app.debug().echo("win01b: to the first-card choice (selectedScene)");
-    app.modules().exec("login08");
+    runScreenModule(app, "login08");
     switchScene(app, "selectedScene", {.mode = "loading"});
     playMainMusic(app);
 }
@@ -88,7 +88,7 @@ void toNicknameOrHome(App& app, const data::PlayerInfo& player)
 {
     if (player.platformUserId == player.nickName) {
         app.debug().echo("win01b: to the nickname screen (nicknameScene)");
-        app.modules().exec("login07");
+        runScreenModule(app, "login07");
         switchScene(app, "nicknameScene");
         return;
     }
@@ -204,12 +204,12 @@ void onStartButton(App& app, host::Node& sender)
     if (auto* item = dynamic_cast<host::MenuItem*>(&sender)) {
         item->setEnabled(false);
         host::WeakNodePtr weak = sender.shared_from_this();
-        item->runAction(host::Sequence::create(host::DelayTime::create(kStartButtonLockSeconds),
-                                               host::CallFunc::create([weak] {
-                                                   if (auto node = std::dynamic_pointer_cast<host::MenuItem>(weak.lock())) {
-                                                       node->setEnabled(true);
-                                                   }
-                                               })));
+        item->runAction(
+            host::Sequence::create(host::DelayTime::create(kStartButtonLockSeconds), host::CallFunc::create([weak] {
+                                       if (auto node = std::dynamic_pointer_cast<host::MenuItem>(weak.lock())) {
+                                           node->setEnabled(true);
+                                       }
+                                   })));
     }
     if (app.state<Win01bData>().isLogin.value_or(false)) {
         return;
@@ -303,7 +303,8 @@ void updateLoadingProgress(App& app, LoadingProgress call)
     auto percentLabel = layoutMember<host::LabelTTF>(app, *layer, kPercentLabel);
     if (call == LoadingProgress::First) {
         if (auto* touch = dynamic_cast<host::Layer*>(layer.get())) {
-            touch->enableTouch(kLoadingTouchPriority, true, [](host::Layer::TouchEvent, const host::Touch&) { return true; });
+            touch->enableTouch(kLoadingTouchPriority, true,
+                               [](host::Layer::TouchEvent, const host::Touch&) { return true; });
         }
         const auto& tips = app.state<data::LoadingTips>();
         if (tips.size() > 0) {
@@ -354,7 +355,7 @@ void enterGameScene(App& app)
             return;
         }
         showLoadingLayer(app, false);
-        app.modules().exec("win01c");
+        runScreenModule(app, "win01c");
         switchScene(app, "loginScene");
         return;
     }

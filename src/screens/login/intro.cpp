@@ -149,7 +149,9 @@ void onIntroStage(App& app, unsigned stage)
 void fillStoryLabels(App& app, host::Node& root, std::size_t layout)
 {
     const auto& texts = app.state<data::TranslateTable>();
-    auto part = [&](std::size_t text, std::size_t entry) { return texts.part("freshGuider", text, entry).value_or(""); };
+    auto part = [&](std::size_t text, std::size_t entry) {
+        return texts.part("freshGuider", text, entry).value_or("");
+    };
     std::vector<std::string> lines;
     switch (layout) {
     case 0:

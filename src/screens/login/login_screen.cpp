@@ -124,6 +124,15 @@ void playInterfaceSound(App& app, std::size_t position)
     }
 }
 
+void runScreenModule(App& app, const std::string& module)
+{
+    if (app.modules().has(module)) {
+        app.modules().exec(module);
+    } else {
+        app.debug().echo("module " + module + " is not built yet");
+    }
+}
+
 void refreshTTF(App& app)
 {
     if (auto layer = loginLayer(app)) {
@@ -156,7 +165,7 @@ bool checkLogin(App& app, bool interactive)
     if (!saved.accountName.empty() && !saved.password.empty()) {
         platLogin(app, saved.accountName, saved.password);
     } else if (interactive) {
-        app.modules().exec("win01c");
+        runScreenModule(app, "win01c");
         switchScene(app, "loginScene");
     }
     return false;
@@ -205,8 +214,7 @@ void win01b_init(App& app, host::Scene& scene)
     App* a = &app;
     layer->setOnEnterCallback([a](host::Node& node) { onLoginEnter(*a, node); });
     layer->setOnExitCallback([](host::Node& node) { node.setTouchEnabled(true); });
-    setLabel(app, *layer, kVersionLabel,
-             loginText(app, 12) + (app.native().channel().PType() == 2 ? "1.00" : "1.0.0"));
+    setLabel(app, *layer, kVersionLabel, loginText(app, 12) + (app.native().channel().PType() == 2 ? "1.00" : "1.0.0"));
     setLabel(app, *layer, kAreaCaption, loginText(app, 15));
     setLabel(app, *layer, kAccountCaption, loginText(app, 16));
     chooseDefaultArea(app);

@@ -28,8 +28,8 @@ inline constexpr std::string_view kAccountLabel = "accountLabel";
 inline constexpr std::string_view kAreaCaption = "areaCaption";
 inline constexpr std::string_view kAccountCaption = "accountCaption";
 inline constexpr std::string_view kStartButton = "startButton";
-inline constexpr std::string_view kLoadSceneMembers[] = {kVersionLabel, kLogoGroup,     kLogoNode,
-                                                         kButtonPanel,  kAreaLabel,     kAccountLabel,
+inline constexpr std::string_view kLoadSceneMembers[] = {kVersionLabel, kLogoGroup,      kLogoNode,
+                                                         kButtonPanel,  kAreaLabel,      kAccountLabel,
                                                          kAreaCaption,  kAccountCaption, kStartButton};
 // The area notice pop-up "Gui_server".
 inline constexpr std::string_view kNoticeLayout = "Gui_server";
@@ -56,8 +56,8 @@ struct LoginGlobals {
     long long loginCardCode = 0;
     long long chargeCallbackType = 0; // 0 none, 1 recharge, 2 month card
     bool openChargeSwitch = true;
-    bool openingPending = true; // the opening sequence (notice, automatic login) has not run
-    std::optional<host::TimerId> relogin; // the 10 s role-login repeat, while one is in flight
+    bool openingPending = true;               // the opening sequence (notice, automatic login) has not run
+    std::optional<host::TimerId> relogin;     // the 10 s role-login repeat, while one is in flight
     std::optional<host::TimerId> infoTimeout; // the wait for the player information
 };
 
@@ -93,6 +93,10 @@ LoginVisit* loginVisit(App& app);
 host::NodePtr loginLayer(App& app);
 // True when the running scene is the login scene.
 bool loginSceneRunning(App& app);
+
+// Runs the module of a later screen (the account, nickname and first-card screens) once it is
+// registered; until then the switch to its scene is traced.
+void runScreenModule(App& app, const std::string& module);
 
 // Plays a sound of the `interface` list.
 void playInterfaceSound(App& app, std::size_t position);

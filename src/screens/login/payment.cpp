@@ -98,8 +98,8 @@ void onPayOrder(App& app, const PayOrderReply& order)
         return;
     }
     const auto& purchase = *state.purchase;
-    const std::string amountText = std::to_string(purchase.amount + purchase.bonus) +
-                                   app.state<data::TranslateTable>().textOrEmpty("login", 13);
+    const std::string amountText =
+        std::to_string(purchase.amount + purchase.bonus) + app.state<data::TranslateTable>().textOrEmpty("login", 13);
     auto& channel = app.native().channel();
     if (channel.PType() == 1) {
         const auto& globals = app.state<LoginGlobals>();
@@ -164,10 +164,8 @@ void postReceipt(App& app, const std::string& receipt)
     if (const auto& player = app.state<Win01bData>().playerInfo) {
         userId = player->platformUserId;
     }
-    const Form form{{"platformUserId", userId},
-                    {"billNo", state.billNo.value_or("")},
-                    {"isSandbox", "1"},
-                    {"receipt", receipt}};
+    const Form form{
+        {"platformUserId", userId}, {"billNo", state.billNo.value_or("")}, {"isSandbox", "1"}, {"receipt", receipt}};
     if (shopRunning(app)) {
         send(app, ReceiptCheckInShop{form}, {.bPost = true});
     } else {

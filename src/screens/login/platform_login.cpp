@@ -109,7 +109,7 @@ void onSwitchAccount(App& app)
     }
     channel.PLogout();
     playInterfaceSound(app, kConfirmSound);
-    app.modules().exec("win01c");
+    runScreenModule(app, "win01c");
     switchScene(app, "loginScene");
 }
 
@@ -157,13 +157,9 @@ bool platLoginRet(App& app, long long pType, const std::string& p1, const std::s
     forgetSavedAccount(app);
     app.state<Win01bData>().channelLogin = data::ChannelLoginValues{pType, p1, p2, p3};
     const std::string type = std::to_string(pType);
-    PlatformLogin request{Form{{"op", "loginPlatform"},
-                               {"pType", type},
-                               {"p1", p1},
-                               {"p2", p2},
-                               {"p3", p3},
-                               {"uuid", deviceId(app)}},
-                          false};
+    PlatformLogin request{
+        Form{{"op", "loginPlatform"}, {"pType", type}, {"p1", p1}, {"p2", p2}, {"p3", p3}, {"uuid", deviceId(app)}},
+        false};
     send(app, request, {.silent = true, .bPost = true});
     return true;
 }
@@ -184,8 +180,7 @@ void chooseDefaultArea(App& app)
     const data::AreaRecord* candidate = nullptr;
     // At most two passes: a closed saved area is dropped and the choice starts again without it.
     for (int pass = 0; pass < 2; ++pass) {
-        const long long saved =
-            host::parseNumber<long long>(data::readText(settings, data::kServerId1)).value_or(0);
+        const long long saved = host::parseNumber<long long>(data::readText(settings, data::kServerId1)).value_or(0);
         bool restart = false;
         candidate = nullptr;
         for (const auto& area : areas) {

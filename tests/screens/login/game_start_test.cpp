@@ -83,13 +83,14 @@ TEST_F(GameStart, RoleLoginRepeatsEveryTenSecondsUntilAnswered)
 {
     // The role login answers with an empty result: ignored, the repeat goes on.
     std::atomic<bool> answer{false};
-    server.onPlatform("index", "loginPlayer", [&answer](const devserver::PlatformRequest&, devserver::ServerContext& ctx) {
-        if (!answer) {
-            return devserver::okEnvelope("");
-        }
-        auto session = ctx.state.loginRole("tester", "1", 1);
-        return devserver::okEnvelope(session ? nlohmann::json(session->key) : nlohmann::json(""));
-    });
+    server.onPlatform("index", "loginPlayer",
+                      [&answer](const devserver::PlatformRequest&, devserver::ServerContext& ctx) {
+                          if (!answer) {
+                              return devserver::okEnvelope("");
+                          }
+                          auto session = ctx.state.loginRole("tester", "1", 1);
+                          return devserver::okEnvelope(session ? nlohmann::json(session->key) : nlohmann::json(""));
+                      });
     start(1, "tester", "1");
     app->settings().setString(data::kServerId1.key, "1");
     pressStart();
