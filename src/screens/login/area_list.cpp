@@ -245,7 +245,7 @@ void areaListModule(App& app)
     app.handlers().set(std::string(kAreaHandler), [a](host::Node&) {
         playInterfaceSound(*a, kConfirmSound);
         if (data::readInteger(a->settings(), data::kNetworkType) == 0) {
-            showTips(*a, nullptr, a->state<data::TranslateTable>().text("login", 1));
+            showTips(*a, nullptr, loginText(*a, 1));
             return;
         }
         if (!checkLogin(*a, true)) {

@@ -47,11 +47,6 @@ constexpr double kStartButtonLockSeconds = 0.5;
 constexpr int kLoadingZOrder = 100;
 constexpr std::string_view kMainMusic = "music_main.mp3";
 
-std::string loginText(App& app, std::size_t index)
-{
-    return app.state<data::TranslateTable>().textOrEmpty("login", index);
-}
-
 void playMainMusic(App& app)
 {
     app.audio().playBackgroundMusic(std::string(data::MUSIC_SOURCE_PATH) + std::string(kMainMusic), true);

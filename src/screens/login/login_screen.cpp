@@ -36,11 +36,6 @@ constexpr double kAutoLoginDelay = 0.01;
 constexpr double kLastErrorTipSeconds = 15;
 constexpr std::string_view kLoginMusic = "music_login.mp3";
 
-std::string loginText(App& app, std::size_t index)
-{
-    return app.state<data::TranslateTable>().textOrEmpty("login", index);
-}
-
 void setLabel(App& app, const host::Node& layer, std::string_view member, const std::string& text)
 {
     if (auto label = layoutMember<host::LabelTTF>(app, layer, member)) {
@@ -99,6 +94,11 @@ void onAreaNotice(App& app, const AreaNoticeReply& reply)
 }
 
 } // namespace
+
+std::string loginText(App& app, std::size_t index)
+{
+    return app.state<data::TranslateTable>().textOrEmpty("login", index);
+}
 
 LoginVisit* loginVisit(App& app)
 {

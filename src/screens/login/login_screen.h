@@ -87,6 +87,9 @@ void strCallBack(App& app, host::Node* sender = nullptr);
 // Shows the saved account and area on the login screen's labels.
 void refreshTTF(App& app);
 
+// Text `index` of the `login` section of the texts.
+std::string loginText(App& app, std::size_t index);
+
 // The login scene's visit, or null while it is not built.
 LoginVisit* loginVisit(App& app);
 // The login screen's root layer, or null.

@@ -98,8 +98,7 @@ void onPayOrder(App& app, const PayOrderReply& order)
         return;
     }
     const auto& purchase = *state.purchase;
-    const std::string amountText =
-        std::to_string(purchase.amount + purchase.bonus) + app.state<data::TranslateTable>().textOrEmpty("login", 13);
+    const std::string amountText = std::to_string(purchase.amount + purchase.bonus) + loginText(app, 13);
     auto& channel = app.native().channel();
     if (channel.PType() == 1) {
         const auto& globals = app.state<LoginGlobals>();

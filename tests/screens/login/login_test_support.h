@@ -130,6 +130,15 @@ protected:
         }
     }
 
+    // The seeded account "tester" with its role in area 1, logged in up to the home screen.
+    void startAtHome(long long channelType = 1)
+    {
+        start(channelType, "tester", "1");
+        app->settings().setString(data::kServerId1.key, "1");
+        pressStart();
+        ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
+    }
+
     std::string dump() const
     {
         std::string out;

@@ -25,13 +25,7 @@ protected:
     }
 
     // The seeded own account on a channel that pays through its SDK, at home with its player.
-    void logInOwnAccount()
-    {
-        start(201, "tester", "1");
-        app->settings().setString(data::kServerId1.key, "1");
-        pressStart();
-        ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
-    }
+    void logInOwnAccount() { startAtHome(201); }
 
     void pay(int status)
     {
@@ -117,10 +111,7 @@ TEST_F(Payment, UnansweredConfirmationIsKeptAndSentAgain)
 
 TEST_F(Payment, StorePurchaseChecksTheReceiptAndConfirms)
 {
-    start(1, "tester", "1");
-    app->settings().setString(data::kServerId1.key, "1");
-    pressStart();
-    ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
+    startAtHome();
     app->state<app::Gui31Data>().Index = 7;
     app->state<app::LoginGlobals>().chargeCallbackType = 1;
     app::buyAsyn(*app, "gem60", "6", 60, 0, 1001);
@@ -134,10 +125,7 @@ TEST_F(Payment, StorePurchaseChecksTheReceiptAndConfirms)
 
 TEST_F(Payment, StoreRowOutsideOneToEightStartsNothing)
 {
-    start(1, "tester", "1");
-    app->settings().setString(data::kServerId1.key, "1");
-    pressStart();
-    ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
+    startAtHome();
     app->state<app::Gui31Data>().Index = 9;
     app->state<app::LoginGlobals>().chargeCallbackType = 1;
     app::buyAsyn(*app, "gem60", "6", 60, 0, 1001);
