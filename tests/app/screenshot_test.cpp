@@ -18,6 +18,7 @@
 #include "app/win01b_data.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
+#include "screens/login/login_screen.h"
 #include "app_fixture.h"
 #include "host/backend/sdl/placeholder_style.h"
 #include "host/engine/label.h"
