@@ -2,7 +2,9 @@
 
 #include "app/application.h"
 #include "app/core_globals.h"
+#include "app/error_hook.h"
 #include "app/layout_binding.h"
+#include "app/player_store_app.h"
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
 #include "app/scene_switch.h"
@@ -138,6 +140,13 @@ void refreshTTF(App& app)
     if (auto layer = loginLayer(app)) {
         setLabel(app, *layer, kAccountLabel, savedAccountName(app));
         setLabel(app, *layer, kAreaLabel, data::readText(app.settings(), data::kServerName));
+    }
+}
+
+void updatePlayerHoldCardInfo(App& app, const nlohmann::json& reply)
+{
+    if (auto failed = updateDataCache(app, reply)) {
+        warning(app, "updatePlayerHoldCardInfo: " + *failed);
     }
 }
 

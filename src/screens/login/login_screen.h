@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "app/request.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
@@ -103,6 +105,9 @@ void runScreenModule(App& app, const std::string& module);
 
 // Plays a sound of the `interface` list.
 void playInterfaceSound(App& app, std::size_t position);
+
+// Merges a reply into the player store; the login module defines it and nothing calls it.
+void updatePlayerHoldCardInfo(App& app, const nlohmann::json& reply);
 
 void win01b_init(App& app, host::Scene& scene);
 
