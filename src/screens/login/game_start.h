@@ -11,6 +11,7 @@
 #include "app/startup_entries.h"
 #include "data/player_store.h"
 #include "data/repository.h"
+#include "screens/login/login_screen.h"
 
 namespace app {
 
@@ -54,16 +55,8 @@ struct PlayerGetInfo {
     GameCall call() const { return GameCall::of("Player", "getInfo"); }
 };
 // The old role-login replies, which nothing requests.
-struct OldPlayerPart {
-    static constexpr RequestCode code{1, 3};
-    using Reply = data::StoreUpdate;
-    GameCall call() const { return GameCall::of("Player", "getInfo"); }
-};
-struct OldPlayerInfo {
-    static constexpr RequestCode code{1, 4};
-    using Reply = data::StoreUpdate;
-    GameCall call() const { return GameCall::of("Player", "getInfo"); }
-};
+using OldPlayerPart = UnsentLoginReply<3, data::StoreUpdate>;
+using OldPlayerInfo = UnsentLoginReply<4, data::StoreUpdate>;
 // The game notices, kept for the home screen.
 struct GameNotices {
     static constexpr std::string_view kJsonName = "noticeInfo";

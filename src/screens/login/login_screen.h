@@ -20,6 +20,15 @@ namespace app {
 
 class App;
 
+// A reply of slot 1 that nothing requests any more (old login pieces): its handler is kept, its
+// call is never sent.
+template <int Handler, class ReplyRecord>
+struct UnsentLoginReply {
+    static constexpr RequestCode code{1, Handler};
+    using Reply = ReplyRecord;
+    GameCall call() const { return GameCall::of("Player", "getInfo"); }
+};
+
 // Layout members of "Mainpage_Login".
 inline constexpr std::string_view kVersionLabel = "versionLabel";
 inline constexpr std::string_view kLogoGroup = "logoGroup";

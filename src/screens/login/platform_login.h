@@ -9,6 +9,7 @@
 
 #include "app/request.h"
 #include "data/win01b_data.h"
+#include "screens/login/login_screen.h"
 
 namespace host::store {
 class SettingsStore;
@@ -54,16 +55,8 @@ void replayChannelLogin(App& app);
 void chooseDefaultArea(App& app);
 
 // The old area-list replies, which nothing requests.
-struct OldAreaList {
-    static constexpr RequestCode code{1, 5};
-    using Reply = nlohmann::json;
-    GameCall call() const { return GameCall::of("Player", "getAreaList"); }
-};
-struct OldAreaListOpen {
-    static constexpr RequestCode code{1, 9};
-    using Reply = nlohmann::json;
-    GameCall call() const { return GameCall::of("Player", "getAreaList"); }
-};
+using OldAreaList = UnsentLoginReply<5, nlohmann::json>;
+using OldAreaListOpen = UnsentLoginReply<9, nlohmann::json>;
 inline constexpr std::string_view kOldAreaLayout = "Login_03";
 inline constexpr std::string_view kOldAreaClose = "menuhomepageSelector01_10";
 

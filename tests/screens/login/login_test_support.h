@@ -19,6 +19,7 @@
 #include "app/scene_table.h"
 #include "app/session.h"
 #include "app/win01b_data.h"
+#include "app/loopback_test_support.h"
 #include "app/startup.h"
 #include "data/settings_keys.h"
 #include "devserver/server.h"
@@ -139,14 +140,7 @@ protected:
         ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
     }
 
-    std::string dump() const
-    {
-        std::string out;
-        for (const auto& l : lines) {
-            out += l + "\n";
-        }
-        return out;
-    }
+    std::string dump() const { return apptest::joinLines(lines); }
 
     devserver::DevServer server;
     devserver::Ports ports;
