@@ -99,3 +99,33 @@ TEST_F(LoginScreen, IntroContinueRunsOverOnceAndStartsTheBattleOnce)
 }
 
 } // namespace
+
+namespace {
+
+using DeadParts = logintest::LoginLoopbackTest;
+
+TEST_F(DeadParts, StorySequenceEndsOnTheFirstCardChoiceAndSkipGoesThereAtOnce)
+{
+    start();
+    app::PlayStoryEffect(*app);
+    backend->frames(2);
+    ASSERT_TRUE(driver->findByHandler(std::string(app::kStorySkip)));
+    backend->advance(3 * 4 + 2); // four layouts of 3 s each
+    EXPECT_TRUE(traced("selectedScene")) << dump();
+    lines.clear();
+    app::PlayStoryEffect(*app);
+    backend->frames(2);
+    ASSERT_TRUE(driver->tapHandler(std::string(app::kStorySkip)));
+    EXPECT_TRUE(traced("selectedScene")) << dump();
+}
+
+TEST_F(DeadParts, BootPreloaderSwitchesToTheLoginScreenOnItsNinthFrame)
+{
+    start();
+    app->modules().exec("win01a");
+    const auto before = app->state<app::SceneTable>().scene("loadScene");
+    backend->frames(12);
+    EXPECT_NE(app->state<app::SceneTable>().scene("loadScene"), before) << dump();
+}
+
+} // namespace
