@@ -29,7 +29,9 @@ bool isSecretName(std::string_view name)
 {
     std::string n(name);
     std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static constexpr std::array<std::string_view, 7> exact = {"k", "key", "p1", "p2", "p3", "receipt", "sessionkey"};
+    // The account name of the login forms is not logged either.
+    static constexpr std::array<std::string_view, 8> exact = {"k",  "key", "name",    "p1",
+                                                              "p2", "p3",  "receipt", "sessionkey"};
     return std::find(exact.begin(), exact.end(), n) != exact.end() || n.find("pass") != std::string::npos ||
            n.find("psw") != std::string::npos || n.find("token") != std::string::npos ||
            n.find("secret") != std::string::npos;

@@ -29,6 +29,7 @@ TEST_P(PlatformLoginForms, EachFormLogsInAndTakesTheDefaultArea)
 
     EXPECT_EQ(lastBody("loginPlatform").rfind(form.bodyStart, 0), 0u) << lastBody("loginPlatform");
     EXPECT_EQ(lastBody("loginPlatform").find("pass=1"), std::string::npos) << "a password reached the log";
+    EXPECT_FALSE(traced("name=tester")) << "the account name reached the debug log";
     auto& store = app->state<app::Win01bData>();
     EXPECT_EQ(store.serverInfo.size(), 3u);
     // No saved area: the last open area of the list (area 3 is closed).
