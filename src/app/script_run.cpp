@@ -98,7 +98,7 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
             } else if (auto failedPass = app.secrets().set(data::kPassword.key, step.second)) {
                 out << "> account: not saved: " << *failedPass << "\n";
             } else {
-                out << "> account " << step.first << "\n";
+                out << "> account saved\n";
             }
             break;
         case Step::Kind::Tap:
