@@ -3,7 +3,7 @@
 #include "app/application.h"
 #include "app/error_hook.h"
 #include "app/http_request.h"
-#include "app/login_stand_in.h"
+#include "screens/login/login_screen.h"
 #include "app/scene_switch.h"
 #include "app/session.h"
 #include "app/win01b_data.h"

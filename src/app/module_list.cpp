@@ -13,7 +13,6 @@
 #include "app/http_request.h"
 #include "app/local_notifications.h"
 #include "app/long_connection_module.h"
-#include "app/login_stand_in.h"
 #include "app/old_login_chain.h"
 #include "app/reply_router.h"
 #include "app/social_share.h"
@@ -24,6 +23,8 @@
 #include "ui/player_info_popup.h"
 #include "ui/pop_award.h"
 #include "ui/utils_module.h"
+#include "screens/login/intro.h"
+#include "screens/login/login_screen.h"
 
 namespace app {
 
@@ -82,8 +83,8 @@ constexpr Entry kModules[] = {
     {"translate", translateModule},
     {"unlock", ui::unlockModule},
     {"utils", ui::utilsModule},
-    // Stand-in login module until the login screens are built.
-    {"win01b", win01bStandInModule},
+    {"win01a", win01aModule}, // the old boot preloader: nothing runs it
+    {"win01b", win01bModule},
 };
 
 // Named by the start-up lists (startup.h), built by later work: data and texts (formatStr) and

@@ -76,7 +76,20 @@ std::string quoteLiteralText(std::string_view value)
 
 std::string FormBody::masked() const
 {
-    return host::maskSecrets(text_);
+    // Beyond the shared secret names, the client keeps the login forms' account name out of its
+    // own debug lines (the servers' logs may show it).
+    std::string out = host::maskSecrets(text_);
+    std::size_t at = 0;
+    while (at <= out.size()) {
+        const std::size_t end = std::min(out.find('&', at), out.size());
+        if (out.compare(at, 5, "name=") == 0 && end > at + 5) {
+            out.replace(at + 5, end - at - 5, "***");
+            at += 9; // "name=***&"
+        } else {
+            at = end + 1;
+        }
+    }
+    return out;
 }
 
 void Params::add(std::string_view key, std::string written)

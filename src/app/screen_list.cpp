@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "app/login_stand_in.h"
+#include "screens/login/area_list.h"
+#include "screens/login/game_start.h"
+#include "screens/login/intro.h"
+#include "screens/login/login_screen.h"
+#include "screens/login/platform_login.h"
 #include "ui/settings_screen.h"
 
 namespace app {
@@ -131,7 +135,19 @@ constexpr ScreenEntry kScreens[] = {
 };
 
 // Layouts that are no screen of their own (pop-ups, bars), with the members code asks for.
-constexpr std::array<LayoutMembers, 0> kOtherLayouts{};
+constexpr LayoutMembers kOtherLayouts[] = {
+    {kNoticeLayout, kNoticeMembers},
+    {kLoadingLayout, kLoadingMembers},
+    {kAreaListLayout, kAreaListMembers},
+    {kOldAreaLayout, {}},
+    {kIntroLayouts[0], {}},
+    {kIntroLayouts[1], {}},
+    {kIntroLayouts[2], {}},
+    {kStoryLayouts[0], std::span(kStoryMembers).first(kStoryLabelCounts[0])},
+    {kStoryLayouts[1], std::span(kStoryMembers).first(kStoryLabelCounts[1])},
+    {kStoryLayouts[2], std::span(kStoryMembers).first(kStoryLabelCounts[2])},
+    {kStoryLayouts[3], std::span(kStoryMembers).first(kStoryLabelCounts[3])},
+};
 
 } // namespace
 
@@ -217,7 +233,7 @@ std::vector<LayoutMembers> declaredLayoutMembers()
             out.push_back({e.layout, e.members});
         }
     }
-    out.insert(out.end(), kOtherLayouts.begin(), kOtherLayouts.end());
+    out.insert(out.end(), std::begin(kOtherLayouts), std::end(kOtherLayouts));
     return out;
 }
 

@@ -33,6 +33,12 @@ constexpr SettingKey kKeys[] = {
     kMModelState,
     kMModelHost,
     kMModelPort,
+    kServerId1,
+    kServerName,
+    kServerIp,
+    kServerPort,
+    kLastServerCount,
+    kPendingPayOrders,
 };
 
 void check(const SettingKey& key, SettingType type, SettingStore store)

@@ -57,6 +57,21 @@ inline constexpr SettingKey kAccountName{"AccountName", SettingType::Text, "", S
 inline constexpr SettingKey kPassword{"Password", SettingType::Text, "", SettingStore::Protected};
 inline constexpr SettingKey kAccessToken{"accessToken", SettingType::Text, "", SettingStore::Protected};
 inline constexpr SettingKey kLoginKey{"key", SettingType::Text, "", SettingStore::Protected};
+// The chosen area and the area the default choice last took.
+inline constexpr SettingKey kServerId1{"serverID1", SettingType::Text, "", SettingStore::Plain}; // "0": none
+inline constexpr SettingKey kServerName{"ServerName", SettingType::Text, "", SettingStore::Plain};
+inline constexpr SettingKey kServerIp{"ServerIp", SettingType::Text, "", SettingStore::Plain};
+inline constexpr SettingKey kServerPort{"ServerPort", SettingType::Text, "", SettingStore::Plain};
+// The recent areas: entries 1 to the count under these prefixes and the entry's number, the
+// oldest first.
+inline constexpr SettingKey kLastServerCount{"lastServerCount", SettingType::Integer, "0", SettingStore::Plain};
+inline constexpr std::string_view kLastServerNamePrefix = "lastServerName";
+inline constexpr std::string_view kLastServerHostPrefix = "lastServerHost";
+inline constexpr std::string_view kLastServerPortPrefix = "lastServerPort";
+inline constexpr std::string_view kLastServerIdPrefix = "lastServerID";
+inline constexpr std::string_view kLastServerStatePrefix = "lastServerState";
+// Paid purchases whose confirmation the game server has not answered yet: a JSON list of order ids.
+inline constexpr SettingKey kPendingPayOrders{"pendingPayOrders", SettingType::Text, "[]", SettingStore::Plain};
 
 // Per player: the key is the name followed by the player's user id ("MModelState10001"). The
 // team mode's saved state: 0 none, 11 in a room, 21 starting or fighting a team battle; the team

@@ -56,6 +56,29 @@ struct MusicTable {
     static MusicTable rebuilt();
 };
 
+// A role the account holds: a record of a platform login reply's `result`.
+struct RoleRecord {
+    static constexpr std::string_view kJsonName = "role";
+    long long serverId = 0;
+    nlohmann::json extra = nlohmann::json::object();
+
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v.require("serverId");
+        v("serverId", s.serverId);
+    }
+};
+
+// The last channel SDK login, replayed when the role login finds no saved account. The three
+// values are the channel's credentials: kept in memory only, never logged.
+struct ChannelLoginValues {
+    long long loginPtype = 0;
+    std::string loginP1;
+    std::string loginP2;
+    std::string loginP3;
+};
+
 // The player store: what one login holds of the player, as typed records. A default-made store is
 // the login module's first declaration. What is not the player's lives elsewhere: the login key
 // and server addresses in the session (app/session.h), the team mode's seats and shared random
@@ -71,6 +94,11 @@ struct Win01bData {
     // Ids of the recently used areas; the first declaration has an empty list, the rebuild none.
     std::optional<std::vector<long long>> lastServerIdTab = std::vector<long long>{};
     MusicTable Music_Table = MusicTable::boot();
+
+    // The login flow's fields.
+    std::map<long long, RoleRecord> result;         // the account's roles by area id
+    std::optional<ChannelLoginValues> channelLogin; // loginPtype, loginP1..loginP3 of the last channel login
+    std::string orderId;                            // the payment order being confirmed
 
     // Filled from replies (player_store.h).
     std::optional<PlayerInfo> playerInfo;

@@ -16,10 +16,7 @@ namespace {
 
 // Buttons of screens whose modules are not built yet; each goes when its screen lands.
 const std::set<std::string> kNotYetBuilt = {
-    "TTmenuhomepageSelector01_001", // login screen: switch account
-    "TTmenuhomepageSelector01_002", // login screen: start
-    "TTmenuhomepageSelector01_003", // login screen: choose area
-    "TT_Test01",                    // battle: card buttons, bound when the battle is wired in
+    "TT_Test01", // battle: card buttons, bound when the battle is wired in
     "TT_Test02",
     "TT_Test03",
     "TT_Test04",

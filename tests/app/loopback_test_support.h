@@ -39,6 +39,16 @@ struct LoginPlayer {
     }
 };
 
+// Captured debug lines, one a line, for a failure's message.
+inline std::string joinLines(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& l : lines) {
+        out += l + "\n";
+    }
+    return out;
+}
+
 class LoopbackTest : public ::testing::Test {
 protected:
     // Host services a test puts in place of the App's own.
@@ -96,14 +106,7 @@ protected:
         ASSERT_TRUE(waitFor([this] { return !app->state<app::Session>().playerKey.empty(); })) << dump();
     }
 
-    std::string dump() const
-    {
-        std::string out;
-        for (const auto& l : lines) {
-            out += l + "\n";
-        }
-        return out;
-    }
+    std::string dump() const { return joinLines(lines); }
 
     devserver::DevServer server;
     std::unique_ptr<app::App> app;

@@ -82,7 +82,7 @@ TEST(RequestBuilder, FormValuesArePercentEncodedWhereTheyWouldSplitTheForm)
 TEST(RequestBuilder, MaskedBodiesHideSecrets)
 {
     const auto body = Form({{"op", "loginPlayer"}, {"name", "tester"}, {"pass", "pw1"}, {"serverId", "1"}}).body();
-    EXPECT_EQ(body.masked(), "op=loginPlayer&name=tester&pass=***&serverId=1");
+    EXPECT_EQ(body.masked(), "op=loginPlayer&name=***&pass=***&serverId=1");
     EXPECT_EQ(app::buildGameBody(GameCall::of("Task", "getDailyInfo"), "secretkey").masked(),
               "c=Task&m=getDailyInfo&params={}&k=***");
     EXPECT_EQ(Form({{"accessToken", "t"}, {"password", "p"}}).body().masked(), "accessToken=***&password=***");

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/entry_points.h"
-#include "app/login_stand_in.h"
+#include "screens/login/login_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_registry.h"

@@ -10,8 +10,15 @@
 #include "app/data_modules.h"
 #include "app/http_request.h"
 #include "app/scene_switch.h"
+#include "app/layout_binding.h"
 #include "app/tips.h"
+#include "app/win01b_data.h"
+#include "screens/login/area_list.h"
+#include "screens/login/game_start.h"
+#include "screens/login/login_screen.h"
 #include "app_fixture.h"
+#include "host/backend/sdl/placeholder_style.h"
+#include "host/engine/label.h"
 #include "host/backend/sdl/sdl_backend.h"
 #include "host/backend/sdl/sdl_test_support.h"
 #include "screenshot_test_support.h"
@@ -48,6 +55,38 @@ void reconnect(apptest::AppHarness& h)
 void tip(apptest::AppHarness& h)
 {
     app::showTips(h.app(), nullptr, std::string("体力不足，请稍后再来"));
+}
+
+// The area list over the login screen: one area of each state, area 2 the most recent.
+void areaList(apptest::AppHarness& h)
+{
+    auto& areas = h.app().state<app::Win01bData>().serverInfo;
+    const char* names[] = {"一区 晨曦", "二区 星辰", "三区 火山", "四区 维护中", "五区 新服"};
+    const long long states[] = {1, 1, 2, 3, 0};
+    for (long long id = 1; id <= 5; ++id) {
+        data::AreaRecord a;
+        a.areaId = id;
+        a.areaName = names[id - 1];
+        a.areaHost = "127.0.0.1";
+        a.areaPort = 8000;
+        a.areaState = states[id - 1];
+        areas.push_back(a);
+    }
+    app::writeRecentAreas(h.app().settings(), {{"二区 星辰", "127.0.0.1", "8000", "2", "1"}});
+    app::openAreaList(h.app());
+}
+
+void loadingBar(apptest::AppHarness& h)
+{
+    app::showLoadingLayer(h.app(), true);
+    app::updateLoadingProgress(h.app(), app::LoadingProgress::First);
+    for (int i = 0; i < 40; ++i) {
+        app::updateLoadingProgress(h.app(), app::LoadingProgress::Step);
+    }
+    // The tip is drawn at random; the reference shows a fixed one.
+    auto layer = app::loginVisit(h.app())->loading.lock();
+    app::layoutMember<host::LabelTTF>(h.app(), *layer, app::kTipLabel)
+        ->setString("集齐命运伙伴一起上阵，可以激活额外的属性加成。");
 }
 
 void connecting(apptest::AppHarness& h)
@@ -128,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Gui_reconnect", {640, 960}, reconnect}, Screen{"Hint001", {640, 960}, tip},
                       Screen{"loading", {640, 960}, connecting}, Screen{"Gui01_bars", {640, 960}, bars},
                       Screen{"Gui_notice", {640, 960}, notice}, Screen{"Popup_award", {640, 960}, rewards},
-                      Screen{"Gui35", {640, 960}, settings}),
+                      Screen{"Gui35", {640, 960}, settings}, Screen{"ServerSelectLayer", {640, 960}, areaList},
+                      Screen{"Gui_loading", {640, 960}, loadingBar}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "app/core_globals.h"
 #include "app/entry_points.h"
-#include "app/login_stand_in.h"
+#include "screens/login/login_screen.h"
 #include "app/screen_state.h"
 #include "app/startup_entries.h"
 #include "app/scene_table.h"

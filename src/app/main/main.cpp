@@ -2,10 +2,14 @@
 // clock (printing what the screen shows at the end). Without `--server` it starts the loopback dev
 // server in-process and plays against it.
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
+#include <thread>
 #include <optional>
 #include <string>
 
@@ -18,6 +22,7 @@
 #include "app/host_parts.h"
 #include "app/session.h"
 #include "app/module_list.h"
+#include "app/script_run.h"
 #include "app/screen_listing.h"
 #include "app/startup.h"
 #include "devserver/server.h"
@@ -36,6 +41,8 @@ struct RunOptions {
     int frames = -1; // negative: headless default, or until the window closes
     double scale = 1.0;
     std::string screenshot;
+    std::vector<gamescript::Step> script; // headless only
+    bool scripted = false;
 };
 
 constexpr int kHeadlessDefaultFrames = 120;
@@ -46,6 +53,12 @@ int runHeadless(app::App& app, const RunOptions& run)
     backend.setErrorHandler([&app](const std::exception& e) { app::errorHook(app, e.what()); });
     for (auto* p : app.pollables()) {
         backend.addPollable(p);
+    }
+    if (run.scripted) {
+        // Loopback replies take real time: a frame waits a millisecond for them.
+        backend.setBeforeFrame([] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        backend.frames(run.frames < 0 ? kHeadlessDefaultFrames : run.frames);
+        return gamescript::runScript(app, backend, run.script, std::cout) ? 0 : 1;
     }
     backend.frames(run.frames < 0 ? kHeadlessDefaultFrames : run.frames);
     auto scene = app.director().runningScene();
@@ -146,6 +159,9 @@ int main(int argc, char** argv)
     cli.add_option("--data-dir", dataDir, "Folder of the settings and the protected store");
     cli.add_option("--frame-size", frameSize, "Device frame size in pixels, WxH");
     cli.add_flag("--debug", debug, "Debug output (_DEBUG 1)");
+    std::string scriptFile;
+    cli.add_option("--script", scriptFile, "Headless: run the player steps of this file (tap, wait, show, account)")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(cli, argc, argv);
     // Standard output carries what the screen shows; warnings go to standard error.
     spdlog::set_default_logger(spdlog::stderr_color_mt("game"));
@@ -154,6 +170,20 @@ int main(int argc, char** argv)
     if (!frame) {
         std::cerr << "--frame-size: expected WIDTHxHEIGHT, e.g. 640x1136, not \"" << frameSize << "\"\n";
         return 2;
+    }
+    if (!scriptFile.empty()) {
+        std::ifstream in(scriptFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto steps = gamescript::parseScript(text.str());
+        if (!steps) {
+            std::cerr << scriptFile << ": " << steps.error() << "\n";
+            return 2;
+        }
+        run.script = steps.value();
+        run.scripted = true;
+        headless = true;
+        debug = true; // the traces show where the run went
     }
     const bool windowed = !headless && (!run.screenshot.empty() || host::displayAvailable());
 
@@ -188,6 +218,9 @@ int main(int argc, char** argv)
             parts.audio = std::make_unique<host::SdlMixerAudioEngine>(resDir);
         }
         app::App game(options, std::move(parts));
+        if (run.scripted) {
+            game.debug().setSink([](const std::string& line) { std::cout << "trace: " << line << "\n"; });
+        }
         game.state<app::Session>().PlatformSeverIp = platformAddress;
         app::registerModules(game);
         const auto started = app::runStartup(game);

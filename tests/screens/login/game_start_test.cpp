@@ -1,0 +1,209 @@
+// The start button against the dev server: loading bar, role login or registration with its
+// 10 s repeat, the player information and the road by the tutorial step.
+
+#include "screens/login/game_start.h"
+
+#include <fstream>
+
+#include "app/http_request.h"
+#include "app/layout_binding.h"
+#include "app/session.h"
+#include "app/win01b_data.h"
+#include "data/settings_keys.h"
+#include "devserver/envelope.h"
+#include "host/engine/label.h"
+#include "login_test_support.h"
+#include "screens/login/intro.h"
+
+namespace {
+
+std::string percentText(app::App& app)
+{
+    auto* visit = app::loginVisit(app);
+    auto layer = visit != nullptr ? visit->loading.lock() : nullptr;
+    if (!layer) {
+        return "(no loading layer)";
+    }
+    auto label = app::layoutMember<host::LabelTTF>(app, *layer, app::kPercentLabel);
+    return label ? label->getString() : "(no label)";
+}
+
+nlohmann::json playerInfoFixture()
+{
+    std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/Player.getInfo.json");
+    return nlohmann::json::parse(in);
+}
+
+using GameStart = logintest::LoginLoopbackTest;
+
+TEST(LoadingBar, EightyStepsOverTheDataFilesAndTheLoader)
+{
+    EXPECT_EQ(app::kLoadingSteps, 80);
+}
+
+TEST_F(GameStart, LoadingBarTexts)
+{
+    start();
+    app::showLoadingLayer(*app, true);
+    const std::string prefix = "数据加载中(不消耗流量)...";
+    struct Step {
+        app::LoadingProgress call;
+        int times;
+        const char* percent;
+    };
+    const Step steps[] = {{app::LoadingProgress::First, 1, "0%"},
+                          {app::LoadingProgress::Step, 1, "2%"}, // 1 of 80, rounded up
+                          {app::LoadingProgress::Step, 60, "77%"},
+                          {app::LoadingProgress::Step, 17, "98%"}, // the role login starts here
+                          {app::LoadingProgress::Complete, 1, "100%"}};
+    for (const auto& s : steps) {
+        for (int i = 0; i < s.times; ++i) {
+            app::updateLoadingProgress(*app, s.call);
+        }
+        EXPECT_EQ(percentText(*app), prefix + s.percent);
+    }
+    app::showLoadingLayer(*app, false);
+    app::updateLoadingProgress(*app, app::LoadingProgress::Step); // no layer: nothing
+    EXPECT_EQ(percentText(*app), "(no loading layer)");
+}
+
+TEST_F(GameStart, NewAccountRegistersAndGoesToTheFirstCardChoice)
+{
+    start(1, "newcomer", "pw1");
+    pressStart();
+    ASSERT_TRUE(waitFor([this] { return traced("to the first-card choice"); })) << dump();
+    EXPECT_EQ(requests("registerPlayer"), 1);
+    EXPECT_EQ(requests("loginPlayer"), 0);
+    EXPECT_EQ(requests("getInfo"), 0) << "the first-card screen asks for it after the choice";
+    EXPECT_FALSE(app->state<app::Session>().playerKey.empty());
+    EXPECT_EQ(percentText(*app), "数据加载中(不消耗流量)...100%");
+}
+
+TEST_F(GameStart, RoleLoginRepeatsEveryTenSecondsUntilAnswered)
+{
+    // The role login answers with an empty result: ignored, the repeat goes on.
+    std::atomic<bool> answer{false};
+    server.onPlatform("index", "loginPlayer",
+                      [&answer](const devserver::PlatformRequest&, devserver::ServerContext& ctx) {
+                          if (!answer) {
+                              return devserver::okEnvelope("");
+                          }
+                          auto session = ctx.state.loginRole("tester", "1", 1);
+                          return devserver::okEnvelope(session ? nlohmann::json(session->key) : nlohmann::json(""));
+                      });
+    start(1, "tester", "1");
+    app->settings().setString(data::kServerId1.key, "1");
+    pressStart();
+    ASSERT_TRUE(waitFor([this] { return requests("loginPlayer") == 1; })) << dump();
+    backend->frames(20);
+    EXPECT_EQ(percentText(*app), "数据加载中(不消耗流量)...98%") << "78 of 80 steps while the role login waits";
+    backend->advance(9.5);
+    EXPECT_EQ(requests("loginPlayer"), 1);
+    backend->advance(1);
+    ASSERT_TRUE(waitFor([this] { return requests("loginPlayer") == 2; }, 200)) << dump();
+    EXPECT_TRUE(driver->showsText("正在尝试连接"));
+    backend->advance(10);
+    ASSERT_TRUE(waitFor([this] { return requests("loginPlayer") == 3; }, 200)) << dump();
+    answer = true;
+    backend->advance(10);
+    ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
+    const int sent = requests("loginPlayer");
+    backend->advance(25);
+    EXPECT_EQ(requests("loginPlayer"), sent) << "the repeat stops once answered";
+    EXPECT_EQ(requests("getInfo"), 1);
+}
+
+struct GuideCase {
+    const char* name;
+    long long guideStep;
+    int lineupCards;
+    bool nickIsUserId;
+    const char* trace;
+};
+
+class GuideRoute : public logintest::LoginLoopbackTest, public ::testing::WithParamInterface<GuideCase> {};
+
+TEST_P(GuideRoute, PlayerInformationLeadsByTheTutorialStep)
+{
+    const auto& c = GetParam();
+    auto reply = playerInfoFixture();
+    auto& result = reply["result"];
+    result["playerInfo"]["guideStep"] = c.guideStep;
+    if (c.nickIsUserId) {
+        result["playerInfo"]["nickName"] = result["playerInfo"]["platformUserId"];
+    }
+    auto& lineup = result["playerHoldFateCardInfo"]["a"];
+    const auto card = lineup.front();
+    lineup = nlohmann::json::array();
+    for (int i = 0; i < c.lineupCards; ++i) {
+        auto copy = card;
+        copy["id"] = i + 1;
+        lineup.push_back(copy);
+    }
+    server.onGame("Player", "getInfo",
+                  [reply](const devserver::GameRequest&, devserver::ServerContext&) { return reply; });
+    start(1, "tester", "1");
+    app->settings().setString(data::kServerId1.key, "1");
+    pressStart();
+    ASSERT_TRUE(waitFor([this, &c] { return traced(c.trace); })) << dump();
+    EXPECT_TRUE(app->state<app::Win01bData>().isLogin.value_or(false));
+    if (std::string(c.trace) == "PlaycombatEffect") {
+        EXPECT_EQ(app->state<app::LoginGlobals>().loginCardCode, card["cardCode"].get<long long>());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, GuideRoute,
+                         ::testing::Values(GuideCase{"NewRole", 0, 1, false, "to the first-card choice"},
+                                           GuideCase{"FirstBattleDue", 1, 1, false, "PlaycombatEffect"},
+                                           // Mended: no card would strand the player on the login screen.
+                                           GuideCase{"FirstBattleNoCard", 1, 0, false, "to the first-card choice"},
+                                           GuideCase{"FirstBattleTwoCards", 1, 2, false, "to home"},
+                                           GuideCase{"NoNickname", 3, 1, true, "to the nickname screen"},
+                                           GuideCase{"Home", 15, 1, false, "to home"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameStart, RejectedPlayerInformationStartsTheRoleLoginAgain)
+{
+    std::atomic<int> calls{0};
+    server.onGame("Player", "getInfo", [&calls](const devserver::GameRequest&, devserver::ServerContext&) {
+        return ++calls == 1 ? devserver::errorEnvelope(22, "服务器正在维护") : playerInfoFixture();
+    });
+    start(1, "tester", "1");
+    app->settings().setString(data::kServerId1.key, "1");
+    pressStart();
+    ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
+    EXPECT_EQ(requests("loginPlayer"), 2);
+}
+
+TEST_F(GameStart, LostPlayerInformationBringsTheReconnectPanel)
+{
+    // Mended: the silent request used to leave the bar at 100 % for good.
+    server.onGame("Player", "getInfo", [](const devserver::GameRequest&, devserver::ServerContext&) {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        return playerInfoFixture();
+    });
+    start(1, "tester", "1");
+    app->settings().setString(data::kServerId1.key, "1");
+    pressStart();
+    ASSERT_TRUE(waitFor([this] { return traced("httpPost 1002"); })) << dump();
+    backend->advance(app::kPlayerInfoWaitSeconds + 0.5);
+    auto running = app->director().runningScene();
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(running->getChildByTag(app::kReconnectPanelTag)) << dump();
+    EXPECT_FALSE(app::loginVisit(*app)->loading.lock()) << "the loading layer gave way";
+}
+
+TEST_F(GameStart, RejectedRoleLoginHidesTheLoadingLayer)
+{
+    server.onPlatform("index", "loginPlayer", [](const devserver::PlatformRequest&, devserver::ServerContext&) {
+        return devserver::errorEnvelope(23, "登录密码错误");
+    });
+    start(1, "tester", "1");
+    app->settings().setString(data::kServerId1.key, "1");
+    pressStart();
+    ASSERT_TRUE(waitFor([this] { return driver->showsText("登陆失败"); })) << dump();
+    EXPECT_FALSE(app::loginVisit(*app)->loading.lock());
+    EXPECT_FALSE(app->state<app::LoginGlobals>().relogin);
+}
+
+} // namespace
