@@ -193,7 +193,11 @@ void playEnd(CombatProcedure& procedure, int slot, host::Node* root, const std::
         return;
     }
     std::weak_ptr<CombatRecord> weakRecord = procedure.context().globals.gCombat;
-    if (auto* timelines = animationManagerOf(root)) {
+    auto* timelines = animationManagerOf(root);
+    if (timelines == nullptr || !timelines->hasSequence(timeline)) {
+        // Nothing to wait for: the turn would otherwise hang on a mark no timeline end clears.
+        getFadeOut(procedure, root);
+    } else {
         host::WeakNodePtr weak = root->weak_from_this();
         timelines->setCompletedCallback([weakRecord, weak](const std::string&) {
             auto held = weak.lock();

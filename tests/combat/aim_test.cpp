@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle_fixture.h"
+#include "combat/node_helpers.h"
 #include "host/engine/layer.h"
 
 namespace combat::test {
@@ -59,6 +60,25 @@ TEST_F(AimTest, TheAimThresholdIs28)
     EXPECT_EQ(v.x, 0);
     EXPECT_NEAR(v.y, 40 * 28 / mass, 1e-9);
     EXPECT_DOUBLE_EQ(rec().tempPhySpace->getReduceNum(), 3.5);
+}
+
+// The shooter's own layout timelines play on its ball: "ready" once it aims, "stand" when the drag
+// comes back inside the threshold.
+TEST_F(AimTest, AimingPlaysTheBallsReadyAndStandTimelines)
+{
+    host::Node* ball = childByTags(rec().army.at(2).rootNode.get(), {0});
+    ASSERT_NE(ball, nullptr);
+    touch().touchBegan(screen(100, 200));
+    touch().touchMoved(screen(100, 150));
+    for (int i = 0; i < 10; ++i) {
+        frame();
+    }
+    EXPECT_DOUBLE_EQ(ball->getScaleX(), 1.15);
+    touch().touchMoved(screen(100, 190));
+    frame();
+    EXPECT_DOUBLE_EQ(ball->getScaleX(), 1);
+    touch().touchEnded(screen(100, 190));
+    EXPECT_TRUE(proc().cardReady[2]);
 }
 
 TEST_F(AimTest, TheReleasePointGivesTheDirectionAndCancelFiresToo)

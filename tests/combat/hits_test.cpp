@@ -254,6 +254,54 @@ TEST_F(HitsTest, ABossEscapesAndItsOverkillIsKept)
     EXPECT_EQ(rec().bossHpPer, 0);
 }
 
+// The enemy layout's timelines really play: "hurt2" on a hit, "dead" after the death callback,
+// and the shot is not over until "dead" has ended.
+TEST_F(HitsTest, ADeadEnemyFadesThroughItsTimelineAndTheShotWaitsForIt)
+{
+    start();
+    CombatUnit& enemy = rec().army.at(15);
+    ASSERT_EQ(enemy.nKind, 0);
+    host::Node* figure = childByTags(enemy.rootNode.get(), {0});
+    host::Node* bars = childByTags(enemy.rootNode.get(), {2});
+    ASSERT_NE(figure, nullptr);
+    ASSERT_NE(bars, nullptr);
+    enemy.HP = *proc().getDamage(2, 15, false, false) + 1;
+    proc().doDamage(2, 15, false);
+    frame();
+    EXPECT_LT(figure->getColor().g, 255); // the hurt flash
+    proc().doDamage(2, 15, false);
+    ASSERT_TRUE(enemy.isDead);
+    for (int i = 0; i < 180 && globals.alive(15); ++i) {
+        frame();
+    }
+    ASSERT_FALSE(globals.alive(15));
+    EXPECT_TRUE(proc().checkenemyDie()); // its "dead" timeline is playing
+    EXPECT_FALSE(bars->isVisible());
+    int frames = 0;
+    for (; frames < 120 && proc().checkenemyDie(); ++frames) {
+        frame();
+    }
+    EXPECT_NEAR(frames, 30, 2); // half a second
+    EXPECT_NEAR(figure->getOpacity(), 0, 1e-6);
+}
+
+// An enemy layout without the end timeline leaves nothing to wait for.
+TEST_F(HitsTest, AnEnemyLayoutWithoutItsDeadTimelineFadesAtOnce)
+{
+    start();
+    CombatUnit& enemy = rec().army.at(15);
+    host::NodePtr holder = enemy.rootNode->parentPtr();
+    ASSERT_TRUE(holder);
+    enemy.rootNode->removeFromParent(true);
+    enemy.rootNode = getCCBINode(*ctx, std::string("UI_ZD01.3"), true, false); // has no timelines
+    ASSERT_TRUE(enemy.rootNode);
+    holder->addChild(enemy.rootNode);
+    enemy.isDead = true;
+    proc().deathCallBack(enemy.rootNode.get());
+    EXPECT_FALSE(globals.alive(15));
+    EXPECT_FALSE(proc().checkenemyDie());
+}
+
 TEST_F(HitsTest, TheFinalBlastFreesEveryGravitySlot)
 {
     start();
