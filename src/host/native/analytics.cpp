@@ -66,6 +66,9 @@ void JsonLinesAnalytics::report(std::string_view event, nlohmann::json fields)
     }
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     events_.push_back(std::move(line));
+    if (file_.empty()) {
+        return;
+    }
     if (auto error = appendLine(file_, text)) {
         if (!lastError_) {
             spdlog::warn("analytics not written: {}", *error);

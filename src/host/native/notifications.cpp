@@ -70,6 +70,9 @@ FileNotificationManager::~FileNotificationManager()
 
 void FileNotificationManager::load()
 {
+    if (file_.empty()) {
+        return;
+    }
     std::string bytes;
     if (auto error = host::store::readWholeFile(file_, bytes)) {
         if (error->kind != host::store::FileReadError::Kind::missing) {
@@ -173,7 +176,8 @@ void FileNotificationManager::poll()
 
 std::optional<std::string> FileNotificationManager::flush()
 {
-    if (!dirty_) {
+    if (!dirty_ || file_.empty()) {
+        dirty_ = false;
         return std::nullopt;
     }
     nlohmann::json list = nlohmann::json::array();
