@@ -152,8 +152,8 @@ int CombatProcedure::collisionEnemy(int ballSlot, int enemySlot)
             applies = applies || t.target < 3;
         }
         if (applies) {
-            addBuff(1, ballSlot, enemySlot, nullptr);
-            addBuff(2, ballSlot, enemySlot, nullptr);
+            addBuff(1, ballSlot, enemySlot, nullptr, skill);
+            addBuff(2, ballSlot, enemySlot, nullptr, skill);
         }
     }
     if (!rec->isFirstYinDao) {

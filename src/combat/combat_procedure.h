@@ -155,7 +155,10 @@ public:
 
     // --- 46..51: buffs and field effects ----------------------------------------------------------
     bool checkBuffLayer(int slot, const data::Record& effect);
-    void addBuff(int kind, int caster, std::optional<int> target, const data::Record* effect);
+    // With an effect row, routes it by `kind`; without, routes each of the skill row's triggers
+    // whose target kind is `kind`.
+    void addBuff(int kind, int caster, std::optional<int> target, const data::Record* effect,
+                 const data::Record* skill = nullptr);
     void addOpenGearsBuff();
     void checkFireWallCD(bool reset = false);
     void reduceBuff(bool waveStart = false);
@@ -262,6 +265,10 @@ public:
     // The pick-up and trap contacts of the dispatch.
     void pickUpContact(int pickUp, int other);
     void trapContact(int trap, int other);
+    // The HP by which an enemy's buffs age (the arena battle reads its protected value).
+    virtual double enemyHpForBuffs(int slot);
+    // A trap spent or expired: no more contacts, node and shape gone.
+    void releaseTrap(Trap& trap);
 
 protected:
     explicit CombatProcedure(CombatContext& ctx);
@@ -313,8 +320,9 @@ void dropItem(CombatProcedure& procedure, const DropShow& entry, Point start);
 
 // Takes one pooled bullet out of play, named by its node or by its collision type; retired for
 // reuse, or with `destroy` freed and its pool entry deleted.
-void collideBulletDel(CombatProcedure& procedure, host::Node* node, std::optional<int> collisionType, bool wallHit,
-                      bool destroy = false);
+// `wallHit` is empty when the caller cannot say (the end of a flight).
+void collideBulletDel(CombatProcedure& procedure, host::Node* node, std::optional<int> collisionType,
+                      std::optional<bool> wallHit, bool destroy = false);
 
 // Lowers the slot's skill countdowns by n and shows them.
 void addJuejiPoint(CombatProcedure& procedure, int n, int slot);

@@ -31,26 +31,9 @@ void CombatProcedure::combatEnd(bool)
     notBuiltYet("combatEnd");
 }
 
-void CombatProcedure::doSkill(int, long long, int, bool)
-{
-    notBuiltYet("doSkill");
-}
 
-void CombatProcedure::doAttack(int)
-{
-    notBuiltYet("doAttack");
-}
 
-bool CombatProcedure::checkBullet()
-{
-    notBuiltYet("checkBullet");
-    return false;
-}
 
-void CombatProcedure::speedEndUP3()
-{
-    notBuiltYet("speedEndUP3");
-}
 
 bool CombatProcedure::checkEnemyOverReturn()
 {
@@ -69,36 +52,15 @@ void CombatProcedure::addPushWaitAct(std::function<void()>)
     notBuiltYet("addPushWaitAct");
 }
 
-bool CombatProcedure::checkBuffLayer(int, const data::Record&)
-{
-    notBuiltYet("checkBuffLayer");
-    return false;
-}
 
-void CombatProcedure::addBuff(int, int, std::optional<int>, const data::Record*)
-{
-    notBuiltYet("addBuff");
-}
 
 void CombatProcedure::addOpenGearsBuff()
 {
     notBuiltYet("addOpenGearsBuff");
 }
 
-void CombatProcedure::checkFireWallCD(bool)
-{
-    notBuiltYet("checkFireWallCD");
-}
 
-void CombatProcedure::reduceBuff(bool)
-{
-    notBuiltYet("reduceBuff");
-}
 
-void CombatProcedure::checkGravityHandler(double)
-{
-    notBuiltYet("checkGravityHandler");
-}
 
 void CombatProcedure::sharedBegin()
 {
@@ -267,20 +229,11 @@ void CombatProcedure::juejiPressed(int)
     notBuiltYet("juejiPressed");
 }
 
-void CombatProcedure::checkFireWallDamage(int)
-{
-    notBuiltYet("checkFireWallDamage");
-}
 
 void CombatProcedure::addBalletEfc(int, const data::Record&)
 {
     notBuiltYet("addBalletEfc");
 }
 
-void bulletContact(CombatProcedure& procedure, int typeA, int typeB)
-{
-    procedure.context().echo("bulletContact " + std::to_string(typeA) + " " + std::to_string(typeB) +
-                             ": not built yet");
-}
 
 } // namespace combat
