@@ -28,7 +28,7 @@ std::vector<int> sideSlots(const CombatGlobals& globals, bool player)
 Point nodePos(const CombatUnit& unit)
 {
     return unit.rootNode && unit.rootNode->getParent() != nullptr ? toPoint(unit.rootNode->getParent()->getPosition())
-                                                                   : unit.pos;
+                                                                  : unit.pos;
 }
 
 // A random living unit among `slots`; nothing (the draw still made) when none lives.
@@ -171,7 +171,8 @@ void doFireWall(CombatProcedure& procedure, int slot, const data::Record& skill)
             if (host::NodePtr part = getCCBINode(procedure.context(), std::string("Firewall_part_4"), false)) {
                 const double n = *k;
                 static constexpr double kRotation[] = {90, -90, 0, 180};
-                const Point places[] = {{20, 100 + 40 * n}, {300, 460 - 40 * n}, {300 - 40 * n, 120}, {20 + 40 * n, 460}};
+                const Point places[] = {
+                    {20, 100 + 40 * n}, {300, 460 - 40 * n}, {300 - 40 * n, 120}, {20 + 40 * n, 460}};
                 part->setPosition(toVec(places[side - 1]));
                 if (host::NodePtr turn = part->getChildByTag(1); turn && side != 3) {
                     turn->setRotation(kRotation[side - 1]);
@@ -330,23 +331,23 @@ void doAcidMist(CombatProcedure& procedure, int slot, const data::Record& skill)
     const int turns = (effect != nullptr ? static_cast<int>(effect->numberOr("CdNum", 0)) : 0) + 1;
     // The delay runs on the battle's skill node: the cloud may remove itself before 1 s.
     host::Node* on = rec->skillNode ? rec->skillNode.get() : rec->gameLayer.get();
-    on->runAction(host::Sequence::create(
-        host::DelayTime::create(1), host::CallFunc::create([&procedure, slot, turns] {
-            CombatRecord* r = procedure.record();
-            if (r == nullptr) {
-                return;
-            }
-            if (!r->mist) {
-                AcidMist mist;
-                mist.rootNode = getCCBINode(procedure.context(), std::string("Effect_042"));
-                if (mist.rootNode && r->gameLayer) {
-                    r->gameLayer->addChild(mist.rootNode, 10);
-                }
-                r->mist = mist;
-            }
-            r->mist->CdNum = turns;
-            r->mist->master = slot;
-        })));
+    on->runAction(host::Sequence::create(host::DelayTime::create(1), host::CallFunc::create([&procedure, slot, turns] {
+                                             CombatRecord* r = procedure.record();
+                                             if (r == nullptr) {
+                                                 return;
+                                             }
+                                             if (!r->mist) {
+                                                 AcidMist mist;
+                                                 mist.rootNode =
+                                                     getCCBINode(procedure.context(), std::string("Effect_042"));
+                                                 if (mist.rootNode && r->gameLayer) {
+                                                     r->gameLayer->addChild(mist.rootNode, 10);
+                                                 }
+                                                 r->mist = mist;
+                                             }
+                                             r->mist->CdNum = turns;
+                                             r->mist->master = slot;
+                                         })));
 }
 
 void doNothingNess(CombatProcedure& procedure, int slot, const data::Record&)
@@ -381,23 +382,24 @@ void doNothingNess(CombatProcedure& procedure, int slot, const data::Record&)
         }
         if (host::NodePtr ice = getCCBINode(procedure.context(), std::string("Effect_043"))) {
             const data::Record* card = procedure.context().data.find("Card", static_cast<double>(unit->CardID));
-            if (host::NodePtr inner = ice->getChildByTag(1); inner && card != nullptr && card->numberOr("star", 0) > 4) {
+            if (host::NodePtr inner = ice->getChildByTag(1);
+                inner && card != nullptr && card->numberOr("star", 0) > 4) {
                 inner->setScale(0.56);
             }
             unit->rootNode->addChild(ice, 10, 206);
             procedure.context().playEffect("ice.mp3");
         }
     };
-    shard->runAction(host::Sequence::create(host::MoveTo::create(0.8, toVec(nodePos(victim))),
-                                            host::CallFuncN::create([mark](host::Node* node) {
-                                                if (!runTimeline(node, "Default Timeline")) {
-                                                    mark(node);
-                                                    return;
-                                                }
-                                                if (auto* t = animationManagerOf(node)) {
-                                                    t->setCompletedCallback([mark, node](const std::string&) { mark(node); });
-                                                }
-                                            })));
+    shard->runAction(host::Sequence::create(
+        host::MoveTo::create(0.8, toVec(nodePos(victim))), host::CallFuncN::create([mark](host::Node* node) {
+            if (!runTimeline(node, "Default Timeline")) {
+                mark(node);
+                return;
+            }
+            if (auto* t = animationManagerOf(node)) {
+                t->setCompletedCallback([mark, node](const std::string&) { mark(node); });
+            }
+        })));
 }
 
 } // namespace combat

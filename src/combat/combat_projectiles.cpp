@@ -27,10 +27,9 @@ CombatUnit* casterOf(CombatProcedure& procedure, host::Node& node)
 // A flight by `delta` over `seconds`, then the bullet's retirement.
 void fly(CombatProcedure& procedure, const host::NodePtr& sprite, host::FiniteTimeActionPtr move)
 {
-    sprite->runAction(host::Sequence::create(
-        std::move(move), host::CallFuncN::create([&procedure](host::Node* n) {
-            collideBulletDel(procedure, n, std::nullopt, std::nullopt);
-        })));
+    sprite->runAction(host::Sequence::create(std::move(move), host::CallFuncN::create([&procedure](host::Node* n) {
+                                                 collideBulletDel(procedure, n, std::nullopt, std::nullopt);
+                                             })));
 }
 
 // A new pooled bullet at the caster with `picture` as its visual node.
@@ -105,7 +104,8 @@ void doLine(CombatProcedure& procedure, host::Node& casterNode, bool setUp)
             host::Node* picture = childByTags(line.get(), {1, 0, 1});
             const double w = picture != nullptr ? picture->getContentSize().width : 8;
             host::Node* turn = line->getChildByTag(1).get();
-            const double s = (turn != nullptr ? turn->getScaleX() : 1) * (picture != nullptr ? picture->getScaleX() : 1) / 2;
+            const double s =
+                (turn != nullptr ? turn->getScaleX() : 1) * (picture != nullptr ? picture->getScaleX() : 1) / 2;
             if (CombatBullet* bullet = newBullet(procedure, casterNode, w * s / 2, host::Node::create(), 3)) {
                 bullet->sharp = true;
                 bullet->friendFlag = effect != nullptr && effect->numberOr("IsAffect", 0) == 1;
@@ -202,7 +202,8 @@ void do3CrsBullet(CombatProcedure& procedure, host::Node& casterNode, bool setUp
         return;
     }
     const bool player = casterNode.getTag() < CombatSlot::kFirstEnemy;
-    const double theta = directionDeg(toPoint(casterNode.getPosition()), targetPoint(procedure, caster->suffer3CrsID, player));
+    const double theta =
+        directionDeg(toPoint(casterNode.getPosition()), targetPoint(procedure, caster->suffer3CrsID, player));
     for (int i = 0; i < 3; ++i) {
         host::NodePtr sprite = takePoolBullet(procedure, casterNode.getTag(), casterNode);
         if (!sprite) {

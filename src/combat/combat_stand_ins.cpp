@@ -31,10 +31,6 @@ void CombatProcedure::combatEnd(bool)
     notBuiltYet("combatEnd");
 }
 
-
-
-
-
 bool CombatProcedure::checkEnemyOverReturn()
 {
     notBuiltYet("checkEnemyOverReturn");
@@ -52,15 +48,10 @@ void CombatProcedure::addPushWaitAct(std::function<void()>)
     notBuiltYet("addPushWaitAct");
 }
 
-
-
 void CombatProcedure::addOpenGearsBuff()
 {
     notBuiltYet("addOpenGearsBuff");
 }
-
-
-
 
 void CombatProcedure::sharedBegin()
 {
@@ -229,11 +220,9 @@ void CombatProcedure::juejiPressed(int)
     notBuiltYet("juejiPressed");
 }
 
-
 void CombatProcedure::addBalletEfc(int, const data::Record&)
 {
     notBuiltYet("addBalletEfc");
 }
-
 
 } // namespace combat
