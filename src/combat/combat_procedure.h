@@ -16,6 +16,7 @@
 #include "combat/protected_value.h"
 #include "host/engine/action.h"
 #include "host/engine/layer.h"
+#include "host/engine/layout.h"
 #include "host/engine/scheduler.h"
 
 namespace data {
@@ -190,8 +191,9 @@ public:
 
     // --- 73..91: the state machine, ultimates, aiming, speed -----------------------------------
     virtual void doAutoCombat(int state);
-    void resetCollisionFlag();
-    void scaledAvatarPartClean();
+    // Clears the friend-contact flags of the player cards (mine) or of the enemies.
+    void resetCollisionFlag(bool mine = true);
+    void scaledAvatarPartClean(int slot);
     virtual void showScaledAvatar(int slot);
     void dojuejicombatHandler();
     void pushStopCallBack();
@@ -267,6 +269,11 @@ public:
     void trapContact(int trap, int other);
     // The HP by which an enemy's buffs age (the arena battle reads its protected value).
     virtual double enemyHpForBuffs(int slot);
+    // The ultimate's launch: trail, launch buffs, speed bonus from the card's line-up speed, cut-in
+    // and the restarted countdown.
+    void manualUltimateLaunch(int slot, Point start, Point release, Point impulse);
+    void ultimateLaunchBuffs(int slot);
+    void ultimateCountdownRestart(int slot);
     // A trap spent or expired: no more contacts, node and shape gone.
     void releaseTrap(Trap& trap);
 
@@ -311,6 +318,11 @@ void collisionEffectCallBack(CombatProcedure& procedure, host::Node* node);
 void shootHandler(CombatGlobals& globals);
 // The auto-combat button.
 void TT_Test05(CombatGlobals& globals, host::Node* sender);
+
+// A card's ultimate button (1..4 for slots 2..5); the arena's version has no auto-combat and no
+// tutorial guard. registerUltimateButtons binds "TT_Test01".."TT_Test04" to them.
+void ultimateButton(CombatGlobals& globals, int button, bool arenaVersion);
+void registerUltimateButtons(host::HandlerRegistry& handlers, CombatGlobals& globals, bool arenaVersion);
 
 // A skill bullet touching a unit (typeA + typeB above 128).
 void bulletContact(CombatProcedure& procedure, int typeA, int typeB);

@@ -170,26 +170,6 @@ void CombatProcedure::doAutoCombat(int state)
     notBuiltYet("doAutoCombat");
 }
 
-void CombatProcedure::resetCollisionFlag()
-{
-    notBuiltYet("resetCollisionFlag");
-}
-
-void CombatProcedure::scaledAvatarPartClean()
-{
-    notBuiltYet("scaledAvatarPartClean");
-}
-
-void CombatProcedure::showScaledAvatar(int)
-{
-    notBuiltYet("showScaledAvatar");
-}
-
-void CombatProcedure::dojuejicombatHandler()
-{
-    notBuiltYet("dojuejicombatHandler");
-}
-
 void CombatProcedure::pushStopCallBack()
 {
     notBuiltYet("pushStopCallBack");
@@ -203,21 +183,6 @@ void CombatProcedure::pauseScene()
 void CombatProcedure::resumeScene()
 {
     notBuiltYet("resumeScene");
-}
-
-void CombatProcedure::showGo()
-{
-    notBuiltYet("showGo");
-}
-
-void CombatProcedure::showJuejiPressed(int)
-{
-    notBuiltYet("showJuejiPressed");
-}
-
-void CombatProcedure::juejiPressed(int)
-{
-    notBuiltYet("juejiPressed");
 }
 
 void CombatProcedure::addBalletEfc(int, const data::Record&)
