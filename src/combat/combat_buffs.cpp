@@ -312,3 +312,53 @@ void CombatProcedure::checkGravityHandler(double)
 }
 
 } // namespace combat
+
+namespace combat {
+
+void CombatProcedure::addOpenGearsBuff()
+{
+    CombatRecord* rec = record();
+    if (rec == nullptr) {
+        return;
+    }
+    rec->gearsBuff.clear();
+    const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+    for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
+        CombatUnit* unit = rec->unit(slot);
+        const data::Record* card =
+            unit != nullptr ? ctx_.data.find("Card", static_cast<double>(unit->CardID)) : nullptr;
+        const double soulCode = card != nullptr ? card->numberOr("soulCode", 0) : 0;
+        if (soulCode == 0 || unit->soulLvl.value_or(0) <= 0) {
+            continue;
+        }
+        std::vector<const data::Record*>& list = rec->gearsBuff[slot];
+        for (const data::Record* soul : ctx_.data.walkFromOne("Card_soul")) {
+            if (soul->numberOr("soulCode", 0) != soulCode || soul->numberOr("level", 0) > *unit->soulLvl) {
+                continue;
+            }
+            const data::Record* skill = ctx_.data.find("Skill", soul->numberOr("soulskill", 0));
+            if (skill == nullptr) {
+                continue;
+            }
+            for (const char* letter : {"A", "B", "C"}) {
+                const std::string column = std::string("Trigger") + letter;
+                const data::Record* effect = ctx_.data.find("SkillEffect", skill->numberOr(column, 0));
+                if (effect == nullptr) {
+                    continue;
+                }
+                const int kind = static_cast<int>(skill->numberOr(column + "Target", 0));
+                if (skill->numberOr("SkillSubType", 0) != 6) {
+                    rec->gearsKind[effect] = kind;
+                    list.push_back(effect);
+                } else if (const double to = effect->numberOr("AttactCdTo", 0); to != 100) {
+                    const int now = juejiSelfPoint[slot];
+                    addJuejiPoint(*this, now - static_cast<int>(to), slot);
+                } else {
+                    addBuff(kind, slot, std::nullopt, effect);
+                }
+            }
+        }
+    }
+}
+
+} // namespace combat

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "combat/combat_context.h"
 #include "combat/protected_value.h"
@@ -30,6 +31,13 @@ struct CollisionCounter {
     int enemyTime = 0;
     int buffTime = 0;
     int friendTime = 0;
+};
+
+// A wave's pick-up data: effect codes, spawn attempts per turn, cumulative thresholds.
+struct WaveBuffData {
+    std::vector<double> codes;
+    int attempts = 0;
+    std::vector<double> thresholds;
 };
 
 // The rolling damage number over a unit.
@@ -171,10 +179,15 @@ public:
     void combatReBegin();
     void removeEnemy(int slot);
     void closeDamegeSpr();
-    const data::Record* getBuffData();
+    // The current wave's pick-up codes, attempts and thresholds; nothing in the first tutorial
+    // or past the sixth wave.
+    std::optional<WaveBuffData> getBuffData();
     void addBuffItemYindao();
     virtual void addBuffItem(std::optional<long long> effectId = std::nullopt);
-    void addBuffItemEfc(int slot, const std::string& text);
+    // The floating number of an applied effect (icon 4 speed, 5 attack, 6 heal).
+    void addBuffItemEfc(bool show, std::optional<int> target, std::optional<double> amount, int icon);
+    // Applies an effect for the card whose turn it is, or for `target`; the number shows when
+    // `effectSlot` is given.
     virtual void addBuffItemToCard(const data::Record* effect, bool playSound, std::optional<int> target,
                                    std::optional<int> effectSlot);
     void setRoundTTF(int wave);

@@ -48,11 +48,6 @@ void CombatProcedure::addPushWaitAct(std::function<void()>)
     notBuiltYet("addPushWaitAct");
 }
 
-void CombatProcedure::addOpenGearsBuff()
-{
-    notBuiltYet("addOpenGearsBuff");
-}
-
 void CombatProcedure::sharedBegin()
 {
     notBuiltYet("sharedBegin");
@@ -79,30 +74,9 @@ void CombatProcedure::closeDamegeSpr()
     notBuiltYet("closeDamegeSpr");
 }
 
-const data::Record* CombatProcedure::getBuffData()
-{
-    notBuiltYet("getBuffData");
-    return nullptr;
-}
-
 void CombatProcedure::addBuffItemYindao()
 {
     notBuiltYet("addBuffItemYindao");
-}
-
-void CombatProcedure::addBuffItem(std::optional<long long>)
-{
-    notBuiltYet("addBuffItem");
-}
-
-void CombatProcedure::addBuffItemEfc(int, const std::string&)
-{
-    notBuiltYet("addBuffItemEfc");
-}
-
-void CombatProcedure::addBuffItemToCard(const data::Record*, bool, std::optional<int>, std::optional<int>)
-{
-    notBuiltYet("addBuffItemToCard");
 }
 
 void CombatProcedure::setRoundTTF(int)
