@@ -1,6 +1,7 @@
 // The skills that work without the bullet pool: the ground blast, fire walls, traps, thunder,
 // the acid mist and the freeze. They act only while the battle runs.
 
+#include <array>
 #include <cmath>
 
 #include "combat/combat_skills.h"
@@ -182,6 +183,36 @@ void doFireWall(CombatProcedure& procedure, int slot, const data::Record& skill)
             *k += 1;
         },
         0.2);
+    // The laser sweeping the side from end to end while the segments are laid.
+    if (host::NodePtr laser = getCCBINode(ctx, std::string("Firewall_laser_4"), false)) {
+        static constexpr std::array<std::array<Point, 2>, 4> kEnds{
+            {{{{0, 110}, {0, 480}}}, {{{320, 480}, {320, 110}}}, {{{320, 110}, {0, 110}}}, {{{0, 480}, {320, 480}}}}};
+        const auto& ends = kEnds[static_cast<std::size_t>(side - 1)];
+        laser->setPosition(toVec(caster->pos));
+        runTimeline(laser.get(), "2");
+        rec->gameLayer->addChild(laser, 15, 551);
+        if (host::NodePtr turn = laser->getChildByTag(1)) {
+            turn->setRotation(-90 - directionDeg(caster->pos, ends[0]));
+            std::weak_ptr<host::Node> weakLaser = laser;
+            turn->runAction(host::Sequence::create(
+                host::RotateTo::create(0.2 * (segments - 2), -90 - directionDeg(caster->pos, ends[1])),
+                host::CallFunc::create([weakLaser] {
+                    host::NodePtr held = weakLaser.lock();
+                    host::LayoutAnimationManager* timeline = held ? animationManagerOf(held.get()) : nullptr;
+                    if (timeline == nullptr || !timeline->runAnimationsForSequenceNamed("3")) {
+                        if (held) {
+                            held->removeFromParent(true);
+                        }
+                        return;
+                    }
+                    timeline->setCompletedCallback([weakLaser](const std::string&) {
+                        if (host::NodePtr node = weakLaser.lock()) {
+                            node->removeFromParent(true);
+                        }
+                    });
+                })));
+        }
+    }
 }
 
 void doTrap(CombatProcedure& procedure, int slot, const data::Record& skill)

@@ -60,8 +60,10 @@ std::vector<double> lineAngles(CombatProcedure& procedure, const CombatUnit& cas
     std::vector<double> angles;
     auto dir = skill.json("DamageDir");
     if (dir.ok() && dir->is_array()) {
-        // A list shorter than the line count fires the angles it gives.
-        for (std::size_t i = 0; i < dir->size() && static_cast<int>(i) < lines; ++i) {
+        // A list shorter than the line count fires the angles it gives; a row without a line count
+        // fires every listed angle.
+        const std::size_t count = lines > 0 ? std::min(dir->size(), static_cast<std::size_t>(lines)) : dir->size();
+        for (std::size_t i = 0; i < count; ++i) {
             if ((*dir)[i].is_number()) {
                 angles.push_back((*dir)[i].get<double>());
             }

@@ -34,8 +34,7 @@ host::LayoutAnimationManager* animationManagerOf(host::Node* root)
     if (root == nullptr) {
         return nullptr;
     }
-    auto* held = root->attachment<std::shared_ptr<host::LayoutAnimationManager>>("animationManager");
-    return held != nullptr ? held->get() : nullptr;
+    return host::layoutAnimationManager(*root).get();
 }
 
 bool runTimeline(host::Node* root, const std::string& name)

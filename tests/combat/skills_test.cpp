@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle_fixture.h"
-#include "combat/combat_skills.h"
-#include "data/repository.h"
+#include "skill_test_support.h"
 
 namespace combat::test {
 namespace {
@@ -34,50 +32,7 @@ TEST(SkillGeometry, DirectionsLineRangesWallSidesAndTrapSpots)
     EXPECT_EQ(trapSpot({200, 150}, {{100, 300}}), (Point{200, 150}));
 }
 
-class SkillsTest : public BattleFixture {
-protected:
-    void start()
-    {
-        startOneCardBattle();
-        globals.counts.myCombatCards = 1;
-    }
-    // The first enemy of the wave.
-    int enemySlot()
-    {
-        for (int slot = 11; slot <= 22; ++slot) {
-            if (rec().unit(slot) != nullptr) {
-                return slot;
-            }
-        }
-        ADD_FAILURE() << "no enemy";
-        return 11;
-    }
-    CombatUnit& enemy() { return rec().army.at(enemySlot()); }
-    // Only the first enemy lives, at `at`.
-    void onlyEnemyAt(Point at)
-    {
-        const int first = enemySlot();
-        for (int slot = 11; slot <= 22; ++slot) {
-            globals.cardLivable[slot] = slot == first;
-        }
-        enemy().pos = at;
-    }
-    const data::Record& effect(long long id) const { return *repo().find("SkillEffect", static_cast<double>(id)); }
-    int inFlight()
-    {
-        int n = 0;
-        for (const auto& [index, bullet] : rec().bullet) {
-            n += bullet.fired.has_value() ? 1 : 0;
-        }
-        return n;
-    }
-    void skillSteps(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            updatePhy(globals, 0.032);
-        }
-    }
-};
+using SkillsTest = SkillFixture;
 
 TEST_F(SkillsTest, NearestOpponentCountsBelowFourHundredOnly)
 {
@@ -213,6 +168,37 @@ TEST_F(SkillsTest, FreezeAndThunderPickALivingOpponent)
     }
     doThunder(proc(), 2, *repo().find("Skill", 1011.0));
     EXPECT_TRUE(rec().gameLayer->getChildByTag(2)); // nothing thrown: no living target
+}
+
+TEST_F(SkillsTest, ALineWithoutItsLayoutMakesNoBulletAndALostPictureStillRetires)
+{
+    start();
+    card().PassiveSkillId = 1001;
+    card().AttackAttribute = 0; // no "Effect_006_1_0": no bullet that could never be retired
+    rec().combatState = 0;
+    proc().doSkill(2, 1001, 3, true);
+    EXPECT_TRUE(rec().bullet.empty());
+    EXPECT_FALSE(card().insertPos.count(3));
+    EXPECT_TRUE(echoedLine("Error!No line resource Effect_006_1_0"));
+
+    CombatUnit& foe = enemy();
+    foe.commonSkillCode = 1004;
+    proc().doSkill(enemySlot(), 1004, 2, true);
+    rec().combatState = 2;
+    proc().doSkill(enemySlot(), 1004, 2, true);
+    skillSteps(1);
+    CombatBullet& bullet = rec().bullet.at(1);
+    ASSERT_TRUE(bullet.fired);
+    bullet.node->removeFromParent(false); // the picture went missing under its sprite
+    collideBulletDel(proc(), nullptr, CombatSlot::bulletSlot(1), true);
+    collideBulletDel(proc(), nullptr, CombatSlot::bulletSlot(1), true); // once only
+    skillSteps(1);
+    EXPECT_FALSE(rec().bullet.at(1).fired);
+#ifdef NDEBUG
+    EXPECT_TRUE(tips.empty()); // the warning tip is for debug builds
+#else
+    EXPECT_EQ(tips, (std::vector<std::string>{"Warning!code:4"}));
+#endif
 }
 
 } // namespace
