@@ -49,6 +49,14 @@ std::optional<int> randomOpponent(CombatProcedure& procedure, const std::vector<
     return living[static_cast<std::size_t>(*drawn - 1)];
 }
 
+// The caster of an area skill while the battle runs on a field; null otherwise.
+CombatUnit* runningCaster(CombatProcedure& procedure, int slot)
+{
+    CombatRecord* rec = procedure.record();
+    CombatUnit* caster = rec != nullptr ? rec->unit(slot) : nullptr;
+    return battleRunning(procedure) && caster != nullptr && rec->gameLayer ? caster : nullptr;
+}
+
 const data::Record* effectOf(CombatProcedure& procedure, const data::Record& skill)
 {
     return procedure.context().data.find("SkillEffect", skill.numberOr("DamageEffect", 0));
@@ -295,15 +303,13 @@ Point trapSpot(Point drawn, const std::vector<Point>& units)
 void doThunder(CombatProcedure& procedure, int slot, const data::Record&)
 {
     CombatRecord* rec = procedure.record();
-    CombatUnit* caster = rec != nullptr ? rec->unit(slot) : nullptr;
-    if (!battleRunning(procedure) || caster == nullptr || !rec->gameLayer) {
-        return;
-    }
-    CombatContext& ctx = procedure.context();
-    const std::optional<int> target = randomOpponent(procedure, sideSlots(ctx.globals, slot > 10));
+    CombatUnit* caster = runningCaster(procedure, slot);
+    const std::optional<int> target =
+        caster != nullptr ? randomOpponent(procedure, sideSlots(procedure.context().globals, slot > 10)) : std::nullopt;
     if (!target) {
         return;
     }
+    CombatContext& ctx = procedure.context();
     const Point p0 = nodePos(*caster);
     const Point p1 = nodePos(*rec->unit(*target));
     host::NodePtr bolt = getCCBINode(ctx, std::string("Effect_023"));
@@ -384,15 +390,14 @@ void doAcidMist(CombatProcedure& procedure, int slot, const data::Record& skill)
 void doNothingNess(CombatProcedure& procedure, int slot, const data::Record&)
 {
     CombatRecord* rec = procedure.record();
-    CombatUnit* caster = rec != nullptr ? rec->unit(slot) : nullptr;
-    if (!battleRunning(procedure) || caster == nullptr || !rec->gameLayer) {
-        return;
-    }
-    CombatContext& ctx = procedure.context();
-    const std::optional<int> target = randomOpponent(procedure, sideSlots(ctx.globals, slot >= 10));
+    CombatUnit* caster = runningCaster(procedure, slot);
+    const std::optional<int> target =
+        caster != nullptr ? randomOpponent(procedure, sideSlots(procedure.context().globals, slot >= 10))
+                          : std::nullopt;
     if (!target) {
         return;
     }
+    CombatContext& ctx = procedure.context();
     CombatUnit& victim = *rec->unit(*target);
     victim.nothingNess = 4;
     ctx.playEffect("ice_ready.mp3");

@@ -24,6 +24,12 @@ CombatUnit* casterOf(CombatProcedure& procedure, host::Node& node)
     return rec != nullptr ? rec->unit(node.getTag()) : nullptr;
 }
 
+// The caster's current skill row; null without a caster.
+const data::Record* skillOf(CombatProcedure& procedure, host::Node& casterNode, const CombatUnit* caster)
+{
+    return caster != nullptr ? getSkillData(procedure, casterNode.getTag()) : nullptr;
+}
+
 // A flight by `delta` over `seconds`, then the bullet's retirement.
 void fly(CombatProcedure& procedure, const host::NodePtr& sprite, host::FiniteTimeActionPtr move)
 {
@@ -82,7 +88,7 @@ std::vector<double> lineAngles(CombatProcedure& procedure, const CombatUnit& cas
 void doLine(CombatProcedure& procedure, host::Node& casterNode, bool setUp)
 {
     CombatUnit* caster = casterOf(procedure, casterNode);
-    const data::Record* skill = caster != nullptr ? getSkillData(procedure, casterNode.getTag()) : nullptr;
+    const data::Record* skill = skillOf(procedure, casterNode, caster);
     CombatRecord* rec = procedure.record();
     if (skill == nullptr || rec == nullptr || !rec->gameLayer) {
         return;
@@ -128,7 +134,7 @@ void doLine(CombatProcedure& procedure, host::Node& casterNode, bool setUp)
 void do16Bullet(CombatProcedure& procedure, host::Node& casterNode, bool setUp)
 {
     CombatUnit* caster = casterOf(procedure, casterNode);
-    const data::Record* skill = caster != nullptr ? getSkillData(procedure, casterNode.getTag()) : nullptr;
+    const data::Record* skill = skillOf(procedure, casterNode, caster);
     if (skill == nullptr) {
         return;
     }
@@ -182,7 +188,7 @@ Point targetPoint(CombatProcedure& procedure, std::optional<int> target, bool st
 void do3CrsBullet(CombatProcedure& procedure, host::Node& casterNode, bool setUp)
 {
     CombatUnit* caster = casterOf(procedure, casterNode);
-    const data::Record* skill = caster != nullptr ? getSkillData(procedure, casterNode.getTag()) : nullptr;
+    const data::Record* skill = skillOf(procedure, casterNode, caster);
     if (skill == nullptr) {
         return;
     }
