@@ -201,5 +201,49 @@ TEST_F(SkillsTest, ALineWithoutItsLayoutMakesNoBulletAndALostPictureStillRetires
 #endif
 }
 
+TEST_F(SkillsTest, AFireWallHurtsABallOnItsOwnSideOnlyOnceBuilt)
+{
+    start();
+    // The sample walls' damage effect deals 0, so the hit shows as the ball's damage number.
+    const data::Record& skill = *repo().find("Skill", 1008.0);
+    const auto hit = [this] { return proc().damageLabelTable.count(2) == 1; };
+    (void)space().setPosition(card().body, {10, 120}); // within both the left and the bottom margins
+    rec().fireWall[3] = FireWall{1, &skill, 2, 534, 541};
+    proc().checkFireWallDamage(2);
+    EXPECT_FALSE(hit());            // judged by the left side, which does not burn
+    rec().fireWall[1] = FireWall{}; // still being laid
+    proc().checkFireWallDamage(2);
+    EXPECT_FALSE(hit());
+    (void)space().setPosition(card().body, {21, 300}); // a three-star ball's margin is 20
+    rec().fireWall[1] = FireWall{1, &skill, 2, 510, 521};
+    proc().checkFireWallDamage(2);
+    EXPECT_FALSE(hit());
+    (void)space().setPosition(card().body, {20, 300});
+    proc().checkFireWallDamage(2);
+    EXPECT_TRUE(hit());
+}
+
+TEST_F(SkillsTest, AGravityFieldBrakesTheShotBallOncePerEntry)
+{
+    start();
+    CombatUnit& foe = enemy();
+    foe.CardID = 5109001; // field radius 80: brakes within 105
+    foe.pos = {160, 300};
+    rec().gravityTabel = {enemySlot()};
+    proc().nowAvailableTarget = 2;
+    (void)space().setPosition(card().body, {160, 300 - 104});
+    (void)space().setVelocity(card().body, {0, 200});
+    proc().checkGravityHandler(0);
+    EXPECT_EQ(space().velocity(card().body).value(), (Point{0, 100}));
+    proc().checkGravityHandler(0);
+    EXPECT_EQ(space().velocity(card().body).value(), (Point{0, 100})); // still inside: once
+    (void)space().setPosition(card().body, {160, 300 - 106});
+    proc().checkGravityHandler(0);
+    EXPECT_FALSE(card().gravityHit);
+    (void)space().setPosition(card().body, {160, 300 - 100});
+    proc().checkGravityHandler(0);
+    EXPECT_EQ(space().velocity(card().body).value(), (Point{0, 50}));
+}
+
 } // namespace
 } // namespace combat::test
