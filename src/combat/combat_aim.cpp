@@ -260,8 +260,7 @@ void CombatProcedure::touchEnded(Point at)
     auto countdown = juejiSelfPoint.find(slot);
     if (countdown != juejiSelfPoint.end() && countdown->second == 0 && shooter->juejiThisHit) {
         // The ultimate launch takes the impulse after its cut-in.
-        ultimateImpulse = *impulse;
-        showScaledAvatar(slot);
+        manualUltimateLaunch(slot, aim_.start, at, *impulse);
         doAutoCombat(6);
     } else {
         rec->tempPhySpace->start();

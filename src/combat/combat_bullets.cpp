@@ -118,10 +118,4 @@ void CombatProcedure::clearEnemyBullet()
     stepZero(rec);
 }
 
-// Filled by the bullet pool's work.
-void collideBulletDel(CombatProcedure& procedure, host::Node*, std::optional<int> collisionType, bool, bool)
-{
-    procedure.context().echo("collideBulletDel " + std::to_string(collisionType.value_or(0)) + ": not built yet");
-}
-
 } // namespace combat

@@ -152,18 +152,18 @@ int CombatProcedure::collisionEnemy(int ballSlot, int enemySlot)
             applies = applies || t.target < 3;
         }
         if (applies) {
-            addBuff(1, ballSlot, enemySlot, nullptr);
-            addBuff(2, ballSlot, enemySlot, nullptr);
+            addBuff(1, ballSlot, enemySlot, nullptr, skill);
+            addBuff(2, ballSlot, enemySlot, nullptr, skill);
         }
     }
     if (!rec->isFirstYinDao) {
         for (const data::Record* entry : rec->gearsBuff[ballSlot]) {
-            if (entry != nullptr && entry->numberOr("trigger", 0) == 5) {
+            if (entry != nullptr && rec->gearsKind[entry] == 5) {
                 addBuffItemToCard(entry, false, enemySlot, std::nullopt);
             }
         }
         for (const data::Record* entry : rec->gearsBuff[enemySlot]) {
-            if (entry != nullptr && entry->numberOr("trigger", 0) == 5) {
+            if (entry != nullptr && rec->gearsKind[entry] == 5) {
                 addBuffItemToCard(entry, false, ballSlot, std::nullopt);
             }
         }
@@ -298,7 +298,7 @@ std::optional<int> CombatProcedure::collisionFriend(int slotA, int slotB)
     if (!rec->isFirstYinDao) {
         for (const auto& [from, to] : {std::pair{slotA, slotB}, std::pair{slotB, slotA}}) {
             for (const data::Record* entry : rec->gearsBuff[from]) {
-                if (entry != nullptr && entry->numberOr("trigger", 0) == 6) {
+                if (entry != nullptr && rec->gearsKind[entry] == 6) {
                     addBuffItemToCard(entry, false, to, std::nullopt);
                 }
             }

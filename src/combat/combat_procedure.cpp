@@ -1,4 +1,5 @@
 #include "combat/combat_procedure.h"
+#include "combat/node_cache.h"
 
 #include <cmath>
 #include <numbers>
@@ -54,9 +55,7 @@ void CombatProcedure::ballEFcPause(CombatUnit* unit, std::optional<bool> pause)
         return;
     }
     badge->setVisible(true);
-    if (auto timelines = host::layoutAnimationManager(*badge)) {
-        timelines->runAnimationsForSequenceNamed("grn");
-    }
+    runTimeline(badge.get(), "grn");
 }
 
 void CombatProcedure::allBallEfcPause(std::optional<bool> pause)

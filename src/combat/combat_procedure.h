@@ -11,11 +11,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "combat/combat_context.h"
 #include "combat/protected_value.h"
 #include "host/engine/action.h"
 #include "host/engine/layer.h"
+#include "host/engine/layout.h"
 #include "host/engine/scheduler.h"
 
 namespace data {
@@ -35,6 +37,13 @@ struct CollisionCounter {
 
 // Marks an enemy's node whose "dead" or "escape" timeline still has its end callback.
 inline constexpr const char* kFadingMark = "fadeOutPending";
+
+// A wave's pick-up data: effect codes, spawn attempts per turn, cumulative thresholds.
+struct WaveBuffData {
+    std::vector<double> codes;
+    int attempts = 0;
+    std::vector<double> thresholds;
+};
 
 // The rolling damage number over a unit.
 struct DamageLabel {
@@ -160,7 +169,10 @@ public:
 
     // --- 46..51: buffs and field effects ----------------------------------------------------------
     bool checkBuffLayer(int slot, const data::Record& effect);
-    void addBuff(int kind, int caster, std::optional<int> target, const data::Record* effect);
+    // With an effect row, routes it by `kind`; without, routes each of the skill row's triggers
+    // whose target kind is `kind`.
+    void addBuff(int kind, int caster, std::optional<int> target, const data::Record* effect,
+                 const data::Record* skill = nullptr);
     void addOpenGearsBuff();
     void checkFireWallCD(bool reset = false);
     void reduceBuff(bool waveStart = false);
@@ -172,10 +184,15 @@ public:
     void combatReBegin();
     void removeEnemy(int slot);
     void closeDamegeSpr();
-    const data::Record* getBuffData();
+    // The current wave's pick-up codes, attempts and thresholds; nothing in the first tutorial
+    // or past the sixth wave.
+    std::optional<WaveBuffData> getBuffData();
     void addBuffItemYindao();
     virtual void addBuffItem(std::optional<long long> effectId = std::nullopt);
-    void addBuffItemEfc(int slot, const std::string& text);
+    // The floating number of an applied effect (icon 4 speed, 5 attack, 6 heal).
+    void addBuffItemEfc(bool show, std::optional<int> target, std::optional<double> amount, int icon);
+    // Applies an effect for the card whose turn it is, or for `target`; the number shows when
+    // `effectSlot` is given.
     virtual void addBuffItemToCard(const data::Record* effect, bool playSound, std::optional<int> target,
                                    std::optional<int> effectSlot);
     void setRoundTTF(int wave);
@@ -194,8 +211,9 @@ public:
 
     // --- 73..91: the state machine, ultimates, aiming, speed -----------------------------------
     virtual void doAutoCombat(int state);
-    void resetCollisionFlag();
-    void scaledAvatarPartClean();
+    // Clears the friend-contact flags of the player cards (mine) or of the enemies.
+    void resetCollisionFlag(bool mine = true);
+    void scaledAvatarPartClean(int slot);
     virtual void showScaledAvatar(int slot);
     void dojuejicombatHandler();
     void pushStopCallBack();
@@ -276,6 +294,15 @@ public:
     // The pick-up and trap contacts of the dispatch.
     void pickUpContact(int pickUp, int other);
     void trapContact(int trap, int other);
+    // The HP by which an enemy's buffs age (the arena battle reads its protected value).
+    virtual double enemyHpForBuffs(int slot);
+    // The ultimate's launch: trail, launch buffs, speed bonus from the card's line-up speed, cut-in
+    // and the restarted countdown.
+    void manualUltimateLaunch(int slot, Point start, Point release, Point impulse);
+    void ultimateLaunchBuffs(int slot);
+    void ultimateCountdownRestart(int slot);
+    // A trap spent or expired: no more contacts, node and shape gone.
+    void releaseTrap(Trap& trap);
 
 protected:
     explicit CombatProcedure(CombatContext& ctx);
@@ -347,6 +374,11 @@ void shootHandler(CombatGlobals& globals);
 // The auto-combat button.
 void TT_Test05(CombatGlobals& globals, host::Node* sender);
 
+// A card's ultimate button (1..4 for slots 2..5); the arena's version has no auto-combat and no
+// tutorial guard. registerUltimateButtons binds "TT_Test01".."TT_Test04" to them.
+void ultimateButton(CombatGlobals& globals, int button, bool arenaVersion);
+void registerUltimateButtons(host::HandlerRegistry& handlers, CombatGlobals& globals, bool arenaVersion);
+
 // A skill bullet touching a unit (typeA + typeB above 128).
 void bulletContact(CombatProcedure& procedure, int typeA, int typeB);
 
@@ -355,8 +387,9 @@ void dropItem(CombatProcedure& procedure, const DropShow& entry, Point start);
 
 // Takes one pooled bullet out of play, named by its node or by its collision type; retired for
 // reuse, or with `destroy` freed and its pool entry deleted.
-void collideBulletDel(CombatProcedure& procedure, host::Node* node, std::optional<int> collisionType, bool wallHit,
-                      bool destroy = false);
+// `wallHit` is empty when the caller cannot say (the end of a flight).
+void collideBulletDel(CombatProcedure& procedure, host::Node* node, std::optional<int> collisionType,
+                      std::optional<bool> wallHit, bool destroy = false);
 
 // The coin collection (built with the settlement): the touch handler that sweeps the coins, and
 // the burst of a money total, which enters state 3 two seconds after its last coin.

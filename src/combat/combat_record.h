@@ -86,6 +86,8 @@ struct CombatRecord {
     std::map<int, std::optional<FireWall>> fireWall; // 1 left, 2 right, 3 bottom, 4 top
     std::vector<int> gravityTabel;
     std::map<int, std::vector<const data::Record*>> gearsBuff;
+    // The trigger kind a soul effect was recorded with (5 shot on an enemy, 6 friend contact).
+    std::map<const data::Record*, int> gearsKind;
     std::map<int, bool> friendCollisionFlag;
     std::map<int, long long> wall; // tutorial wall slot -> monster id
     std::optional<int> isFirstYinDao;

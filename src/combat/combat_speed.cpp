@@ -3,6 +3,7 @@
 
 #include "combat/combat_init.h"
 #include "combat/combat_procedure.h"
+#include "combat/combat_skills.h"
 #include "combat/physics_sprite.h"
 
 namespace combat {
@@ -44,6 +45,7 @@ void updatePhy(CombatGlobals& globals, double)
     if (rec->Procedure && rec->Procedure->sharedScheduler()) {
         rec->Procedure->sharedScheduler()->update(0.032);
     }
+    syncBulletBodies(*rec);
 }
 
 } // namespace combat

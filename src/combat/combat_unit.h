@@ -85,8 +85,12 @@ struct CombatUnit {
     long long PassiveSkillId = 0;
     long long leadSkillCode = 0;
     int nowSkillNum = 0;
-    std::map<int, int> insertPos; // skill number -> first bullet pool index
-    std::map<int, int> endPos;    // skill number -> last bullet pool index
+    std::map<int, int> insertPos;    // skill number -> first bullet pool index
+    std::map<int, int> endPos;       // skill number -> last bullet pool index
+    std::optional<double> tempR;     // the ring's turn within one cast
+    std::optional<int> suffer3CrsID; // the cross strike's target
+    std::optional<int> sufferBzrID;  // the curved strike's target
+    double disBzrMin = 0;            // and its distance
     double curDamage = 0;
     std::optional<int> soulLvl;
     bool gravityHit = false;

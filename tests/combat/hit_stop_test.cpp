@@ -55,17 +55,17 @@ TEST_F(HitStopTest, APassiveFiresAtOnceWhenTheStopIsTooShortElseAtItsEnd)
     proc().collisionCounter.friendTime = 1;
     proc().hitAutoPause(3, false, 3);
     EXPECT_EQ(rec().tempPhySpace->hitStopRemaining(), 0);
-    EXPECT_TRUE(echoedLine("doSkill"));
+    EXPECT_TRUE(echoedLine("Error!No skill"));
 
     echoed.clear();
     moveAt(800);
     proc().hitAutoPause(3, false, 3);
     EXPECT_EQ(rec().tempPhySpace->hitStopRemaining(), 24);
-    EXPECT_FALSE(echoedLine("doSkill"));
+    EXPECT_FALSE(echoedLine("Error!No skill"));
     for (int i = 0; i < 24; ++i) {
         ASSERT_TRUE(rec().tempPhySpace->step());
     }
-    EXPECT_TRUE(echoedLine("doSkill"));
+    EXPECT_TRUE(echoedLine("Error!No skill"));
 }
 
 TEST_F(HitStopTest, OnlyAPlayerBallsTurnStops)

@@ -99,9 +99,9 @@ TEST_F(HitsTest, PartnerKickAndItsPassiveOncePerShot)
     EXPECT_EQ(velocity(3).x, 0);
     EXPECT_EQ(velocity(2), (Point{100, 0})); // the ball in play goes on
     EXPECT_TRUE(rec().army.at(3).touchedThisHit);
-    EXPECT_EQ(count("doSkill: not built yet"), 1); // its passive fires (a stop under 0.02 s)
+    EXPECT_EQ(count("Error!No skill"), 1); // its passive fires (a stop under 0.02 s)
     EXPECT_EQ(proc().collisionFriend(3, 2), 0);
-    EXPECT_EQ(count("doSkill: not built yet"), 1);
+    EXPECT_EQ(count("Error!No skill"), 1);
     EXPECT_EQ(proc().collisionCounter.friendTime, 2);
     // Outside the moving shot two balls just bounce.
     rec().combatState = 1;
@@ -144,7 +144,7 @@ TEST_F(HitsTest, DampingStepsAndTheRetiredType)
     const auto before = sounds.size();
     EXPECT_EQ(collisionCallBack(globals, 130, 1), 0);
     EXPECT_EQ(sounds.size(), before);
-    EXPECT_TRUE(echoedLine("collideBulletDel 130"));
+    EXPECT_TRUE(echoedLine("no bullet 130"));
     // Another card's contact with an enemy is a plain bounce.
     EXPECT_EQ(collisionCallBack(globals, 3, 15), 1);
 }

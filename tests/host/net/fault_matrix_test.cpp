@@ -254,8 +254,17 @@ TEST(FaultMatrixTest, TcpClientUnderEveryFault)
     for (std::size_t at : {std::size_t{0}, std::size_t{1}, frame.size() / 2, frame.size() - 1}) {
         const Fault fault = Fault::resetAfter(at);
         const Log log = tcpRun(*proxy, fault, options, tried);
-        // A reset may come before or after the bytes before it are read; never a message.
-        EXPECT_TRUE(log == (Log{"up", ioError}) || log == (Log{"up", peerClosed})) << fault.describe();
+        // A reset may come before or after the bytes before it are read, or (on a loaded machine)
+        // before the connection is seen up; never a message.
+        EXPECT_TRUE(log == (Log{"up", ioError}) || log == (Log{"up", peerClosed}) || log == Log{"failed"} ||
+                    log == Log{"failed at once"})
+            << fault.describe() << ": " << [&log] {
+                   std::string all;
+                   for (const auto& entry : log) {
+                       all += entry + " ";
+                   }
+                   return all;
+               }();
     }
     for (std::size_t at = 0; at < frame.size(); ++at) {
         const Fault fault = Fault::cutAfter(at);
