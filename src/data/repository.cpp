@@ -4,17 +4,24 @@ namespace data {
 
 namespace {
 
-// A key column that is present and not an empty text.
-const Value* keyColumn(const Columns& record, std::string_view column)
+// The field a row is stored under: its ID or, in the level-keyed table, its Level. An absent or
+// empty field is no key.
+std::optional<ValueView> keyField(bool levelKeyed, const std::optional<ValueView>& id,
+                                  const std::optional<ValueView>& level)
+{
+    if (id && !isEmptyText(*id)) {
+        return id;
+    }
+    if (levelKeyed && level && !isEmptyText(*level)) {
+        return level;
+    }
+    return std::nullopt;
+}
+
+std::optional<ValueView> fieldOf(const Columns& record, std::string_view column)
 {
     const auto it = record.find(column);
-    if (it == record.end()) {
-        return nullptr;
-    }
-    if (const auto* text = std::get_if<std::string>(&it->second); text != nullptr && text->empty()) {
-        return nullptr;
-    }
-    return &it->second;
+    return it == record.end() ? std::nullopt : std::optional<ValueView>(viewOf(it->second));
 }
 
 } // namespace
@@ -38,7 +45,7 @@ std::optional<std::string> Repository::load()
         return "the data loader is busy";
     }
     loader_->setCallbacks({
-        [this](std::string_view table, const host::native::DataRecord& record) { RepositoryInsertData(table, record); },
+        [this](std::string_view table, host::native::DataTable&& rows) { insertRows(table, std::move(rows)); },
         [this](std::size_t, std::size_t, std::string_view) {
             ++filesRead_;
             if (hooks_.updateLoadingProgress) {
@@ -78,30 +85,58 @@ Table& Repository::tableFor(std::string_view name)
     return it->second;
 }
 
-void Repository::RepositoryInsertData(std::string_view tableName, Columns record)
+void Repository::RepositoryInsertData(std::string_view tableName, const Columns& record)
 {
     Table& table = tableFor(tableName);
-    if (tableName == kGroupedTable) {
-        if (const Value* id = keyColumn(record, "ID")) {
-            const Value key = *id;
-            const auto rate = record.find("ItemRate");
-            const double addRate = rate == record.end() ? 0.0 : numberOr(rate->second, 0.0);
-            table.addToGroup(key, Record(std::move(record), table.sharedName()), addRate);
-            return;
-        }
-    } else if (const Value* id = keyColumn(record, "ID")) {
-        const Value key = *id;
-        table.put(key, Record(std::move(record), table.sharedName()));
+    const bool grouped = tableName == kGroupedTable;
+    const auto key = keyField(!grouped && tableName == kLevelKeyedTable, fieldOf(record, "ID"), fieldOf(record, "Level"));
+    if (!key) {
+        ++dropped_;
+        echo("invalid data, repName:" + std::string(tableName));
         return;
-    } else if (tableName == kLevelKeyedTable) {
-        if (const Value* level = keyColumn(record, "Level")) {
-            const Value key = *level;
-            table.put(key, Record(std::move(record), table.sharedName()));
-            return;
-        }
     }
-    ++dropped_;
-    echo("invalid data, repName:" + std::string(tableName));
+    const Value owned = valueOf(*key);
+    if (grouped) {
+        const auto rate = fieldOf(record, "ItemRate");
+        table.addToGroup(owned, Record(record, table.sharedName()), rate ? numberOr(*rate, 0.0) : 0.0);
+    } else {
+        table.put(owned, Record(record, table.sharedName()));
+    }
+}
+
+void Repository::insertRows(std::string_view tableName, host::native::DataTable rows)
+{
+    if (rows.rowCount() == 0) {
+        return;
+    }
+    Table& table = tableFor(tableName);
+    const auto block = std::make_shared<const RowBlock>(std::string(tableName), std::move(rows));
+    const host::native::DataTable& cells = block->rows;
+    const bool grouped = tableName == kGroupedTable;
+    const bool levelKeyed = !grouped && tableName == kLevelKeyedTable;
+    // Column names are resolved once per file, not per row.
+    const auto id = cells.columnIndex("ID");
+    const auto level = levelKeyed ? cells.columnIndex("Level") : std::nullopt;
+    const auto rate = grouped ? cells.columnIndex("ItemRate") : std::nullopt;
+    const auto field = [&cells](std::size_t row, const std::optional<std::size_t>& column) {
+        return column ? std::optional<ValueView>(cells.value(row, *column)) : std::nullopt;
+    };
+    std::vector<RowKey> keys;
+    keys.reserve(cells.rowCount());
+    for (std::size_t row = 0; row < cells.rowCount(); ++row) {
+        const auto key = keyField(levelKeyed, field(row, id), field(row, level));
+        if (!key) {
+            ++dropped_;
+            echo("invalid data, repName:" + std::string(tableName));
+            continue;
+        }
+        keys.push_back({row, *key, rate ? numberOr(cells.value(row, *rate), 0.0) : 0.0});
+    }
+    if (grouped) {
+        table.groupRows(block, keys);
+    } else {
+        table.putRows(block, keys);
+    }
 }
 
 bool Repository::RegisterDataFunction(std::string_view tableName)

@@ -1,12 +1,15 @@
 #pragma once
 // A data table: records by key. Keys are numbers or texts; a text key that is wholly a number is
 // the same key as that number, so "7" and 7 find the same row.
+//
+// The records of a loaded file are views of its parsed rows, which the table keeps; one sorted
+// index of keys reaches them.
 
 #include <cstddef>
-#include <functional>
+#include <deque>
 #include <map>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +20,19 @@ namespace data {
 
 // The key a value stands for: numeric text becomes its number; other texts stay texts.
 Value keyOf(const Value& value);
+ValueView keyOf(const ValueView& value);
 
 // The rows of a grouped table under one key, with the sum of their rates.
 struct RecordGroup {
     std::vector<Record> records;
     double totalRate = 0.0;
+};
+
+// A row of a block, the field it is stored under and, in a grouped table, its rate.
+struct RowKey {
+    std::size_t row = 0;
+    ValueView key;
+    double rate = 0.0;
 };
 
 class Table {
@@ -33,9 +44,10 @@ public:
     const std::shared_ptr<const std::string>& sharedName() const { return name_; }
 
     // The record under a key, or nothing.
-    const Record* get(const Value& key) const;
-    const Record* get(double key) const { return get(Value(key)); }
-    const Record* get(std::string_view key) const { return get(Value(std::string(key))); }
+    const Record* get(const ValueView& key) const;
+    const Record* get(const Value& key) const { return get(viewOf(key)); }
+    const Record* get(double key) const { return get(ValueView(key)); }
+    const Record* get(std::string_view key) const { return get(ValueView(key)); }
     const Record* get(const char* key) const { return get(std::string_view(key)); }
     // The group under a key (grouped tables only), or nothing.
     const RecordGroup* group(const Value& key) const;
@@ -51,10 +63,16 @@ public:
     // How many keys run from 1 without a gap.
     std::size_t countFromOne() const;
 
-    // Every record in key order: numbers ascending, then texts.
-    const std::map<Value, Record>& records() const { return records_; }
+    // Every record in key order: numbers ascending, then texts. Pointers to records stay valid
+    // until records are added.
+    std::span<const Record> records() const { return records_; }
     const std::map<Value, RecordGroup>& groups() const { return groups_; }
 
+    // Stores rows of a block under their keys, in the order given: a later row replaces an
+    // earlier one (or one stored before) under the same key.
+    void putRows(std::shared_ptr<const RowBlock> block, std::span<const RowKey> keys);
+    // Appends rows of a block to the groups under their keys, adding their rates.
+    void groupRows(std::shared_ptr<const RowBlock> block, std::span<const RowKey> keys);
     // Stores a record under a key, replacing an earlier one.
     void put(const Value& key, Record record);
     // Appends a record to the group under a key, adding `rate` to its total.
@@ -67,7 +85,10 @@ public:
 
 private:
     std::shared_ptr<const std::string> name_;
-    std::map<Value, Record> records_;
+    std::vector<std::shared_ptr<const RowBlock>> blocks_;
+    std::vector<ValueView> keys_;      // sorted and distinct; texts view a block or keyTexts_
+    std::vector<Record> records_;      // the record of each key
+    std::deque<std::string> keyTexts_; // text keys given by value
     std::map<Value, RecordGroup> groups_;
     bool hasGetData_ = false;
 };

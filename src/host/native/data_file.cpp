@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <set>
 
@@ -33,67 +34,91 @@ std::vector<Field> splitFields(std::string_view line)
     }
 }
 
-// Resolves the escapes of a text field; on a bad escape gives the byte offset of its backslash.
-Result<std::string, std::size_t> unescape(std::string_view raw)
+// The byte offset of the first bad escape of a field, or nothing when every escape is known.
+std::optional<std::size_t> findBadEscape(std::string_view raw)
 {
-    std::string out;
-    out.reserve(raw.size());
+    for (std::size_t i = raw.find('\\'); i != std::string_view::npos; i = raw.find('\\', i + 2)) {
+        if (i + 1 >= raw.size() || (raw[i + 1] != 't' && raw[i + 1] != 'n' && raw[i + 1] != '\\')) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// Appends a field with its escapes resolved; the escapes were checked by findBadEscape.
+void appendUnescaped(std::string_view raw, std::string& out)
+{
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] != '\\') {
             out.push_back(raw[i]);
             continue;
         }
-        if (i + 1 >= raw.size()) {
-            return Unexpected<std::size_t>{i};
-        }
-        switch (raw[i + 1]) {
-        case 't':
-            out.push_back('\t');
-            break;
-        case 'n':
-            out.push_back('\n');
-            break;
-        case '\\':
-            out.push_back('\\');
-            break;
-        default:
-            return Unexpected<std::size_t>{i};
-        }
         ++i;
+        out.push_back(raw[i] == 't' ? '\t' : raw[i] == 'n' ? '\n' : '\\');
     }
-    return out;
+}
+
+// A field of at most 15 digits, with an optional minus: exact as a double, without from_chars.
+std::optional<double> parseShortInteger(std::string_view field)
+{
+    constexpr std::size_t kExactDigits = 15;
+    const bool negative = !field.empty() && field.front() == '-';
+    const std::string_view digits = field.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > kExactDigits) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        const auto digit = static_cast<unsigned>(c - '0');
+        if (digit > 9) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
+    }
+    const auto number = static_cast<double>(value);
+    return negative ? -number : number;
 }
 
 class Parser {
 public:
-    Parser(std::string_view bytes, std::string_view fileName) : bytes_(bytes), file_(fileName) {}
+    Parser(std::string bytes, std::string_view fileName) : bytes_(std::move(bytes)), file_(fileName) {}
 
     Result<DataTable, DataFileError> run()
     {
-        if (bytes_.starts_with(kBom)) {
-            bytes_.remove_prefix(kBom.size());
+        const std::string_view all(bytes_);
+        std::size_t start = all.starts_with(kBom) ? kBom.size() : 0;
+        // Checked once for the whole file; reported when the line that holds it is reached, so
+        // that an earlier fault of another kind still comes first.
+        std::optional<std::size_t> badUtf8 = findInvalidUtf8(all.substr(start));
+        if (badUtf8) {
+            *badUtf8 += start;
         }
         std::size_t lineNumber = 0;
-        std::size_t start = 0;
-        while (start < bytes_.size()) {
-            std::size_t end = bytes_.find('\n', start);
-            if (end == std::string_view::npos) {
-                end = bytes_.size();
-            }
-            std::string_view line = bytes_.substr(start, end - start);
-            start = end + 1;
+        while (start < all.size()) {
+            const void* newline = std::memchr(all.data() + start, '\n', all.size() - start);
+            const std::size_t end =
+                newline == nullptr ? all.size() : static_cast<std::size_t>(static_cast<const char*>(newline) - all.data());
+            std::string_view line = all.substr(start, end - start);
             ++lineNumber;
+            if (badUtf8 && *badUtf8 < end) {
+                return Unexpected<DataFileError>{errorAt(line, lineNumber, *badUtf8 - start, "invalid UTF-8")};
+            }
             if (line.ends_with('\r')) {
                 line.remove_suffix(1);
             }
-            if (auto error = readLine(line, lineNumber)) {
-                return Unexpected<DataFileError>{std::move(*error)};
+            if (!line.empty()) {
+                if (auto error = haveHeader_ ? readRow(line, start, lineNumber) : readHeader(line, lineNumber)) {
+                    return Unexpected<DataFileError>{std::move(*error)};
+                }
             }
+            start = end + 1;
         }
         if (!haveHeader_) {
             return Unexpected<DataFileError>{{std::string(file_), 0, 0, "no header row"}};
         }
-        return std::move(table_);
+        // Resolved texts go after the file's bytes, where their cells already point.
+        bytes_ += unescaped_;
+        return DataTable(std::move(columns_), std::move(cells_), rows_, std::move(bytes_));
     }
 
 private:
@@ -103,69 +128,116 @@ private:
         return {std::string(file_), lineNumber, countCodePoints(line, byteOffset) + 1, std::move(message)};
     }
 
-    std::optional<DataFileError> readLine(std::string_view line, std::size_t lineNumber)
+    // `lineStart` is the line's byte offset in the file, which text cells refer to.
+    std::optional<DataFileError> readRow(std::string_view line, std::size_t lineStart, std::size_t lineNumber)
     {
-        if (auto bad = findInvalidUtf8(line)) {
-            return errorAt(line, lineNumber, *bad, "invalid UTF-8");
-        }
-        if (line.empty()) {
-            return std::nullopt;
-        }
-        const std::vector<Field> fields = splitFields(line);
-        if (!haveHeader_) {
-            return readHeader(line, lineNumber, fields);
-        }
-        if (fields.size() != table_.columns.size()) {
-            const std::size_t at =
-                fields.size() > table_.columns.size() ? fields[table_.columns.size()].offset : line.size();
-            return errorAt(line, lineNumber, at,
-                           "row has " + std::to_string(fields.size()) + " fields, the header has " +
-                               std::to_string(table_.columns.size()));
-        }
-        DataRecord record;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const Field& field = fields[i];
-            const std::string& column = table_.columns[i];
-            if (auto number = parseDecimalNumber(field.raw)) {
-                record.insert_or_assign(column, *number);
-                continue;
+        const std::size_t columns = columns_.size();
+        const std::size_t firstCell = cells_.size();
+        std::size_t fieldStart = 0;
+        for (std::size_t i = 0;; ++i) {
+            std::size_t tab = line.find('\t', fieldStart);
+            const bool last = tab == std::string_view::npos;
+            if (last) {
+                tab = line.size();
             }
-            auto text = unescape(field.raw);
-            if (!text) {
-                return errorAt(line, lineNumber, field.offset + text.error(),
-                               "bad escape in field " + std::to_string(i + 1) + " (" + column + ")");
+            if (i == columns || (last && i + 1 < columns)) {
+                cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(firstCell), cells_.end());
+                return fieldCountError(line, lineNumber);
             }
-            record.insert_or_assign(column, std::move(text).value());
+            const std::string_view raw = line.substr(fieldStart, tab - fieldStart);
+            if (auto error = readCell(raw, lineStart + fieldStart, i)) {
+                cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(firstCell), cells_.end());
+                // A wrong number of fields is told before a bad field.
+                if (countTabs(line) + 1 != columns) {
+                    return fieldCountError(line, lineNumber);
+                }
+                return errorAt(line, lineNumber, fieldStart + error->offset, std::move(error->message));
+            }
+            if (last) {
+                break;
+            }
+            fieldStart = tab + 1;
         }
-        table_.records.push_back(std::move(record));
+        ++rows_;
         return std::nullopt;
     }
 
-    std::optional<DataFileError> readHeader(std::string_view line, std::size_t lineNumber,
-                                            const std::vector<Field>& fields)
+    struct CellError {
+        std::size_t offset; // in the field
+        std::string message;
+    };
+
+    std::optional<CellError> readCell(std::string_view raw, std::size_t fileOffset, std::size_t column)
+    {
+        if (auto number = parseShortInteger(raw)) {
+            cells_.push_back(DataCell::number(*number));
+            return std::nullopt;
+        }
+        if (auto number = parseDecimalNumber(raw)) {
+            cells_.push_back(DataCell::number(*number));
+            return std::nullopt;
+        }
+        if (raw.find('\\') == std::string_view::npos) {
+            cells_.push_back(DataCell::text(static_cast<std::uint32_t>(fileOffset), static_cast<std::uint32_t>(raw.size())));
+            return std::nullopt;
+        }
+        if (auto bad = findBadEscape(raw)) {
+            return CellError{*bad, "bad escape in field " + std::to_string(column + 1) + " (" + columns_[column] + ")"};
+        }
+        const std::size_t at = bytes_.size() + unescaped_.size();
+        appendUnescaped(raw, unescaped_);
+        cells_.push_back(DataCell::text(static_cast<std::uint32_t>(at),
+                                        static_cast<std::uint32_t>(bytes_.size() + unescaped_.size() - at)));
+        return std::nullopt;
+    }
+
+    static std::size_t countTabs(std::string_view text)
+    {
+        std::size_t count = 0;
+        for (const char c : text) {
+            count += c == '\t' ? 1 : 0;
+        }
+        return count;
+    }
+
+    // Points at the first extra field of a long row, or at the end of a short one.
+    DataFileError fieldCountError(std::string_view line, std::size_t lineNumber) const
+    {
+        const std::vector<Field> fields = splitFields(line);
+        const std::size_t at = fields.size() > columns_.size() ? fields[columns_.size()].offset : line.size();
+        return errorAt(line, lineNumber, at,
+                       "row has " + std::to_string(fields.size()) + " fields, the header has " +
+                           std::to_string(columns_.size()));
+    }
+
+    std::optional<DataFileError> readHeader(std::string_view line, std::size_t lineNumber)
     {
         std::set<std::string, std::less<>> seen;
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            auto name = unescape(fields[i].raw);
-            if (!name) {
-                return errorAt(line, lineNumber, fields[i].offset + name.error(), "bad escape in column name");
+        for (const Field& field : splitFields(line)) {
+            if (auto bad = findBadEscape(field.raw)) {
+                return errorAt(line, lineNumber, field.offset + *bad, "bad escape in column name");
             }
-            if (name->empty()) {
-                return errorAt(line, lineNumber, fields[i].offset,
-                               "empty column name (column " + std::to_string(i + 1) + ")");
+            std::string name;
+            appendUnescaped(field.raw, name);
+            if (name.empty()) {
+                return errorAt(line, lineNumber, field.offset,
+                               "empty column name (column " + std::to_string(columns_.size() + 1) + ")");
             }
-            if (!seen.insert(*name).second) {
-                return errorAt(line, lineNumber, fields[i].offset, "duplicate column name " + *name);
+            if (!seen.insert(name).second) {
+                return errorAt(line, lineNumber, field.offset, "duplicate column name " + name);
             }
-            table_.columns.push_back(std::move(name).value());
+            columns_.push_back(std::move(name));
         }
         haveHeader_ = true;
         return std::nullopt;
     }
 
-    std::string_view bytes_;
+    std::string bytes_;
     std::string_view file_;
-    DataTable table_;
+    std::string unescaped_;
+    std::vector<std::string> columns_;
+    std::vector<DataCell> cells_;
+    std::size_t rows_ = 0;
     bool haveHeader_ = false;
 };
 
@@ -224,9 +296,13 @@ std::optional<double> parseDecimalNumber(std::string_view field)
     return number;
 }
 
-Result<DataTable, DataFileError> parseDataFile(std::string_view bytes, std::string_view fileName)
+Result<DataTable, DataFileError> parseDataFile(std::string bytes, std::string_view fileName)
 {
-    return Parser(bytes, fileName).run();
+    if (bytes.size() > kMaxDataFileBytes) {
+        return Unexpected<DataFileError>{
+            {std::string(fileName), 0, 0, "data file too large (" + std::to_string(bytes.size()) + " bytes)"}};
+    }
+    return Parser(std::move(bytes), fileName).run();
 }
 
 } // namespace host::native

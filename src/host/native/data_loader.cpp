@@ -1,7 +1,6 @@
 #include "host/native/data_loader.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <spdlog/spdlog.h>
@@ -31,9 +30,20 @@ Result<std::string, DataFileError> readWholeFile(const std::filesystem::path& fi
     if (!in) {
         return failure("cannot open " + file.string());
     }
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    // One read of the size found; a file that grew meanwhile is read up to the limit and refused.
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) {
         return failure("read error in " + file.string());
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in && in.peek() != std::char_traits<char>::eof()) {
+        for (char c = 0; bytes.size() <= limit && in.get(c);) {
+            bytes.push_back(c);
+        }
+        if (bytes.size() > limit) {
+            return failure("data file too large (more than " + std::to_string(limit) + " bytes)");
+        }
     }
     return bytes;
 }
@@ -83,15 +93,13 @@ void DatFileLoader::readOne()
         failWith(bytes.error());
         return;
     }
-    auto table = parseDataFile(*bytes, file.path);
+    auto table = parseDataFile(std::move(bytes).value(), file.path);
     if (!table) {
         failWith(table.error());
         return;
     }
-    for (const DataRecord& record : table->records) {
-        if (auto fn = callbacks_.onRecord) {
-            fn(file.table, record);
-        }
+    if (auto fn = callbacks_.onTable) {
+        fn(file.table, std::move(table).value());
     }
     ++done_;
     if (auto fn = callbacks_.onProgress) {

@@ -40,8 +40,8 @@ TEST(DataFile, NumberOrTextAsTheFieldIsWritten)
         SCOPED_TRACE("field \"" + c.field + "\"");
         const auto table = parseDataFile("ID\tvalue\n1\t" + c.field + "\n", "t.dat");
         ASSERT_TRUE(table) << table.error().text();
-        ASSERT_EQ(table->records.size(), 1u);
-        const DataValue& value = table->records[0].at("value");
+        ASSERT_EQ(table->rowCount(), 1u);
+        const DataValue value = table->record(0).at("value");
         if (c.number) {
             ASSERT_TRUE(std::holds_alternative<double>(value));
             EXPECT_DOUBLE_EQ(std::get<double>(value), *c.number);
@@ -63,23 +63,23 @@ TEST(DataFile, ReadsRowsWithEscapesBomCrlfAndBlankLines)
                               "3\t[1,2]\t";
     const auto table = parseDataFile(bytes, "cards.dat");
     ASSERT_TRUE(table) << table.error().text();
-    EXPECT_EQ(table->columns, (std::vector<std::string>{"ID", "name", "desc"}));
-    ASSERT_EQ(table->records.size(), 3u);
-    EXPECT_EQ(std::get<double>(table->records[0].at("ID")), 1.0);
-    EXPECT_EQ(std::get<std::string>(table->records[0].at("name")), "火球");
-    EXPECT_EQ(std::get<std::string>(table->records[0].at("desc")), "line one\nline two");
-    EXPECT_EQ(std::get<std::string>(table->records[1].at("name")), "tab\there");
-    EXPECT_EQ(std::get<std::string>(table->records[1].at("desc")), "back\\slash");
-    EXPECT_EQ(std::get<std::string>(table->records[2].at("name")), "[1,2]");
-    EXPECT_EQ(std::get<std::string>(table->records[2].at("desc")), "");
+    EXPECT_EQ(table->columns(), (std::vector<std::string>{"ID", "name", "desc"}));
+    ASSERT_EQ(table->rowCount(), 3u);
+    EXPECT_EQ(std::get<double>(table->value(0, 0)), 1.0);
+    EXPECT_EQ(std::get<std::string_view>(table->value(0, 1)), "火球");
+    EXPECT_EQ(std::get<std::string_view>(table->value(0, 2)), "line one\nline two");
+    EXPECT_EQ(std::get<std::string_view>(table->value(1, 1)), "tab\there");
+    EXPECT_EQ(std::get<std::string_view>(table->value(1, 2)), "back\\slash");
+    EXPECT_EQ(std::get<std::string_view>(table->value(2, 1)), "[1,2]");
+    EXPECT_EQ(std::get<std::string_view>(table->value(2, 2)), "");
 }
 
 TEST(DataFile, HeaderOnlyFileHasNoRecords)
 {
     const auto table = parseDataFile("ID\tname\n", "empty.dat");
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->columns.size(), 2u);
-    EXPECT_TRUE(table->records.empty());
+    EXPECT_EQ(table->columns().size(), 2u);
+    EXPECT_EQ(table->rowCount(), 0u);
 }
 
 TEST(DataFile, BadInputNamesFileLineAndColumn)
