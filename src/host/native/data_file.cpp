@@ -58,27 +58,6 @@ void appendUnescaped(std::string_view raw, std::string& out)
     }
 }
 
-// A field of at most 15 digits, with an optional minus: exact as a double, without from_chars.
-std::optional<double> parseShortInteger(std::string_view field)
-{
-    constexpr std::size_t kExactDigits = 15;
-    const bool negative = !field.empty() && field.front() == '-';
-    const std::string_view digits = field.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.size() > kExactDigits) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        const auto digit = static_cast<unsigned>(c - '0');
-        if (digit > 9) {
-            return std::nullopt;
-        }
-        value = value * 10 + digit;
-    }
-    const auto number = static_cast<double>(value);
-    return negative ? -number : number;
-}
-
 class Parser {
 public:
     Parser(std::string bytes, std::string_view fileName) : bytes_(std::move(bytes)), file_(fileName) {}
@@ -133,33 +112,66 @@ private:
     {
         const std::size_t columns = columns_.size();
         const std::size_t firstCell = cells_.size();
-        std::size_t fieldStart = 0;
+        const char* const begin = line.data();
+        const char* const end = begin + line.size();
+        const char* p = begin;
         for (std::size_t i = 0;; ++i) {
-            std::size_t tab = line.find('\t', fieldStart);
-            const bool last = tab == std::string_view::npos;
-            if (last) {
-                tab = line.size();
-            }
-            if (i == columns || (last && i + 1 < columns)) {
+            if (i == columns) {
                 cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(firstCell), cells_.end());
                 return fieldCountError(line, lineNumber);
             }
-            const std::string_view raw = line.substr(fieldStart, tab - fieldStart);
-            if (auto error = readCell(raw, lineStart + fieldStart, i)) {
-                cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(firstCell), cells_.end());
-                // A wrong number of fields is told before a bad field.
-                if (countTabs(line) + 1 != columns) {
+            const char* const fieldBegin = p;
+            if (!readShortInteger(p, end)) {
+                bool escaped = false;
+                while (p != end && *p != '\t') {
+                    escaped = escaped || *p == '\\';
+                    ++p;
+                }
+                const std::string_view raw(fieldBegin, static_cast<std::size_t>(p - fieldBegin));
+                if (auto error = readOtherCell(raw, lineStart + static_cast<std::size_t>(fieldBegin - begin), escaped, i)) {
+                    cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(firstCell), cells_.end());
+                    // A wrong number of fields is told before a bad field.
+                    if (countTabs(line) + 1 != columns) {
+                        return fieldCountError(line, lineNumber);
+                    }
+                    return errorAt(line, lineNumber, static_cast<std::size_t>(fieldBegin - begin) + error->offset,
+                                   std::move(error->message));
+                }
+            }
+            if (p == end) {
+                if (i + 1 < columns) {
+                    cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(firstCell), cells_.end());
                     return fieldCountError(line, lineNumber);
                 }
-                return errorAt(line, lineNumber, fieldStart + error->offset, std::move(error->message));
-            }
-            if (last) {
                 break;
             }
-            fieldStart = tab + 1;
+            ++p; // the tab
         }
         ++rows_;
         return std::nullopt;
+    }
+
+    // The common number: at most 15 digits with an optional minus, exact as a double and read
+    // without from_chars. On success stores the cell and leaves `p` at the end of the field.
+    bool readShortInteger(const char*& p, const char* end)
+    {
+        constexpr std::ptrdiff_t kExactDigits = 15;
+        const char* q = p;
+        const bool negative = q != end && *q == '-';
+        q += negative ? 1 : 0;
+        const char* const digits = q;
+        std::uint64_t value = 0;
+        while (q != end && static_cast<unsigned>(*q - '0') <= 9) {
+            value = value * 10 + static_cast<unsigned>(*q - '0');
+            ++q;
+        }
+        if (q == digits || q - digits > kExactDigits || (q != end && *q != '\t')) {
+            return false;
+        }
+        const auto number = static_cast<double>(value);
+        cells_.push_back(DataCell::number(negative ? -number : number));
+        p = q;
+        return true;
     }
 
     struct CellError {
@@ -167,18 +179,16 @@ private:
         std::string message;
     };
 
-    std::optional<CellError> readCell(std::string_view raw, std::size_t fileOffset, std::size_t column)
+    std::optional<CellError> readOtherCell(std::string_view raw, std::size_t fileOffset, bool escaped,
+                                           std::size_t column)
     {
-        if (auto number = parseShortInteger(raw)) {
-            cells_.push_back(DataCell::number(*number));
-            return std::nullopt;
-        }
-        if (auto number = parseDecimalNumber(raw)) {
-            cells_.push_back(DataCell::number(*number));
-            return std::nullopt;
-        }
-        if (raw.find('\\') == std::string_view::npos) {
-            cells_.push_back(DataCell::text(static_cast<std::uint32_t>(fileOffset), static_cast<std::uint32_t>(raw.size())));
+        if (!escaped) {
+            if (auto number = parseDecimalNumber(raw)) {
+                cells_.push_back(DataCell::number(*number));
+            } else {
+                cells_.push_back(
+                    DataCell::text(static_cast<std::uint32_t>(fileOffset), static_cast<std::uint32_t>(raw.size())));
+            }
             return std::nullopt;
         }
         if (auto bad = findBadEscape(raw)) {
@@ -189,6 +199,20 @@ private:
         cells_.push_back(DataCell::text(static_cast<std::uint32_t>(at),
                                         static_cast<std::uint32_t>(bytes_.size() + unescaped_.size() - at)));
         return std::nullopt;
+    }
+
+    static std::size_t countLines(std::string_view text)
+    {
+        std::size_t count = 0;
+        for (const char* p = text.data(); p != nullptr;) {
+            const std::size_t left = static_cast<std::size_t>(text.data() + text.size() - p);
+            p = static_cast<const char*>(std::memchr(p, '\n', left));
+            if (p != nullptr) {
+                ++count;
+                ++p;
+            }
+        }
+        return count + 1;
     }
 
     static std::size_t countTabs(std::string_view text)
@@ -229,6 +253,9 @@ private:
             columns_.push_back(std::move(name));
         }
         haveHeader_ = true;
+        // Room for every line after the header, so that the cells are never moved while parsing.
+        cells_.reserve(countLines(std::string_view(bytes_).substr(static_cast<std::size_t>(line.end() - bytes_.data()))) *
+                       columns_.size());
         return std::nullopt;
     }
 

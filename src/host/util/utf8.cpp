@@ -1,6 +1,47 @@
 #include "host/util/utf8.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace host {
+
+namespace {
+
+bool continuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the well-formed sequence of two to four bytes at `s` (`available` bytes left),
+// or 0: the byte ranges of RFC 3629, which rule out overlong forms, surrogates and code points
+// above U+10FFFF as decodeUtf8 does.
+std::size_t sequenceLength(const unsigned char* s, std::size_t available)
+{
+    const unsigned char lead = s[0];
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return available >= 2 && continuation(s[1]) ? 2 : 0;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (available < 3 || !continuation(s[1]) || !continuation(s[2])) {
+            return 0;
+        }
+        const bool overlong = lead == 0xE0 && s[1] < 0xA0;
+        const bool surrogate = lead == 0xED && s[1] >= 0xA0;
+        return overlong || surrogate ? 0 : 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (available < 4 || !continuation(s[1]) || !continuation(s[2]) || !continuation(s[3])) {
+            return 0;
+        }
+        const bool overlong = lead == 0xF0 && s[1] < 0x90;
+        const bool beyond = lead == 0xF4 && s[1] >= 0x90;
+        return overlong || beyond ? 0 : 4;
+    }
+    return 0;
+}
+
+} // namespace
 
 std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos)
 {
@@ -50,11 +91,33 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos)
 
 std::optional<std::size_t> findInvalidUtf8(std::string_view text)
 {
+    // Data files and texts are mostly ASCII: runs of it are passed eight bytes at a time.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (!decodeUtf8(text, pos)) {
+    while (pos < size) {
+        if (pos + sizeof(std::uint64_t) <= size) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + pos, sizeof word);
+            const std::uint64_t high = word & kHighBits;
+            if (high == 0) {
+                pos += sizeof word;
+                continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) {
+                pos += static_cast<std::size_t>(std::countr_zero(high)) / 8; // the ASCII bytes before it
+            }
+        }
+        if (bytes[pos] < 0x80) {
+            ++pos;
+            continue;
+        }
+        const std::size_t length = sequenceLength(bytes + pos, size - pos);
+        if (length == 0) {
             return pos;
         }
+        pos += length;
     }
     return std::nullopt;
 }
