@@ -1,7 +1,9 @@
 #include "host/native/data_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -58,6 +60,27 @@ void appendUnescaped(std::string_view raw, std::string& out)
     }
 }
 
+// Counts line ends eight bytes at a time (exact: no carries between bytes).
+std::size_t countNewlines(std::string_view text)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    for (; pos + sizeof(std::uint64_t) <= text.size(); pos += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        const std::uint64_t x = word ^ (kOnes * '\n');              // zero bytes where a '\n' is
+        const std::uint64_t nonzero = ((x & kLow7) + kLow7) | x;      // high bit set in other bytes
+        const std::uint64_t hits = (~nonzero >> 7) & kOnes;           // 1 in each '\n' byte
+        count += static_cast<std::size_t>((hits * kOnes) >> 56);      // sum of the bytes
+    }
+    for (; pos < text.size(); ++pos) {
+        count += text[pos] == '\n' ? 1 : 0;
+    }
+    return count;
+}
+
 class Parser {
 public:
     Parser(std::string bytes, std::string_view fileName) : bytes_(std::move(bytes)), file_(fileName) {}
@@ -66,12 +89,6 @@ public:
     {
         const std::string_view all(bytes_);
         std::size_t start = all.starts_with(kBom) ? kBom.size() : 0;
-        // Checked once for the whole file; reported when the line that holds it is reached, so
-        // that an earlier fault of another kind still comes first.
-        std::optional<std::size_t> badUtf8 = findInvalidUtf8(all.substr(start));
-        if (badUtf8) {
-            *badUtf8 += start;
-        }
         std::size_t lineNumber = 0;
         while (start < all.size()) {
             const void* newline = std::memchr(all.data() + start, '\n', all.size() - start);
@@ -79,15 +96,13 @@ public:
                 newline == nullptr ? all.size() : static_cast<std::size_t>(static_cast<const char*>(newline) - all.data());
             std::string_view line = all.substr(start, end - start);
             ++lineNumber;
-            if (badUtf8 && *badUtf8 < end) {
-                return Unexpected<DataFileError>{errorAt(line, lineNumber, *badUtf8 - start, "invalid UTF-8")};
-            }
             if (line.ends_with('\r')) {
                 line.remove_suffix(1);
             }
             if (!line.empty()) {
-                if (auto error = haveHeader_ ? readRow(line, start, lineNumber) : readHeader(line, lineNumber)) {
-                    return Unexpected<DataFileError>{std::move(*error)};
+                const bool read = haveHeader_ ? readRow(line, start) : readHeader(line, end);
+                if (!read) {
+                    return Unexpected<DataFileError>{lineError(line, lineNumber)};
                 }
             }
             start = end + 1;
@@ -101,65 +116,60 @@ public:
     }
 
 private:
-    DataFileError errorAt(std::string_view line, std::size_t lineNumber, std::size_t byteOffset,
-                          std::string message) const
-    {
-        return {std::string(file_), lineNumber, countCodePoints(line, byteOffset) + 1, std::move(message)};
-    }
-
-    // `lineStart` is the line's byte offset in the file, which text cells refer to.
-    std::optional<DataFileError> readRow(std::string_view line, std::size_t lineStart, std::size_t lineNumber)
+    // The fast path: stores the row's cells, or gives false at the first fault of any kind, which
+    // lineError then names. `lineStart` is the line's offset in the file, where text cells point.
+    bool readRow(std::string_view line, std::size_t lineStart)
     {
         const std::size_t columns = columns_.size();
-        const std::size_t firstCell = cells_.size();
         const char* const begin = line.data();
         const char* const end = begin + line.size();
         const char* p = begin;
         for (std::size_t i = 0;; ++i) {
             if (i == columns) {
-                cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(firstCell), cells_.end());
-                return fieldCountError(line, lineNumber);
+                return false;
             }
-            const char* const fieldBegin = p;
             if (!readShortInteger(p, end)) {
+                const char* const field = p;
                 bool escaped = false;
                 while (p != end && *p != '\t') {
-                    escaped = escaped || *p == '\\';
-                    ++p;
-                }
-                const std::string_view raw(fieldBegin, static_cast<std::size_t>(p - fieldBegin));
-                if (auto error = readOtherCell(raw, lineStart + static_cast<std::size_t>(fieldBegin - begin), escaped, i)) {
-                    cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(firstCell), cells_.end());
-                    // A wrong number of fields is told before a bad field.
-                    if (countTabs(line) + 1 != columns) {
-                        return fieldCountError(line, lineNumber);
+                    const auto c = static_cast<unsigned char>(*p);
+                    if (c < 0x80) {
+                        escaped = escaped || c == '\\';
+                        ++p;
+                        continue;
                     }
-                    return errorAt(line, lineNumber, static_cast<std::size_t>(fieldBegin - begin) + error->offset,
-                                   std::move(error->message));
+                    const std::size_t length =
+                        utf8SequenceLength(reinterpret_cast<const unsigned char*>(p), static_cast<std::size_t>(end - p));
+                    if (length == 0) {
+                        return false;
+                    }
+                    p += length;
+                }
+                const std::string_view raw(field, static_cast<std::size_t>(p - field));
+                if (!readOtherCell(raw, lineStart + static_cast<std::size_t>(field - begin), escaped)) {
+                    return false;
                 }
             }
             if (p == end) {
                 if (i + 1 < columns) {
-                    cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(firstCell), cells_.end());
-                    return fieldCountError(line, lineNumber);
+                    return false;
                 }
                 break;
             }
             ++p; // the tab
         }
         ++rows_;
-        return std::nullopt;
+        return true;
     }
 
     // The common number: at most 15 digits with an optional minus, exact as a double and read
     // without from_chars. On success stores the cell and leaves `p` at the end of the field.
     bool readShortInteger(const char*& p, const char* end)
     {
+        const bool negative = p != end && *p == '-';
+        const char* const digits = p + (negative ? 1 : 0);
         constexpr std::ptrdiff_t kExactDigits = 15;
-        const char* q = p;
-        const bool negative = q != end && *q == '-';
-        q += negative ? 1 : 0;
-        const char* const digits = q;
+        const char* q = digits;
         std::uint64_t value = 0;
         while (q != end && static_cast<unsigned>(*q - '0') <= 9) {
             value = value * 10 + static_cast<unsigned>(*q - '0');
@@ -174,89 +184,106 @@ private:
         return true;
     }
 
-    struct CellError {
-        std::size_t offset; // in the field
-        std::string message;
-    };
-
-    std::optional<CellError> readOtherCell(std::string_view raw, std::size_t fileOffset, bool escaped,
-                                           std::size_t column)
+    // Any other number, a text, or a text with escapes (false for a bad escape).
+    bool readOtherCell(std::string_view raw, std::size_t fileOffset, bool escaped)
     {
         if (!escaped) {
-            if (auto number = parseDecimalNumber(raw)) {
+            const bool numeric = !raw.empty() && (raw.front() == '-' || (raw.front() >= '0' && raw.front() <= '9'));
+            if (auto number = numeric ? parseDecimalNumber(raw) : std::nullopt) {
                 cells_.push_back(DataCell::number(*number));
             } else {
                 cells_.push_back(
                     DataCell::text(static_cast<std::uint32_t>(fileOffset), static_cast<std::uint32_t>(raw.size())));
             }
-            return std::nullopt;
+            return true;
         }
-        if (auto bad = findBadEscape(raw)) {
-            return CellError{*bad, "bad escape in field " + std::to_string(column + 1) + " (" + columns_[column] + ")"};
+        if (findBadEscape(raw)) {
+            return false;
         }
         const std::size_t at = bytes_.size() + unescaped_.size();
         appendUnescaped(raw, unescaped_);
         cells_.push_back(DataCell::text(static_cast<std::uint32_t>(at),
                                         static_cast<std::uint32_t>(bytes_.size() + unescaped_.size() - at)));
-        return std::nullopt;
+        return true;
     }
 
-    static std::size_t countLines(std::string_view text)
+    // `lineEnd` is the offset of the header's line end, from where the rows follow.
+    bool readHeader(std::string_view line, std::size_t lineEnd)
     {
-        std::size_t count = 0;
-        for (const char* p = text.data(); p != nullptr;) {
-            const std::size_t left = static_cast<std::size_t>(text.data() + text.size() - p);
-            p = static_cast<const char*>(std::memchr(p, '\n', left));
-            if (p != nullptr) {
-                ++count;
-                ++p;
-            }
+        if (findInvalidUtf8(line)) {
+            return false;
         }
-        return count + 1;
-    }
-
-    static std::size_t countTabs(std::string_view text)
-    {
-        std::size_t count = 0;
-        for (const char c : text) {
-            count += c == '\t' ? 1 : 0;
-        }
-        return count;
-    }
-
-    // Points at the first extra field of a long row, or at the end of a short one.
-    DataFileError fieldCountError(std::string_view line, std::size_t lineNumber) const
-    {
-        const std::vector<Field> fields = splitFields(line);
-        const std::size_t at = fields.size() > columns_.size() ? fields[columns_.size()].offset : line.size();
-        return errorAt(line, lineNumber, at,
-                       "row has " + std::to_string(fields.size()) + " fields, the header has " +
-                           std::to_string(columns_.size()));
-    }
-
-    std::optional<DataFileError> readHeader(std::string_view line, std::size_t lineNumber)
-    {
         std::set<std::string, std::less<>> seen;
         for (const Field& field : splitFields(line)) {
-            if (auto bad = findBadEscape(field.raw)) {
-                return errorAt(line, lineNumber, field.offset + *bad, "bad escape in column name");
-            }
             std::string name;
-            appendUnescaped(field.raw, name);
-            if (name.empty()) {
-                return errorAt(line, lineNumber, field.offset,
-                               "empty column name (column " + std::to_string(columns_.size() + 1) + ")");
+            if (findBadEscape(field.raw)) {
+                return false;
             }
-            if (!seen.insert(name).second) {
-                return errorAt(line, lineNumber, field.offset, "duplicate column name " + name);
+            appendUnescaped(field.raw, name);
+            if (name.empty() || !seen.insert(name).second) {
+                return false;
             }
             columns_.push_back(std::move(name));
         }
         haveHeader_ = true;
         // Room for every line after the header, so that the cells are never moved while parsing.
-        cells_.reserve(countLines(std::string_view(bytes_).substr(static_cast<std::size_t>(line.end() - bytes_.data()))) *
-                       columns_.size());
-        return std::nullopt;
+        const std::string_view rest = std::string_view(bytes_).substr(std::min(lineEnd, bytes_.size()));
+        cells_.reserve((countNewlines(rest) + 1) * columns_.size());
+        return true;
+    }
+
+    // The fault of a line the fast path refused, in the order the format gives: invalid UTF-8,
+    // then (in a row) a wrong number of fields, then the first bad field.
+    DataFileError lineError(std::string_view line, std::size_t lineNumber) const
+    {
+        if (auto bad = findInvalidUtf8(line)) {
+            return errorAt(line, lineNumber, *bad, "invalid UTF-8");
+        }
+        const std::vector<Field> fields = splitFields(line);
+        if (!haveHeader_) {
+            return headerError(line, lineNumber, fields);
+        }
+        const std::size_t columns = columns_.size();
+        if (fields.size() != columns) {
+            // At the first extra field of a long row, or at the end of a short one.
+            const std::size_t at = fields.size() > columns ? fields[columns].offset : line.size();
+            return errorAt(line, lineNumber, at,
+                           "row has " + std::to_string(fields.size()) + " fields, the header has " +
+                               std::to_string(columns));
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (auto bad = findBadEscape(fields[i].raw)) {
+                return errorAt(line, lineNumber, fields[i].offset + *bad,
+                               "bad escape in field " + std::to_string(i + 1) + " (" + columns_[i] + ")");
+            }
+        }
+        return errorAt(line, lineNumber, 0, "malformed row");
+    }
+
+    DataFileError headerError(std::string_view line, std::size_t lineNumber, const std::vector<Field>& fields) const
+    {
+        std::set<std::string, std::less<>> seen;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (auto bad = findBadEscape(fields[i].raw)) {
+                return errorAt(line, lineNumber, fields[i].offset + *bad, "bad escape in column name");
+            }
+            std::string name;
+            appendUnescaped(fields[i].raw, name);
+            if (name.empty()) {
+                return errorAt(line, lineNumber, fields[i].offset,
+                               "empty column name (column " + std::to_string(i + 1) + ")");
+            }
+            if (!seen.insert(name).second) {
+                return errorAt(line, lineNumber, fields[i].offset, "duplicate column name " + name);
+            }
+        }
+        return errorAt(line, lineNumber, 0, "malformed header");
+    }
+
+    DataFileError errorAt(std::string_view line, std::size_t lineNumber, std::size_t byteOffset,
+                          std::string message) const
+    {
+        return {std::string(file_), lineNumber, countCodePoints(line, byteOffset) + 1, std::move(message)};
     }
 
     std::string bytes_;

@@ -1,5 +1,7 @@
 #include "host/native/data_file.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace host::native {
@@ -21,6 +23,16 @@ TEST(DataFile, NumberOrTextAsTheFieldIsWritten)
         {"2.5E-1", 0.25},
         {"007", 7.0},
         {"1234567", 1234567.0},
+        {"12345678", 12345678.0},
+        {"-1234567", -1234567.0},
+        {"123456789012345", 123456789012345.0},
+        {"1234567890123456", 1234567890123456.0},
+        {"-0", -0.0},
+        {"00000000000000000001", 1.0},
+        {"-", std::nullopt},
+        {"12a", std::nullopt},
+        {"1-2", std::nullopt},
+        {"--1", std::nullopt},
         {"", std::nullopt},
         {"QX0001", std::nullopt},
         {"+5", std::nullopt},
@@ -36,18 +48,27 @@ TEST(DataFile, NumberOrTextAsTheFieldIsWritten)
         {"1e999", std::nullopt}, // beyond a double: kept as written
         {"[1,2]", std::nullopt},
     };
+    // The field last in the file, before a CRLF, and amid a row with more of the file after it:
+    // numbers are read a word at a time where the bytes after the field allow it.
+    const std::pair<const char*, const char*> placements[] = {
+        {"ID\tvalue\n1\t", "\n"},
+        {"ID\tvalue\r\n1\t", "\r\n"},
+        {"ID\tvalue\tnext\n1\t", "\t9\n2\t3\tlonger text to follow\n"},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE("field \"" + c.field + "\"");
-        const auto table = parseDataFile("ID\tvalue\n1\t" + c.field + "\n", "t.dat");
-        ASSERT_TRUE(table) << table.error().text();
-        ASSERT_EQ(table->rowCount(), 1u);
-        const DataValue value = table->record(0).at("value");
-        if (c.number) {
-            ASSERT_TRUE(std::holds_alternative<double>(value));
-            EXPECT_DOUBLE_EQ(std::get<double>(value), *c.number);
-        } else {
-            ASSERT_TRUE(std::holds_alternative<std::string>(value));
-            EXPECT_EQ(std::get<std::string>(value), c.field);
+        for (const auto& [before, after] : placements) {
+            SCOPED_TRACE("field \"" + c.field + "\" before \"" + after + "\"");
+            const auto table = parseDataFile(before + c.field + after, "t.dat");
+            ASSERT_TRUE(table) << table.error().text();
+            const DataValue value = table->record(0).at("value");
+            if (c.number) {
+                ASSERT_TRUE(std::holds_alternative<double>(value));
+                EXPECT_DOUBLE_EQ(std::get<double>(value), *c.number);
+                EXPECT_EQ(std::signbit(std::get<double>(value)), std::signbit(*c.number));
+            } else {
+                ASSERT_TRUE(std::holds_alternative<std::string>(value));
+                EXPECT_EQ(std::get<std::string>(value), c.field);
+            }
         }
     }
 }
