@@ -2,30 +2,6 @@
 
 namespace data {
 
-namespace {
-
-// The field a row is stored under: its ID or, in the level-keyed table, its Level. An absent or
-// empty field is no key.
-std::optional<ValueView> keyField(bool levelKeyed, const std::optional<ValueView>& id,
-                                  const std::optional<ValueView>& level)
-{
-    if (id && !isEmptyText(*id)) {
-        return id;
-    }
-    if (levelKeyed && level && !isEmptyText(*level)) {
-        return level;
-    }
-    return std::nullopt;
-}
-
-std::optional<ValueView> fieldOf(const Columns& record, std::string_view column)
-{
-    const auto it = record.find(column);
-    return it == record.end() ? std::nullopt : std::optional<ValueView>(viewOf(it->second));
-}
-
-} // namespace
-
 Repository::~Repository()
 {
     if (loader_ != nullptr && callbacksSet_) {
@@ -87,21 +63,8 @@ Table& Repository::tableFor(std::string_view name)
 
 void Repository::RepositoryInsertData(std::string_view tableName, const Columns& record)
 {
-    Table& table = tableFor(tableName);
-    const bool grouped = tableName == kGroupedTable;
-    const auto key = keyField(!grouped && tableName == kLevelKeyedTable, fieldOf(record, "ID"), fieldOf(record, "Level"));
-    if (!key) {
-        ++dropped_;
-        echo("invalid data, repName:" + std::string(tableName));
-        return;
-    }
-    const Value owned = valueOf(*key);
-    if (grouped) {
-        const auto rate = fieldOf(record, "ItemRate");
-        table.addToGroup(owned, Record(record, table.sharedName()), rate ? numberOr(*rate, 0.0) : 0.0);
-    } else {
-        table.put(owned, Record(record, table.sharedName()));
-    }
+    tableFor(tableName);
+    insertRows(tableName, host::native::DataTable::ofRecord(record));
 }
 
 void Repository::insertRows(std::string_view tableName, host::native::DataTable rows)
@@ -110,32 +73,18 @@ void Repository::insertRows(std::string_view tableName, host::native::DataTable 
         return;
     }
     Table& table = tableFor(tableName);
-    const auto block = std::make_shared<const RowBlock>(std::string(tableName), std::move(rows));
+    auto block = std::make_shared<const RowBlock>(std::string(tableName), std::move(rows));
     const host::native::DataTable& cells = block->rows;
-    const bool grouped = tableName == kGroupedTable;
-    const bool levelKeyed = !grouped && tableName == kLevelKeyedTable;
     // Column names are resolved once per file, not per row.
-    const auto id = cells.columnIndex("ID");
-    const auto level = levelKeyed ? cells.columnIndex("Level") : std::nullopt;
-    const auto rate = grouped ? cells.columnIndex("ItemRate") : std::nullopt;
-    const auto field = [&cells](std::size_t row, const std::optional<std::size_t>& column) {
-        return column ? std::optional<ValueView>(cells.value(row, *column)) : std::nullopt;
-    };
-    std::vector<RowKey> keys;
-    keys.reserve(cells.rowCount());
-    for (std::size_t row = 0; row < cells.rowCount(); ++row) {
-        const auto key = keyField(levelKeyed, field(row, id), field(row, level));
-        if (!key) {
-            ++dropped_;
-            echo("invalid data, repName:" + std::string(tableName));
-            continue;
-        }
-        keys.push_back({row, *key, rate ? numberOr(cells.value(row, *rate), 0.0) : 0.0});
-    }
-    if (grouped) {
-        table.groupRows(block, keys);
-    } else {
-        table.putRows(block, keys);
+    const bool grouped = tableName == kGroupedTable;
+    const KeyColumns keys{cells.columnIndex("ID"),
+                          !grouped && tableName == kLevelKeyedTable ? cells.columnIndex("Level") : std::nullopt};
+    const std::size_t dropped =
+        grouped ? table.groupRows(std::move(block), keys, cells.columnIndex("ItemRate"))
+                : table.putRows(std::move(block), keys);
+    for (std::size_t i = 0; i < dropped; ++i) {
+        ++dropped_;
+        echo("invalid data, repName:" + std::string(tableName));
     }
 }
 

@@ -25,6 +25,23 @@ bool keyEqual(const ValueView& a, const ValueView& b)
     return !keyLess(a, b) && !keyLess(b, a);
 }
 
+// The key field of a row, or nothing when neither column holds one.
+std::optional<ValueView> rowKey(const host::native::DataTable& rows, std::size_t row, const KeyColumns& columns)
+{
+    for (const auto& column : {columns.key, columns.fallback}) {
+        if (column) {
+            const host::native::DataCell cell = rows.cell(row, *column);
+            if (cell.isNumber()) {
+                return cell.number();
+            }
+            if (cell.length() != 0) {
+                return keyOf(ValueView(rows.text(cell)));
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Value keyOf(const Value& value)
@@ -42,7 +59,7 @@ ValueView keyOf(const ValueView& value)
     return value;
 }
 
-Table::Table(std::string name) : name_(std::make_shared<const std::string>(std::move(name))) {}
+Table::Table(std::string name) : name_(std::move(name)) {}
 
 const Record* Table::get(const ValueView& key) const
 {
@@ -81,29 +98,34 @@ std::size_t Table::countFromOne() const
     return count;
 }
 
-void Table::putRows(std::shared_ptr<const RowBlock> block, std::span<const RowKey> keys)
+std::size_t Table::putRows(std::shared_ptr<const RowBlock> block, const KeyColumns& columns)
 {
-    if (keys.empty()) {
-        return;
-    }
-    const RowBlock& rows = *block;
-    blocks_.push_back(std::move(block));
-    const std::size_t before = keys_.size();
-    keys_.reserve(before + keys.size());
-    records_.reserve(before + keys.size());
-    for (const RowKey& entry : keys) {
-        keys_.push_back(keyOf(entry.key));
-        records_.push_back(Record(rows, entry.row));
-    }
+    const host::native::DataTable& rows = block->rows;
+    keys_.reserve(keys_.size() + rows.rowCount());
+    records_.reserve(records_.size() + rows.rowCount());
+    std::size_t dropped = 0;
     // Files are mostly written in key order: then the index is ready as it stands.
-    const std::size_t from = before == 0 ? 0 : before - 1;
-    const auto firstUnordered =
-        std::adjacent_find(keys_.begin() + static_cast<std::ptrdiff_t>(from), keys_.end(),
-                           [](const ValueView& a, const ValueView& b) { return !keyLess(a, b); });
-    if (firstUnordered == keys_.end()) {
-        return;
+    bool ordered = true;
+    for (std::size_t row = 0; row < rows.rowCount(); ++row) {
+        const auto key = rowKey(rows, row, columns);
+        if (!key) {
+            ++dropped;
+            continue;
+        }
+        ordered = ordered && (keys_.empty() || keyLess(keys_.back(), *key));
+        keys_.push_back(*key);
+        records_.push_back(Record(*block, row));
     }
-    // Otherwise sort, keeping the order given among equal keys, and let the last of each win.
+    blocks_.push_back(std::move(block));
+    if (!ordered) {
+        sortKeys();
+    }
+    return dropped;
+}
+
+void Table::sortKeys()
+{
+    // Sorted keeping the order of equal keys, the last of each then wins.
     std::vector<std::size_t> order(keys_.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
@@ -125,41 +147,23 @@ void Table::putRows(std::shared_ptr<const RowBlock> block, std::span<const RowKe
     records_ = std::move(sortedRecords);
 }
 
-void Table::groupRows(std::shared_ptr<const RowBlock> block, std::span<const RowKey> keys)
+std::size_t Table::groupRows(std::shared_ptr<const RowBlock> block, const KeyColumns& columns,
+                             std::optional<std::size_t> rate)
 {
-    if (keys.empty()) {
-        return;
+    const host::native::DataTable& rows = block->rows;
+    std::size_t dropped = 0;
+    for (std::size_t row = 0; row < rows.rowCount(); ++row) {
+        const auto key = rowKey(rows, row, columns);
+        if (!key) {
+            ++dropped;
+            continue;
+        }
+        RecordGroup& group = groups_[valueOf(*key)];
+        group.totalRate += rate ? numberOr(rows.value(row, *rate), 0.0) : 0.0;
+        group.records.push_back(Record(*block, row));
     }
-    const RowBlock& rows = *block;
     blocks_.push_back(std::move(block));
-    for (const RowKey& entry : keys) {
-        RecordGroup& group = groups_[valueOf(keyOf(entry.key))];
-        group.totalRate += entry.rate;
-        group.records.push_back(Record(rows, entry.row));
-    }
-}
-
-void Table::put(const Value& key, Record record)
-{
-    ValueView wanted = keyOf(viewOf(key));
-    const auto it = std::lower_bound(keys_.begin(), keys_.end(), wanted, keyLess);
-    const auto at = it - keys_.begin();
-    if (it != keys_.end() && !keyLess(wanted, *it)) {
-        records_[static_cast<std::size_t>(at)] = std::move(record);
-        return;
-    }
-    if (const auto* text = std::get_if<std::string_view>(&wanted)) {
-        wanted = std::string_view(keyTexts_.emplace_back(*text));
-    }
-    keys_.insert(it, wanted);
-    records_.insert(records_.begin() + at, std::move(record));
-}
-
-void Table::addToGroup(const Value& key, Record record, double rate)
-{
-    RecordGroup& group = groups_[keyOf(key)];
-    group.totalRate += rate;
-    group.records.push_back(std::move(record));
+    return dropped;
 }
 
 Result<const Record*> Table::GetData(const Value& key) const

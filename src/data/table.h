@@ -6,9 +6,9 @@
 // index of keys reaches them.
 
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,20 +28,18 @@ struct RecordGroup {
     double totalRate = 0.0;
 };
 
-// A row of a block, the field it is stored under and, in a grouped table, its rate.
-struct RowKey {
-    std::size_t row = 0;
-    ValueView key;
-    double rate = 0.0;
+// Where the rows of a block find their key: the first of the two columns whose field is there
+// and not empty text. A row with neither is not stored.
+struct KeyColumns {
+    std::optional<std::size_t> key;
+    std::optional<std::size_t> fallback;
 };
 
 class Table {
 public:
     explicit Table(std::string name);
 
-    const std::string& name() const { return *name_; }
-    // The name shared with the table's records (for their error messages).
-    const std::shared_ptr<const std::string>& sharedName() const { return name_; }
+    const std::string& name() const { return name_; }
 
     // The record under a key, or nothing.
     const Record* get(const ValueView& key) const;
@@ -68,15 +66,13 @@ public:
     std::span<const Record> records() const { return records_; }
     const std::map<Value, RecordGroup>& groups() const { return groups_; }
 
-    // Stores rows of a block under their keys, in the order given: a later row replaces an
-    // earlier one (or one stored before) under the same key.
-    void putRows(std::shared_ptr<const RowBlock> block, std::span<const RowKey> keys);
-    // Appends rows of a block to the groups under their keys, adding their rates.
-    void groupRows(std::shared_ptr<const RowBlock> block, std::span<const RowKey> keys);
-    // Stores a record under a key, replacing an earlier one.
-    void put(const Value& key, Record record);
-    // Appends a record to the group under a key, adding `rate` to its total.
-    void addToGroup(const Value& key, Record record, double rate);
+    // Stores every row of a block under its key; a later row replaces an earlier one (or one
+    // stored before) under the same key. Gives the number of rows without a key.
+    std::size_t putRows(std::shared_ptr<const RowBlock> block, const KeyColumns& columns);
+    // Appends every row of a block to the group under its key, adding the number its `rate`
+    // column stands for (nothing without one). Gives the number of rows without a key.
+    std::size_t groupRows(std::shared_ptr<const RowBlock> block, const KeyColumns& columns,
+                          std::optional<std::size_t> rate);
 
     // `GetData`, for the older readers: answers only once RegisterDataFunction gave it to the table.
     bool hasGetData() const { return hasGetData_; }
@@ -84,11 +80,12 @@ public:
     Result<const Record*> GetData(const Value& key) const;
 
 private:
-    std::shared_ptr<const std::string> name_;
+    void sortKeys();
+
+    std::string name_;
     std::vector<std::shared_ptr<const RowBlock>> blocks_;
-    std::vector<ValueView> keys_;      // sorted and distinct; texts view a block or keyTexts_
-    std::vector<Record> records_;      // the record of each key
-    std::deque<std::string> keyTexts_; // text keys given by value
+    std::vector<ValueView> keys_; // sorted and distinct; texts view the blocks
+    std::vector<Record> records_; // the record of each key
     std::map<Value, RecordGroup> groups_;
     bool hasGetData_ = false;
 };

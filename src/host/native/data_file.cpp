@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -60,27 +61,6 @@ void appendUnescaped(std::string_view raw, std::string& out)
     }
 }
 
-// Counts line ends eight bytes at a time (exact: no carries between bytes).
-std::size_t countNewlines(std::string_view text)
-{
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    std::size_t count = 0;
-    std::size_t pos = 0;
-    for (; pos + sizeof(std::uint64_t) <= text.size(); pos += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + pos, sizeof word);
-        const std::uint64_t x = word ^ (kOnes * '\n');              // zero bytes where a '\n' is
-        const std::uint64_t nonzero = ((x & kLow7) + kLow7) | x;      // high bit set in other bytes
-        const std::uint64_t hits = (~nonzero >> 7) & kOnes;           // 1 in each '\n' byte
-        count += static_cast<std::size_t>((hits * kOnes) >> 56);      // sum of the bytes
-    }
-    for (; pos < text.size(); ++pos) {
-        count += text[pos] == '\n' ? 1 : 0;
-    }
-    return count;
-}
-
 class Parser {
 public:
     Parser(std::string bytes, std::string_view fileName) : bytes_(std::move(bytes)), file_(fileName) {}
@@ -88,24 +68,29 @@ public:
     Result<DataTable, DataFileError> run()
     {
         const std::string_view all(bytes_);
-        std::size_t start = all.starts_with(kBom) ? kBom.size() : 0;
-        std::size_t lineNumber = 0;
-        while (start < all.size()) {
-            const void* newline = std::memchr(all.data() + start, '\n', all.size() - start);
+        const std::size_t first = all.starts_with(kBom) ? kBom.size() : 0;
+        // One pass finds the lines, so that the cells can be reserved before the rows are read.
+        std::vector<std::size_t> lineEnds;
+        for (std::size_t at = first; at < all.size();) {
+            const void* newline = std::memchr(all.data() + at, '\n', all.size() - at);
             const std::size_t end =
                 newline == nullptr ? all.size() : static_cast<std::size_t>(static_cast<const char*>(newline) - all.data());
-            std::string_view line = all.substr(start, end - start);
-            ++lineNumber;
+            lineEnds.push_back(end);
+            at = end + 1;
+        }
+        std::size_t start = first;
+        for (std::size_t i = 0; i < lineEnds.size(); ++i) {
+            std::string_view line = all.substr(start, lineEnds[i] - start);
             if (line.ends_with('\r')) {
                 line.remove_suffix(1);
             }
             if (!line.empty()) {
-                const bool read = haveHeader_ ? readRow(line, start) : readHeader(line, end);
+                const bool read = haveHeader_ ? readRow(line, start) : readHeader(line, lineEnds.size() - i - 1);
                 if (!read) {
-                    return Unexpected<DataFileError>{lineError(line, lineNumber)};
+                    return Unexpected<DataFileError>{lineError(line, i + 1)};
                 }
             }
-            start = end + 1;
+            start = lineEnds[i] + 1;
         }
         if (!haveHeader_) {
             return Unexpected<DataFileError>{{std::string(file_), 0, 0, "no header row"}};
@@ -164,22 +149,23 @@ private:
 
     // The common number: at most 15 digits with an optional minus, exact as a double and read
     // without from_chars. On success stores the cell and leaves `p` at the end of the field.
+    // The scan needs no bound: every line is followed by '\r', '\n' or the string's final '\0'.
     bool readShortInteger(const char*& p, const char* end)
     {
-        const bool negative = p != end && *p == '-';
+        constexpr std::size_t kExactDigits = 15;
+        const bool negative = *p == '-';
         const char* const digits = p + (negative ? 1 : 0);
-        constexpr std::ptrdiff_t kExactDigits = 15;
         const char* q = digits;
         std::uint64_t value = 0;
-        while (q != end && static_cast<unsigned>(*q - '0') <= 9) {
+        while (static_cast<unsigned>(*q - '0') <= 9) {
             value = value * 10 + static_cast<unsigned>(*q - '0');
             ++q;
         }
-        if (q == digits || q - digits > kExactDigits || (q != end && *q != '\t')) {
+        if (static_cast<std::size_t>(q - digits - 1) >= kExactDigits || (*q != '\t' && q != end)) {
             return false;
         }
         const auto number = static_cast<double>(value);
-        cells_.push_back(DataCell::number(negative ? -number : number));
+        *next_++ = DataCell::number(negative ? -number : number);
         p = q;
         return true;
     }
@@ -190,10 +176,9 @@ private:
         if (!escaped) {
             const bool numeric = !raw.empty() && (raw.front() == '-' || (raw.front() >= '0' && raw.front() <= '9'));
             if (auto number = numeric ? parseDecimalNumber(raw) : std::nullopt) {
-                cells_.push_back(DataCell::number(*number));
+                *next_++ = DataCell::number(*number);
             } else {
-                cells_.push_back(
-                    DataCell::text(static_cast<std::uint32_t>(fileOffset), static_cast<std::uint32_t>(raw.size())));
+                *next_++ = DataCell::text(static_cast<std::uint32_t>(fileOffset), static_cast<std::uint32_t>(raw.size()));
             }
             return true;
         }
@@ -202,13 +187,13 @@ private:
         }
         const std::size_t at = bytes_.size() + unescaped_.size();
         appendUnescaped(raw, unescaped_);
-        cells_.push_back(DataCell::text(static_cast<std::uint32_t>(at),
-                                        static_cast<std::uint32_t>(bytes_.size() + unescaped_.size() - at)));
+        *next_++ = DataCell::text(static_cast<std::uint32_t>(at),
+                                  static_cast<std::uint32_t>(bytes_.size() + unescaped_.size() - at));
         return true;
     }
 
-    // `lineEnd` is the offset of the header's line end, from where the rows follow.
-    bool readHeader(std::string_view line, std::size_t lineEnd)
+    // `linesAfter` lines follow the header, each at most one row.
+    bool readHeader(std::string_view line, std::size_t linesAfter)
     {
         if (findInvalidUtf8(line)) {
             return false;
@@ -226,9 +211,10 @@ private:
             columns_.push_back(std::move(name));
         }
         haveHeader_ = true;
-        // Room for every line after the header, so that the cells are never moved while parsing.
-        const std::string_view rest = std::string_view(bytes_).substr(std::min(lineEnd, bytes_.size()));
-        cells_.reserve((countNewlines(rest) + 1) * columns_.size());
+        // Every later line holds at most one row, of exactly as many cells as there are columns.
+        cells_ = std::make_unique_for_overwrite<DataCell[]>(linesAfter * columns_.size());
+        next_ = cells_.get();
+
         return true;
     }
 
@@ -290,7 +276,8 @@ private:
     std::string_view file_;
     std::string unescaped_;
     std::vector<std::string> columns_;
-    std::vector<DataCell> cells_;
+    std::unique_ptr<DataCell[]> cells_;
+    DataCell* next_ = nullptr; // where the next cell goes
     std::size_t rows_ = 0;
     bool haveHeader_ = false;
 };

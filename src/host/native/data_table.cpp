@@ -6,12 +6,12 @@
 
 namespace host::native {
 
-DataTable::DataTable(std::vector<std::string> columns, std::vector<DataCell> cells, std::size_t rows,
+DataTable::DataTable(std::vector<std::string> columns, std::unique_ptr<DataCell[]> cells, std::size_t rows,
                      std::string text)
     : columns_(std::move(columns)), cells_(std::move(cells)), rows_(rows), text_(std::move(text))
 {
-    if (cells_.size() != rows_ * columns_.size() || text_.size() >= UINT32_MAX) {
-        throw std::invalid_argument("data table: cells do not fill the rows");
+    if (text_.size() >= UINT32_MAX) {
+        throw std::invalid_argument("data table: text beyond 4 GiB");
     }
     byName_.resize(columns_.size());
     std::iota(byName_.begin(), byName_.end(), 0u);
@@ -23,18 +23,17 @@ DataTable::DataTable(std::vector<std::string> columns, std::vector<DataCell> cel
 DataTable DataTable::ofRecord(const DataRecord& record)
 {
     std::vector<std::string> columns;
-    std::vector<DataCell> cells;
+    auto cells = std::make_unique<DataCell[]>(record.size());
     std::string text;
     columns.reserve(record.size());
-    cells.reserve(record.size());
     for (const auto& [name, value] : record) {
+        DataCell& cell = cells[columns.size()];
         columns.push_back(name);
         if (const double* number = std::get_if<double>(&value)) {
-            cells.push_back(DataCell::number(*number));
+            cell = DataCell::number(*number);
         } else {
             const std::string& content = std::get<std::string>(value);
-            cells.push_back(
-                DataCell::text(static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(content.size())));
+            cell = DataCell::text(static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(content.size()));
             text += content;
         }
     }

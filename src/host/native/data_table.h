@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -25,9 +27,11 @@ using DataRecord = std::map<std::string, DataValue, std::less<>>;
 // Files larger than this are refused rather than read into memory.
 inline constexpr std::size_t kMaxDataFileBytes = 64u * 1024u * 1024u;
 
-// One field of a parsed table: a number, or a span of the table's text buffer.
+// One field of a parsed table: a number, or a span of the table's text buffer. A cell made by
+// the default constructor holds nothing yet (arrays of cells are filled after allocation).
 class DataCell {
 public:
+    DataCell() = default;
     static DataCell number(double value) { return DataCell(value, kNumber, 0); }
     static DataCell text(std::uint32_t offset, std::uint32_t length) { return DataCell(0.0, offset, length); }
 
@@ -46,13 +50,14 @@ private:
     std::uint32_t offset_;
     std::uint32_t length_;
 };
+static_assert(std::is_trivially_default_constructible_v<DataCell>);
 
 class DataTable {
 public:
     DataTable() = default;
-    // `cells` holds the rows one after the other, `columns.size()` cells each; text cells point
-    // into `text`, which is smaller than 4 GiB.
-    DataTable(std::vector<std::string> columns, std::vector<DataCell> cells, std::size_t rows, std::string text);
+    // `cells` holds the rows one after the other, `columns.size()` cells each (at least `rows`
+    // rows of them); text cells point into `text`, which is smaller than 4 GiB.
+    DataTable(std::vector<std::string> columns, std::unique_ptr<DataCell[]> cells, std::size_t rows, std::string text);
     // A table of one row holding `record` (records built in code).
     static DataTable ofRecord(const DataRecord& record);
 
@@ -74,7 +79,7 @@ public:
 private:
     std::vector<std::string> columns_;
     std::vector<std::uint32_t> byName_; // column positions in name order
-    std::vector<DataCell> cells_;
+    std::unique_ptr<DataCell[]> cells_;
     std::size_t rows_ = 0;
     std::string text_;
 };
