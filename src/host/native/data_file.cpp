@@ -1,6 +1,7 @@
 #include "host/native/data_file.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -61,6 +62,23 @@ void appendUnescaped(std::string_view raw, std::string& out)
     }
 }
 
+// What the text scan makes of each byte: most bytes are plain; the bytes that can end a line
+// stop it too, so that it needs no bound check.
+enum ByteClass : std::uint8_t { kPlain, kTab, kBackslash, kLead, kLineEnd };
+
+constexpr std::array<std::uint8_t, 256> kByteClass = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (std::size_t c = 0x80; c < 0x100; ++c) {
+        classes[c] = kLead; // continuation bytes out of place are refused by the sequence check
+    }
+    classes['\t'] = kTab;
+    classes['\\'] = kBackslash;
+    classes['\r'] = kLineEnd;
+    classes['\n'] = kLineEnd;
+    classes['\0'] = kLineEnd;
+    return classes;
+}();
+
 class Parser {
 public:
     Parser(std::string bytes, std::string_view fileName) : bytes_(std::move(bytes)), file_(fileName) {}
@@ -85,7 +103,7 @@ public:
                 line.remove_suffix(1);
             }
             if (!line.empty()) {
-                const bool read = haveHeader_ ? readRow(line, start) : readHeader(line, lineEnds.size() - i - 1);
+                const bool read = haveHeader_ ? readRow(line) : readHeader(line, lineEnds.size() - i - 1);
                 if (!read) {
                     return Unexpected<DataFileError>{lineError(line, i + 1)};
                 }
@@ -102,83 +120,121 @@ public:
 
 private:
     // The fast path: stores the row's cells, or gives false at the first fault of any kind, which
-    // lineError then names. `lineStart` is the line's offset in the file, where text cells point.
-    bool readRow(std::string_view line, std::size_t lineStart)
+    // lineError then names.
+    // Scans need no bound where they stop at a byte that ends lines: every line is followed by
+    // '\r', '\n' or the string's final '\0'.
+    bool readRow(std::string_view line)
     {
-        const std::size_t columns = columns_.size();
         const char* const begin = line.data();
         const char* const end = begin + line.size();
         const char* p = begin;
-        for (std::size_t i = 0;; ++i) {
-            if (i == columns) {
-                return false;
-            }
-            if (!readShortInteger(p, end)) {
+        DataCell* out = next_; // kept in a register; the row's cells are stored at the end
+        DataCell* const rowEnd = out + columns_.size();
+        while (true) {
+            if (!readShortInteger(p, end, *out)) {
                 const char* const field = p;
                 bool escaped = false;
-                while (p != end && *p != '\t') {
-                    const auto c = static_cast<unsigned char>(*p);
-                    if (c < 0x80) {
-                        escaped = escaped || c == '\\';
-                        ++p;
-                        continue;
-                    }
-                    const std::size_t length =
-                        utf8SequenceLength(reinterpret_cast<const unsigned char*>(p), static_cast<std::size_t>(end - p));
-                    if (length == 0) {
-                        return false;
-                    }
-                    p += length;
+                if (!scanText(p, end, escaped)) {
+                    return false;
                 }
                 const std::string_view raw(field, static_cast<std::size_t>(p - field));
-                if (!readOtherCell(raw, lineStart + static_cast<std::size_t>(field - begin), escaped)) {
+                if (!readOtherCell(raw, escaped, *out)) {
                     return false;
                 }
             }
-            if (p == end) {
-                if (i + 1 < columns) {
-                    return false;
-                }
+            ++out;
+            if (p == end || out == rowEnd) {
                 break;
             }
             ++p; // the tab
         }
+        if (p != end || out != rowEnd) {
+            return false; // too few or too many fields
+        }
+        next_ = out;
         ++rows_;
         return true;
     }
 
     // The common number: at most 15 digits with an optional minus, exact as a double and read
-    // without from_chars. On success stores the cell and leaves `p` at the end of the field.
-    // The scan needs no bound: every line is followed by '\r', '\n' or the string's final '\0'.
-    bool readShortInteger(const char*& p, const char* end)
+    // without from_chars. On success stores it and leaves `p` at the end of the field.
+    static bool readShortInteger(const char*& p, const char* end, DataCell& cell)
     {
-        constexpr std::size_t kExactDigits = 15;
-        const bool negative = *p == '-';
-        const char* const digits = p + (negative ? 1 : 0);
-        const char* q = digits;
-        std::uint64_t value = 0;
-        while (static_cast<unsigned>(*q - '0') <= 9) {
-            value = value * 10 + static_cast<unsigned>(*q - '0');
-            ++q;
+        constexpr std::ptrdiff_t kExactDigits = 15;
+        const char* q = p;
+        unsigned digit = static_cast<unsigned char>(*q) - unsigned{'0'};
+        bool negative = false;
+        if (digit > 9) {
+            if (*q != '-') {
+                return false;
+            }
+            negative = true;
+            digit = static_cast<unsigned char>(*++q) - unsigned{'0'};
+            if (digit > 9) {
+                return false;
+            }
         }
-        if (static_cast<std::size_t>(q - digits - 1) >= kExactDigits || (*q != '\t' && q != end)) {
+        const char* const first = q;
+        std::uint64_t value = digit;
+        while ((digit = static_cast<unsigned char>(*++q) - unsigned{'0'}) <= 9) {
+            value = value * 10 + digit;
+        }
+        if (q - first > kExactDigits || (digit != unsigned{'\t'} - unsigned{'0'} && q != end)) {
             return false;
         }
-        const auto number = static_cast<double>(value);
-        *next_++ = DataCell::number(negative ? -number : number);
+        auto number = static_cast<double>(static_cast<std::int64_t>(value)); // below 10^15
+        if (negative) {
+            number = -number;
+        }
+        cell = DataCell::number(number);
         p = q;
         return true;
     }
 
-    // Any other number, a text, or a text with escapes (false for a bad escape).
-    bool readOtherCell(std::string_view raw, std::size_t fileOffset, bool escaped)
+    // Moves `p` to the end of a text field (a tab or the line end), noting a backslash and
+    // checking every non-ASCII sequence; false for malformed UTF-8.
+    static bool scanText(const char*& p, const char* end, bool& escaped)
+    {
+        while (true) {
+            while (kByteClass[static_cast<unsigned char>(*p)] == kPlain) {
+                ++p;
+            }
+            if (p == end) {
+                return true;
+            }
+            switch (kByteClass[static_cast<unsigned char>(*p)]) {
+            case kTab:
+                return true;
+            case kBackslash:
+                escaped = true;
+                ++p;
+                break;
+            case kLead: {
+                const std::size_t length =
+                    utf8SequenceLength(reinterpret_cast<const unsigned char*>(p), static_cast<std::size_t>(end - p));
+                if (length == 0) {
+                    return false;
+                }
+                p += length;
+                break;
+            }
+            default: // a line-ending byte inside the line is text
+                ++p;
+            }
+        }
+    }
+
+    // Any other number, a text (a view of the file's bytes), or a text with escapes, resolved
+    // after the file's bytes (false for a bad escape).
+    bool readOtherCell(std::string_view raw, bool escaped, DataCell& cell)
     {
         if (!escaped) {
             const bool numeric = !raw.empty() && (raw.front() == '-' || (raw.front() >= '0' && raw.front() <= '9'));
             if (auto number = numeric ? parseDecimalNumber(raw) : std::nullopt) {
-                *next_++ = DataCell::number(*number);
+                cell = DataCell::number(*number);
             } else {
-                *next_++ = DataCell::text(static_cast<std::uint32_t>(fileOffset), static_cast<std::uint32_t>(raw.size()));
+                cell = DataCell::text(static_cast<std::uint32_t>(raw.data() - bytes_.data()),
+                                      static_cast<std::uint32_t>(raw.size()));
             }
             return true;
         }
@@ -187,8 +243,8 @@ private:
         }
         const std::size_t at = bytes_.size() + unescaped_.size();
         appendUnescaped(raw, unescaped_);
-        *next_++ = DataCell::text(static_cast<std::uint32_t>(at),
-                                  static_cast<std::uint32_t>(bytes_.size() + unescaped_.size() - at));
+        cell = DataCell::text(static_cast<std::uint32_t>(at),
+                              static_cast<std::uint32_t>(bytes_.size() + unescaped_.size() - at));
         return true;
     }
 
@@ -274,7 +330,7 @@ private:
 
     std::string bytes_;
     std::string_view file_;
-    std::string unescaped_;
+    std::string unescaped_; // texts whose escapes were resolved, kept after the file's bytes
     std::vector<std::string> columns_;
     std::unique_ptr<DataCell[]> cells_;
     DataCell* next_ = nullptr; // where the next cell goes

@@ -21,16 +21,16 @@ inline std::size_t utf8SequenceLength(const unsigned char* s, std::size_t availa
 {
     const auto continuation = [](unsigned char byte) { return (byte & 0xC0) == 0x80; };
     const unsigned char lead = s[0];
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return available >= 2 && continuation(s[1]) ? 2 : 0;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
+    if ((lead & 0xF0) == 0xE0) { // first: most CJK text is three-byte forms
         if (available < 3 || !continuation(s[1]) || !continuation(s[2])) {
             return 0;
         }
         const bool overlong = lead == 0xE0 && s[1] < 0xA0;
         const bool surrogate = lead == 0xED && s[1] >= 0xA0;
         return overlong || surrogate ? 0 : 3;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return available >= 2 && continuation(s[1]) ? 2 : 0;
     }
     if (lead >= 0xF0 && lead <= 0xF4) {
         if (available < 4 || !continuation(s[1]) || !continuation(s[2]) || !continuation(s[3])) {
