@@ -6,40 +6,56 @@ namespace data {
 
 namespace {
 
+using Key = Table::Key;
+
 // Numbers ascending, then texts, as the keys of a map of values would sort.
-bool keyLess(const ValueView& a, const ValueView& b)
+bool keyLess(const Key& a, const Key& b)
 {
-    const double* x = std::get_if<double>(&a);
-    const double* y = std::get_if<double>(&b);
-    if (x != nullptr && y != nullptr) {
-        return *x < *y;
+    if (a.text == nullptr || b.text == nullptr) {
+        return b.text != nullptr || (a.text == nullptr && a.number < b.number);
     }
-    if (x != nullptr || y != nullptr) {
-        return x != nullptr;
-    }
-    return std::get<std::string_view>(a) < std::get<std::string_view>(b);
+    return std::string_view(a.text, a.length) < std::string_view(b.text, b.length);
 }
 
-bool keyEqual(const ValueView& a, const ValueView& b)
+bool keyEqual(const Key& a, const Key& b)
 {
     return !keyLess(a, b) && !keyLess(b, a);
 }
 
-// The key field of a row, or nothing when neither column holds one.
-std::optional<ValueView> rowKey(const host::native::DataTable& rows, std::size_t row, const KeyColumns& columns)
+Key keyFrom(const ValueView& value)
 {
-    for (const auto& column : {columns.key, columns.fallback}) {
-        if (column) {
-            const host::native::DataCell cell = rows.cell(row, *column);
-            if (cell.isNumber()) {
-                return cell.number();
-            }
-            if (cell.length() != 0) {
-                return keyOf(ValueView(rows.text(cell)));
-            }
-        }
+    const ValueView key = keyOf(value);
+    if (const auto* text = std::get_if<std::string_view>(&key)) {
+        return {0.0, text->data(), text->size()};
     }
-    return std::nullopt;
+    return {std::get<double>(key), nullptr, 0};
+}
+
+// The key field of a row from one of its columns; false when the field is empty text.
+bool keyIn(const host::native::DataTable& rows, std::size_t row, std::size_t column, Key& key)
+{
+    const host::native::DataCell cell = rows.cell(row, column);
+    if (cell.isNumber()) {
+        key = {cell.number(), nullptr, 0};
+        return true;
+    }
+    if (cell.length() == 0) {
+        return false;
+    }
+    key = keyFrom(rows.text(cell));
+    return true;
+}
+
+// The key field of a row; false when neither column holds one.
+bool rowKey(const host::native::DataTable& rows, std::size_t row, const KeyColumns& columns, Key& key)
+{
+    return (columns.key && keyIn(rows, row, *columns.key, key)) ||
+           (columns.fallback && keyIn(rows, row, *columns.fallback, key));
+}
+
+ValueView viewOfKey(const Key& key)
+{
+    return key.text == nullptr ? ValueView(key.number) : ValueView(std::string_view(key.text, key.length));
 }
 
 } // namespace
@@ -63,7 +79,7 @@ Table::Table(std::string name) : name_(std::move(name)) {}
 
 const Record* Table::get(const ValueView& key) const
 {
-    const ValueView wanted = keyOf(key);
+    const Key wanted = keyFrom(key);
     const auto it = std::lower_bound(keys_.begin(), keys_.end(), wanted, keyLess);
     if (it == keys_.end() || keyLess(wanted, *it)) {
         return nullptr;
@@ -106,14 +122,14 @@ std::size_t Table::putRows(std::shared_ptr<const RowBlock> block, const KeyColum
     std::size_t dropped = 0;
     // Files are mostly written in key order: then the index is ready as it stands.
     bool ordered = true;
+    Key key;
     for (std::size_t row = 0; row < rows.rowCount(); ++row) {
-        const auto key = rowKey(rows, row, columns);
-        if (!key) {
+        if (!rowKey(rows, row, columns, key)) {
             ++dropped;
             continue;
         }
-        ordered = ordered && (keys_.empty() || keyLess(keys_.back(), *key));
-        keys_.push_back(*key);
+        ordered = ordered && (keys_.empty() || keyLess(keys_.back(), key));
+        keys_.push_back(key);
         records_.push_back(Record(*block, row));
     }
     blocks_.push_back(std::move(block));
@@ -132,7 +148,7 @@ void Table::sortKeys()
     }
     std::stable_sort(order.begin(), order.end(),
                      [this](std::size_t a, std::size_t b) { return keyLess(keys_[a], keys_[b]); });
-    std::vector<ValueView> sortedKeys;
+    std::vector<Key> sortedKeys;
     std::vector<Record> sortedRecords;
     sortedKeys.reserve(order.size());
     sortedRecords.reserve(order.size());
@@ -152,13 +168,13 @@ std::size_t Table::groupRows(std::shared_ptr<const RowBlock> block, const KeyCol
 {
     const host::native::DataTable& rows = block->rows;
     std::size_t dropped = 0;
+    Key key;
     for (std::size_t row = 0; row < rows.rowCount(); ++row) {
-        const auto key = rowKey(rows, row, columns);
-        if (!key) {
+        if (!rowKey(rows, row, columns, key)) {
             ++dropped;
             continue;
         }
-        RecordGroup& group = groups_[valueOf(*key)];
+        RecordGroup& group = groups_[valueOf(viewOfKey(key))];
         group.totalRate += rate ? numberOr(rows.value(row, *rate), 0.0) : 0.0;
         group.records.push_back(Record(*block, row));
     }

@@ -37,6 +37,13 @@ struct KeyColumns {
 
 class Table {
 public:
+    // A key as the index holds it: a number, or (when `text` is set) a text viewing a block.
+    struct Key {
+        double number = 0.0;
+        const char* text = nullptr;
+        std::size_t length = 0;
+    };
+
     explicit Table(std::string name);
 
     const std::string& name() const { return name_; }
@@ -84,7 +91,7 @@ private:
 
     std::string name_;
     std::vector<std::shared_ptr<const RowBlock>> blocks_;
-    std::vector<ValueView> keys_; // sorted and distinct; texts view the blocks
+    std::vector<Key> keys_;       // sorted and distinct
     std::vector<Record> records_; // the record of each key
     std::map<Value, RecordGroup> groups_;
     bool hasGetData_ = false;
