@@ -103,7 +103,8 @@ public:
                 line.remove_suffix(1);
             }
             if (!line.empty()) {
-                const bool read = haveHeader_ ? readRow(line) : readHeader(line, lineEnds.size() - i - 1);
+                const bool read =
+                    haveHeader_ ? readRow(line) : readHeader(line, lineEnds.size() - i - 1, all.size() - lineEnds[i]);
                 if (!read) {
                     return Unexpected<DataFileError>{lineError(line, i + 1)};
                 }
@@ -248,8 +249,8 @@ private:
         return true;
     }
 
-    // `linesAfter` lines follow the header, each at most one row.
-    bool readHeader(std::string_view line, std::size_t linesAfter)
+    // `linesAfter` lines of `bytesAfter` bytes in all follow the header.
+    bool readHeader(std::string_view line, std::size_t linesAfter, std::size_t bytesAfter)
     {
         if (findInvalidUtf8(line)) {
             return false;
@@ -267,10 +268,11 @@ private:
             columns_.push_back(std::move(name));
         }
         haveHeader_ = true;
-        // Every later line holds at most one row, of exactly as many cells as there are columns.
-        cells_ = std::make_unique_for_overwrite<DataCell[]>(linesAfter * columns_.size());
+        // Room for every cell the rows can hold, so that cells are never moved: each later line
+        // gives at most one cell per column, and at most one per byte (a field ends at a tab or a
+        // line end), so a malformed file never makes the room larger than a valid one could.
+        cells_ = std::make_unique_for_overwrite<DataCell[]>(std::min(linesAfter * columns_.size(), bytesAfter + 1));
         next_ = cells_.get();
-
         return true;
     }
 
