@@ -7,7 +7,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libspdlog-dev
-  ca-certificates xvfb
+  ca-certificates xvfb time
 )
 missing=()
 for p in "${packages[@]}"; do

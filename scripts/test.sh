@@ -9,7 +9,7 @@ jobs=$(nproc)
 
 echo "=== format ==="
 if [ -d .git ] || git rev-parse --git-dir >/dev/null 2>&1; then
-    git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' |
+    git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' 'fuzz/*.cpp' |
         xargs -0 clang-format --dry-run --Werror
 fi
 
@@ -23,6 +23,13 @@ suite() {
 }
 
 suite "${BUILD_DIR:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# A smoke, not a gate: every benchmark runs once, briefly (figures: docs/performance.md).
+echo "=== benchmarks ==="
+for bench in "${BUILD_DIR:-build}"/bench/*_bench; do
+    "$bench" --benchmark_min_time=0.01
+done
+bash bench/startup.sh --build "${BUILD_DIR:-build}" --runs 3
 if [ "${BALL_QUICK:-0}" != 1 ]; then
     CC=clang CXX=clang++ suite build-clang -DCMAKE_BUILD_TYPE=Debug -DBALL_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBALL_SANITIZE=ON -DBALL_BUILD_BENCH=OFF
