@@ -79,9 +79,8 @@ void Repository::insertRows(std::string_view tableName, host::native::DataTable 
     const bool grouped = tableName == kGroupedTable;
     const KeyColumns keys{cells.columnIndex("ID"),
                           !grouped && tableName == kLevelKeyedTable ? cells.columnIndex("Level") : std::nullopt};
-    const std::size_t dropped =
-        grouped ? table.groupRows(std::move(block), keys, cells.columnIndex("ItemRate"))
-                : table.putRows(std::move(block), keys);
+    const std::size_t dropped = grouped ? table.groupRows(std::move(block), keys, cells.columnIndex("ItemRate"))
+                                        : table.putRows(std::move(block), keys);
     for (std::size_t i = 0; i < dropped; ++i) {
         ++dropped_;
         echo("invalid data, repName:" + std::string(tableName));

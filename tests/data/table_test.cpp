@@ -79,9 +79,8 @@ TEST_F(TableTest, LevelKeysAndHeaderOnlyFiles)
 
 TEST_F(TableTest, ReadersSeeCellsAsTheFileHoldsThem)
 {
-    repository.insertRows("Equipment",
-                          parsed("ID\tname\tbaseAttack\tnote\tempty\ttouchRange\n"
-                                 "8101\t铁剑\t 20 \tline\\none\t\t[[30,30],[30,-30]]\n"));
+    repository.insertRows("Equipment", parsed("ID\tname\tbaseAttack\tnote\tempty\ttouchRange\n"
+                                              "8101\t铁剑\t 20 \tline\\none\t\t[[30,30],[30,-30]]\n"));
     const Record& row = *repository.find("Equipment", 8101.0);
     EXPECT_EQ(row.size(), 6u);
     EXPECT_EQ(row.number("baseAttack").value(), 20.0) << "numeric text is read as its number";

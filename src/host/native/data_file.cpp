@@ -91,8 +91,9 @@ public:
         std::vector<std::size_t> lineEnds;
         for (std::size_t at = first; at < all.size();) {
             const void* newline = std::memchr(all.data() + at, '\n', all.size() - at);
-            const std::size_t end =
-                newline == nullptr ? all.size() : static_cast<std::size_t>(static_cast<const char*>(newline) - all.data());
+            const std::size_t end = newline == nullptr
+                                        ? all.size()
+                                        : static_cast<std::size_t>(static_cast<const char*>(newline) - all.data());
             lineEnds.push_back(end);
             at = end + 1;
         }

@@ -15,9 +15,8 @@ DataTable::DataTable(std::vector<std::string> columns, std::unique_ptr<DataCell[
     }
     byName_.resize(columns_.size());
     std::iota(byName_.begin(), byName_.end(), 0u);
-    std::sort(byName_.begin(), byName_.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return columns_[a] < columns_[b];
-    });
+    std::sort(byName_.begin(), byName_.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return columns_[a] < columns_[b]; });
 }
 
 DataTable DataTable::ofRecord(const DataRecord& record)

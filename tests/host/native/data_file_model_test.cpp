@@ -142,9 +142,34 @@ Model readByTheDocs(std::string bytes, const std::string& file)
 // Field pieces that reach every branch: numbers of every length and form, escapes, multi-byte
 // UTF-8, NUL and CR inside fields; and the faults, drawn rarely.
 const std::vector<std::string> kPieces = {
-    "0", "7", "42", "-", "-3", "1234567", "123456789012345", "1234567890123456", "12345678901234567", ".", "e",
-    "E5", "+", "x", "QX", "[1,2]", " ", "\\t", "\\n", "\\\\", "火", "\xF0\x9F\x8E\xB2", std::string(1, '\0'),
-    "\r", "1e999", "2.5", "-0", "0.5e-3",
+    "0",
+    "7",
+    "42",
+    "-",
+    "-3",
+    "1234567",
+    "123456789012345",
+    "1234567890123456",
+    "12345678901234567",
+    ".",
+    "e",
+    "E5",
+    "+",
+    "x",
+    "QX",
+    "[1,2]",
+    " ",
+    "\\t",
+    "\\n",
+    "\\\\",
+    "火",
+    "\xF0\x9F\x8E\xB2",
+    std::string(1, '\0'),
+    "\r",
+    "1e999",
+    "2.5",
+    "-0",
+    "0.5e-3",
 };
 const std::vector<std::string> kFaults = {"\\q", "\\", "\xE4\xB8", "\x80", "\xED\xA0\x80", "\xC0\xAF", "\t"};
 

@@ -52,7 +52,7 @@ TEST(Utf8Test, AgreesWithDecodingOnRandomBytes)
 {
     // Mostly ASCII with lead and continuation bytes mixed in, so that every branch is reached.
     std::mt19937 random(7);
-    const unsigned char pool[] = {'a', '\t', '\n', 0x80, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xDF,
+    const unsigned char pool[] = {'a',  '\t', '\n', 0x80, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xDF,
                                   0xE0, 0xE4, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0xB8, 0x8F};
     for (int round = 0; round < 20000; ++round) {
         std::string text(random() % 24, 'x');
