@@ -117,8 +117,12 @@ std::size_t Table::countFromOne() const
 std::size_t Table::putRows(std::shared_ptr<const RowBlock> block, const KeyColumns& columns)
 {
     const host::native::DataTable& rows = block->rows;
-    keys_.reserve(keys_.size() + rows.rowCount());
-    records_.reserve(records_.size() + rows.rowCount());
+    // Room for the whole block at once, growing as push_back would for records added one by one.
+    if (const std::size_t needed = keys_.size() + rows.rowCount(); needed > keys_.capacity()) {
+        const std::size_t room = std::max(needed, 2 * keys_.capacity());
+        keys_.reserve(room);
+        records_.reserve(room);
+    }
     std::size_t dropped = 0;
     // Files are mostly written in key order: then the index is ready as it stands.
     bool ordered = true;

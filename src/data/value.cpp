@@ -109,12 +109,6 @@ std::string textOf(const ValueView& value)
     return std::string(std::get<std::string_view>(value));
 }
 
-bool isEmptyText(const ValueView& value)
-{
-    const auto* text = std::get_if<std::string_view>(&value);
-    return text != nullptr && text->empty();
-}
-
 nlohmann::json toJson(const Value& value)
 {
     return toJson(viewOf(value));

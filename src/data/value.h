@@ -61,8 +61,6 @@ std::string formatNumber(double number);
 // A text as is; a number through formatNumber.
 std::string textOf(const Value& value);
 std::string textOf(const ValueView& value);
-// True for a text with nothing in it (a number is never empty).
-bool isEmptyText(const ValueView& value);
 
 // The value as a JSON number or string.
 nlohmann::json toJson(const Value& value);
