@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -41,8 +42,17 @@ public:
     // A copy keeps the rows it views alive, even after their table is gone.
     Record(const Record& other);
     Record& operator=(const Record& other);
-    Record(Record&&) noexcept = default;
-    Record& operator=(Record&&) noexcept = default;
+    // A record moved from holds nothing.
+    Record(Record&& other) noexcept
+        : block_(std::exchange(other.block_, nullptr)), row_(other.row_), keep_(std::move(other.keep_))
+    {}
+    Record& operator=(Record&& other) noexcept
+    {
+        block_ = std::exchange(other.block_, nullptr);
+        row_ = other.row_;
+        keep_ = std::move(other.keep_);
+        return *this;
+    }
     ~Record() = default;
 
     bool has(std::string_view column) const { return columnIndex(column).has_value(); }
