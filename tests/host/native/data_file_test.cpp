@@ -139,6 +139,24 @@ TEST(DataFile, BadInputNamesFileLineAndColumn)
     }
 }
 
+TEST(DataFile, AWideHeaderOverShortLinesNeedsNoRoomBeyondTheFile)
+{
+    // Room for one cell per column on every line would be 10^10 cells here; the room is bounded
+    // by the bytes that follow the header, so the short rows are refused, not the allocation.
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) {
+        bytes += (i ? "\t" : "") + std::to_string(i);
+    }
+    bytes += '\n';
+    for (int i = 0; i < 50000; ++i) {
+        bytes += "x\n";
+    }
+    const auto table = parseDataFile(bytes, "data/wide.dat");
+    ASSERT_FALSE(table);
+    EXPECT_EQ(table.error().line, 2u);
+    EXPECT_NE(table.error().message.find("row has 1 fields, the header has 200000"), std::string::npos);
+}
+
 TEST(DataFile, ErrorTextShowsThePlace)
 {
     EXPECT_EQ((DataFileError{"data/a.dat", 12, 7, "bad escape"}).text(), "data/a.dat:12:7: bad escape");
