@@ -1,15 +1,75 @@
-// Stepping a battle field: 4 player balls among 20 static enemies, every contact reported.
+// Stepping a battle field: 4 player balls among 20 static enemies, every contact reported. The
+// reference, timed in the same iterations, is one step of a fixed calibration scene of 100
+// circles in raw Chipmunk; `ratio` is the time of a field frame over the time of that step.
 
+#include "host/physics/chipmunk_detail.h"
 #include "host/physics/physics_world.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
 using namespace host::physics;
+
+// 100 circles of radius 10 bouncing without loss in a closed 320 x 480 box, no gravity; the
+// same start every time (a 10 x 10 grid, speeds from a fixed seed).
+class CalibrationScene {
+public:
+    CalibrationScene() : space_(newSpaceQuietly())
+    {
+        cpBody* ground = cpSpaceGetStaticBody(space_);
+        const std::array<cpVect, 4> corners{cpv(0, 0), cpv(320, 0), cpv(320, 480), cpv(0, 480)};
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            cpShape* wall = cpSegmentShapeNew(ground, corners[i], corners[(i + 1) % corners.size()], 1.0);
+            cpShapeSetElasticity(wall, 1.0);
+            shapes_.push_back(cpSpaceAddShape(space_, wall));
+        }
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> speed(-300.0, 300.0);
+        constexpr double kRadius = 10.0;
+        for (int i = 0; i < 100; ++i) {
+            cpBody* body = cpSpaceAddBody(space_, cpBodyNew(1.0, cpMomentForCircle(1.0, 0.0, kRadius, cpvzero)));
+            cpBodySetPosition(body, cpv(25.0 + 30.0 * (i % 10), 40.0 + 40.0 * (i / 10)));
+            cpBodySetVelocity(body, cpv(speed(random), speed(random)));
+            cpShape* circle = cpCircleShapeNew(body, kRadius, cpvzero);
+            cpShapeSetElasticity(circle, 1.0);
+            shapes_.push_back(cpSpaceAddShape(space_, circle));
+            bodies_.push_back(body);
+        }
+    }
+    ~CalibrationScene()
+    {
+        for (cpShape* shape : shapes_) {
+            cpSpaceRemoveShape(space_, shape);
+            cpShapeFree(shape);
+        }
+        for (cpBody* body : bodies_) {
+            cpSpaceRemoveBody(space_, body);
+            cpBodyFree(body);
+        }
+        cpSpaceFree(space_);
+    }
+    CalibrationScene(const CalibrationScene&) = delete;
+    CalibrationScene& operator=(const CalibrationScene&) = delete;
+
+    void step() { cpSpaceStep(space_, 1.0 / 60.0); }
+
+private:
+    cpSpace* space_;
+    std::vector<cpShape*> shapes_;
+    std::vector<cpBody*> bodies_;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 struct Field {
     std::unique_ptr<PhysicsWorld> world;
@@ -62,19 +122,41 @@ void BM_FieldFrame(benchmark::State& state)
 {
     Field field;
     makeField(field, 0.0);
+    CalibrationScene calibration;
+    double referenceSeconds = 0;
+    double frameSeconds = 0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        calibration.step();
+        referenceSeconds += secondsSince(start);
+
+        start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(field.world->stepFrame().ok());
+        const double seconds = secondsSince(start);
+        frameSeconds += seconds;
+        state.SetIterationTime(seconds);
     }
     state.SetItemsProcessed(state.iterations() * field.world->stepsPerFrame());
     state.counters["contacts/frame"] =
         benchmark::Counter(static_cast<double>(field.contacts) / static_cast<double>(state.iterations()));
+    state.counters["calibration_us"] = referenceSeconds / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = frameSeconds / referenceSeconds;
 }
-BENCHMARK(BM_FieldFrame);
+BENCHMARK(BM_FieldFrame)->UseManualTime();
 
-// A whole shot: a fresh field slowed down until every ball rests (bounded frames).
+// A whole shot: a fresh field slowed down until every ball rests (bounded frames), against one
+// calibration step per shot.
 void BM_ShotUntilRest(benchmark::State& state)
 {
+    CalibrationScene calibration;
+    double referenceSeconds = 0;
+    double shotSeconds = 0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        calibration.step();
+        referenceSeconds += secondsSince(start);
+
+        start = std::chrono::steady_clock::now();
         Field field;
         makeField(field, 3.5);
         int frames = 0;
@@ -89,8 +171,12 @@ void BM_ShotUntilRest(benchmark::State& state)
             }
         }
         benchmark::DoNotOptimize(frames);
+        const double seconds = secondsSince(start);
+        shotSeconds += seconds;
+        state.SetIterationTime(seconds);
     }
+    state.counters["ratio"] = shotSeconds / referenceSeconds; // a shot in calibration steps
 }
-BENCHMARK(BM_ShotUntilRest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShotUntilRest)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libspdlog-dev
   python3 python3-cairo
-  ca-certificates xvfb
+  ca-certificates xvfb time
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -37,6 +37,13 @@ echo "=== names ==="
 git ls-files -z 'src/*.cpp' | xargs -0 run-clang-tidy -quiet -p "${BUILD_DIR:-build}" -j"$jobs" >/tmp/ball-names.$$ 2>&1 ||
     { grep -E "warning:|error:" /tmp/ball-names.$$ | sort -u; rm -f /tmp/ball-names.$$; exit 1; }
 rm -f /tmp/ball-names.$$
+
+# A smoke, not a gate: every benchmark runs once, briefly (figures: docs/performance.md).
+echo "=== benchmarks ==="
+for bench in "${BUILD_DIR:-build}"/bench/*_bench; do
+    "$bench" --benchmark_min_time=0.01
+done
+bash bench/startup.sh --build "${BUILD_DIR:-build}" --runs 3
 if [ "${BALL_QUICK:-0}" != 1 ]; then
     CC=clang CXX=clang++ suite build-clang -DCMAKE_BUILD_TYPE=Debug -DBALL_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBALL_SANITIZE=ON -DBALL_BUILD_BENCH=OFF

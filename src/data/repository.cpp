@@ -2,23 +2,6 @@
 
 namespace data {
 
-namespace {
-
-// A key column that is present and not an empty text.
-const Value* keyColumn(const Columns& record, std::string_view column)
-{
-    const auto it = record.find(column);
-    if (it == record.end()) {
-        return nullptr;
-    }
-    if (const auto* text = std::get_if<std::string>(&it->second); text != nullptr && text->empty()) {
-        return nullptr;
-    }
-    return &it->second;
-}
-
-} // namespace
-
 Repository::~Repository()
 {
     if (loader_ != nullptr && callbacksSet_) {
@@ -38,7 +21,7 @@ std::optional<std::string> Repository::load()
         return "the data loader is busy";
     }
     loader_->setCallbacks({
-        [this](std::string_view table, const host::native::DataRecord& record) { RepositoryInsertData(table, record); },
+        [this](std::string_view table, host::native::DataTable&& rows) { insertRows(table, std::move(rows)); },
         [this](std::size_t, std::size_t, std::string_view) {
             ++filesRead_;
             if (hooks_.updateLoadingProgress) {
@@ -78,30 +61,30 @@ Table& Repository::tableFor(std::string_view name)
     return it->second;
 }
 
-void Repository::RepositoryInsertData(std::string_view tableName, Columns record)
+void Repository::RepositoryInsertData(std::string_view tableName, const Columns& record)
 {
-    Table& table = tableFor(tableName);
-    if (tableName == kGroupedTable) {
-        if (const Value* id = keyColumn(record, "ID")) {
-            const Value key = *id;
-            const auto rate = record.find("ItemRate");
-            const double addRate = rate == record.end() ? 0.0 : numberOr(rate->second, 0.0);
-            table.addToGroup(key, Record(std::move(record), table.sharedName()), addRate);
-            return;
-        }
-    } else if (const Value* id = keyColumn(record, "ID")) {
-        const Value key = *id;
-        table.put(key, Record(std::move(record), table.sharedName()));
+    tableFor(tableName);
+    insertRows(tableName, host::native::DataTable::ofRecord(record));
+}
+
+void Repository::insertRows(std::string_view tableName, host::native::DataTable rows)
+{
+    if (rows.rowCount() == 0) {
         return;
-    } else if (tableName == kLevelKeyedTable) {
-        if (const Value* level = keyColumn(record, "Level")) {
-            const Value key = *level;
-            table.put(key, Record(std::move(record), table.sharedName()));
-            return;
-        }
     }
-    ++dropped_;
-    echo("invalid data, repName:" + std::string(tableName));
+    Table& table = tableFor(tableName);
+    auto block = std::make_shared<const RowBlock>(std::string(tableName), std::move(rows));
+    const host::native::DataTable& cells = block->rows;
+    // Column names are resolved once per file, not per row.
+    const bool grouped = tableName == kGroupedTable;
+    const KeyColumns keys{cells.columnIndex("ID"),
+                          !grouped && tableName == kLevelKeyedTable ? cells.columnIndex("Level") : std::nullopt};
+    const std::size_t dropped = grouped ? table.groupRows(std::move(block), keys, cells.columnIndex("ItemRate"))
+                                        : table.putRows(std::move(block), keys);
+    for (std::size_t i = 0; i < dropped; ++i) {
+        ++dropped_;
+        echo("invalid data, repName:" + std::string(tableName));
+    }
 }
 
 bool Repository::RegisterDataFunction(std::string_view tableName)

@@ -54,8 +54,11 @@ public:
     // The native loader, or nothing for a repository made without one.
     host::native::DataLoader* DataLoader() const { return loader_; }
 
-    // Stores one record read from a file under the key rules above, creating its table.
-    void RepositoryInsertData(std::string_view tableName, Columns record);
+    // Stores one record under the key rules above, creating its table.
+    void RepositoryInsertData(std::string_view tableName, const Columns& record);
+    // Stores every row of a parsed file under the key rules above, creating its table when the
+    // file has a row (what the loader hands over, one file at a time).
+    void insertRows(std::string_view tableName, host::native::DataTable rows);
     // Gives a present table its GetData; false when the table is absent.
     bool RegisterDataFunction(std::string_view tableName);
     // The registrations of every loaded table but `Name`, `Mission_starbonus`, `SkillEffect` and

@@ -1,12 +1,15 @@
 #pragma once
 // A data table: records by key. Keys are numbers or texts; a text key that is wholly a number is
 // the same key as that number, so "7" and 7 find the same row.
+//
+// The records of a loaded file are views of its parsed rows, which the table keeps; one sorted
+// index of keys reaches them.
 
 #include <cstddef>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,7 @@ namespace data {
 
 // The key a value stands for: numeric text becomes its number; other texts stay texts.
 Value keyOf(const Value& value);
+ValueView keyOf(const ValueView& value);
 
 // The rows of a grouped table under one key, with the sum of their rates.
 struct RecordGroup {
@@ -24,18 +28,31 @@ struct RecordGroup {
     double totalRate = 0.0;
 };
 
+// Where the rows of a block find their key: the first of the two columns whose field is there
+// and not empty text. A row with neither is not stored.
+struct KeyColumns {
+    std::optional<std::size_t> key;
+    std::optional<std::size_t> fallback;
+};
+
 class Table {
 public:
+    // A key as the index holds it: a number, or (when `text` is set) a text viewing a block.
+    struct Key {
+        double number = 0.0;
+        const char* text = nullptr;
+        std::size_t length = 0;
+    };
+
     explicit Table(std::string name);
 
-    const std::string& name() const { return *name_; }
-    // The name shared with the table's records (for their error messages).
-    const std::shared_ptr<const std::string>& sharedName() const { return name_; }
+    const std::string& name() const { return name_; }
 
     // The record under a key, or nothing.
-    const Record* get(const Value& key) const;
-    const Record* get(double key) const { return get(Value(key)); }
-    const Record* get(std::string_view key) const { return get(Value(std::string(key))); }
+    const Record* get(const ValueView& key) const;
+    const Record* get(const Value& key) const { return get(viewOf(key)); }
+    const Record* get(double key) const { return get(ValueView(key)); }
+    const Record* get(std::string_view key) const { return get(ValueView(key)); }
     const Record* get(const char* key) const { return get(std::string_view(key)); }
     // The group under a key (grouped tables only), or nothing.
     const RecordGroup* group(const Value& key) const;
@@ -51,14 +68,18 @@ public:
     // How many keys run from 1 without a gap.
     std::size_t countFromOne() const;
 
-    // Every record in key order: numbers ascending, then texts.
-    const std::map<Value, Record>& records() const { return records_; }
+    // Every record in key order: numbers ascending, then texts. Pointers to records stay valid
+    // until records are added.
+    std::span<const Record> records() const { return records_; }
     const std::map<Value, RecordGroup>& groups() const { return groups_; }
 
-    // Stores a record under a key, replacing an earlier one.
-    void put(const Value& key, Record record);
-    // Appends a record to the group under a key, adding `rate` to its total.
-    void addToGroup(const Value& key, Record record, double rate);
+    // Stores every row of a block under its key; a later row replaces an earlier one (or one
+    // stored before) under the same key. Gives the number of rows without a key.
+    std::size_t putRows(std::shared_ptr<const RowBlock> block, const KeyColumns& columns);
+    // Appends every row of a block to the group under its key, adding the number its `rate`
+    // column stands for (nothing without one). Gives the number of rows without a key.
+    std::size_t groupRows(std::shared_ptr<const RowBlock> block, const KeyColumns& columns,
+                          std::optional<std::size_t> rate);
 
     // `GetData`, for the older readers: answers only once RegisterDataFunction gave it to the table.
     bool hasGetData() const { return hasGetData_; }
@@ -66,8 +87,12 @@ public:
     Result<const Record*> GetData(const Value& key) const;
 
 private:
-    std::shared_ptr<const std::string> name_;
-    std::map<Value, Record> records_;
+    void sortKeys();
+
+    std::string name_;
+    std::vector<std::shared_ptr<const RowBlock>> blocks_;
+    std::vector<Key> keys_;       // sorted and distinct
+    std::vector<Record> records_; // the record of each key
     std::map<Value, RecordGroup> groups_;
     bool hasGetData_ = false;
 };

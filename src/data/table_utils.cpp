@@ -13,9 +13,8 @@ std::vector<const Record*> getRepositoryData(const Repository& repository, std::
         return out;
     }
     const Value wanted = keyOf(value);
-    for (const auto& [key, record] : rows->records()) {
-        (void)key;
-        if (const Value* field = record.find(column); field != nullptr && keyOf(*field) == wanted) {
+    for (const Record& record : rows->records()) {
+        if (const auto field = record.find(column); field && keyOf(valueOf(*field)) == wanted) {
             out.push_back(&record);
         }
     }

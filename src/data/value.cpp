@@ -34,12 +34,33 @@ std::optional<double> numberOf(std::string_view text)
     return host::native::parseDecimalNumber(body);
 }
 
-std::optional<double> numberOf(const Value& value)
+ValueView viewOf(const Value& value)
 {
     if (const double* number = std::get_if<double>(&value)) {
         return *number;
     }
-    return numberOf(std::get<std::string>(value));
+    return std::string_view(std::get<std::string>(value));
+}
+
+Value valueOf(const ValueView& value)
+{
+    if (const double* number = std::get_if<double>(&value)) {
+        return *number;
+    }
+    return std::string(std::get<std::string_view>(value));
+}
+
+std::optional<double> numberOf(const Value& value)
+{
+    return numberOf(viewOf(value));
+}
+
+std::optional<double> numberOf(const ValueView& value)
+{
+    if (const double* number = std::get_if<double>(&value)) {
+        return *number;
+    }
+    return numberOf(std::get<std::string_view>(value));
 }
 
 std::optional<double> numberOf(const nlohmann::json& value)
@@ -80,7 +101,20 @@ std::string textOf(const Value& value)
     return std::get<std::string>(value);
 }
 
+std::string textOf(const ValueView& value)
+{
+    if (const double* number = std::get_if<double>(&value)) {
+        return formatNumber(*number);
+    }
+    return std::string(std::get<std::string_view>(value));
+}
+
 nlohmann::json toJson(const Value& value)
+{
+    return toJson(viewOf(value));
+}
+
+nlohmann::json toJson(const ValueView& value)
 {
     if (const double* number = std::get_if<double>(&value)) {
         // Whole numbers stay integers, so that codes and counts read back as they were written.
@@ -90,7 +124,7 @@ nlohmann::json toJson(const Value& value)
         }
         return *number;
     }
-    return std::get<std::string>(value);
+    return std::string(std::get<std::string_view>(value));
 }
 
 } // namespace data

@@ -18,6 +18,12 @@ namespace data {
 
 // A data-table field as its file holds it: a number or a text.
 using Value = host::native::DataValue;
+// The same read in place, its text a view into the table (valid while the table is).
+using ValueView = host::native::DataValueView;
+
+// Views and owned values of one another.
+ValueView viewOf(const Value& value);
+Value valueOf(const ValueView& value);
 
 // A value or the reason it could not be had.
 template <class T>
@@ -37,6 +43,7 @@ inline std::optional<double> numberOf(const char* text)
 }
 // A number as is; a text through numberOf(text).
 std::optional<double> numberOf(const Value& value);
+std::optional<double> numberOf(const ValueView& value);
 // A JSON number as is; a JSON string through numberOf(text); nothing for anything else.
 std::optional<double> numberOf(const nlohmann::json& value);
 
@@ -53,8 +60,10 @@ double numberOr(const V& value, double fallback)
 std::string formatNumber(double number);
 // A text as is; a number through formatNumber.
 std::string textOf(const Value& value);
+std::string textOf(const ValueView& value);
 
 // The value as a JSON number or string.
 nlohmann::json toJson(const Value& value);
+nlohmann::json toJson(const ValueView& value);
 
 } // namespace data

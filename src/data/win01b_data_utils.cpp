@@ -13,7 +13,7 @@ AccountPsw getAccountPsw(const host::store::ProtectedStore& secrets)
 
 std::string getCardDesc(const Repository& repository, const Record& card)
 {
-    if (const Value* desc = card.find("desc")) {
+    if (const auto desc = card.find("desc")) {
         std::string text = textOf(*desc);
         if (!text.empty()) {
             return text;
@@ -28,8 +28,8 @@ std::string getCardDesc(const Repository& repository, const Record& card)
     if (row == nullptr) {
         return "";
     }
-    const Value* desc = row->find("desc");
-    return desc == nullptr ? "" : textOf(*desc);
+    const auto desc = row->find("desc");
+    return desc ? textOf(*desc) : "";
 }
 
 namespace {

@@ -194,7 +194,7 @@ host::NodePtr showPopAwardByCard(app::App& app, long long cardCode, const data::
                                  double count)
 {
     Entries entries;
-    for (const auto& [key, row] : rows.records()) {
+    for (const data::Record& row : rows.records()) {
         if (row.optionalNumber(column) == static_cast<double>(cardCode)) {
             entries.push_back(RewardEntry{kRewardCard, cardCode, count});
             break;
@@ -232,7 +232,7 @@ host::NodePtr showPopGoodsByTable(app::App& app, long long code, const data::Tab
                                   const char* codeColumn, double count)
 {
     Entries entries;
-    for (const auto& [key, row] : rows.records()) {
+    for (const data::Record& row : rows.records()) {
         if (row.optionalNumber(codeColumn) == static_cast<double>(code)) {
             entries.push_back(RewardEntry{static_cast<long long>(row.numberOr(typeColumn, 0)), code, count});
             break;

@@ -210,7 +210,7 @@ std::vector<const data::Record*> bepowerRows(app::App& app, double typeId)
 {
     std::vector<const data::Record*> rows;
     if (const auto* table = repository(app).table("BepowerAll")) {
-        for (const auto& [key, row] : table->records()) {
+        for (const data::Record& row : table->records()) {
             if (row.optionalNumber("typeID") == typeId) {
                 rows.push_back(&row);
             }

@@ -120,7 +120,7 @@ TEST_F(WavesTest, TutorialWallsStandAsStaticShapes)
 TEST_F(WavesTest, EveryMissionMapIsABattleLayout)
 {
     for (const char* table : {"Mission", "Mission_activity", "Mission_essence", "Mission_group"}) {
-        for (const auto& [key, row] : repo().table(table)->records()) {
+        for (const data::Record& row : repo().table(table)->records()) {
             const std::string pic = row.textOr("pic", "");
             EXPECT_EQ(pic.rfind("UI_ZD02.", 0), 0u) << row.describe();
             EXPECT_TRUE(layouts->exists(pic)) << row.describe();

@@ -262,8 +262,8 @@ protected:
     {
         std::vector<const Record*> out;
         if (const Table* t = repo().table(table)) {
-            for (const auto& entry : t->records()) {
-                out.push_back(&entry.second);
+            for (const Record& row : t->records()) {
+                out.push_back(&row);
             }
         }
         return out;

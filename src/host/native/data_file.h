@@ -3,27 +3,14 @@
 // names, tab-separated fields, numbers where a field is wholly a decimal number.
 
 #include <cstddef>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
 
+#include "host/native/data_table.h"
 #include "host/native/result.h"
 
 namespace host::native {
-
-// A field as the file holds it: a number, or text.
-using DataValue = std::variant<double, std::string>;
-// One row: column name to value.
-using DataRecord = std::map<std::string, DataValue, std::less<>>;
-
-struct DataTable {
-    std::vector<std::string> columns;
-    std::vector<DataRecord> records;
-};
 
 // A bad data file. `line` and `column` are 1-based (column counts characters, not bytes);
 // both are 0 when the fault is not at a place in the file (for example a missing file).
@@ -37,8 +24,9 @@ struct DataFileError {
     std::string text() const;
 };
 
-// Parses the bytes of one data file; `fileName` only names the file in errors.
-Result<DataTable, DataFileError> parseDataFile(std::string_view bytes, std::string_view fileName);
+// Parses the bytes of one data file, keeping them as the table's text buffer; `fileName` only
+// names the file in errors. Refuses more than kMaxDataFileBytes.
+Result<DataTable, DataFileError> parseDataFile(std::string bytes, std::string_view fileName);
 
 // The number a field stands for when it is wholly a decimal number (-?digits(.digits)?(e[+-]?digits)?)
 // within the range of a double; nothing otherwise, and the field is text.

@@ -1,8 +1,12 @@
 #include "host/native/data_loader.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <spdlog/spdlog.h>
 
@@ -10,31 +14,63 @@ namespace host::native {
 
 namespace {
 
+// Closes a file descriptor when it goes.
+struct FileCloser {
+    explicit FileCloser(int descriptor) : fd(descriptor) {}
+    ~FileCloser() { ::close(fd); }
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
+    int fd;
+};
+
+// One open, one fstat and plain reads: per file, this is most of the cost of reading the tables.
 Result<std::string, DataFileError> readWholeFile(const std::filesystem::path& file, const std::string& name,
                                                  std::size_t limit)
 {
     const auto failure = [&](std::string message) {
         return Unexpected<DataFileError>{{name, 0, 0, std::move(message)}};
     };
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return failure(errno == ENOENT ? "missing data file (" + file.string() + ")"
+                                       : "cannot open " + file.string() + ": " + std::strerror(errno));
+    }
+    const FileCloser closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return failure("cannot read the size of " + file.string() + ": " + std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
         return failure("missing data file (" + file.string() + ")");
     }
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        return failure("cannot read the size of " + file.string() + ": " + ec.message());
-    }
+    const auto size = static_cast<std::size_t>(info.st_size);
     if (size > limit) {
         return failure("data file too large (" + std::to_string(size) + " bytes)");
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return failure("cannot open " + file.string());
+    // The size found, and one byte more to notice a file that grew meanwhile (refused beyond the
+    // limit, read whole otherwise).
+    std::string bytes(size + 1, '\0');
+    std::size_t done = 0;
+    while (true) {
+        if (done == bytes.size()) {
+            if (bytes.size() > limit) {
+                return failure("data file too large (more than " + std::to_string(limit) + " bytes)");
+            }
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return failure("read error in " + file.string() + ": " + std::strerror(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
     }
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) {
-        return failure("read error in " + file.string());
-    }
+    bytes.resize(done);
     return bytes;
 }
 
@@ -83,15 +119,13 @@ void DatFileLoader::readOne()
         failWith(bytes.error());
         return;
     }
-    auto table = parseDataFile(*bytes, file.path);
+    auto table = parseDataFile(std::move(bytes).value(), file.path);
     if (!table) {
         failWith(table.error());
         return;
     }
-    for (const DataRecord& record : table->records) {
-        if (auto fn = callbacks_.onRecord) {
-            fn(file.table, record);
-        }
+    if (auto fn = callbacks_.onTable) {
+        fn(file.table, std::move(table).value());
     }
     ++done_;
     if (auto fn = callbacks_.onProgress) {

@@ -16,9 +16,9 @@
 namespace host::native {
 
 struct DataLoaderCallbacks {
-    // Once per record, with the table name the file was pushed under.
-    std::function<void(std::string_view table, const DataRecord& record)> onRecord;
-    // Once per file read, after its records: files done so far, files in the batch, its table.
+    // Once per file read, with the table name the file was pushed under and all its rows.
+    std::function<void(std::string_view table, DataTable&& rows)> onTable;
+    // Once per file read, after its rows: files done so far, files in the batch, its table.
     std::function<void(std::size_t done, std::size_t total, std::string_view table)> onProgress;
     // Once, after the last file of the batch.
     std::function<void()> onEnd;
@@ -41,16 +41,16 @@ public:
 
 // Reads `.dat` files (docs/data-files.md) from under a root folder.
 //
-// Each poll() reads one file whole, hands its records, in file order, to onRecord and then
+// Each poll() reads one file whole, hands its parsed rows, in file order, to onTable and then
 // reports onProgress; the poll that reads the last file also calls onEnd (an empty batch ends on
-// the first poll). Nothing is delivered outside poll(). A file is parsed completely before any
-// of its records is handed on, so a bad file delivers none of its records. A bad or missing file is reported through
+// the first poll). Nothing is delivered outside poll(). A file is parsed completely before it is
+// handed on, so a bad file delivers none of its records. A bad or missing file is reported through
 // onError and stops the batch: the files after it are not read and onEnd is not called, so the game never starts on a
 // partly loaded set of tables.
 class DatFileLoader final : public DataLoader {
 public:
     // Files larger than this are refused rather than read into memory.
-    static constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u;
+    static constexpr std::size_t kMaxFileBytes = kMaxDataFileBytes;
 
     explicit DatFileLoader(std::filesystem::path root);
 

@@ -1,5 +1,9 @@
 #include "host/util/utf8.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace host {
 
 std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos)
@@ -50,11 +54,33 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos)
 
 std::optional<std::size_t> findInvalidUtf8(std::string_view text)
 {
+    // Data files and texts are mostly ASCII: runs of it are passed eight bytes at a time.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (!decodeUtf8(text, pos)) {
+    while (pos < size) {
+        if (pos + sizeof(std::uint64_t) <= size) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + pos, sizeof word);
+            const std::uint64_t high = word & kHighBits;
+            if (high == 0) {
+                pos += sizeof word;
+                continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) {
+                pos += static_cast<std::size_t>(std::countr_zero(high)) / 8; // the ASCII bytes before it
+            }
+        }
+        if (bytes[pos] < 0x80) {
+            ++pos;
+            continue;
+        }
+        const std::size_t length = utf8SequenceLength(bytes + pos, size - pos);
+        if (length == 0) {
             return pos;
         }
+        pos += length;
     }
     return std::nullopt;
 }

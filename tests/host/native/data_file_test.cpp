@@ -1,5 +1,7 @@
 #include "host/native/data_file.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace host::native {
@@ -21,6 +23,16 @@ TEST(DataFile, NumberOrTextAsTheFieldIsWritten)
         {"2.5E-1", 0.25},
         {"007", 7.0},
         {"1234567", 1234567.0},
+        {"12345678", 12345678.0},
+        {"-1234567", -1234567.0},
+        {"123456789012345", 123456789012345.0},
+        {"1234567890123456", 1234567890123456.0},
+        {"-0", -0.0},
+        {"00000000000000000001", 1.0},
+        {"-", std::nullopt},
+        {"12a", std::nullopt},
+        {"1-2", std::nullopt},
+        {"--1", std::nullopt},
         {"", std::nullopt},
         {"QX0001", std::nullopt},
         {"+5", std::nullopt},
@@ -36,18 +48,27 @@ TEST(DataFile, NumberOrTextAsTheFieldIsWritten)
         {"1e999", std::nullopt}, // beyond a double: kept as written
         {"[1,2]", std::nullopt},
     };
+    // The field last in the file, before a CRLF, and amid a row with more of the file after it:
+    // numbers are read a word at a time where the bytes after the field allow it.
+    const std::pair<const char*, const char*> placements[] = {
+        {"ID\tvalue\n1\t", "\n"},
+        {"ID\tvalue\r\n1\t", "\r\n"},
+        {"ID\tvalue\tnext\n1\t", "\t9\n2\t3\tlonger text to follow\n"},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE("field \"" + c.field + "\"");
-        const auto table = parseDataFile("ID\tvalue\n1\t" + c.field + "\n", "t.dat");
-        ASSERT_TRUE(table) << table.error().text();
-        ASSERT_EQ(table->records.size(), 1u);
-        const DataValue& value = table->records[0].at("value");
-        if (c.number) {
-            ASSERT_TRUE(std::holds_alternative<double>(value));
-            EXPECT_DOUBLE_EQ(std::get<double>(value), *c.number);
-        } else {
-            ASSERT_TRUE(std::holds_alternative<std::string>(value));
-            EXPECT_EQ(std::get<std::string>(value), c.field);
+        for (const auto& [before, after] : placements) {
+            SCOPED_TRACE("field \"" + c.field + "\" before \"" + after + "\"");
+            const auto table = parseDataFile(before + c.field + after, "t.dat");
+            ASSERT_TRUE(table) << table.error().text();
+            const DataValue value = table->record(0).at("value");
+            if (c.number) {
+                ASSERT_TRUE(std::holds_alternative<double>(value));
+                EXPECT_DOUBLE_EQ(std::get<double>(value), *c.number);
+                EXPECT_EQ(std::signbit(std::get<double>(value)), std::signbit(*c.number));
+            } else {
+                ASSERT_TRUE(std::holds_alternative<std::string>(value));
+                EXPECT_EQ(std::get<std::string>(value), c.field);
+            }
         }
     }
 }
@@ -63,23 +84,23 @@ TEST(DataFile, ReadsRowsWithEscapesBomCrlfAndBlankLines)
                               "3\t[1,2]\t";
     const auto table = parseDataFile(bytes, "cards.dat");
     ASSERT_TRUE(table) << table.error().text();
-    EXPECT_EQ(table->columns, (std::vector<std::string>{"ID", "name", "desc"}));
-    ASSERT_EQ(table->records.size(), 3u);
-    EXPECT_EQ(std::get<double>(table->records[0].at("ID")), 1.0);
-    EXPECT_EQ(std::get<std::string>(table->records[0].at("name")), "火球");
-    EXPECT_EQ(std::get<std::string>(table->records[0].at("desc")), "line one\nline two");
-    EXPECT_EQ(std::get<std::string>(table->records[1].at("name")), "tab\there");
-    EXPECT_EQ(std::get<std::string>(table->records[1].at("desc")), "back\\slash");
-    EXPECT_EQ(std::get<std::string>(table->records[2].at("name")), "[1,2]");
-    EXPECT_EQ(std::get<std::string>(table->records[2].at("desc")), "");
+    EXPECT_EQ(table->columns(), (std::vector<std::string>{"ID", "name", "desc"}));
+    ASSERT_EQ(table->rowCount(), 3u);
+    EXPECT_EQ(std::get<double>(table->value(0, 0)), 1.0);
+    EXPECT_EQ(std::get<std::string_view>(table->value(0, 1)), "火球");
+    EXPECT_EQ(std::get<std::string_view>(table->value(0, 2)), "line one\nline two");
+    EXPECT_EQ(std::get<std::string_view>(table->value(1, 1)), "tab\there");
+    EXPECT_EQ(std::get<std::string_view>(table->value(1, 2)), "back\\slash");
+    EXPECT_EQ(std::get<std::string_view>(table->value(2, 1)), "[1,2]");
+    EXPECT_EQ(std::get<std::string_view>(table->value(2, 2)), "");
 }
 
 TEST(DataFile, HeaderOnlyFileHasNoRecords)
 {
     const auto table = parseDataFile("ID\tname\n", "empty.dat");
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->columns.size(), 2u);
-    EXPECT_TRUE(table->records.empty());
+    EXPECT_EQ(table->columns().size(), 2u);
+    EXPECT_EQ(table->rowCount(), 0u);
 }
 
 TEST(DataFile, BadInputNamesFileLineAndColumn)
@@ -116,6 +137,24 @@ TEST(DataFile, BadInputNamesFileLineAndColumn)
         EXPECT_EQ(error.column, c.column);
         EXPECT_NE(error.message.find(c.messagePart), std::string::npos) << error.message;
     }
+}
+
+TEST(DataFile, AWideHeaderOverShortLinesNeedsNoRoomBeyondTheFile)
+{
+    // Room for one cell per column on every line would be 10^10 cells here; the room is bounded
+    // by the bytes that follow the header, so the short rows are refused, not the allocation.
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) {
+        bytes += (i ? "\t" : "") + std::to_string(i);
+    }
+    bytes += '\n';
+    for (int i = 0; i < 50000; ++i) {
+        bytes += "x\n";
+    }
+    const auto table = parseDataFile(bytes, "data/wide.dat");
+    ASSERT_FALSE(table);
+    EXPECT_EQ(table.error().line, 2u);
+    EXPECT_NE(table.error().message.find("row has 1 fields, the header has 200000"), std::string::npos);
 }
 
 TEST(DataFile, ErrorTextShowsThePlace)

@@ -19,9 +19,11 @@ struct Recorder {
     DataLoaderCallbacks callbacks()
     {
         return {
-            [this](std::string_view table, const DataRecord& record) {
-                records.emplace_back(std::string(table), record);
-                events.push_back("record " + std::string(table));
+            [this](std::string_view table, DataTable&& rows) {
+                for (std::size_t row = 0; row < rows.rowCount(); ++row) {
+                    records.emplace_back(std::string(table), rows.record(row));
+                }
+                events.push_back("table " + std::string(table) + " " + std::to_string(rows.rowCount()));
             },
             [this](std::size_t done, std::size_t total, std::string_view table) {
                 events.push_back("progress " + std::to_string(done) + "/" + std::to_string(total) + " " +
@@ -75,7 +77,7 @@ TEST_F(DataLoaderTest, ReadsOneFilePerPollThenEndsOnce)
     EXPECT_TRUE(loader.readDataFile().has_value()) << "a second read while reading is refused";
 
     loader.poll();
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"record CardExp", "record CardExp", "progress 1/3 CardExp"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"table CardExp 2", "progress 1/3 CardExp"}));
     loader.poll();
     EXPECT_EQ(recorder.events.back(), "progress 2/3 Item");
     EXPECT_EQ(recorder.ends, 0);
@@ -115,7 +117,7 @@ TEST_F(DataLoaderTest, BadRowStopsTheBatchWithoutAnyRecordOfThatFile)
     pollToEnd();
 
     EXPECT_EQ(loader.state(), DataLoaderState::failed);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"record A", "progress 1/3 A",
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"table A 1", "progress 1/3 A",
                                                          "error data/b.dat:3:7: row has 3 fields, the header has 2"}));
     ASSERT_EQ(recorder.errors.size(), 1u);
     EXPECT_EQ(recorder.errors[0].file, "data/b.dat");

@@ -30,7 +30,7 @@ TEST(NativeServices, MadeTogetherAndPolledTogether)
 
     std::vector<std::string> events;
     services.dataLoader().setCallbacks({
-        [&](std::string_view table, const DataRecord&) { events.push_back("record " + std::string(table)); },
+        [&](std::string_view table, DataTable&&) { events.push_back("table " + std::string(table)); },
         [&](std::size_t done, std::size_t total, std::string_view) {
             events.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
         },
@@ -50,7 +50,7 @@ TEST(NativeServices, MadeTogetherAndPolledTogether)
     services.analytics().onEvent("start", {});
 
     services.poll();
-    EXPECT_EQ(events, (std::vector<std::string>{"record Item", "progress 1/1", "end", "buy o1 0"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"table Item", "progress 1/1", "end", "buy o1 0"}));
     EXPECT_TRUE(std::filesystem::exists(data.path() / kNotificationsFile));
     EXPECT_TRUE(std::filesystem::exists(data.path() / kAnalyticsFile));
 }
