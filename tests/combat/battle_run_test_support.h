@@ -15,10 +15,11 @@ namespace combat::test {
 
 class BattleRunFixture : public BattleFixture {
 protected:
-    // Starts mission `mission` with line-up "a" of `cards`; false when the start failed.
-    bool begin(long long mission, const std::vector<LineupCard>& cards)
+    // Starts mission `mission` (of the table `activityAble` picks) with line-up "a" of `cards`;
+    // false when the start failed.
+    bool begin(long long mission, const std::vector<LineupCard>& cards, int activityAble = 0)
     {
-        ctx->mission = MissionChoice{0, mission};
+        ctx->mission = MissionChoice{activityAble, mission};
         army.ranks[0] = cards;
         ctx->army = &army;
         ctx->lineupChoice = &choice;

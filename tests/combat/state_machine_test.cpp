@@ -1,6 +1,10 @@
 // Battles of the sample data driven by the state machine alone: the states of a shot and of the
 // enemies' turn, the turn rotation over an empty position, the wave change and its healing.
 
+#include <cmath>
+#include <map>
+#include <optional>
+
 #include "battle_run_test_support.h"
 
 namespace combat::test {
@@ -131,6 +135,80 @@ TEST_F(StateMachineTest, ABattleRunsThroughTurnsAndAWaveChange)
     EXPECT_EQ(rec().combatState, 3);
     EXPECT_TRUE(echoedLine("jumpCoinForMoney 400"));
     EXPECT_FALSE(proc().bCanSpeedUp);
+}
+
+// The soul skill's cooldown effect sets the ultimate countdown at every wave's set-up; a card
+// without a soul level keeps its own.
+TEST_F(StateMachineTest, TheWaveSetUpAppliesTheSoulSkills)
+{
+    struct Case {
+        std::optional<int> soulLvl;
+        int countdown; // after the set-up, from 5
+    };
+    for (const Case& c : {Case{1, 2}, Case{std::nullopt, 5}}) {
+        SCOPED_TRACE(c.soulLvl.value_or(0));
+        auto cards = lineup({4004001}); // soul line 1: level 1 sets the countdown to 2
+        cards[0].soulLvl = c.soulLvl;
+        ASSERT_TRUE(begin(200101, cards));
+        proc().juejiSelfPoint[2] = 5; // the wave set-up has not run yet
+        ASSERT_TRUE(runUntil([this] { return inState(1); }));
+        EXPECT_EQ(proc().juejiSelfPoint.at(2), c.countdown);
+        EXPECT_EQ(rec().gearsBuff.count(2), c.soulLvl ? 1u : 0u);
+    }
+}
+
+// The set-up starts the gravity timer with the wave's gravity monster; a ball shot into its field
+// is braked by that timer alone.
+TEST_F(StateMachineTest, AGravityMonsterBrakesTheBallThroughTheSetUpTimer)
+{
+    ASSERT_TRUE(begin(400003, lineup({4004001}), 1)); // one wave: monster 5109001 in slot 15
+    ASSERT_TRUE(runUntil([this] { return inState(1); }));
+    EXPECT_EQ(rec().gravityTabel, (std::vector<int>{15}));
+    EXPECT_GE(proc().gravityHandle, 0);
+    ASSERT_NE(rec().unit(15), nullptr);
+    EXPECT_NE(rec().unit(15)->rootNode->getChildByTag(120), nullptr);
+
+    shootToward(rec().unit(15)->pos);
+    ASSERT_TRUE(inState(2));
+    double before = 0;
+    ASSERT_TRUE(runUntil(
+        [this, &before] {
+            const CombatUnit* ball = rec().unit(2);
+            const auto v = rec().tempPhySpace->velocity(ball->body);
+            if (!ball->gravityHit) {
+                before = std::hypot(v->x, v->y);
+            }
+            return ball->gravityHit;
+        },
+        200));
+    const auto v = rec().tempPhySpace->velocity(rec().unit(2)->body);
+    EXPECT_LT(std::hypot(v->x, v->y), before * 0.75);
+}
+
+// A player's mist strikes every enemy at the end of each shot the state machine runs, and is
+// armed again for the next one.
+TEST_F(StateMachineTest, APlayersMistStrikesAtTheEndOfEveryShot)
+{
+    ASSERT_TRUE(begin(200101, lineup({4004001, 4004101})));
+    ASSERT_TRUE(runUntil([this] { return inState(1); }));
+    rec().mist = AcidMist{nullptr, 5, 2, true};
+    for (int shot = 0; shot < 2; ++shot) {
+        SCOPED_TRACE(shot);
+        std::map<int, double> hp;
+        for (int slot = 11; slot <= 22; ++slot) {
+            if (globals.alive(slot)) {
+                hp[slot] = rec().unit(slot)->HP;
+            }
+        }
+        ASSERT_FALSE(hp.empty());
+        ASSERT_TRUE(missAndWait());
+        for (const auto& [slot, before] : hp) {
+            EXPECT_LT(rec().unit(slot) != nullptr ? rec().unit(slot)->HP : 0, before) << slot;
+        }
+        ASSERT_TRUE(rec().mist);
+        EXPECT_TRUE(rec().mist->flag);
+        EXPECT_EQ(rec().mist->CdNum, 4 - shot); // one turn less at each player turn
+    }
 }
 
 } // namespace
