@@ -23,6 +23,7 @@
 #include "host/store/protected_store.h"
 #include "host/store/settings_store.h"
 #include "host/util/json_parse.h"
+#include "app/store_purchase_bridge.h"
 #include "screens/login/login_screen.h"
 
 namespace app {
@@ -31,15 +32,6 @@ namespace {
 
 // Confirmations sent again per run for an order the game server has not answered.
 constexpr int kConfirmRetriesPerRun = 6;
-constexpr int kShopSlot = 23;
-
-// The receipt check while the shop screen runs: its handler also sees a rejection.
-struct ReceiptCheckInShop {
-    static constexpr RequestCode code{kShopSlot, 100};
-    using Reply = long long;
-    Form form;
-    PlatformCall call() const { return {"AsPayCallBack", form, false}; }
-};
 
 struct ConfirmState {
     std::optional<std::string> confirming; // the order whose confirmation is in flight
@@ -107,7 +99,9 @@ void onPayOrder(App& app, const PayOrderReply& order)
             app.debug().echo("reply 1008: no recharge row to buy");
             return;
         }
-        iapRequestProducts(app, *row, order.canalExpenseInfo);
+        // The store purchase bridge does the rest: the store, the receipt check and buyCallback.
+        app.modules().exec("storePurchase");
+        iapRequestProducts(app, static_cast<int>(*row), order.canalExpenseInfo);
         return;
     }
     const auto saved = data::getAccountPsw(app.secrets());
@@ -148,45 +142,6 @@ void onPayConfirm(App& app, const nlohmann::json& result)
     if (!orders.empty()) {
         confirmNext(app);
     }
-}
-
-bool shopRunning(App& app)
-{
-    auto running = app.director().runningScene();
-    return running && running == app.state<SceneTable>().scene("shopScene");
-}
-
-void postReceipt(App& app, const std::string& receipt)
-{
-    const auto& state = app.state<PaymentState>();
-    std::string userId;
-    if (const auto& player = app.state<Win01bData>().playerInfo) {
-        userId = player->platformUserId;
-    }
-    const Form form{
-        {"platformUserId", userId}, {"billNo", state.billNo.value_or("")}, {"isSandbox", "1"}, {"receipt", receipt}};
-    if (shopRunning(app)) {
-        send(app, ReceiptCheckInShop{form}, {.bPost = true});
-    } else {
-        send(app, ReceiptCheck{form}, {.bPost = true});
-    }
-}
-
-void onReceiptChecked(App& app, std::optional<long long> status, std::optional<long long> rejected)
-{
-    delConnectionMask(app);
-    const std::string billNo = app.state<PaymentState>().billNo.value_or("");
-    if (rejected) {
-        buyCallback(app, billNo, *rejected);
-        return;
-    }
-    buyCallback(app, billNo, status.value_or(0));
-}
-
-void storeTip(App& app, const char* text)
-{
-    delConnectionMask(app);
-    showTips(app, nullptr, std::string(text));
 }
 
 } // namespace
@@ -251,17 +206,6 @@ bool buyCallback(App& app, const std::string& orderId, long long status)
     return true;
 }
 
-void iapRequestProducts(App& app, long long row, const std::string& billNo)
-{
-    if (row < 1 || row > static_cast<long long>(std::size(kStoreProducts))) {
-        return;
-    }
-    app.state<PaymentState>().billNo = billNo;
-    connectionMask(app, true);
-    app.native().store().requestProducts(std::string(kStoreProductPrefix) +
-                                         std::string(kStoreProducts[static_cast<std::size_t>(row - 1)]));
-}
-
 void confirmPendingOrders(App& app)
 {
     app.state<ConfirmState>().retries = 0;
@@ -276,28 +220,9 @@ void paymentModule(App& app)
     auto& fuc = app.state<SceneFuc>();
     fuc.on<PayOrder>([a](const PayOrderReply& order) { onPayOrder(*a, order); });
     fuc.on<PayConfirm>([a](const nlohmann::json& result) { onPayConfirm(*a, result); });
-    fuc.on<ReceiptCheck>([a](const long long& status) { onReceiptChecked(*a, status, std::nullopt); });
-    fuc.on<ReceiptCheckInShop>([a](const ReplyOf<ReceiptCheckInShop>& reply) {
-        if (const auto* error = std::get_if<ErrorReply>(&reply)) {
-            onReceiptChecked(*a, std::nullopt, error->errorCode);
-        } else {
-            onReceiptChecked(*a, std::get<long long>(reply), std::nullopt);
-        }
-    });
-    app.native().store().setCallbacks(host::native::StoreCallbacks{
-        .onRequestProductsFinish =
-            [a](const std::optional<std::vector<std::string>>& products) {
-                if (!products || products->empty()) {
-                    storeTip(*a, "没有可购买的商品");
-                }
-            },
-        .onRequestProductsError = [a] { storeTip(*a, "商品信息获取失败"); },
-        .iapDoing = [a] { a->debug().echo("store: paying"); },
-        .iapSuc = [a](const std::string& receipt) { postReceipt(*a, receipt); },
-        .iapFailed = [a] { storeTip(*a, "购买失败"); },
-        .iapRemove = [a] { storeTip(*a, "购买已取消"); },
-        .iapReceiptSuc = [a] { a->debug().echo("store: receipt accepted"); },
-    });
+    // The store purchase bridge reports a receipt's verdict here.
+    app.entries().define<BuyCallback>(
+        [a](const std::string& orderId, long long status) { buyCallback(*a, orderId, status); });
 }
 
 } // namespace app

@@ -18,10 +18,7 @@ class App;
 inline constexpr int kPaidStatus = 0;
 inline constexpr int kNotFinalStatus = 12;
 inline constexpr double kConfirmRetrySeconds = 10;
-// The store's products of recharge rows 1 to 8.
-inline constexpr std::string_view kStoreProductPrefix = "com.vekt.tqbrk.ft.";
-inline constexpr std::string_view kStoreProducts[] = {"zs10000", "zs6480", "zs3280", "zs1980",
-                                                      "zs980",   "zs300",  "zs60",   "yk"};
+// The store products of recharge rows 1 to 8 are the store purchase bridge's (`iapProductId`).
 
 // The values of the last `buyAsyn`.
 struct PendingPurchase {
@@ -61,21 +58,12 @@ struct PayConfirm {
     std::string orderId;
     GameCall call() const;
 };
-// The store receipt's check on the platform server (1100, or 23100 while the shop is running).
-struct ReceiptCheck {
-    static constexpr RequestCode code{1, 100};
-    using Reply = long long;
-    Form form;
-    PlatformCall call() const { return {"AsPayCallBack", form, false}; }
-};
 
 // Starts a payment: the order request and the remembered purchase.
 bool buyAsyn(App& app, const std::string& productId, const std::string& price, long long amount, long long bonus,
              long long rechargeCode);
 // The payment's result: 0 paid, 12 not final yet, anything else failed.
 bool buyCallback(App& app, const std::string& orderId, long long status);
-// The store purchase of recharge row 1 to 8 with its bill number.
-void iapRequestProducts(App& app, long long row, const std::string& billNo);
 
 // After a role login: confirms the paid orders an earlier run could not.
 void confirmPendingOrders(App& app);
