@@ -34,21 +34,19 @@
 #include "host/engine/node.h"
 #include "host/net/scripted_http_client.h"
 #include "host/util/json_parse.h"
+#include "player_info_request.h"
 
 namespace {
 
-// The requests whose replies the input answers: a store merge, a failure-taking one, and the
-// area notice that takes the whole envelope.
-struct GetPlayerInfo {
-    static constexpr app::RequestCode code{4, 98};
-    using Reply = data::StoreUpdate;
-    app::GameCall call() const { return app::GameCall::of("Player", "getInfo"); }
-};
+// The requests whose replies the input answers: two store merges (GetPlayerInfo, BuyCard, which
+// takes failures too) and the area notice that takes the whole envelope.
 struct BuyCard {
     static constexpr app::RequestCode code{28, 1};
     using Reply = data::StoreUpdate;
     app::GameCall call() const { return app::GameCall::of("Market", "buy"); }
 };
+
+using apptest::GetPlayerInfo;
 
 template <class T>
 nlohmann::json snapshotOf(const T& value)

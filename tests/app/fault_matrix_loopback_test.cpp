@@ -19,19 +19,15 @@
 #include "app/win01b_data.h"
 #include "host/engine/menu.h"
 #include "loopback_test_support.h"
+#include "player_info_request.h"
 #include "support/fault_proxy.h"
 
 namespace {
 
+using apptest::GetPlayerInfo;
 using std::chrono::milliseconds;
 using testsupport::Fault;
 using testsupport::FaultProxy;
-
-struct GetPlayerInfo {
-    static constexpr app::RequestCode code{4, 98};
-    using Reply = data::StoreUpdate;
-    app::GameCall call() const { return app::GameCall::of("Player", "getInfo"); }
-};
 
 // The dev server's player information as one Content-Length reply.
 std::string recordedReply()

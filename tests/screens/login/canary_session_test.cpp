@@ -66,30 +66,8 @@ TEST_F(CanarySession, CanariesAppearNowhereInTheClear)
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     {
-        host::store::SettingsStore channelSettings;
-        channelSettings.setInteger(host::native::kChannelTypeKey, 1);
-        auto bridge = std::make_unique<host::native::LocalChannelBridge>(channelSettings);
-        channel = bridge.get();
-        app::HostParts parts;
-        parts.native.channel = std::move(bridge);
-        app::AppOptions o;
-        o.resDir = fs::path(BALL_SOURCE_DIR) / "res";
-        o.dataDir = dir / "data";
-        o.debug = 1;
-        app = std::make_unique<app::App>(o, std::move(parts));
-        app->debug().setSink([this](const std::string& line) { lines.push_back(line); });
-        backend = std::make_unique<host::HeadlessBackend>(app->director());
-        for (auto* p : app->pollables()) {
-            backend->addPollable(p);
-        }
-        backend->setBeforeFrame([] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-        driver = std::make_unique<host::TestDriver>(*backend);
-        ASSERT_FALSE(app->secrets().set(data::kAccountName.key, kCanaryAccount));
-        ASSERT_FALSE(app->secrets().set(data::kPassword.key, kCanaryPassword));
-        app->state<app::Session>().PlatformSeverIp = "127.0.0.1:" + std::to_string(ports.platform);
-        app::registerModules(*app);
-        ASSERT_FALSE(app::runStartup(*app).failedModule) << dump();
-        ASSERT_TRUE(waitFor([this] { return app::loginSceneRunning(*app); })) << dump();
+        dataDir = dir / "data";
+        start(1, kCanaryAccount, kCanaryPassword);
         app->settings().setString(data::kServerId1.key, "1");
         pressStart();
         ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
