@@ -88,7 +88,7 @@ void postAgain(App& app)
             continue;
         }
         const PendingRequest record = it->second;
-        onPost(app, record.urlStr, record.requestStr, record.postNum, record.bPost);
+        onPost(app, record.urlStr, record.requestStr, record.postNum, record.bPost, record.requestId);
         connectionMask(app);
         armExpiry(app, code);
     }
@@ -129,11 +129,13 @@ std::optional<std::string> bindPanel(App& app, host::Node& layoutRoot)
 
 } // namespace
 
-void onPost(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost)
+void onPost(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost,
+            const std::string& requestId)
 {
     app.debug().echo("httpPost " + std::to_string(code) + " to " + host::net::urlHostForLog(url) + ": " +
-                     body.masked() + (bPost.value_or(false) ? " (post)" : ""));
-    app.http().post(url, body.text(), code, /*isPost=*/true);
+                     body.masked() + (bPost.value_or(false) ? " (post)" : "") + " id " + requestId);
+    app.http().submit(host::net::HttpRequest{
+        url, body.text(), std::to_string(code), /*isPost=*/true, {{host::net::kRequestIdHeader, requestId}}});
 }
 
 void sendRequest(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost,
@@ -144,12 +146,13 @@ void sendRequest(App& app, const std::string& url, const FormBody& body, int cod
         app.debug().echo("httpPost: " + std::to_string(code) + " is pending; dropped");
         return;
     }
-    onPost(app, url, body, code, bPost);
+    std::string requestId = host::net::makeRequestId();
+    onPost(app, url, body, code, bPost, requestId);
     if (silent) {
         return;
     }
     st.order.push_back(code);
-    st.pending.emplace(code, PendingRequest{url, body, code, bPost});
+    st.pending.emplace(code, PendingRequest{url, body, code, bPost, std::move(requestId)});
     armExpiry(app, code);
     connectionMask(app);
 }

@@ -11,7 +11,9 @@
 // longer block its code for the rest of the run, even after the mask left with a scene change.
 //
 // The body always travels as a POST body (it holds the login key); `bPost` is kept with the record
-// as the callers give it.
+// as the callers give it. Every request carries a fresh request id in the X-Request-Id header;
+// a re-post from the reconnect panel sends its record's id again, so that a server that already
+// applied the first attempt answers it with the first reply instead of applying it twice.
 
 #include <map>
 #include <optional>
@@ -51,6 +53,7 @@ struct PendingRequest {
     FormBody requestStr;
     int postNum = 0;
     std::optional<bool> bPost;
+    std::string requestId; // sent with every attempt of this request
 };
 
 struct HttpRequestState {
@@ -66,8 +69,9 @@ void sendRequest(App& app, const std::string& url, const FormBody& body, int cod
 // Typed requests (request.h) go through `send`, which calls sendGameRequest or
 // sendPlatformRequest.
 
-// Hands the request to the native client (no bookkeeping).
-void onPost(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost);
+// Hands the request to the native client (no bookkeeping) under `requestId`.
+void onPost(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost,
+            const std::string& requestId);
 
 // Forgets the pending record of a code, if any (spelled as the game spells it).
 void getReponse(App& app, int code);

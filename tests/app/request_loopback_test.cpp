@@ -18,6 +18,7 @@
 #include "app/session.h"
 #include "app/win01b_data.h"
 #include "daily_info_request.h"
+#include "player_info_request.h"
 #include "devserver/envelope.h"
 #include "devserver/server.h"
 #include "host/backend/headless/headless_backend.h"
@@ -28,6 +29,7 @@ namespace {
 
 using apptest::DailyInfo;
 using apptest::GetDailyInfo;
+using apptest::GetPlayerInfo;
 using nlohmann::json;
 
 // The requests of these runs, declared as the screens that send them will declare them.
@@ -38,11 +40,6 @@ struct LoginPlatform {
     {
         return {"index", app::Form({{"op", "loginPlatform"}, {"name", "tester"}, {"pass", "1"}})};
     }
-};
-struct GetPlayerInfo {
-    static constexpr app::RequestCode code{4, 98};
-    using Reply = data::StoreUpdate;
-    app::GameCall call() const { return app::GameCall::of("Player", "getInfo"); }
 };
 struct GetMiniInfo {
     static constexpr app::RequestCode code{4, 90};

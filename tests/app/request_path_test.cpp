@@ -136,6 +136,46 @@ TEST_F(RequestPath, PostAgainRepostsEveryPendingRecordUnderAFreshMask)
     EXPECT_FALSE(panel());
 }
 
+// Every attempt carries a request id; a re-post sends its record's id again, a new request (or a
+// silent one) a fresh one.
+TEST_F(RequestPath, RePostsReuseTheirRecordsRequestId)
+{
+    auto idOf = [](const host::net::HttpRequest& post) {
+        std::vector<std::string> ids;
+        for (const auto& header : post.headers) {
+            if (header.name == host::net::kRequestIdHeader) {
+                ids.push_back(header.value);
+            }
+        }
+        EXPECT_EQ(ids.size(), 1u) << post.body;
+        return ids.empty() ? std::string() : ids.front();
+    };
+    send(28003);
+    send(28004);
+    send(4090, /*silent=*/true);
+    h.advance(10.2);
+    ASSERT_TRUE(panel());
+    tapNode(panelButton(app::kPostAgainButtonTag));
+    const auto& posts = h.http().posts();
+    ASSERT_EQ(posts.size(), 5u);
+    std::vector<std::string> ids;
+    for (const auto& post : posts) {
+        ids.push_back(idOf(post));
+        EXPECT_EQ(ids.back().size(), 32u);
+    }
+    EXPECT_EQ(ids[3], ids[0]); // 28003 again
+    EXPECT_EQ(ids[4], ids[1]); // 28004 again
+    EXPECT_EQ(app().state<app::HttpRequestState>().pending.at(28003).requestId, ids[0]);
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_NE(ids[2], ids[0]);
+    EXPECT_NE(ids[2], ids[1]);
+    EXPECT_EQ(posts[3].body, posts[0].body); // the body as it was
+    answer(28003, ok());
+    answer(28004, ok());
+    send(28003);
+    EXPECT_NE(idOf(h.http().posts().back()), ids[0]); // a new request of the same code
+}
+
 TEST_F(RequestPath, BackToLoginForgetsPendingRecordsAndReturnsToTheLoginScreen)
 {
     app().state<app::Session>().playerKey = "old";

@@ -206,8 +206,19 @@ Result<bool> PlayerState::seed(const nlohmann::json& accounts)
     return true;
 }
 
+void PlayerState::issueKeys(std::vector<std::string> keys)
+{
+    const std::lock_guard lock(mutex_);
+    nextKeys_ = std::move(keys);
+}
+
 std::string PlayerState::newKey()
 {
+    if (!nextKeys_.empty()) {
+        std::string key = std::move(nextKeys_.front());
+        nextKeys_.erase(nextKeys_.begin());
+        return key;
+    }
     static constexpr char hex[] = "0123456789abcdef";
     std::string key;
     for (int i = 0; i < 2; ++i) {

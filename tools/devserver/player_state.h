@@ -64,6 +64,9 @@ public:
     Result<Session, Refusal> registerRole(const std::string& name, const std::string& password, int serverId);
 
     std::optional<Session> session(const std::string& key) const;
+    // The keys the next logins hand out, in order, before random ones again (a test
+    // that must know the key, e.g. to look for it where it must not be).
+    void issueKeys(std::vector<std::string> keys);
     std::optional<Account> account(const std::string& name) const;
 
     // Accounts given up front: [{"name", "pass", "roles": [{"serverId", "userId", "nickName"}]}].
@@ -80,6 +83,7 @@ private:
     std::map<std::string, Account> accounts_;
     std::map<std::string, Session> sessions_; // by key
     std::mt19937_64 random_;
+    std::vector<std::string> nextKeys_;
     std::int64_t nextUserId_ = 10001;
     std::int64_t nextPlatformId_ = 50001;
 };

@@ -66,6 +66,7 @@ protected:
         app::AppOptions o;
         o.resDir = std::filesystem::path(BALL_SOURCE_DIR) / "res";
         o.debug = 1;
+        o.dataDir = dataDir;
         app = std::make_unique<app::App>(o, std::move(parts));
         app->debug().setSink([this](const std::string& line) { lines.push_back(line); });
         backend = std::make_unique<host::HeadlessBackend>(app->director());
@@ -142,6 +143,7 @@ protected:
 
     std::string dump() const { return apptest::joinLines(lines); }
 
+    std::filesystem::path dataDir; // of the App start() makes; empty: stores in memory
     devserver::DevServer server;
     devserver::Ports ports;
     std::unique_ptr<app::App> app;

@@ -1,0 +1,196 @@
+// libFuzzer target: a game server's reply text through the whole reply path of a real App (the
+// scripted HTTP client in place of curl): the pending record, the decoding (nesting limited), the
+// other-player filter, the routing by request code to the typed handlers, and the player store
+// merge. The store starts from the dev server's player information; whatever the reply, a merge
+// that fails leaves it exactly as it was.
+//
+// Input: byte 0 picks the request the reply answers, the rest is the reply text.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "app/application.h"
+#include "app/host_parts.h"
+#include "app/http_request.h"
+#include "app/module_list.h"
+#include "app/player_store_app.h"
+#include "app/reply_router.h"
+#include "app/request.h"
+#include "app/scene_fuc.h"
+#include "app/scene_table.h"
+#include "app/session.h"
+#include "app/win01b_data.h"
+#include "data/json_record.h"
+#include "host/engine/director.h"
+#include "host/engine/node.h"
+#include "host/net/scripted_http_client.h"
+#include "host/util/json_parse.h"
+#include "player_info_request.h"
+
+namespace {
+
+// The requests whose replies the input answers: two store merges (GetPlayerInfo, BuyCard, which
+// takes failures too) and the area notice that takes the whole envelope.
+struct BuyCard {
+    static constexpr app::RequestCode code{28, 1};
+    using Reply = data::StoreUpdate;
+    app::GameCall call() const { return app::GameCall::of("Market", "buy"); }
+};
+
+using apptest::GetPlayerInfo;
+
+template <class T>
+nlohmann::json snapshotOf(const T& value)
+{
+    if constexpr (requires { T::kJsonName; }) {
+        return data::toJson(value);
+    } else if constexpr (requires {
+                             value.has_value();
+                             *value;
+                         }) {
+        return value ? snapshotOf(*value) : nlohmann::json();
+    } else if constexpr (requires { value.begin()->second; }) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& [key, held] : value) {
+            out.push_back({snapshotOf(key), snapshotOf(held)});
+        }
+        return out;
+    } else if constexpr (requires { value.begin(); } && !std::is_convertible_v<T, std::string>) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& held : value) {
+            out.push_back(snapshotOf(held));
+        }
+        return out;
+    } else {
+        return value;
+    }
+}
+
+// Everything a reply can merge into.
+nlohmann::json snapshot(app::App& app)
+{
+    const auto& s = app.state<app::Win01bData>();
+    return {snapshotOf(s.playerInfo),
+            snapshotOf(s.playerHoldCardInfo),
+            s.cardsize,
+            snapshotOf(s.playerHoldFateCardInfo),
+            snapshotOf(s.TempplayerHoldFateCardInfo),
+            snapshotOf(s.playerHoldCardHsingInfo),
+            snapshotOf(s.playerHoldEquipCardInfo),
+            snapshotOf(s.playerHoldItemInfo),
+            s.itemsize,
+            snapshotOf(s.playerHoldStoneInfo),
+            snapshotOf(s.missionInfo)};
+}
+
+void check(bool held, const char* what)
+{
+    if (!held) {
+        std::fprintf(stderr, "reply path: %s\n", what);
+        std::abort();
+    }
+}
+
+struct Rig {
+    Rig()
+    {
+        app::AppOptions options;
+        options.resDir = std::filesystem::path(BALL_SOURCE_DIR) / "res";
+        app::HostParts parts;
+        auto scripted = std::make_unique<host::net::ScriptedHttpClient>();
+        http = scripted.get();
+        parts.http = std::move(scripted);
+        app = std::make_unique<app::App>(options, std::move(parts));
+        app->debug().setSink([](const std::string&) {});
+        app::registerModules(*app);
+        for (const char* module : {"httpPost", "connection", "Error"}) {
+            app->modules().exec(module);
+        }
+        auto scene = host::Scene::create();
+        app->director().runWithScene(scene);
+        for (const char* key : {"loadScene", "homeScene", "renwuScene", "multiModelListScene"}) {
+            app->state<app::SceneTable>().set(key, scene);
+        }
+        auto& session = app->state<app::Session>();
+        session.otherSeverIp = "game.test:1";
+        session.PlatformSeverIp = "platform.test:2";
+        session.playerKey = "KEY";
+
+        std::ifstream in(std::filesystem::path(BALL_SOURCE_DIR) / "res/devserver/game/Player.getInfo.json");
+        const auto seed = nlohmann::json::parse(in, nullptr, false);
+        if (seed.is_object() && seed.contains("result")) {
+            (void)app::updateDataCache(*app, seed["result"]);
+        }
+        auto merge = [this](const data::StoreUpdate& update) {
+            merged = true;
+            app::updateDataCache(*app, update);
+        };
+        app->state<app::SceneFuc>().on<GetPlayerInfo>(merge);
+        app->state<app::SceneFuc>().on<BuyCard>([merge](const app::ReplyOf<BuyCard>& reply) {
+            if (const auto* update = std::get_if<data::StoreUpdate>(&reply)) {
+                merge(*update);
+            }
+        });
+    }
+
+    host::net::ScriptedHttpClient* http = nullptr;
+    std::unique_ptr<app::App> app;
+    bool merged = false;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    Rig rig;
+    app::App& app = *rig.app;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    // The store merge alone: a `result` that does not merge changes nothing.
+    nlohmann::json envelope;
+    if (!host::parseJsonLimited(text, envelope) && envelope.is_object() && envelope.contains("result")) {
+        const auto before = snapshot(app);
+        if (app::updateDataCache(app, envelope["result"])) {
+            check(snapshot(app) == before, "a failed merge changed the store");
+        }
+    }
+
+    // The whole road: the reply answers a pending request of the chosen code. A reply that
+    // reaches no merging handler leaves the store as it was.
+    int code = 0;
+    switch (data[0] % 3) {
+    case 0:
+        app::send(app, GetPlayerInfo{});
+        code = GetPlayerInfo::code.code();
+        break;
+    case 1:
+        app::send(app, BuyCard{});
+        code = BuyCard::code.code();
+        break;
+    default:
+        app::send(app, app::AreaNotice{});
+        code = app::AreaNotice::code.code();
+        break;
+    }
+    const auto before = snapshot(app);
+    rig.merged = false;
+    check(rig.http->answer(code, text), "the request was not sent");
+    rig.http->poll();
+    if (!rig.merged) {
+        check(snapshot(app) == before, "a reply that merged nothing changed the store");
+    }
+    check(app.state<app::HttpRequestState>().pending.count(code) == 0, "the reply left its record pending");
+    return 0;
+}

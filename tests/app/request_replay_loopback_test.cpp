@@ -1,0 +1,80 @@
+// A re-post through the reconnect panel after a reply was lost on the way: the first attempt
+// reached the dev server and was applied, the re-post carries the same request id, and the
+// server answers it with the first reply without applying it again. A fault proxy in front of
+// the platform server cuts the first reply before its first byte.
+
+#include <gtest/gtest.h>
+
+#include "app/http_request.h"
+#include "app/session.h"
+#include "host/engine/menu.h"
+#include "loopback_test_support.h"
+#include "support/fault_proxy.h"
+
+namespace {
+
+using testsupport::Fault;
+using testsupport::FaultProxy;
+
+class RequestReplayLoopback : public apptest::LoopbackTest {
+protected:
+    std::shared_ptr<host::MenuItem> panelButton(int tag)
+    {
+        auto panel = app->director().runningScene()->getChildByTag(app::kReconnectPanelTag);
+        if (!panel) {
+            return nullptr;
+        }
+        auto root = panel->getChildByTag(app::kReconnectLayoutTag);
+        auto menu = root->getChildren().front()->getChildByTag(1);
+        return std::dynamic_pointer_cast<host::MenuItem>(menu->getChildByTag(tag));
+    }
+};
+
+TEST_F(RequestReplayLoopback, APostedAgainRoleLoginIsAnsweredWithTheFirstReplyAndAppliedOnce)
+{
+    auto& session = app->state<app::Session>();
+    const int platformPort = std::stoi(session.PlatformSeverIp.substr(session.PlatformSeverIp.find(':') + 1));
+    auto proxy = FaultProxy::forwardingTo(platformPort);
+    ASSERT_NE(proxy->port(), 0);
+    proxy->setFault(Fault::cutAfter(0));
+    session.PlatformSeverIp = "127.0.0.1:" + std::to_string(proxy->port());
+
+    std::vector<std::string> keys;
+    app->state<app::SceneFuc>().on<apptest::LoginPlayer>([&](const std::string& key) { keys.push_back(key); });
+    app::send(*app, apptest::LoginPlayer{}, {.bPost = true});
+    auto served = [this](bool replayed) {
+        std::vector<std::string> ids;
+        for (const auto& e : server.logEntries()) {
+            if (e.op == "loginPlayer" && e.replayed == replayed) {
+                ids.push_back(e.requestId);
+            }
+        }
+        return ids;
+    };
+    // The server applied the first attempt; its reply was cut, so the record stays pending.
+    ASSERT_TRUE(waitFor([&] { return served(false).size() == 1 && proxy->finished() >= 1; })) << dump();
+    backend->frames(20);
+    EXPECT_TRUE(keys.empty());
+    ASSERT_EQ(app->state<app::HttpRequestState>().pending.count(apptest::LoginPlayer::code.code()), 1u);
+
+    proxy->setFault(Fault::none());
+    backend->advance(app::kReplyWaitSeconds + 0.5); // virtual time: the panel comes up
+    auto again = panelButton(app::kPostAgainButtonTag);
+    ASSERT_TRUE(again) << dump();
+    again->activate();
+    ASSERT_TRUE(waitFor([&] { return !keys.empty(); })) << dump();
+    backend->frames(5);
+
+    ASSERT_EQ(keys.size(), 1u);
+    const auto applied = served(false);
+    const auto replayed = served(true);
+    ASSERT_EQ(applied.size(), 1u);
+    ASSERT_EQ(replayed.size(), 1u);
+    EXPECT_EQ(applied[0].size(), 32u);
+    EXPECT_EQ(replayed[0], applied[0]);
+    // The key handed out by the one applied login is the one the client got, and it works.
+    EXPECT_TRUE(server.state().session(keys[0]).has_value());
+    EXPECT_TRUE(app->state<app::HttpRequestState>().pending.empty());
+}
+
+} // namespace
