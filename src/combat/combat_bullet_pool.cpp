@@ -289,18 +289,19 @@ void collideBulletDel(CombatProcedure& procedure, host::Node* node, std::optiona
     }
     const bool sound = wallHit == false;
     host::Node* runner = bullet.node.get();
-    if (bullet.node->getParent() != bullet.sprite.get()) {
+    const bool pictureLost = bullet.node->getParent() != bullet.sprite.get();
+    if (pictureLost) {
         // The picture went missing under the sprite: still retire the bullet, on the sprite.
-#ifndef NDEBUG
-        if (ctx.hooks.showTips) {
-            ctx.hooks.showTips("Warning!code:4");
-        }
-#endif
         runner = bullet.sprite.get();
     }
     if (runner->getActionByTag(kRetireTag) != nullptr) {
-        return;
+        return; // already on its way out
     }
+#ifndef NDEBUG
+    if (pictureLost && ctx.hooks.showTips) {
+        ctx.hooks.showTips("Warning!code:4");
+    }
+#endif
     bullet.sprite->stopAllActions();
     if (runner == bullet.node.get()) {
         bullet.node->setVisible(false);
