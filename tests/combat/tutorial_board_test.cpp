@@ -65,12 +65,14 @@ TEST_F(TutorialBoardTest, ATapAdvancesTheFirstTutorialBattle)
         rec().isFirstYinDao = c.before;
         auto panel = createyindaoTagSpr(proc(), 1);
         ASSERT_TRUE(panel);
-        host::Node* board = panel->getParent()->getParent();
+        // Held weakly: the board is freed once it leaves the field.
+        const std::weak_ptr<host::Node> board = panel->getParent()->getParent()->shared_from_this();
         tap(*panel);
         settle();
         EXPECT_EQ(rec().isFirstYinDao, c.after);
         EXPECT_EQ(guided, std::vector<std::string>{c.guide});
-        EXPECT_EQ(board->getParent(), nullptr);
+        const auto held = board.lock();
+        EXPECT_TRUE(held == nullptr || held->getParent() == nullptr);
     }
 }
 
