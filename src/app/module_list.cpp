@@ -25,6 +25,7 @@
 #include "ui/utils_module.h"
 #include "screens/login/intro.h"
 #include "screens/login/login_screen.h"
+#include "screens/tutorial/fresh_guider.h"
 
 namespace app {
 
@@ -63,6 +64,7 @@ constexpr Entry kModules[] = {
     {"define", defineModule},
     {"equipment", nothingToRun}, // data/equipment_view.h, equipment_images.h
     {"filterWord", filterWordModule},
+    {"freshGuider", tutorial::freshGuiderModule},
     {"global", globalModule},
     // The settings screen: its init is its screen entry's (screen_list.cpp).
     {"gui35", nothingToRun},
@@ -104,7 +106,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "combatUnion",
     "doSwitch",
     "formatStr",
-    "freshGuider",
     "gui04",
     "gui06",
     "gui31",

@@ -13,6 +13,11 @@
 
 namespace app {
 
+// Fills `size` (local coordinates of `world`) with black at `dimAlpha` (0..255) and the parts inside
+// the boxes at `holeAlpha`; the newer guide mask draws its clear holes with it too.
+void drawDimWithHoles(host::Renderer& renderer, const host::AffineTransform& world, host::Size size,
+                      const std::vector<host::Rect>& holes, double dimAlpha, double holeAlpha);
+
 inline constexpr int kTutorialMaskTag = 8;
 inline constexpr int kTutorialMaskPriority = -255;
 

@@ -1,0 +1,97 @@
+#pragma once
+// The tutorial guide engine (module `freshGuider`). Screens show the step that belongs to a point
+// of their own flow with `freshGuider(step, scene, guide)`; the engine looks the step up in the
+// catalogue (guide_catalogue.h), covers the scene with the guide mask (guide_mask.h) and, on a tap
+// on that mask, runs the tap action of the step that is current at that moment. The widget under a
+// hole gets the tap as well and carries the flow on to the next screen.
+//
+// Steps are texts: the battle guides' numbers as their shortest decimal text ("9.5", "31"), the
+// others' names as they are ("bagview_2.33"); "-1" removes the mask. Tapped steps are remembered
+// per player in the settings store under "<userId>_<step>".
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/engine/geometry.h"
+#include "host/engine/node.h"
+#include "screens/tutorial/guide_catalogue.h"
+
+namespace app {
+class App;
+}
+
+namespace tutorial {
+
+inline constexpr std::string_view kRemoveStep = "-1";
+inline constexpr std::string_view kBlockerGuide = "zhezhao";
+inline constexpr std::string_view kSelfChoiceGuide = "chooseSelf";
+inline constexpr std::string_view kFirstBattleGuide = "battle_fight";
+inline constexpr int kSelfChoiceText = 9;
+inline constexpr int kSelfChoiceSpeaker = 3;
+inline constexpr int kHintTag = 400;
+inline constexpr int kHintZ = 101;
+// Text 6 of section combat goes on the mission board the first battle raises.
+inline constexpr int kMissionBoardText = 6;
+// The hole anchors the list screens set before they show a step on a row.
+inline constexpr std::string_view kBuzhenYDPos = "buzhenYDPos";
+inline constexpr std::string_view kShengjiYDPos = "shengjiYDPos";
+
+// A step as a number, written the way the catalogue names it: 2 -> "2", 9.5 -> "9.5".
+std::string stepText(double number);
+
+// What the battle lends the guide's battle steps; the battle wiring fills it when a battle starts
+// and empties it when the battle goes. A move whose hook is empty is traced and skipped.
+struct GuideBattleHooks {
+    std::function<void()> pausePhysics;  // tempPhyLayer paused in the frame scheduler
+    std::function<void()> resumePhysics;
+    std::function<void()> continueTurn;  // the procedure's doAutoCombat(7)
+    std::function<void(const std::string& text)> missionBoard; // createyindaoTagSpr(1), its label 2
+    std::function<void()> placeFirstWalls;   // walls 33 at (170, 250) and 34 at (100, 280)
+    std::function<void()> removeGuidedWalls; // walls 33 to 35 lose their forces and go
+    std::function<void(int)> setFirstYinDao;
+    std::function<void(int)> setYindao;
+    std::function<void()> endFirstBattle;   // touch handler released, battle record dropped
+    std::function<host::Node*()> rootLayer; // where the hint layouts go
+    std::function<void(double seconds)> setClickTime; // freshGuiderClickTime of the battle
+};
+
+// The engine's state, one for the run.
+struct FreshGuiderState {
+    std::optional<std::string> curStep;
+    std::optional<std::string> curGuideName;
+    host::WeakNodePtr boxNode; // the talk bubble built last
+    bool selfChoiceTapped = false;
+    double freshGuiderClickTime = 0; // wall-clock seconds of the last battle hint
+    bool yindaoSwtich = true;        // nothing changes it while the game runs
+    GuideCatalogue catalogue;
+    std::map<std::string, host::Vec2, std::less<>> anchors;
+    GuideBattleHooks battle;
+};
+
+// Shows a step (see above). `scene` null means the running scene. Answers true when the guide is
+// "battle_fight" and the tutorial is on for a player with a user id, nothing otherwise.
+std::optional<bool> freshGuider(app::App& app, const std::optional<std::string>& step, host::Node* scene,
+                                const std::optional<std::string>& guideName);
+// The step flag of the logged-in player; false when never written or without a player.
+bool checkFreshGuider(app::App& app, std::string_view step);
+// Writes the step flag true and flushes the settings store at once.
+void recordGuideStep(app::App& app, std::string_view step);
+// The settings key of a step flag: the user id in decimal, "_", the step name.
+std::string guideFlagKey(long long userId, std::string_view step);
+
+// A list screen sets the anchor of its row before it shows the step whose hole follows the row.
+void setHoleAnchor(app::App& app, std::string_view name, host::Vec2 position);
+// Whether a level guide may show now: the level-guide flag (`guideStep` of win02aTable) is 1 and
+// the player's level is the guide's.
+bool levelGuideDue(app::App& app, std::string_view guide);
+// A screen about to send a request that belongs to the tutorial: sets `YDconnect` when the
+// running scene carries the guide mask, so that a failure reaches the slot's handler 51.
+void markTutorialRequest(app::App& app);
+
+// The module body: the catalogue, the state and the `freshGuider` entry of the shared windows.
+void freshGuiderModule(app::App& app);
+
+} // namespace tutorial
