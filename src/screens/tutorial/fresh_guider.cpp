@@ -60,11 +60,6 @@ std::string guideText(app::App& app, int index)
     return ui::texts(app).textOrEmpty("freshGuider", static_cast<std::size_t>(index));
 }
 
-void removeMask(host::Node& scene)
-{
-    scene.removeChildByTag(kGuideMaskTag, true);
-}
-
 // Calls a battle hook, or traces that the battle lent none.
 template <class Fn, class... Args>
 void battleMove(app::App& app, const Fn& fn, const char* what, Args&&... args)
@@ -340,7 +335,7 @@ std::optional<bool> freshGuider(app::App& app, const std::optional<std::string>&
         return std::nullopt;
     }
     if (step == kRemoveStep) {
-        removeMask(*scene);
+        removeGuideMask(*scene);
         return std::nullopt;
     }
     const data::PlayerInfo* p = player(app);

@@ -165,17 +165,46 @@ std::shared_ptr<GuideMask> GuideMask::create(std::vector<host::Rect> holes, std:
 bool GuideMask::onTouch(TouchEvent e, const host::Touch& t)
 {
     if (e != TouchEvent::Began) {
+        if (retired_ && (e == TouchEvent::Ended || e == TouchEvent::Cancelled)) {
+            removeFromParent(true);
+        }
         return false;
     }
     const host::Vec2 design = toDesign_ ? toDesign_(t.location) : t.location;
+    bool passThrough = false;
     if (tapAction_) {
         // Copied: the action may replace this mask's action.
         const TapAction action = tapAction_;
-        if (action(design)) {
-            return false;
-        }
+        inTouchBegan_ = true;
+        passThrough = action(design);
+        inTouchBegan_ = false;
     }
-    return !inHole(design);
+    const bool claim = !passThrough && !inHole(design);
+    if (retired_ && !claim) {
+        removeFromParent(true);
+    }
+    return claim;
+}
+
+void GuideMask::retire()
+{
+    if (!inTouchBegan_) {
+        removeFromParent(true);
+        return;
+    }
+    retired_ = true;
+    setTag(-1);
+    setVisible(false);
+}
+
+void removeGuideMask(host::Node& scene)
+{
+    auto node = scene.getChildByTag(kGuideMaskTag);
+    if (auto mask = std::dynamic_pointer_cast<GuideMask>(node)) {
+        mask->retire();
+    } else if (node) {
+        scene.removeChildByTag(kGuideMaskTag, true);
+    }
 }
 
 bool GuideMask::inHole(host::Vec2 design) const
@@ -193,7 +222,7 @@ std::string GuideMask::describe() const
 std::shared_ptr<GuideMask> NewYindaoMask(app::App& app, host::Node& scene, const std::vector<host::Rect>& holes,
                                          const std::vector<host::Rect>& clears, const MaskOptions& options)
 {
-    scene.removeChildByTag(kGuideMaskTag, true);
+    removeGuideMask(scene);
     app::App* a = &app;
     auto mask = GuideMask::create(holes, clears, [a](host::Vec2 touch) {
         return maskDesignPoint(a->state<app::ScreenAdaptTable>(), touch);

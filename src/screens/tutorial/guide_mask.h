@@ -88,6 +88,10 @@ public:
     // Edges included.
     bool inHole(host::Vec2 design) const;
     void setTapAction(TapAction action) { tapAction_ = std::move(action); }
+    // Takes the mask off its scene. While the mask's own tap action runs, it only gives up its tag
+    // and hides, so that it can still swallow the touch that replaced it; it goes when that touch
+    // ends.
+    void retire();
 
     std::string describe() const override;
 
@@ -98,6 +102,8 @@ private:
     std::vector<host::Rect> clears_;
     std::function<host::Vec2(host::Vec2)> toDesign_;
     TapAction tapAction_;
+    bool inTouchBegan_ = false;
+    bool retired_ = false;
 };
 
 // A node lifted above the mask, and where it came from.
@@ -111,6 +117,9 @@ struct LiftedNode {
 // "Click_guider"; a missing layout only loses the hand (reported).
 std::shared_ptr<GuideMask> NewYindaoMask(app::App& app, host::Node& scene, const std::vector<host::Rect>& holes,
                                          const std::vector<host::Rect>& clears, const MaskOptions& options);
+
+// Takes the scene's guide mask off (see GuideMask::retire); nothing without one.
+void removeGuideMask(host::Node& scene);
 
 // The scene's guide mask, or null.
 std::shared_ptr<GuideMask> guideMaskOf(const host::Node& scene);
