@@ -80,6 +80,9 @@ inline constexpr SettingKey kMModelState{"MModelState", SettingType::Integer, "0
 inline constexpr SettingKey kMModelHost{"MModelHost", SettingType::Text, "", SettingStore::Plain};
 inline constexpr SettingKey kMModelPort{"MModelPort", SettingType::Integer, "0", SettingStore::Plain};
 
+// Per player and tutorial step: "<userId>_<step>", a boolean written true once the step was tapped
+// (tutorial::guideFlagKey, screens/tutorial/fresh_guider.h).
+
 // Every key above.
 std::span<const SettingKey> settingKeys();
 const SettingKey* findSettingKey(std::string_view key);

@@ -25,6 +25,7 @@ TempResDir::TempResDir(const std::map<std::string, nlohmann::json>& extra)
     // The texts come along: start-up stops at a module whose file is missing.
     fs::copy(fs::path(BALL_SOURCE_DIR) / "res" / "texts", dir_ / "texts", fs::copy_options::recursive, ec);
     fs::copy_file(fs::path(BALL_SOURCE_DIR) / "res" / "PdlMsgType.json", dir_ / "PdlMsgType.json", ec);
+    fs::copy(fs::path(BALL_SOURCE_DIR) / "res" / "guides", dir_ / "guides", fs::copy_options::recursive, ec);
     for (const auto& [name, doc] : extra) {
         std::ofstream out(dir_ / "layouts" / (name + ".json"));
         out << doc.dump(2);

@@ -159,6 +159,7 @@ TEST_F(PopAwardTest, SaleShowsOnlyWhatWasGained)
 TEST_F(PopAwardTest, OkClosesAndResumesTheGuideAtItsSteps)
 {
     std::vector<std::string> shown;
+    app().modules().exec("freshGuider"); // the guide module's own entry first; the stand-in wins
     app().entries().define<ui::FreshGuider>(
         [&shown](const std::string& guide, const std::string& step, host::Node* on) {
             shown.push_back(guide + " " + step + (on != nullptr ? " on a scene" : ""));

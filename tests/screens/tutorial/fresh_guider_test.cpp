@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/reply_router.h"
+#include "app/scene_fuc.h"
+#include "app/scene_table.h"
+#include "app/session.h"
+#include "ui/guide_step.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "host/engine/scheduler.h"
@@ -233,6 +237,37 @@ TEST_F(FreshGuiderTest, ATutorialRequestIsMarkedOnlyUnderTheMask)
     show(S("2"), S("gongneng_yindao"));
     tutorial::markTutorialRequest(app());
     EXPECT_TRUE(router.YDconnect);
+}
+
+TEST_F(FreshGuiderTest, UnderTheMaskAFailedStepUpdateReachesHandler51AndASuccessHandler50)
+{
+    auto shop = host::Scene::create();
+    shop->setName("shopScene");
+    app().state<app::SceneTable>().set("shopScene", shop);
+    harness.director().replaceScene(shop);
+    harness.frames(1);
+    auto& session = app().state<app::Session>();
+    session.otherSeverIp = "game.test:1";
+    session.playerKey = "KEY";
+    int failures = 0;
+    int successes = 0;
+    auto& fuc = app().state<app::SceneFuc>();
+    fuc.onTutorialFailure(23, [&](const app::ErrorReply&) { ++failures; });
+    fuc.on<ui::UpdateGuideStep<23>>([&](const nlohmann::json&) { ++successes; });
+
+    tutorial::freshGuider(app(), "3", nullptr, "gongneng_yindao");
+    for (bool fail : {true, false}) {
+        tutorial::markTutorialRequest(app());
+        ui::updateGuideStep(app(), 3, "shopScene");
+        const nlohmann::json reply = fail ? nlohmann::json{{"errorCode", 8001}, {"result", nullptr}}
+                                          : nlohmann::json{{"errorCode", 0}, {"result", nlohmann::json::object()}};
+        ASSERT_TRUE(harness.http().answer(23050, reply.dump()));
+        harness.frames(2);
+        EXPECT_FALSE(app().state<app::ReplyRouterState>().YDconnect);
+    }
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(app().state<app::Win01bData>().playerInfo->guideStep, 3);
 }
 
 TEST_F(FreshGuiderTest, TheSharedWindowsEntryShowsAndRemoves)

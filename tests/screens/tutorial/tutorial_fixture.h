@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,11 +24,6 @@ protected:
     explicit TutorialTest(std::map<std::string, nlohmann::json> extraLayouts = {})
         : harness(options(std::move(extraLayouts))), driver(harness.backend())
     {
-        // A private resource folder (extra layouts) gets the catalogue too.
-        const auto res = harness.app().options().resDir;
-        if (!std::filesystem::exists(res / "guides")) {
-            std::filesystem::copy(std::filesystem::path(BALL_SOURCE_DIR) / "res" / "guides", res / "guides");
-        }
         if (harness.startUp().failedModule) {
             ADD_FAILURE() << "start-up failed";
         }
