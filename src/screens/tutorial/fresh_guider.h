@@ -45,16 +45,16 @@ std::string stepText(double number);
 // What the battle lends the guide's battle steps; the battle wiring fills it when a battle starts
 // and empties it when the battle goes. A move whose hook is empty is traced and skipped.
 struct GuideBattleHooks {
-    std::function<void()> pausePhysics;  // tempPhyLayer paused in the frame scheduler
+    std::function<void()> pausePhysics; // tempPhyLayer paused in the frame scheduler
     std::function<void()> resumePhysics;
-    std::function<void()> continueTurn;  // the procedure's doAutoCombat(7)
+    std::function<void()> continueTurn;                        // the procedure's doAutoCombat(7)
     std::function<void(const std::string& text)> missionBoard; // createyindaoTagSpr(1), its label 2
-    std::function<void()> placeFirstWalls;   // walls 33 at (170, 250) and 34 at (100, 280)
-    std::function<void()> removeGuidedWalls; // walls 33 to 35 lose their forces and go
+    std::function<void()> placeFirstWalls;                     // walls 33 at (170, 250) and 34 at (100, 280)
+    std::function<void()> removeGuidedWalls;                   // walls 33 to 35 lose their forces and go
     std::function<void(int)> setFirstYinDao;
     std::function<void(int)> setYindao;
-    std::function<void()> endFirstBattle;   // touch handler released, battle record dropped
-    std::function<host::Node*()> rootLayer; // where the hint layouts go
+    std::function<void()> endFirstBattle;             // touch handler released, battle record dropped
+    std::function<host::Node*()> rootLayer;           // where the hint layouts go
     std::function<void(double seconds)> setClickTime; // freshGuiderClickTime of the battle
 };
 

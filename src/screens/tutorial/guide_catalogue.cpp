@@ -10,8 +10,8 @@ namespace tutorial {
 
 namespace {
 
-using nlohmann::json;
 using host::fail;
+using nlohmann::json;
 
 // Reading stops at the first fault; `error` then names where it is and what is wrong.
 struct Reader {

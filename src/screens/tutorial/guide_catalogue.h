@@ -81,8 +81,8 @@ struct GuideStepSpec {
     std::optional<HoleSpec> hole;
     std::optional<BubbleSpec> bubble;
     std::optional<HintSpec> hint;
-    bool blocker = false;             // raises the blocker itself before its hole
-    std::optional<double> handScale;  // the hand's child 1 scale; the layout's own when absent
+    bool blocker = false;            // raises the blocker itself before its hole
+    std::optional<double> handScale; // the hand's child 1 scale; the layout's own when absent
     std::optional<WidgetRef> widget;
     std::vector<TapAction> tap;
 

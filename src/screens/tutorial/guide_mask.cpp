@@ -224,9 +224,8 @@ std::shared_ptr<GuideMask> NewYindaoMask(app::App& app, host::Node& scene, const
 {
     removeGuideMask(scene);
     app::App* a = &app;
-    auto mask = GuideMask::create(holes, clears, [a](host::Vec2 touch) {
-        return maskDesignPoint(a->state<app::ScreenAdaptTable>(), touch);
-    });
+    auto mask = GuideMask::create(
+        holes, clears, [a](host::Vec2 touch) { return maskDesignPoint(a->state<app::ScreenAdaptTable>(), touch); });
     // drawMaskHoles: the shapes in list order, holes first; hands on sprite-drawn holes only.
     std::vector<host::Rect> shapes = holes;
     shapes.insert(shapes.end(), clears.begin(), clears.end());

@@ -142,11 +142,11 @@ TEST_F(ShippedCatalogueTest, EveryTextScreenAndLayoutItNamesExists)
 // Screens whose layouts are not written yet. When a screen's layout lands, its holes are checked
 // against it and it must leave this table.
 constexpr std::string_view kScreensNotBuilt[] = {
-    "FateScene",      "PacketScene",      "StoneMainScene", "arenaScene",           "bagScene",
-    "buzhenScene",    "equipmentScene",   "fighterScene",   "homeScene",            "jinhuaScene",
-    "levelupScene",   "mapScene",         "missionActivityScene", "modeScene",      "multiModelListScene",
-    "openGearsScene", "overfriendScene",  "renwuScene",     "shengjiScene",         "shopScene",
-    "stageScene",     "sureScene",        "towerMainScene", "wujianScene",          "zhuzhanScene",
+    "FateScene",      "PacketScene",     "StoneMainScene",       "arenaScene",   "bagScene",
+    "buzhenScene",    "equipmentScene",  "fighterScene",         "homeScene",    "jinhuaScene",
+    "levelupScene",   "mapScene",        "missionActivityScene", "modeScene",    "multiModelListScene",
+    "openGearsScene", "overfriendScene", "renwuScene",           "shengjiScene", "shopScene",
+    "stageScene",     "sureScene",       "towerMainScene",       "wujianScene",  "zhuzhanScene",
     "activityScene",
 };
 
@@ -187,10 +187,11 @@ TEST_F(ShippedCatalogueTest, EveryHoleFallsOnTheWidgetItGuides)
             }
             ASSERT_TRUE(step.widget) << at << ": a hole names the widget it falls on";
             const auto& w = *step.widget;
-            const std::string layout = w.layout ? *w.layout : std::string(app::layoutOfScene(*step.screen).value_or(""));
+            const std::string layout =
+                w.layout ? *w.layout : std::string(app::layoutOfScene(*step.screen).value_or(""));
             if (!app().layouts().exists(layout)) {
-                EXPECT_TRUE(notBuilt(*step.screen)) << at << ": " << *step.screen << " has no layout " << layout
-                                                    << " and is not listed as not built";
+                EXPECT_TRUE(notBuilt(*step.screen))
+                    << at << ": " << *step.screen << " has no layout " << layout << " and is not listed as not built";
                 ++waiting;
                 continue;
             }

@@ -18,7 +18,8 @@ using nlohmann::json;
 
 json button(const char* handler, host::Vec2 at, host::Size size)
 {
-    return {{"type", "MenuItemImage"}, {"handler", handler}, {"pos", {at.x, at.y}}, {"size", {size.width, size.height}}};
+    return {
+        {"type", "MenuItemImage"}, {"handler", handler}, {"pos", {at.x, at.y}}, {"size", {size.width, size.height}}};
 }
 
 // A screen layer with the bars' holders (children 1 and 3) and its own buttons.
@@ -83,8 +84,7 @@ protected:
     {
         tutorial::freshGuider(a, std::nullopt, &scene, "zhezhao");
         app::App* ap = &a;
-        scene.scheduleOnce([ap, step](double) { tutorial::freshGuider(*ap, step, nullptr, "gongneng_yindao"); },
-                           delay);
+        scene.scheduleOnce([ap, step](double) { tutorial::freshGuider(*ap, step, nullptr, "gongneng_yindao"); }, delay);
     }
 
     std::shared_ptr<tutorial::GuideMask> runningMask()

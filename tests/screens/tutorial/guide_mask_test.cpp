@@ -27,8 +27,8 @@ TEST_F(GuideMaskTest, AHoleLetsThroughTouchesOnItsEdgesAndSwallowsTheRest)
         bool passes;
     };
     const Case cases[] = {
-        {{216, 5}, true},  {{266, 55}, true},  {{241, 30}, true},  {{267, 55}, false},
-        {{266, 56}, false}, {{215, 30}, false}, {{241, 4}, false},  {{100, 300}, false},
+        {{216, 5}, true},   {{266, 55}, true},  {{241, 30}, true}, {{267, 55}, false},
+        {{266, 56}, false}, {{215, 30}, false}, {{241, 4}, false}, {{100, 300}, false},
     };
     for (const Case& c : cases) {
         const int before = *below;
