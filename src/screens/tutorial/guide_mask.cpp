@@ -21,6 +21,8 @@ namespace {
 
 constexpr host::Size kSheetSize{640, 960};
 constexpr host::Vec2 kSheetPosition{160, 240};
+// The hand layout's root takes the window's size; scaled about its centre, its pointer (child 1, at
+// the origin) lands on the rectangle's centre.
 constexpr double kHandLayoutScale = 0.5;
 constexpr host::Vec2 kHandOffset{80, 120};
 

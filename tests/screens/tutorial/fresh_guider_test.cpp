@@ -10,6 +10,8 @@
 #include "ui/guide_step.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
+#include "host/engine/layout_animation.h"
+#include "data/translate.h"
 #include "host/engine/scheduler.h"
 #include "host/store/settings_store.h"
 #include "screens/tutorial/tutorial_fixture.h"
@@ -320,6 +322,31 @@ TEST_F(FreshGuiderTest, ABattleBubbleFreezesTheBattleOnceItsEntranceEndsAndTheTa
     EXPECT_EQ(maskCount(), 0);
     EXPECT_EQ(log.moves, (std::vector<std::string>{"pause", "resume", "first 5", "board"}));
     EXPECT_EQ(guider().curStep, S("-1"));
+}
+
+TEST_F(FreshGuiderTest, TheBubbleNamesItsSpeakerAndIdlesOutsideBattle)
+{
+    const auto& texts = app().state<data::TranslateTable>();
+    struct Case {
+        const char* guide;
+        const char* step;
+        int nameText;
+    };
+    for (const Case& c : {Case{"gongneng_yindao", "1", 1}, Case{"gongneng_yindao2", "state3_7", 3},
+                          Case{"gongneng_yindao1", "bagview_4.5", 4}}) {
+        show(S(c.step), S(c.guide));
+        auto box = guider().boxNode.lock();
+        ASSERT_TRUE(box) << c.step;
+        auto name =
+            std::dynamic_pointer_cast<host::LabelTTF>(box->getChildByTag(1)->getChildByTag(1)->getChildByTag(3));
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->getString(), texts.textOrEmpty("freshGuider", c.nameText)) << c.step;
+    }
+    harness.advance(0.5);
+    auto anim = host::layoutAnimationManager(*guider().boxNode.lock());
+    ASSERT_TRUE(anim);
+    EXPECT_EQ(anim->runningSequenceName(), tutorial::kTalkIdle);
+    EXPECT_EQ(harness.director().scheduler().timeScale(), 1);
 }
 
 TEST_F(FreshGuiderTest, ATapDuringTheEntranceRemovesTheBubbleBeforeAnyFreeze)

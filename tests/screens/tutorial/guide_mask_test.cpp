@@ -66,6 +66,40 @@ TEST_F(GuideMaskTest, TheDarkLayerIsClearExactlyOverTheRectanglesAtTwiceTheirSiz
     EXPECT_EQ(hint->getChildrenCount(), 1u); // the dark layer only
 }
 
+TEST_F(GuideMaskTest, TheHandPointsAtTheHoleWithTheStepsScale)
+{
+    // "3.5" of the recruit guide: the drawn card, its hand's child 1 at scale 1.5.
+    tutorial::freshGuider(app(), "3.5", nullptr, "gongneng_yindao");
+    harness.frames(1);
+    auto mask = tutorial::guideMaskOf(*scene);
+    ASSERT_TRUE(mask);
+    host::NodePtr hand;
+    for (const auto& c : mask->getChildren()) {
+        hand = c->getZOrder() == tutorial::kHandZ ? c : hand;
+    }
+    ASSERT_TRUE(hand);
+    EXPECT_EQ(hand->getPosition(), (host::Vec2{160 - 80, 240 - 120})); // (100, 180, 120, 120)
+    EXPECT_EQ(hand->getScaleX(), 0.5);
+    auto pointer = hand->getChildByTag(1);
+    ASSERT_TRUE(pointer);
+    EXPECT_EQ(pointer->getScaleX(), 1.5);
+    EXPECT_EQ(pointer->convertToWorldSpace({0, 0}), (host::Vec2{160, 240}));
+
+    // On the battle scene the offset doubles.
+    auto battle = host::Scene::create();
+    battle->setName("combatScene");
+    harness.director().replaceScene(battle);
+    harness.frames(1);
+    MaskOptions o;
+    o.tempAdjNum = 2;
+    auto onBattle = NewYindaoMask(app(), *battle, {{100, 180, 120, 120}}, {}, o);
+    for (const auto& c : onBattle->getChildren()) {
+        if (c->getZOrder() == tutorial::kHandZ) {
+            EXPECT_EQ(c->getPosition(), (host::Vec2{160 - 160, 240 - 240}));
+        }
+    }
+}
+
 TEST_F(GuideMaskTest, WithoutRectanglesItDarkensEverythingAndFadesIn)
 {
     auto mask = NewYindaoMask(app(), *scene, {}, {}, MaskOptions{});
