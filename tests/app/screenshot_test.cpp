@@ -16,6 +16,7 @@
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/login_screen.h"
+#include "screens/tutorial/fresh_guider.h"
 #include "app_fixture.h"
 #include "host/backend/sdl/placeholder_style.h"
 #include "host/engine/label.h"
@@ -105,6 +106,26 @@ void bars(apptest::AppHarness& h)
     ui::RunButtonActCallBack(*layer, 1);
 }
 
+// The tutorial's bubble, and its hole with the hand over the bottom bar's recruit button.
+void guideOn(apptest::AppHarness& h, const char* step)
+{
+    h.app().modules().exec("freshGuider");
+    data::PlayerInfo player;
+    player.userId = 10086;
+    h.app().state<app::Win01bData>().playerInfo = player;
+    tutorial::freshGuider(h.app(), std::string(step), nullptr, std::string("gongneng_yindao"));
+    h.advance(1.0);
+}
+void guideBubble(apptest::AppHarness& h)
+{
+    guideOn(h, "1");
+}
+void guideHole(apptest::AppHarness& h)
+{
+    bars(h);
+    guideOn(h, "1.5");
+}
+
 void notice(apptest::AppHarness& h)
 {
     bars(h);
@@ -168,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"loading", {640, 960}, connecting}, Screen{"Gui01_bars", {640, 960}, bars},
                       Screen{"Gui_notice", {640, 960}, notice}, Screen{"Popup_award", {640, 960}, rewards},
                       Screen{"Gui35", {640, 960}, settings}, Screen{"ServerSelectLayer", {640, 960}, areaList},
-                      Screen{"Gui_loading", {640, 960}, loadingBar}),
+                      Screen{"Gui_loading", {640, 960}, loadingBar}, Screen{"Guide_bubble", {640, 960}, guideBubble},
+                      Screen{"Guide_hole", {640, 960}, guideHole}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
