@@ -243,15 +243,15 @@ bool runTap(app::App& app, host::Vec2 design)
 {
     (void)design;
     auto& g = guider(app);
+    if (g.curGuideName == kSelfChoiceGuide) {
+        selfChoiceTap(app);
+        return false;
+    }
     if (!g.curGuideName || !g.curStep) {
         return false;
     }
     const std::string guideName = *g.curGuideName;
     const std::string stepName = *g.curStep;
-    if (guideName == kSelfChoiceGuide) {
-        selfChoiceTap(app);
-        return false;
-    }
     const GuideStepSpec* step = g.catalogue.step(guideName, stepName);
     if (step == nullptr) {
         return false;

@@ -349,6 +349,29 @@ TEST_F(FreshGuiderTest, TheBubbleNamesItsSpeakerAndIdlesOutsideBattle)
     EXPECT_EQ(harness.director().scheduler().timeScale(), 1);
 }
 
+TEST_F(FreshGuiderTest, TheSelfChoiceBubblePausesTheSceneUntilItsFirstTap)
+{
+    int ticks = 0;
+    scene->schedule([&ticks](double) { ++ticks; }, 0);
+    show(std::nullopt, S("chooseSelf"));
+    harness.advance(0.5);
+    EXPECT_EQ(harness.director().scheduler().timeScale(), 0);
+    const int frozen = ticks;
+    harness.frames(3);
+    EXPECT_EQ(ticks, frozen);
+    tap({160, 240});
+    EXPECT_EQ(harness.director().scheduler().timeScale(), 1);
+    EXPECT_FALSE(guider().boxNode.lock() && guider().boxNode.lock()->getParent());
+    EXPECT_TRUE(guider().selfChoiceTapped);
+    harness.frames(3);
+    EXPECT_GT(ticks, frozen);
+    // The transparent mask stays and swallows.
+    ASSERT_EQ(maskCount(), 1);
+    auto below = touchesBelow();
+    tap({160, 240});
+    EXPECT_EQ(*below, 0);
+}
+
 TEST_F(FreshGuiderTest, ATapDuringTheEntranceRemovesTheBubbleBeforeAnyFreeze)
 {
     BattleLog log;
