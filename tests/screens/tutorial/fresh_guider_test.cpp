@@ -5,6 +5,7 @@
 
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
+#include "app/screen_registry.h"
 #include "app/scene_table.h"
 #include "app/session.h"
 #include "ui/guide_step.h"
@@ -346,6 +347,28 @@ TEST_F(FreshGuiderTest, TheBubbleNamesItsSpeakerAndIdlesOutsideBattle)
     auto anim = host::layoutAnimationManager(*guider().boxNode.lock());
     ASSERT_TRUE(anim);
     EXPECT_EQ(anim->runningSequenceName(), tutorial::kTalkIdle);
+    EXPECT_EQ(harness.director().scheduler().timeScale(), 1);
+}
+
+// The nickname screen's layout as a plain stand-in.
+class FirstBattleEndTest : public TutorialTest {
+protected:
+    FirstBattleEndTest() : TutorialTest({{"Login_07", apptest::plainLayout()}}) {}
+};
+
+TEST_F(FirstBattleEndTest, TheLastFirstBattleBubbleEndsTheBattleAndOpensTheNicknameScreen)
+{
+    BattleLog log;
+    lendBattle(guider(), log);
+    std::vector<std::string> inits;
+    app().state<app::ScreenRegistry>().setInit("nicknameScene",
+                                               [&inits](app::App&, host::Scene& s) { inits.push_back(s.getName()); });
+    show(S("9"), S("battle_fight"));
+    harness.advance(0.5);
+    tap({160, 240});
+    harness.advance(2.0);
+    EXPECT_EQ(log.moves, (std::vector<std::string>{"pause", "resume", "end"}));
+    EXPECT_EQ(inits, std::vector<std::string>{"nicknameScene"});
     EXPECT_EQ(harness.director().scheduler().timeScale(), 1);
 }
 
