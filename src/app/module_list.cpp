@@ -23,6 +23,8 @@
 #include "ui/player_info_popup.h"
 #include "ui/pop_award.h"
 #include "ui/utils_module.h"
+#include "screens/campaign/stage_map_tables.h"
+#include "screens/campaign/world_map.h"
 #include "screens/login/intro.h"
 #include "screens/login/login_screen.h"
 
@@ -64,6 +66,7 @@ constexpr Entry kModules[] = {
     {"equipment", nothingToRun}, // data/equipment_view.h, equipment_images.h
     {"filterWord", filterWordModule},
     {"global", globalModule},
+    {"gui03", gui03Module},
     // The settings screen: its init is its screen entry's (screen_list.cpp).
     {"gui35", nothingToRun},
     {"gui36", ui::gui36Module},
@@ -85,6 +88,7 @@ constexpr Entry kModules[] = {
     {"utils", ui::utilsModule},
     {"win01a", win01aModule}, // the old boot preloader: nothing runs it
     {"win01b", win01bModule},
+    {"win04b", win04bModule},
 };
 
 // Named by the start-up lists (startup.h), built by later work: data and texts (formatStr) and
@@ -114,7 +118,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "multiModelRoom",
     "netCbtProcedure",
     "win02a",
-    "win04b",
     "win08a",
 };
 // clang-format on
