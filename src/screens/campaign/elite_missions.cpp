@@ -441,6 +441,8 @@ void buildEliteLayer(App& app, int area)
             }
         }
     }
+    // The icons stand in design units over the area layer, which is drawn at its own scale.
+    layer->setScale(1 / areaLayer->getScaleX(), 1 / areaLayer->getScaleY());
     areaLayer->addChild(layer, kEliteLayerZ);
     table.eliteLayer = layer;
     const auto& data = app.state<Gui03Data>();

@@ -542,6 +542,7 @@ void gui03_init(App& app, host::Scene& scene)
 
 void openWorldMap(App& app, std::optional<long long> missID, bool isJumpToJY)
 {
+    app.modules().exec("gui03"); // before the layout is built, so that its buttons bind
     app.state<ui::LinkState>().pending = ui::LinkArguments{.key = "mapScene", .missionCode = missID, .elite = isJumpToJY};
     switchScene(app, "mapScene");
 }
