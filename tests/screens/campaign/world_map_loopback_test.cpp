@@ -14,6 +14,9 @@
 #include "host/backend/headless/test_driver.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
+#include "devserver/envelope.h"
+#include "host/engine/layer.h"
+#include "screens/campaign/chapter_lists.h"
 #include "screens/campaign/fight_reward_tally.h"
 #include "screens/campaign/stage_map_tables.h"
 #include "screens/campaign/world_map.h"
@@ -74,6 +77,14 @@ protected:
             }
         }
         return false;
+    }
+    // Opens the map as the home screen does and waits until its chapters are drawn.
+    void openMap(std::optional<long long> missID = std::nullopt, bool elite = false)
+    {
+        app::openWorldMap(*app, missID, elite);
+        ASSERT_TRUE(waitFor([this] { return area() != nullptr && !app->state<app::CampaignLists>().gkListProp.empty(); }))
+            << dump();
+        backend->advance(1); // the switch's touch lock
     }
     host::NodePtr area() { return app::singleMapNode(app->state<app::Win04bTable>()); }
     std::string labelOf(const host::Node& root, const std::string& member)
@@ -176,6 +187,103 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     EXPECT_EQ(tally.fighterExp, 60);
     EXPECT_EQ(tally.missionFightKey, "devfight-300101");
     EXPECT_EQ(app->state<app::Win01bData>().missionFriendCardInfo.size(), 1U);
+}
+
+TEST_F(WorldMapLoopback, AFailedClaimLeavesTheRewardUnclaimedAndClaimableAgain)
+{
+    server.onGame("Mission", "starBonus", [](const devserver::GameRequest&, devserver::ServerContext&) {
+        return devserver::errorEnvelope(3102, "busy");
+    });
+    openMap();
+    host::TestDriver driver(*backend);
+    ASSERT_TRUE(driver.tapNode(*itemWithTag("TTmenuSelector03_StarReward", 101)));
+    ASSERT_TRUE(waitFor([this] { return app->state<app::Gui03Table>().starPopup.lock() != nullptr; })) << dump();
+    auto* claim2 = itemWithTag("TTmenuhomepageSelector03StarBonus", 2);
+    ASSERT_TRUE(claim2 && claim2->isEnabled());
+    ASSERT_TRUE(driver.tapNode(*claim2));
+    EXPECT_FALSE(claim2->isEnabled()); // waits for the answer
+    ASSERT_TRUE(waitFor([this] { return logged("c=Mission&m=starBonus&params={configId:2}&k=***"); })) << bodies();
+    ASSERT_TRUE(waitFor([claim2] { return claim2->isEnabled(); })) << dump();
+    auto& root = *app->state<app::Gui03Table>().starPopup.lock()->getChildren().front();
+    EXPECT_FALSE(root.getMember("claimedMark2")->isVisible());
+    EXPECT_TRUE(root.getMember("unclaimedMark2")->isVisible());
+    EXPECT_EQ(app->state<app::Win01bData>().missionStarBonusInfo.size(), 1U);
+}
+
+TEST_F(WorldMapLoopback, AFailedChapterRequestGivesTheMapItsDragBack)
+{
+    server.onGame("Mission", "getInfoByGc", [](const devserver::GameRequest&, devserver::ServerContext&) {
+        return devserver::errorEnvelope(1001, "no such chapter");
+    });
+    openMap();
+    auto layer = std::dynamic_pointer_cast<host::Layer>(app::runningMapLayer(*app));
+    ASSERT_TRUE(layer);
+    host::TestDriver driver(*backend);
+    ASSERT_TRUE(driver.tapNode(*itemWithTag("TTmenuSelector03_StarReward", 101)));
+    EXPECT_FALSE(layer->isTouchEnabled()); // no drag while the pop-up is asked for
+    ASSERT_TRUE(waitFor([this] { return logged("c=Mission&m=getInfoByGc&params={groupCode:2001}&k=***"); }))
+        << bodies();
+    ASSERT_TRUE(waitFor([&layer] { return layer->isTouchEnabled(); })) << dump();
+    EXPECT_FALSE(app->state<app::Gui03Table>().starPopup.lock());
+}
+
+TEST_F(WorldMapLoopback, ADragFlagLeftFromAnEarlierVisitDoesNotBlockTheJumpToAChapter)
+{
+    app->modules().exec("gui03");
+    app->state<app::Gui03Table>().isMoved = true; // the last touch of an earlier visit dragged the map
+    openMap(200201);
+    ASSERT_TRUE(waitFor([this] { return traced("gui03: stageScene (gui04) is not built yet"); })) << dump();
+    EXPECT_EQ(app->state<app::CampaignLists>().curGkIndex, 2);
+}
+
+TEST_F(WorldMapLoopback, TheDragMovesTheMapAndATapInTheSameTouchIsIgnored)
+{
+    openMap();
+    backend->advance(1); // the first scroll to the newest chapter has ended
+    auto map = area();
+    const double before = map->getPosition().y;
+    host::TestDriver driver(*backend);
+    driver.drag({160, 200}, {160, 260}, 5);
+    EXPECT_TRUE(app->state<app::Gui03Table>().isMoved);
+    EXPECT_NE(map->getPosition().y, before);
+    EXPECT_LE(map->getPosition().y, 0);
+    EXPECT_EQ(app->state<app::Gui03Data>().finalMapY, map->getPosition().y);
+    // A chapter tap after the drag does nothing; the next touch clears the flag.
+    lines.clear();
+    itemWithTag("TTmenuhomepageSelector03_001", 1)->activate();
+    EXPECT_FALSE(traced("stageScene"));
+    driver.tapAt({300, 20});
+    EXPECT_FALSE(app->state<app::Gui03Table>().isMoved);
+}
+
+TEST_F(WorldMapLoopback, TheElitePurchaseSpendsGoldAndRaisesTheCount)
+{
+    openMap();
+    host::TestDriver driver(*backend);
+    ASSERT_TRUE(driver.tapHandler("TTmenuSelectorSwitchMissionType"));
+    ASSERT_TRUE(waitFor([this] { return app->state<app::Gui03Table>().pageIndex == 2; })) << dump();
+    auto layer = app::runningMapLayer(*app);
+    EXPECT_TRUE(layer->getMember("eliteCountBox")->isVisible());
+    EXPECT_EQ(labelOf(*layer, "eliteCountLabel"), "3");
+    backend->advance(0.3);
+    ASSERT_TRUE(driver.tapHandler("buyMissionEssenceChallengeNum"));
+    backend->frames(1);
+    ASSERT_TRUE(driver.showsText("是否花费20钻石购买一次精英挑战次数？"));
+    auto ok = driver.findAll([](const host::Node& n) {
+        const auto* menu = dynamic_cast<const host::Menu*>(n.getParent());
+        return dynamic_cast<const host::MenuItem*>(&n) != nullptr && n.getTag() != 1 && menu != nullptr &&
+               menu->touchPriority() == -132; // the purchase pop-up's confirm
+    });
+    ASSERT_EQ(ok.size(), 1U);
+    ASSERT_TRUE(driver.tapNode(*ok.front()));
+    ASSERT_TRUE(waitFor([this] { return logged("c=Mission&m=buyChapNum&params={type:2}&k=***"); })) << bodies();
+    ASSERT_TRUE(waitFor([this, layer] { return labelOf(*layer, "eliteCountLabel") == "4"; })) << dump();
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 360);
+    // Back to the normal page: the box goes, the chapters come back.
+    ASSERT_TRUE(driver.tapHandler("TTmenuSelectorSwitchMissionType"));
+    EXPECT_EQ(app->state<app::Gui03Table>().pageIndex, 1);
+    EXPECT_FALSE(layer->getMember("eliteCountBox")->isVisible());
+    EXPECT_TRUE(area()->getMember("chapterButton1")->isVisible());
 }
 
 } // namespace
