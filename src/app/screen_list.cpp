@@ -158,6 +158,7 @@ constexpr LayoutMembers kOtherLayouts[] = {
     {"Gui03.1", kEliteCardMembers},
     {"Gui04.1", kDropCellMembers},
     {"popSweepCost", kPurchaseMembers},
+    {"Gui04.3", kSweepPanelMembers},
 };
 
 } // namespace

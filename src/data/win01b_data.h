@@ -131,6 +131,9 @@ struct Win01bData {
     long long NowExp = 0;
     long long NowLevel = 0;
     long long NowPower = 0;
+    // The last sweep's reward lists (per wave, then flat), as the reply sent them.
+    nlohmann::json missionBonusInfo = nlohmann::json::object();
+    nlohmann::json missionEndBonusInfo = nlohmann::json::array();
 
     // The tutorial step reached, or nothing before the first player record.
     std::optional<long long> guideStep() const

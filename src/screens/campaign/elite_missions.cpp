@@ -4,7 +4,10 @@
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
+#include "app/error_hook.h"
 #include "app/layout_binding.h"
+#include "app/node_utils.h"
+#include "app/player_store_app.h"
 #include "app/scene_fuc.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
@@ -26,6 +29,7 @@
 #include "screens/campaign/chapter_lists.h"
 #include "screens/campaign/elite_purchase.h"
 #include "screens/campaign/world_map.h"
+#include "ui/shared_bars.h"
 #include "ui/ui_services.h"
 #include "ui/unlock_module.h"
 
@@ -35,6 +39,7 @@ namespace {
 
 constexpr double kIconGuardSeconds = 1;
 constexpr double kEnterDelay = 0.2;
+constexpr double kSweepGuardSeconds = 0.5;
 constexpr host::Vec2 kCardPosition{160, 44};
 constexpr int kEliteLayerZ = 30;
 constexpr int kCardZ = 40;
@@ -361,6 +366,10 @@ void createEliteDetailCard(App& app, int index)
         app.state<Gui03Data>().btnposx = fight->getPosition().x;
         app.state<Gui03Data>().btnposy = fight->getPosition().y;
     }
+    if (auto sweep = std::dynamic_pointer_cast<host::MenuItem>(built->root->getMember("sweepButton"))) {
+        sweep->setTag(static_cast<int>(code));
+        sweep->setCallback([a, code](host::MenuItem& item) { toggleEliteSweepPanel(*a, code, &item); });
+    }
     const auto& data = app.state<Gui03Data>();
     if (data.missID && *data.missID == code) {
         app.state<CampaignGlobals>().indexInTop = index - 1;
@@ -497,6 +506,73 @@ void onEssenceInfo(App& app, const EssenceInfo& reply)
     openElitePage(app);
 }
 
+void onSweepReply(App& app, const EssenceSweep& reply)
+{
+    auto& store = app.state<Win01bData>();
+    if (store.playerInfo) {
+        store.NowExp = store.playerInfo->exp;
+        store.NowLevel = store.playerInfo->level;
+        store.NowPower = store.playerInfo->power;
+    }
+    const bool elite = app.state<CampaignGlobals>().activityAble == static_cast<int>(MissionFamily::Elite);
+    if (elite && reply.missionEssenceInfo) {
+        store.missionEssenceInfo.clear();
+        for (const auto& e : *reply.missionEssenceInfo) {
+            store.missionEssenceInfo[e.code] = e;
+        }
+    }
+    const auto& waves = elite ? reply.missionEssenceBonusInfo : reply.missionBonusInfo;
+    const auto& end = elite ? reply.missionEssenceEndBonusInfo : reply.missionEndBonusInfo;
+    store.missionBonusInfo = nlohmann::json::object();
+    store.missionEndBonusInfo = nlohmann::json::array();
+    for (const auto& [wave, list] : waves) {
+        nlohmann::json entries = nlohmann::json::array();
+        for (const auto& r : list) {
+            entries.push_back(r ? data::toJson(*r) : nlohmann::json());
+        }
+        store.missionBonusInfo[wave] = entries;
+    }
+    for (const auto& r : end) {
+        store.missionEndBonusInfo.push_back(r ? data::toJson(*r) : nlohmann::json());
+    }
+    auto& tally = app.state<Gui06Table>();
+    getMissionBonusInfo(tally, waves);
+    getMissionBonusInfo(tally, end);
+    if (auto failed = updateDataCache(app, reply.extra)) {
+        warning(app, "reply 31009: " + *failed);
+    }
+    app.state<AnalyticsTracker>().onPlayerInfo(app);
+    if (reply.missionSweepNum) {
+        store.missionSweepNum = *reply.missionSweepNum;
+    }
+    app.state<Gui03Table>().isSweepFinishToBack = true;
+    if (!app.state<ScreenRegistry>().initOf("overScene")) {
+        app.debug().echo("gui03: the result screen (overScene, gui07_init) is not built yet");
+    } else {
+        app.modules().exec("gui07");
+        switchScene(app, "overScene");
+    }
+    auto& bars = app.state<ui::SharedBarsState>();
+    if (bars.TopTipsCCB && bars.DownMenuCCB) {
+        removeTopDown(app, bars.DownMenuCCB, bars.TopTipsCCB);
+        bars.TopTipsCCB.reset();
+        bars.DownMenuCCB.reset();
+    }
+    app.state<AnalyticsTracker>().MissionCompleted(app);
+}
+
+// The checks the fight and the sweep share after the pool: level, item bag, card bag.
+bool levelOrBagsRefuse(App& app, const data::Record& row)
+{
+    const auto& p = *app.state<Win01bData>().playerInfo;
+    if (p.level < whole(row, "lvlLimit")) {
+        showTips(app, nullptr,
+                 app.state<data::TranslateTable>().compose("gui04", 19, {std::to_string(whole(row, "lvlLimit"))}).value_or(""));
+        return true;
+    }
+    return bagsFull(app);
+}
+
 } // namespace
 
 std::optional<std::string> eliteLockText(App& app, const data::Record& row)
@@ -619,10 +695,114 @@ void enterEliteMission(App& app, long long code, host::MenuItem* item)
     app.director().scheduler().scheduleOnce([a, code](double) { enterChecked(*a, code); }, kEnterDelay);
 }
 
+void toggleEliteSweepPanel(App& app, long long code, host::MenuItem* item)
+{
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+    if (item != nullptr) {
+        if (auto* menu = dynamic_cast<host::Menu*>(item->getParent())) {
+            ui::disableMenuFor(*menu, kSweepGuardSeconds);
+        }
+    }
+    app.state<CampaignGlobals>().curGkID = code;
+    if (!data::firstOpenSweepOnce(ui::gates(app))) {
+        return;
+    }
+    const auto* row = essenceRow(app, code);
+    if (row == nullptr || !app.state<Win01bData>().playerInfo) {
+        return;
+    }
+    if (elitePool(app).available() <= 0) {
+        offerPurchase(app, static_cast<int>(code));
+        return;
+    }
+    if (levelOrBagsRefuse(app, *row)) {
+        return;
+    }
+    auto& table = app.state<Gui03Table>();
+    if (auto open = table.buttonccb.lock()) {
+        open->removeFromParent();
+        table.buttonccb.reset();
+        return;
+    }
+    auto card = table.eliteCard.lock();
+    auto built = buildLayout(app, kSweepPanelLayout);
+    if (!card || !built) {
+        return;
+    }
+    const host::Vec2 at = item != nullptr && item->getParent() != nullptr ? item->getParent()->getPosition() : host::Vec2{};
+    built->root->setPosition(at + host::Vec2{40, 65});
+    if (auto caption = std::dynamic_pointer_cast<host::LabelTTF>(built->root->getMember("caption"))) {
+        caption->setString(textOf(app, "gui04", 14));
+    }
+    if (auto count = std::dynamic_pointer_cast<host::LabelTTF>(built->root->getMember("countLabel"))) {
+        count->setString(std::to_string(std::max<long long>(app.state<Win01bData>().missionSweepNum, 0)));
+    }
+    App* a = &app;
+    if (auto once = std::dynamic_pointer_cast<host::MenuItem>(built->root->getMember("sweepOnce"))) {
+        once->setTag(static_cast<int>(code));
+        once->setCallback([a, code](host::MenuItem& i) { missionEssenceSweepOnce(*a, code, &i); });
+    }
+    if (auto ten = std::dynamic_pointer_cast<host::MenuItem>(built->root->getMember("sweepTen"))) {
+        ten->setEnabled(false);
+    }
+    card->addChild(built->root, 5);
+    table.buttonccb = built->root;
+}
+
+void missionEssenceSweepOnce(App& app, long long code, host::MenuItem* item)
+{
+    if (item != nullptr) {
+        if (auto* menu = dynamic_cast<host::Menu*>(item->getParent())) {
+            ui::disableMenuFor(*menu, kSweepGuardSeconds);
+        }
+    }
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+    if (!data::firstOpenSweepOnce(ui::gates(app))) {
+        return;
+    }
+    const long long stars = app.state<Gui06Table>().combatStar;
+    if (stars <= 0) {
+        showTips(app, nullptr, textOf(app, "gui04", 11));
+        return;
+    }
+    if (stars < 3) {
+        showTips(app, nullptr, textOf(app, "gui04", 21));
+        return;
+    }
+    const auto* row = essenceRow(app, code);
+    const auto& store = app.state<Win01bData>();
+    if (row == nullptr || !store.playerInfo) {
+        return;
+    }
+    const auto& p = *store.playerInfo;
+    if (store.itemsize >= p.bagsLimit + p.bagsBuyLimit) {
+        showTips(app, nullptr, app.state<data::TranslateTable>().part("gui04", 20, 1).value_or(""), kTipSeconds,
+                 host::Vec2{160, 320});
+        return;
+    }
+    if (store.cardsize >= p.cardsLimit + p.cardsBuyLimit) {
+        app.modules().exec("popLimitPacketDiamond");
+        callWhenBuilt<PopLimitPacketDiamond>(app);
+        return;
+    }
+    if (p.power < whole(*row, "powerCost")) {
+        offerStamina(app);
+        return;
+    }
+    if (store.missionSweepNum < 1) {
+        app.modules().exec("gui0401");
+        callWhenBuilt<PopSweepCostDiamond>(app, 2, 1, code);
+        return;
+    }
+    send(app, SweepEssence{code});
+    app.state<AnalyticsTracker>().MissionBegin(app, textOf(app, "gui04", 8) + std::to_string(code));
+}
+
 void eliteMissionsModule(App& app)
 {
     App* a = &app;
     auto& fuc = app.state<SceneFuc>();
+    fuc.on<SweepEssence>([a](const EssenceSweep& r) { onSweepReply(*a, r); });
     fuc.on<GetEssenceInfo>([a](const EssenceInfo& r) { onEssenceInfo(*a, r); });
     fuc.on<EnterEssence>([a](const EssenceEntry& r) { onEnterReply(*a, r); });
 }

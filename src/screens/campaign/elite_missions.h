@@ -67,6 +67,39 @@ struct EnterEssence {
     GameCall call() const { return GameCall::of("Mission", "enterEssence", Params().number("missionCode", missionCode)); }
 };
 
+struct EssenceSweep {
+    static constexpr std::string_view kJsonName = "sweepEssence";
+    std::optional<long long> missionSweepNum;
+    std::optional<std::vector<data::EssenceRecord>> missionEssenceInfo;
+    WaveRewards missionBonusInfo;
+    FlatRewards missionEndBonusInfo;
+    WaveRewards missionEssenceBonusInfo;
+    FlatRewards missionEssenceEndBonusInfo;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("missionSweepNum", s.missionSweepNum);
+        v("missionEssenceInfo", s.missionEssenceInfo);
+        v("missionBonusInfo", s.missionBonusInfo);
+        v("missionEndBonusInfo", s.missionEndBonusInfo);
+        v("missionEssenceBonusInfo", s.missionEssenceBonusInfo);
+        v("missionEssenceEndBonusInfo", s.missionEssenceEndBonusInfo);
+    }
+};
+struct SweepEssence {
+    static constexpr RequestCode code{31, 9};
+    using Reply = EssenceSweep;
+    long long missionCode = 0;
+    GameCall call() const
+    {
+        return GameCall::of("Mission", "sweepEssence",
+                            Params().number("missionCode", missionCode).number("friendId", 0LL).number("tenFlag", 0LL));
+    }
+};
+
+inline constexpr const char* kSweepPanelLayout = "Gui04.3";
+
 // Why an elite icon is locked, as its lock text; nothing when it is open.
 std::optional<std::string> eliteLockText(App& app, const data::Record& row);
 // The drops of the detail card: {code, type, first-clear}, the first-clear ones first while
@@ -89,6 +122,10 @@ void switchMissionType(App& app, host::Node* item);
 void openEliteArea(App& app, int k);
 // `enterEliteMission` of a mission code.
 void enterEliteMission(App& app, long long code, host::MenuItem* item);
+
+// `toggleEliteSweepPanel` and `missionEssenceSweepOnce` of a mission code.
+void toggleEliteSweepPanel(App& app, long long code, host::MenuItem* item);
+void missionEssenceSweepOnce(App& app, long long code, host::MenuItem* item);
 
 void eliteMissionsModule(App& app);
 

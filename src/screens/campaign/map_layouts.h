@@ -290,6 +290,12 @@ inline constexpr std::string_view kDropCellMembers[] = {
     "dropIcon",
     "dropName",
 };
+inline constexpr std::string_view kSweepPanelMembers[] = {
+    "caption",
+    "countLabel",
+    "sweepOnce",
+    "sweepTen",
+};
 inline constexpr std::string_view kPurchaseMembers[] = {
     "message",
     "menu",

@@ -286,4 +286,52 @@ TEST_F(WorldMapLoopback, TheElitePurchaseSpendsGoldAndRaisesTheCount)
     EXPECT_TRUE(area()->getMember("chapterButton1")->isVisible());
 }
 
+TEST_F(WorldMapLoopback, ACardOfAThreeStarMissionSweepsItOnceAndOnlyThree)
+{
+    openMap();
+    host::TestDriver driver(*backend);
+    ASSERT_TRUE(driver.tapHandler("TTmenuSelectorSwitchMissionType"));
+    ASSERT_TRUE(waitFor([this] { return app->state<app::Gui03Table>().pageIndex == 2; })) << dump();
+    auto elite = app->state<app::Gui03Table>().eliteLayer.lock();
+    ASSERT_TRUE(elite);
+    auto iconButton = [&elite](int place) {
+        for (const auto& icon : elite->getChildren()) {
+            if (icon->getName() == "eliteIcon" + std::to_string(place)) {
+                return std::dynamic_pointer_cast<host::MenuItem>(icon->getMember("iconButton"));
+            }
+        }
+        return std::shared_ptr<host::MenuItem>();
+    };
+    auto sweepOf = [this] {
+        auto card = app->state<app::Gui03Table>().eliteCard.lock();
+        return card ? std::dynamic_pointer_cast<host::MenuItem>(card->getMember("sweepButton")) : nullptr;
+    };
+    // Mission 2 has no stars yet: its panel opens and its sweep refuses.
+    ASSERT_TRUE(driver.tapNode(*iconButton(2)));
+    backend->advance(0.6);
+    ASSERT_TRUE(driver.tapNode(*sweepOf()));
+    auto panel = app->state<app::Gui03Table>().buttonccb.lock();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(labelOf(*panel, "countLabel"), "5");
+    backend->advance(0.6);
+    ASSERT_TRUE(driver.tapNode(*panel->getMember("sweepOnce")));
+    EXPECT_TRUE(driver.showsText("未通关，无法扫荡"));
+    // Mission 1 has three: the sweep goes out and its reply leads towards the result screen.
+    backend->advance(1.2);
+    ASSERT_TRUE(driver.tapNode(*iconButton(1)));
+    backend->advance(0.6);
+    ASSERT_TRUE(driver.tapNode(*sweepOf()));
+    panel = app->state<app::Gui03Table>().buttonccb.lock();
+    ASSERT_TRUE(panel);
+    backend->advance(0.6);
+    ASSERT_TRUE(driver.tapNode(*panel->getMember("sweepOnce")));
+    ASSERT_TRUE(waitFor([this] { return traced("result screen (overScene, gui07_init) is not built yet"); })) << dump();
+    EXPECT_TRUE(logged("c=Mission&m=sweepEssence&params={missionCode:300101,friendId:0,tenFlag:0}&k=***")) << bodies();
+    EXPECT_EQ(app->state<app::Win01bData>().missionSweepNum, 4);
+    EXPECT_TRUE(app->state<app::Gui03Table>().isSweepFinishToBack);
+    const auto& tally = app->state<app::Gui06Table>();
+    EXPECT_EQ(tally.fighterMoney, 320); // the waves' 120 and the end bonus's 200
+    EXPECT_EQ(tally.fighterItem, std::vector<long long>{2});
+}
+
 } // namespace
