@@ -79,7 +79,8 @@ void addPathAndTitle(App& app, host::Node& areaLayer, int area)
         }
         runTimeline(*title->root, std::to_string(area));
     }
-    auto line = buildLayout(app, "map3" + std::string(1, static_cast<char>('a' + std::min(area, kAreaCount) - 1)) + "_line");
+    auto line =
+        buildLayout(app, "map3" + std::string(1, static_cast<char>('a' + std::min(area, kAreaCount) - 1)) + "_line");
     if (!line) {
         return;
     }
@@ -122,14 +123,38 @@ std::string areaLayoutName(int area)
     return "Map3" + std::string(1, static_cast<char>('a' + letter - 1));
 }
 
-std::string chapterNameMember(int place) { return numbered("chapterName", place); }
-std::string chapterProgressMember(int place) { return numbered("chapterProgress", place); }
-std::string chapterButtonMember(int place) { return numbered("chapterButton", place); }
-std::string landmarkMember(int place) { return numbered("landmark", place); }
-std::string chestGroupMember(int place) { return numbered("chestGroup", place); }
-std::string chestMember(int place) { return numbered("chest", place); }
-std::string chestGlowMember(int place) { return numbered("chestGlow", place); }
-std::string backgroundMember(int piece) { return numbered("background", piece); }
+std::string chapterNameMember(int place)
+{
+    return numbered("chapterName", place);
+}
+std::string chapterProgressMember(int place)
+{
+    return numbered("chapterProgress", place);
+}
+std::string chapterButtonMember(int place)
+{
+    return numbered("chapterButton", place);
+}
+std::string landmarkMember(int place)
+{
+    return numbered("landmark", place);
+}
+std::string chestGroupMember(int place)
+{
+    return numbered("chestGroup", place);
+}
+std::string chestMember(int place)
+{
+    return numbered("chest", place);
+}
+std::string chestGlowMember(int place)
+{
+    return numbered("chestGlow", place);
+}
+std::string backgroundMember(int piece)
+{
+    return numbered("background", piece);
+}
 
 host::NodePtr AddMapToScene(App& app, int area, host::Node* layer)
 {

@@ -18,7 +18,7 @@ enum class MissionFamily { Campaign = 0, Activity = 1, Elite = 2, Team = 3 };
 struct CampaignGlobals {
     int activityAble = 0; // MissionFamily
     long long curGkID = 0;
-    bool needCon = true;   // true: the next enter event rebuilds the screen, the next exit releases it
+    bool needCon = true; // true: the next enter event rebuilds the screen, the next exit releases it
     long long indexInTop = 0;
     double scrollTime = 0; // the millisecond clock at the last scroll of a drop strip
 };

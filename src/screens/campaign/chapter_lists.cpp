@@ -89,14 +89,16 @@ std::vector<ActivityEntry> parseActivityList(const data::Repository& repo, const
 std::vector<ActivityEntry> filtrateActivityData(const std::vector<ActivityEntry>& rows)
 {
     std::vector<ActivityEntry> out;
-    std::copy_if(rows.begin(), rows.end(), std::back_inserter(out), [](const ActivityEntry& e) { return e.id % 10 == 1; });
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(out),
+                 [](const ActivityEntry& e) { return e.id % 10 == 1; });
     return out;
 }
 
 void sortActivityRows(std::vector<ActivityRow>& rows, long long sortCdt)
 {
     if (sortCdt == 1) {
-        std::stable_sort(rows.begin(), rows.end(), [](const ActivityRow& a, const ActivityRow& b) { return a.code > b.code; });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const ActivityRow& a, const ActivityRow& b) { return a.code > b.code; });
     }
 }
 

@@ -252,7 +252,10 @@ void fillEliteDetail(App& app, host::Node& card, const data::Record& row)
     const bool firstFlag = it != store.missionEssenceInfo.end() && it->second.firstFlag;
     int i = 0;
     for (const auto& drop : eliteDrops(row, firstFlag)) {
-        const char* table = drop.type == 6 ? "Card" : drop.type == 7 ? "Equipment" : drop.type == 10 ? "CardPiece" : "Item";
+        const char* table = drop.type == 6    ? "Card"
+                            : drop.type == 7  ? "Equipment"
+                            : drop.type == 10 ? "CardPiece"
+                                              : "Item";
         if (ui::repository(app).find(table, static_cast<double>(drop.code)) == nullptr) {
             continue; // a drop without a row gets no cell
         }
@@ -567,7 +570,9 @@ bool levelOrBagsRefuse(App& app, const data::Record& row)
     const auto& p = *app.state<Win01bData>().playerInfo;
     if (p.level < whole(row, "lvlLimit")) {
         showTips(app, nullptr,
-                 app.state<data::TranslateTable>().compose("gui04", 19, {std::to_string(whole(row, "lvlLimit"))}).value_or(""));
+                 app.state<data::TranslateTable>()
+                     .compose("gui04", 19, {std::to_string(whole(row, "lvlLimit"))})
+                     .value_or(""));
         return true;
     }
     return bagsFull(app);
@@ -685,7 +690,9 @@ void enterEliteMission(App& app, long long code, host::MenuItem* item)
     }
     if (p.level < whole(*row, "lvlLimit")) {
         showTips(app, nullptr,
-                 app.state<data::TranslateTable>().compose("gui04", 19, {std::to_string(whole(*row, "lvlLimit"))}).value_or(""));
+                 app.state<data::TranslateTable>()
+                     .compose("gui04", 19, {std::to_string(whole(*row, "lvlLimit"))})
+                     .value_or(""));
         return;
     }
     if (bagsFull(app)) {
@@ -729,7 +736,8 @@ void toggleEliteSweepPanel(App& app, long long code, host::MenuItem* item)
     if (!card || !built) {
         return;
     }
-    const host::Vec2 at = item != nullptr && item->getParent() != nullptr ? item->getParent()->getPosition() : host::Vec2{};
+    const host::Vec2 at =
+        item != nullptr && item->getParent() != nullptr ? item->getParent()->getPosition() : host::Vec2{};
     built->root->setPosition(at + host::Vec2{40, 65});
     if (auto caption = std::dynamic_pointer_cast<host::LabelTTF>(built->root->getMember("caption"))) {
         caption->setString(textOf(app, "gui04", 14));

@@ -64,7 +64,10 @@ struct EnterEssence {
     static constexpr RequestCode code{31, 8};
     using Reply = EssenceEntry;
     long long missionCode = 0;
-    GameCall call() const { return GameCall::of("Mission", "enterEssence", Params().number("missionCode", missionCode)); }
+    GameCall call() const
+    {
+        return GameCall::of("Mission", "enterEssence", Params().number("missionCode", missionCode));
+    }
 };
 
 struct EssenceSweep {

@@ -37,10 +37,22 @@ constexpr const char* kStarShortTip = "当前章节关卡的星星数不足";
 constexpr const char* kStarShortTail = "个！";
 constexpr const char* kStarDigits = "number/font_1383.png";
 
-std::string claimMember(int k) { return "claim" + std::to_string(k); }
-std::string claimedMarkMember(int k) { return "claimedMark" + std::to_string(k); }
-std::string unclaimedMarkMember(int k) { return "unclaimedMark" + std::to_string(k); }
-std::string slotMember(int k, int j) { return "slot" + std::to_string(k) + "_" + std::to_string(j); }
+std::string claimMember(int k)
+{
+    return "claim" + std::to_string(k);
+}
+std::string claimedMarkMember(int k)
+{
+    return "claimedMark" + std::to_string(k);
+}
+std::string unclaimedMarkMember(int k)
+{
+    return "unclaimedMark" + std::to_string(k);
+}
+std::string slotMember(int k, int j)
+{
+    return "slot" + std::to_string(k) + "_" + std::to_string(j);
+}
 
 long long groupNumber(const std::string& text)
 {
@@ -157,11 +169,12 @@ void fillSlot(App& app, host::Node& slot, const PackEntry& entry)
             return;
         }
         name = row->textOr("name", "");
-        const auto quality = static_cast<int>(row->numberOr(entry.itemType == 7 ? "tone" : "quality",
-                                                            row->numberOr("star", 1)));
+        const auto quality =
+            static_cast<int>(row->numberOr(entry.itemType == 7 ? "tone" : "quality", row->numberOr("star", 1)));
         frame = "ccb/ccbResources/common_notplist/bg_0" + std::to_string(std::clamp(quality, 1, 6)) + ".png";
-        const std::string folder = entry.itemType == 6 || entry.itemType == 10 ? std::string(data::ICON_SOURCE_PATH)
-                                                                               : std::string(data::ITEMICON_SOURCE_PATH);
+        const std::string folder = entry.itemType == 6 || entry.itemType == 10
+                                       ? std::string(data::ICON_SOURCE_PATH)
+                                       : std::string(data::ITEMICON_SOURCE_PATH);
         icon = folder + row->textOr("icon", "") + ".png";
     }
     auto& textures = ui::engine(app).textures;
@@ -213,7 +226,8 @@ void onStarBonusInfo(App& app, const ReplyOf<GetStarBonusInfo>& reply)
     auto& data = app.state<Gui03Data>();
     auto& store = app.state<Win01bData>();
     auto it = overview.missionStarBonusInfo.find(table.groupcode);
-    store.missionStarBonusInfo = it != overview.missionStarBonusInfo.end() ? it->second : std::vector<data::StarBonusRecord>{};
+    store.missionStarBonusInfo =
+        it != overview.missionStarBonusInfo.end() ? it->second : std::vector<data::StarBonusRecord>{};
     auto built = buildLayout(app, kStarPopupLayout);
     if (!built) {
         setMapTouches(app, true);
@@ -313,20 +327,24 @@ void onClaim(App& app, const ReplyOf<ClaimStarBonus>& reply)
         if (popup) {
             // The claim did not go through: the buttons show the last state the server gave.
             const auto rows = chapterStarRows(ui::repository(app), groupNumber(table.groupcode));
-            showClaimButtons(*popup->getChildren().front(), starChestState(rows, data.TotalStar, store.missionStarBonusInfo));
+            showClaimButtons(*popup->getChildren().front(),
+                             starChestState(rows, data.TotalStar, store.missionStarBonusInfo));
         }
         return;
     }
     const auto& claim = std::get<StarBonusClaim>(reply);
     auto it = claim.missionStarBonusInfo.find(table.groupcode);
-    store.missionStarBonusInfo = it != claim.missionStarBonusInfo.end() ? it->second : std::vector<data::StarBonusRecord>{};
-    store.playerPackBonusInfo = claim.playerPackBonusInfo.is_null() ? nlohmann::json::array() : claim.playerPackBonusInfo;
+    store.missionStarBonusInfo =
+        it != claim.missionStarBonusInfo.end() ? it->second : std::vector<data::StarBonusRecord>{};
+    store.playerPackBonusInfo =
+        claim.playerPackBonusInfo.is_null() ? nlohmann::json::array() : claim.playerPackBonusInfo;
     if (auto failed = updateDataCache(app, claim.extra)) {
         warning(app, "reply 31006: " + *failed);
     }
     if (popup) {
         const auto rows = chapterStarRows(ui::repository(app), groupNumber(table.groupcode));
-        showClaimButtons(*popup->getChildren().front(), starChestState(rows, data.TotalStar, store.missionStarBonusInfo));
+        showClaimButtons(*popup->getChildren().front(),
+                         starChestState(rows, data.TotalStar, store.missionStarBonusInfo));
     }
     showChests(app, claim.missionStarBonusInfo);
     if (store.playerPackBonusInfo.is_array() && !store.playerPackBonusInfo.empty()) {
@@ -355,7 +373,8 @@ std::vector<StarRow> chapterStarRows(const data::Repository& repo, long long gro
     if (const auto* table = repo.table("Mission_starbonus")) {
         for (const auto& r : table->records()) {
             if (static_cast<long long>(r.numberOr("groupCode", -1)) == groupCode) {
-                out.push_back({static_cast<long long>(r.numberOr("ID", 0)), static_cast<long long>(r.numberOr("turns", 0)),
+                out.push_back({static_cast<long long>(r.numberOr("ID", 0)),
+                               static_cast<long long>(r.numberOr("turns", 0)),
                                static_cast<long long>(r.numberOr("packCode", 0)),
                                static_cast<long long>(r.numberOr("needStar", 0))});
             }

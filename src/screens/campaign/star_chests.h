@@ -111,7 +111,7 @@ bool chestShown(const ClaimedByGroup& claimed, long long groupCode);
 
 // What the pop-up shows of a chapter.
 struct StarChestState {
-    long long Starmenuinfo = 0;                 // positions the stars reach
+    long long Starmenuinfo = 0; // positions the stars reach
     std::array<long long, kStarPositions> needStar{};
     std::array<bool, kStarPositions> claimed{};
     std::array<bool, kStarPositions> enabled{}; // claim buttons

@@ -193,12 +193,13 @@ void goToArea(App& app, host::Node& sender, int k)
     }
     showAreaButtonsAndOverlay(app, *area);
     refreshChapterLabels(app);
-    const auto& globals = app.state<CampaignGlobals>();
-    if (globals.activityAble == static_cast<int>(MissionFamily::Elite)) {
+    // The elite layer follows the page shown, not a family left from an earlier elite visit.
+    if (app.state<Gui03Table>().pageIndex == 2) {
         openEliteArea(app, k);
     } else if (k == topArea(app)) {
-        area->runAction(host::Sequence::create(host::DelayTime::create(kScrollDelay),
-                                               host::MoveTo::create(kScrollSeconds, {0, app.state<Gui03Table>().mapposy})));
+        area->runAction(
+            host::Sequence::create(host::DelayTime::create(kScrollDelay),
+                                   host::MoveTo::create(kScrollSeconds, {0, app.state<Gui03Table>().mapposy})));
     }
 }
 
@@ -215,7 +216,7 @@ void goBackToArea(App& app, host::Node& sender, int k)
     if (!area) {
         return;
     }
-    if (app.state<CampaignGlobals>().activityAble == static_cast<int>(MissionFamily::Elite)) {
+    if (app.state<Gui03Table>().pageIndex == 2) {
         openEliteArea(app, k);
         for (auto member : {kNextArea, kPreviousArea}) {
             if (auto arrow = area->getMember(std::string(member))) {
@@ -493,8 +494,8 @@ void refreshChapterLabels(App& app)
         if (progress) {
             progress->setVisible(true);
             if (i < n) {
-                progress->setString("<" + std::to_string(chapter.xg.size()) + "/" + std::to_string(chapter.Subxg.size()) +
-                                    ">");
+                progress->setString("<" + std::to_string(chapter.xg.size()) + "/" +
+                                    std::to_string(chapter.Subxg.size()) + ">");
             } else {
                 // The newest stage of the last chapter is the uncleared top mission.
                 progress->setString(std::to_string(static_cast<long long>(chapter.xg.size()) - 1));
@@ -543,7 +544,8 @@ void gui03_init(App& app, host::Scene& scene)
 void openWorldMap(App& app, std::optional<long long> missID, bool isJumpToJY)
 {
     app.modules().exec("gui03"); // before the layout is built, so that its buttons bind
-    app.state<ui::LinkState>().pending = ui::LinkArguments{.key = "mapScene", .missionCode = missID, .elite = isJumpToJY};
+    app.state<ui::LinkState>().pending =
+        ui::LinkArguments{.key = "mapScene", .missionCode = missID, .elite = isJumpToJY};
     switchScene(app, "mapScene");
 }
 
@@ -574,9 +576,8 @@ void gui03Module(App& app)
     fuc.on<GetMapInfo>([a](const MapInfo& r) { onMapInfo(*a, r); });
     fuc.on<UnsentMapReply>([](const nlohmann::json&) {});
     ui::setHandler(app, kChapterButtonHandler, [a](host::Node& s) { openChapter(*a, s); });
-    const std::pair<const char*, int> forward[] = {{"TTmenuSelector03_GoTo2page", 2},
-                                                   {"TTmenuSelector03_GoTo3page", 3},
-                                                   {"TTmenuSelector03_GoTo4page", 4}};
+    const std::pair<const char*, int> forward[] = {
+        {"TTmenuSelector03_GoTo2page", 2}, {"TTmenuSelector03_GoTo3page", 3}, {"TTmenuSelector03_GoTo4page", 4}};
     for (const auto& [name, k] : forward) {
         ui::setHandler(app, name, [a, k = k](host::Node& s) { goToArea(*a, s, k); });
     }
@@ -587,9 +588,8 @@ void gui03Module(App& app)
         ui::playInterfaceSound(*a, ui::kConfirmSound);
         showTips(*a, nullptr, gui03Text(*a, 1));
     });
-    const std::pair<const char*, int> back[] = {{"TTmenuSelector03_GoBack1page", 1},
-                                                {"TTmenuSelector03_GoBack2page", 2},
-                                                {"TTmenuSelector03_GoBack3page", 3}};
+    const std::pair<const char*, int> back[] = {
+        {"TTmenuSelector03_GoBack1page", 1}, {"TTmenuSelector03_GoBack2page", 2}, {"TTmenuSelector03_GoBack3page", 3}};
     for (const auto& [name, k] : back) {
         ui::setHandler(app, name, [a, k = k](host::Node& s) { goBackToArea(*a, s, k); });
     }

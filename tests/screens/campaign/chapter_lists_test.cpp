@@ -48,7 +48,8 @@ TEST(ChapterLists, AGapEndsTheReachedStagesButNotTheChaptersStages)
 TEST(ChapterLists, AChapterWithoutAFirstStageIsLeftOutAndTheNextMovesUp)
 {
     data::Repository repo;
-    repo.insertRows("Mission", campaigntest::parsed(campaigntest::missionRows({{1, 3}, {2, 3}, {3, 3}}, missionCode(2, 1))));
+    repo.insertRows("Mission",
+                    campaigntest::parsed(campaigntest::missionRows({{1, 3}, {2, 3}, {3, 3}}, missionCode(2, 1))));
     const auto list = parseChapterList(repo, missionCode(3, 2));
     ASSERT_EQ(list.size(), 2U);
     EXPECT_EQ(list[0].dgId, 1);

@@ -56,11 +56,11 @@ TEST(ElitePurchase, TheBuyButtonRefusesByHeldCountDayAndVip)
         std::optional<int> refusal;
     };
     const Case cases[] = {
-        {pool(3, 2, 0), 5, 17},              // five held: no purchase, whatever else
-        {pool(0, 0, 3), 5, 12},              // the fourth purchase of the day
-        {pool(0, 0, 2), 0, 13},              // the third step needs VIP 1
-        {pool(0, 0, 2), 1, std::nullopt},    // VIP 1 may buy it
-        {pool(4, 0, 0), 0, std::nullopt},    // four held, first step: offered
+        {pool(3, 2, 0), 5, 17},           // five held: no purchase, whatever else
+        {pool(0, 0, 3), 5, 12},           // the fourth purchase of the day
+        {pool(0, 0, 2), 0, 13},           // the third step needs VIP 1
+        {pool(0, 0, 2), 1, std::nullopt}, // VIP 1 may buy it
+        {pool(4, 0, 0), 0, std::nullopt}, // four held, first step: offered
     };
     for (const auto& c : cases) {
         EXPECT_EQ(eliteBuyRefusal(c.pool, ladder, c.vip), c.refusal)

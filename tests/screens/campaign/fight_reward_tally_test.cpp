@@ -29,8 +29,9 @@ WaveRewards wavesFromJson(const nlohmann::json& j)
 TEST(FightRewardTally, WavesShowEachUnitAndFoldCodesIntoOneCount)
 {
     Gui06Table t;
-    getMissionBonusInfo(t, wavesFromJson({{"b", {{{"type", 4}, {"code", 7}, {"num", 2}}, {{"type", 4}, {"code", 7}, {"num", 1}}}},
-                                          {"c", {{{"type", 1}, {"code", 0}, {"num", 50}}}}}));
+    getMissionBonusInfo(
+        t, wavesFromJson({{"b", {{{"type", 4}, {"code", 7}, {"num", 2}}, {{"type", 4}, {"code", 7}, {"num", 1}}}},
+                          {"c", {{{"type", 1}, {"code", 0}, {"num", 50}}}}}));
     EXPECT_EQ(t.fighterItemShow[1], (std::vector<DropShow>{{7, 4}, {7, 4}, {7, 4}}));
     EXPECT_EQ(t.fighterItem, std::vector<long long>{7});
     EXPECT_EQ(t.fighterItemnum, std::vector<double>{3});
@@ -45,8 +46,12 @@ TEST(FightRewardTally, EveryCountedTypeGoesToItsListsAndOthersAreIgnored)
 {
     Gui06Table t;
     WaveRewards waves;
-    waves["a"] = {reward(kRewardEquipment, 81, 1), reward(kRewardCardPiece, 90, 2), reward(kRewardCard, 40, 1),
-                  reward(kRewardExp, 0, 30), reward(3, 5, 9), std::nullopt};
+    waves["a"] = {reward(kRewardEquipment, 81, 1),
+                  reward(kRewardCardPiece, 90, 2),
+                  reward(kRewardCard, 40, 1),
+                  reward(kRewardExp, 0, 30),
+                  reward(3, 5, 9),
+                  std::nullopt};
     getMissionBonusInfo(t, waves);
     EXPECT_EQ(t.fighterEquipment, std::vector<long long>{81});
     EXPECT_EQ(t.fighterCardpiece, std::vector<long long>{90});

@@ -56,9 +56,10 @@ TEST(StarChests, AChapterKeepsItsChestUntilAllThreeAreClaimed)
 TEST(StarChests, RowsComeInIdOrderAndTheTotalCountsTheChaptersMissions)
 {
     data::Repository repo;
-    repo.insertRows("Mission_starbonus",
-                    campaigntest::parsed("ID\tgroupCode\tneedStar\tpackCode\tturns\n3\t2001\t12\t107\t3\n1\t2001\t4\t105\t1\n"
-                                         "2\t2001\t8\t106\t2\n4\t2002\t4\t108\t1\n"));
+    repo.insertRows(
+        "Mission_starbonus",
+        campaigntest::parsed("ID\tgroupCode\tneedStar\tpackCode\tturns\n3\t2001\t12\t107\t3\n1\t2001\t4\t105\t1\n"
+                             "2\t2001\t8\t106\t2\n4\t2002\t4\t108\t1\n"));
     repo.insertRows("Mission", campaigntest::parsed(campaigntest::missionRows({{1, 8}, {2, 3}})));
     const auto rows = chapterStarRows(repo, 2001);
     ASSERT_EQ(rows.size(), 3U);

@@ -35,7 +35,8 @@ protected:
     void SetUp() override
     {
         LoopbackTest::SetUp();
-        for (const char* module : {"scene", "translate", "repository", "win01b", "popAward", "unlock", "utils", "win04b"}) {
+        for (const char* module :
+             {"scene", "translate", "repository", "win01b", "popAward", "unlock", "utils", "win04b"}) {
             app->modules().exec(module);
         }
         auto& repo = app->state<app::RepositoryState>().repository;
@@ -82,8 +83,9 @@ protected:
     void openMap(std::optional<long long> missID = std::nullopt, bool elite = false)
     {
         app::openWorldMap(*app, missID, elite);
-        ASSERT_TRUE(waitFor([this] { return area() != nullptr && !app->state<app::CampaignLists>().gkListProp.empty(); }))
-            << dump();
+        ASSERT_TRUE(waitFor([this] {
+            return area() != nullptr && !app->state<app::CampaignLists>().gkListProp.empty();
+        })) << dump();
         backend->advance(1); // the switch's touch lock
     }
     host::NodePtr area() { return app::singleMapNode(app->state<app::Win04bTable>()); }
