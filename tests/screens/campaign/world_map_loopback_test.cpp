@@ -144,7 +144,6 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     EXPECT_TRUE(claim2->isEnabled());
     EXPECT_FALSE(claim3->isEnabled()); // 12 stars needed
     ASSERT_TRUE(driver.tapNode(*claim2));
-    backend->frames(1);
     auto popup = app->state<app::Gui03Table>().starPopup.lock();
     ASSERT_TRUE(popup);
     auto& root = *popup->getChildren().front();
@@ -281,7 +280,8 @@ TEST_F(WorldMapLoopback, TheElitePurchaseSpendsGoldAndRaisesTheCount)
     ASSERT_TRUE(waitFor([this] { return logged("c=Mission&m=buyChapNum&params={type:2}&k=***"); })) << bodies();
     ASSERT_TRUE(waitFor([this, layer] { return labelOf(*layer, "eliteCountLabel") == "4"; })) << dump();
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 360);
-    // Back to the normal page: the box goes, the chapters come back.
+    // Back to the normal page (the switch's 1 s lock over): the box goes, the chapters come back.
+    backend->advance(1.1);
     ASSERT_TRUE(driver.tapHandler("TTmenuSelectorSwitchMissionType"));
     EXPECT_EQ(app->state<app::Gui03Table>().pageIndex, 1);
     EXPECT_FALSE(layer->getMember("eliteCountBox")->isVisible());
