@@ -23,6 +23,8 @@
 #include "ui/player_info_popup.h"
 #include "ui/pop_award.h"
 #include "ui/utils_module.h"
+#include "screens/campaign/stage_map_tables.h"
+#include "screens/campaign/world_map.h"
 #include "screens/login/intro.h"
 #include "screens/login/login_screen.h"
 #include "screens/tutorial/fresh_guider.h"
@@ -66,6 +68,7 @@ constexpr Entry kModules[] = {
     {"filterWord", filterWordModule},
     {"freshGuider", tutorial::freshGuiderModule},
     {"global", globalModule},
+    {"gui03", gui03Module},
     // The settings screen: its init is its screen entry's (screen_list.cpp).
     {"gui35", nothingToRun},
     {"gui36", ui::gui36Module},
@@ -87,6 +90,7 @@ constexpr Entry kModules[] = {
     {"utils", ui::utilsModule},
     {"win01a", win01aModule}, // the old boot preloader: nothing runs it
     {"win01b", win01bModule},
+    {"win04b", win04bModule},
 };
 
 // Named by the start-up lists (startup.h), built by later work: data and texts (formatStr) and
@@ -115,7 +119,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "multiModelRoom",
     "netCbtProcedure",
     "win02a",
-    "win04b",
     "win08a",
 };
 // clang-format on

@@ -30,8 +30,9 @@ using nlohmann::json;
 namespace {
 
 constexpr int kLoginReplyCodes[] = {1005, 1007, 1009, 2001, 3001};
-// 1100 and 23100: the receipt check, whose failure must reach the purchase as one.
-constexpr long long kCodesGivenTheError[] = {1001, 1002, 1006, 1100, 23100};
+// 1100 and 23100: the receipt check, whose failure must reach the purchase as one. 31004 to
+// 31006: the star chests, which give the map its touches back or show the claim as unclaimed.
+constexpr long long kCodesGivenTheError[] = {1001, 1002, 1006, 1100, 23100, 31004, 31005, 31006};
 constexpr long long kPlatformTextCodes[] = {2001, 3001};
 constexpr int kChannelLoginCode = 1007;
 

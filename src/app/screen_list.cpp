@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "screens/campaign/map_layouts.h"
+#include "screens/campaign/world_map.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/intro.h"
@@ -52,7 +54,7 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "renwuScene", .layout = "Gui23", .slot = 28},
     {.key = "iteminfoScene", .layout = "Gui31.5", .slot = 29},
     {.key = "inviteCodeScene", .layout = "Gui20.15", .slot = 30},
-    {.key = "mapScene", .layout = "Gui03", .slot = 31},
+    {.key = "mapScene", .layout = "Gui03", .slot = 31, .init = gui03_init, .members = kMapSceneMembers},
     {.key = "detailIntveScene", .layout = "Gui20.13", .slot = 32},
     {.key = "openGearsScene", .layout = "Gui34", .slot = 33},
     {.key = "netCombatScene", .layout = "UI_ZD01", .slot = 34, .designSize = kBattleDesignSize, .flags = kPurgeOnLeave},
@@ -147,6 +149,16 @@ constexpr LayoutMembers kOtherLayouts[] = {
     {kStoryLayouts[1], std::span(kStoryMembers).first(kStoryLabelCounts[1])},
     {kStoryLayouts[2], std::span(kStoryMembers).first(kStoryLabelCounts[2])},
     {kStoryLayouts[3], std::span(kStoryMembers).first(kStoryLabelCounts[3])},
+    {"Map3a", kAreaMembers[0]},
+    {"Map3b", kAreaMembers[1]},
+    {"Map3c", kAreaMembers[2]},
+    {"Map3d", kAreaMembers[3]},
+    {"GuiStarBonus_1", kStarPopupMembers},
+    {"missionEliteIcon", kEliteIconMembers},
+    {"Gui03.1", kEliteCardMembers},
+    {"Gui04.1", kDropCellMembers},
+    {"popSweepCost", kPurchaseMembers},
+    {"Gui04.3", kSweepPanelMembers},
 };
 
 } // namespace

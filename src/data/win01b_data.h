@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/mission_records.h"
 #include "data/player_store_records.h"
 #include "host/engine/geometry.h"
 
@@ -116,6 +117,23 @@ struct Win01bData {
     std::map<long long, HeldStone> playerHoldStoneInfo;
     // The top campaign mission reached (`missionInfo`); the campaign's replies fill it.
     std::optional<long long> missionInfo;
+    // The campaign's replies: free sweeps left, the challenge pools by key, the elite missions by
+    // code, the open chapter's stage records and claimed star rewards, the support cards offered,
+    // the reward packs of the last claim, and the figures before the last fight's merge.
+    long long missionSweepNum = 0;
+    std::map<std::string, MissionPool> missionChapNum;
+    std::map<long long, EssenceRecord> missionEssenceInfo;
+    std::vector<StageRecord> missionSpInfo;
+    std::vector<StarBonusRecord> missionStarBonusInfo;
+    std::vector<SupportCandidate> missionFriendCardInfo;
+    long long friendCardSize = 0;
+    nlohmann::json playerPackBonusInfo = nlohmann::json::array();
+    long long NowExp = 0;
+    long long NowLevel = 0;
+    long long NowPower = 0;
+    // The last sweep's reward lists (per wave, then flat), as the reply sent them.
+    nlohmann::json missionBonusInfo = nlohmann::json::object();
+    nlohmann::json missionEndBonusInfo = nlohmann::json::array();
 
     // The tutorial step reached, or nothing before the first player record.
     std::optional<long long> guideStep() const

@@ -58,6 +58,7 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         ASSERT_FALSE(h.startUp().failedModule);
         // Modules the home screen runs, which define the handlers of their pop-ups.
         h.app().modules().exec("otherRes");
+        h.app().modules().exec("gui03"); // the world map, whose pop-ups and areas bind its handlers
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);

@@ -1,0 +1,35 @@
+// libFuzzer target: the `result` of the world map's replies (the elite entry with its wave drops,
+// the elite state, the star chest overview and claim), read as the reply path reads them and
+// decoded into their records; the drops then go through the reward tally and the claims through
+// the chest state. Nothing may crash; what does not read is refused with its reason.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "data/json_record.h"
+#include "host/util/json_parse.h"
+#include "screens/campaign/elite_missions.h"
+#include "screens/campaign/fight_reward_tally.h"
+#include "screens/campaign/star_chests.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    nlohmann::json result;
+    if (host::parseJsonLimited(std::string_view(reinterpret_cast<const char*>(data), size), result)) {
+        return 0;
+    }
+    if (auto entry = data::fromJson<app::EssenceEntry>(result)) {
+        app::Gui06Table tally;
+        app::getMissionBonusInfo(tally, entry.value().missionEssenceBonusInfo);
+    }
+    (void)data::fromJson<app::EssenceInfo>(result);
+    if (auto claim = data::fromJson<app::StarBonusClaim>(result)) {
+        const std::vector<app::StarRow> rows{{1, 1, 105, 4}, {2, 2, 106, 8}, {3, 3, 107, 12}};
+        for (const auto& [group, claimed] : claim.value().missionStarBonusInfo) {
+            (void)app::starChestState(rows, 9, claimed);
+            (void)group;
+        }
+    }
+    return 0;
+}

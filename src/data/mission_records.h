@@ -1,0 +1,102 @@
+#pragma once
+// The campaign's records of the player store: challenge pools, elite mission states, stage
+// records, claimed star rewards and the support cards an entry reply offers.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace data {
+
+// A challenge pool of `missionChapNum` ("2" the elite missions, "3" to "6" the activity pools).
+struct MissionPool {
+    static constexpr std::string_view kJsonName = "missionChapNum";
+    long long sysNum = 0;        // free challenges left today
+    long long buyedAllNum = 0;   // bought and not yet used
+    long long buyedTodayNum = 0; // purchases today
+    nlohmann::json extra = nlohmann::json::object();
+    long long available() const { return sysNum + buyedAllNum; }
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("sysNum", s.sysNum);
+        v("buyedAllNum", s.buyedAllNum);
+        v("buyedTodayNum", s.buyedTodayNum);
+    }
+};
+
+// The player's state of one elite mission (`missionEssenceInfo`).
+struct EssenceRecord {
+    static constexpr std::string_view kJsonName = "missionEssence";
+    long long code = 0;
+    long long star = 0;
+    long long challengeNum = 0;
+    long long challengeLimit = 0;
+    bool firstFlag = false; // the first-clear drops are still to be won
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v.require("code");
+        v("code", s.code);
+        v("star", s.star);
+        v("challengeNum", s.challengeNum);
+        v("challengeLimit", s.challengeLimit);
+        v("firstFlag", s.firstFlag);
+    }
+};
+
+// A stage record of a chapter (`missionSpInfo`): `state` is the stars earned, 0 to 3.
+struct StageRecord {
+    static constexpr std::string_view kJsonName = "missionSp";
+    long long code = 0;
+    long long state = 0;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("code", s.code);
+        v("state", s.state);
+    }
+};
+
+// A claimed star reward: `bonusCode` is the `Mission_starbonus` row's ID.
+struct StarBonusRecord {
+    static constexpr std::string_view kJsonName = "missionStarBonus";
+    long long bonusCode = 0;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v.require("bonusCode");
+        v("bonusCode", s.bonusCode);
+    }
+};
+
+// One support card an entry reply offers (`missionFriendCardInfo`), in server order.
+struct SupportCandidate {
+    static constexpr std::string_view kJsonName = "missionFriendCard";
+    long long friendId = 0;
+    std::string friendName;
+    long long friendLvl = 0;
+    long long cardCode = 0;
+    long long lvl = 0;
+    long long attack = 0;
+    bool npcFlag = false;
+    bool friendFlag = false;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("friendId", s.friendId);
+        v("friendName", s.friendName);
+        v("friendLvl", s.friendLvl);
+        v("cardCode", s.cardCode);
+        v("lvl", s.lvl);
+        v("attack", s.attack);
+        v("npcFlag", s.npcFlag);
+        v("friendFlag", s.friendFlag);
+    }
+};
+
+} // namespace data

@@ -1,0 +1,34 @@
+#pragma once
+// What the campaign screens share for the whole run: the mission being prepared or played
+// (`activityAble`, `curGkID`) and the stage list's flags the world map reads and writes
+// (`needCon`, `indexInTop`, `scrollTime` of `gui04Table`), and the shared campaign map node
+// (`mapccb`). Whichever campaign module runs first builds them; a later one keeps them.
+
+#include <optional>
+
+#include "host/engine/node.h"
+
+namespace app {
+
+class App;
+
+// The family of the mission being prepared or played.
+enum class MissionFamily { Campaign = 0, Activity = 1, Elite = 2, Team = 3 };
+
+struct CampaignGlobals {
+    int activityAble = 0; // MissionFamily
+    long long curGkID = 0;
+    bool needCon = true; // true: the next enter event rebuilds the screen, the next exit releases it
+    long long indexInTop = 0;
+    double scrollTime = 0; // the millisecond clock at the last scroll of a drop strip
+};
+
+// The shared campaign map node (`mapccb` of the home hub's table), kept retained between screens.
+struct CampaignMapState {
+    host::NodePtr mapccb;
+};
+
+// Builds the two states unless a campaign module already did.
+void ensureCampaignStates(App& app);
+
+} // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// The stamina bar of the campaign screens' top bars: a progress bar over the bar picture, the
+// "power/powerMax" text and the buy button.
+
+#include <string>
+#include <string_view>
+
+#include "host/engine/node.h"
+
+namespace app {
+
+class App;
+
+inline constexpr std::string_view kPowerBar = "powerBar";
+inline constexpr std::string_view kPowerLabel = "powerLabel";
+inline constexpr std::string_view kPowerMenu = "powerMenu";
+inline constexpr int kPowerTimerTag = 123;
+inline constexpr double kPowerRefreshSeconds = 0.5;
+
+// 100 x min(power / powerMax, 1); a cap of 0 or less shows the bar full.
+double staminaPercent(long long power, long long powerMax);
+// "power/powerMax".
+std::string staminaText(long long power, long long powerMax);
+
+// `initPowerNode`: wires the bar of a screen's root layer (its members named above).
+void initPowerNode(App& app, host::Node& layer);
+// `refreshPowerNode`: the bar runs to the new figure in 0.5 s; nothing on a layer not wired.
+void refreshPowerNode(App& app, host::Node& layer);
+
+} // namespace app

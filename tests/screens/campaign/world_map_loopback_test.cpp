@@ -1,0 +1,339 @@
+// The world map against the dev server on loopback: from home the map opens with the player's
+// chapters, a star chest is claimed and an elite mission entered, and the road goes on towards
+// the support pick.
+
+#include <gtest/gtest.h>
+
+#include "app/core_globals.h"
+#include "app/data_modules.h"
+#include "app/loopback_test_support.h"
+#include "app/scene_switch.h"
+#include "app/win01b_data.h"
+#include "data/player_store.h"
+#include "app/player_store_app.h"
+#include "host/backend/headless/test_driver.h"
+#include "host/engine/label.h"
+#include "host/engine/menu.h"
+#include "devserver/envelope.h"
+#include "host/engine/layer.h"
+#include "screens/campaign/chapter_lists.h"
+#include "screens/campaign/fight_reward_tally.h"
+#include "screens/campaign/stage_map_tables.h"
+#include "screens/campaign/world_map.h"
+
+namespace {
+
+// The player record, as the home screen has it before the map opens.
+struct TestPlayerInfo {
+    static constexpr app::RequestCode code{4, 901};
+    using Reply = data::StoreUpdate;
+    app::GameCall call() const { return app::GameCall::of("Player", "getInfo"); }
+};
+
+class WorldMapLoopback : public apptest::LoopbackTest {
+protected:
+    void SetUp() override
+    {
+        LoopbackTest::SetUp();
+        for (const char* module :
+             {"scene", "translate", "repository", "win01b", "popAward", "unlock", "utils", "win04b"}) {
+            app->modules().exec(module);
+        }
+        auto& repo = app->state<app::RepositoryState>().repository;
+        ASSERT_FALSE(repo.load());
+        ASSERT_TRUE(backend->runUntil([&repo] { return repo.loadFinished(); }, 500));
+        logIn();
+        bool merged = false;
+        app->state<app::SceneFuc>().on<TestPlayerInfo>([this, &merged](const data::StoreUpdate& u) {
+            app::updateDataCache(*app, u);
+            merged = true;
+        });
+        app::send(*app, TestPlayerInfo{});
+        ASSERT_TRUE(waitFor([&merged] { return merged; })) << dump();
+        ASSERT_TRUE(app->state<app::Win01bData>().playerInfo);
+    }
+
+    bool logged(const std::string& body) const
+    {
+        for (const auto& e : server.logEntries()) {
+            if (e.body == body) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::string bodies() const
+    {
+        std::string out;
+        for (const auto& e : server.logEntries()) {
+            out += e.body + "\n";
+        }
+        return out;
+    }
+    bool traced(const std::string& part) const
+    {
+        for (const auto& l : lines) {
+            if (l.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Opens the map as the home screen does and waits until its chapters are drawn.
+    void openMap(std::optional<long long> missID = std::nullopt, bool elite = false)
+    {
+        app::openWorldMap(*app, missID, elite);
+        ASSERT_TRUE(waitFor([this] {
+            return area() != nullptr && !app->state<app::CampaignLists>().gkListProp.empty();
+        })) << dump();
+        backend->advance(1); // the switch's touch lock
+    }
+    host::NodePtr area() { return app::singleMapNode(app->state<app::Win04bTable>()); }
+    std::string labelOf(const host::Node& root, const std::string& member)
+    {
+        auto label = std::dynamic_pointer_cast<host::LabelTTF>(root.getMember(member));
+        return label ? label->getString() : "<none>";
+    }
+    host::MenuItem* itemWithTag(const std::string& handler, int tag)
+    {
+        host::TestDriver driver(*backend);
+        for (const auto& n : driver.findAll([&](const host::Node& node) {
+                 const auto* item = dynamic_cast<const host::MenuItem*>(&node);
+                 return item != nullptr && item->handlerName() == handler && node.getTag() == tag;
+             })) {
+            return dynamic_cast<host::MenuItem*>(n.get());
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnEliteMission)
+{
+    // The home screen's campaign button: the module first, so that the map's buttons bind.
+    app->modules().exec("gui03");
+    app::switchScene(*app, "mapScene");
+    // No top mission yet: the map asks for it (31002) and draws itself from the reply.
+    ASSERT_TRUE(waitFor([this] { return area() != nullptr && app->state<app::Win01bData>().missionInfo; })) << dump();
+    EXPECT_EQ(*app->state<app::Win01bData>().missionInfo, 200202);
+    EXPECT_TRUE(logged("c=Mission&m=getInfo&params={}&k=***")) << bodies();
+    backend->frames(5);
+    auto map = area();
+    EXPECT_EQ(labelOf(*map, "chapterName1"), "第1章");
+    EXPECT_EQ(labelOf(*map, "chapterProgress1"), "<4/4>");
+    EXPECT_EQ(labelOf(*map, "chapterProgress2"), "1"); // the newest stage of the last chapter is uncleared
+    EXPECT_FALSE(map->getMember("chapterButton3")->isVisible());
+
+    // The chest overview comes silently; chapter 1 has one of three claimed: its chest stays.
+    ASSERT_TRUE(waitFor([this] { return logged("c=Mission&m=starBonusInfo&params={}&k=***"); })) << bodies();
+    ASSERT_TRUE(waitFor([this] { return !app->state<app::CoreGlobals>().freshData.needFreshMap; })) << dump();
+    EXPECT_TRUE(map->getMember("chestGroup1")->isVisible());
+
+    host::TestDriver driver(*backend);
+    auto* chest = itemWithTag("TTmenuSelector03_StarReward", 101);
+    ASSERT_NE(chest, nullptr);
+    backend->advance(1); // the switch's touch lock
+    ASSERT_TRUE(driver.tapNode(*chest));
+    ASSERT_TRUE(waitFor([this] { return app->state<app::Gui03Table>().starPopup.lock() != nullptr; })) << dump();
+    EXPECT_TRUE(logged("c=Mission&m=getInfoByGc&params={groupCode:2001}&k=***")) << bodies();
+    EXPECT_TRUE(driver.showsText("9/12"));
+    auto* claim2 = itemWithTag("TTmenuhomepageSelector03StarBonus", 2);
+    auto* claim1 = itemWithTag("TTmenuhomepageSelector03StarBonus", 1);
+    auto* claim3 = itemWithTag("TTmenuhomepageSelector03StarBonus", 3);
+    ASSERT_TRUE(claim1 && claim2 && claim3);
+    EXPECT_FALSE(claim1->isEnabled()); // claimed already
+    EXPECT_TRUE(claim2->isEnabled());
+    EXPECT_FALSE(claim3->isEnabled()); // 12 stars needed
+    ASSERT_TRUE(driver.tapNode(*claim2));
+    auto popup = app->state<app::Gui03Table>().starPopup.lock();
+    ASSERT_TRUE(popup);
+    auto& root = *popup->getChildren().front();
+    // Claimed only once the server says so.
+    EXPECT_FALSE(root.getMember("claimedMark2")->isVisible());
+    ASSERT_TRUE(waitFor([this] { return app->state<app::Win01bData>().missionStarBonusInfo.size() == 2; })) << dump();
+    EXPECT_TRUE(logged("c=Mission&m=starBonus&params={configId:2}&k=***")) << bodies();
+    EXPECT_TRUE(root.getMember("claimedMark2")->isVisible());
+    EXPECT_FALSE(claim2->isEnabled());
+    // The claim's reward packs show in the reward pop-up; its OK closes it.
+    auto ok = driver.findAll([](const host::Node& n) {
+        return dynamic_cast<const host::MenuItem*>(&n) != nullptr && n.getTag() == 1 && n.getParent() != nullptr &&
+               n.getParent()->getTag() == 22;
+    });
+    ASSERT_EQ(ok.size(), 1U);
+    ASSERT_TRUE(driver.tapNode(*ok.front()));
+    backend->frames(1);
+    ASSERT_TRUE(driver.tapHandler("TTmenuSelectorClose"));
+    backend->frames(1);
+    EXPECT_FALSE(app->state<app::Gui03Table>().starPopup.lock());
+    backend->advance(1.2);
+
+    // The elite page: the state first (31007), then the icons of area 1.
+    ASSERT_TRUE(driver.tapHandler("TTmenuSelectorSwitchMissionType"));
+    ASSERT_TRUE(waitFor([this] { return app->state<app::Gui03Table>().pageIndex == 2; })) << dump();
+    EXPECT_TRUE(logged("c=Mission&m=getEssenceInfo&params={}&k=***")) << bodies();
+    ASSERT_EQ(app->state<app::Gui03Table>().allEssenceData, (std::vector<long long>{300101, 300102, 300201}));
+    auto elite = app->state<app::Gui03Table>().eliteLayer.lock();
+    ASSERT_TRUE(elite);
+    auto icon = elite->getChildren().at(1); // after the veil
+    auto button = std::dynamic_pointer_cast<host::MenuItem>(icon->getMember("iconButton"));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(driver.tapNode(*button)); // selects it: the detail card
+    ASSERT_TRUE(app->state<app::Gui03Table>().eliteCard.lock());
+    backend->advance(1.1);
+    ASSERT_TRUE(driver.tapNode(*button)); // the second tap enters the fight
+    ASSERT_TRUE(waitFor([this] { return traced("support pick (zhuzhanScene, gui05_init) is not built yet"); }))
+        << dump();
+    EXPECT_TRUE(logged("c=Mission&m=enterEssence&params={missionCode:300101}&k=***")) << bodies();
+    const auto& tally = app->state<app::Gui06Table>();
+    EXPECT_EQ(tally.fighterMoney, 120);
+    EXPECT_EQ(tally.fighterExp, 60);
+    EXPECT_EQ(tally.missionFightKey, "devfight-300101");
+    EXPECT_EQ(app->state<app::Win01bData>().missionFriendCardInfo.size(), 1U);
+}
+
+TEST_F(WorldMapLoopback, AFailedClaimLeavesTheRewardUnclaimedAndClaimableAgain)
+{
+    server.onGame("Mission", "starBonus", [](const devserver::GameRequest&, devserver::ServerContext&) {
+        return devserver::errorEnvelope(3102, "busy");
+    });
+    openMap();
+    host::TestDriver driver(*backend);
+    ASSERT_TRUE(driver.tapNode(*itemWithTag("TTmenuSelector03_StarReward", 101)));
+    ASSERT_TRUE(waitFor([this] { return app->state<app::Gui03Table>().starPopup.lock() != nullptr; })) << dump();
+    auto* claim2 = itemWithTag("TTmenuhomepageSelector03StarBonus", 2);
+    ASSERT_TRUE(claim2 && claim2->isEnabled());
+    ASSERT_TRUE(driver.tapNode(*claim2));
+    EXPECT_FALSE(claim2->isEnabled()); // waits for the answer
+    ASSERT_TRUE(waitFor([this] { return logged("c=Mission&m=starBonus&params={configId:2}&k=***"); })) << bodies();
+    ASSERT_TRUE(waitFor([claim2] { return claim2->isEnabled(); })) << dump();
+    auto& root = *app->state<app::Gui03Table>().starPopup.lock()->getChildren().front();
+    EXPECT_FALSE(root.getMember("claimedMark2")->isVisible());
+    EXPECT_TRUE(root.getMember("unclaimedMark2")->isVisible());
+    EXPECT_EQ(app->state<app::Win01bData>().missionStarBonusInfo.size(), 1U);
+}
+
+TEST_F(WorldMapLoopback, AFailedChapterRequestGivesTheMapItsDragBack)
+{
+    server.onGame("Mission", "getInfoByGc", [](const devserver::GameRequest&, devserver::ServerContext&) {
+        return devserver::errorEnvelope(1001, "no such chapter");
+    });
+    openMap();
+    auto layer = std::dynamic_pointer_cast<host::Layer>(app::runningMapLayer(*app));
+    ASSERT_TRUE(layer);
+    host::TestDriver driver(*backend);
+    ASSERT_TRUE(driver.tapNode(*itemWithTag("TTmenuSelector03_StarReward", 101)));
+    EXPECT_FALSE(layer->isTouchEnabled()); // no drag while the pop-up is asked for
+    ASSERT_TRUE(waitFor([this] { return logged("c=Mission&m=getInfoByGc&params={groupCode:2001}&k=***"); }))
+        << bodies();
+    ASSERT_TRUE(waitFor([&layer] { return layer->isTouchEnabled(); })) << dump();
+    EXPECT_FALSE(app->state<app::Gui03Table>().starPopup.lock());
+}
+
+TEST_F(WorldMapLoopback, ADragFlagLeftFromAnEarlierVisitDoesNotBlockTheJumpToAChapter)
+{
+    app->modules().exec("gui03");
+    app->state<app::Gui03Table>().isMoved = true; // the last touch of an earlier visit dragged the map
+    openMap(200201);
+    ASSERT_TRUE(waitFor([this] { return traced("gui03: stageScene (gui04) is not built yet"); })) << dump();
+    EXPECT_EQ(app->state<app::CampaignLists>().curGkIndex, 2);
+}
+
+TEST_F(WorldMapLoopback, TheDragMovesTheMapAndATapInTheSameTouchIsIgnored)
+{
+    openMap();
+    backend->advance(1); // the first scroll to the newest chapter has ended
+    auto map = area();
+    const double before = map->getPosition().y;
+    host::TestDriver driver(*backend);
+    driver.drag({160, 200}, {160, 260}, 5);
+    EXPECT_TRUE(app->state<app::Gui03Table>().isMoved);
+    EXPECT_NE(map->getPosition().y, before);
+    EXPECT_LE(map->getPosition().y, 0);
+    EXPECT_EQ(app->state<app::Gui03Data>().finalMapY, map->getPosition().y);
+    // A chapter tap after the drag does nothing; the next touch clears the flag.
+    lines.clear();
+    itemWithTag("TTmenuhomepageSelector03_001", 1)->activate();
+    EXPECT_FALSE(traced("stageScene"));
+    driver.tapAt({300, 20});
+    EXPECT_FALSE(app->state<app::Gui03Table>().isMoved);
+}
+
+TEST_F(WorldMapLoopback, TheElitePurchaseSpendsGoldAndRaisesTheCount)
+{
+    openMap();
+    host::TestDriver driver(*backend);
+    ASSERT_TRUE(driver.tapHandler("TTmenuSelectorSwitchMissionType"));
+    ASSERT_TRUE(waitFor([this] { return app->state<app::Gui03Table>().pageIndex == 2; })) << dump();
+    auto layer = app::runningMapLayer(*app);
+    EXPECT_TRUE(layer->getMember("eliteCountBox")->isVisible());
+    EXPECT_EQ(labelOf(*layer, "eliteCountLabel"), "3");
+    backend->advance(0.3);
+    ASSERT_TRUE(driver.tapHandler("buyMissionEssenceChallengeNum"));
+    backend->frames(1);
+    ASSERT_TRUE(driver.showsText("是否花费20钻石购买一次精英挑战次数？"));
+    auto ok = driver.findAll([](const host::Node& n) {
+        const auto* menu = dynamic_cast<const host::Menu*>(n.getParent());
+        return dynamic_cast<const host::MenuItem*>(&n) != nullptr && n.getTag() != 1 && menu != nullptr &&
+               menu->touchPriority() == -132; // the purchase pop-up's confirm
+    });
+    ASSERT_EQ(ok.size(), 1U);
+    ASSERT_TRUE(driver.tapNode(*ok.front()));
+    ASSERT_TRUE(waitFor([this] { return logged("c=Mission&m=buyChapNum&params={type:2}&k=***"); })) << bodies();
+    ASSERT_TRUE(waitFor([this, layer] { return labelOf(*layer, "eliteCountLabel") == "4"; })) << dump();
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 360);
+    // Back to the normal page (the switch's 1 s lock over): the box goes, the chapters come back.
+    backend->advance(1.1);
+    ASSERT_TRUE(driver.tapHandler("TTmenuSelectorSwitchMissionType"));
+    EXPECT_EQ(app->state<app::Gui03Table>().pageIndex, 1);
+    EXPECT_FALSE(layer->getMember("eliteCountBox")->isVisible());
+    EXPECT_TRUE(area()->getMember("chapterButton1")->isVisible());
+}
+
+TEST_F(WorldMapLoopback, ACardOfAThreeStarMissionSweepsItOnceAndOnlyThree)
+{
+    openMap();
+    host::TestDriver driver(*backend);
+    ASSERT_TRUE(driver.tapHandler("TTmenuSelectorSwitchMissionType"));
+    ASSERT_TRUE(waitFor([this] { return app->state<app::Gui03Table>().pageIndex == 2; })) << dump();
+    auto elite = app->state<app::Gui03Table>().eliteLayer.lock();
+    ASSERT_TRUE(elite);
+    auto iconButton = [&elite](int place) {
+        for (const auto& icon : elite->getChildren()) {
+            if (icon->getName() == "eliteIcon" + std::to_string(place)) {
+                return std::dynamic_pointer_cast<host::MenuItem>(icon->getMember("iconButton"));
+            }
+        }
+        return std::shared_ptr<host::MenuItem>();
+    };
+    auto sweepOf = [this] {
+        auto card = app->state<app::Gui03Table>().eliteCard.lock();
+        return card ? std::dynamic_pointer_cast<host::MenuItem>(card->getMember("sweepButton")) : nullptr;
+    };
+    // Mission 2 has no stars yet: its panel opens and its sweep refuses.
+    ASSERT_TRUE(driver.tapNode(*iconButton(2)));
+    backend->advance(0.6);
+    ASSERT_TRUE(driver.tapNode(*sweepOf()));
+    auto panel = app->state<app::Gui03Table>().buttonccb.lock();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(labelOf(*panel, "countLabel"), "5");
+    backend->advance(0.6);
+    ASSERT_TRUE(driver.tapNode(*panel->getMember("sweepOnce")));
+    EXPECT_TRUE(driver.showsText("未通关，无法扫荡"));
+    // Mission 1 has three: the sweep goes out and its reply leads towards the result screen.
+    backend->advance(1.2);
+    ASSERT_TRUE(driver.tapNode(*iconButton(1)));
+    backend->advance(0.6);
+    ASSERT_TRUE(driver.tapNode(*sweepOf()));
+    panel = app->state<app::Gui03Table>().buttonccb.lock();
+    ASSERT_TRUE(panel);
+    backend->advance(0.6);
+    ASSERT_TRUE(driver.tapNode(*panel->getMember("sweepOnce")));
+    ASSERT_TRUE(waitFor([this] { return traced("result screen (overScene, gui07_init) is not built yet"); })) << dump();
+    EXPECT_TRUE(logged("c=Mission&m=sweepEssence&params={missionCode:300101,friendId:0,tenFlag:0}&k=***")) << bodies();
+    EXPECT_EQ(app->state<app::Win01bData>().missionSweepNum, 4);
+    EXPECT_TRUE(app->state<app::Gui03Table>().isSweepFinishToBack);
+    const auto& tally = app->state<app::Gui06Table>();
+    EXPECT_EQ(tally.fighterMoney, 320); // the waves' 120 and the end bonus's 200
+    EXPECT_EQ(tally.fighterItem, std::vector<long long>{2});
+}
+
+} // namespace
