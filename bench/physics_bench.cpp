@@ -1,6 +1,8 @@
-// Stepping a battle field: 4 player balls among 20 static enemies, every contact reported. The
-// reference, timed in the same iterations, is one step of a fixed calibration scene of 100
-// circles in raw Chipmunk; `ratio` is the time of a field frame over the time of that step.
+// Stepping a battle field: 4 player balls among 20 static enemies, every contact reported; and
+// the same field as a battle frame at the top speed-up level (6 steps a frame) with every bullet
+// of the pools in flight. The reference, timed in the same iterations, is one step of a fixed
+// calibration scene of 100 circles in raw Chipmunk; `ratio` is the time of a frame over the time
+// of that step.
 
 #include "host/physics/chipmunk_detail.h"
 #include "host/physics/physics_world.h"
@@ -9,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -71,16 +74,41 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+struct Bullet {
+    BodyId body;
+    Vec2 at;
+    Vec2 step; // distance per physics step
+};
+
 struct Field {
     std::unique_ptr<PhysicsWorld> world;
     std::array<BodyId, 4> balls{};
+    std::vector<Bullet> bullets;
     long contacts = 0;
 };
+
+// Bullets follow their sprites: each step moves their bodies on, as the battle's skill clock
+// does, and one that leaves the field comes back in at the other side.
+void moveBullets(Field& field)
+{
+    const FieldLimits limits;
+    for (Bullet& bullet : field.bullets) {
+        bullet.at.x += bullet.step.x;
+        bullet.at.y += bullet.step.y;
+        if (bullet.at.y > limits.top) {
+            bullet.at.y = limits.bottom;
+        }
+        if (bullet.at.x < limits.left || bullet.at.x > limits.right) {
+            bullet.at.x = bullet.at.x < limits.left ? limits.right : limits.left;
+        }
+        (void)field.world->setPosition(bullet.body, bullet.at);
+    }
+}
 
 // Fills `field` in place: the contact handler keeps a reference to it.
 void makeField(Field& field, double reduceNum)
 {
-    field.world = std::move(PhysicsWorld::create(WorldConfig{})).value();
+    field.world = std::move(PhysicsWorld::create(WorldConfig{}, [&field](double) { moveBullets(field); })).value();
     PhysicsWorld& world = *field.world;
     (void)world.setReduceNum(reduceNum);
 
@@ -143,6 +171,57 @@ void BM_FieldFrame(benchmark::State& state)
     state.counters["ratio"] = frameSeconds / referenceSeconds;
 }
 BENCHMARK(BM_FieldFrame)->UseManualTime();
+
+// The pools of a battle at their fullest: four cards with a 16-bullet skill each, every bullet
+// fired (circles of radius 4 without bounce, each in its own collision slot from 129).
+void addBullets(Field& field)
+{
+    PhysicsWorld& world = *field.world;
+    constexpr int kBullets = 64;
+    for (int i = 0; i < kBullets; ++i) {
+        const double r = 4;
+        BodyId body = *world.createBody(4, 0.5 * r * r);
+        ShapeId shape = *world.createCircle(body, r);
+        (void)world.setCollisionType(shape, 129 + i);
+        (void)world.setElasticity(shape, 0);
+        (void)world.setFriction(shape, 0);
+        (void)world.addBody(body);
+        (void)world.addShape(shape);
+        const double angle = 0.3 + 2.5 * i / kBullets; // a fan upwards
+        const Vec2 at{20.0 + 280.0 * (i % 16) / 15.0, 110.0 + 20.0 * (i / 16)};
+        (void)world.setPosition(body, at);
+        field.bullets.push_back({body, at, {6.0 * std::cos(angle), 6.0 * std::sin(angle)}});
+    }
+}
+
+// Battle frames at speed-up level 6: six steps a frame, the balls moving, every bullet flying.
+void BM_BattleFrame(benchmark::State& state)
+{
+    Field field;
+    makeField(field, 0.0);
+    addBullets(field);
+    (void)field.world->setStepsPerFrame(6);
+    CalibrationScene calibration;
+    double referenceSeconds = 0;
+    double frameSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        calibration.step();
+        referenceSeconds += secondsSince(start);
+
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(field.world->stepFrame().ok());
+        const double seconds = secondsSince(start);
+        frameSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.SetItemsProcessed(state.iterations() * field.world->stepsPerFrame());
+    state.counters["contacts/frame"] =
+        benchmark::Counter(static_cast<double>(field.contacts) / static_cast<double>(state.iterations()));
+    state.counters["calibration_us"] = referenceSeconds / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = frameSeconds / referenceSeconds;
+}
+BENCHMARK(BM_BattleFrame)->UseManualTime();
 
 // A whole shot: a fresh field slowed down until every ball rests (bounded frames), against one
 // calibration step per shot.

@@ -1,5 +1,6 @@
 #include "data/json_record.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/value.h"
@@ -75,70 +76,108 @@ bool isEmptyContainer(const json& value)
     return (value.is_array() || value.is_object()) && value.empty();
 }
 
-std::optional<std::string> readValue(const json& v, const std::string& path, long long& out)
+std::string JsonPath::text() const
+{
+    std::string out;
+    appendTo(out);
+    return out;
+}
+
+void JsonPath::appendTo(std::string& out) const
+{
+    if (root_ != nullptr) {
+        out += *root_;
+        return;
+    }
+    parent_->appendTo(out);
+    if (isIndex_) {
+        out += "[" + std::to_string(index_) + "]";
+    } else {
+        out += ".";
+        out += name_;
+    }
+}
+
+std::optional<std::string> readAt(const json& v, const JsonPath& path, long long& out)
 {
     auto n = wholeNumberOf(v);
     if (!n) {
-        return path + ": expected a whole number, got " + quote(v);
+        return path.text() + ": expected a whole number, got " + quote(v);
     }
     out = *n;
     return std::nullopt;
 }
 
-std::optional<std::string> readValue(const json& v, const std::string& path, double& out)
+std::optional<std::string> readAt(const json& v, const JsonPath& path, double& out)
 {
     const auto n = numberOf(v);
     if (!n || !std::isfinite(*n)) {
-        return path + ": expected a number, got " + quote(v);
+        return path.text() + ": expected a number, got " + quote(v);
     }
     out = *n;
     return std::nullopt;
 }
 
-std::optional<std::string> readValue(const json& v, const std::string& path, std::string& out)
+std::optional<std::string> readAt(const json& v, const JsonPath& path, std::string& out)
 {
+    if (v.is_string()) {
+        out = v.get_ref<const std::string&>();
+        return std::nullopt;
+    }
     auto t = textOfJson(v);
     if (!t) {
-        return path + ": expected a text, got " + quote(v);
+        return path.text() + ": expected a text, got " + quote(v);
     }
     out = std::move(*t);
     return std::nullopt;
 }
 
-std::optional<std::string> readValue(const json& v, const std::string& path, bool& out)
+std::optional<std::string> readAt(const json& v, const JsonPath& path, bool& out)
 {
     auto f = flagOf(v);
     if (!f) {
-        return path + ": expected a flag, got " + quote(v);
+        return path.text() + ": expected a flag, got " + quote(v);
     }
     out = *f;
     return std::nullopt;
 }
 
-std::optional<std::string> readValue(const json& v, const std::string& /*path*/, json& out)
+std::optional<std::string> readAt(const json& v, const JsonPath& /*path*/, json& out)
 {
     out = v;
     return std::nullopt;
 }
 
 FieldReader::FieldReader(const json& object, std::string path, bool keepExtra)
-    : object_(object), path_(std::move(path)), keepExtra_(keepExtra)
+    : object_(object), root_(std::move(path)), path_(root_), keepExtra_(keepExtra)
+{}
+
+FieldReader::FieldReader(const json& object, const JsonPath& path, bool keepExtra)
+    : object_(object), path_(path), keepExtra_(keepExtra)
 {}
 
 const json* FieldReader::take(const char* name)
 {
-    known_.insert(name);
+    if (knownCount_ < known_.size()) {
+        known_[knownCount_++] = name;
+    } else {
+        moreKnown_.push_back(name);
+    }
     if (failed() || !object_.is_object()) {
         return nullptr;
     }
     auto it = object_.find(name);
-    return it == object_.end() ? nullptr : &*it;
+    if (it == object_.end()) {
+        return nullptr;
+    }
+    ++present_;
+    return &*it;
 }
 
 void FieldReader::require(const char* name)
 {
     if (!failed() && (!object_.is_object() || !object_.contains(name))) {
-        error_ = path_ + "." + name + ": missing";
+        error_ = path_.text() + "." + name + ": missing";
     }
 }
 
@@ -148,11 +187,21 @@ void FieldReader::finish(json& extra)
         return;
     }
     extra = json::object();
+    if (present_ == object_.size()) {
+        return; // every field was a known one
+    }
     for (auto it = object_.begin(); it != object_.end(); ++it) {
-        if (known_.count(it.key()) == 0) {
+        if (!isKnown(it.key())) {
             extra[it.key()] = it.value();
         }
     }
+}
+
+bool FieldReader::isKnown(const std::string& key) const
+{
+    const auto same = [&](const char* name) { return key == name; };
+    return std::any_of(known_.begin(), known_.begin() + static_cast<std::ptrdiff_t>(knownCount_), same) ||
+           std::any_of(moreKnown_.begin(), moreKnown_.end(), same);
 }
 
 void FieldWriter::finish(const json& extra)

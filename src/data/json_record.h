@@ -19,6 +19,7 @@
 // loses nothing. Numbers may arrive as numeric text. Fields may be whole numbers, numbers, texts,
 // flags, open JSON values, other records, and optionals, lists and text-keyed maps of these.
 
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -61,12 +62,34 @@ std::string quote(const nlohmann::json& value);
 // The server writes an empty map as [] and an empty list as {}: both count as empty.
 bool isEmptyContainer(const nlohmann::json& value);
 
+// A place in a reply for error texts ("playerHoldCardInfo[3].lvl"), written out only when an
+// error names it: reading a reply builds no text for the fields that read well.
+class JsonPath {
+public:
+    explicit JsonPath(const std::string& root) : root_(&root) {}
+    // A field or map key under `parent`: ".name".
+    JsonPath(const JsonPath& parent, std::string_view name) : parent_(&parent), name_(name) {}
+    // A list element under `parent`: "[index]".
+    JsonPath(const JsonPath& parent, std::size_t index) : parent_(&parent), index_(index), isIndex_(true) {}
+
+    std::string text() const;
+
+private:
+    void appendTo(std::string& out) const;
+
+    const std::string* root_ = nullptr;
+    const JsonPath* parent_ = nullptr;
+    std::string_view name_;
+    std::size_t index_ = 0;
+    bool isIndex_ = false;
+};
+
 // One value at `path` into `out`; the error names the path. `out` is left alone on failure.
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, long long& out);
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, double& out);
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::string& out);
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, bool& out);
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, nlohmann::json& out);
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, long long& out);
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, double& out);
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, std::string& out);
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, bool& out);
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, nlohmann::json& out);
 
 // A type that reads itself: `static Result<T> fromJsonValue(const json&, const std::string& path)`.
 template <class T>
@@ -78,15 +101,22 @@ concept SelfReading = requires(const nlohmann::json& j, const std::string& path)
 };
 
 template <JsonRecord R>
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, R& out);
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, R& out);
 template <SelfReading T>
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, T& out);
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, T& out);
 template <class T>
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::optional<T>& out);
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, std::optional<T>& out);
 template <class T>
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::vector<T>& out);
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, std::vector<T>& out);
 template <class T>
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::map<std::string, T>& out);
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, std::map<std::string, T>& out);
+
+// The same with the path given as text.
+template <class T>
+std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, T& out)
+{
+    return readAt(v, JsonPath(path), out);
+}
 
 // Reads fields of one JSON object into a record. The first field that cannot be converted stops
 // the reading; error() then names it ("playerInfo.gold: expected a whole number, got \"x\"").
@@ -95,6 +125,9 @@ public:
     // `path` names the object in error texts. With `keepExtra` false the record's `extra` is left
     // alone (merging a part record over a whole one).
     FieldReader(const nlohmann::json& object, std::string path, bool keepExtra = true);
+    FieldReader(const nlohmann::json& object, const JsonPath& path, bool keepExtra = true);
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
 
     bool failed() const { return error_.has_value(); }
     const std::optional<std::string>& error() const { return error_; }
@@ -106,7 +139,7 @@ public:
     void operator()(const char* name, T& out)
     {
         if (const nlohmann::json* v = take(name)) {
-            if (auto e = readValue(*v, path_ + "." + name, out)) {
+            if (auto e = readAt(*v, JsonPath(path_, name), out)) {
                 error_ = std::move(e);
             }
         }
@@ -119,9 +152,17 @@ private:
     const nlohmann::json* take(const char* name);
 
     const nlohmann::json& object_;
-    std::string path_;
+    std::string root_; // the path given as text, when it was
+    JsonPath path_;
     bool keepExtra_;
-    std::set<std::string> known_;
+    bool isKnown(const std::string& key) const;
+
+    // The names asked for (a visit names each field once; the first ones kept in place, without
+    // an allocation) and how many of them were present.
+    std::array<const char*, 48> known_{};
+    std::size_t knownCount_ = 0;
+    std::vector<const char*> moreKnown_;
+    std::size_t present_ = 0;
     std::optional<std::string> error_;
 };
 
@@ -165,10 +206,10 @@ public:
 };
 
 template <JsonRecord R>
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, R& out)
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, R& out)
 {
     if (!v.is_object()) {
-        return path + ": expected a record, got " + quote(v);
+        return path.text() + ": expected a record, got " + quote(v);
     }
     R made;
     FieldReader reader(v, path);
@@ -184,9 +225,9 @@ std::optional<std::string> readValue(const nlohmann::json& v, const std::string&
 }
 
 template <SelfReading T>
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, T& out)
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, T& out)
 {
-    auto read = T::fromJsonValue(v, path);
+    auto read = T::fromJsonValue(v, path.text());
     if (!read) {
         return read.error();
     }
@@ -195,14 +236,14 @@ std::optional<std::string> readValue(const nlohmann::json& v, const std::string&
 }
 
 template <class T>
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::optional<T>& out)
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, std::optional<T>& out)
 {
     if (v.is_null()) {
         out.reset();
         return std::nullopt;
     }
     T made{};
-    if (auto e = readValue(v, path, made)) {
+    if (auto e = readAt(v, path, made)) {
         return e;
     }
     out = std::move(made);
@@ -210,20 +251,20 @@ std::optional<std::string> readValue(const nlohmann::json& v, const std::string&
 }
 
 template <class T>
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::vector<T>& out)
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, std::vector<T>& out)
 {
     if (v.is_null() || isEmptyContainer(v)) {
         out.clear();
         return std::nullopt;
     }
     if (!v.is_array()) {
-        return path + ": expected a list, got " + quote(v);
+        return path.text() + ": expected a list, got " + quote(v);
     }
     std::vector<T> made;
     made.reserve(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
         T item{};
-        if (auto e = readValue(v[i], path + "[" + std::to_string(i) + "]", item)) {
+        if (auto e = readAt(v[i], JsonPath(path, i), item)) {
             return e;
         }
         made.push_back(std::move(item));
@@ -233,19 +274,19 @@ std::optional<std::string> readValue(const nlohmann::json& v, const std::string&
 }
 
 template <class T>
-std::optional<std::string> readValue(const nlohmann::json& v, const std::string& path, std::map<std::string, T>& out)
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, std::map<std::string, T>& out)
 {
     std::map<std::string, T> made;
     if (v.is_object()) {
         for (auto it = v.begin(); it != v.end(); ++it) {
             T item{};
-            if (auto e = readValue(it.value(), path + "." + it.key(), item)) {
+            if (auto e = readAt(it.value(), JsonPath(path, it.key()), item)) {
                 return e;
             }
             made.emplace(it.key(), std::move(item));
         }
     } else if (!v.is_null() && !isEmptyContainer(v)) {
-        return path + ": expected a map, got " + quote(v);
+        return path.text() + ": expected a map, got " + quote(v);
     }
     out = std::move(made);
     return std::nullopt;

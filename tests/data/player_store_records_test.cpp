@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "data/player_store_records.h"
 #include "data/win01b_data.h"
 #include "data/settings_keys.h"
@@ -55,12 +59,63 @@ TEST(PlayerStoreRecords, ErrorsNameTheField)
         {{{"id", 1}, {"rankMap", {{"a", "x"}}}}, "heldCard.rankMap.a: expected a whole number"},
         {{{"id", 1}, {"hsingFlag", "maybe"}}, "heldCard.hsingFlag: expected a flag"},
         {{{"id", 1}, {"equipMap", 4}}, "heldCard.equipMap: expected a map"},
+        {{{"id", 1}, {"equipMap", {{"c", {{"f", true}}}}}}, "heldCard.equipMap.c.f: expected a whole number"},
     };
     for (const auto& c : cases) {
         auto r = data::fromJson<data::HeldCard>(c.record);
         ASSERT_FALSE(r) << c.record.dump();
         EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
     }
+    // Deep in a list: the element's index and every name above it.
+    json cards = json::array({{{"id", 1}}, {{"id", 2}, {"rankMap", {{"b", {1}}}}}});
+    auto list = data::listFromJson<data::HeldCard>(cards, "reply.playerHoldCardInfo");
+    ASSERT_FALSE(list);
+    EXPECT_EQ(list.error(), "reply.playerHoldCardInfo[1].rankMap.b: expected a whole number, got [1]");
+}
+
+// A record of sixty fields "f0" to "f59": more names than a reader keeps in place.
+struct WideRecord {
+    static constexpr std::string_view kJsonName = "wide";
+    static const std::vector<std::string>& names()
+    {
+        static const std::vector<std::string> all = [] {
+            std::vector<std::string> out;
+            for (int i = 0; i < 60; ++i) {
+                out.push_back("f" + std::to_string(i));
+            }
+            return out;
+        }();
+        return all;
+    }
+    std::array<long long, 60> values{};
+    json extra = json::object();
+
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        for (std::size_t i = 0; i < s.values.size(); ++i) {
+            v(names()[i].c_str(), s.values[i]);
+        }
+    }
+};
+
+TEST(PlayerStoreRecords, EveryUnknownFieldIsKeptWhateverTheRecordsSize)
+{
+    json wide = {{"f0", 1}, {"f59", 59}, {"zNew", "kept"}, {"aNew", 2}};
+    auto read = data::fromJson<WideRecord>(wide);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->values[59], 59); // a name past the ones kept in place is known, not extra
+    EXPECT_EQ(read->extra, (json{{"zNew", "kept"}, {"aNew", 2}}));
+
+    json info = {{"userId", 1}, {"fcEver", 7}, {"aNew", 2}};
+    auto player = data::fromJson<data::PlayerInfo>(info);
+    ASSERT_TRUE(player) << player.error();
+    EXPECT_EQ(player->fcEver, 7);
+    EXPECT_EQ(player->extra, (json{{"aNew", 2}}));
+    // All fields known: nothing extra.
+    auto card = data::fromJson<data::HeldCard>(json{{"id", 3}, {"lvl", 2}});
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->extra.empty());
 }
 
 TEST(PlayerStoreRecords, TextFieldsSentAsNumbersKeepEveryDigit)
