@@ -108,16 +108,23 @@ protected:
     }
 
     // Frames until `done`, for at most 20 s of real time (far above a loaded machine's pauses).
+    // The frames waiting on the loopback take almost no virtual time: on a loaded machine the
+    // thousands of them would otherwise run the 10 s panel clock out before the test looks.
     bool waitFor(const std::function<bool()>& done)
     {
+        const double frameSeconds = backend->frameSeconds();
+        backend->setFrameSeconds(1e-6);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        bool met = true;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) {
-                return false;
+                met = false;
+                break;
             }
             backend->frame();
         }
-        return true;
+        backend->setFrameSeconds(frameSeconds);
+        return met;
     }
 
     // Virtual time only: these frames need no loopback.
