@@ -25,6 +25,7 @@
 #include "ui/utils_module.h"
 #include "screens/login/intro.h"
 #include "screens/login/login_screen.h"
+#include "screens/home/home_screen.h"
 
 namespace app {
 
@@ -85,6 +86,8 @@ constexpr Entry kModules[] = {
     {"utils", ui::utilsModule},
     {"win01a", win01aModule}, // the old boot preloader: nothing runs it
     {"win01b", win01bModule},
+    // The home hub with the mode screen's handlers (screens/home).
+    {"win02a", home::win02aModule},
 };
 
 // Named by the start-up lists (startup.h), built by later work: data and texts (formatStr) and
@@ -113,7 +116,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui_room_opera",
     "multiModelRoom",
     "netCbtProcedure",
-    "win02a",
     "win04b",
     "win08a",
 };

@@ -8,6 +8,7 @@
 #include "screens/login/intro.h"
 #include "screens/login/login_screen.h"
 #include "screens/login/platform_login.h"
+#include "screens/home/home_screen.h"
 #include "ui/settings_screen.h"
 
 namespace app {
@@ -21,8 +22,8 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "loadScene", .layout = "Mainpage_Login", .slot = 1, .init = win01b_init, .members = kLoadSceneMembers},
     {.key = "signScene", .layout = "Login_05", .slot = 2},
     {.key = "loginScene", .layout = "Login_04", .slot = 3},
-    {.key = "homeScene", .layout = "Gui01", .slot = 4},
-    {.key = "modeScene", .layout = "Gui02", .slot = 5},
+    {.key = "homeScene", .layout = "Gui01", .slot = 4, .init = home::win02aInit, .members = home::kHomeMembers},
+    {.key = "modeScene", .layout = "Gui02", .slot = 5, .init = home::gui02_init},
     {.key = "fighterScene", .layout = "Gui06", .slot = 6},
     {.key = "combatScene",
      .layout = "UI_ZD01",
@@ -147,6 +148,9 @@ constexpr LayoutMembers kOtherLayouts[] = {
     {kStoryLayouts[1], std::span(kStoryMembers).first(kStoryLabelCounts[1])},
     {kStoryLayouts[2], std::span(kStoryMembers).first(kStoryLabelCounts[2])},
     {kStoryLayouts[3], std::span(kStoryMembers).first(kStoryLabelCounts[3])},
+    {home::kPowerChangeLayout, {}},
+    {home::kReenterLayout, {}},
+    {home::kFirstRechargeLayout, {}},
 };
 
 } // namespace

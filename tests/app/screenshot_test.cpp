@@ -101,6 +101,7 @@ void bars(apptest::AppHarness& h)
     layer->addChild(host::Node::create(), 0, ui::kTopAreaTag);
     layer->addChild(host::Node::create(), 0, ui::kBottomAreaTag);
     h.director().runningScene()->addChild(layer, 5);
+    h.app().modules().exec("win02a"); // the player panel of the top bar
     ui::addTopAndDownCCB(h.app(), *layer);
     ui::RunButtonActCallBack(*layer, 1);
 }
@@ -129,6 +130,7 @@ void rewards(apptest::AppHarness& h)
 
 void settings(apptest::AppHarness& h)
 {
+    h.app().modules().exec("win02a");
     h.app().modules().exec("gui35");
     app::switchScene(h.app(), "settingScene");
     h.advance(1.0);
