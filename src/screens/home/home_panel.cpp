@@ -160,11 +160,6 @@ void cancelTicker(app::App& app)
     }
 }
 
-host::LabelTTF* tickerLabel(host::Node* topBar)
-{
-    return dynamic_cast<host::LabelTTF*>(host::childByTags(topBar, {kTickerView, kTickerLabel}));
-}
-
 void tickerStep(app::App& app, const nlohmann::json& texts, double half)
 {
     auto& bars = app.state<ui::SharedBarsState>();
@@ -191,6 +186,16 @@ void tickerStep(app::App& app, const nlohmann::json& texts, double half)
 }
 
 } // namespace
+
+host::LabelTTF* tickerLabel(host::Node* topBar)
+{
+    auto* view =
+        topBar != nullptr ? dynamic_cast<host::ScrollView*>(topBar->getChildByTag(kTickerView).get()) : nullptr;
+    if (view == nullptr || !view->getContainer()) {
+        return nullptr;
+    }
+    return dynamic_cast<host::LabelTTF*>(view->getContainer()->getChildByTag(kTickerLabel).get());
+}
 
 void refreshTotalPower(app::App& app, host::Node* topBar)
 {

@@ -222,10 +222,8 @@ void entryGuides(app::App& app, host::Scene& scene)
 
 void hideTickerLabel(app::App& app)
 {
-    if (auto* bar = topBar(app)) {
-        if (auto* label = host::childByTags(bar, {10, 1})) {
-            label->setVisible(false);
-        }
+    if (auto* label = tickerLabel(topBar(app))) {
+        label->setVisible(false);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/entry_points.h"
 #include "app/request.h"
 #include "app/team_server_address.h"
+#include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/node.h"
 #include "screens/home/home_state.h"
@@ -165,6 +166,8 @@ void refreshPlayerInfoTTF(app::App& app, host::Node& topBar);
 void refreshTotalPower(app::App& app, host::Node* topBar);
 void scrollviewbuttomTips(app::App& app, const nlohmann::json& texts, double interval, host::Node* topBar);
 void stopScreenTicker(app::App& app);
+// The ticker's label: child 1 of the container of the top bar's scroll view (child 10).
+host::LabelTTF* tickerLabel(host::Node* topBar);
 void registerPanelHandlers(app::App& app);
 
 // The navigation (home_navigation.cpp): the bars' and side menu's buttons and the back rule.
