@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "app/data_modules.h"
 #include "app/http_request.h"
+#include "app/player_store_app.h"
+#include "app/session.h"
 #include "app/scene_switch.h"
 #include "app/layout_binding.h"
 #include "app/tips.h"
@@ -136,6 +139,35 @@ void settings(apptest::AppHarness& h)
     h.advance(1.0);
 }
 
+// Home with the dev server's player: its line-up, panel, ticker, activity icons and badges.
+void home(apptest::AppHarness& h)
+{
+    auto& repo = h.app().state<app::RepositoryState>().repository;
+    ASSERT_FALSE(repo.load());
+    h.runUntil([&repo] { return repo.loadFinished(); }, 500);
+    auto read = [](const std::string& name) {
+        std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/" + name + ".json");
+        return nlohmann::json::parse(in);
+    };
+    for (const char* module : {"httpPost", "connection", "Error", "win02a"}) {
+        h.app().modules().exec(module);
+    }
+    auto& session = h.app().state<app::Session>();
+    session.otherSeverIp = "game.test:1";
+    session.playerKey = "KEY";
+    ASSERT_FALSE(app::updateDataCache(h.app(), read("Player.getInfo")["result"]));
+    h.app().state<app::Win01bData>().playerInfo->power = 60; // full: no stamina request
+    app::switchScene(h.app(), "homeScene");
+    h.frames(3);
+    for (const auto& [code, name] :
+         {std::pair{4099, "Canal.getActivityList"}, {4100, "Player.getPrompt"}, {4005, "Message.getScreenInfo"}}) {
+        auto envelope = read(name);
+        envelope["serverTime"] = 1'800'000'000'000LL; // the world boss is far off
+        ASSERT_TRUE(h.http().answer(code, envelope.dump())) << code;
+    }
+    h.advance(1.2); // the switch's lock, the replies and the marks' first frames
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -170,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"loading", {640, 960}, connecting}, Screen{"Gui01_bars", {640, 960}, bars},
                       Screen{"Gui_notice", {640, 960}, notice}, Screen{"Popup_award", {640, 960}, rewards},
                       Screen{"Gui35", {640, 960}, settings}, Screen{"ServerSelectLayer", {640, 960}, areaList},
-                      Screen{"Gui_loading", {640, 960}, loadingBar}),
+                      Screen{"Gui_loading", {640, 960}, loadingBar}, Screen{"Gui01", {640, 960}, home}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
