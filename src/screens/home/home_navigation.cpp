@@ -256,8 +256,9 @@ void applyBack(app::App& app, const BackAction& action)
 void registerAll(app::App& app, std::initializer_list<std::pair<const char*, Handler>> handlers)
 {
     app::App* a = &app;
-    for (const auto& [name, fn] : handlers) {
-        ui::setHandler(app, name, [a, fn](host::Node& sender) { fn(*a, itemOf(sender)); });
+    for (const auto& entry : handlers) {
+        Handler fn = entry.second;
+        ui::setHandler(app, entry.first, [a, fn](host::Node& sender) { fn(*a, itemOf(sender)); });
     }
 }
 
