@@ -16,6 +16,7 @@
 #include "app/layout_binding.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
+#include "screens/home/home_screen.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/login_screen.h"
@@ -168,6 +169,15 @@ void home(apptest::AppHarness& h)
     h.advance(1.2); // the switch's lock, the replies and the marks' first frames
 }
 
+// The first-recharge pop-up over home, the pack claimable.
+void firstRecharge(apptest::AppHarness& h)
+{
+    home(h);
+    h.app().state<home::HomeData>().canalFirstChargeInfo = true;
+    home::popActivityFirstRechargeWindow(h.app());
+    h.advance(0.5);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -202,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"loading", {640, 960}, connecting}, Screen{"Gui01_bars", {640, 960}, bars},
                       Screen{"Gui_notice", {640, 960}, notice}, Screen{"Popup_award", {640, 960}, rewards},
                       Screen{"Gui35", {640, 960}, settings}, Screen{"ServerSelectLayer", {640, 960}, areaList},
-                      Screen{"Gui_loading", {640, 960}, loadingBar}, Screen{"Gui01", {640, 960}, home}),
+                      Screen{"Gui_loading", {640, 960}, loadingBar}, Screen{"Gui01", {640, 960}, home},
+                      Screen{"activity_firstRecharge", {640, 960}, firstRecharge}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -147,10 +147,10 @@ void popActivityFirstRechargeWindow(app::App& app)
             }
             cell->root->setPosition(61 + (i - 1) * 66, 160);
             content->addChild(cell->root, 5);
-            const nlohmann::json reward = {{"itemType", row->numberOr("itemType", 0)},
+            const nlohmann::json reward = {{"type", row->numberOr("itemType", 0)},
                                            {"itemCode", row->numberOr("itemCode", 0)},
                                            {"num", row->numberOr("num", 0)}};
-            ui::showItemPackData_itemType(app, *cell->root, reward, true, host::Color3B{0, 0, 0}, std::nullopt);
+            ui::showItemPackData_type(app, *cell->root, reward, true, host::Color3B{0, 0, 0}, std::nullopt);
             ++i;
         }
     }
