@@ -342,6 +342,49 @@ TEST_F(HomeScreen, TheReentryPopupComesOncePerEntryUntilGivenUp)
     EXPECT_EQ(count(), 0);
 }
 
+TEST_F(HomeScreen, StaminaRepliesKeepOneRefreshPending)
+{
+    app().state<app::Win01bData>().playerInfo->power = 30;
+    enter();
+    ASSERT_EQ(postsOf(4090), 1u);
+    const json mini = {
+        {"playerMiniInfo", {{"userId", "10001"}, {"power", 31}, {"powerMax", 60}, {"recentRisePower", now * 1000}}}};
+    answer(4090, ok(mini));
+    app::sendGameRequest(app(), app::GameCall::of("Player", "getMiniInfo"), 4090, true);
+    answer(4090, ok(mini));
+    h.advance(299);
+    EXPECT_EQ(postsOf(4090), 2u);
+    h.advance(2);
+    EXPECT_EQ(postsOf(4090), 3u) << "one refresh after the 300 s, not one per reply";
+    EXPECT_EQ(app().state<app::Win01bData>().playerInfo->power, 31);
+}
+
+TEST_F(HomeScreen, TheSideMenuOpensWithItsMarksAndClosesWithout)
+{
+    enter();
+    answer(4014, ok({{"playerFriendRequestInfo", {{{"userId", 2}}, {{"userId", 3}}}}}));
+    answer(4100, ok({{"playerPromptInfo", {{"5", 1}}}}));
+    auto toggle = app::layoutMember<host::MenuItem>(app(), *root(), kSideMenuToggle);
+    auto list = table().menuList.lock();
+    ASSERT_TRUE(toggle && list);
+    EXPECT_TRUE(toggle->getChildByTag(99)) << "key 5 marks the toggle";
+    EXPECT_FALSE(list->getChildren().front()->isVisible());
+    press("TTmenuhomepageSelector01_11", toggle.get());
+    h.advance(0.5);
+    EXPECT_TRUE(list->getChildren().front()->isVisible());
+    EXPECT_TRUE(list->getChildByTag(99)) << "the first entry is marked while the list is open";
+    auto counter = list->getChildByTag(50);
+    ASSERT_TRUE(counter);
+    EXPECT_TRUE(counter->isVisible());
+    EXPECT_EQ(dynamic_cast<host::LabelTTF*>(counter->getChildByTag(2).get())->getString(), "2");
+    h.advance(0.5); // the toggle's own guard
+    press("TTmenuhomepageSelector01_11", toggle.get());
+    h.advance(0.5);
+    EXPECT_FALSE(list->getChildren().front()->isVisible());
+    EXPECT_FALSE(list->getChildByTag(99));
+    EXPECT_FALSE(counter->isVisible());
+}
+
 TEST_F(HomeScreen, BackFromAScreenNotInTheTableGoesHome)
 {
     enter();
