@@ -27,6 +27,7 @@
 #include "screens/campaign/world_map.h"
 #include "screens/login/intro.h"
 #include "screens/login/login_screen.h"
+#include "screens/home/home_screen.h"
 #include "screens/tutorial/fresh_guider.h"
 
 namespace app {
@@ -90,6 +91,8 @@ constexpr Entry kModules[] = {
     {"utils", ui::utilsModule},
     {"win01a", win01aModule}, // the old boot preloader: nothing runs it
     {"win01b", win01bModule},
+    // The home hub with the mode screen's handlers (screens/home).
+    {"win02a", home::win02aModule},
     {"win04b", win04bModule},
 };
 
@@ -118,7 +121,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui_room_opera",
     "multiModelRoom",
     "netCbtProcedure",
-    "win02a",
     "win08a",
 };
 // clang-format on

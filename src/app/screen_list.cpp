@@ -5,6 +5,7 @@
 
 #include "screens/campaign/map_layouts.h"
 #include "screens/campaign/world_map.h"
+#include "screens/home/home_screen.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/intro.h"
@@ -23,8 +24,8 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "loadScene", .layout = "Mainpage_Login", .slot = 1, .init = win01b_init, .members = kLoadSceneMembers},
     {.key = "signScene", .layout = "Login_05", .slot = 2},
     {.key = "loginScene", .layout = "Login_04", .slot = 3},
-    {.key = "homeScene", .layout = "Gui01", .slot = 4},
-    {.key = "modeScene", .layout = "Gui02", .slot = 5},
+    {.key = "homeScene", .layout = "Gui01", .slot = 4, .init = home::win02aInit, .members = home::kHomeMembers},
+    {.key = "modeScene", .layout = "Gui02", .slot = 5, .init = home::gui02_init},
     {.key = "fighterScene", .layout = "Gui06", .slot = 6},
     {.key = "combatScene",
      .layout = "UI_ZD01",
@@ -159,6 +160,9 @@ constexpr LayoutMembers kOtherLayouts[] = {
     {"Gui04.1", kDropCellMembers},
     {"popSweepCost", kPurchaseMembers},
     {"Gui04.3", kSweepPanelMembers},
+    {home::kPowerChangeLayout, {}},
+    {home::kReenterLayout, {}},
+    {home::kFirstRechargeLayout, {}},
 };
 
 } // namespace

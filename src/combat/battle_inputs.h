@@ -17,6 +17,10 @@ namespace combat {
 // `gArmyMgr`: the line-ups handed to battles, `rankA` to `rankE`, each a list by position.
 struct ArmyMgr {
     std::array<std::vector<LineupCard>, 5> ranks;
+    // Team battles only, by seat 1 to 4: the room position of the seat's owner, and the owner's
+    // status (2 = offline).
+    std::array<int, 4> memPos{};
+    std::array<int, 4> status{};
 
     // The line-up of a letter "a".."e" (either case); nothing for another letter.
     const std::vector<LineupCard>* rank(const std::string& letter) const;

@@ -21,17 +21,6 @@ const std::set<std::string> kNotYetBuilt = {
     "TT_Test03",
     "TT_Test04",
     "TTmenumailPageSelectorTarget", // battle: tutorial board
-    // The shared bars' buttons: the home module's actions.
-    "TTmenuhomepageSelector01_01",
-    "TTmenuhomepageSelector01_02",
-    "TTmenuhomepageSelector01_03",
-    "TTmenuhomepageSelector01_04",
-    "TTmenuhomepageSelector01_05",
-    "TTmenuhomepageSelector01_06",
-    "TTmenuhomepageSelector_playerInfo",
-    "TTmenuhomepageSelector_BuyPower",
-    "TTmenuhomepageSelector_Addbattle",
-    "RoleAttributeDescriptionCallback",
 };
 
 std::vector<std::string> layoutNames()
@@ -56,9 +45,11 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         options.frameSize = frame;
         apptest::AppHarness h(options);
         ASSERT_FALSE(h.startUp().failedModule);
-        // Modules the home screen runs, which define the handlers of their pop-ups.
+        // Modules the home screen runs, which define the handlers of their pop-ups, and the home hub,
+        // which defines the bars' and its own buttons.
         h.app().modules().exec("otherRes");
         h.app().modules().exec("gui03"); // the world map, whose pop-ups and areas bind its handlers
+        h.app().modules().exec("win02a");
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);

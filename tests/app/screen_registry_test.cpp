@@ -55,13 +55,13 @@ TEST(ScreenRegistry, AScreenWithoutAnInitIsTracedWhenReached)
 {
     apptest::HarnessOptions o;
     o.debug = 1;
-    o.extraLayouts["Gui01"] = apptest::plainLayout();
+    o.extraLayouts["Gui30"] = apptest::plainLayout(); // the help screen: nothing builds it
     apptest::AppHarness h(o);
     h.startUp();
-    app::switchScene(h.app(), "homeScene");
+    app::switchScene(h.app(), "heipScene");
     h.frames(2);
-    EXPECT_EQ(h.director().runningScene()->getName(), "homeScene");
-    EXPECT_EQ(h.countLines("switchScene: homeScene has no init yet (its screen is not built)"), 1u);
+    EXPECT_EQ(h.director().runningScene()->getName(), "heipScene");
+    EXPECT_EQ(h.countLines("switchScene: heipScene has no init yet (its screen is not built)"), 1u);
 }
 
 TEST(ScreenRegistry, BackToTheLoginScreenRunsItsInitFromTheList)

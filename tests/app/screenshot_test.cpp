@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "app/data_modules.h"
 #include "app/http_request.h"
+#include "app/player_store_app.h"
+#include "app/session.h"
 #include "app/scene_switch.h"
 #include "app/layout_binding.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
+#include "screens/home/home_screen.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/login_screen.h"
@@ -102,6 +106,7 @@ void bars(apptest::AppHarness& h)
     layer->addChild(host::Node::create(), 0, ui::kTopAreaTag);
     layer->addChild(host::Node::create(), 0, ui::kBottomAreaTag);
     h.director().runningScene()->addChild(layer, 5);
+    h.app().modules().exec("win02a"); // the player panel of the top bar
     ui::addTopAndDownCCB(h.app(), *layer);
     ui::RunButtonActCallBack(*layer, 1);
 }
@@ -150,9 +155,48 @@ void rewards(apptest::AppHarness& h)
 
 void settings(apptest::AppHarness& h)
 {
+    h.app().modules().exec("win02a");
     h.app().modules().exec("gui35");
     app::switchScene(h.app(), "settingScene");
     h.advance(1.0);
+}
+
+// Home with the dev server's player: its line-up, panel, ticker, activity icons and badges.
+void home(apptest::AppHarness& h)
+{
+    auto& repo = h.app().state<app::RepositoryState>().repository;
+    ASSERT_FALSE(repo.load());
+    h.runUntil([&repo] { return repo.loadFinished(); }, 500);
+    auto read = [](const std::string& name) {
+        std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/" + name + ".json");
+        return nlohmann::json::parse(in);
+    };
+    for (const char* module : {"httpPost", "connection", "Error", "win02a"}) {
+        h.app().modules().exec(module);
+    }
+    auto& session = h.app().state<app::Session>();
+    session.otherSeverIp = "game.test:1";
+    session.playerKey = "KEY";
+    ASSERT_FALSE(app::updateDataCache(h.app(), read("Player.getInfo")["result"]));
+    h.app().state<app::Win01bData>().playerInfo->power = 60; // full: no stamina request
+    app::switchScene(h.app(), "homeScene");
+    h.frames(3);
+    for (const auto& [code, name] :
+         {std::pair{4099, "Canal.getActivityList"}, {4100, "Player.getPrompt"}, {4005, "Message.getScreenInfo"}}) {
+        auto envelope = read(name);
+        envelope["serverTime"] = 1'800'000'000'000LL; // the world boss is far off
+        ASSERT_TRUE(h.http().answer(code, envelope.dump())) << code;
+    }
+    h.advance(1.2); // the switch's lock, the replies and the marks' first frames
+}
+
+// The first-recharge pop-up over home, the pack claimable.
+void firstRecharge(apptest::AppHarness& h)
+{
+    home(h);
+    h.app().state<home::HomeData>().canalFirstChargeInfo = true;
+    home::popActivityFirstRechargeWindow(h.app());
+    h.advance(0.5);
 }
 
 class Screenshots : public ::testing::TestWithParam<Screen> {
@@ -190,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Gui_notice", {640, 960}, notice}, Screen{"Popup_award", {640, 960}, rewards},
                       Screen{"Gui35", {640, 960}, settings}, Screen{"ServerSelectLayer", {640, 960}, areaList},
                       Screen{"Gui_loading", {640, 960}, loadingBar}, Screen{"Guide_bubble", {640, 960}, guideBubble},
-                      Screen{"Guide_hole", {640, 960}, guideHole}),
+                      Screen{"Guide_hole", {640, 960}, guideHole}, Screen{"Gui01", {640, 960}, home},
+                      Screen{"activity_firstRecharge", {640, 960}, firstRecharge}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

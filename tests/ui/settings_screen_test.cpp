@@ -19,6 +19,7 @@ struct SettingsScreen {
 
     host::TableView* open()
     {
+        h.app().modules().exec("win02a"); // the start of play runs it: the bars' player panel
         h.app().modules().exec("gui35");
         app::switchScene(h.app(), "settingScene");
         h.advance(1.0); // the switch's touch lock

@@ -20,6 +20,7 @@ struct OnTheGame : apptest::RequestTest {
     {
         RequestTest::SetUp();
         app().modules().exec("utils");
+        app().modules().exec("win02a"); // the bars' player panel and ticker
         auto& store = app().state<app::Win01bData>();
         store.playerInfo = data::PlayerInfo{};
         store.playerInfo->userId = 10001;

@@ -12,7 +12,16 @@ using nlohmann::json;
 
 // Fixture replies are written for any player; the reply filter on the client drops a reply whose
 // player record names someone else, so the record is made to name the session's role.
-void personalise(json& env, const Session& session)
+// A fixture's `recentRisePower` of "now" is the server's clock, so that the client's stamina
+// refresh waits its 300 s instead of asking again at once.
+void stampRise(json& record, std::int64_t nowMs)
+{
+    if (record.is_object() && record.contains("recentRisePower") && record["recentRisePower"] == "now") {
+        record["recentRisePower"] = nowMs;
+    }
+}
+
+void personalise(json& env, const Session& session, std::int64_t nowMs)
 {
     if (envelopeCode(env) != codes::kOk || !env.contains("result") || !env["result"].is_object()) {
         return;
@@ -24,6 +33,11 @@ void personalise(json& env, const Session& session)
     }
     if (result.contains("playerMiniInfo") && result["playerMiniInfo"].is_object()) {
         result["playerMiniInfo"]["userId"] = std::to_string(session.userId);
+    }
+    for (const char* name : {"playerInfo", "playerMiniInfo"}) {
+        if (result.contains(name)) {
+            stampRise(result[name], nowMs);
+        }
     }
 }
 
@@ -87,7 +101,7 @@ json GameServer::answer(const Form& form, ServerContext& ctx)
         }
         env = std::move(fixture.value());
     }
-    personalise(env, req.session);
+    personalise(env, req.session, ctx.nowMs());
     return env;
 }
 

@@ -219,7 +219,8 @@ int main(int argc, char** argv)
         }
         app::App game(options, std::move(parts));
         if (run.scripted) {
-            game.debug().setSink([](const std::string& line) { std::cout << "trace: " << line << "\n"; });
+            // Flushed per line, so that the log's warnings on stderr never land inside a trace line.
+            game.debug().setSink([](const std::string& line) { std::cout << "trace: " << line << "\n" << std::flush; });
         }
         game.state<app::Session>().PlatformSeverIp = platformAddress;
         app::registerModules(game);

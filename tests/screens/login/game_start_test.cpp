@@ -110,7 +110,11 @@ TEST_F(GameStart, RoleLoginRepeatsEveryTenSecondsUntilAnswered)
     const int sent = requests("loginPlayer");
     backend->advance(25);
     EXPECT_EQ(requests("loginPlayer"), sent) << "the repeat stops once answered";
-    EXPECT_EQ(requests("getInfo"), 1);
+    int playerInfo = 0; // home, once reached, asks for other controllers' getInfo
+    for (const auto& e : server.logEntries()) {
+        playerInfo += e.c == "Player" && e.m == "getInfo" ? 1 : 0;
+    }
+    EXPECT_EQ(playerInfo, 1);
 }
 
 struct GuideCase {

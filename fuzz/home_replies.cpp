@@ -1,0 +1,43 @@
+// libFuzzer target: the `result` of a home reply, as the reply path reads it (nesting limited),
+// through the home hub's readers of it: the prompt marks, the activity icons, the ticker's texts
+// and order, today's stamina purchases and the reply's line-up records as the turntable and the
+// power figure take them. Nothing may crash whatever the fields hold.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "data/json_record.h"
+#include "data/repository.h"
+#include "data/win01b_data.h"
+#include "host/util/json_parse.h"
+#include "screens/home/home_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    nlohmann::json result;
+    if (host::parseJsonLimited(std::string_view(reinterpret_cast<const char*>(data), size), result)) {
+        return 0;
+    }
+    auto field = [&result](const char* name) {
+        return result.is_object() && result.contains(name) ? result[name] : nlohmann::json();
+    };
+    const std::optional<nlohmann::json> prompts = field("playerPromptInfo");
+    (void)home::promptMarks(
+        prompts, {true, true, true}, 99, [](const std::string&) { return true; }, 0);
+    const std::optional<nlohmann::json> activities = field("canalActivityInfo");
+    (void)home::hasActivity(activities, "QX0002");
+    const auto texts = home::tickerTexts(field("msgScreenInfo"));
+    if (!texts.empty()) {
+        (void)home::nextTickerIndex(texts, texts.front());
+    }
+    data::Repository repository;
+    (void)home::remainingPowerPurchases(repository, 0, field("playerBuyPowerInfo"));
+    data::Win01bData store;
+    if (auto card = data::fromJson<data::LineupCard>(field("lineupCard"))) {
+        store.playerHoldFateCardInfo["a"][card->id] = *card;
+        home::Win02aTable table;
+        (void)home::fillLineupFigures(table, store);
+    }
+    return 0;
+}

@@ -1,0 +1,614 @@
+// The buttons of the bottom bar, the top bar, the home layout and its side menu, and the back
+// button of every screen. A button either switches to its screen or sends the request whose
+// slot-4 reply opens it; a screen that is not built yet is traced.
+
+#include "app/application.h"
+#include "app/layout_binding.h"
+#include "app/node_utils.h"
+#include "app/scene_id_stack.h"
+#include "app/tips.h"
+#include "app/scene_switch.h"
+#include "app/scene_table.h"
+#include "app/screen_registry.h"
+#include "app/win01b_data.h"
+#include "data/unlock_gates.h"
+#include "data/unlock_locks.h"
+#include "host/engine/actions.h"
+#include "host/engine/director.h"
+#include "host/engine/layout.h"
+#include "host/engine/layout_animation.h"
+#include "host/engine/node_path.h"
+#include "host/engine/sprite.h"
+#include "host/native/native_services.h"
+#include "screens/home/home_screen.h"
+#include "ui/link_entries.h"
+#include "ui/links.h"
+#include "ui/services_app.h"
+#include "ui/shared_bars.h"
+#include "ui/shared_bars_app.h"
+#include "ui/ui_entries.h"
+#include "ui/ui_services.h"
+#include "ui/unlock_module.h"
+
+namespace home {
+
+namespace {
+
+using Handler = std::function<void(app::App&, host::MenuItem*)>;
+
+host::MenuItem* itemOf(host::Node& sender)
+{
+    return dynamic_cast<host::MenuItem*>(&sender);
+}
+
+host::Menu* menuOf(host::MenuItem* item)
+{
+    return item != nullptr ? dynamic_cast<host::Menu*>(item->getParent()) : nullptr;
+}
+
+void sound(app::App& app)
+{
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+}
+
+void disable(host::MenuItem* item, double seconds)
+{
+    if (item != nullptr) {
+        ui::disableItemFor(*item, seconds);
+    }
+}
+
+void disableMenu(host::MenuItem* item, double seconds)
+{
+    if (auto* menu = menuOf(item)) {
+        ui::disableMenuFor(*menu, seconds);
+    }
+}
+
+void bounce(host::MenuItem* item)
+{
+    app::menuItemScale(item);
+}
+
+bool on(app::App& app, const char* key)
+{
+    auto running = app::currentScene(app);
+    return running && running == app.state<app::SceneTable>().scene(key);
+}
+
+data::GateContext gates(app::App& app)
+{
+    return ui::gates(app);
+}
+
+// A switch to a screen of another module; traced while that screen is not built.
+void open(app::App& app, const std::string& key, const std::string& module, std::optional<double> delay = {},
+          bool close = false)
+{
+    if (!app.state<app::ScreenRegistry>().initOf(key)) {
+        app.debug().echo("win02a: " + key + " is not built yet");
+        return;
+    }
+    if (!module.empty() && app.modules().has(module)) {
+        app.modules().exec(module);
+    }
+    app::SwitchOptions options{.delay = delay};
+    if (close) {
+        auto scene = app::currentScene(app);
+        if (auto manager = scene ? app::animationManagerOf(scene.get()) : nullptr;
+            manager && manager->hasSequence("close")) {
+            options.sequenceManager = manager;
+            options.sequence = "close";
+        }
+    }
+    app::switchScene(app, key, options);
+}
+
+void goHome(app::App& app, std::optional<double> delay = {}, bool close = false)
+{
+    open(app, "homeScene", "win02a", delay, close);
+}
+
+bool itemsMissing(app::App& app)
+{
+    return app.state<app::Win01bData>().playerHoldItemInfo.empty();
+}
+
+// --- the bottom bar ---------------------------------------------------------------------------
+
+void bottomBar(app::App& app, host::MenuItem* item, const char* ownScene, const std::function<void()>& action,
+               const std::function<bool()>& gate = {})
+{
+    if (gate) {
+        sound(app);
+        if (!gate()) {
+            return;
+        }
+    }
+    if (on(app, ownScene)) {
+        return;
+    }
+    auto& bars = app.state<ui::SharedBarsState>();
+    const double now = static_cast<double>(app.native().clock().nowMilliseconds()) / 1000;
+    if (!ui::acceptBottomBarTap(bars, now)) {
+        return;
+    }
+    if (item != nullptr) {
+        item->setEnabled(false);
+    }
+    if (!gate) {
+        sound(app);
+    }
+    if (item != nullptr && bars.DownMenuCCB) {
+        if (auto* picture = host::childByTags(bars.DownMenuCCB.get(), {0, 0, item->getTag()})) {
+            if (auto manager = host::layoutAnimationManager(*picture)) {
+                manager->runAnimationsForSequenceNamed("click");
+            }
+        }
+    }
+    action();
+}
+
+// --- the top bar ------------------------------------------------------------------------------
+
+bool topBarRefuses(app::App& app)
+{
+    const auto& p = app.state<app::Win01bData>().playerInfo;
+    return on(app, "nicknameScene") || (p && p->guideStep == 3) || on(app, "liebiaoScene");
+}
+
+void topBar(app::App& app, host::MenuItem* item, const std::function<void()>& action)
+{
+    if (topBarRefuses(app)) {
+        return;
+    }
+    sound(app);
+    disable(item, 0.2);
+    action();
+}
+
+// --- the side menu ----------------------------------------------------------------------------
+
+void toggleSideMenu(app::App& app, host::MenuItem* item)
+{
+    disable(item, 0.2);
+    disableMenu(item, 0.2);
+    sound(app);
+    ui::addPlist(app, data::kHomeSheet);
+    auto list = app.state<Win02aTable>().menuList.lock();
+    if (!list || list->getChildren().empty()) {
+        return;
+    }
+    auto* home = runningHome(app);
+    auto root = home ? app::rootLayerOf(*home) : nullptr;
+    auto icon = root ? app::layoutMember<host::Sprite>(app, *root, kSideMenuIcon) : nullptr;
+    const bool closed = !list->getChildren().front()->isVisible();
+    if (icon) {
+        if (auto frame = app::spriteFrameByName(app, closed ? "btn_1254.png" : "btn_1253.png")) {
+            icon->setSpriteFrame(frame);
+        }
+    }
+    auto manager = host::layoutAnimationManager(*list);
+    if (!manager) {
+        return;
+    }
+    app::App* a = &app;
+    manager->setCompletedCallback([a, closed](const std::string&) {
+        if (runningHome(*a) != nullptr) {
+            sideMenuMarks(*a, closed);
+        }
+    });
+    manager->runAnimationsForSequenceNamed(closed ? "open" : "close");
+}
+
+// --- the back rule ----------------------------------------------------------------------------
+
+std::string runningKey(app::App& app)
+{
+    auto running = app::currentScene(app);
+    if (!running) {
+        return {};
+    }
+    for (const auto& entry : app::screenEntries()) {
+        if (app.state<app::SceneTable>().scene(std::string(entry.key)) == running) {
+            return std::string(entry.key);
+        }
+    }
+    return {};
+}
+
+void applyBack(app::App& app, const BackAction& action)
+{
+    switch (action.kind) {
+    case BackKind::Nothing:
+        return;
+    case BackKind::CloseCardInfo:
+        app.state<BackModes>().cardInfoSceneOpen = false;
+        app.debug().echo("win02a: the new-card pop-up closes");
+        return;
+    case BackKind::Switch:
+        if (action.resetSceneIds) {
+            app.state<app::SceneIdStack>().popToHomeScene();
+        }
+        if (action.key == "homeScene") {
+            goHome(app, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt, action.close);
+        } else {
+            if (!action.mode.empty()) {
+                app.debug().echo("win02a: back to " + action.key + " in mode " + action.mode);
+            }
+            open(app, action.key, {}, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt,
+                 action.close);
+        }
+        return;
+    case BackKind::RequestArena:
+        app::send(app, GetArenaInfo{});
+        return;
+    case BackKind::PopAndAttach:
+    case BackKind::PopAndRestore:
+    case BackKind::PushLevelUp:
+    case BackKind::PopTasks:
+        // The pushed screens are other modules' own; while they are not built there is none to pop.
+        app.debug().echo("win02a: back from " + runningKey(app) + " to " + action.key + " (pushed screens not built)");
+        return;
+    }
+}
+
+void registerAll(app::App& app, std::initializer_list<std::pair<const char*, Handler>> handlers)
+{
+    app::App* a = &app;
+    for (const auto& entry : handlers) {
+        Handler fn = entry.second;
+        ui::setHandler(app, entry.first, [a, fn](host::Node& sender) { fn(*a, itemOf(sender)); });
+    }
+}
+
+} // namespace
+
+void backAction(app::App& app, host::MenuItem* sender)
+{
+    disable(sender, 0.2);
+    ui::playInterfaceSound(app, ui::kCancelSound);
+    BackInput in;
+    in.scene = runningKey(app);
+    in.modes = app.state<BackModes>();
+    in.isFromeHomeScene = app.state<HomeGlobals>().isFromeHomeScene;
+    in.guideStep = app.state<app::Win01bData>().guideStep().value_or(0);
+    applyBack(app, backRule(in));
+}
+
+void openActivityView(app::App& app, std::optional<int> tab)
+{
+    app.state<Win02aTable>().activeModel = tab;
+    app::send(app, ActivityListForView{});
+}
+
+void requestSecretShopInfo(app::App& app, bool masked)
+{
+    app::send(app, ui::GetSecretInfo{}, {.silent = !masked});
+}
+
+void activityMissionAction(app::App& app, host::MenuItem* sender)
+{
+    sound(app);
+    if (!data::firstOpenActivityMission(gates(app))) {
+        return;
+    }
+    if (sender != nullptr) {
+        disable(sender, 0.2);
+        bounce(sender);
+    }
+    app::send(app, GetTowerInfo{});
+}
+
+void arenaAction(app::App& app, host::MenuItem* sender)
+{
+    if (on(app, "arenaScene")) {
+        return;
+    }
+    sound(app);
+    if (!data::firstOpenArena(gates(app))) {
+        return;
+    }
+    bounce(sender);
+    disable(sender, 0.5);
+    disableMenu(sender, 0.5);
+    app::send(app, GetArenaInfo{});
+}
+
+void taskAction(app::App& app, host::MenuItem* sender)
+{
+    if (sender != nullptr) {
+        disable(sender, 0.8);
+        bounce(sender);
+        sound(app);
+    }
+    if (on(app, "renwuScene")) {
+        return;
+    }
+    app.state<HomeGlobals>().isFromeHomeScene = runningHome(app) != nullptr;
+    app::send(app, GetGrowInfo{});
+}
+
+void registerNavigationHandlers(app::App& app)
+{
+    registerAll(
+        app, {
+                 {"TTmenuhomepageSelector01_01",
+                  [](app::App& a, host::MenuItem* i) { bottomBar(a, i, "homeScene", [&a] { goHome(a, 0.2); }); }},
+                 {"TTmenuhomepageSelector01_02",
+                  [](app::App& a, host::MenuItem* i) {
+                      bottomBar(a, i, "wujianScene", [&a] { open(a, "wujianScene", "gui11", 0.2); });
+                  }},
+                 {"TTmenuhomepageSelector01_03",
+                  [](app::App& a, host::MenuItem* i) {
+                      bottomBar(
+                          a, i, "equipmentScene", [&a] { app::send(a, GetEquipInfo{}); },
+                          [&a] { return data::firstOpenEquipment(gates(a)); });
+                  }},
+                 {"TTmenuhomepageSelector01_04",
+                  [](app::App& a, host::MenuItem* i) {
+                      bottomBar(a, i, "PacketScene", [&a] { open(a, "PacketScene", "gui_packet", 0.2); });
+                  }},
+                 {"TTmenuhomepageSelector01_05",
+                  [](app::App& a, host::MenuItem* i) {
+                      bottomBar(a, i, "shopScene", [&a] { app::send(a, GetShopInfo{}); });
+                  }},
+                 {"TTmenuhomepageSelector01_06",
+                  [](app::App& a, host::MenuItem* i) {
+                      bottomBar(a, i, "RankScene", [&a] { app::send(a, GetRankInfo{}); });
+                  }},
+                 {"TTmenuhomepageSelector01_07",
+                  [](app::App& a, host::MenuItem* i) {
+                      if (on(a, "bagScene")) {
+                          return;
+                      }
+                      sound(a);
+                      if (!data::firstOpenUpgrade(gates(a))) {
+                          return;
+                      }
+                      disable(i, 0.2);
+                      disableMenu(i, 0.2);
+                      bounce(i);
+                      open(a, "bagScene", "gui13");
+                  }},
+                 {"TTmenuhomepageSelector01_08",
+                  [](app::App& a, host::MenuItem* i) {
+                      if (on(a, "bagScene")) {
+                          return;
+                      }
+                      sound(a);
+                      if (!data::firstOpenEvolution(gates(a))) {
+                          return;
+                      }
+                      disable(i, 0.2);
+                      disableMenu(i, 0.2);
+                      bounce(i);
+                      open(a, "bagScene", "gui13");
+                  }},
+                 {"TTmenuhomepageSelector01_09",
+                  [](app::App& a, host::MenuItem* i) {
+                      if (on(a, "FateScene")) {
+                          return;
+                      }
+                      sound(a);
+                      if (!data::firstOpenFate(gates(a))) {
+                          return;
+                      }
+                      disable(i, 0.2);
+                      disableMenu(i, 0.2);
+                      bounce(i);
+                      open(a, "FateScene", "gui33");
+                  }},
+                 {"TTmenuhomepageSelector01_10",
+                  [](app::App& a, host::MenuItem* i) {
+                      if (on(a, "bagScene")) {
+                          return;
+                      }
+                      sound(a);
+                      if (!data::firstOpenUpshift(gates(a))) {
+                          return;
+                      }
+                      disable(i, 0.2);
+                      disableMenu(i, 0.2);
+                      bounce(i);
+                      open(a, "bagScene", "gui13");
+                  }},
+                 {"TTmenuhomepageSelector01_11", [](app::App& a, host::MenuItem* i) { toggleSideMenu(a, i); }},
+                 {"TTmenuhomepageSelector01_12",
+                  [](app::App& a, host::MenuItem* i) {
+                      sound(a);
+                      if (on(a, "mapScene")) {
+                          return;
+                      }
+                      disableMenu(i, 1.5);
+                      bounce(i);
+                      if (!a.state<app::Win01bData>().missionInfo) {
+                          app::send(a, GetMissionInfoForMap{});
+                          return;
+                      }
+                      app::App* p = &a;
+                      delayed(a, [p] { open(*p, "mapScene", "gui03", std::nullopt, true); });
+                  }},
+                 {"TTmenuhomepageSelector01_13", [](app::App& a, host::MenuItem* i) { backAction(a, i); }},
+                 {"TTmenuhomepageSelector01_14", [](app::App& a, host::MenuItem* i) { activityMissionAction(a, i); }},
+                 {"TTmenuhomepageSelector01_15", [](app::App& a, host::MenuItem* i) { arenaAction(a, i); }},
+                 {"TTmenuhomepageSelector01_16", [](app::App& a, host::MenuItem* i) { taskAction(a, i); }},
+                 {"TTmenuhomepageSelector01_17",
+                  [](app::App& a, host::MenuItem* i) {
+                      disable(i, 0.8);
+                      sound(a);
+                      bounce(i);
+                      app::send(a, GetMailInfo{});
+                  }},
+                 {"TTmenuhomepageSelector01_18",
+                  [](app::App& a, host::MenuItem* i) {
+                      disable(i, 0.8);
+                      sound(a);
+                      if (on(a, "settingScene")) {
+                          return;
+                      }
+                      bounce(i);
+                      open(a, "settingScene", "gui35", 0.2);
+                  }},
+                 {"TTmenuhomepageSelector01_19",
+                  [](app::App& a, host::MenuItem* i) {
+                      disable(i, 0.8);
+                      bounce(i);
+                      sound(a);
+                      if (on(a, "notifyScene")) {
+                          return;
+                      }
+                      app::App* p = &a;
+                      delayed(a, [p] { app::send(*p, GetNoticeInfo{}); });
+                  }},
+                 {"TTmenuhomepageSelector01_20",
+                  [](app::App& a, host::MenuItem* i) {
+                      if (on(a, "friendsScene")) {
+                          return;
+                      }
+                      disable(i, 0.5);
+                      disableMenu(i, 0.5);
+                      bounce(i);
+                      sound(a);
+                      open(a, "friendsScene", "gui20", 0.2);
+                  }},
+                 {"TTmenuhomepageSelector02_02",
+                  [](app::App& a, host::MenuItem* i) {
+                      sound(a);
+                      if (!data::firstOpenGroupMission(gates(a))) {
+                          return;
+                      }
+                      if (i != nullptr) {
+                          i->setEnabled(false);
+                      }
+                      bounce(i);
+                      open(a, "multiModelListScene", "multiModelList");
+                  }},
+                 {"TTmenuhomepageSelectoractived",
+                  [](app::App& a, host::MenuItem* i) {
+                      sound(a);
+                      if (!data::firstOpenActivity(gates(a))) {
+                          return;
+                      }
+                      disable(i, 0.8);
+                      bounce(i);
+                      if (itemsMissing(a)) {
+                          app::send(a, GetItemInfo{});
+                      }
+                      if (on(a, "yuanbaoScene")) {
+                          return;
+                      }
+                      openActivityView(a, std::nullopt);
+                  }},
+                 {"TTmenuhomepageSelectorcumulative",
+                  [](app::App& a, host::MenuItem* i) {
+                      sound(a);
+                      disable(i, 0.2);
+                      bounce(i);
+                      if (itemsMissing(a)) {
+                          app::send(a, GetItemInfo{});
+                      }
+                      openActivityView(a, 50);
+                  }},
+                 {"TTmenuhomepageSelectorscretshop",
+                  [](app::App& a, host::MenuItem* i) {
+                      sound(a);
+                      if (!data::firstOpenRandomStore(gates(a))) {
+                          return;
+                      }
+                      if (i != nullptr) {
+                          disable(i, 0.2);
+                          bounce(i);
+                      }
+                      requestSecretShopInfo(a);
+                  }},
+                 {"TTmenuhomepageSelectorshouchong",
+                  [](app::App& a, host::MenuItem* i) {
+                      sound(a);
+                      disable(i, 0.2);
+                      bounce(i);
+                      app::send(a, FirstChargeInfo{});
+                  }},
+                 {"TTmenuhomepageSelectorWorldBoss",
+                  [](app::App& a, host::MenuItem*) {
+                      if (!data::firstOpenWorldBoss(gates(a))) {
+                          return;
+                      }
+                      sound(a);
+                      if (ui::checkWorldBossOpenState(a, true) == ui::WorldBossState::Closed) {
+                          app::showTips(a, nullptr, std::string("世界Boss已结束"), 1.0);
+                          return;
+                      }
+                      open(a, "worldBossScene", "worldBoss");
+                  }},
+                 {"TTmenuhomepageSelectorExplainToShop",
+                  [](app::App& a, host::MenuItem* i) {
+                      disable(i, 0.2);
+                      a.state<HomeModuleState>().openSecretShopOnEnter = true;
+                      goHome(a, 0.2);
+                  }},
+                 {"TTmenuhomepageSelector_BuyMoney",
+                  [](app::App& a, host::MenuItem* i) {
+                      topBar(a, i, [&a] {
+                          if (!data::firstOpenGetMoney(gates(a))) {
+                              return;
+                          }
+                          if (itemsMissing(a)) {
+                              app::send(a, GetItemInfo{});
+                          }
+                          openActivityView(a, 30);
+                      });
+                  }},
+                 {"TTmenuhomepageSelector_BuyGold",
+                  [](app::App& a, host::MenuItem* i) {
+                      topBar(a, i, [&a] {
+                          if (on(a, "shopScene")) {
+                              a.debug().echo("TTmenuhomepageSelector31_12: module gui31 is not built yet; skipped");
+                              return;
+                          }
+                          a.state<Win02aTable>().BuyGold_Flag = true;
+                          open(a, "shopScene", "gui31");
+                      });
+                  }},
+                 {"TTmenuhomepageSelector_Addbattle",
+                  [](app::App& a, host::MenuItem* i) {
+                      topBar(a, i, [&a] { app::callEntry<ui::links::PopStrengthenWindow>(a); });
+                  }},
+                 {"TTmenuhomepageSelector_Vip_show",
+                  [](app::App& a, host::MenuItem* i) {
+                      if (on(a, "VipScene")) {
+                          return;
+                      }
+                      topBar(a, i, [&a] { app::send(a, ui::GetMarketInfo{}); });
+                  }},
+                 {"TTmenuSelectorGoToActivity",
+                  [](app::App& a, host::MenuItem* i) {
+                      sound(a);
+                      disableMenu(i, 1.5);
+                      bounce(i);
+                      app::App* p = &a;
+                      a.director().scheduler().scheduleOnce(
+                          [p](double) { open(*p, "missionActivityScene", "gui_mission_activity", std::nullopt, true); },
+                          0.2);
+                  }},
+                 {"newServerLogin15DaysCallback",
+                  [](app::App& a, host::MenuItem* i) {
+                      sound(a);
+                      bounce(i);
+                      app::send(a, GetParkourInfo{});
+                  }},
+                 {"menuhomepageSelector02_10",
+                  [](app::App&, host::MenuItem* i) {
+                      host::Node* popup = i;
+                      for (int up = 0; up < 3 && popup != nullptr; ++up) {
+                          popup = popup->getParent();
+                      }
+                      if (popup != nullptr) {
+                          popup->setTouchEnabled(false);
+                          popup->removeFromParent();
+                      }
+                  }},
+             });
+}
+
+} // namespace home

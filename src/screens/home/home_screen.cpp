@@ -1,0 +1,853 @@
+#include "screens/home/home_screen.h"
+
+#include <cmath>
+
+#include "app/application.h"
+#include "app/back_to_loading_scene.h"
+#include "app/data_modules.h"
+#include "app/error_hook.h"
+#include "app/extra_resources.h"
+#include "app/layout_binding.h"
+#include "app/node_utils.h"
+#include "app/player_store_app.h"
+#include "app/scene_fuc.h"
+#include "app/scene_switch.h"
+#include "app/scene_table.h"
+#include "app/server_time.h"
+#include "app/win01b_data.h"
+#include "data/player_store.h"
+#include "data/translate.h"
+#include "data/unlock_gates.h"
+#include "host/engine/actions.h"
+#include "host/engine/audio.h"
+#include "host/engine/director.h"
+#include "host/engine/label.h"
+#include "host/engine/layer.h"
+#include "host/engine/node_path.h"
+#include "host/engine/scroll_view.h"
+#include "host/native/native_services.h"
+#include "ui/announcement_ticker.h"
+#include "ui/guide_step.h"
+#include "ui/link_entries.h"
+#include "ui/links.h"
+#include "ui/notice_popup.h"
+#include "ui/player_info_popup.h"
+#include "ui/pop_award.h"
+#include "ui/services_app.h"
+#include "ui/shared_bars_app.h"
+#include "ui/ui_entries.h"
+#include "ui/ui_services.h"
+#include "ui/unlock_module.h"
+
+namespace home {
+
+namespace {
+
+constexpr double kTickerInterval = 0.05;
+constexpr double kHeadLayerPriority = -100;
+constexpr int kStarterCards[] = {4004001, 4004101, 4004701};
+constexpr long long kExperienceCard = 4022301;
+constexpr const char* kWorldBossSoon = "世界BOSS活动，即将开启，大家准备抢铜珀了！~";
+constexpr const char* kWorldBossOpen = "世界BOSS活动正在进行中，海量铜珀、神装等你来拿！";
+
+using Json = nlohmann::json;
+
+data::Win01bData& store(app::App& app)
+{
+    return app.state<app::Win01bData>();
+}
+
+Win02aTable& table(app::App& app)
+{
+    return app.state<Win02aTable>();
+}
+
+HomeData& homeData(app::App& app)
+{
+    return app.state<HomeData>();
+}
+
+std::string text(app::App& app, const char* section, int id)
+{
+    return ui::texts(app).textOrEmpty(section, id);
+}
+
+// A field of a reply, or null json.
+Json field(const Json& reply, const char* name)
+{
+    if (reply.is_object()) {
+        if (auto it = reply.find(name); it != reply.end()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+bool has(const Json& reply, const char* name)
+{
+    return reply.is_object() && reply.contains(name);
+}
+
+void merge(app::App& app, const Json& reply)
+{
+    (void)app::updateDataCache(app, reply);
+}
+
+void playerMerge(app::App& app, const Json& reply)
+{
+    (void)app::updatePlayerCache(app, reply);
+}
+
+host::Node* topBar(app::App& app)
+{
+    return app.state<ui::SharedBarsState>().TopTipsCCB.get();
+}
+
+// The top bar as the running screen carries it: child 0 of child 1 of its root layer.
+host::Node* runningTopBar(app::App& app)
+{
+    auto scene = app::currentScene(app);
+    auto root = scene ? app::rootLayerOf(*scene) : nullptr;
+    return root ? host::childByTags(root.get(), {1, 0}) : nullptr;
+}
+
+// Opens another module's screen by its key: its module when registered, then the switch; a
+// screen that is not built yet only writes a trace.
+void openScreen(app::App& app, const std::string& key, const std::string& module, std::optional<double> delay = {},
+                bool close = false)
+{
+    if (!app.state<app::ScreenRegistry>().initOf(key)) {
+        app.debug().echo("win02a: " + key + " is not built yet");
+        return;
+    }
+    if (!module.empty() && app.modules().has(module)) {
+        app.modules().exec(module);
+    }
+    app::SwitchOptions options{.delay = delay};
+    if (close) {
+        auto scene = app::currentScene(app);
+        if (auto manager = scene ? app::animationManagerOf(scene.get()) : nullptr;
+            manager && manager->hasSequence("close")) {
+            options.sequenceManager = manager;
+            options.sequence = "close";
+        }
+    }
+    app::switchScene(app, key, options);
+}
+
+// --- the guide steps of an entry --------------------------------------------------------------
+
+void guide(app::App& app, host::Scene& scene, const char* step, const char* name)
+{
+    ui::freshGuider(app, name, step, &scene);
+}
+
+void guideAtStep4or5(app::App& app, host::Scene& scene)
+{
+    auto& player = *store(app).playerInfo;
+    for (const auto& [id, card] : store(app).playerHoldCardInfo) {
+        (void)id;
+        const bool starter =
+            std::find(std::begin(kStarterCards), std::end(kStarterCards), card.cardCode) != std::end(kStarterCards);
+        if (card.cardCode == kExperienceCard) {
+            guide(app, scene, "bagview_2", "gongneng_yindao1");
+            return;
+        }
+        if (starter) {
+            if (card.lvl > 1) {
+                player.guideStep = 5;
+                ui::updateGuideStep(app, 5, "homeScene");
+                app.debug().echo("win02a: analytics mission " + text(app, "freshGuider", 46) + "13");
+                guide(app, scene, "bagview_2.4", "gongneng_yindao1");
+            } else {
+                guide(app, scene, "bagview_2", "gongneng_yindao1");
+            }
+            return;
+        }
+    }
+}
+
+void entryGuides(app::App& app, host::Scene& scene)
+{
+    const auto& player = store(app).playerInfo;
+    if (!player) {
+        return;
+    }
+    const long long step = player->guideStep;
+    const long long level = player->level;
+    struct Row {
+        long long step;
+        const char* name;
+        const char* guide;
+    };
+    static constexpr Row kSteps[] = {{2, "1", "gongneng_yindao"},
+                                     {3, "5", "gongneng_yindao"},
+                                     {6, "state3_1", "gongneng_yindao2"},
+                                     {7, "state3_3", "gongneng_yindao2"},
+                                     {8, "state3_7", "gongneng_yindao2"},
+                                     {9, "YDfour_0.1", "gongneng_yindao4"},
+                                     {10, "YDfour_1.5", "gongneng_yindao4"},
+                                     {11, "YDfour_5", "gongneng_yindao4"},
+                                     {13, "NextYD_08", "gongneng_yindao5"}};
+    for (const auto& row : kSteps) {
+        if (row.step == 6 && (step == 4 || step == 5)) {
+            guideAtStep4or5(app, scene);
+        }
+        if (step == row.step) {
+            guide(app, scene, row.name, row.guide);
+        }
+        if (row.step == 11 && level == 4 && step == 12) {
+            guide(app, scene, "NextYD_01", "gongneng_yindao5");
+        }
+    }
+    struct LevelRow {
+        long long level;
+        const char* name;
+        const char* guide;
+    };
+    static constexpr LevelRow kLevels[] = {{8, "HDYD_01", "huodong_yindao"},  {9, "QHYD_01", "qianghua_yindao"},
+                                           {10, "DZYD_01", "duizhan_yindao"}, {13, "JHYD_01", "jinhua_yindao"},
+                                           {14, "YFYD_01", "yuanfen_yindao"}, {18, "SDYD_01", "shengdang_yindao"},
+                                           {22, "PTYD_01", "pata_yindao"},    {23, "ZDYD_01", "zudui_yindao"}};
+    if (table(app).guideStep == 1) {
+        for (const auto& row : kLevels) {
+            if (level == row.level) {
+                guide(app, scene, row.name, row.guide);
+            }
+        }
+    }
+}
+
+// --- entry and exit ---------------------------------------------------------------------------
+
+void hideTickerLabel(app::App& app)
+{
+    if (auto* label = tickerLabel(topBar(app))) {
+        label->setVisible(false);
+    }
+}
+
+void onEnter(app::App& app, host::Scene& scene)
+{
+    stopScreenTicker(app);
+    auto root = app::rootLayerOf(scene);
+    if (!root) {
+        return;
+    }
+    ui::addTopAndDownCCB(app, *root);
+    ui::RunButtonActCallBack(*root, 1);
+    hideTickerLabel(app);
+    if (auto* menu = dynamic_cast<host::Menu*>(host::childByTags(root.get(), {3, 0, 0, 1}))) {
+        ui::disableMenuFor(*menu, 0.2);
+    }
+    const app::SendOptions quiet{.silent = true};
+    app::send(app, GetScreenInfo{}, quiet);
+    app::send(app, GetAnnouncementInfo{}, quiet);
+    app::send(app, GetActivityList{}, quiet);
+    app::send(app, GetPrompt{.rank = lineupLetter(table(app).index)}, quiet);
+    app::send(app, GetDrawInfo{}, quiet);
+    checkEvolvableCards(app);
+    entryGuides(app, scene);
+    app::checkOtherRes(app);
+    auto& state = app.state<HomeModuleState>();
+    bool skipNotice = false;
+    if (state.openSecretShopOnEnter) {
+        state.openSecretShopOnEnter = false;
+        if (!data::firstOpenRandomStore(ui::gates(app))) {
+            skipNotice = true;
+        } else {
+            requestSecretShopInfo(app);
+        }
+    }
+    if (!skipNotice && state.firstHomeEnter) {
+        state.firstHomeEnter = false;
+        if (!scene.getChildByTag(kMaskTag)) {
+            app.modules().exec("gui_notice");
+            ui::noticeInit(app);
+        }
+    }
+    reenterCheck(app, scene);
+}
+
+void onExit(app::App& app)
+{
+    app.audio().stopAllEffects();
+    app.state<HomeGlobals>().timeCallback.clear();
+}
+
+// A transparent layer over the screen that never claims a touch.
+void addHeadLayer(host::Node& scene)
+{
+    auto layer = host::Layer::create();
+    layer->enableTouch(static_cast<int>(kHeadLayerPriority), false,
+                       [](host::Layer::TouchEvent, const host::Touch&) { return false; });
+    scene.addChild(layer);
+}
+
+// --- the world-boss button --------------------------------------------------------------------
+
+void worldBossStep(app::App& app)
+{
+    host::Scene* home = runningHome(app);
+    if (home == nullptr) {
+        return;
+    }
+    const auto state = ui::checkWorldBossOpenState(app, app.state<HomeModuleState>().worldBossRunning);
+    if (state == ui::WorldBossState::Closed) {
+        return;
+    }
+    auto& bars = app.state<ui::SharedBarsState>();
+    if (!bars.msgScreenInfo || !bars.msgScreenInfo->is_array()) {
+        bars.msgScreenInfo = Json::array();
+    }
+    bars.msgScreenInfo->push_back(state == ui::WorldBossState::AboutToOpen ? kWorldBossSoon : kWorldBossOpen);
+    if (bars.TopTipsCCB) {
+        scrollviewbuttomTips(app, *bars.msgScreenInfo, kTickerInterval, bars.TopTipsCCB.get());
+    }
+    auto root = app::rootLayerOf(*home);
+    auto button = root ? app::layoutMember<host::MenuItem>(app, *root, kWorldBossButton) : nullptr;
+    if (!button) {
+        return;
+    }
+    app::App* a = &app;
+    host::WeakNodePtr weak = button;
+    button->runAction(host::Sequence::create(
+        host::MoveBy::create(0.1, {10, 0}),
+        host::Spawn::create(host::MoveBy::create(0.3, {-10, 0}), host::FadeIn::create(0.3)),
+        host::CallFunc::create([a, weak] {
+            auto b = std::dynamic_pointer_cast<host::MenuItem>(weak.lock());
+            if (!b) {
+                return;
+            }
+            b->setEnabled(true);
+            if (!b->getChildByTag(1)) {
+                auto caption =
+                    host::Sprite::create(ui::engine(*a).textures, "ccb/ccbResources/mainIterface/font_1628.png");
+                caption->setPosition(b->getContentSize().width / 2, -6);
+                b->addChild(caption, 1, 1);
+            }
+        })));
+}
+
+// --- the stamina refresh ----------------------------------------------------------------------
+
+void onMiniInfo(app::App& app, const Json& reply)
+{
+    merge(app, reply);
+    const auto& player = store(app).playerInfo;
+    if (!player) {
+        return;
+    }
+    if (auto* bar = topBar(app); bar != nullptr && player->power < player->powerMax) {
+        refreshPlayerInfo(app, *bar);
+    }
+    if (auto* gui36 = app.findState<ui::Gui36Table>()) {
+        if (auto label = gui36->tiliLabel.lock()) {
+            label->setString(std::to_string(player->power) + "/" + std::to_string(player->powerMax));
+        }
+    }
+    // The one stamina timer: it re-arms itself from the new record, replacing the pending one.
+    ui::RecentRisePower(app);
+}
+
+// --- reply handlers ---------------------------------------------------------------------------
+
+void onScreenInfo(app::App& app, const Json& reply)
+{
+    auto& bars = app.state<ui::SharedBarsState>();
+    if (has(reply, "msgScreenInfo")) {
+        bars.msgScreenInfo = reply["msgScreenInfo"];
+        if (bars.TopTipsCCB) {
+            scrollviewbuttomTips(app, *bars.msgScreenInfo, kTickerInterval, bars.TopTipsCCB.get());
+        }
+    } else if (bars.TopTipsCCB) {
+        scrollviewbuttomTips(app, Json(text(app, "gui01", 6)), kTickerInterval, bars.TopTipsCCB.get());
+    }
+    worldBossStep(app);
+}
+
+void onSecretInfo(app::App& app, const Json& reply, bool open)
+{
+    auto& d = homeData(app);
+    d.marketSecretRefreshInfo = field(reply, "marketSecretRefreshInfo");
+    d.marketSecretRefreshTimeInfo = data::numberOf(field(reply, "marketSecretRefreshTimeInfo")).value_or(0);
+    d.marketSecretInfo = field(reply, "marketSecretInfo");
+    table(app).TimeNum =
+        static_cast<long long>(std::floor(d.marketSecretRefreshTimeInfo / 1000)) - app::getServerTime(app);
+    if (open && runningHome(app) != nullptr) {
+        app.debug().echo("addRandomShopScene: module gui_randomshop is not built yet; skipped");
+    }
+}
+
+void onPrompt(app::App& app, const Json& reply)
+{
+    homeData(app).playerPromptInfo = field(reply, "playerPromptInfo");
+    applyPromptMarks(app);
+}
+
+void onActivityList(app::App& app, const Json& reply)
+{
+    homeData(app).canalActivityInfo = field(reply, "canalActivityInfo");
+    if (runningHome(app) != nullptr) {
+        applyActivityIcons(app, false);
+    }
+}
+
+void onGrowInfo(app::App& app, const Json& reply)
+{
+    table(app).taskGrowInfo = field(reply, "taskGrowInfo");
+    if (!app.state<app::ScreenRegistry>().initOf("renwuScene")) {
+        app.debug().echo("win02a: renwuScene is not built yet");
+        return;
+    }
+    if (app.state<HomeGlobals>().isFromeHomeScene) {
+        openScreen(app, "renwuScene", "gui23", 0.2);
+    } else {
+        ui::pushLayoutScene(app, "Gui23", "renwuScene");
+    }
+}
+
+void onGuideStep(app::App& app, const Json& reply)
+{
+    app.debug().echo("win02a: analytics mission completed");
+    playerMerge(app, reply);
+    if (store(app).guideStep() == 14) {
+        if (auto* home = runningHome(app)) {
+            guide(app, *home, "NextYD_11", "gongneng_yindao5");
+        }
+    }
+}
+
+void onClaimFirstCharge(app::App& app, const Json& reply)
+{
+    auto& d = homeData(app);
+    d.canalFirstChargeInfo = field(reply, "canalFirstChargeInfo");
+    d.playerPackBonusInfo = field(reply, "playerPackBonusInfo");
+    merge(app, reply);
+    if (auto popup = app.state<HomeModuleState>().firstRechargePopup.lock()) {
+        if (auto* claim = dynamic_cast<host::MenuItem*>(host::childByTags(popup.get(), {0, 80, 3}))) {
+            claim->setEnabled(false);
+        }
+    }
+    if (d.playerPackBonusInfo.is_array() && !d.playerPackBonusInfo.empty()) {
+        app.modules().exec("popAward");
+        Json rows = Json::array();
+        if (const auto* pack = ui::repository(app).table("Item_Pack")) {
+            for (const auto& row : pack->records()) {
+                if (row.numberOr("reward", 0) == kFirstRechargePack) {
+                    rows.push_back({{"itemType", row.numberOr("itemType", 0)},
+                                    {"itemCode", row.numberOr("itemCode", 0)},
+                                    {"num", row.numberOr("num", 0)}});
+                }
+            }
+        }
+        ui::showPopAward(app, rows);
+    }
+    if (auto* bar = runningTopBar(app)) {
+        refreshPlayerInfoTTF(app, *bar);
+    }
+    app::send(app, GetActivityList{}, {.silent = true});
+}
+
+void registerReplies(app::App& app)
+{
+    app::App* a = &app;
+    auto& fuc = app.state<app::SceneFuc>();
+    fuc.ensureSlot(kSlot);
+    fuc.ensureSlot(5);
+    fuc.on<PlayerMerge>([a](const Json& r) {
+        playerMerge(*a, r);
+        if (auto* bar = runningTopBar(*a); bar != nullptr && store(*a).playerInfo) {
+            const auto& p = *store(*a).playerInfo;
+            const auto* row = ui::repository(*a).find("Player", static_cast<double>(p.level));
+            app::RefreshPowerAndEnergy(*bar, {p.nickName, static_cast<double>(p.money), static_cast<double>(p.gold),
+                                              static_cast<double>(p.exp),
+                                              row != nullptr ? row->numberOr("levelMaxExp", 0) : 0,
+                                              static_cast<double>(p.power), static_cast<double>(p.powerMax)});
+        }
+    });
+    fuc.on<GetMailInfo>([a](const Json& r) {
+        table(*a).mailInfo = field(r, "msgMailInfo");
+        openScreen(*a, "mailScene", "gui25", 0.2);
+    });
+    fuc.on<NoReply4>([](const Json&) {});
+    fuc.on<GetScreenInfo>([a](const Json& r) { onScreenInfo(*a, r); });
+    fuc.on<EquipMerge>(
+        [a](const Json& r) { (void)data::updateEquipCache(store(*a), a->state<data::EquipsDataInDb>(), r); });
+    fuc.on<BuyPowerInfo>([a](const Json& r) { homeData(*a).playerBuyPowerInfo = field(r, "playerBuyPowerInfo"); });
+    fuc.on<BuyPower>([a](const Json& r) {
+        playerMerge(*a, r);
+        homeData(*a).playerBuyPowerInfo = field(r, "playerBuyPowerInfo");
+        auto scene = app::currentScene(*a);
+        if (auto popup = scene ? scene->getChildByTag(kPopupTag) : nullptr) {
+            const auto p = store(*a).playerInfo;
+            const auto left =
+                remainingPowerPurchases(ui::repository(*a), p ? p->vipLevel : 0, homeData(*a).playerBuyPowerInfo);
+            if (auto label = popup->getMember("remainingLabel")) {
+                if (auto* ttf = dynamic_cast<host::LabelTTF*>(label.get())) {
+                    ttf->setString(std::to_string(left.left) + text(*a, "gui01", 18));
+                }
+            }
+        }
+        if (auto* bar = runningTopBar(*a)) {
+            refreshPlayerInfo(*a, *bar);
+        }
+    });
+    fuc.on<GetCardInfo>([a](const Json& r) { merge(*a, r); });
+    fuc.on<GetEssenceInfo>([a](const Json& r) {
+        auto& d = homeData(*a);
+        d.missionSweepNum = field(r, "missionSweepNum");
+        d.missionEssenceInfo.clear();
+        const Json rows = field(r, "missionEssenceInfo");
+        if (rows.is_array()) {
+            for (const auto& row : rows) {
+                if (row.is_object() && row.contains("code")) {
+                    d.missionEssenceInfo[row["code"].dump()] = row;
+                }
+            }
+        }
+    });
+    auto missionInfo = [a](const Json& r) {
+        if (auto top = data::numberOf(field(r, "missionInfo"))) {
+            store(*a).missionInfo = static_cast<long long>(*top);
+        } else if (has(r, "missionInfo")) {
+            store(*a).missionInfo = 0;
+        }
+        homeData(*a).missionSweepNum = field(r, "missionSweepNum");
+    };
+    fuc.on<GetMissionInfo>(missionInfo);
+    fuc.on<GetMissionInfoForMap>(missionInfo);
+    fuc.on<FriendRequestList>([a](const Json& r) {
+        const Json list = field(r, "playerFriendRequestInfo");
+        homeData(*a).playerFriendRequestInfo = list.is_array() ? list : Json::array();
+    });
+    fuc.on<ActivityListForView>([a](const Json& r) {
+        homeData(*a).canalActivityInfo = field(r, "canalActivityInfo");
+        openScreen(*a, "activityScene", "gui32");
+    });
+    fuc.on<GetArenaInfo>([a](const Json& r) {
+        playerMerge(*a, r);
+        table(*a).resultTable = r;
+        openScreen(*a, "arenaScene", "gui37");
+    });
+    fuc.on<GetItemInfo>([a](const Json& r) { merge(*a, r); });
+    fuc.on<GetGrowInfo>([a](const Json& r) { onGrowInfo(*a, r); });
+    fuc.on<GetEquipInfo>([a](const Json& r) {
+        if (auto* item = dynamic_cast<host::MenuItem*>(
+                host::childByTags(a->state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1, 3}))) {
+            item->setEnabled(true);
+        }
+        (void)data::updateEquipCache(store(*a), a->state<data::EquipsDataInDb>(), r);
+        openScreen(*a, "equipmentScene", "gui_equipment", 0.2);
+    });
+    fuc.on<StoneMerge>(
+        [a](const Json& r) { (void)data::updateStoneCache(store(*a), a->state<data::EquipsDataInDb>(), r); });
+    fuc.on<FirstChargeInfo>([a](const Json& r) {
+        homeData(*a).canalFirstChargeInfo = field(r, "canalFirstChargeInfo");
+        popActivityFirstRechargeWindow(*a);
+    });
+    fuc.on<FirstChargeBonus>([a](const Json& r) { onClaimFirstCharge(*a, r); });
+    fuc.on<GetDrawInfo>([a](const Json& r) {
+        auto records = ui::readCardDrawRecords(field(r, "cardDrawInfo"));
+        if (!records) {
+            app::warning(*a, "reply 4031: " + records.error());
+            return;
+        }
+        a->state<ui::SharedBarsState>().cardDrawInfo = std::move(*records);
+        ui::MakeshopTips(*a);
+    });
+    fuc.on<GetShopInfo>([a](const Json&) {
+        a->debug().echo("shopInfoHandle: module gui31 is not built yet; skipped");
+        app::send(*a, ShopBuyPowerInfo{});
+    });
+    auto shopPower = [a](const Json& r) {
+        const Json list = field(r, "playerBuyPowerInfo");
+        homeData(*a).playeBuyPowerInfo = list.is_null() ? Json::array() : list;
+        playerMerge(*a, r);
+        openScreen(*a, "shopScene", "gui31", 0.2);
+    };
+    fuc.on<ShopBuyPowerInfo>(shopPower);
+    fuc.on<ShopBuyPowerInfoAgain>([a, shopPower](const Json& r) {
+        if (auto* item = dynamic_cast<host::MenuItem*>(
+                host::childByTags(a->state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1, 5}))) {
+            item->setEnabled(true);
+        }
+        shopPower(r);
+    });
+    fuc.on<GetPieceInfo>(
+        [a](const Json& r) { homeData(*a).playerHoldCardPieceInfo = field(r, "playerHoldCardPieceInfo"); });
+    fuc.on<GetRankInfo>([a](const Json& r) {
+        playerMerge(*a, r);
+        homeData(*a).rankInfo = field(r, "rankInfo");
+        homeData(*a).rankUserInfo = field(r, "rankUserInfo");
+        openScreen(*a, "RankScene", "gui_rank", 0.2);
+    });
+    fuc.on<PacketPieces>([a](const Json& r) {
+        auto& d = homeData(*a);
+        d.playerHoldCardPieceInfo = field(r, "playerHoldCardPieceInfo");
+        d.piecesize = d.playerHoldCardPieceInfo->is_array() || d.playerHoldCardPieceInfo->is_object()
+                          ? static_cast<long long>(d.playerHoldCardPieceInfo->size())
+                          : 0;
+        openScreen(*a, "PacketScene", "gui_packet", 0.2);
+    });
+    fuc.on<ui::GetMarketInfo>([a](const Json& r) {
+        playerMerge(*a, r);
+        auto& d = homeData(*a);
+        d.NormalmarketInfo = Json::array();
+        d.VipMarkTable = Json::array();
+        const Json rows = field(r, "marketInfo");
+        if (rows.is_array()) {
+            for (const auto& row : rows) {
+                if (row.is_object() && data::numberOf(row.value("itemBuyType", Json())) == 1) {
+                    d.VipMarkTable.push_back(row);
+                }
+            }
+            std::stable_sort(d.VipMarkTable.begin(), d.VipMarkTable.end(), [](const Json& x, const Json& y) {
+                return data::numberOf(x.value("itemCode", Json())).value_or(0) <
+                       data::numberOf(y.value("itemCode", Json())).value_or(0);
+            });
+        }
+        openScreen(*a, "VipScene", "gui_vip", 0.2);
+    });
+    fuc.on<ui::GetSecretInfo>([a](const Json& r) { onSecretInfo(*a, r, true); });
+    fuc.on<RefreshSecret>([a](const Json& r) {
+        onSecretInfo(*a, r, false);
+        merge(*a, r);
+        if (auto* bar = runningTopBar(*a)) {
+            refreshPlayerInfo(*a, *bar);
+        }
+    });
+    fuc.on<BuySecret>([a](const Json& r) {
+        merge(*a, r);
+        onSecretInfo(*a, r, false);
+        homeData(*a).playerPackBonusInfo = field(r, "playerPackBonusInfo");
+        if (auto* bar = runningTopBar(*a)) {
+            refreshPlayerInfo(*a, *bar);
+        }
+    });
+    fuc.on<ui::UpdateGuideStep<kSlot>>([a](const Json& r) { onGuideStep(*a, r); });
+    fuc.on<GetMissionActivityInfo>([a](const Json& r) {
+        homeData(*a).missionActivityInfo = field(r, "missionActivityInfo");
+        homeData(*a).missionChapNum = field(r, "missionChapNum");
+        delayed(*a, [a] {
+            stopScreenTicker(*a);
+            openScreen(*a, "missionActivityScene", "gui_mission_activity", std::nullopt, true);
+        });
+    });
+    fuc.on<GetTowerInfo>([a](const Json& r) {
+        homeData(*a).towerInfo = field(r, "towerInfo");
+        homeData(*a).towerResetInfo = field(r, "towerResetInfo");
+        app::send(*a, BossStatusForBoard{});
+    });
+    fuc.on<BossStatusForBoard>([a](const Json& r) {
+        table(*a).openBossData = field(r, "bossStatus");
+        app::send(*a, GetMissionActivityInfo{});
+    });
+    fuc.on<BossStatus>([a](const Json& r) {
+        const Json list = field(r, "bossStatus");
+        if (list.is_array()) {
+            for (const auto& entry : list) {
+                if (entry.is_object() && data::numberOf(entry.value("status", Json())) == 2) {
+                    a->state<HomeModuleState>().worldBossRunning = true;
+                }
+            }
+        }
+    });
+    fuc.on<ui::GetMiniInfo>([a](const Json& r) { onMiniInfo(*a, r); });
+    fuc.on<GetNoticeInfo>([a](const Json& r) {
+        auto notices = ui::readNotices(field(r, "msgNoticeInfo"));
+        if (!notices) {
+            app::warning(*a, "reply 4091: " + notices.error());
+            return;
+        }
+        a->state<ui::SharedBarsState>().msgNoticeInfo = std::move(*notices);
+        a->modules().exec("gui_notice");
+        ui::noticeInit(*a);
+    });
+    fuc.on<GetParkourInfo>([a](const Json& r) {
+        playerMerge(*a, r);
+        homeData(*a).canalActivityParkourInfo = field(r, "canalActivityParkourInfo");
+        if (has(r, "canalActivityParkourEndBonusInfo")) {
+            homeData(*a).canalActivityParkourEndBonusInfo = r["canalActivityParkourEndBonusInfo"];
+        }
+        if (store(*a).guideStep() == 12) {
+            a->debug().echo("win02a: analytics mission " + text(*a, "freshGuider", 46) + "28");
+        }
+        a->debug().echo("gui38_init: module gui38 is not built yet; skipped");
+    });
+    fuc.on<GetAnnouncementInfo>([a](const Json& r) {
+        auto list = ui::readAnnouncements(field(r, "msgAnnouncementInfo"));
+        auto& bars = a->state<ui::SharedBarsState>();
+        bars.msgAnnouncementInfo = list ? *list : std::vector<ui::Announcement>{};
+        if (bars.TopTipsCCB && !bars.msgAnnouncementInfo.empty()) {
+            a->modules().exec("gui_notice");
+            ui::showGMNoticeTips_top(*a, bars.msgAnnouncementInfo);
+        }
+    });
+    fuc.on<GetPlayerInfo>([a](const Json& r) {
+        playerMerge(*a, r);
+        if (auto* bar = runningTopBar(*a)) {
+            refreshPlayerInfoTTF(*a, *bar);
+        }
+        a->modules().exec("gui36");
+        ui::gui36_init(*a);
+    });
+    fuc.on<GetActivityList>([a](const Json& r) { onActivityList(*a, r); });
+    fuc.on<GetPrompt>([a](const Json& r) { onPrompt(*a, r); });
+}
+
+void defineEntries(app::App& app)
+{
+    app::App* a = &app;
+    auto& entries = app.entries();
+    entries.define<ui::links::OpenActivityView>([a](std::optional<int> tab) { openActivityView(*a, tab); });
+    entries.define<ui::links::ActivityMissionAction>(
+        [a](int, host::MenuItem* sender) { activityMissionAction(*a, sender); });
+    entries.define<ui::links::ArenaAction>([a](int, host::MenuItem* sender) { arenaAction(*a, sender); });
+    entries.define<ui::links::TaskAction>([a](int, host::MenuItem* sender) { taskAction(*a, sender); });
+    entries.define<ui::links::RefreshPlayerInfo>([a](host::Node& bar) { refreshPlayerInfo(*a, bar); });
+    entries.define<ui::links::ScrollviewbuttomTips>(
+        [a](const Json& texts, double interval, host::Node& bar) { scrollviewbuttomTips(*a, texts, interval, &bar); });
+    entries.define<ui::links::GetPlayerPromptInfoTips>(
+        [a](const std::string& key) { return getPlayerPromptInfoTips(*a, key); });
+    entries.define<ui::SetBuyGoldFlag>([a] { table(*a).BuyGold_Flag = true; });
+    entries.define<ui::HomeGuideStep>([a] { return &table(*a).guideStep; });
+    entries.define<ui::CurrentLineupLetter>([a] { return lineupLetter(table(*a).index); });
+    entries.define<ui::ActivityCodes>([a] {
+        std::vector<std::string> codes;
+        const auto& rows = homeData(*a).canalActivityInfo;
+        if (rows && rows->is_array()) {
+            for (const auto& row : *rows) {
+                if (row.is_object() && row.contains("code") && row["code"].is_string()) {
+                    codes.push_back(row["code"].get<std::string>());
+                }
+            }
+        }
+        return codes;
+    });
+}
+
+template <class T>
+T& buildOnce(app::App& app)
+{
+    if (auto* held = app.findState<T>()) {
+        return *held;
+    }
+    return app.makeState<T>();
+}
+
+} // namespace
+
+host::Scene* runningHome(app::App& app)
+{
+    auto running = app::currentScene(app);
+    auto home = app.state<app::SceneTable>().scene("homeScene");
+    return running && running == home ? running.get() : nullptr;
+}
+
+void delayed(app::App& app, std::function<void()> fn)
+{
+    auto& state = app.state<HomeModuleState>();
+    auto& scheduler = app.director().scheduler();
+    if (state.homeDelayTimer) {
+        scheduler.unschedule(*state.homeDelayTimer);
+    }
+    app::App* a = &app;
+    state.homeDelayTimer = scheduler.scheduleOnce(
+        [a, fn = std::move(fn)](double) {
+            a->state<HomeModuleState>().homeDelayTimer.reset();
+            fn();
+        },
+        0.2);
+}
+
+void win02aModule(app::App& app)
+{
+    app.makeState<Win02aTable>();
+    buildOnce<HomeData>(app);
+    buildOnce<HomeGlobals>(app);
+    buildOnce<HomeModuleState>(app);
+    buildOnce<BackModes>(app);
+    if (app.modules().has("otherRes")) {
+        app.modules().exec("otherRes");
+    }
+    registerReplies(app);
+    defineEntries(app);
+    registerPanelHandlers(app);
+    registerNavigationHandlers(app);
+    registerPopupHandlers(app);
+    gui02Module(app);
+    app::App* a = &app;
+    auto& steps = app.state<app::LogoutSteps>();
+    steps.stopBottomTicker = [a] { stopScreenTicker(*a); };
+    steps.rebuildHomeHub = [a] { a->state<Win02aTable>() = Win02aTable{}; };
+    steps.resetTaskRewardType = [a] { a->state<HomeGlobals>().drawRewardOfTaskType = 0; };
+}
+
+void win02aInit(app::App& app, host::Scene& scene)
+{
+    app.modules().exec("win02a"); // loaded by the start of play; at most once
+    app.state<app::RepositoryState>().repository.removeWordfilterTable();
+    auto& player = store(app).playerInfo;
+    if (player && player->power < player->powerMax) {
+        ui::RecentRisePower(app);
+    }
+    if (player && player->guideStep >= 12 && player->level > 5 && player->guideStep != 15) {
+        ui::updateGuideStep(app, 15, "homeScene");
+    }
+    app.native().channel().PStartplay();
+    app.state<HomeModuleState>().homeLineupFront = 1;
+    auto& t = table(app);
+    const auto lineup = store(app).playerHoldFateCardInfo.find(lineupLetter(t.index));
+    if (lineup == store(app).playerHoldFateCardInfo.end() || lineup->second.empty()) {
+        t.index = 1;
+    }
+    auto root = app::rootLayerOf(scene);
+    if (!root) {
+        return;
+    }
+    if (auto list = app::layoutMember<host::Node>(app, *root, kSideMenuList)) {
+        t.menuList = list;
+    }
+    if (auto l = app::layoutMember<host::LabelTTF>(app, *root, kFirstRechargeLabel)) {
+        l->setString(text(app, "gui32", 52));
+    }
+    if (auto l = app::layoutMember<host::LabelTTF>(app, *root, kSevenDayLabel)) {
+        l->setString(text(app, "gui32", 53));
+    }
+    applyActivityIcons(app, true);
+    const app::SendOptions quiet{.silent = true};
+    if (store(app).playerHoldCardInfo.empty()) {
+        app::send(app, GetCardInfo{}, quiet);
+    }
+    if (!homeData(app).playerHoldCardPieceInfo) {
+        app::send(app, GetPieceInfo{}, quiet);
+    }
+    if (!store(app).missionInfo) {
+        app::send(app, GetMissionInfo{}, quiet);
+        app::send(app, GetEssenceInfo{}, quiet);
+    }
+    t.HpNUM.fill(0);
+    t.AttackNUM.fill(0);
+    t.SpeedNUM.fill(0);
+    addHeadLayer(scene);
+    buildHomeLineup(app, *root);
+    app::App* a = &app;
+    scene.setOnEnterCallback([a](host::Node& node) {
+        if (auto* s = dynamic_cast<host::Scene*>(&node)) {
+            onEnter(*a, *s);
+        }
+    });
+    scene.setOnExitCallback([a](host::Node&) { onExit(*a); });
+    ui::mainInterfaceAddLock(app);
+    app::send(app, FriendRequestList{}, quiet);
+    if (auto boss = app::layoutMember<host::MenuItem>(app, *root, kWorldBossButton)) {
+        boss->setEnabled(false);
+        boss->setOpacity(0);
+    }
+    app.state<HomeModuleState>().worldBossRunning = false;
+    app::send(app, BossStatus{}, quiet);
+    app::send(app, BuyPowerInfo{}, quiet);
+}
+
+} // namespace home

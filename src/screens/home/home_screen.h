@@ -1,0 +1,195 @@
+#pragma once
+// The home hub (`homeScene`, layout "Gui01", slot 4): its entry with the requests it sends, the
+// reply handlers of slot 4 (they answer on every screen once home was built), the line-up
+// turntable, the top bar's player panel and ticker, the navigation of the bars and side menu,
+// the back rule, the badges, the first-recharge and team re-entry pop-ups and the mode screen.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/entry_points.h"
+#include "app/request.h"
+#include "app/team_server_address.h"
+#include "host/engine/label.h"
+#include "host/engine/menu.h"
+#include "host/engine/node.h"
+#include "screens/home/home_state.h"
+
+namespace app {
+class App;
+}
+
+namespace home {
+
+inline constexpr int kSlot = 4;
+inline constexpr const char* kHomeLayout = "Gui01";
+inline constexpr const char* kReenterLayout = "MultiModel_reenter";
+inline constexpr const char* kFirstRechargeLayout = "activity_firstRecharge";
+inline constexpr const char* kPowerChangeLayout = "Gui01.2sub";
+inline constexpr const char* kBadgeLayout = "UI_Identifer_new";
+inline constexpr int kReenterTag = 765;
+inline constexpr int kPopupTag = 998;
+inline constexpr int kMaskTag = 88;
+inline constexpr int kFirstRechargePack = 10085;
+
+// Members of "Gui01".
+inline constexpr std::string_view kLineupPanel = "lineupPanel";
+inline constexpr std::string_view kSideGroup = "sideGroup";
+inline constexpr std::string_view kLowerGroup = "lowerGroup";
+inline constexpr std::string_view kWorldBossButton = "worldBossButton";
+inline constexpr std::string_view kSideMenuToggle = "sideMenuToggle";
+inline constexpr std::string_view kSideMenuIcon = "sideMenuIcon";
+inline constexpr std::string_view kSideMenuList = "sideMenuList";
+inline constexpr std::string_view kTasksButton = "tasksButton";
+inline constexpr std::string_view kActivitiesButton = "activitiesButton";
+inline constexpr std::string_view kCumulativeButton = "cumulativeButton";
+inline constexpr std::string_view kFirstRechargeButton = "firstRechargeButton";
+inline constexpr std::string_view kSevenDayButton = "sevenDayButton";
+inline constexpr std::string_view kFirstRechargeLabel = "firstRechargeLabel";
+inline constexpr std::string_view kSevenDayLabel = "sevenDayLabel";
+inline constexpr std::string_view kSixthButton = "sixthButton";
+inline constexpr std::string_view kAlternativeNode = "alternativeNode";
+inline constexpr std::string_view kHomeMembers[] = {
+    kLineupPanel,        kSideGroup,     kLowerGroup,       kWorldBossButton,  kSideMenuToggle,      kSideMenuIcon,
+    kSideMenuList,       kTasksButton,   kActivitiesButton, kCumulativeButton, kFirstRechargeButton, kSevenDayButton,
+    kFirstRechargeLabel, kSevenDayLabel, kSixthButton,      kAlternativeNode};
+
+// --- requests of slot 4 -----------------------------------------------------------------------
+
+#define HOME_REQUEST(Name, number, controller, method)                                                                 \
+    struct Name {                                                                                                      \
+        static constexpr app::RequestCode code{kSlot, number};                                                         \
+        using Reply = nlohmann::json;                                                                                  \
+        app::GameCall call() const { return app::GameCall::of(controller, method); }                                   \
+    }
+
+HOME_REQUEST(PlayerMerge, 2, "Player", "getMiniInfo");
+HOME_REQUEST(GetMailInfo, 3, "Message", "getMailInfo");
+HOME_REQUEST(NoReply4, 4, "Player", "getMiniInfo");
+HOME_REQUEST(GetScreenInfo, 5, "Message", "getScreenInfo");
+HOME_REQUEST(EquipMerge, 7, "Equip", "getInfo");
+HOME_REQUEST(BuyPowerInfo, 8, "Player", "buyPowerInfo");
+HOME_REQUEST(BuyPower, 9, "Player", "buyPower");
+HOME_REQUEST(GetCardInfo, 10, "Card", "getInfo");
+HOME_REQUEST(GetEssenceInfo, 11, "Mission", "getEssenceInfo");
+HOME_REQUEST(GetMissionInfo, 12, "Mission", "getInfo");
+HOME_REQUEST(FriendRequestList, 14, "Friend", "requestList");
+HOME_REQUEST(ActivityListForView, 18, "Canal", "getActivityList");
+HOME_REQUEST(GetArenaInfo, 19, "Arena", "getInfo");
+HOME_REQUEST(GetItemInfo, 20, "Player", "getItemInfo");
+HOME_REQUEST(GetGrowInfo, 21, "Task", "getGrowInfo");
+HOME_REQUEST(GetEquipInfo, 22, "Equip", "getInfo");
+HOME_REQUEST(StoneMerge, 23, "Stone", "getInfo");
+HOME_REQUEST(FirstChargeInfo, 24, "Canal", "firstChargeInfo");
+HOME_REQUEST(FirstChargeBonus, 25, "Canal", "firstChargeBonus");
+HOME_REQUEST(GetDrawInfo, 31, "Card", "getDrawInfo");
+HOME_REQUEST(GetShopInfo, 32, "Market", "getInfo");
+HOME_REQUEST(ShopBuyPowerInfo, 33, "Player", "buyPowerInfo");
+HOME_REQUEST(ShopBuyPowerInfoAgain, 34, "Player", "buyPowerInfo");
+HOME_REQUEST(GetPieceInfo, 35, "Card", "pieceInfo");
+HOME_REQUEST(PacketPieces, 42, "Card", "pieceInfo");
+HOME_REQUEST(RefreshSecret, 46, "Market", "refreshSecret");
+HOME_REQUEST(BuySecret, 47, "Market", "buySecret");
+HOME_REQUEST(GetMissionActivityInfo, 71, "Mission", "getActivityInfo");
+HOME_REQUEST(GetTowerInfo, 73, "Tower", "getInfo");
+HOME_REQUEST(GetNoticeInfo, 91, "Message", "getNoticeInfo");
+HOME_REQUEST(GetParkourInfo, 96, "Canal", "getParkourInfo");
+HOME_REQUEST(GetAnnouncementInfo, 97, "Message", "getAnnouncementInfo");
+HOME_REQUEST(GetPlayerInfo, 98, "Player", "getInfo");
+HOME_REQUEST(GetActivityList, 99, "Canal", "getActivityList");
+HOME_REQUEST(GetMissionInfoForMap, 112, "Mission", "getInfo");
+
+#undef HOME_REQUEST
+
+// `status` of `Boss` has no parameters part: 4074 on the way to the activity board, 4077 on entry.
+struct BossStatusForBoard {
+    static constexpr app::RequestCode code{kSlot, 74};
+    using Reply = nlohmann::json;
+    app::GameCall call() const { return app::GameCall::withoutParams("Boss", "status"); }
+};
+struct BossStatus {
+    static constexpr app::RequestCode code{kSlot, 77};
+    using Reply = nlohmann::json;
+    app::GameCall call() const { return app::GameCall::withoutParams("Boss", "status"); }
+};
+// The prompts of the current line-up: "params={rank:'a'}".
+struct GetPrompt {
+    static constexpr app::RequestCode code{kSlot, 100};
+    using Reply = nlohmann::json;
+    std::string rank = "a";
+    app::GameCall call() const { return app::GameCall::of("Player", "getPrompt", app::Params().text("rank", rank)); }
+};
+// The ranking, first page: "params={index:1}".
+struct GetRankInfo {
+    static constexpr app::RequestCode code{kSlot, 40};
+    using Reply = nlohmann::json;
+    app::GameCall call() const
+    {
+        return app::GameCall::of("Rank", "getInfo", app::Params().number("index", static_cast<long long>(1)));
+    }
+};
+
+// --- entries of modules built elsewhere that home calls by name -------------------------------
+
+// The team mode's room module: connects to the room server of a checked address.
+struct LoginLongConnect {
+    static constexpr std::string_view name = "loginLongConnect";
+    static constexpr std::string_view module = "multiModelRoom";
+    using Signature = void(const app::TeamServerAddress& address);
+};
+
+// --- the module and the screen ----------------------------------------------------------------
+
+void win02aModule(app::App& app);
+void gui02Module(app::App& app);
+// `win02aInit`: the screen registry's init of "homeScene".
+void win02aInit(app::App& app, host::Scene& scene);
+// `gui02_init`: the mode screen's init.
+void gui02_init(app::App& app, host::Scene& scene);
+
+// The home scene while it is the running screen, else null.
+host::Scene* runningHome(app::App& app);
+
+// The turntable (home_lineup.cpp).
+void buildHomeLineup(app::App& app, host::Node& homeLayer);
+void rotateHomeLineup(app::App& app, const std::string& direction);
+void checkEvolvableCards(app::App& app);
+// `RoleAttributeDescriptionCallback`: the element chart on the front card's element.
+void roleAttributeDescription(app::App& app);
+
+// The top bar's panel (home_panel.cpp).
+void refreshPlayerInfo(app::App& app, host::Node& topBar);
+void refreshPlayerInfoTTF(app::App& app, host::Node& topBar);
+void refreshTotalPower(app::App& app, host::Node* topBar);
+void scrollviewbuttomTips(app::App& app, const nlohmann::json& texts, double interval, host::Node* topBar);
+void stopScreenTicker(app::App& app);
+// The ticker's label: child 1 of the container of the top bar's scroll view (child 10).
+host::LabelTTF* tickerLabel(host::Node* topBar);
+void registerPanelHandlers(app::App& app);
+
+// The navigation (home_navigation.cpp): the bars' and side menu's buttons and the back rule.
+void registerNavigationHandlers(app::App& app);
+void backAction(app::App& app, host::MenuItem* sender);
+void openActivityView(app::App& app, std::optional<int> tab);
+void activityMissionAction(app::App& app, host::MenuItem* sender);
+void arenaAction(app::App& app, host::MenuItem* sender);
+void taskAction(app::App& app, host::MenuItem* sender);
+void requestSecretShopInfo(app::App& app, bool masked = true);
+// Switches after 0.2 s on the one delay timer of home.
+void delayed(app::App& app, std::function<void()> fn);
+
+// Badges and the activity icons (home_badges.cpp).
+void applyPromptMarks(app::App& app);
+void applyActivityIcons(app::App& app, bool withLevelRule);
+std::optional<bool> getPlayerPromptInfoTips(app::App& app, const std::string& key);
+void sideMenuMarks(app::App& app, bool open);
+
+// The pop-ups (home_popups.cpp).
+void popActivityFirstRechargeWindow(app::App& app);
+void reenterCheck(app::App& app, host::Scene& scene);
+void registerPopupHandlers(app::App& app);
+
+} // namespace home

@@ -1,0 +1,399 @@
+// The home screen on the headless client with a scripted server: the entry requests in order, the
+// turntable, the bottom bar's guard, the panel's power figure, the ticker, the world-boss button
+// and the team re-entry pop-up.
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/data_modules.h"
+#include "app/layout_binding.h"
+#include "app/player_store_app.h"
+#include "app/request_test_support.h"
+#include "app/scene_switch.h"
+#include "app/server_time.h"
+#include "data/settings_keys.h"
+#include "host/engine/director.h"
+#include "host/engine/label.h"
+#include "host/engine/node_path.h"
+#include "host/native/native_services.h"
+#include "screens/home/home_screen.h"
+#include "ui/services_app.h"
+#include "ui/shared_bars.h"
+
+namespace home {
+namespace {
+
+using nlohmann::json;
+
+json fixture(const std::string& name)
+{
+    std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/" + name + ".json");
+    return json::parse(in);
+}
+
+struct HomeScreen : apptest::RequestTest {
+    HomeScreen() : RequestTest(apptest::debugHarnessOptions()) {}
+
+    void SetUp() override
+    {
+        RequestTest::SetUp();
+        for (const char* module : {"utils", "unlock", "win02a"}) {
+            app().modules().exec(module);
+        }
+        auto& repo = app().state<app::RepositoryState>().repository;
+        ASSERT_FALSE(repo.load());
+        ASSERT_TRUE(h.runUntil([&repo] { return repo.loadFinished(); }, 500));
+        ASSERT_FALSE(app::updateDataCache(app(), fixture("Player.getInfo")["result"]));
+        // A server time of 08:00 of the device's day: no world boss window near.
+        setLocalTime(8 * 3600);
+    }
+
+    void setLocalTime(int secondsOfDay)
+    {
+        const long long t = 1'800'000'000;
+        const auto local = app().native().clock().localTimeAt(t * 1000);
+        now = t - local->secondsOfDay() + secondsOfDay;
+        app().state<app::ServerClock>().replySeconds = now;
+    }
+
+    // A reply at the server time chosen.
+    json ok(json result) const { return {{"errorCode", 0}, {"result", std::move(result)}, {"serverTime", now * 1000}}; }
+    json withTime(json envelope) const
+    {
+        envelope["serverTime"] = now * 1000;
+        return envelope;
+    }
+
+    void enter()
+    {
+        app::switchScene(app(), "homeScene");
+        h.frames(3);
+        h.advance(1.0); // the switch's touch lock
+    }
+
+    std::vector<int> codes()
+    {
+        std::vector<int> out;
+        for (const auto& p : h.http().posts()) {
+            out.push_back(std::stoi(p.requestCode));
+        }
+        return out;
+    }
+
+    host::NodePtr root() { return app::rootLayerOf(*running()); }
+    host::Node* topBar() { return app().state<ui::SharedBarsState>().TopTipsCCB.get(); }
+    Win02aTable& table() { return app().state<Win02aTable>(); }
+    long long now = 0;
+    int front() { return app().state<HomeModuleState>().homeLineupFront; }
+
+    void touch(host::Vec2 from, host::Vec2 to, double hold = 0)
+    {
+        auto& d = h.director().touchDispatcher();
+        d.touchBegan(from);
+        if (hold > 0) {
+            h.advance(hold);
+        }
+        if (from.x != to.x || from.y != to.y) {
+            d.touchMoved(to);
+        }
+        d.touchEnded(to);
+        h.frames(1);
+    }
+
+    void press(const char* handler, host::MenuItem* item)
+    {
+        auto fn = app().handlers().get(handler);
+        ASSERT_TRUE(fn) << handler;
+        fn(*item);
+        h.frames(1);
+    }
+};
+
+TEST_F(HomeScreen, EntryRequestsGoOutInTheirOrder)
+{
+    app().state<app::Win01bData>().playerInfo->power = 60; // full: no stamina refresh
+    enter();
+    EXPECT_EQ(running(), app().state<app::SceneTable>().scene("homeScene"));
+    EXPECT_EQ(codes(), (std::vector<int>{4035, 4012, 4011, 4014, 4077, 4008, 4005, 4097, 4099, 4100, 4031}));
+    EXPECT_EQ(h.http().posts()[9].body, "c=Player&m=getPrompt&params={rank:'a'}&k=KEY");
+    EXPECT_EQ(h.http().posts()[4].body, "c=Boss&m=status&k=KEY");
+    // Quiet: no touch mask and nothing pending to send again.
+    EXPECT_FALSE(mask());
+    h.advance(30);
+    EXPECT_EQ(codes().size(), 11u) << "nothing is sent again while the replies are awaited";
+}
+
+TEST_F(HomeScreen, KnownDataIsNotAskedAgainAndAnEmptyLineupFallsBackToA)
+{
+    auto& store = app().state<app::Win01bData>();
+    store.missionInfo = 10105;
+    store.playerInfo->power = 30; // below the maximum: the stamina refresh asks first
+    table().index = 3;            // line-up "c" holds no card
+    enter();
+    EXPECT_EQ(codes(), (std::vector<int>{4090, 4035, 4014, 4077, 4008, 4005, 4097, 4099, 4100, 4031}));
+    EXPECT_EQ(table().index, 1);
+    EXPECT_NE(h.http().posts()[8].body.find("rank:'a'"), std::string::npos);
+}
+
+TEST_F(HomeScreen, TheTurntableTurnsOnSwipesAndHoldsOpenTheFormation)
+{
+    enter();
+    ASSERT_TRUE(table().UID[0] && table().UID[3]);
+    EXPECT_EQ(table().PassSkill[1], 2);
+    const host::Vec2 at{130, 250};
+    touch(at, {at.x - 10, at.y}); // exactly 10 points: a turn
+    EXPECT_EQ(front(), 2);
+    touch(at, {at.x + 10, at.y});
+    touch(at, {at.x + 10, at.y});
+    EXPECT_EQ(front(), 4);
+    h.clearLines();
+    touch(at, {at.x + 9, at.y}); // 9 points: a tap on the card in front
+    EXPECT_EQ(front(), 4);
+    EXPECT_EQ(table().selFlag, 4);
+    touch({300, 250}, {200, 250}); // outside the turntable: not claimed
+    EXPECT_EQ(front(), 4);
+    h.clearLines();
+    touch(at, at, 1.01);
+    EXPECT_EQ(h.countLines("win02a: buzhenScene is not built yet (gui12_init homeScene)"), 1u);
+    h.clearLines();
+    auto& d = h.director().touchDispatcher();
+    d.touchBegan(at);
+    h.advance(0.5);
+    d.touchMoved({at.x + 1, at.y});
+    h.advance(0.6);
+    d.touchEnded({at.x + 1, at.y});
+    EXPECT_EQ(h.countLines("win02a: buzhenScene is not built yet (gui12_init homeScene)"), 0u);
+}
+
+TEST_F(HomeScreen, AnEmptyFrontSlotTakesNoTap)
+{
+    auto& lineup = app().state<app::Win01bData>().playerHoldFateCardInfo["a"];
+    for (auto it = lineup.begin(); it != lineup.end();) {
+        it = it->second.rankMap["a"] > 2 ? lineup.erase(it) : std::next(it);
+    }
+    enter();
+    const host::Vec2 at{130, 250};
+    touch(at, {at.x - 20, at.y});
+    touch(at, {at.x - 20, at.y});
+    EXPECT_EQ(front(), 3);
+    table().selFlag = 1;
+    touch(at, at);
+    EXPECT_EQ(table().selFlag, 1) << "slot 3 is empty: the tap opens nothing";
+}
+
+TEST_F(HomeScreen, TheBottomBarServesOnePressPerAttachment)
+{
+    enter();
+    auto* bar = app().state<ui::SharedBarsState>().DownMenuCCB.get();
+    ASSERT_TRUE(bar);
+    auto* shop = dynamic_cast<host::MenuItem*>(host::childByTags(bar, {0, 1, 5}));
+    auto* homeButton = dynamic_cast<host::MenuItem*>(host::childByTags(bar, {0, 1, 1}));
+    ASSERT_TRUE(shop && homeButton);
+    press("TTmenuhomepageSelector01_01", homeButton); // home on home: nothing, guard untouched
+    EXPECT_EQ(app().state<ui::SharedBarsState>().touchButtonTime, 0);
+    press("TTmenuhomepageSelector01_05", shop);
+    press("TTmenuhomepageSelector01_05", shop);
+    EXPECT_EQ(postsOf(4032), 1u);
+    EXPECT_FALSE(shop->isEnabled());
+}
+
+TEST_F(HomeScreen, AClosedEquipmentGateKeepsTheGuard)
+{
+    app().state<app::Win01bData>().playerInfo->level = 1;
+    enter();
+    auto* item = dynamic_cast<host::MenuItem*>(
+        host::childByTags(app().state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1, 3}));
+    ASSERT_TRUE(item);
+    press("TTmenuhomepageSelector01_03", item);
+    EXPECT_EQ(postsOf(4022), 0u);
+    EXPECT_EQ(app().state<ui::SharedBarsState>().touchButtonTime, 0);
+}
+
+TEST_F(HomeScreen, ThePanelShowsThePlayerAndTheLineupPower)
+{
+    enter();
+    auto* group = host::childByTags(topBar(), {1});
+    auto* nick = dynamic_cast<host::LabelTTF*>(host::childByTags(group, {1}));
+    ASSERT_TRUE(nick);
+    EXPECT_EQ(nick->getString(), "测试玩家");
+    auto* power = dynamic_cast<host::LabelAtlas*>(host::childByTags(topBar(), {3, 100}));
+    ASSERT_TRUE(power);
+    long long expected = 0;
+    for (const auto& [id, card] : app().state<app::Win01bData>().playerHoldFateCardInfo["a"]) {
+        (void)id;
+        expected += cardPower(card.hp, card.attack, card.speed);
+    }
+    EXPECT_EQ(power->getString(), std::to_string(expected));
+    EXPECT_EQ(table().lastPower, expected);
+    EXPECT_FALSE(topBar()->getChildByTag(ui::kPowerChangeTag)) << "the first figure shows no change";
+    // Paging to a line-up without cards shows 0 and the fall as a change pop-up.
+    table().index = 2;
+    refreshTotalPower(app(), topBar());
+    EXPECT_EQ(power->getString(), "0");
+    EXPECT_TRUE(topBar()->getChildByTag(ui::kPowerChangeTag));
+}
+
+TEST_F(HomeScreen, TheTickerRunsTheListBackwardsAndHidesAnEmptyOne)
+{
+    enter();
+    auto* label = tickerLabel(topBar());
+    ASSERT_TRUE(label);
+    answer(4005, ok({{"msgScreenInfo", {"一", "二", "三"}}}));
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->getString(), "三");
+    std::vector<std::string> seen{label->getString()};
+    for (int i = 0; i < 2000 && seen.size() < 4; ++i) {
+        h.advance(0.05);
+        if (label->getString() != seen.back()) {
+            seen.push_back(label->getString());
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"三", "二", "一", "三"}));
+    // Restarted with an empty list: the line hides and no timer is left.
+    scrollviewbuttomTips(app(), json::array(), 0.05, topBar());
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_FALSE(app().state<HomeGlobals>().moveButtomTipActionTime);
+    // A restart while one runs leaves one timer, and a released bar stops it at its next step.
+    scrollviewbuttomTips(app(), json("单条"), 0.05, topBar());
+    scrollviewbuttomTips(app(), json("单条"), 0.05, topBar());
+    ASSERT_TRUE(app().state<HomeGlobals>().moveButtomTipActionTime);
+    EXPECT_EQ(label->getString(), "单条");
+    auto hold = app().state<ui::SharedBarsState>().TopTipsCCB;
+    app().state<ui::SharedBarsState>().TopTipsCCB.reset();
+    h.advance(0.06);
+    EXPECT_FALSE(app().state<HomeGlobals>().moveButtomTipActionTime);
+}
+
+TEST_F(HomeScreen, TheWorldBossButtonComesOnlyNearItsWindow)
+{
+    setLocalTime(12 * 3600 + 12 * 60); // 12:12, three minutes before the window
+    enter();
+    auto button = app::layoutMember<host::MenuItem>(app(), *root(), kWorldBossButton);
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isEnabled());
+    answer(4005, ok(json::object()));
+    h.advance(0.5);
+    EXPECT_TRUE(button->isEnabled());
+    auto* label = tickerLabel(topBar());
+    EXPECT_EQ(label->getString(), "世界BOSS活动，即将开启，大家准备抢铜珀了！~");
+}
+
+TEST_F(HomeScreen, InsideTheWindowWithoutARunningBossTheButtonStaysHidden)
+{
+    setLocalTime(12 * 3600 + 20 * 60);
+    enter();
+    auto button = app::layoutMember<host::MenuItem>(app(), *root(), kWorldBossButton);
+    answer(4077, ok({{"bossStatus", {{{"bossId", 1}, {"status", 1}}}}}));
+    answer(4005, ok({{"msgScreenInfo", {"新闻"}}}));
+    h.advance(0.5);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(*app().state<ui::SharedBarsState>().msgScreenInfo, json::array({"新闻"}));
+}
+
+TEST_F(HomeScreen, BadgesAndActivityIconsFollowTheReplies)
+{
+    enter();
+    auto first = app::layoutMember<host::Node>(app(), *root(), kFirstRechargeButton);
+    auto seven = app::layoutMember<host::Node>(app(), *root(), kSevenDayButton);
+    EXPECT_FALSE(first->isVisible());
+    answer(4099, withTime(fixture("Canal.getActivityList")));
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(seven->isVisible());
+    // The shipped table has ten activity rows: QX0011 is past them and marks nothing.
+    answer(4100, ok({{"playerPromptInfo", {{"10", 1}, {"QX0002", 1}, {"QX0011", 1}}}}));
+    auto tasks = app::layoutMember<host::Node>(app(), *root(), kTasksButton);
+    EXPECT_TRUE(tasks->getChildByTag(99)) << "growth reward: the tasks button is marked";
+    EXPECT_EQ(app().state<HomeGlobals>().drawRewardOfTaskType, 1);
+    EXPECT_TRUE(first->getChildByTag(99));
+    EXPECT_FALSE(table().flashNodeSevenDay.lock());
+    EXPECT_EQ(getPlayerPromptInfoTips(app(), "10"), true);
+    EXPECT_EQ(getPlayerPromptInfoTips(app(), "9"), false);
+}
+
+TEST_F(HomeScreen, TheReentryPopupComesOncePerEntryUntilGivenUp)
+{
+    ui::saveMultiModelData(app(), data::kMModelState, 21LL);
+    enter();
+    auto count = [this] {
+        int n = 0;
+        for (const auto& c : running()->getChildren()) {
+            n += c->getTag() == kReenterTag ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(count(), 1);
+    reenterCheck(app(), *running());
+    EXPECT_EQ(count(), 1) << "never twice";
+    // Re-entry connects only to an address the settings recorded; none was recorded here.
+    h.clearLines();
+    app().handlers().get("TTmenuMultiModelReenter01")(*running());
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(h.countLines("loginLongConnect: module multiModelRoom is not built yet; skipped"), 0u);
+    ui::saveMultiModelData(app(), data::kMModelHost, "127.0.0.1");
+    ui::saveMultiModelData(app(), data::kMModelPort, 8701LL);
+    reenterCheck(app(), *running());
+    app().handlers().get("TTmenuMultiModelReenter01")(*running());
+    EXPECT_GE(h.countLines("loginLongConnect: module multiModelRoom is not built yet; skipped"), 1u);
+    reenterCheck(app(), *running());
+    app().handlers().get("TTmenuMultiModelReenter02")(*running());
+    EXPECT_EQ(ui::loadMultiModelInteger(app(), data::kMModelState), 0);
+    reenterCheck(app(), *running());
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(HomeScreen, StaminaRepliesKeepOneRefreshPending)
+{
+    app().state<app::Win01bData>().playerInfo->power = 30;
+    enter();
+    ASSERT_EQ(postsOf(4090), 1u);
+    const json mini = {
+        {"playerMiniInfo", {{"userId", "10001"}, {"power", 31}, {"powerMax", 60}, {"recentRisePower", now * 1000}}}};
+    answer(4090, ok(mini));
+    app::sendGameRequest(app(), app::GameCall::of("Player", "getMiniInfo"), 4090, true);
+    answer(4090, ok(mini));
+    h.advance(299);
+    EXPECT_EQ(postsOf(4090), 2u);
+    h.advance(2);
+    EXPECT_EQ(postsOf(4090), 3u) << "one refresh after the 300 s, not one per reply";
+    EXPECT_EQ(app().state<app::Win01bData>().playerInfo->power, 31);
+}
+
+TEST_F(HomeScreen, TheSideMenuOpensWithItsMarksAndClosesWithout)
+{
+    enter();
+    answer(4014, ok({{"playerFriendRequestInfo", {{{"userId", 2}}, {{"userId", 3}}}}}));
+    answer(4100, ok({{"playerPromptInfo", {{"5", 1}}}}));
+    auto toggle = app::layoutMember<host::MenuItem>(app(), *root(), kSideMenuToggle);
+    auto list = table().menuList.lock();
+    ASSERT_TRUE(toggle && list);
+    EXPECT_TRUE(toggle->getChildByTag(99)) << "key 5 marks the toggle";
+    EXPECT_FALSE(list->getChildren().front()->isVisible());
+    press("TTmenuhomepageSelector01_11", toggle.get());
+    h.advance(0.5);
+    EXPECT_TRUE(list->getChildren().front()->isVisible());
+    EXPECT_TRUE(list->getChildByTag(99)) << "the first entry is marked while the list is open";
+    auto counter = list->getChildByTag(50);
+    ASSERT_TRUE(counter);
+    EXPECT_TRUE(counter->isVisible());
+    EXPECT_EQ(dynamic_cast<host::LabelTTF*>(counter->getChildByTag(2).get())->getString(), "2");
+    h.advance(0.5); // the toggle's own guard
+    press("TTmenuhomepageSelector01_11", toggle.get());
+    h.advance(0.5);
+    EXPECT_FALSE(list->getChildren().front()->isVisible());
+    EXPECT_FALSE(list->getChildByTag(99));
+    EXPECT_FALSE(counter->isVisible());
+}
+
+TEST_F(HomeScreen, BackFromAScreenNotInTheTableGoesHome)
+{
+    enter();
+    showScreen("mailScene");
+    h.clearLines();
+    backAction(app(), nullptr);
+    h.frames(3);
+    EXPECT_EQ(running(), app().state<app::SceneTable>().scene("homeScene"));
+}
+
+} // namespace
+} // namespace home
