@@ -184,7 +184,9 @@ TEST_F(FaultMatrixLoopback, TheRoadBackToLoginEndsAStalledRequest)
     back->activate();
     EXPECT_FALSE(pending());
     EXPECT_EQ(app->state<app::Session>().playerKey, "");
-    ASSERT_TRUE(waitFor([&] { return app->director().runningScene()->getName() == "loadScene"; })) << dump();
+    // The switch's transition runs on the virtual clock.
+    ASSERT_TRUE(backend->runUntil([&] { return app->director().runningScene()->getName() == "loadScene"; }, 600))
+        << dump();
     advance(app::kReplyWaitSeconds + 1);
     EXPECT_FALSE(panel()); // nothing left to wait for
     EXPECT_EQ(merged, 0);

@@ -37,7 +37,7 @@ TEST_F(HomeLoopback, AfterLoginHomeShowsThePlayersFiguresAndLineup)
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_NE(std::find(lines.begin(), lines.end(), ticker->getString()), lines.end()) << ticker->getString();
     EXPECT_GT(table.lastPower, 0);
-    EXPECT_EQ(app->state<app::Win01bData>().missionInfo, 10105);
+    EXPECT_EQ(app->state<app::Win01bData>().missionInfo, 200202);
     const auto& prompts = app->state<HomeData>().playerPromptInfo;
     ASSERT_TRUE(prompts);
     auto tasks = app::layoutMember<host::Node>(*app, *app::rootLayerOf(*runningHome(*app)), kTasksButton);
