@@ -58,6 +58,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         ASSERT_FALSE(h.startUp().failedModule);
         // Modules the home screen runs, which define the handlers of their pop-ups.
         h.app().modules().exec("otherRes");
+        // The account screens and the old role screens, which define their buttons' handlers.
+        for (const char* module : {"win01c", "win01d", "login07", "login08", "win01f", "win01g"}) {
+            h.app().modules().exec(module);
+        }
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);

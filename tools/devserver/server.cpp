@@ -27,6 +27,7 @@ bool isLoopbackHost(std::string_view host)
 DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
 {
     registerPlatformOperations(ctx_->handlers);
+    registerPlayerOperations(ctx_->handlers);
 }
 
 DevServer::~DevServer()
