@@ -39,7 +39,8 @@ inline constexpr std::string_view kSignSavePasswordHandler = "TTmenuCallBackIsSa
 
 inline constexpr double kSignPasswordFieldWidth = 145;
 // The mail domain of the proposed accounts.
-inline constexpr std::string_view kQuickRegisterDomain = "example.com";
+// Ten digits of seconds, "@" and the domain stay within the account field's 20 characters.
+inline constexpr std::string_view kQuickRegisterDomain = "ball.test";
 
 // "op=loginPlatform&name=&pass=&uuid=" from the quick registration, code 2001.
 struct QuickRegister {
