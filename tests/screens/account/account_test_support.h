@@ -33,6 +33,33 @@ protected:
         ASSERT_TRUE(waitFor([this] { return running("loginScene"); })) << dump();
     }
 
+    // A new own account registers its role and reaches the first-card choice.
+    void startAtFirstCard(const std::string& account = "rookie")
+    {
+        start(1, account, "pw1");
+        pressStart();
+        ASSERT_TRUE(waitFor([this] { return running("selectedScene"); })) << dump();
+    }
+
+    // The latest request of a game method the server saw, or nothing.
+    std::optional<devserver::LogEntry> lastRequest(const std::string& method) const
+    {
+        std::optional<devserver::LogEntry> found;
+        for (const auto& e : server.logEntries()) {
+            if (e.m == method) {
+                found = e;
+            }
+        }
+        return found;
+    }
+
+    host::NodePtr layoutNode(const std::string& key, const std::string& member)
+    {
+        auto scene = app->state<app::SceneTable>().scene(key);
+        auto layer = scene ? app::rootLayerOf(*scene) : nullptr;
+        return layer ? layer->getMember(member) : nullptr;
+    }
+
     app::Win01cVisit& accountVisit()
     {
         auto* visit = app::visitState<app::Win01cVisit>(app->state<app::SceneTable>().scene("loginScene").get());
