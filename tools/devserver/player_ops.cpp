@@ -91,10 +91,19 @@ json freshPlayerInfo(ServerContext& ctx, const Role& role)
 json getInfo(const GameRequest& req, ServerContext& ctx)
 {
     auto role = ctx.state.role(req.session.userId);
-    if (!role || !role->fresh) {
+    if (!role) {
         return fixture(ctx, "Player", "getInfo");
     }
-    return freshPlayerInfo(ctx, *role);
+    if (role->fresh) {
+        return freshPlayerInfo(ctx, *role);
+    }
+    // A seeded role answers from the fixture, under the name it carries now.
+    json env = fixture(ctx, "Player", "getInfo");
+    if (envelopeCode(env) == codes::kOk && env["result"].is_object() && env["result"]["playerInfo"].is_object() &&
+        !role->nickName.empty()) {
+        env["result"]["playerInfo"]["nickName"] = role->nickName;
+    }
+    return env;
 }
 
 json selectCard(const GameRequest& req, ServerContext& ctx)
