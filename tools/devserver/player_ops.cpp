@@ -75,9 +75,18 @@ json freshPlayerInfo(ServerContext& ctx, const Role& role)
     player["exp"] = 0;
     json cards = json::array();
     if (role.cardCode != 0) {
-        json card = {{"id", 1},        {"cardCode", role.cardCode}, {"lvl", 1},          {"exp", 0},
-                     {"hp", 820},      {"attack", 160},            {"speed", 105},      {"soulLvl", 0},
-                     {"IsLocked", 0},  {"hsingFlag", true},        {"fateFlag", false}, {"equipMap", json::object()},
+        json card = {{"id", 1},
+                     {"cardCode", role.cardCode},
+                     {"lvl", 1},
+                     {"exp", 0},
+                     {"hp", 820},
+                     {"attack", 160},
+                     {"speed", 105},
+                     {"soulLvl", 0},
+                     {"IsLocked", 0},
+                     {"hsingFlag", true},
+                     {"fateFlag", false},
+                     {"equipMap", json::object()},
                      {"rankMap", {{"a", 1}}}};
         cards.push_back(card);
     }

@@ -125,17 +125,16 @@ void showCandidate(App& app, int n)
 
 void chooseFirstCard(App& app, host::Node& sender, long long cardCode)
 {
-    if (auto menu = std::dynamic_pointer_cast<host::Menu>(sender.getParent() != nullptr
-                                                              ? sender.getParent()->shared_from_this()
-                                                              : nullptr)) {
+    if (auto menu = std::dynamic_pointer_cast<host::Menu>(
+            sender.getParent() != nullptr ? sender.getParent()->shared_from_this() : nullptr)) {
         menu->setEnabled(false);
         host::WeakNodePtr weak = menu;
-        menu->runAction(host::Sequence::create(
-            {host::DelayTime::create(kConfirmLockSeconds), host::CallFunc::create([weak] {
-                 if (auto held = std::dynamic_pointer_cast<host::Menu>(weak.lock())) {
-                     held->setEnabled(true);
-                 }
-             })}));
+        menu->runAction(
+            host::Sequence::create({host::DelayTime::create(kConfirmLockSeconds), host::CallFunc::create([weak] {
+                                        if (auto held = std::dynamic_pointer_cast<host::Menu>(weak.lock())) {
+                                            held->setEnabled(true);
+                                        }
+                                    })}));
     }
     playInterfaceSound(app, kConfirmSound);
     app.state<LoginGlobals>().loginCardCode = cardCode;

@@ -34,9 +34,8 @@ inline constexpr std::array<std::string_view, 3> kCardTabHandlers{
 // Layout members of "Login_08", per card place n = 1..3: "tab"n, "marker"n, "detail"n,
 // "cover"n, "card"n; and the shared panel and the three hints.
 inline constexpr std::string_view kFirstCardMembers[] = {
-    "tab1",    "tab2",    "tab3",   "marker1", "marker2", "marker3", "detail1", "detail2", "detail3",
-    "cover1",  "cover2",  "cover3", "card1",   "card2",   "card3",   "sharedPanel", "hint1", "hint2",
-    "hint3"};
+    "tab1",   "tab2",   "tab3",  "marker1", "marker2", "marker3",     "detail1", "detail2", "detail3", "cover1",
+    "cover2", "cover3", "card1", "card2",   "card3",   "sharedPanel", "hint1",   "hint2",   "hint3"};
 inline constexpr std::string_view kSharedPanel = "sharedPanel";
 
 inline constexpr double kConfirmLockSeconds = 1.5;

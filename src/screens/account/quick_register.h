@@ -29,9 +29,9 @@ inline constexpr std::string_view kSignRememberCaption = "rememberCaption";
 inline constexpr std::string_view kSignRememberTick = "rememberTick";
 inline constexpr std::string_view kSignRegisterButton = "registerButton";
 inline constexpr std::string_view kSignBackButton = "backButton";
-inline constexpr std::string_view kSignSceneMembers[] = {kSignAccountPlace,    kSignPasswordPlace, kSignRegisterCaption,
-                                                         kSignBackCaption,     kSignRememberCaption,
-                                                         kSignRememberTick,    kSignRegisterButton, kSignBackButton};
+inline constexpr std::string_view kSignSceneMembers[] = {
+    kSignAccountPlace,    kSignPasswordPlace, kSignRegisterCaption, kSignBackCaption,
+    kSignRememberCaption, kSignRememberTick,  kSignRegisterButton,  kSignBackButton};
 
 inline constexpr std::string_view kRegisterHandler = "TTmenuhomepageSelector01_012";
 inline constexpr std::string_view kSignBackHandler = "TTmenuhomepageSelector01_010";

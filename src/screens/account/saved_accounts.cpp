@@ -138,10 +138,8 @@ Form beginAccountLogin(App& app, const std::string& account, const std::string& 
     setSecret(app, data::kPassword.key, "");
     flushStores(app);
     app.native().channel().PLogout();
-    return Form{{"op", "loginPlatform"},
-                {"name", account},
-                {"pass", password},
-                {"uuid", app.native().analytics().deviceId()}};
+    return Form{
+        {"op", "loginPlatform"}, {"name", account}, {"pass", password}, {"uuid", app.native().analytics().deviceId()}};
 }
 
 void finishAccountLogin(App& app, const std::vector<data::RoleRecord>& roles)

@@ -46,23 +46,33 @@ TEST_P(SavedAccountOrder, ALoginSavesItsAccount)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SavedAccountOrder,
-    ::testing::Values(
-        OrderCase{"FifthNewTakesFirstPlace",
-                  {{"a1", "p1"}, {"a2", "p2"}, {"a3", "p3"}, {"a4", "p4"}},
-                  true,
-                  {"a5", "p5"},
-                  {{"a5", "p5"}, {"a1", "p1"}, {"a2", "p2"}, {"a3", "p3"}}},
-        OrderCase{"ThirdIsAppended", {{"a1", "p1"}, {"a2", "p2"}}, true, {"a3", "p3"},
-                  {{"a1", "p1"}, {"a2", "p2"}, {"a3", "p3"}}},
-        OrderCase{"KnownWithSwitchOffForgetsItsPassword", {{"a1", "p1"}, {"a2", "p2"}}, false, {"a1", "new"},
-                  {{"a1", ""}, {"a2", "p2"}}},
-        OrderCase{"KnownWithSwitchOnKeepsTheTypedPassword", {{"a1", "p1"}, {"a2", "p2"}}, true, {"a2", "new"},
-                  {{"a1", "p1"}, {"a2", "new"}}},
-        OrderCase{"NewWithSwitchOffIsSavedWithoutPassword", {{"a1", "p1"}}, false, {"a2", "p2"},
-                  {{"a1", "p1"}, {"a2", ""}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SavedAccountOrder,
+                         ::testing::Values(OrderCase{"FifthNewTakesFirstPlace",
+                                                     {{"a1", "p1"}, {"a2", "p2"}, {"a3", "p3"}, {"a4", "p4"}},
+                                                     true,
+                                                     {"a5", "p5"},
+                                                     {{"a5", "p5"}, {"a1", "p1"}, {"a2", "p2"}, {"a3", "p3"}}},
+                                           OrderCase{"ThirdIsAppended",
+                                                     {{"a1", "p1"}, {"a2", "p2"}},
+                                                     true,
+                                                     {"a3", "p3"},
+                                                     {{"a1", "p1"}, {"a2", "p2"}, {"a3", "p3"}}},
+                                           OrderCase{"KnownWithSwitchOffForgetsItsPassword",
+                                                     {{"a1", "p1"}, {"a2", "p2"}},
+                                                     false,
+                                                     {"a1", "new"},
+                                                     {{"a1", ""}, {"a2", "p2"}}},
+                                           OrderCase{"KnownWithSwitchOnKeepsTheTypedPassword",
+                                                     {{"a1", "p1"}, {"a2", "p2"}},
+                                                     true,
+                                                     {"a2", "new"},
+                                                     {{"a1", "p1"}, {"a2", "new"}}},
+                                           OrderCase{"NewWithSwitchOffIsSavedWithoutPassword",
+                                                     {{"a1", "p1"}},
+                                                     false,
+                                                     {"a2", "p2"},
+                                                     {{"a1", "p1"}, {"a2", ""}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccountLogin, TheStartButtonOpensItWithoutASavedAccount)
 {
@@ -126,8 +136,9 @@ TEST_F(AccountLogin, ChoosingARowFillsTheFields)
     ASSERT_TRUE(accountField().attachWithIME());
     auto rowButton = [this](int row) -> host::NodePtr {
         auto list = accountVisit().layer.lock()->getChildByTag(app::kAccountListTag);
-        return list ? list->getChildren().at(static_cast<std::size_t>(row - 1))->getMember(std::string(app::kCellButton))
-                    : nullptr;
+        return list
+                   ? list->getChildren().at(static_cast<std::size_t>(row - 1))->getMember(std::string(app::kCellButton))
+                   : nullptr;
     };
     auto second = rowButton(2);
     ASSERT_TRUE(second);
@@ -195,7 +206,8 @@ TEST_F(AccountLogin, AnAcceptedLoginBecomesTheCurrentAccount)
     ASSERT_TRUE(waitFor([this] { return running("loadScene"); })) << dump();
     EXPECT_EQ(app->secrets().get(data::kAccountName.key), "newbie");
     EXPECT_EQ(app->secrets().get(data::kPassword.key), "pw1");
-    EXPECT_NE(app->settings().getString(data::kServerId1.key, ""), "0") << "the area is chosen afresh on the login screen";
+    EXPECT_NE(app->settings().getString(data::kServerId1.key, ""), "0")
+        << "the area is chosen afresh on the login screen";
     const auto body = lastBody("loginPlatform");
     EXPECT_NE(body.find("name=newbie&pass=***&uuid="), std::string::npos) << body;
     EXPECT_NE(body.find("op=loginPlatform"), std::string::npos) << body;
@@ -204,8 +216,8 @@ TEST_F(AccountLogin, AnAcceptedLoginBecomesTheCurrentAccount)
     EXPECT_TRUE(server.state().account("newbie")) << "the platform server made the account";
     bool told = false;
     for (const auto& call : channel->calls()) {
-        told = told || (call.kind == host::native::LocalChannelBridge::CallKind::loginSucceeded &&
-                        call.detail == "newbie");
+        told = told ||
+               (call.kind == host::native::LocalChannelBridge::CallKind::loginSucceeded && call.detail == "newbie");
     }
     EXPECT_TRUE(told);
 }

@@ -30,7 +30,9 @@ bool enabled(const host::NodePtr& node)
 TEST_F(FirstCard, ATabShowsItsCardAsTheCandidate)
 {
     startAtFirstCard();
-    auto node = [this](const std::string& stem, int n) { return layoutNode("selectedScene", stem + std::to_string(n)); };
+    auto node = [this](const std::string& stem, int n) {
+        return layoutNode("selectedScene", stem + std::to_string(n));
+    };
     host::Vec2 rest[4];
     for (int n = 1; n <= 3; ++n) {
         rest[n] = node("card", n)->getPosition();

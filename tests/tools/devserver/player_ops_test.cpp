@@ -79,11 +79,11 @@ TEST_F(NewPlayerRoad, Refusals)
         int code;
     };
     const Case cases[] = {
-        {"selectCard", "{cardCode:1001}", codes::kBadRequest},      // not a starter card
-        {"selectCard", "{}", codes::kBadRequest},                   // no card
-        {"updateNickName", "{nickName:''}", codes::kBadRequest},    // empty
+        {"selectCard", "{cardCode:1001}", codes::kBadRequest},                     // not a starter card
+        {"selectCard", "{}", codes::kBadRequest},                                  // no card
+        {"updateNickName", "{nickName:''}", codes::kBadRequest},                   // empty
         {"updateNickName", "{nickName:'一二三四五六七八九'}", codes::kBadRequest}, // nine characters
-        {"updateNickName", "{nickName:'浪花队'}", 2008},            // taken
+        {"updateNickName", "{nickName:'浪花队'}", 2008},                           // taken
         {"updateGuideStep", "{step:16}", codes::kBadRequest},
         {"updateGuideStep", "{step:'x'}", codes::kBadRequest},
     };
@@ -97,8 +97,8 @@ TEST_F(NewPlayerRoad, Refusals)
 
 TEST_F(NewPlayerRoad, TheSeededRoleKeepsItsFixture)
 {
-    json login = test::postForm(ports.platform, "/ZOZovu/index",
-                                "op=loginPlayer&pType=1&name=tester&pass=1&serverId=1&uuid=d");
+    json login =
+        test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlayer&pType=1&name=tester&pass=1&serverId=1&uuid=d");
     const std::string key = login["result"].get<std::string>();
     json info = call(key, "getInfo", "{}");
     EXPECT_EQ(info["result"]["playerInfo"]["guideStep"], 15);
