@@ -13,6 +13,7 @@
 #include "app/layout_binding.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
+#include "screens/account/first_card.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/login_screen.h"
@@ -134,6 +135,36 @@ void settings(apptest::AppHarness& h)
     h.advance(1.0);
 }
 
+// The account screens, each opened as the game opens it.
+void accountScreen(apptest::AppHarness& h, const char* module, const char* key)
+{
+    h.app().modules().exec(module);
+    app::switchScene(h.app(), key);
+    h.advance(1.0);
+}
+
+void accountLogin(apptest::AppHarness& h)
+{
+    accountScreen(h, "win01c", "loginScene");
+}
+
+void quickRegistration(apptest::AppHarness& h)
+{
+    accountScreen(h, "win01d", "signScene");
+}
+
+void nickname(apptest::AppHarness& h)
+{
+    accountScreen(h, "login07", "nicknameScene");
+}
+
+void firstCard(apptest::AppHarness& h)
+{
+    accountScreen(h, "login08", "selectedScene");
+    app::showCandidate(h.app(), 2);
+    h.advance(0.5);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -168,7 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"loading", {640, 960}, connecting}, Screen{"Gui01_bars", {640, 960}, bars},
                       Screen{"Gui_notice", {640, 960}, notice}, Screen{"Popup_award", {640, 960}, rewards},
                       Screen{"Gui35", {640, 960}, settings}, Screen{"ServerSelectLayer", {640, 960}, areaList},
-                      Screen{"Gui_loading", {640, 960}, loadingBar}),
+                      Screen{"Gui_loading", {640, 960}, loadingBar}, Screen{"Login_04", {640, 960}, accountLogin},
+                      Screen{"Login_05", {640, 960}, quickRegistration}, Screen{"Login_07", {640, 960}, nickname},
+                      Screen{"Login_08", {640, 960}, firstCard}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
