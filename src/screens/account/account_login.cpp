@@ -57,6 +57,12 @@ void watchAccountField(App& app, host::CursorTextField& field)
         }
         return true;
     });
+    // A deletion rebuilds nothing, even after an insert the full field refused.
+    field.setOnDelete([a](host::CursorTextField&, const std::string&) {
+        if (auto* visit = accountVisit(*a)) {
+            visit->inserting = false;
+        }
+    });
     field.setOnChanged([a](host::CursorTextField& f) {
         auto* visit = accountVisit(*a);
         if (visit == nullptr || !visit->inserting) {

@@ -4,6 +4,7 @@
 
 #include "account_test_support.h"
 #include "app/entry_points.h"
+#include "app/reply_router.h"
 #include "app/win01b_data.h"
 #include "data/settings_keys.h"
 #include "devserver/envelope.h"
@@ -159,6 +160,41 @@ TEST_F(FirstCard, WithTheTutorialOffTheNewPlayerNamesTheTeam)
     EXPECT_EQ(account->roles.front().nickName, "潮汐队");
     EXPECT_EQ(account->roles.front().guideStep, 2);
     EXPECT_EQ(account->roles.front().cardCode, 4004101);
+}
+
+} // namespace
+
+namespace {
+
+// A refused request of the slot while a guided step is pending reaches handler 51: with the
+// tutorial on, the step is sent again and home opens; with it off nothing happens.
+TEST_F(FirstCard, ARefusalDuringAGuidedStepGoesHomeWithTheTutorialOn)
+{
+    server.onGame("Player", "selectCard", [](const devserver::GameRequest&, devserver::ServerContext&) {
+        return devserver::errorEnvelope(100, "请求错误，请再试一次");
+    });
+    for (const bool tutorial : {false, true}) {
+        SCOPED_TRACE(tutorial ? "tutorial on" : "tutorial off");
+        if (!app) {
+            startAtFirstCard();
+        }
+        app->entries().define<app::YindaoSwtich>([tutorial] { return tutorial; });
+        lines.clear();
+        const int steps = requests("updateGuideStep");
+        const int choices = requests("selectCard");
+        app->state<app::ReplyRouterState>().YDconnect = true;
+        app::send(*app, app::SelectCard{4004001});
+        ASSERT_TRUE(waitFor([this, choices] { return requests("selectCard") == choices + 1; })) << dump();
+        backend->frames(20);
+        if (tutorial) {
+            ASSERT_TRUE(waitFor([this, steps] { return requests("updateGuideStep") == steps + 1; })) << dump();
+            EXPECT_TRUE(waitFor([this] { return traced("homeScene"); })) << dump();
+        } else {
+            EXPECT_EQ(requests("updateGuideStep"), steps);
+            EXPECT_FALSE(traced("homeScene"));
+            EXPECT_TRUE(running("selectedScene"));
+        }
+    }
 }
 
 } // namespace
