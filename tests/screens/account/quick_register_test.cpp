@@ -9,8 +9,6 @@
 
 namespace {
 
-using QuickRegistration = accounttest::AccountLoopbackTest;
-
 class QuickRegistrationOpen : public accounttest::AccountLoopbackTest {
 protected:
     void SetUp() override
