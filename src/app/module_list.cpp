@@ -23,6 +23,11 @@
 #include "ui/player_info_popup.h"
 #include "ui/pop_award.h"
 #include "ui/utils_module.h"
+#include "screens/account/account_login.h"
+#include "screens/account/first_card.h"
+#include "screens/account/nickname.h"
+#include "screens/account/old_role_screens.h"
+#include "screens/account/quick_register.h"
 #include "screens/campaign/stage_map_tables.h"
 #include "screens/campaign/world_map.h"
 #include "screens/login/intro.h"
@@ -77,6 +82,8 @@ constexpr Entry kModules[] = {
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
     {"item", nothingToRun}, // data/item_view.h, item_icons.h
+    {"login07", login07Module},
+    {"login08", login08Module},
     // The extra-resource download; the home screen runs it (no game name of its own).
     {"otherRes", otherResModule},
     {"popAward", ui::popAwardModule},
@@ -91,6 +98,10 @@ constexpr Entry kModules[] = {
     {"utils", ui::utilsModule},
     {"win01a", win01aModule}, // the old boot preloader: nothing runs it
     {"win01b", win01bModule},
+    {"win01c", win01cModule},
+    {"win01d", win01dModule},
+    {"win01f", win01fModule}, // the old faction choice: nothing runs it
+    {"win01g", win01gModule}, // the old role creation: only the old login chain runs it
     // The home hub with the mode screen's handlers (screens/home).
     {"win02a", home::win02aModule},
     {"win04b", win04bModule},

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "screens/account/account_login.h"
+#include "screens/account/first_card.h"
+#include "screens/account/nickname.h"
+#include "screens/account/old_role_screens.h"
+#include "screens/account/quick_register.h"
 #include "screens/campaign/map_layouts.h"
 #include "screens/campaign/world_map.h"
 #include "screens/home/home_screen.h"
@@ -22,8 +27,8 @@ namespace {
 // their own. Three layouts serve two keys each: UI_ZD01, Gui_room.05 and Gui23.
 constexpr ScreenEntry kScreens[] = {
     {.key = "loadScene", .layout = "Mainpage_Login", .slot = 1, .init = win01b_init, .members = kLoadSceneMembers},
-    {.key = "signScene", .layout = "Login_05", .slot = 2},
-    {.key = "loginScene", .layout = "Login_04", .slot = 3},
+    {.key = "signScene", .layout = "Login_05", .slot = 2, .init = win01d_init, .members = kSignSceneMembers},
+    {.key = "loginScene", .layout = "Login_04", .slot = 3, .init = win01c_init, .members = kLoginSceneMembers},
     {.key = "homeScene", .layout = "Gui01", .slot = 4, .init = home::win02aInit, .members = home::kHomeMembers},
     {.key = "modeScene", .layout = "Gui02", .slot = 5, .init = home::gui02_init},
     {.key = "fighterScene", .layout = "Gui06", .slot = 6},
@@ -44,8 +49,8 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "friendsScene", .layout = "Gui20", .slot = 17},
     {.key = "jihuoScene", .layout = "Gui26", .slot = 18},
     {.key = "friendsListScene", .layout = "Gui20.5", .slot = 19},
-    {.key = "nicknameScene", .layout = "Login_07", .slot = 20},
-    {.key = "selectedScene", .layout = "Login_08", .slot = 21},
+    {.key = "nicknameScene", .layout = "Login_07", .slot = 20, .init = login07_init, .members = kNicknameSceneMembers},
+    {.key = "selectedScene", .layout = "Login_08", .slot = 21, .init = login08SceneInit, .members = kFirstCardMembers},
     {.key = "stageScene", .layout = "Gui04", .slot = 22},
     {.key = "shopScene", .layout = "Gui31", .slot = 23},
     {.key = "activityScene", .layout = "Gui32", .slot = 24},
@@ -143,6 +148,9 @@ constexpr LayoutMembers kOtherLayouts[] = {
     {kLoadingLayout, kLoadingMembers},
     {kAreaListLayout, kAreaListMembers},
     {kOldAreaLayout, {}},
+    {kAccountCellLayout, kAccountCellMembers},
+    {kFactionLayout, kFactionMembers},
+    {kRoleLayout, kRoleMembers},
     {kIntroLayouts[0], {}},
     {kIntroLayouts[1], {}},
     {kIntroLayouts[2], {}},

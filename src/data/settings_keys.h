@@ -57,6 +57,19 @@ inline constexpr SettingKey kAccountName{"AccountName", SettingType::Text, "", S
 inline constexpr SettingKey kPassword{"Password", SettingType::Text, "", SettingStore::Protected};
 inline constexpr SettingKey kAccessToken{"accessToken", SettingType::Text, "", SettingStore::Protected};
 inline constexpr SettingKey kLoginKey{"key", SettingType::Text, "", SettingStore::Protected};
+// The account screens: the login in progress (copied to the current account when the server
+// accepts it), the saved accounts (entries 1 to the count under these prefixes and the entry's
+// number; the passwords protected) and the quick registration's proposed password.
+inline constexpr SettingKey kAccountNameTemp{"AccountName_temp", SettingType::Text, "", SettingStore::Protected};
+inline constexpr SettingKey kPasswordTemp{"Password_temp", SettingType::Text, "", SettingStore::Protected};
+inline constexpr SettingKey kLastAccountNum{"lastAccountNum", SettingType::Integer, "0", SettingStore::Plain};
+inline constexpr std::string_view kLastAccountPrefix = "lastAccount";   // plain
+inline constexpr std::string_view kLastPasswordPrefix = "lastPassword"; // protected
+// A configuration value the field shows to the player, not a saved password: plain.
+inline constexpr SettingKey kQuickRegisterPassword{"quickRegisterPassword", SettingType::Text, "6",
+                                                   SettingStore::Plain};
+// The nickname last sent; nothing reads it back.
+inline constexpr SettingKey kNickName{"nickName", SettingType::Text, "", SettingStore::Plain};
 // The chosen area and the area the default choice last took.
 inline constexpr SettingKey kServerId1{"serverID1", SettingType::Text, "", SettingStore::Plain}; // "0": none
 inline constexpr SettingKey kServerName{"ServerName", SettingType::Text, "", SettingStore::Plain};

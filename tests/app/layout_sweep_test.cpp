@@ -50,6 +50,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         h.app().modules().exec("otherRes");
         h.app().modules().exec("gui03"); // the world map, whose pop-ups and areas bind its handlers
         h.app().modules().exec("win02a");
+        // The account screens and the old role screens, which define their buttons' handlers.
+        for (const char* module : {"win01c", "win01d", "login07", "login08", "win01f", "win01g"}) {
+            h.app().modules().exec(module);
+        }
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);

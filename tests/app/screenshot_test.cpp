@@ -16,6 +16,7 @@
 #include "app/layout_binding.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
+#include "screens/account/first_card.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
@@ -199,6 +200,36 @@ void firstRecharge(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The account screens, each opened as the game opens it.
+void accountScreen(apptest::AppHarness& h, const char* module, const char* key)
+{
+    h.app().modules().exec(module);
+    app::switchScene(h.app(), key);
+    h.advance(1.0);
+}
+
+void accountLogin(apptest::AppHarness& h)
+{
+    accountScreen(h, "win01c", "loginScene");
+}
+
+void quickRegistration(apptest::AppHarness& h)
+{
+    accountScreen(h, "win01d", "signScene");
+}
+
+void nickname(apptest::AppHarness& h)
+{
+    accountScreen(h, "login07", "nicknameScene");
+}
+
+void firstCard(apptest::AppHarness& h)
+{
+    accountScreen(h, "login08", "selectedScene");
+    app::showCandidate(h.app(), 2);
+    h.advance(0.5);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -235,7 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Gui35", {640, 960}, settings}, Screen{"ServerSelectLayer", {640, 960}, areaList},
                       Screen{"Gui_loading", {640, 960}, loadingBar}, Screen{"Guide_bubble", {640, 960}, guideBubble},
                       Screen{"Guide_hole", {640, 960}, guideHole}, Screen{"Gui01", {640, 960}, home},
-                      Screen{"activity_firstRecharge", {640, 960}, firstRecharge}),
+                      Screen{"activity_firstRecharge", {640, 960}, firstRecharge},
+                      Screen{"Login_04", {640, 960}, accountLogin}, Screen{"Login_05", {640, 960}, quickRegistration},
+                      Screen{"Login_07", {640, 960}, nickname}, Screen{"Login_08", {640, 960}, firstCard}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

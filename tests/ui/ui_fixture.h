@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/data_modules.h"
+#include "app/startup_entries.h"
 #include "app/win01b_data.h"
 #include "app/app_fixture.h"
 #include "host/backend/headless/test_driver.h"
@@ -32,6 +33,9 @@ protected:
         if (harness.startUp().failedModule) {
             ADD_FAILURE() << "start-up failed";
         }
+        // Loaded tables start the game (the role login, or the account screen without a saved
+        // account); these tests stay on their own scene.
+        harness.app().entries().define<app::EnterGameScene>([] {});
         auto& repo = harness.app().state<app::RepositoryState>().repository;
         if (auto refused = repo.load()) {
             ADD_FAILURE() << *refused;

@@ -14,6 +14,10 @@ namespace devserver {
 
 inline constexpr std::string_view kGameApiPath = "/ZUDudIzozev/api";
 
+// The new player's road on the game server: the starter card, the nickname, the tutorial step
+// and the player information of roles made by a role registration (player_ops.cpp).
+void registerPlayerOperations(HandlerRegistry& handlers);
+
 class GameServer {
 public:
     explicit GameServer(ServerContext& ctx);

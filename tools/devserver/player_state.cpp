@@ -99,6 +99,8 @@ Result<Session, Refusal> PlayerState::registerRole(const std::string& name, cons
         r.userId = newUserId();
         r.serverId = serverId;
         r.nickName = a.platformUserId; // no nickname chosen yet
+        r.fresh = true;
+        r.platformUserId = a.platformUserId;
         a.roles.push_back(r);
         role = a.roles.end() - 1;
     }
@@ -138,6 +140,55 @@ std::optional<Account> PlayerState::account(const std::string& name) const
         return std::nullopt;
     }
     return it->second;
+}
+
+Role* PlayerState::findRole(std::int64_t userId)
+{
+    for (auto& [name, account] : accounts_) {
+        for (auto& r : account.roles) {
+            if (r.userId == userId) {
+                return &r;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::optional<Role> PlayerState::role(std::int64_t userId) const
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& [name, account] : accounts_) {
+        for (const auto& r : account.roles) {
+            if (r.userId == userId) {
+                return r;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool PlayerState::changeRole(std::int64_t userId, const std::function<void(Role&)>& change)
+{
+    std::lock_guard lock(mutex_);
+    Role* found = findRole(userId);
+    if (found == nullptr) {
+        return false;
+    }
+    change(*found);
+    return true;
+}
+
+bool PlayerState::nickNameTaken(const std::string& nickName, std::int64_t exceptUserId) const
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& [name, account] : accounts_) {
+        for (const auto& r : account.roles) {
+            if (r.userId != exceptUserId && r.nickName == nickName) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void PlayerState::addAccount(Account account)

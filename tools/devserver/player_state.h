@@ -4,6 +4,7 @@
 // operation locks, so any server thread may call it.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,13 @@ struct Role {
     std::int64_t userId = 0;
     int serverId = 0; // the area id
     std::string nickName;
+    // A role made by a role registration plays the new player's road: its tutorial step, the
+    // starter card it chose (0: none yet) and its account's platform id. Seeded roles answer
+    // from the fixtures.
+    bool fresh = false;
+    int guideStep = 0;
+    std::int64_t cardCode = 0;
+    std::string platformUserId;
 
     // The role record of a platform login reply.
     nlohmann::json toRecord() const;
@@ -68,12 +76,18 @@ public:
     // that must know the key, e.g. to look for it where it must not be).
     void issueKeys(std::vector<std::string> keys);
     std::optional<Account> account(const std::string& name) const;
+    // A role by its user id, and a change to it under the lock; false when there is no such role.
+    std::optional<Role> role(std::int64_t userId) const;
+    bool changeRole(std::int64_t userId, const std::function<void(Role&)>& change);
+    // True when another role already carries the nickname.
+    bool nickNameTaken(const std::string& nickName, std::int64_t exceptUserId) const;
 
     // Accounts given up front: [{"name", "pass", "roles": [{"serverId", "userId", "nickName"}]}].
     Result<bool> seed(const nlohmann::json& accounts);
     void addAccount(Account account);
 
 private:
+    Role* findRole(std::int64_t userId);
     Result<Account*, Refusal> checkedAccount(const std::string& name, const std::string& password);
     Session openSession(const Account& account, const Role& role);
     std::string newKey();

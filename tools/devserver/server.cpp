@@ -29,6 +29,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
 {
     registerPlatformOperations(ctx_->handlers);
     registerMissionOperations(ctx_->handlers);
+    registerPlayerOperations(ctx_->handlers);
 }
 
 DevServer::~DevServer()

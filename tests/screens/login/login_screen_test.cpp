@@ -53,8 +53,10 @@ TEST_F(LoginScreen, CheckLoginWithoutASavedAccountOpensTheAccountScreen)
 {
     start(1);
     EXPECT_FALSE(app::checkLogin(*app, true));
-    backend->frames(3);
-    EXPECT_TRUE(traced("loginScene"));
+    ASSERT_TRUE(waitFor([this] {
+        auto running = app->director().runningScene();
+        return running && running == app->state<app::SceneTable>().scene("loginScene");
+    })) << dump();
     EXPECT_EQ(requests("loginPlatform"), 0);
 }
 
@@ -110,13 +112,19 @@ TEST_F(DeadParts, StorySequenceEndsOnTheFirstCardChoiceAndSkipGoesThereAtOnce)
     app::PlayStoryEffect(*app);
     backend->frames(2);
     ASSERT_TRUE(driver->findByHandler(std::string(app::kStorySkip)));
+    auto onFirstCard = [this] {
+        auto running = app->director().runningScene();
+        return running && running == app->state<app::SceneTable>().scene("selectedScene");
+    };
     backend->advance(3 * 4 + 2); // four layouts of 3 s each
-    EXPECT_TRUE(traced("selectedScene")) << dump();
-    lines.clear();
+    EXPECT_TRUE(onFirstCard()) << dump();
+    const auto switches = app->state<app::SceneSwitchState>().switches;
     app::PlayStoryEffect(*app);
     backend->frames(2);
     ASSERT_TRUE(driver->tapHandler(std::string(app::kStorySkip)));
-    EXPECT_TRUE(traced("selectedScene")) << dump();
+    ASSERT_TRUE(waitFor([this, switches] { return app->state<app::SceneSwitchState>().switches > switches; }, 200))
+        << dump();
+    EXPECT_TRUE(onFirstCard());
 }
 
 TEST_F(DeadParts, BootPreloaderSwitchesToTheLoginScreenOnItsNinthFrame)

@@ -1,0 +1,179 @@
+// The game server's own answers for a new player's road: roles made by a role registration choose
+// their starter card, name themselves and move through the tutorial steps, and their player
+// information says so. Seeded roles keep answering from the fixtures.
+
+#include <algorithm>
+#include <array>
+
+#include "devserver/envelope.h"
+#include "devserver/game_server.h"
+
+namespace devserver {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<std::int64_t, 3> kStarterCards{4004001, 4004701, 4004101};
+constexpr int kNickNameTaken = 2008;
+constexpr std::size_t kNickNameMaxChars = 8;
+
+json fixture(ServerContext& ctx, const std::string& c, const std::string& m)
+{
+    auto env = ctx.fixtures.envelope("game/" + c + "." + m + ".json");
+    if (!env) {
+        return errorEnvelope(codes::kSystemError, env.error());
+    }
+    return std::move(env.value());
+}
+
+std::optional<std::int64_t> integerParam(const json& params, const char* key)
+{
+    auto it = params.find(key);
+    if (it == params.end()) {
+        return std::nullopt;
+    }
+    if (it->is_number_integer()) {
+        return it->get<std::int64_t>();
+    }
+    if (it->is_string()) {
+        try {
+            std::size_t used = 0;
+            const std::string text = it->get<std::string>();
+            const long long v = std::stoll(text, &used);
+            if (used == text.size()) {
+                return v;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    return std::nullopt;
+}
+
+std::size_t utf8Characters(const std::string& text)
+{
+    std::size_t n = 0;
+    for (unsigned char ch : text) {
+        n += (ch & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return n;
+}
+
+// The fixture's player information made to tell the fresh role's story: its step, its name and
+// the one card it chose (none before the choice).
+json freshPlayerInfo(ServerContext& ctx, const Role& role)
+{
+    json env = fixture(ctx, "Player", "getInfo");
+    if (envelopeCode(env) != codes::kOk || !env["result"].is_object()) {
+        return env;
+    }
+    auto& result = env["result"];
+    auto& player = result["playerInfo"];
+    player["guideStep"] = role.guideStep;
+    player["nickName"] = role.nickName;
+    player["platformUserId"] = role.platformUserId;
+    player["level"] = 1;
+    player["exp"] = 0;
+    json cards = json::array();
+    if (role.cardCode != 0) {
+        json card = {{"id", 1},
+                     {"cardCode", role.cardCode},
+                     {"lvl", 1},
+                     {"exp", 0},
+                     {"hp", 820},
+                     {"attack", 160},
+                     {"speed", 105},
+                     {"soulLvl", 0},
+                     {"IsLocked", 0},
+                     {"hsingFlag", true},
+                     {"fateFlag", false},
+                     {"equipMap", json::object()},
+                     {"rankMap", {{"a", 1}}}};
+        cards.push_back(card);
+    }
+    result["playerHoldCardInfo"] = cards;
+    result["playerHoldFateCardInfo"] = {{"a", cards}};
+    result["playerHoldCardHsingInfo"] =
+        role.cardCode != 0 ? json::array({{{"hid", 1}, {"rank", "a"}, {"position", 1}}}) : json::array();
+    return env;
+}
+
+json getInfo(const GameRequest& req, ServerContext& ctx)
+{
+    auto role = ctx.state.role(req.session.userId);
+    if (!role) {
+        return fixture(ctx, "Player", "getInfo");
+    }
+    if (role->fresh) {
+        return freshPlayerInfo(ctx, *role);
+    }
+    // A seeded role answers from the fixture, under the name it carries now.
+    json env = fixture(ctx, "Player", "getInfo");
+    if (envelopeCode(env) == codes::kOk && env["result"].is_object() && env["result"]["playerInfo"].is_object() &&
+        !role->nickName.empty()) {
+        env["result"]["playerInfo"]["nickName"] = role->nickName;
+    }
+    return env;
+}
+
+json selectCard(const GameRequest& req, ServerContext& ctx)
+{
+    const auto code = integerParam(req.params, "cardCode");
+    if (!code || std::find(kStarterCards.begin(), kStarterCards.end(), *code) == kStarterCards.end()) {
+        return errorEnvelope(codes::kBadRequest, "selectCard: cardCode is not a starter card");
+    }
+    std::optional<Refusal> refused;
+    ctx.state.changeRole(req.session.userId, [&](Role& role) {
+        if (role.cardCode != 0 || role.guideStep > 0) {
+            refused = Refusal{codes::kBadRequest, "selectCard: the starter card was chosen already"};
+            return;
+        }
+        role.cardCode = *code;
+    });
+    if (refused) {
+        return errorEnvelope(refused->code, refused->reason);
+    }
+    return okEnvelope({{"cardCode", *code}});
+}
+
+json updateNickName(const GameRequest& req, ServerContext& ctx)
+{
+    auto it = req.params.find("nickName");
+    if (it == req.params.end() || !it->is_string() || it->get<std::string>().empty()) {
+        return errorEnvelope(codes::kBadRequest, "updateNickName: no nickName");
+    }
+    const std::string name = it->get<std::string>();
+    if (utf8Characters(name) > kNickNameMaxChars) {
+        return errorEnvelope(codes::kBadRequest, "updateNickName: longer than 8 characters");
+    }
+    if (ctx.state.nickNameTaken(name, req.session.userId)) {
+        return errorEnvelope(kNickNameTaken, "昵称已存在");
+    }
+    ctx.state.changeRole(req.session.userId, [&](Role& role) { role.nickName = name; });
+    return okEnvelope({{"playerMiniInfo", {{"nickName", name}}}});
+}
+
+json updateGuideStep(const GameRequest& req, ServerContext& ctx)
+{
+    auto role = ctx.state.role(req.session.userId);
+    if (!role || !role->fresh) {
+        return fixture(ctx, "Player", "updateGuideStep");
+    }
+    const auto step = integerParam(req.params, "step");
+    if (!step || *step < 0 || *step > 15) {
+        return errorEnvelope(codes::kBadRequest, "updateGuideStep: step must be 0 to 15");
+    }
+    ctx.state.changeRole(req.session.userId, [&](Role& r) { r.guideStep = static_cast<int>(*step); });
+    return okEnvelope({{"playerMiniInfo", {{"guideStep", *step}}}});
+}
+
+} // namespace
+
+void registerPlayerOperations(HandlerRegistry& handlers)
+{
+    handlers.onGame("Player", "getInfo", getInfo);
+    handlers.onGame("Player", "selectCard", selectCard);
+    handlers.onGame("Player", "updateNickName", updateNickName);
+    handlers.onGame("Player", "updateGuideStep", updateGuideStep);
+}
+
+} // namespace devserver
