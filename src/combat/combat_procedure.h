@@ -417,6 +417,9 @@ void doEnd(CombatProcedure& procedure);
 // below 500.
 std::pair<int, int> splitMoney(double total);
 
+// The picture of a mission's field layout ("UI_ZD02.1".."UI_ZD02.9"); null for any other.
+const char* mapImageOf(const std::string& layout);
+
 // Lowers the slot's skill countdowns by n and shows them.
 void addJuejiPoint(CombatProcedure& procedure, int n, int slot);
 // Shows a player card's ultimate countdown from `countdowns` on its button.
