@@ -88,10 +88,12 @@ void CombatProcedure::deathSequence(int slot, CombatUnit& enemy)
     auto dieLater = [this, weakRecord](int who, double delay) {
         CombatUnit* unit = record() != nullptr ? record()->unit(who) : nullptr;
         host::Node* holder = unit != nullptr ? holderOf(*unit) : nullptr;
-        if (holder == nullptr) {
+        if (holder == nullptr || !record()->gameLayer) {
             return;
         }
-        holder->runAction(
+        // On the field, not on the enemy's holder: the hit effects rebuild the holder's grid and
+        // stop its actions, and a lost death call would hold the turn for ever.
+        record()->gameLayer->runAction(
             host::Sequence::create(host::DelayTime::create(delay), host::CallFunc::create([weakRecord, who] {
                                        auto held = weakRecord.lock();
                                        CombatUnit* now = held ? held->unit(who) : nullptr;

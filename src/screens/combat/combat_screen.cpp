@@ -204,7 +204,7 @@ void onMissionFinish(App& app, const MissionFinishReply& reply)
             app.state<Win01bData>().missionInfo = *top;
         }
     }
-    if (auto failed = updateDataCache(app, data::toJson(reply))) {
+    if (auto failed = updateDataCache(app, reply.extra)) { // the mission fields are taken above
         warning(app, "reply 7001: " + *failed);
     }
     if (reply.missionChapNum) {
