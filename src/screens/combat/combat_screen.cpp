@@ -11,6 +11,9 @@
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
 #include "app/scene_switch.h"
+#include "app/scene_table.h"
+#include "app/script_run.h"
+#include "app/entry_points.h"
 #include "app/team_mode_state.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
@@ -253,6 +256,97 @@ void onTutorialResultFailure(App& app)
     playTable(app, "music", 8, true);
 }
 
+// The stage list's entry of a campaign stage (22001), sent by the scripted battle in its place.
+struct ScriptedMissionEnter {
+    static constexpr RequestCode code{22, 1};
+    struct Reply {
+        static constexpr std::string_view kJsonName = "missionEnter";
+        std::string missionFightKey;
+        nlohmann::json extra = nlohmann::json::object();
+        template <class Self, class V>
+        static void visit(Self& s, V& v)
+        {
+            v.require("missionFightKey");
+            v("missionFightKey", s.missionFightKey);
+        }
+    };
+    long long missionCode = 0;
+    GameCall call() const { return GameCall::of("Mission", "enter", Params().number("missionCode", missionCode)); }
+};
+
+// A battle of a campaign mission with automatic shots, for scripted runs: the player's line-up
+// "a" (the sample cards when the store holds none), entered as the stage list enters it.
+void scriptBattle(App& app, long long mission)
+{
+    BattleInputs& inputs = app.state<BattleInputs>();
+    inputs.mission = {0, mission};
+    inputs.preparation = {};
+    inputs.preparation.index = 1;
+    inputs.lineupChoice.rank = "a";
+    inputs.support = {};
+    inputs.support.npcFlag = true;
+    inputs.missionFriendCardInfo.clear();
+    app.state<BattleResults>().replies = 0;
+    auto& lineup = inputs.army.ranks[0];
+    lineup.clear();
+    Win01bData& store = app.state<Win01bData>();
+    if (auto it = store.TempplayerHoldFateCardInfo.find("a"); it != store.TempplayerHoldFateCardInfo.end()) {
+        for (const data::LineupCard& held : it->second) {
+            combat::LineupCard card;
+            card.cardCode = held.cardCode;
+            card.id = std::to_string(held.id);
+            card.lvl = static_cast<int>(held.lvl);
+            card.hp = held.hp;
+            card.attack = held.attack;
+            card.speed = held.speed;
+            card.position = static_cast<int>(held.position.value_or(static_cast<long long>(lineup.size()) + 1));
+            lineup.push_back(card);
+        }
+    }
+    if (lineup.empty()) {
+        const auto& repo = app.state<RepositoryState>().repository;
+        for (long long code : {4004001LL, 4004101LL}) {
+            if (const data::Record* row = repo.find("Card", static_cast<double>(code))) {
+                combat::LineupCard card;
+                card.cardCode = code;
+                card.position = static_cast<int>(lineup.size()) + 1;
+                card.hp = row->numberOr("baseHp", 0);
+                card.attack = row->numberOr("baseAttack", 0);
+                card.speed = row->numberOr("baseSpeed", 0);
+                lineup.push_back(card);
+            }
+        }
+    }
+    store.isautoFight = true;
+    if (auto* state = app.findState<CombatAppState>(); state != nullptr && state->context) {
+        state->context->player.isautoFight = true;
+    }
+    App* a = &app;
+    app.state<SceneTable>().set("stageScene", app.director().runningScene());
+    app.state<SceneFuc>().on<ScriptedMissionEnter>([a](const ScriptedMissionEnter::Reply& reply) {
+        a->state<BattleInputs>().preparation.missionFightKey = reply.missionFightKey;
+        switchScene(*a, "LoadFlashScene");
+    });
+    send(app, ScriptedMissionEnter{mission});
+}
+
+std::string scriptBattleOutcome(App& app)
+{
+    const BattleResults& results = app.state<BattleResults>();
+    const Win01bData& store = app.state<Win01bData>();
+    if (results.replies > 0) {
+        return "won with " + std::to_string(app.state<BattleInputs>().preparation.combatStar) +
+               " stars; the result reply is in the player store (exp " +
+               std::to_string(store.playerInfo ? store.playerInfo->exp : 0) + ", before " +
+               std::to_string(results.NowExp) + ")";
+    }
+    const auto& globals = app.state<CombatAppState>().globals;
+    if (globals.gCombat && globals.gCombat->Procedure && globals.gCombat->Procedure->deadModel) {
+        return "lost: the revive view is open";
+    }
+    return {};
+}
+
 } // namespace
 
 CombatAppState::CombatAppState(App& app) : binder(app) {}
@@ -356,6 +450,8 @@ void combatProcedureModule(App& app)
             combat::TTmenumailPageSelectorTarget(*g->gCombat->Procedure, sender);
         }
     });
+    app.entries().define<gamescript::ScriptBattle>([a](long long mission) { scriptBattle(*a, mission); });
+    app.entries().define<gamescript::ScriptBattleOutcome>([a] { return scriptBattleOutcome(*a); });
     handlers.set("menuhomepageSelector07_12", [a](host::Node&) { menuhomepageSelector07_12(*a); });
     handlers.set("menuhomepageSelector07_15", [a](host::Node&) { menuhomepageSelector07_15(*a); });
 }
