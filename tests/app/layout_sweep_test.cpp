@@ -16,11 +16,6 @@ namespace {
 
 // Buttons of screens whose modules are not built yet; each goes when its screen lands.
 const std::set<std::string> kNotYetBuilt = {
-    "TT_Test01", // battle: card buttons, bound when the battle is wired in
-    "TT_Test02",
-    "TT_Test03",
-    "TT_Test04",
-    "TTmenumailPageSelectorTarget", // battle: tutorial board
     // The shared bars' buttons: the home module's actions.
     "TTmenuhomepageSelector01_01",
     "TTmenuhomepageSelector01_02",
@@ -58,6 +53,7 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         ASSERT_FALSE(h.startUp().failedModule);
         // Modules the home screen runs, which define the handlers of their pop-ups.
         h.app().modules().exec("otherRes");
+        h.app().modules().exec("combatProcedure"); // the battle's buttons, from the deferred list
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);

@@ -21,6 +21,7 @@
 #include "combat/combat_procedure.h"
 #include "combat/tutorial_board.h"
 #include "data/card_images.h"
+#include "screens/login/login_screen.h"
 #include "data/equipment_images.h"
 #include "data/json_record.h"
 #include "data/translate.h"
@@ -399,9 +400,17 @@ combat::CombatContext& makeBattleContext(App& app)
 
 void combatScene_init(App& app, host::Scene& scene)
 {
+    if (app.findState<CombatAppState>() == nullptr) {
+        app.modules().exec("combatProcedure"); // the intro's battle comes before the deferred list
+    }
     combat::CombatContext& ctx = makeBattleContext(app);
-    const BattleInputs& inputs = app.state<BattleInputs>();
-    const host::Status started = combat::combatBegin(ctx, scene, "UI_ZD01", false, inputs.isYindao, false);
+    BattleInputs& inputs = app.state<BattleInputs>();
+    const bool first = inputs.firstTutorial;
+    inputs.firstTutorial = false;
+    if (const auto* login = app.findState<LoginGlobals>()) {
+        ctx.player.loginCardCode = login->loginCardCode;
+    }
+    const host::Status started = combat::combatBegin(ctx, scene, "UI_ZD01", false, inputs.isYindao, first);
     if (!started.ok()) {
         warning(app, started.error());
     }

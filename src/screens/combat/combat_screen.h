@@ -44,6 +44,8 @@ struct BattleInputs {
     std::vector<SupportOffer> missionFriendCardInfo;
     // The battle preparation opened the loading for a tutorial battle.
     bool isYindao = false;
+    // The next battle is the first tutorial battle (the intro's); taken by the battle start.
+    bool firstTutorial = false;
 };
 
 // What the result reply leaves for the result screens: the player's figures from before the
