@@ -135,7 +135,7 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
         }
         case Step::Kind::Battle: {
             out << "> battle " << step.first << "\n";
-            app::callEntry<ScriptBattle>(app, host::parseNumber<long long>(step.first).value_or(0));
+            app::callEntry<ScriptBattle>(app, host::parseNumber<long long>(step.first).value_or(0), true);
             std::string outcome;
             for (double waited = 0; waited < step.seconds && outcome.empty(); waited += 0.5) {
                 backend.advance(0.5);

@@ -28,12 +28,13 @@ class HeadlessBackend;
 
 namespace gamescript {
 
-// The battle module's part of the `battle` step: start the mission's battle on the loading
-// screen; and the outcome so far (empty while it is still being fought).
+// The battle module's part of the `battle` step (and of `game --battle`): start the mission's
+// battle on the loading screen, with automatic shots or fought by hand; and the outcome so far
+// (empty while it is still being fought).
 struct ScriptBattle {
     static constexpr std::string_view name = "scriptBattle";
     static constexpr std::string_view module = "combatProcedure";
-    using Signature = void(long long mission);
+    using Signature = void(long long mission, bool automatic);
 };
 struct ScriptBattleOutcome {
     static constexpr std::string_view name = "scriptBattleOutcome";

@@ -231,7 +231,9 @@ void CombatProcedure::resultStep()
         return;
     }
     const CombatResult result = combatResult();
-    ctx_.echo("combat result: " + result.method + " {" + result.text() + "}");
+    // The fight key stays out of the debug output, as it does in the request's trace.
+    ctx_.echo("combat result: " + result.method + " of mission " + std::to_string(result.missionCode) + ", " +
+              std::to_string(result.star.value_or(3)) + " stars");
     if (ctx_.hooks.freshDataReset) {
         ctx_.hooks.freshDataReset();
     }

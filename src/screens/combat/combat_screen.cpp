@@ -275,9 +275,9 @@ struct ScriptedMissionEnter {
     GameCall call() const { return GameCall::of("Mission", "enter", Params().number("missionCode", missionCode)); }
 };
 
-// A battle of a campaign mission with automatic shots, for scripted runs: the player's line-up
+// A battle of a campaign mission, with automatic shots or by hand, for scripted runs: the player's line-up
 // "a" (the sample cards when the store holds none), entered as the stage list enters it.
-void scriptBattle(App& app, long long mission)
+void scriptBattle(App& app, long long mission, bool automatic)
 {
     BattleInputs& inputs = app.state<BattleInputs>();
     inputs.mission = {0, mission};
@@ -318,9 +318,9 @@ void scriptBattle(App& app, long long mission)
             }
         }
     }
-    store.isautoFight = true;
+    store.isautoFight = automatic;
     if (auto* state = app.findState<CombatAppState>(); state != nullptr && state->context) {
-        state->context->player.isautoFight = true;
+        state->context->player.isautoFight = automatic;
     }
     App* a = &app;
     app.state<SceneTable>().set("stageScene", app.director().runningScene());
@@ -459,7 +459,8 @@ void combatProcedureModule(App& app)
             combat::TTmenumailPageSelectorTarget(*g->gCombat->Procedure, sender);
         }
     });
-    app.entries().define<gamescript::ScriptBattle>([a](long long mission) { scriptBattle(*a, mission); });
+    app.entries().define<gamescript::ScriptBattle>(
+        [a](long long mission, bool automatic) { scriptBattle(*a, mission, automatic); });
     app.entries().define<gamescript::ScriptBattleOutcome>([a] { return scriptBattleOutcome(*a); });
     handlers.set("menuhomepageSelector07_12", [a](host::Node&) { menuhomepageSelector07_12(*a); });
     handlers.set("menuhomepageSelector07_15", [a](host::Node&) { menuhomepageSelector07_15(*a); });
