@@ -87,9 +87,8 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
             step.kind = Step::Kind::Show;
         } else {
             return lineError(
-                lineNo,
-                "expected \"account NAME PASSWORD\", \"tap HANDLER\", \"tap-text TEXT\", \"wait SECONDS\", "
-                "\"battle MISSION SECONDS\" or \"show\"");
+                lineNo, "expected \"account NAME PASSWORD\", \"tap HANDLER\", \"tap-text TEXT\", \"wait SECONDS\", "
+                        "\"battle MISSION SECONDS\" or \"show\"");
         }
         steps.push_back(std::move(step));
     }

@@ -147,9 +147,9 @@ void collectCoin(CombatProcedure& p, host::Node* coin)
                 countCoin(p, c.get());
             }
         }));
-        held->runAction(host::Sequence::create(
-            host::EaseIn::create(host::BezierTo::create(0.5, flightTo(from, {100, 0})), 2), count,
-            host::RemoveSelf::create()));
+        held->runAction(
+            host::Sequence::create(host::EaseIn::create(host::BezierTo::create(0.5, flightTo(from, {100, 0})), 2),
+                                   count, host::RemoveSelf::create()));
     };
     host::LayoutAnimationManager* timelines = animationManagerOf(coin);
     if (timelines == nullptr || !timelines->hasSequence("1b")) {

@@ -323,9 +323,8 @@ void CombatProcedure::createReliveView()
             });
         }
         if (auto* giveUp = dynamic_cast<host::MenuItem*>(childByTags(menu, {2}))) {
-            giveUp->setCallback([weakRecord](host::MenuItem&) {
-                onBattle(weakRecord, [](CombatProcedure& p) { p.giveUp(); })();
-            });
+            giveUp->setCallback(
+                [weakRecord](host::MenuItem&) { onBattle(weakRecord, [](CombatProcedure& p) { p.giveUp(); })(); });
         }
     } else {
         ctx_.echo("createReliveView: no layout strengthen_relive");

@@ -17,15 +17,9 @@ namespace {
 // Buttons of screens whose modules are not built yet; each goes when its screen lands.
 const std::set<std::string> kNotYetBuilt = {
     // The shared bars' buttons: the home module's actions.
-    "TTmenuhomepageSelector01_01",
-    "TTmenuhomepageSelector01_02",
-    "TTmenuhomepageSelector01_03",
-    "TTmenuhomepageSelector01_04",
-    "TTmenuhomepageSelector01_05",
-    "TTmenuhomepageSelector01_06",
-    "TTmenuhomepageSelector_playerInfo",
-    "TTmenuhomepageSelector_BuyPower",
-    "TTmenuhomepageSelector_Addbattle",
+    "TTmenuhomepageSelector01_01",       "TTmenuhomepageSelector01_02",     "TTmenuhomepageSelector01_03",
+    "TTmenuhomepageSelector01_04",       "TTmenuhomepageSelector01_05",     "TTmenuhomepageSelector01_06",
+    "TTmenuhomepageSelector_playerInfo", "TTmenuhomepageSelector_BuyPower", "TTmenuhomepageSelector_Addbattle",
     "RoleAttributeDescriptionCallback",
 };
 

@@ -89,8 +89,8 @@ TEST_F(SettlementTest, MoneySplitsIntoBigAndSmallCoins)
         int big;
         int small;
     };
-    for (const Case& c : {Case{2345, 1, 134}, Case{999, 0, 99}, Case{1000, 0, 100}, Case{3600, 3, 60},
-                          Case{450, 0, 45}, Case{20000, 19, 100}, Case{5, 0, 0}}) {
+    for (const Case& c : {Case{2345, 1, 134}, Case{999, 0, 99}, Case{1000, 0, 100}, Case{3600, 3, 60}, Case{450, 0, 45},
+                          Case{20000, 19, 100}, Case{5, 0, 0}}) {
         EXPECT_EQ(splitMoney(c.total), std::make_pair(c.big, c.small)) << c.total;
     }
 }

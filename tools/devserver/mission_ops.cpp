@@ -102,8 +102,8 @@ void registerMissionOperations(HandlerRegistry& handlers)
         }
         const bool activity = req.m == "finishActivity";
         if (activity == req.params.contains("star")) {
-            return errorEnvelope(codes::kBadParams, activity ? "params: an activity result has no star"
-                                                             : "params: star missing");
+            return errorEnvelope(codes::kBadParams,
+                                 activity ? "params: an activity result has no star" : "params: star missing");
         }
         const json& sent = req.params["missionFightKey"];
         std::lock_guard lock(fights->mutex);

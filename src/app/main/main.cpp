@@ -40,7 +40,7 @@
 namespace {
 
 struct RunOptions {
-    int frames = -1; // negative: headless default, or until the window closes
+    int frames = -1;      // negative: headless default, or until the window closes
     long long battle = 0; // a campaign mission to fight once the player is logged in
     double scale = 1.0;
     std::string screenshot;

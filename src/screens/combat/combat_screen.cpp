@@ -380,12 +380,12 @@ combat::CombatContext& makeBattleContext(App& app)
         app.state<Win01bData>().isautoFight = state.context->player.isautoFight;
     }
     if (!state.random) {
-        state.random = std::make_unique<combat::BattleRandom>(app.state<CoreGlobals>().random,
-                                                              &app.state<TeamModeState>().netCRD);
+        state.random =
+            std::make_unique<combat::BattleRandom>(app.state<CoreGlobals>().random, &app.state<TeamModeState>().netCRD);
     }
-    state.context = std::make_unique<combat::CombatContext>(combat::CombatContext{
-        app.state<RepositoryState>().repository, app.director(), app.engine(), app.layouts(), state.binder,
-        *state.random, state.globals});
+    state.context = std::make_unique<combat::CombatContext>(
+        combat::CombatContext{app.state<RepositoryState>().repository, app.director(), app.engine(), app.layouts(),
+                              state.binder, *state.random, state.globals});
     combat::CombatContext& ctx = *state.context;
     ctx.hooks = battleHooks(app);
     ctx.player = playerFacts(app, before);

@@ -106,7 +106,10 @@ struct MissionRevive {
     static constexpr RequestCode code{7, 2};
     using Reply = data::StoreUpdate;
     long long missionCode = 0;
-    GameCall call() const { return GameCall::of("Mission", "revive", Params().text("missionCode", std::to_string(missionCode))); }
+    GameCall call() const
+    {
+        return GameCall::of("Mission", "revive", Params().text("missionCode", std::to_string(missionCode)));
+    }
 };
 // The answer to a guide step sent from the battle (7050).
 struct CombatGuideStep {

@@ -294,9 +294,9 @@ void listBattlePictures(LoadFlash& loader, const data::Repository& data, const B
     for (int n = 1; n <= 9; ++n) {
         loader.picTable.push_back(std::string(kImage) + "NumA_" + std::to_string(n) + ".png");
     }
-    for (const char* fixed : {"ccb/ccbResources/fight/font.png", "ccb/ccbResources/timeNumber.png",
-                              "particles/Clickeffect.png", "ccb/ccbResources/effects/Effect_01.png",
-                              "ccb/ccbResources/common/common.png"}) {
+    for (const char* fixed :
+         {"ccb/ccbResources/fight/font.png", "ccb/ccbResources/timeNumber.png", "particles/Clickeffect.png",
+          "ccb/ccbResources/effects/Effect_01.png", "ccb/ccbResources/common/common.png"}) {
         loader.picTable.emplace_back(fixed);
     }
     loader.picTable.push_back(std::string(kImage) + "Bullet_001.png");
@@ -318,7 +318,8 @@ void listBattlePictures(LoadFlash& loader, const data::Repository& data, const B
         for (int n = 1; n <= 3; ++n) {
             loader.picTable.push_back(std::string(kImage) + "Description_HP_" + std::to_string(n) + ".png");
         }
-        mission = data.find(combat::missionTableOf(inputs.mission.family()), static_cast<double>(inputs.mission.curGkID));
+        mission =
+            data.find(combat::missionTableOf(inputs.mission.family()), static_cast<double>(inputs.mission.curGkID));
         if (mission == nullptr) {
             log("LoadFlash: no mission row " + std::to_string(inputs.mission.curGkID));
         } else if (const char* map = combat::mapImageOf(mission->textOr("pic", ""))) {
@@ -392,9 +393,8 @@ void LoadFlashInit(App& app, host::Scene& scene)
                 }
                 auto& port = a->state<LoadFlashState>().loader;
                 port.removeCallback();
-                port.setCallback([a](const std::string& path, const host::TexturePtr& texture) {
-                    loadCallback(*a, texture, path);
-                });
+                port.setCallback(
+                    [a](const std::string& path, const host::TexturePtr& texture) { loadCallback(*a, texture, path); });
                 update(*a, static_cast<host::Scene&>(*last));
             });
         });

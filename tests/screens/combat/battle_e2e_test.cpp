@@ -20,14 +20,12 @@ TEST_F(BattleLoopbackTest, AWonBattleFromLoadingToTheResultReply)
     ASSERT_FALSE(HasFatalFailure());
     const std::string key = app->state<app::BattleInputs>().preparation.missionFightKey;
     app::switchScene(*app, "LoadFlashScene");
-    ASSERT_TRUE(backend->runUntil([this] { return app->state<app::LoadFlashState>().handOvers == 1; }, 600))
-        << dump();
+    ASSERT_TRUE(backend->runUntil([this] { return app->state<app::LoadFlashState>().handOvers == 1; }, 600)) << dump();
     ASSERT_TRUE(backend->runUntil([this] { return inState(1); }, 600)) << dump();
 
     // The coins: a sweep over the burst collects some, the rest collect themselves.
-    ASSERT_TRUE(backend->runUntil([this] { return inState(7) && battle()->coinNode &&
-                                                  battle()->coinNode->getChildrenCount() > 20; },
-                                  20000))
+    ASSERT_TRUE(backend->runUntil(
+        [this] { return inState(7) && battle()->coinNode && battle()->coinNode->getChildrenCount() > 20; }, 20000))
         << dump();
     auto& touch = app->director().touchDispatcher();
     host::Node* money = combat::childByTags(battle()->rootLayer.get(), {3, 15, 4});

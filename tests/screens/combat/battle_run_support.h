@@ -93,14 +93,8 @@ protected:
         app->state<app::Win01bData>().isautoFight = true; // automatic shots
     }
 
-    combat::CombatRecord* battle()
-    {
-        return app->state<app::CombatAppState>().globals.gCombat.get();
-    }
-    bool inState(int state)
-    {
-        return battle() != nullptr && battle()->Procedure && battle()->combatState == state;
-    }
+    combat::CombatRecord* battle() { return app->state<app::CombatAppState>().globals.gCombat.get(); }
+    bool inState(int state) { return battle() != nullptr && battle()->Procedure && battle()->combatState == state; }
 
     // The params of the last request of a method as the dev server received them.
     nlohmann::json sentParams(const std::string& m) const

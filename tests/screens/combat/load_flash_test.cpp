@@ -84,7 +84,8 @@ TEST(LoadFlashPictures, AMonsterOncePerWave)
     for (const char* letter : {"A", "B", "C"}) {
         std::vector<std::string> seen;
         for (int n = 1; n <= 12; ++n) {
-            const double id = mission->numberOr(std::string("screen") + letter + "monster" + std::to_string(n) + "ID", 0);
+            const double id =
+                mission->numberOr(std::string("screen") + letter + "monster" + std::to_string(n) + "ID", 0);
             const data::Record* monster = id != 0 ? sample().find("Monster", id) : nullptr;
             if (monster != nullptr) {
                 const std::string pic = "ccb/ccbResources/card/" + monster->textOr("pic", "") + ".png";
@@ -188,7 +189,7 @@ TEST_F(LoadFlashScreen, EveryPictureLeavesTheListOnceAndTheBattleFollows)
         std::sort(sortedRequests.begin(), sortedRequests.end());
         auto sortedList = reference.picTable;
         std::sort(sortedList.begin(), sortedList.end());
-        EXPECT_EQ(sortedRequests, sortedList); // each once
+        EXPECT_EQ(sortedRequests, sortedList);                   // each once
         EXPECT_EQ(requested.front(), reference.picTable.back()); // the last listed first
         EXPECT_NEAR(handedAt - lastAnswer, 0.4, 0.05);
         EXPECT_FALSE(callback); // the load callback is removed at the hand-over
