@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/analytics_tracker.h"
 #include "app/application.h"
 #include "app/core_globals.h"
 #include "app/data_modules.h"
@@ -107,6 +108,16 @@ combat::CombatHooks battleHooks(App& app)
     hooks.linkToPage = [a](int id) { ui::linkToPage(*a, id); };
     hooks.setDesignSize = [a](double w, double h) {
         a->director().setDesignResolutionSize({w, h}, host::ResolutionPolicy::ExactFit);
+    };
+    hooks.missionFailed = [a](const std::string& reason) {
+        if (auto* tracker = a->findState<AnalyticsTracker>()) {
+            tracker->MissionFailed(*a, reason);
+        }
+    };
+    hooks.missionCompleted = [a](const std::string&) {
+        if (auto* tracker = a->findState<AnalyticsTracker>()) {
+            tracker->MissionCompleted(*a);
+        }
     };
     hooks.pauseMusic = [a] { a->audio().pauseBackgroundMusic(); };
     hooks.resumeMusic = [a] { a->audio().resumeBackgroundMusic(); };
@@ -230,6 +241,10 @@ void onRevive(App& app, const data::StoreUpdate& update)
     updateDataCache(app, update);
     if (auto* p = runningProcedure(app)) {
         p->reviveSucceeded();
+    }
+    if (auto* tracker = app.findState<AnalyticsTracker>();
+        tracker != nullptr && app.state<CombatAppState>().reviveAnalyticsPending) {
+        tracker->ItemSuc(app);
     }
     app.state<CombatAppState>().reviveAnalyticsPending = false;
 }
@@ -421,6 +436,9 @@ void menuhomepageSelector07_12(App& app)
     const Win01bData& store = app.state<Win01bData>();
     if (store.playerInfo && store.playerInfo->gold >= kRevivePrice) {
         send(app, MissionRevive{app.state<BattleInputs>().mission.curGkID});
+        if (auto* tracker = app.findState<AnalyticsTracker>()) {
+            tracker->ItemReq(app.state<data::TranslateTable>().textOrEmpty("combat", 3), 1, kRevivePrice);
+        }
         app.state<CombatAppState>().reviveAnalyticsPending = true;
         return;
     }
