@@ -92,6 +92,8 @@ struct CombatHooks {
     // Whether the running scene shows the tutorial guide's mask (child 88); the result request
     // then marks that its failure goes to the tutorial handler.
     std::function<void()> markGuideRequest;
+    // The battle was released: the team mode's shared generator goes with it.
+    std::function<void()> released;
 };
 
 // How the screen's shape differs from the design shape (the screen adaptation's figures).

@@ -440,6 +440,9 @@ void CombatProcedure::combatEndRelease()
     }
     clearNodeDataTable(ctx_.globals);
     destorySharedAM();
+    if (ctx_.hooks.released) {
+        ctx_.hooks.released();
+    }
 }
 
 } // namespace combat

@@ -119,6 +119,7 @@ combat::CombatHooks battleHooks(App& app)
             tracker->MissionCompleted(*a);
         }
     };
+    hooks.released = [a] { a->state<TeamModeState>().netCRD = nullptr; };
     hooks.pauseMusic = [a] { a->audio().pauseBackgroundMusic(); };
     hooks.resumeMusic = [a] { a->audio().resumeBackgroundMusic(); };
     hooks.stopAllEffects = [a] { a->audio().stopAllEffects(); };
