@@ -91,8 +91,8 @@ void CombatProcedure::deathSequence(int slot, CombatUnit& enemy)
         if (holder == nullptr || !record()->gameLayer) {
             return;
         }
-        // On the field, not on the enemy's holder: the hit effects rebuild the holder's grid and
-        // stop its actions, and a lost death call would hold the turn for ever.
+        // On the field, not on the enemy's holder: other steps stop the holder's actions (its
+        // bullet pools' clean-up stops them all), and a lost death call holds the turn for ever.
         record()->gameLayer->runAction(
             host::Sequence::create(host::DelayTime::create(delay), host::CallFunc::create([weakRecord, who] {
                                        auto held = weakRecord.lock();
