@@ -190,6 +190,29 @@ TEST_F(SettlementTest, ADefeatOpensTheReliveViewWithTheLinksOfTheLevel)
     EXPECT_EQ(rec().combatState, 1);
 }
 
+// A dying enemy whose holder has its actions stopped (a pool clean-up does) still dies: the
+// turn would otherwise wait for it for ever.
+TEST_F(SettlementTest, ADyingEnemyLeavesWhenItsHolderStopsItsActions)
+{
+    startOneCardBattle();
+    int slot = 0;
+    for (int s = 11; s <= 22 && slot == 0; ++s) {
+        slot = globals.alive(s) ? s : 0;
+    }
+    ASSERT_NE(slot, 0);
+    CombatUnit& enemy = rec().army.at(slot);
+    enemy.HP = 1;
+    proc().setEncryptAttack(2, 100000);
+    proc().doDamage(2, slot, false);
+    ASSERT_TRUE(enemy.isDead);
+    enemy.rootNode->getParent()->stopAllActions();
+    for (int i = 0; i < 240 && proc().checkenemyDie(); ++i) {
+        frame();
+    }
+    EXPECT_FALSE(globals.alive(slot));
+    EXPECT_FALSE(proc().checkenemyDie());
+}
+
 TEST_F(SettlementTest, TheReleaseEmptiesTheBattleAndGivingUpGoesHome)
 {
     battleOf(200101);
