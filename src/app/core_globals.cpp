@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "app/application.h"
-#include "app/text_utils.h"
 #include "app/team_mode_state.h"
+#include "app/text_utils.h"
+#include "combat/battle_random.h"
 
 namespace app {
 
@@ -45,28 +46,25 @@ double getMin(double a, double b)
 
 namespace {
 
+combat::BattleRandom battleRandom(App& app)
+{
+    return combat::BattleRandom(app.state<CoreGlobals>().random, &app.state<TeamModeState>().netCRD);
+}
+
 long long wholeDraw(App& app, long long low, long long high)
 {
     if (low > high) {
         throw ScriptError("getNetRD: interval is empty (" + std::to_string(low) + ", " + std::to_string(high) + ")");
     }
-    if (const auto& shared = app.state<TeamModeState>().netCRD) {
-        return static_cast<long long>(shared(true, static_cast<double>(low), static_cast<double>(high)));
-    }
-    std::uniform_int_distribution<long long> dist(low, high);
-    return dist(app.state<CoreGlobals>().random);
+    return battleRandom(app).whole(low, high).value_or(low);
 }
 
 } // namespace
 
+// The battle's random source draws for the whole game.
 double getNetRD(App& app)
 {
-    if (const auto& shared = app.state<TeamModeState>().netCRD) {
-        return shared(false, 0, 1);
-    }
-    std::uniform_real_distribution<double> dist(0.0, 1.0);
-    const double r = dist(app.state<CoreGlobals>().random);
-    return r < 1.0 ? r : std::nextafter(1.0, 0.0); // the distribution may round up to 1
+    return battleRandom(app).real();
 }
 
 long long getNetRD(App& app, long long n)

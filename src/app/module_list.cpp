@@ -30,6 +30,8 @@
 #include "screens/account/quick_register.h"
 #include "screens/campaign/stage_map_tables.h"
 #include "screens/campaign/world_map.h"
+#include "screens/combat/combat_screen.h"
+#include "screens/combat/load_flash.h"
 #include "screens/login/intro.h"
 #include "screens/login/login_screen.h"
 #include "screens/home/home_screen.h"
@@ -60,6 +62,7 @@ constexpr Entry kModules[] = {
     {"AnalyticsTracker", analyticsTrackerModule},
     {"CDKeyWindow", ui::cdKeyWindowModule},
     {"Error", loadErrorModule},
+    {"LoadFlash", loadFlashModule},
     {"LoadingTips", loadingTipsModule},
     {"ResourceCache", resourceCacheModule},
     // The record views are free functions (data/card_view.h, card_lists.h, card_images.h,
@@ -68,6 +71,7 @@ constexpr Entry kModules[] = {
     {"cardPiece", nothingToRun}, // data/card_piece_view.h
     // The class helpers and ModalLayer are C++ classes (modal_layer.h): nothing to run.
     {"class", nothingToRun},
+    {"combatProcedure", combatProcedureModule},
     {"connection", connectionBody},
     {"define", defineModule},
     {"equipment", nothingToRun}, // data/equipment_view.h, equipment_images.h
@@ -113,14 +117,12 @@ constexpr Entry kModules[] = {
 // clang-format off
 constexpr std::string_view kNotYetBuilt[] = {
     "ItemCache",
-    "LoadFlash",
     "NetAbstract",
     "NetMultiUnit",
     "NetSingleUnit",
     "arenaProcedure",
     "backHandle",
     "combat",
-    "combatProcedure",
     "combatUnion",
     "doSwitch",
     "formatStr",

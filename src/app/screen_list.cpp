@@ -11,6 +11,8 @@
 #include "screens/campaign/map_layouts.h"
 #include "screens/campaign/world_map.h"
 #include "screens/home/home_screen.h"
+#include "screens/combat/combat_screen.h"
+#include "screens/combat/load_flash.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/intro.h"
@@ -35,6 +37,7 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "combatScene",
      .layout = "UI_ZD01",
      .slot = 7,
+     .init = combatScene_init,
      .designSize = kBattleDesignSize,
      .flags = kPurgeOnLeave | kGuideBattle},
     {.key = "bagScene", .layout = "GUI13", .slot = 8},
@@ -85,7 +88,7 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "multiModelListScene", .layout = "MultiModel_list", .slot = 49},
     {.key = "settingScene", .layout = "Gui35", .slot = 50, .init = ui::gui35Init},
     {.key = "multiModelRoomScene", .layout = "MultiModel_room", .slot = 51},
-    {.key = "LoadFlashScene", .layout = "LoadFlash", .slot = 52, .flags = kPurgeOnEnter},
+    {.key = "LoadFlashScene", .layout = "LoadFlash", .slot = 52, .init = LoadFlashInit, .flags = kPurgeOnEnter},
     {.key = "multiModelRewardScene", .layout = "MultiModel_reward", .slot = 53},
     {.key = "PacketScene", .layout = "GUI_packet", .slot = 54},
     {.key = "towerMainScene", .layout = "tower_main", .slot = 56},

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/application.h"
+#include "app/entry_points.h"
 #include "data/settings_keys.h"
 #include "host/backend/headless/headless_backend.h"
 #include "host/backend/headless/test_driver.h"
@@ -73,12 +74,21 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
             }
             step.kind = Step::Kind::Wait;
             step.seconds = *seconds;
+        } else if (w[0] == "battle" && w.size() == 3) {
+            const auto mission = host::parseNumber<long long>(w[1]);
+            const auto seconds = host::parseNumber<double>(w[2]);
+            if (!mission || *mission <= 0 || !seconds || !(*seconds > 0) || *seconds > kMaxWaitSeconds) {
+                return lineError(lineNo, "battle takes a mission code and seconds up to 3600");
+            }
+            step.kind = Step::Kind::Battle;
+            step.first = w[1];
+            step.seconds = *seconds;
         } else if (w[0] == "show" && w.size() == 1) {
             step.kind = Step::Kind::Show;
         } else {
             return lineError(
-                lineNo,
-                "expected \"account NAME PASSWORD\", \"tap HANDLER\", \"tap-text TEXT\", \"wait SECONDS\" or \"show\"");
+                lineNo, "expected \"account NAME PASSWORD\", \"tap HANDLER\", \"tap-text TEXT\", \"wait SECONDS\", "
+                        "\"battle MISSION SECONDS\" or \"show\"");
         }
         steps.push_back(std::move(step));
     }
@@ -120,6 +130,20 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
                 out << "> tap-text " << step.first << ": not on the screen\n";
                 allFound = false;
             }
+            break;
+        }
+        case Step::Kind::Battle: {
+            out << "> battle " << step.first << "\n";
+            app::callEntry<ScriptBattle>(app, host::parseNumber<long long>(step.first).value_or(0), true);
+            std::string outcome;
+            for (double waited = 0; waited < step.seconds && outcome.empty(); waited += 0.5) {
+                backend.advance(0.5);
+                if (const auto* fn = app.entries().find<ScriptBattleOutcome>()) {
+                    outcome = (*fn)();
+                }
+            }
+            out << "> battle " << step.first << ": " << (outcome.empty() ? std::string("no outcome yet") : outcome)
+                << "\n";
             break;
         }
         case Step::Kind::Wait:

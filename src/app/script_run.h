@@ -8,6 +8,8 @@
 //   tap-text TEXT           tap the first visible label showing TEXT (rows of lists)
 //   wait SECONDS            let the game run that long (virtual time)
 //   show                    print the texts the screen shows
+//   battle MISSION SECONDS  fight the campaign mission with automatic shots, from the loading
+//                           screen to the result reply, for at most SECONDS of game time
 
 #include <iosfwd>
 #include <string>
@@ -26,10 +28,24 @@ class HeadlessBackend;
 
 namespace gamescript {
 
+// The battle module's part of the `battle` step (and of `game --battle`): start the mission's
+// battle on the loading screen, with automatic shots or fought by hand; and the outcome so far
+// (empty while it is still being fought).
+struct ScriptBattle {
+    static constexpr std::string_view name = "scriptBattle";
+    static constexpr std::string_view module = "combatProcedure";
+    using Signature = void(long long mission, bool automatic);
+};
+struct ScriptBattleOutcome {
+    static constexpr std::string_view name = "scriptBattleOutcome";
+    static constexpr std::string_view module = "combatProcedure";
+    using Signature = std::string();
+};
+
 struct Step {
-    enum class Kind { Account, Tap, TapText, Wait, Show };
+    enum class Kind { Account, Tap, TapText, Wait, Show, Battle };
     Kind kind = Kind::Show;
-    std::string first;  // account name, handler, text
+    std::string first;  // account name, handler, text, mission
     std::string second; // password (never printed)
     double seconds = 0;
     int line = 0;

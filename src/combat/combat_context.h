@@ -23,6 +23,22 @@ class Repository;
 
 namespace combat {
 
+// What a won battle reports (the result request, 7001): the method by mission family and its
+// parameters in their order. `friendId` is empty for a computer-supplied supporter (sent as a
+// bare 0); `star` is empty for an activity mission.
+struct CombatResult {
+    std::string method = "finish"; // "finish", "finishActivity" or "finishEssence"
+    long long missionCode = 0;
+    std::optional<std::string> friendId;
+    long long costTime = 0;
+    std::string rank = "a";
+    std::optional<int> star;
+    std::string missionFightKey;
+
+    // The parameter text, without braces, as the game has always written it.
+    std::string text() const;
+};
+
 // The application's services the battle calls; each may be left empty.
 struct CombatHooks {
     EchoFn echo; // debug lines
@@ -55,6 +71,29 @@ struct CombatHooks {
     std::function<void(const std::string& value)> protectionBroken;
     // The sprite frame of an equipment icon.
     std::function<host::SpriteFramePtr(const std::string& icon)> getEquipSpriteFrame;
+
+    // The settlement's ways out. The result request of a won battle; the revive button (the
+    // application checks the gold and sends the revive request); a screen by its key (giving up
+    // goes home); a navigation link by id; the design size of the screens after the battle.
+    std::function<void(const CombatResult& result)> sendResult;
+    std::function<void()> reviveTapped;
+    std::function<void(const std::string& key)> switchScene;
+    std::function<void(int linkId)> linkToPage;
+    std::function<void(double width, double height)> setDesignSize;
+    // Background music paused and resumed, every sound effect stopped.
+    std::function<void()> pauseMusic;
+    std::function<void()> resumeMusic;
+    std::function<void()> stopAllEffects;
+    std::function<void(const std::string& mission)> missionFailed;
+    // A tutorial step reported from the battle screen.
+    std::function<void(int step)> updateGuideStep;
+    // The world map is to be asked again on its next opening (the stage cache stays).
+    std::function<void()> freshDataReset;
+    // Whether the running scene shows the tutorial guide's mask (child 88); the result request
+    // then marks that its failure goes to the tutorial handler.
+    std::function<void()> markGuideRequest;
+    // The battle was released: the team mode's shared generator goes with it.
+    std::function<void()> released;
 };
 
 // How the screen's shape differs from the design shape (the screen adaptation's figures).

@@ -88,10 +88,12 @@ void CombatProcedure::deathSequence(int slot, CombatUnit& enemy)
     auto dieLater = [this, weakRecord](int who, double delay) {
         CombatUnit* unit = record() != nullptr ? record()->unit(who) : nullptr;
         host::Node* holder = unit != nullptr ? holderOf(*unit) : nullptr;
-        if (holder == nullptr) {
+        if (holder == nullptr || !record()->gameLayer) {
             return;
         }
-        holder->runAction(
+        // On the field, not on the enemy's holder: other steps stop the holder's actions (its
+        // bullet pools' clean-up stops them all), and a lost death call holds the turn for ever.
+        record()->gameLayer->runAction(
             host::Sequence::create(host::DelayTime::create(delay), host::CallFunc::create([weakRecord, who] {
                                        auto held = weakRecord.lock();
                                        CombatUnit* now = held ? held->unit(who) : nullptr;

@@ -25,6 +25,14 @@ namespace {
 constexpr int kLowHpBlinkTag = 127;
 constexpr int kRisenDamageTag = 122;
 
+host::ProgressTimer* hpBar(host::Node* panel, int tag)
+{
+    host::Node* bars = panel != nullptr ? panel->getChildByTag(0).get() : nullptr;
+    return dynamic_cast<host::ProgressTimer*>(bars != nullptr ? bars->getChildByTag(tag).get() : nullptr);
+}
+
+} // namespace
+
 // The sprite sheet each map layout batches its pictures from.
 const char* mapImageOf(const std::string& layout)
 {
@@ -46,14 +54,6 @@ const char* mapImageOf(const std::string& layout)
     }
     return nullptr;
 }
-
-host::ProgressTimer* hpBar(host::Node* panel, int tag)
-{
-    host::Node* bars = panel != nullptr ? panel->getChildByTag(0).get() : nullptr;
-    return dynamic_cast<host::ProgressTimer*>(bars != nullptr ? bars->getChildByTag(tag).get() : nullptr);
-}
-
-} // namespace
 
 void CombatProcedure::createMap()
 {

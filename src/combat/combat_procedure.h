@@ -253,6 +253,19 @@ public:
     void setEncryptAttack(int slot, double value);
 
     // --- helpers of this class ---------------------------------------------------------------
+    // The result request's record (sets combatStar of the preparation, as getCombatStr does).
+    CombatResult combatResult();
+    // The stars of the boss turn count by the mission row's rule (3 without a rule).
+    static int starsFor(const data::Record* mission, int bossRounds);
+    // The victory effect tapped through: the result request, or the first tutorial's board.
+    void resultStep();
+    // The revive was paid (the reply of 7002): view gone, full HP, every ultimate kept ready,
+    // the player's turn.
+    void reviveSucceeded();
+    // The relive view's give-up button.
+    void giveUp();
+    // The relive view's link buttons, by the tag linkId x 1000.
+    void reliveLink(int tag);
     // The finished shot goes into the record's list and the shot's counters start again.
     void resetVerify();
     // The enemy's debut; `done` runs at the end of its "Debut" timeline (at once without one).
@@ -395,6 +408,17 @@ void collideBulletDel(CombatProcedure& procedure, host::Node* node, std::optiona
 // the burst of a money total, which enters state 3 two seconds after its last coin.
 host::Layer::TouchCallback jumpTouchInit(CombatProcedure& procedure);
 void jumpCoinForMoney(CombatProcedure& procedure, double total);
+// The burst of `big` big and `small` small coins, with a bag for every item of the last wave's
+// list after its first; the ring arguments are never read.
+void jumpTouchCoin(CombatProcedure& procedure, int rings, int unused, int big, int small);
+// Two seconds later: the coin layer dropped and the settlement (state 3).
+void doEnd(CombatProcedure& procedure);
+// A money total as (big coins, small coins): one big coin becomes small ones when the rest is
+// below 500.
+std::pair<int, int> splitMoney(double total);
+
+// The picture of a mission's field layout ("UI_ZD02.1".."UI_ZD02.9"); null for any other.
+const char* mapImageOf(const std::string& layout);
 
 // Lowers the slot's skill countdowns by n and shows them.
 void addJuejiPoint(CombatProcedure& procedure, int n, int slot);

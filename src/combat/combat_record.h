@@ -46,6 +46,18 @@ struct TutorialWall {
     host::physics::BodyId body;
 };
 
+// The coin burst of the last wave (`jumpCoinInfo`): kinds still to spawn (1 small coin, 2 big
+// coin, 0 bag), the direction of the last spawn in degrees, spawns so far and the spawn tick.
+struct JumpCoinInfo {
+    std::vector<int> jumpTable;
+    double nowDegree = 0;
+    int outCount = 0;
+    std::optional<host::TimerId> normalHandle;
+    int normalWaveCount = 0;
+    int waveCount = 0;
+    double lastTouchCoin = -1; // ms of the last coin a sweep collected
+};
+
 struct CombatRecord {
     CombatRecord();
     ~CombatRecord();
@@ -106,6 +118,7 @@ struct CombatRecord {
     bool isAccount = false;
     double CostTime = 0;
     host::NodePtr coinNode;
+    JumpCoinInfo jumpCoinInfo;
 
     // The current wave, 1 for the first.
     int currentWave() const { return maxCombatTimes - lastCombatTimes + 1; }
@@ -127,6 +140,8 @@ struct CombatGlobals {
     std::optional<NodeDataTable> nodeDataTable = NodeDataTable{};
     int fireWallScheduler = 0;
     TableTemp tableTemp;
+    // The money total the coin burst counts up to.
+    double coinTarget = 0;
     // Monster id -> its decoded collision outline.
     std::map<long long, std::vector<Point>> tablePhyMod;
 

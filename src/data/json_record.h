@@ -295,7 +295,9 @@ std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path,
 template <class T>
 nlohmann::json writeValue(const T& value)
 {
-    if constexpr (JsonRecord<T>) {
+    if constexpr (std::is_same_v<T, nlohmann::json>) {
+        return value; // an open value as it is (it looks like a container to the branches below)
+    } else if constexpr (JsonRecord<T>) {
         nlohmann::json out = nlohmann::json::object();
         FieldWriter writer(out);
         T::visit(value, writer);

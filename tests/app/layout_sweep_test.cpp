@@ -15,13 +15,7 @@
 namespace {
 
 // Buttons of screens whose modules are not built yet; each goes when its screen lands.
-const std::set<std::string> kNotYetBuilt = {
-    "TT_Test01", // battle: card buttons, bound when the battle is wired in
-    "TT_Test02",
-    "TT_Test03",
-    "TT_Test04",
-    "TTmenumailPageSelectorTarget", // battle: tutorial board
-};
+const std::set<std::string> kNotYetBuilt = {};
 
 std::vector<std::string> layoutNames()
 {
@@ -54,6 +48,7 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"win01c", "win01d", "login07", "login08", "win01f", "win01g"}) {
             h.app().modules().exec(module);
         }
+        h.app().modules().exec("combatProcedure"); // the battle's buttons, from the deferred list
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);

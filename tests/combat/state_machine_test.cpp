@@ -133,7 +133,7 @@ TEST_F(StateMachineTest, ABattleRunsThroughTurnsAndAWaveChange)
         ASSERT_TRUE(runUntil([this] { return inState(1) || rec().combatState == 3; }));
     }
     EXPECT_EQ(rec().combatState, 3);
-    EXPECT_TRUE(echoedLine("jumpCoinForMoney 400"));
+    EXPECT_EQ(globals.coinTarget, 400); // the mission's money went into the coins
     EXPECT_FALSE(proc().bCanSpeedUp);
 }
 

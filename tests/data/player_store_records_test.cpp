@@ -16,6 +16,27 @@ namespace {
 
 using nlohmann::json;
 
+// A record with open values, read and written again.
+struct OpenValues {
+    static constexpr std::string_view kJsonName = "openValues";
+    json info;
+    std::optional<json> bonus;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("info", s.info);
+        v("bonus", s.bonus);
+    }
+};
+
+TEST(PlayerStoreRecords, OpenValuesAreWrittenAsTheyCame)
+{
+    const json j = {{"info", 200102}, {"bonus", json::array({{{"type", 1}, {"num", 100}}})}};
+    auto read = data::fromJson<OpenValues>(j);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(data::toJson(read.value()), j);
+}
+
 TEST(PlayerStoreRecords, CardReadsBothNumberFormsAndKeepsUnknownFields)
 {
     json j = {{"id", "12"},

@@ -18,6 +18,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/application.h"
+#include "app/entry_points.h"
 #include "app/error_hook.h"
 #include "app/host_parts.h"
 #include "app/session.h"
@@ -25,6 +26,7 @@
 #include "app/script_run.h"
 #include "app/screen_listing.h"
 #include "app/startup.h"
+#include "app/win01b_data.h"
 #include "devserver/server.h"
 #include "host/backend/headless/headless_backend.h"
 #include "host/backend/sdl/sdl_game.h"
@@ -38,7 +40,8 @@
 namespace {
 
 struct RunOptions {
-    int frames = -1; // negative: headless default, or until the window closes
+    int frames = -1;      // negative: headless default, or until the window closes
+    long long battle = 0; // a campaign mission to fight once the player is logged in
     double scale = 1.0;
     std::string screenshot;
     std::vector<gamescript::Step> script; // headless only
@@ -47,6 +50,42 @@ struct RunOptions {
 
 constexpr int kHeadlessDefaultFrames = 120;
 
+// `--battle`: once the login is through (the battle module has run and the player record came),
+// the mission's battle starts on the loading screen: with automatic shots headless, fought with
+// the mouse in the window.
+class BattleStarter final : public host::Pollable {
+public:
+    BattleStarter(app::App& app, long long mission, bool automatic)
+        : app_(app), mission_(mission), automatic_(automatic)
+    {}
+    void poll() override
+    {
+        if (started_ || mission_ <= 0 || !app_.state<app::Win01bData>().playerInfo) {
+            return;
+        }
+        // Two seconds after the player record: the login's own switch onwards (to the home
+        // screen) is done by then and does not replace the battle's.
+        const double now = app_.director().totalTime();
+        if (!seenAt_) {
+            seenAt_ = now;
+        }
+        if (now - *seenAt_ < 2) {
+            return;
+        }
+        if (const auto* start = app_.entries().find<gamescript::ScriptBattle>()) {
+            started_ = true;
+            (*start)(mission_, automatic_);
+        }
+    }
+
+private:
+    app::App& app_;
+    long long mission_;
+    bool automatic_;
+    bool started_ = false;
+    std::optional<double> seenAt_;
+};
+
 int runHeadless(app::App& app, const RunOptions& run)
 {
     host::HeadlessBackend backend(app.director());
@@ -54,6 +93,8 @@ int runHeadless(app::App& app, const RunOptions& run)
     for (auto* p : app.pollables()) {
         backend.addPollable(p);
     }
+    BattleStarter battle(app, run.battle, true);
+    backend.addPollable(&battle);
     if (run.scripted) {
         // Loopback replies take real time: a frame waits a millisecond for them.
         backend.setBeforeFrame([] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
@@ -80,6 +121,8 @@ int runWindow(app::App& app, const RunOptions& run)
     o.frames = run.frames;
     host::SdlGameHooks hooks;
     hooks.pollables = app.pollables();
+    BattleStarter battle(app, run.battle, false);
+    hooks.pollables.push_back(&battle);
     hooks.settings = &app.settings();
     hooks.lifeEvents = &app.native().lifeEvents();
     hooks.onError = [&app](const std::exception& e) { app::errorHook(app, e.what()); };
@@ -159,6 +202,9 @@ int main(int argc, char** argv)
     cli.add_option("--data-dir", dataDir, "Folder of the settings and the protected store");
     cli.add_option("--frame-size", frameSize, "Device frame size in pixels, WxH");
     cli.add_flag("--debug", debug, "Debug output (_DEBUG 1)");
+    cli.add_option("--battle", run.battle,
+                   "Once logged in, fight this campaign mission (e.g. 200102) from the loading screen")
+        ->check(CLI::PositiveNumber);
     std::string scriptFile;
     cli.add_option("--script", scriptFile, "Headless: run the player steps of this file (tap, wait, show, account)")
         ->check(CLI::ExistingFile);

@@ -16,6 +16,7 @@
 #include "host/engine/menu.h"
 #include "host/native/analytics.h"
 #include "host/native/native_services.h"
+#include "screens/combat/combat_screen.h"
 #include "screens/login/login_screen.h"
 
 namespace app {
@@ -77,6 +78,8 @@ void finishIntro(App& app)
     const std::string mission = app.state<data::TranslateTable>().textOrEmpty("freshGuider", 46) + "2";
     analytics.onMissionBegin(mission);
     analytics.onMissionCompleted(mission);
+    app.modules().exec("combatProcedure");
+    app.state<BattleInputs>().firstTutorial = true;
     switchScene(app, "combatScene", {.mode = "loading"});
     app.debug().echo("PlaycombatEffect: the first tutorial battle \"UI_ZD01\" with card " +
                      std::to_string(app.state<LoginGlobals>().loginCardCode));

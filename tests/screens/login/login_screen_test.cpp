@@ -97,7 +97,9 @@ TEST_F(LoginScreen, IntroContinueRunsOverOnceAndStartsTheBattleOnce)
         battles += l.find("the first tutorial battle") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(battles, 1);
-    EXPECT_TRUE(traced("switchScene: combatScene") || traced("combatScene"));
+    // The combat screen is built now: the switch leaves it running, marked as the first battle's.
+    EXPECT_EQ(app->director().runningScene(), app->state<app::SceneTable>().scene("combatScene"));
+    EXPECT_TRUE(app->director().runningScene());
 }
 
 } // namespace

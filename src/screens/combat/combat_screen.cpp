@@ -1,0 +1,488 @@
+#include "screens/combat/combat_screen.h"
+
+#include <algorithm>
+
+#include "app/analytics_tracker.h"
+#include "app/application.h"
+#include "app/core_globals.h"
+#include "app/data_modules.h"
+#include "app/error_hook.h"
+#include "app/globals.h"
+#include "app/player_store_app.h"
+#include "app/reply_router.h"
+#include "app/scene_fuc.h"
+#include "app/scene_switch.h"
+#include "app/scene_table.h"
+#include "app/script_run.h"
+#include "app/entry_points.h"
+#include "app/team_mode_state.h"
+#include "app/tips.h"
+#include "app/win01b_data.h"
+#include "combat/combat_begin.h"
+#include "combat/combat_procedure.h"
+#include "combat/tutorial_board.h"
+#include "data/card_images.h"
+#include "screens/login/login_screen.h"
+#include "data/equipment_images.h"
+#include "data/json_record.h"
+#include "data/translate.h"
+#include "data/view_trace.h"
+#include "host/engine/actions.h"
+#include "host/engine/audio.h"
+#include "host/engine/director.h"
+#include "host/engine/engine_services.h"
+#include "host/engine/layout.h"
+#include "ui/guide_step.h"
+#include "ui/links.h"
+
+namespace app {
+
+namespace {
+
+// Where the combat screen's guide-step updates are answered.
+constexpr const char* kCombatKey = "combatScene";
+
+combat::CombatProcedure* runningProcedure(App& app)
+{
+    auto* state = app.findState<CombatAppState>();
+    if (state == nullptr || !state->globals.gCombat) {
+        return nullptr;
+    }
+    return state->globals.gCombat->Procedure.get();
+}
+
+void playTable(App& app, const std::string& group, int index, bool music)
+{
+    auto path = app.state<Win01bData>().Music_Table.path(group, static_cast<std::size_t>(index));
+    if (!path) {
+        return;
+    }
+    if (music) {
+        app.audio().playBackgroundMusic(*path, true);
+    } else {
+        app.audio().playEffect(*path);
+    }
+}
+
+combat::PlayerFacts playerFacts(App& app, const combat::PlayerFacts& before)
+{
+    const Win01bData& store = app.state<Win01bData>();
+    combat::PlayerFacts facts = before;
+    if (store.playerInfo) {
+        facts.level = static_cast<int>(store.playerInfo->level);
+        facts.guideStep = static_cast<int>(store.playerInfo->guideStep);
+    }
+    facts.isautoFight = store.isautoFight;
+    return facts;
+}
+
+combat::CombatHooks battleHooks(App& app)
+{
+    App* a = &app;
+    combat::CombatHooks hooks;
+    hooks.echo = [a](const std::string& line) { a->debug().echo(line); };
+    hooks.playEffect = [a](const std::string& file) { a->audio().playEffect(file); };
+    hooks.playTableSound = [a](const std::string& group, int index) { playTable(*a, group, index, false); };
+    hooks.getCardSpriteFrame = [a](const std::string& name, const std::string& kind) {
+        return data::getCardSpriteFrame(a->engine().textures, name, kind, data::ViewTrace{});
+    };
+    hooks.showTips = [a](const std::string& text) { showTips(*a, nullptr, text); };
+    hooks.translate = [a](const std::string& section, int index) {
+        return a->state<data::TranslateTable>().textOrEmpty(section, static_cast<std::size_t>(index));
+    };
+    hooks.compose = [a](const std::string& section, int index, const std::vector<std::string>& figures) {
+        return a->state<data::TranslateTable>().compose(section, static_cast<std::size_t>(index), figures).value_or("");
+    };
+    hooks.playMusic = [a](const std::string& file) { a->audio().playBackgroundMusic(file, true); };
+    hooks.playTableMusic = [a](const std::string& group, int index) { playTable(*a, group, index, true); };
+    hooks.isMusicPlaying = [a] { return a->audio().isBackgroundMusicPlaying(); };
+    hooks.protectionBroken = [a](const std::string& value) {
+        warning(*a, "battle value " + value + " failed its check: the battle ends");
+        if (auto* p = runningProcedure(*a)) {
+            p->selfKicked();
+        }
+    };
+    hooks.sendResult = [a](const combat::CombatResult& result) { send(*a, MissionFinish{result}); };
+    hooks.reviveTapped = [a] { menuhomepageSelector07_12(*a); };
+    hooks.switchScene = [a](const std::string& key) { switchScene(*a, key); };
+    hooks.linkToPage = [a](int id) { ui::linkToPage(*a, id); };
+    hooks.setDesignSize = [a](double w, double h) {
+        a->director().setDesignResolutionSize({w, h}, host::ResolutionPolicy::ExactFit);
+    };
+    hooks.missionFailed = [a](const std::string& reason) {
+        if (auto* tracker = a->findState<AnalyticsTracker>()) {
+            tracker->MissionFailed(*a, reason);
+        }
+    };
+    hooks.missionCompleted = [a](const std::string&) {
+        if (auto* tracker = a->findState<AnalyticsTracker>()) {
+            tracker->MissionCompleted(*a);
+        }
+    };
+    hooks.released = [a] { a->state<TeamModeState>().netCRD = nullptr; };
+    hooks.pauseMusic = [a] { a->audio().pauseBackgroundMusic(); };
+    hooks.resumeMusic = [a] { a->audio().resumeBackgroundMusic(); };
+    hooks.stopAllEffects = [a] { a->audio().stopAllEffects(); };
+    hooks.updateGuideStep = [a](int step) { ui::updateGuideStep(*a, step, kCombatKey); };
+    hooks.freshDataReset = [a] { a->state<CoreGlobals>().freshData.reset(true); };
+    hooks.markGuideRequest = [a] {
+        if (auto scene = a->director().runningScene(); scene && scene->getChildByTag(88)) {
+            a->state<ReplyRouterState>().YDconnect = true;
+        }
+    };
+    return hooks;
+}
+
+// The stars of a won stage into the cached stage list of its chapter.
+void recordStars(App& app, long long code, int stars)
+{
+    auto& stages = app.state<CoreGlobals>().freshData.info22010;
+    const std::string chapter = std::to_string((code - code % 100) / 100);
+    auto [it, made] = stages.try_emplace(chapter, nlohmann::json{{"missionSpInfo", nlohmann::json::array()}});
+    nlohmann::json& group = it->second;
+    if (!group.is_object() || !group.contains("missionSpInfo") || !group["missionSpInfo"].is_array()) {
+        app.debug().echo("Warning!No info!" + std::to_string(code));
+        return;
+    }
+    for (auto& entry : group["missionSpInfo"]) {
+        if (entry.is_object() && data::detail::wholeNumberOf(entry.value("missionCode", nlohmann::json())) == code) {
+            const long long had = data::detail::wholeNumberOf(entry.value("state", nlohmann::json())).value_or(0);
+            entry["state"] = std::max<long long>(had, stars);
+            return;
+        }
+    }
+    group["missionSpInfo"].push_back({{"missionCode", code}, {"state", stars}});
+}
+
+long long guideStepOf(App& app)
+{
+    return app.state<Win01bData>().guideStep().value_or(0);
+}
+
+void openResultScreen(App& app)
+{
+    App* a = &app;
+    app.audio().pauseBackgroundMusic();
+    app.director().runningScene()->runAction(host::CallFunc::create([a] {
+        playTable(*a, "music", 8, true);
+        a->director().setDesignResolutionSize({320, 480}, host::ResolutionPolicy::ExactFit);
+        const BattleInputs& inputs = a->state<BattleInputs>();
+        if (inputs.missionFriendCardInfo.empty()) {
+            switchScene(*a, "rewardScene");
+            return;
+        }
+        for (const auto& offer : inputs.missionFriendCardInfo) {
+            if (offer.friendId == inputs.support.friendId) {
+                switchScene(*a, inputs.support.npcFlag || !offer.friendFlag ? "overfriendScene" : "overScene");
+                return;
+            }
+        }
+        switchScene(*a, "overfriendScene");
+    }));
+}
+
+void onMissionFinish(App& app, const MissionFinishReply& reply)
+{
+    BattleInputs& inputs = app.state<BattleInputs>();
+    const long long code = inputs.mission.curGkID;
+    recordStars(app, code, inputs.preparation.combatStar);
+    if (guideStepOf(app) == 11) {
+        ui::updateGuideStep(app, 12, kCombatKey);
+    }
+    const Win01bData& store = app.state<Win01bData>();
+    if (store.playerInfo && store.playerInfo->level == 4 && guideStepOf(app) == 12) {
+        ui::updateGuideStep(app, 13, kCombatKey);
+    }
+    if (inputs.fightClock.fightTimes) {
+        app.director().scheduler().unschedule(*inputs.fightClock.fightTimes);
+        inputs.fightClock.fightTimes.reset();
+    }
+    if (auto* p = runningProcedure(app)) {
+        p->combatEndRelease();
+    }
+    BattleResults& results = app.state<BattleResults>();
+    if (store.playerInfo) {
+        results.NowExp = store.playerInfo->exp;
+        results.NowLevel = store.playerInfo->level;
+        results.NowPower = store.playerInfo->power;
+    }
+    const combat::MissionFamily family = inputs.mission.family();
+    const auto& info = family == combat::MissionFamily::Activity ? reply.missionActivityInfo
+                       : family == combat::MissionFamily::Elite  ? reply.missionEssenceInfo
+                                                                 : reply.missionInfo;
+    const auto& bonus = family == combat::MissionFamily::Activity ? reply.missionActivityEndBonusInfo
+                        : family == combat::MissionFamily::Elite  ? reply.missionEssenceEndBonusInfo
+                                                                  : reply.missionEndBonusInfo;
+    results.missionInfo = info.value_or(nlohmann::json());
+    results.missionEndBonusInfo = bonus.value_or(nlohmann::json::array());
+    if (family == combat::MissionFamily::Campaign && info) {
+        if (auto top = data::detail::wholeNumberOf(*info)) {
+            app.state<Win01bData>().missionInfo = *top;
+        }
+    }
+    if (auto failed = updateDataCache(app, reply.extra)) { // the mission fields are taken above
+        warning(app, "reply 7001: " + *failed);
+    }
+    if (reply.missionChapNum) {
+        results.missionChapNum = reply.missionChapNum;
+    }
+    results.replies += 1;
+    if (guideStepOf(app) == 5) {
+        ui::updateGuideStep(app, 6, kCombatKey);
+        return;
+    }
+    if (guideStepOf(app) == 8) {
+        ui::updateGuideStep(app, 9, kCombatKey);
+    }
+    openResultScreen(app);
+}
+
+void onRevive(App& app, const data::StoreUpdate& update)
+{
+    updateDataCache(app, update);
+    if (auto* p = runningProcedure(app)) {
+        p->reviveSucceeded();
+    }
+    if (auto* tracker = app.findState<AnalyticsTracker>();
+        tracker != nullptr && app.state<CombatAppState>().reviveAnalyticsPending) {
+        tracker->ItemSuc(app);
+    }
+    app.state<CombatAppState>().reviveAnalyticsPending = false;
+}
+
+void onCombatGuideStep(App& app, const data::StoreUpdate& update)
+{
+    updateDataCache(app, update);
+    if (guideStepOf(app) == 6) {
+        app.director().setDesignResolutionSize({320, 480}, host::ResolutionPolicy::ExactFit);
+        switchScene(app, "overfriendScene");
+    }
+    app.audio().pauseBackgroundMusic();
+    playTable(app, "music", 8, true);
+}
+
+void onTutorialResultFailure(App& app)
+{
+    for (const auto& [from, to] : {std::pair{11, 12}, std::pair{5, 6}, std::pair{8, 9}}) {
+        if (guideStepOf(app) == from) {
+            ui::updateGuideStep(app, to, kCombatKey);
+            switchScene(app, "homeScene");
+        }
+    }
+    app.audio().pauseBackgroundMusic();
+    playTable(app, "music", 8, true);
+}
+
+// The stage list's entry of a campaign stage (22001), sent by the scripted battle in its place.
+struct ScriptedMissionEnter {
+    static constexpr RequestCode code{22, 1};
+    struct Reply {
+        static constexpr std::string_view kJsonName = "missionEnter";
+        std::string missionFightKey;
+        nlohmann::json extra = nlohmann::json::object();
+        template <class Self, class V>
+        static void visit(Self& s, V& v)
+        {
+            v.require("missionFightKey");
+            v("missionFightKey", s.missionFightKey);
+        }
+    };
+    long long missionCode = 0;
+    GameCall call() const { return GameCall::of("Mission", "enter", Params().number("missionCode", missionCode)); }
+};
+
+// A battle of a campaign mission, with automatic shots or by hand, for scripted runs: the player's line-up
+// "a" (the sample cards when the store holds none), entered as the stage list enters it.
+void scriptBattle(App& app, long long mission, bool automatic)
+{
+    BattleInputs& inputs = app.state<BattleInputs>();
+    inputs.mission = {0, mission};
+    inputs.preparation = {};
+    inputs.preparation.index = 1;
+    inputs.lineupChoice.rank = "a";
+    inputs.support = {};
+    inputs.support.npcFlag = true;
+    inputs.missionFriendCardInfo.clear();
+    app.state<BattleResults>().replies = 0;
+    auto& lineup = inputs.army.ranks[0];
+    lineup.clear();
+    Win01bData& store = app.state<Win01bData>();
+    if (auto it = store.TempplayerHoldFateCardInfo.find("a"); it != store.TempplayerHoldFateCardInfo.end()) {
+        for (const data::LineupCard& held : it->second) {
+            combat::LineupCard card;
+            card.cardCode = held.cardCode;
+            card.id = std::to_string(held.id);
+            card.lvl = static_cast<int>(held.lvl);
+            card.hp = held.hp;
+            card.attack = held.attack;
+            card.speed = held.speed;
+            card.position = static_cast<int>(held.position.value_or(static_cast<long long>(lineup.size()) + 1));
+            lineup.push_back(card);
+        }
+    }
+    if (lineup.empty()) {
+        const auto& repo = app.state<RepositoryState>().repository;
+        for (long long code : {4004001LL, 4004101LL}) {
+            if (const data::Record* row = repo.find("Card", static_cast<double>(code))) {
+                combat::LineupCard card;
+                card.cardCode = code;
+                card.position = static_cast<int>(lineup.size()) + 1;
+                card.hp = row->numberOr("baseHp", 0);
+                card.attack = row->numberOr("baseAttack", 0);
+                card.speed = row->numberOr("baseSpeed", 0);
+                lineup.push_back(card);
+            }
+        }
+    }
+    store.isautoFight = automatic;
+    if (auto* state = app.findState<CombatAppState>(); state != nullptr && state->context) {
+        state->context->player.isautoFight = automatic;
+    }
+    App* a = &app;
+    app.state<SceneTable>().set("stageScene", app.director().runningScene());
+    app.state<SceneFuc>().on<ScriptedMissionEnter>([a](const ScriptedMissionEnter::Reply& reply) {
+        a->state<BattleInputs>().preparation.missionFightKey = reply.missionFightKey;
+        switchScene(*a, "LoadFlashScene");
+    });
+    send(app, ScriptedMissionEnter{mission});
+}
+
+std::string scriptBattleOutcome(App& app)
+{
+    const BattleResults& results = app.state<BattleResults>();
+    const Win01bData& store = app.state<Win01bData>();
+    if (results.replies > 0) {
+        return "won with " + std::to_string(app.state<BattleInputs>().preparation.combatStar) +
+               " stars; the result reply is in the player store (exp " +
+               std::to_string(store.playerInfo ? store.playerInfo->exp : 0) + ", before " +
+               std::to_string(results.NowExp) + ")";
+    }
+    const auto& globals = app.state<CombatAppState>().globals;
+    if (globals.gCombat && globals.gCombat->Procedure && globals.gCombat->Procedure->deadModel) {
+        return "lost: the revive view is open";
+    }
+    return {};
+}
+
+} // namespace
+
+CombatAppState::CombatAppState(App& app) : binder(app) {}
+
+GameCall MissionFinish::call() const
+{
+    Params params;
+    params.number("missionCode", result.missionCode);
+    if (result.friendId) {
+        params.text("friendId", *result.friendId);
+    } else {
+        params.number("friendId", 0LL);
+    }
+    params.number("costTime", result.costTime);
+    params.text("rank", result.rank);
+    if (result.star) {
+        params.number("star", static_cast<long long>(*result.star));
+    }
+    params.text("missionFightKey", result.missionFightKey);
+    return GameCall::of("Mission", result.method, std::move(params));
+}
+
+combat::CombatContext& makeBattleContext(App& app)
+{
+    CombatAppState& state = app.state<CombatAppState>();
+    BattleInputs& inputs = app.state<BattleInputs>();
+    combat::PlayerFacts before;
+    if (state.context) {
+        before = state.context->player; // the speed-up level of the last battle
+        app.state<Win01bData>().isautoFight = state.context->player.isautoFight;
+    }
+    if (!state.random) {
+        state.random =
+            std::make_unique<combat::BattleRandom>(app.state<CoreGlobals>().random, &app.state<TeamModeState>().netCRD);
+    }
+    state.context = std::make_unique<combat::CombatContext>(
+        combat::CombatContext{app.state<RepositoryState>().repository, app.director(), app.engine(), app.layouts(),
+                              state.binder, *state.random, state.globals});
+    combat::CombatContext& ctx = *state.context;
+    ctx.hooks = battleHooks(app);
+    ctx.player = playerFacts(app, before);
+    ctx.mission = inputs.mission;
+    ctx.army = &inputs.army;
+    ctx.lineupChoice = &inputs.lineupChoice;
+    ctx.support = &inputs.support;
+    ctx.preparation = &inputs.preparation;
+    ctx.fightClock = &inputs.fightClock;
+    return ctx;
+}
+
+void combatScene_init(App& app, host::Scene& scene)
+{
+    if (app.findState<CombatAppState>() == nullptr) {
+        app.modules().exec("combatProcedure"); // the intro's battle comes before the deferred list
+    }
+    combat::CombatContext& ctx = makeBattleContext(app);
+    BattleInputs& inputs = app.state<BattleInputs>();
+    const bool first = inputs.firstTutorial;
+    inputs.firstTutorial = false;
+    if (const auto* login = app.findState<LoginGlobals>()) {
+        ctx.player.loginCardCode = login->loginCardCode;
+    }
+    const host::Status started = combat::combatBegin(ctx, scene, "UI_ZD01", false, inputs.isYindao, first);
+    if (!started.ok()) {
+        warning(app, started.error());
+    }
+}
+
+void menuhomepageSelector07_12(App& app)
+{
+    const Win01bData& store = app.state<Win01bData>();
+    if (store.playerInfo && store.playerInfo->gold >= kRevivePrice) {
+        send(app, MissionRevive{app.state<BattleInputs>().mission.curGkID});
+        if (auto* tracker = app.findState<AnalyticsTracker>()) {
+            tracker->ItemReq(app.state<data::TranslateTable>().textOrEmpty("combat", 3), 1, kRevivePrice);
+        }
+        app.state<CombatAppState>().reviveAnalyticsPending = true;
+        return;
+    }
+    showTips(app, nullptr, app.state<data::TranslateTable>().textOrEmpty("combat", 11));
+}
+
+void menuhomepageSelector07_15(App& app)
+{
+    if (auto* p = runningProcedure(app)) {
+        p->giveUp();
+    }
+}
+
+void combatProcedureModule(App& app)
+{
+    app.makeState<BattleInputs>();
+    app.makeState<BattleResults>();
+    if (app.findState<CombatAppState>() == nullptr) {
+        app.makeState<CombatAppState>(app);
+    }
+    CombatAppState& state = app.state<CombatAppState>();
+    App* a = &app;
+    auto& fuc = app.state<SceneFuc>();
+    fuc.ensureSlot(7);
+    fuc.on<MissionFinish>([a](const MissionFinishReply& reply) { onMissionFinish(*a, reply); });
+    fuc.on<MissionRevive>([a](const data::StoreUpdate& update) { onRevive(*a, update); });
+    fuc.on<CombatGuideStep>([a](const data::StoreUpdate& update) { onCombatGuideStep(*a, update); });
+    fuc.onTutorialFailure(7, [a](const ErrorReply&) { onTutorialResultFailure(*a); });
+
+    auto& handlers = app.handlers();
+    combat::registerUltimateButtons(handlers, state.globals, false);
+    combat::CombatGlobals* g = &state.globals;
+    handlers.set("TT_Test05", [g](host::Node& sender) { combat::TT_Test05(*g, &sender); });
+    handlers.set("TTmenumailPageSelectorTarget", [g](host::Node& sender) {
+        if (g->gCombat && g->gCombat->Procedure) {
+            combat::TTmenumailPageSelectorTarget(*g->gCombat->Procedure, sender);
+        }
+    });
+    app.entries().define<gamescript::ScriptBattle>(
+        [a](long long mission, bool automatic) { scriptBattle(*a, mission, automatic); });
+    app.entries().define<gamescript::ScriptBattleOutcome>([a] { return scriptBattleOutcome(*a); });
+    handlers.set("menuhomepageSelector07_12", [a](host::Node&) { menuhomepageSelector07_12(*a); });
+    handlers.set("menuhomepageSelector07_15", [a](host::Node&) { menuhomepageSelector07_15(*a); });
+}
+
+} // namespace app

@@ -1,0 +1,160 @@
+#include "devserver/fight_ops.h"
+
+#include <charconv>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <utility>
+
+#include "devserver/context.h"
+#include "devserver/envelope.h"
+
+namespace devserver {
+namespace {
+
+using nlohmann::json;
+
+// The open fights by (player, mission) and the gold the revives took, for the server's lifetime.
+struct MissionFights {
+    std::mutex mutex;
+    std::map<std::pair<std::int64_t, long long>, std::string> keys;
+    std::map<std::int64_t, long long> goldSpent;
+    std::mt19937_64 random{std::random_device{}()};
+
+    std::string newKey()
+    {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::string key;
+        for (int i = 0; i < 16; ++i) {
+            key += kDigits[random() % 16];
+        }
+        return key;
+    }
+};
+
+// A mission code as the client writes it: a bare number or a quoted one.
+std::optional<long long> missionCodeOf(const json& params)
+{
+    auto it = params.find("missionCode");
+    if (it == params.end()) {
+        return std::nullopt;
+    }
+    if (it->is_number_integer()) {
+        return it->get<long long>();
+    }
+    if (it->is_string()) {
+        const std::string& text = it->get_ref<const std::string&>();
+        long long value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+// The player record of the fixture, with the gold the revives took.
+json playerRecord(ServerContext& ctx, long long goldSpent)
+{
+    json player = json::object();
+    if (auto fixture = ctx.fixtures.envelope("game/Player.getInfo.json")) {
+        const json& env = fixture.value();
+        if (env.contains("result") && env["result"].is_object() && env["result"].contains("playerInfo")) {
+            player = env["result"]["playerInfo"];
+        }
+    }
+    if (player.contains("gold") && player["gold"].is_number()) {
+        player["gold"] = player["gold"].get<long long>() - goldSpent;
+    }
+    return player;
+}
+
+json refuse(int code, const std::string& text)
+{
+    return refusalEnvelope({code, text});
+}
+
+} // namespace
+
+void registerFightOperations(HandlerRegistry& handlers)
+{
+    auto fights = std::make_shared<MissionFights>();
+    // The entry's own answer (records, bonus lists) comes from the mission operations; the key is ours.
+    auto enterOver = [fights](std::optional<GameHandler> entry) {
+        return [fights, entry](const GameRequest& req, ServerContext& ctx) {
+            auto code = missionCodeOf(req.params);
+            if (!code) {
+                return errorEnvelope(codes::kBadParams, "params: missionCode missing or not a number");
+            }
+            json answer = entry ? (*entry)(req, ctx) : okEnvelope(json::object());
+            if (envelopeCode(answer) != codes::kOk || !answer["result"].is_object()) {
+                return answer; // refused: no fight opens
+            }
+            std::lock_guard lock(fights->mutex);
+            std::string key = fights->newKey();
+            fights->keys[{req.session.userId, *code}] = key;
+            answer["result"]["missionFightKey"] = key;
+            return answer;
+        };
+    };
+    auto finish = [fights](const GameRequest& req, ServerContext& ctx) {
+        auto code = missionCodeOf(req.params);
+        if (!code) {
+            return errorEnvelope(codes::kBadParams, "params: missionCode missing or not a number");
+        }
+        for (const char* field : {"friendId", "costTime", "rank", "missionFightKey"}) {
+            if (!req.params.contains(field)) {
+                return errorEnvelope(codes::kBadParams, std::string("params: ") + field + " missing");
+            }
+        }
+        const bool activity = req.m == "finishActivity";
+        if (activity == req.params.contains("star")) {
+            return errorEnvelope(codes::kBadParams,
+                                 activity ? "params: an activity result has no star" : "params: star missing");
+        }
+        const json& sent = req.params["missionFightKey"];
+        std::lock_guard lock(fights->mutex);
+        auto it = fights->keys.find({req.session.userId, *code});
+        if (it == fights->keys.end() || !sent.is_string() || sent.get<std::string>() != it->second) {
+            return refuse(kFightKeyRefused, "no open fight of mission " + std::to_string(*code) + " with that key");
+        }
+        fights->keys.erase(it);
+        json player = playerRecord(ctx, fights->goldSpent[req.session.userId]);
+        if (player.contains("exp") && player["exp"].is_number()) {
+            player["exp"] = player["exp"].get<long long>() + 10;
+        }
+        const std::string family = activity ? "Activity" : req.m == "finishEssence" ? "Essence" : "";
+        json result{{"playerInfo", player},
+                    {"mission" + family + "Info", *code},
+                    {"mission" + family + "EndBonusInfo", json::array({{{"type", 1}, {"code", 1}, {"num", 100}}})}};
+        return okEnvelope(std::move(result));
+    };
+    auto revive = [fights](const GameRequest& req, ServerContext& ctx) {
+        auto code = missionCodeOf(req.params);
+        if (!code) {
+            return errorEnvelope(codes::kBadParams, "params: missionCode missing or not a number");
+        }
+        std::lock_guard lock(fights->mutex);
+        if (fights->keys.count({req.session.userId, *code}) == 0) {
+            return refuse(kFightKeyRefused, "no open fight of mission " + std::to_string(*code));
+        }
+        long long& spent = fights->goldSpent[req.session.userId];
+        json player = playerRecord(ctx, spent);
+        if (!player.contains("gold") || !player["gold"].is_number() || player["gold"].get<long long>() < kRevivePrice) {
+            return refuse(kNotEnoughGold, "not enough gold to revive");
+        }
+        spent += kRevivePrice;
+        player["gold"] = player["gold"].get<long long>() - kRevivePrice;
+        return okEnvelope(json{{"playerInfo", player}});
+    };
+    for (const char* m : {"enter", "enterActivity", "enterEssence"}) {
+        handlers.onGame("Mission", m, enterOver(handlers.game("Mission", m)));
+    }
+    for (const char* m : {"finish", "finishActivity", "finishEssence"}) {
+        handlers.onGame("Mission", m, finish);
+    }
+    handlers.onGame("Mission", "revive", revive);
+}
+
+} // namespace devserver
