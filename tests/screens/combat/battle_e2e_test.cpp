@@ -112,8 +112,8 @@ TEST_F(BattleLoopbackTest, ADefeatIsRevivedForFiftyGoldAndTheFightGoesOn)
     app->handlers().set("menuhomepageSelector07_15", [](host::Node&) { FAIL() << "the team module's give-up"; });
     ASSERT_TRUE(giveUp->activate());
     EXPECT_TRUE(battle()->army.empty());
-    backend->frames(3);
-    EXPECT_NE(apptest::joinLines(lines).find("homeScene"), std::string::npos);
+    EXPECT_TRUE(backend->runUntil([&] { return app->director().runningScene()->getName() == "homeScene"; }, 600))
+        << dump();
 }
 
 } // namespace
