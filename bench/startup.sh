@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up benchmark: wall time from process start to the first frame of the login scene
 # (headless, the embedded dev server included), against the start of a program linked with the
-# same libraries that only prints; then the peak resident memory of a headless run (GNU time).
+# same libraries that only prints; then the peak resident memory of a headless run and of a
+# scripted battle session (res/scripts/solo_battle.txt: login, a whole battle, its result; GNU time).
 # Every figure is a ratio to its reference, measured in the same run.
 #
 #   bash bench/startup.sh [--build DIR] [--runs N]
@@ -62,10 +63,13 @@ reference_ns=$(printf '%s\n' "${reference_times[@]}" | median)
 peak_kb() { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1; }
 game_kb=$(peak_kb "$game" --headless --data-dir "$data/game")
 reference_kb=$(peak_kb "$reference")
+battle_kb=$(peak_kb "$game" --script res/scripts/solo_battle.txt --data-dir "$data/battle")
 
-awk -v g="$game_ns" -v r="$reference_ns" -v f="$frames" -v n="$runs" -v gk="$game_kb" -v rk="$reference_kb" 'BEGIN {
+awk -v g="$game_ns" -v r="$reference_ns" -v f="$frames" -v n="$runs" -v gk="$game_kb" -v rk="$reference_kb" -v bk="$battle_kb" 'BEGIN {
     printf "startup to the login scene (frame %d, median of %d runs): %.1f ms, reference %.1f ms, ratio %.2f\n",
            f, n, g / 1e6, r / 1e6, g / r
     printf "peak resident memory of a headless run: %.1f MB, reference %.1f MB, ratio %.2f\n",
            gk / 1024, rk / 1024, gk / rk
+    printf "peak resident memory of a scripted battle session: %.1f MB, reference %.1f MB, ratio %.2f\n",
+           bk / 1024, rk / 1024, bk / rk
 }'
