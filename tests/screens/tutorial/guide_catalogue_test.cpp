@@ -142,11 +142,28 @@ TEST_F(ShippedCatalogueTest, EveryTextScreenAndLayoutItNamesExists)
 // Screens whose layouts are not written yet. When a screen's layout lands, its holes are checked
 // against it and it must leave this table.
 constexpr std::string_view kScreensNotBuilt[] = {
-    "FateScene",      "PacketScene",     "StoneMainScene",       "arenaScene",   "bagScene",
-    "buzhenScene",    "equipmentScene",  "fighterScene",         "jinhuaScene",  "levelupScene",
-    "missionActivityScene", "multiModelListScene",
-    "openGearsScene", "overfriendScene", "renwuScene",           "shengjiScene", "shopScene",
-    "stageScene",     "sureScene",       "towerMainScene",       "wujianScene",  "zhuzhanScene",
+    "FateScene",
+    "PacketScene",
+    "StoneMainScene",
+    "arenaScene",
+    "bagScene",
+    "buzhenScene",
+    "equipmentScene",
+    "fighterScene",
+    "jinhuaScene",
+    "levelupScene",
+    "missionActivityScene",
+    "multiModelListScene",
+    "openGearsScene",
+    "overfriendScene",
+    "renwuScene",
+    "shengjiScene",
+    "shopScene",
+    "stageScene",
+    "sureScene",
+    "towerMainScene",
+    "wujianScene",
+    "zhuzhanScene",
     "activityScene",
 };
 
