@@ -15,6 +15,7 @@
 #include "host/engine/scheduler.h"
 #include "host/native/native_services.h"
 #include "host/store/settings_store.h"
+#include "screens/account/first_card.h"
 #include "screens/tutorial/guide_mask.h"
 #include "ui/ui_entries.h"
 #include "ui/ui_services.h"
@@ -425,6 +426,7 @@ void freshGuiderModule(app::App& app)
         (void)freshGuider(*a, step.empty() ? std::nullopt : std::optional<std::string>(step), scene,
                           guide.empty() ? std::nullopt : std::optional<std::string>(guide));
     });
+    app.entries().define<app::YindaoSwtich>([a] { return a->state<FreshGuiderState>().yindaoSwtich; });
 }
 
 } // namespace tutorial
