@@ -110,9 +110,10 @@ TEST_F(FirstCard, TheChoiceLeadsThroughTheIntroToTheTutorialBattle)
     EXPECT_EQ(player->guideStep, 1);
     ASSERT_EQ(app->state<app::Win01bData>().TempplayerHoldFateCardInfo["a"].size(), 1u);
     EXPECT_EQ(app->state<app::Win01bData>().TempplayerHoldFateCardInfo["a"].front().cardCode, 4004701);
-    // The intro plays out into the battle's entry, which the battle work fills in.
-    ASSERT_TRUE(waitFor([this] { return traced("switchScene: combatScene"); }, 6000)) << dump();
-    EXPECT_TRUE(traced("the first tutorial battle \"UI_ZD01\" with card 4004701"));
+    // The intro plays out into the first tutorial battle, with the chosen card.
+    ASSERT_TRUE(waitFor([this] { return traced("the first tutorial battle \"UI_ZD01\" with card 4004701"); }, 6000))
+        << dump();
+    EXPECT_TRUE(waitFor([this] { return app->director().runningScene()->getName() == "combatScene"; }, 600));
     EXPECT_FALSE(traced("nicknameScene"));
     const auto session = server.state().account("rookie");
     ASSERT_TRUE(session);
