@@ -18,6 +18,7 @@
 #include "data/player_store.h"
 #include "data/translate.h"
 #include "data/unlock_gates.h"
+#include "data/word_filter.h"
 #include "host/engine/actions.h"
 #include "host/engine/audio.h"
 #include "host/engine/director.h"
@@ -787,7 +788,13 @@ void win02aModule(app::App& app)
 void win02aInit(app::App& app, host::Scene& scene)
 {
     app.modules().exec("win02a"); // loaded by the start of play; at most once
-    app.state<app::RepositoryState>().repository.removeWordfilterTable();
+    auto& repository = app.state<app::RepositoryState>().repository;
+    // The nickname checks work from the filter's copy; a run that reaches home before any
+    // nickname screen keeps the rows there, or a later nickname screen would pass every word.
+    if (auto& filter = app.state<data::WordFilter>(); filter.WordfilterTable().empty()) {
+        filter.getWordfilterTable(repository);
+    }
+    repository.removeWordfilterTable();
     auto& player = store(app).playerInfo;
     if (player && player->power < player->powerMax) {
         ui::RecentRisePower(app);

@@ -142,8 +142,7 @@ TEST_F(FirstCard, WithTheTutorialOffTheNewPlayerNamesTheTeam)
     ASSERT_TRUE(field);
     ASSERT_TRUE(driver->typeInto(*field, "潮汐队"));
     ASSERT_TRUE(driver->tapHandler(std::string(app::kNameConfirmHandler)));
-    // The home screen is built by other work: its switch is traced.
-    ASSERT_TRUE(waitFor([this] { return traced("module win02a is not built yet") && traced("homeScene"); })) << dump();
+    ASSERT_TRUE(waitFor([this] { return running("homeScene"); })) << dump();
     const auto named = lastRequest("updateNickName");
     ASSERT_TRUE(named);
     EXPECT_NE(named->body.find("params={nickName:'潮汐队'}"), std::string::npos) << named->body;
@@ -188,10 +187,10 @@ TEST_F(FirstCard, ARefusalDuringAGuidedStepGoesHomeWithTheTutorialOn)
         backend->frames(20);
         if (tutorial) {
             ASSERT_TRUE(waitFor([this, steps] { return requests("updateGuideStep") == steps + 1; })) << dump();
-            EXPECT_TRUE(waitFor([this] { return traced("homeScene"); })) << dump();
+            EXPECT_TRUE(waitFor([this] { return running("homeScene"); })) << dump();
         } else {
             EXPECT_EQ(requests("updateGuideStep"), steps);
-            EXPECT_FALSE(traced("homeScene"));
+            EXPECT_FALSE(running("homeScene"));
             EXPECT_TRUE(running("selectedScene"));
         }
     }

@@ -145,8 +145,9 @@ TEST_F(Nickname, ATakenNameIsRefusedAndTheScreenStays)
     backend->advance(2);
     field().setString("浪花队");
     ASSERT_TRUE(driver->tapHandler(std::string(app::kNameConfirmHandler)));
-    ASSERT_TRUE(waitFor([this] { return requests("getInfo") == 2; })) << dump();
-    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->nickName, "浪花队");
+    // Home runs under this screen and asks for its own records: wait for the player's.
+    ASSERT_TRUE(waitFor([this] { return app->state<app::Win01bData>().playerInfo->nickName == "浪花队"; })) << dump();
+    EXPECT_EQ(requests("updateNickName"), 2);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "app/data_modules.h"
 #include "app/loopback_test_support.h"
 #include "app/scene_switch.h"
+#include "app/startup_entries.h"
+#include "app/entry_points.h"
 #include "app/win01b_data.h"
 #include "data/player_store.h"
 #include "app/player_store_app.h"
@@ -39,6 +41,9 @@ protected:
              {"scene", "translate", "repository", "win01b", "popAward", "unlock", "utils", "win04b"}) {
             app->modules().exec(module);
         }
+        // Loaded tables start the game (the account screen without a saved account); the map is
+        // opened from the stand-in home and must stay.
+        app->entries().define<app::EnterGameScene>([] {});
         auto& repo = app->state<app::RepositoryState>().repository;
         ASSERT_FALSE(repo.load());
         ASSERT_TRUE(backend->runUntil([&repo] { return repo.loadFinished(); }, 500));
@@ -195,7 +200,7 @@ TEST_F(WorldMapLoopback, AFailedClaimLeavesTheRewardUnclaimedAndClaimableAgain)
     server.onGame("Mission", "starBonus", [](const devserver::GameRequest&, devserver::ServerContext&) {
         return devserver::errorEnvelope(3102, "busy");
     });
-    openMap();
+    ASSERT_NO_FATAL_FAILURE(openMap());
     host::TestDriver driver(*backend);
     ASSERT_TRUE(driver.tapNode(*itemWithTag("TTmenuSelector03_StarReward", 101)));
     ASSERT_TRUE(waitFor([this] { return app->state<app::Gui03Table>().starPopup.lock() != nullptr; })) << dump();
@@ -216,7 +221,7 @@ TEST_F(WorldMapLoopback, AFailedChapterRequestGivesTheMapItsDragBack)
     server.onGame("Mission", "getInfoByGc", [](const devserver::GameRequest&, devserver::ServerContext&) {
         return devserver::errorEnvelope(1001, "no such chapter");
     });
-    openMap();
+    ASSERT_NO_FATAL_FAILURE(openMap());
     auto layer = std::dynamic_pointer_cast<host::Layer>(app::runningMapLayer(*app));
     ASSERT_TRUE(layer);
     host::TestDriver driver(*backend);
@@ -232,14 +237,14 @@ TEST_F(WorldMapLoopback, ADragFlagLeftFromAnEarlierVisitDoesNotBlockTheJumpToACh
 {
     app->modules().exec("gui03");
     app->state<app::Gui03Table>().isMoved = true; // the last touch of an earlier visit dragged the map
-    openMap(200201);
+    ASSERT_NO_FATAL_FAILURE(openMap(200201));
     ASSERT_TRUE(waitFor([this] { return traced("gui03: stageScene (gui04) is not built yet"); })) << dump();
     EXPECT_EQ(app->state<app::CampaignLists>().curGkIndex, 2);
 }
 
 TEST_F(WorldMapLoopback, TheDragMovesTheMapAndATapInTheSameTouchIsIgnored)
 {
-    openMap();
+    ASSERT_NO_FATAL_FAILURE(openMap());
     backend->advance(1); // the first scroll to the newest chapter has ended
     auto map = area();
     const double before = map->getPosition().y;
@@ -259,7 +264,7 @@ TEST_F(WorldMapLoopback, TheDragMovesTheMapAndATapInTheSameTouchIsIgnored)
 
 TEST_F(WorldMapLoopback, TheElitePurchaseSpendsGoldAndRaisesTheCount)
 {
-    openMap();
+    ASSERT_NO_FATAL_FAILURE(openMap());
     host::TestDriver driver(*backend);
     ASSERT_TRUE(driver.tapHandler("TTmenuSelectorSwitchMissionType"));
     ASSERT_TRUE(waitFor([this] { return app->state<app::Gui03Table>().pageIndex == 2; })) << dump();
@@ -290,7 +295,7 @@ TEST_F(WorldMapLoopback, TheElitePurchaseSpendsGoldAndRaisesTheCount)
 
 TEST_F(WorldMapLoopback, ACardOfAThreeStarMissionSweepsItOnceAndOnlyThree)
 {
-    openMap();
+    ASSERT_NO_FATAL_FAILURE(openMap());
     host::TestDriver driver(*backend);
     ASSERT_TRUE(driver.tapHandler("TTmenuSelectorSwitchMissionType"));
     ASSERT_TRUE(waitFor([this] { return app->state<app::Gui03Table>().pageIndex == 2; })) << dump();

@@ -139,6 +139,12 @@ protected:
         app->settings().setString(data::kServerId1.key, "1");
         pressStart();
         ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
+        // The switch goes through the loading layer: wait until home runs, so that a later switch
+        // is not replaced by it.
+        ASSERT_TRUE(waitFor([this] {
+            auto home = app->state<app::SceneTable>().scene("homeScene");
+            return home && app->director().runningScene() == home;
+        })) << dump();
     }
 
     std::string dump() const { return apptest::joinLines(lines); }
