@@ -15,6 +15,7 @@
 #include "host/engine/scheduler.h"
 #include "host/native/native_services.h"
 #include "host/store/settings_store.h"
+#include "screens/account/first_card.h"
 #include "screens/tutorial/guide_mask.h"
 #include "ui/ui_entries.h"
 #include "ui/ui_services.h"
@@ -420,6 +421,7 @@ void freshGuiderModule(app::App& app)
     auto& state = app.makeState<FreshGuiderState>();
     state.catalogue = std::move(loaded.value());
     app::App* a = &app;
+    app.entries().define<app::YindaoSwtich>([a] { return guider(*a).yindaoSwtich; });
     app.entries().define<ui::FreshGuider>([a](const std::string& guide, const std::string& step, host::Node* scene) {
         // The shared windows pass "" for an absent guide or step.
         (void)freshGuider(*a, step.empty() ? std::nullopt : std::optional<std::string>(step), scene,
