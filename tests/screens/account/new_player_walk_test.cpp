@@ -16,7 +16,13 @@
 
 namespace {
 
-using NewPlayerWalk = accounttest::AccountLoopbackTest;
+struct NewPlayerWalk : accounttest::AccountLoopbackTest {
+    std::string lastRequestBody(const std::string& method) const
+    {
+        const auto entry = lastRequest(method);
+        return entry ? entry->body : std::string();
+    }
+};
 
 bool hasBoard(const host::Node& scene)
 {
@@ -34,6 +40,8 @@ TEST_F(NewPlayerWalk, FromTheFirstCardThroughTheTutorialBattleToHome)
     ASSERT_TRUE(driver->tapHandler(std::string(app::kCardTabHandlers[1])));
     ASSERT_TRUE(driver->tapHandler(std::string(app::kStarterCards[1].confirmHandler)));
     ASSERT_TRUE(waitFor([this] { return running("combatScene"); }, 8000)) << dump();
+    EXPECT_EQ(requests("registerPlayer"), 1);
+    EXPECT_EQ(requests("getInfo"), 1);
     EXPECT_NE(lastRequest("selectCard")->body.find("params={cardCode:4004701}"), std::string::npos);
     EXPECT_NE(lastRequest("updateGuideStep")->body.find("params={step:1}"), std::string::npos);
 
@@ -68,7 +76,14 @@ TEST_F(NewPlayerWalk, FromTheFirstCardThroughTheTutorialBattleToHome)
             (shown.empty() || shown.back() != *guider.curStep)) {
             shown.push_back(*guider.curStep);
             backend->advance(0.6); // the bubble's entrance
+            // A bubble swallows every touch; a drag hint lets every touch through.
+            const bool hint = shown.back() == "2" || shown.back() == "10";
+            EXPECT_EQ(mask->holes().empty(), !hint) << "step " << shown.back();
+            if (!hint) {
+                EXPECT_EQ(app->director().scheduler().timeScale(), 0) << "step " << shown.back() << " freezes";
+            }
             driver->tapAt({160, 400});
+            EXPECT_EQ(app->director().scheduler().timeScale(), 1) << "step " << shown.back() << " resumes";
             continue;
         }
         if (scene && hasBoard(*scene)) {
@@ -96,8 +111,62 @@ TEST_F(NewPlayerWalk, FromTheFirstCardThroughTheTutorialBattleToHome)
                std::vector<std::string>(states.end() - std::min<std::ptrdiff_t>(40, std::ssize(states)), states.end()))
         << "\n"
         << dump();
-    EXPECT_EQ(shown.front(), "1");
-    EXPECT_EQ(shown.back(), "9");
+    EXPECT_EQ(shown, (std::vector<std::string>{"1", "2", "3", "4", "5", "10", "6", "7", "2", "9"}));
+    EXPECT_EQ(lastRequestBody("updateGuideStep").find("params={step:2}") != std::string::npos, true)
+        << "the last wave's victory";
+
+    // The nickname, then home.
+    ASSERT_TRUE(waitFor([this] { return layoutNode("nicknameScene", std::string(app::kNameFieldPlace)) != nullptr; }));
+    auto place = layoutNode("nicknameScene", std::string(app::kNameFieldPlace));
+    std::shared_ptr<host::CursorTextField> field;
+    for (const auto& child : place->getParent()->getChildren()) {
+        if (auto f = std::dynamic_pointer_cast<host::CursorTextField>(child)) {
+            field = f;
+        }
+    }
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(driver->typeInto(*field, "远行队"));
+    ASSERT_TRUE(driver->tapHandler(std::string(app::kNameConfirmHandler)));
+    ASSERT_TRUE(waitFor([this] { return running("homeScene"); }, 6000)) << dump();
+    EXPECT_NE(lastRequest("updateNickName")->body.find("params={nickName:'远行队'}"), std::string::npos);
+    const auto account = server.state().account("walker");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->roles.front().nickName, "远行队");
+    EXPECT_EQ(account->roles.front().guideStep, 2);
+    EXPECT_EQ(account->roles.front().cardCode, 4004701);
+
+    // Home at guide step 2: the bubble, then the hole over the recruit button.
+    ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0; })) << dump();
+    backend->advance(1.0);
+    auto homeMask = [this] { return tutorial::guideMaskOf(*app->director().runningScene()); };
+    ASSERT_TRUE(homeMask()) << dump();
+    EXPECT_EQ(guider.curGuideName, std::optional<std::string>("gongneng_yindao"));
+    EXPECT_EQ(guider.curStep, std::optional<std::string>("1"));
+    driver->tapAt({160, 300});
+    ASSERT_TRUE(homeMask());
+    EXPECT_EQ(guider.curStep, std::optional<std::string>("1.5"));
+    ASSERT_EQ(homeMask()->holes().size(), 1u);
+    lines.clear();
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_02")); // the partner button, outside the hole
+    backend->frames(5);
+    EXPECT_TRUE(running("homeScene"));
+    EXPECT_TRUE(homeMask());
+    EXPECT_FALSE(traced("wujianScene")) << dump();
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_05")); // the recruit button, in the hole
+    backend->frames(5);
+    EXPECT_TRUE(traced("shopScene")) << dump();
+}
+
+// The guide engine's switch decides the road: off, the choice leads to the nickname screen.
+TEST_F(NewPlayerWalk, TheGuideEnginesSwitchOffLeadsToTheNicknameScreen)
+{
+    startAtFirstCard("switcher");
+    app->state<tutorial::FreshGuiderState>().yindaoSwtich = false;
+    ASSERT_TRUE(driver->tapHandler(std::string(app::kCardTabHandlers[0])));
+    ASSERT_TRUE(driver->tapHandler(std::string(app::kStarterCards[0].confirmHandler)));
+    ASSERT_TRUE(waitFor([this] { return running("nicknameScene"); })) << dump();
+    EXPECT_FALSE(traced("PlaycombatEffect"));
+    EXPECT_FALSE(traced("yindaoSwtich: module freshGuider is not built yet"));
 }
 
 } // namespace
