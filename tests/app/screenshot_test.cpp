@@ -12,6 +12,7 @@
 #include "app/http_request.h"
 #include "app/player_store_app.h"
 #include "app/session.h"
+#include "app/startup_entries.h"
 #include "app/scene_switch.h"
 #include "app/layout_binding.h"
 #include "app/tips.h"
@@ -165,6 +166,8 @@ void settings(apptest::AppHarness& h)
 // Home with the dev server's player: its line-up, panel, ticker, activity icons and badges.
 void home(apptest::AppHarness& h)
 {
+    // Loaded tables start the game, which opens the account screen without a saved account.
+    h.app().entries().define<app::EnterGameScene>([] {});
     auto& repo = h.app().state<app::RepositoryState>().repository;
     ASSERT_FALSE(repo.load());
     h.runUntil([&repo] { return repo.loadFinished(); }, 500);

@@ -425,12 +425,12 @@ void freshGuiderModule(app::App& app)
     auto& state = app.makeState<FreshGuiderState>();
     state.catalogue = std::move(loaded.value());
     app::App* a = &app;
-    app.entries().define<app::YindaoSwtich>([a] { return guider(*a).yindaoSwtich; });
     app.entries().define<ui::FreshGuider>([a](const std::string& guide, const std::string& step, host::Node* scene) {
         // The shared windows pass "" for an absent guide or step.
         (void)freshGuider(*a, step.empty() ? std::nullopt : std::optional<std::string>(step), scene,
                           guide.empty() ? std::nullopt : std::optional<std::string>(guide));
     });
+    app.entries().define<app::YindaoSwtich>([a] { return a->state<FreshGuiderState>().yindaoSwtich; });
 }
 
 } // namespace tutorial

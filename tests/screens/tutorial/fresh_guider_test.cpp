@@ -15,6 +15,7 @@
 #include "data/translate.h"
 #include "host/engine/scheduler.h"
 #include "host/store/settings_store.h"
+#include "screens/account/first_card.h"
 #include "screens/tutorial/tutorial_fixture.h"
 #include "ui/ui_entries.h"
 #include "ui/ui_services.h"
@@ -75,9 +76,11 @@ TEST_F(FreshGuiderTest, TheFirstBattleGuideAnswersTrueOnlyWhileTheTutorialRunsFo
     EXPECT_FALSE(show(S("1"), S("YDfive")).has_value());
     show(S("-1"), std::nullopt);
 
+    EXPECT_TRUE(app::tutorialSwitchOn(app())); // the account screens ask the engine
     guider().yindaoSwtich = false;
     EXPECT_FALSE(show(S("2"), S("battle_fight")).has_value());
     EXPECT_EQ(maskCount(), 0);
+    EXPECT_FALSE(app::tutorialSwitchOn(app()));
     guider().yindaoSwtich = true;
     setPlayer(0);
     EXPECT_FALSE(show(S("2"), S("battle_fight")).has_value());

@@ -1,6 +1,7 @@
 // A guide chain across screens on the virtual clock: home's bubble, the hole over the bottom bar's
 // recruit button, the shop's steps behind their blockers, and home again at the next guide step.
-// The screens are small stand-ins registered for the test; the bar is the shared one.
+// Home is built from its layout with a stand-in init; the shop is a small stand-in; the bar is
+// the shared one.
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,6 @@ json screenLayout(json buttons = json::array())
 std::map<std::string, json> stand_inLayouts()
 {
     return {
-        {"Gui01", screenLayout()},
         {"Gui31", screenLayout(json::array({button("testRecruitOffer", {268, 82}, {60, 60}),
                                             button("testDrawButton", {95, 140}, {70, 70})}))},
     };
@@ -51,6 +51,7 @@ protected:
     // The stand-in screens show the steps of their moments as the catalogue names them.
     void registerScreens()
     {
+        app().modules().exec("win02a"); // the top bar's player panel
         auto& screens = app().state<app::ScreenRegistry>();
         screens.setInit("homeScene", [this](app::App& a, host::Scene& scene) {
             ui::addTopAndDownCCB(a, *app::rootLayerOf(scene));
