@@ -173,10 +173,10 @@ void lendGuideHooks(App& app, bool lend)
                 field->disableTouch();
             }
         }
+        // The other moves find no record from now on; the hooks go with the next battle's.
         if (auto* state = a->findState<CombatAppState>()) {
             state->globals.releaseGcombat();
         }
-        lendGuideHooks(*a, false);
     };
     hooks.rootLayer = [record]() -> host::Node* {
         auto* rec = record();
