@@ -56,7 +56,7 @@ bool CombatProcedure::changeCallBackTutorial()
     }
     const int first = rec->isFirstYinDao.value_or(0);
     const CombatUnit* boss = rec->unit(12);
-    if ((first == 3 || first == 6) && boss != nullptr && boss->HP == 0) {
+    if ((first == 3 || first == 6) && boss != nullptr && boss->HP <= 0) {
         writeBoard(*this);
     }
     if (first == 8) {

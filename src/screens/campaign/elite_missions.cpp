@@ -487,7 +487,7 @@ void openElitePage(App& app)
     showEliteCount(app);
     const auto& info = app.state<Win01bData>().playerInfo;
     if (const auto* step = ui::homeGuideStep(app); info && info->level == 7 && step != nullptr && *step == 1) {
-        ui::freshGuider(app, "YDJY_03", "jingying_yindao5", currentScene(app).get());
+        ui::freshGuider(app, "jingying_yindao5", "YDJY_03", currentScene(app).get());
     }
 }
 

@@ -312,7 +312,7 @@ void rebuildOnEnter(App& app)
     setMapsTable(app, area);
     const auto& info = app.state<Win01bData>().playerInfo;
     if (const auto* step = ui::homeGuideStep(app); info && info->level == 7 && step != nullptr && *step == 1) {
-        ui::freshGuider(app, "YDJY_02", "jingying_yindao5", currentScene(app).get());
+        ui::freshGuider(app, "jingying_yindao5", "YDJY_02", currentScene(app).get());
     }
     showAreaButtonsAndOverlay(app, *area);
     buildWorldMap(app);
@@ -327,17 +327,17 @@ void guideOnMap(App& app)
     auto* scene = currentScene(app).get();
     switch (info->guideStep) {
     case 5:
-        ui::freshGuider(app, "bagview_4", "gongneng_yindao1", scene);
+        ui::freshGuider(app, "gongneng_yindao1", "bagview_4", scene);
         break;
     case 8:
-        ui::freshGuider(app, "state3_11", "gongneng_yindao2", scene);
+        ui::freshGuider(app, "gongneng_yindao2", "state3_11", scene);
         break;
     case 11:
-        ui::freshGuider(app, "YDfour_8", "gongneng_yindao4", scene);
+        ui::freshGuider(app, "gongneng_yindao4", "YDfour_8", scene);
         break;
     case 12:
         if (info->level == 4) {
-            ui::freshGuider(app, "NextYD_04", "gongneng_yindao5", scene);
+            ui::freshGuider(app, "gongneng_yindao5", "NextYD_04", scene);
         }
         break;
     default:

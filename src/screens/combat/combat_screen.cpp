@@ -19,10 +19,13 @@
 #include "app/tips.h"
 #include "app/win01b_data.h"
 #include "combat/combat_begin.h"
+#include "combat/combat_init.h"
 #include "combat/combat_procedure.h"
+#include "combat/node_helpers.h"
 #include "combat/tutorial_board.h"
 #include "data/card_images.h"
 #include "screens/login/login_screen.h"
+#include "screens/tutorial/fresh_guider.h"
 #include "data/equipment_images.h"
 #include "data/json_record.h"
 #include "data/translate.h"
@@ -76,6 +79,117 @@ combat::PlayerFacts playerFacts(App& app, const combat::PlayerFacts& before)
     return facts;
 }
 
+// What the guide's battle steps do to the battle; lent while a battle runs, taken back when it goes.
+void lendGuideHooks(App& app, bool lend)
+{
+    auto* guider = app.findState<tutorial::FreshGuiderState>();
+    if (guider == nullptr) {
+        return;
+    }
+    if (!lend) {
+        guider->battle = {};
+        return;
+    }
+    App* a = &app;
+    auto record = [a]() -> combat::CombatRecord* {
+        auto* state = a->findState<CombatAppState>();
+        return state != nullptr ? state->globals.gCombat.get() : nullptr;
+    };
+    auto& hooks = guider->battle;
+    hooks.pausePhysics = [a, record] {
+        if (auto* rec = record(); rec != nullptr && rec->tempPhyLayer) {
+            a->director().scheduler().pauseTarget(rec->tempPhyLayer.get());
+        }
+    };
+    hooks.resumePhysics = [a, record] {
+        if (auto* rec = record(); rec != nullptr && rec->tempPhyLayer) {
+            a->director().scheduler().resumeTarget(rec->tempPhyLayer.get());
+        }
+    };
+    hooks.continueTurn = [a] {
+        if (auto* p = runningProcedure(*a)) {
+            p->doAutoCombat(7);
+        }
+    };
+    hooks.missionBoard = [a](const std::string& text) {
+        if (auto* p = runningProcedure(*a)) {
+            if (host::NodePtr part = combat::createyindaoTagSpr(*p, 1)) {
+                combat::setLabelText(part->getChildByTag(2).get(), text);
+            }
+        }
+    };
+    hooks.placeFirstWalls = [a, record] {
+        auto* rec = record();
+        auto* p = runningProcedure(*a);
+        if (rec == nullptr || p == nullptr || !rec->gameLayer || !rec->tempPhySpace) {
+            return;
+        }
+        combat::CombatInit init(*p);
+        const std::pair<combat::TutorialWall*, host::Vec2> walls[] = {{&rec->yindao1, {170, 250}},
+                                                                      {&rec->yindao2, {100, 280}}};
+        int slot = combat::CombatSlot::kFirstTutorialWall;
+        for (const auto& [wall, at] : walls) {
+            auto built = init.addWall(slot++, *rec->gameLayer, *rec->tempPhySpace, at.x, at.y);
+            if (!built) {
+                a->debug().echo("placeFirstWalls: " + built.error());
+                continue;
+            }
+            *wall = combat::TutorialWall{built->node, built->shape, built->body};
+        }
+    };
+    hooks.removeGuidedWalls = [record] {
+        auto* rec = record();
+        if (rec == nullptr) {
+            return;
+        }
+        for (auto& [slot, wall] : rec->isYindaoarmy) {
+            (void)slot;
+            if (rec->tempPhySpace && wall.body.valid() && rec->tempPhySpace->contains(wall.body)) {
+                (void)rec->tempPhySpace->resetForces(wall.body);
+            }
+            if (wall.rootNode) {
+                wall.rootNode->removeFromParent(true);
+                wall.rootNode.reset();
+            }
+            if (rec->tempPhySpace && wall.shape.valid() && rec->tempPhySpace->contains(wall.shape)) {
+                (void)rec->tempPhySpace->freeShape(wall.shape);
+            }
+            wall.shape = {};
+        }
+    };
+    hooks.setFirstYinDao = [record](int state) {
+        if (auto* rec = record()) {
+            rec->isFirstYinDao = state;
+        }
+    };
+    hooks.setYindao = [record](int state) {
+        if (auto* rec = record()) {
+            rec->isYindao = state;
+        }
+    };
+    hooks.endFirstBattle = [a, record] {
+        if (auto* rec = record()) {
+            if (auto* field = dynamic_cast<host::Layer*>(rec->gameLayer.get())) {
+                field->disableTouch();
+            }
+        }
+        // The other moves find no record from now on; the hooks go with the next battle's.
+        if (auto* state = a->findState<CombatAppState>()) {
+            state->globals.releaseGcombat();
+        }
+    };
+    hooks.rootLayer = [record]() -> host::Node* {
+        auto* rec = record();
+        return rec != nullptr ? rec->rootLayer.get() : nullptr;
+    };
+    // The aim handler measures the hint's age on the director's clock, not the wall clock.
+    hooks.setClickTime = [a](double) {
+        if (auto* state = a->findState<CombatAppState>()) {
+            state->globals.freshGuiderClickTime = a->director().totalTime();
+        }
+    };
+}
+
 combat::CombatHooks battleHooks(App& app)
 {
     App* a = &app;
@@ -119,7 +233,20 @@ combat::CombatHooks battleHooks(App& app)
             tracker->MissionCompleted(*a);
         }
     };
-    hooks.released = [a] { a->state<TeamModeState>().netCRD = nullptr; };
+    hooks.released = [a] {
+        a->state<TeamModeState>().netCRD = nullptr;
+        lendGuideHooks(*a, false);
+    };
+    hooks.freshGuider = [a](const std::string& step, host::Node* scene,
+                            const std::string& guide) -> std::optional<bool> {
+        if (a->findState<tutorial::FreshGuiderState>() == nullptr) {
+            return std::nullopt;
+        }
+        return tutorial::freshGuider(*a, step, scene, guide);
+    };
+    hooks.checkFreshGuider = [a](const std::string& step) {
+        return a->findState<tutorial::FreshGuiderState>() != nullptr && tutorial::checkFreshGuider(*a, step);
+    };
     hooks.pauseMusic = [a] { a->audio().pauseBackgroundMusic(); };
     hooks.resumeMusic = [a] { a->audio().resumeBackgroundMusic(); };
     hooks.stopAllEffects = [a] { a->audio().stopAllEffects(); };
@@ -426,6 +553,7 @@ void combatScene_init(App& app, host::Scene& scene)
     if (const auto* login = app.findState<LoginGlobals>()) {
         ctx.player.loginCardCode = login->loginCardCode;
     }
+    lendGuideHooks(app, true);
     const host::Status started = combat::combatBegin(ctx, scene, "UI_ZD01", false, inputs.isYindao, first);
     if (!started.ok()) {
         warning(app, started.error());

@@ -16,6 +16,7 @@
 #include "host/native/native_services.h"
 #include "host/store/settings_store.h"
 #include "screens/account/first_card.h"
+#include "screens/login/login_screen.h"
 #include "screens/tutorial/guide_mask.h"
 #include "ui/ui_entries.h"
 #include "ui/ui_services.h"
@@ -294,6 +295,9 @@ bool runTap(app::App& app, host::Vec2 design)
             break;
         case TapMove::EndFirstBattle:
             battleMove(app, g.battle.endFirstBattle, "the end of the first battle");
+            // The nickname screen's module holds its reply handlers; the road without the
+            // tutorial loads it the same way.
+            app::runScreenModule(app, "login07");
             app::switchScene(app, kNicknameScene, {.mode = "loading"});
             break;
         case TapMove::Next:

@@ -22,6 +22,7 @@
 #include "screens/campaign/fight_reward_tally.h"
 #include "screens/campaign/stage_map_tables.h"
 #include "screens/campaign/world_map.h"
+#include "ui/ui_entries.h"
 
 namespace {
 
@@ -340,6 +341,21 @@ TEST_F(WorldMapLoopback, ACardOfAThreeStarMissionSweepsItOnceAndOnlyThree)
     const auto& tally = app->state<app::Gui06Table>();
     EXPECT_EQ(tally.fighterMoney, 320); // the waves' 120 and the end bonus's 200
     EXPECT_EQ(tally.fighterItem, std::vector<long long>{2});
+}
+
+// The map shows the guide step of the player's guide step, the guide's name first.
+TEST_F(WorldMapLoopback, TheMapShowsTheGuideStepOfTheGuideStep)
+{
+    std::vector<std::pair<std::string, std::string>> shown;
+    app->entries().define<ui::FreshGuider>(
+        [&shown](const std::string& guide, const std::string& step, host::Node*) { shown.emplace_back(guide, step); });
+    app->state<app::Win01bData>().playerInfo->guideStep = 5;
+    openMap();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(
+        std::find(shown.begin(), shown.end(), std::pair<std::string, std::string>{"gongneng_yindao1", "bagview_4"}),
+        shown.end())
+        << ::testing::PrintToString(shown);
 }
 
 } // namespace
