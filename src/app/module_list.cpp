@@ -23,6 +23,10 @@
 #include "ui/player_info_popup.h"
 #include "ui/pop_award.h"
 #include "ui/utils_module.h"
+#include "screens/campaign/card_capacity_popup.h"
+#include "screens/campaign/lineup_launch.h"
+#include "screens/campaign/stamina_purchase_popup.h"
+#include "screens/campaign/support_pick.h"
 #include "screens/login/intro.h"
 #include "screens/login/login_screen.h"
 
@@ -65,6 +69,8 @@ constexpr Entry kModules[] = {
     {"filterWord", filterWordModule},
     {"global", globalModule},
     // The settings screen: its init is its screen entry's (screen_list.cpp).
+    {"gui05", campaign::gui05Module},
+    {"gui06", campaign::gui06Module},
     {"gui35", nothingToRun},
     {"gui36", ui::gui36Module},
     {"gui_notice", ui::guiNoticeModule},
@@ -74,6 +80,8 @@ constexpr Entry kModules[] = {
     // The extra-resource download; the home screen runs it (no game name of its own).
     {"otherRes", otherResModule},
     {"popAward", ui::popAwardModule},
+    {"popBuyPowerDiamond", campaign::staminaPopupModule},
+    {"popLimitPacketDiamond", campaign::cardCapacityModule},
     {"push", pushModule},
     {"repository", repositoryModule},
     {"scene", sceneModule},
@@ -106,7 +114,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "formatStr",
     "freshGuider",
     "gui04",
-    "gui06",
     "gui31",
     "gui_packet",
     "gui_randomshop",

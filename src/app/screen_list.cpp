@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "screens/campaign/card_capacity_popup.h"
+#include "screens/campaign/lineup_launch.h"
+#include "screens/campaign/stamina_purchase_popup.h"
+#include "screens/campaign/support_pick.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/intro.h"
@@ -23,7 +27,7 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "loginScene", .layout = "Login_04", .slot = 3},
     {.key = "homeScene", .layout = "Gui01", .slot = 4},
     {.key = "modeScene", .layout = "Gui02", .slot = 5},
-    {.key = "fighterScene", .layout = "Gui06", .slot = 6},
+    {.key = "fighterScene", .layout = "Gui06", .slot = 6, .init = campaign::gui06_init, .members = campaign::kLineupMembers},
     {.key = "combatScene",
      .layout = "UI_ZD01",
      .slot = 7,
@@ -57,7 +61,7 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "openGearsScene", .layout = "Gui34", .slot = 33},
     {.key = "netCombatScene", .layout = "UI_ZD01", .slot = 34, .designSize = kBattleDesignSize, .flags = kPurgeOnLeave},
     {.key = "writeIntiveCodeScene", .layout = "Gui20.12", .slot = 35},
-    {.key = "zhuzhanScene", .layout = "Gui05", .slot = 36},
+    {.key = "zhuzhanScene", .layout = "Gui05", .slot = 36, .init = campaign::gui05_init, .members = campaign::kSupportMembers},
     {.key = "equipmentScene", .layout = "Gui_equipment", .slot = 37},
     {.key = "arenaCombatScene",
      .layout = "UI_ZD03",
@@ -137,6 +141,12 @@ constexpr ScreenEntry kScreens[] = {
 // Layouts that are no screen of their own (pop-ups, bars), with the members code asks for.
 constexpr LayoutMembers kOtherLayouts[] = {
     {kNoticeLayout, kNoticeMembers},
+    {campaign::kSupportRowLayout, campaign::kSupportRowMembers},
+    {campaign::kLineupPageLayout, campaign::kLineupPageMembers},
+    {campaign::kBuyPowerLayout, campaign::kBuyPowerMembers},
+    {campaign::kRechargeLayout, campaign::kTwoButtonMembers},
+    {campaign::kSweepCostLayout, campaign::kTwoButtonMembers},
+    {campaign::kLimitPacketLayout, campaign::kLimitPacketMembers},
     {kLoadingLayout, kLoadingMembers},
     {kAreaListLayout, kAreaListMembers},
     {kOldAreaLayout, {}},
