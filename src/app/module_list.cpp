@@ -25,6 +25,7 @@
 #include "ui/utils_module.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/lineup_launch.h"
+#include "screens/campaign/mission_results.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/support_pick.h"
 #include "screens/login/intro.h"
@@ -71,6 +72,8 @@ constexpr Entry kModules[] = {
     // The settings screen: its init is its screen entry's (screen_list.cpp).
     {"gui05", campaign::gui05Module},
     {"gui06", campaign::gui06Module},
+    {"gui07", campaign::gui07Module},
+    {"gui0701", campaign::gui0701Module},
     {"gui35", nothingToRun},
     {"gui36", ui::gui36Module},
     {"gui_notice", ui::guiNoticeModule},

@@ -5,6 +5,7 @@
 
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/lineup_launch.h"
+#include "screens/campaign/mission_results.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/support_pick.h"
 #include "screens/login/area_list.h"
@@ -51,7 +52,7 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "shopScene", .layout = "Gui31", .slot = 23},
     {.key = "activityScene", .layout = "Gui32", .slot = 24},
     {.key = "FateScene", .layout = "Gui33", .slot = 25},
-    {.key = "overfriendScene", .layout = "GUI07.3", .slot = 26},
+    {.key = "overfriendScene", .layout = "GUI07.3", .slot = 26, .init = campaign::gui07003_init, .members = campaign::kOfferMembers},
     {.key = "friendsrequestScene", .layout = "Gui20.6", .slot = 27},
     {.key = "renwuScene", .layout = "Gui23", .slot = 28},
     {.key = "iteminfoScene", .layout = "Gui31.5", .slot = 29},
@@ -116,10 +117,10 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "mallScene", .layout = "Gui21"},
     {.key = "messageScene", .layout = "GUIWindow13a"},
     {.key = "missionScene", .layout = "Gui23"},
-    {.key = "overScene", .layout = "GUI07", .flags = kPurgeOnLeave},
+    {.key = "overScene", .layout = "GUI07", .init = campaign::gui07_init, .flags = kPurgeOnLeave, .members = campaign::kResultMembers},
     {.key = "quickChargeScene", .layout = "UI_ZD01.7"},
     {.key = "qujingScene", .layout = "GUIWindow04b"},
-    {.key = "rewardScene", .layout = "GUI07.1"},
+    {.key = "rewardScene", .layout = "GUI07.1", .init = campaign::gui0701_init, .members = campaign::kRewardMembers},
     {.key = "roomTeamScene", .layout = "Gui_room.01"},
     {.key = "serverScene", .layout = "Login_03"},
     {.key = "shopScene2", .layout = "GUIWindow11e"},
@@ -143,6 +144,7 @@ constexpr LayoutMembers kOtherLayouts[] = {
     {kNoticeLayout, kNoticeMembers},
     {campaign::kSupportRowLayout, campaign::kSupportRowMembers},
     {campaign::kLineupPageLayout, campaign::kLineupPageMembers},
+    {campaign::kStarLayout, {}},
     {campaign::kBuyPowerLayout, campaign::kBuyPowerMembers},
     {campaign::kRechargeLayout, campaign::kTwoButtonMembers},
     {campaign::kSweepCostLayout, campaign::kTwoButtonMembers},
