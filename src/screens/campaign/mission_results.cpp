@@ -153,7 +153,9 @@ void showStars(app::App& app, host::Node& layer, const FightHandover& fight, con
                 star->setVisible(false);
             }
         }
-        outPage(app);
+        if (auto button = layer.getMember(std::string(kResultContinue))) {
+            button->setVisible(true); // activity fights: the closing controls at once
+        }
         return;
     }
     const auto shows = starShows(fight.combatStar);
