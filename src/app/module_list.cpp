@@ -23,6 +23,7 @@
 #include "ui/player_info_popup.h"
 #include "ui/pop_award.h"
 #include "ui/utils_module.h"
+#include "screens/campaign/activity_board.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/lineup_launch.h"
 #include "screens/campaign/mission_results.h"
@@ -76,6 +77,7 @@ constexpr Entry kModules[] = {
     {"gui0701", campaign::gui0701Module},
     {"gui35", nothingToRun},
     {"gui36", ui::gui36Module},
+    {"gui_mission_activity", campaign::activityBoardModule},
     {"gui_notice", ui::guiNoticeModule},
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
