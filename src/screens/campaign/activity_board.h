@@ -90,7 +90,10 @@ struct BuyChapNum {
     static constexpr app::RequestCode code{47, 5};
     using Reply = BuyChapNumReply;
     long long type = 0; // the pool's key as a number
-    app::GameCall call() const { return app::GameCall::of("Mission", "buyChapNum", app::Params().number("type", type)); }
+    app::GameCall call() const
+    {
+        return app::GameCall::of("Mission", "buyChapNum", app::Params().number("type", type));
+    }
 };
 
 // The entry reply: the fight's rewards and key, the support candidates, then the support pick.

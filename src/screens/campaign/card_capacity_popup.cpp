@@ -28,7 +28,8 @@ std::string gui31(app::App& app, std::size_t index)
 
 void openRecharge(app::App& app)
 {
-    auto popup = openPopup(app, std::string(kRechargeLayout), {.tag = kRechargeTag, .z = 10, .at = host::Vec2{160, 280}});
+    auto popup =
+        openPopup(app, std::string(kRechargeLayout), {.tag = kRechargeTag, .z = 10, .at = host::Vec2{160, 280}});
     setPopupText(app, popup, std::string(kTextLabel), gui31(app, 28));
     app::App* a = &app;
     if (auto first = popupButton(app, popup, std::string(kFirstButton))) {
@@ -79,7 +80,8 @@ void confirm(app::App& app, host::MenuItem& item)
 void openConfirm(app::App& app)
 {
     ui::playInterfaceSound(app, ui::kConfirmSound);
-    auto popup = openPopup(app, std::string(kSweepCostLayout), {.tag = kConfirmTag, .z = 10, .at = host::Vec2{160, 280}});
+    auto popup =
+        openPopup(app, std::string(kSweepCostLayout), {.tag = kConfirmTag, .z = 10, .at = host::Vec2{160, 280}});
     setPopupText(app, popup, std::string(kTextLabel), gui31(app, 37));
     app::App* a = &app;
     if (auto first = popupButton(app, popup, std::string(kFirstButton))) {

@@ -26,7 +26,7 @@ inline constexpr std::string_view kLimitBuy = "buyButton";
 inline constexpr std::string_view kLimitClose = "closeButton";
 inline constexpr std::string_view kLimitBag = "bagButton";
 inline constexpr std::string_view kLimitPacketMembers[] = {kLimitTitle, kLimitSubtitle, kLimitCount, kLimitFeed,
-                                                          kLimitBuy,   kLimitClose,    kLimitBag};
+                                                           kLimitBuy,   kLimitClose,    kLimitBag};
 inline constexpr long long kCapacityPurchaseGold = 50;
 inline constexpr long long kCapacityCeiling = 300;
 

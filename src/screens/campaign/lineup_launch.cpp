@@ -91,8 +91,7 @@ void showPage(app::App& app, host::Node& layer, int page)
     holder->addChild(root, 100);
     visit->page = root;
     auto& fight = handover(app);
-    const auto shown =
-        lineupPage(ui::store(app), ui::repository(app), ui::texts(app), fight.gui05Data, letterOf(page));
+    const auto shown = lineupPage(ui::store(app), ui::repository(app), ui::texts(app), fight.gui05Data, letterOf(page));
     for (int s = 1; s <= 4; ++s) {
         const auto& slot = shown.slots[static_cast<std::size_t>(s - 1)];
         const std::string prefix = "slot" + std::to_string(s);

@@ -29,16 +29,16 @@ inline constexpr std::string_view kFightButton = "fightButton";
 inline constexpr std::string_view kLineupLeft = "leftArrow";
 inline constexpr std::string_view kLineupRight = "rightArrow";
 inline constexpr std::string_view kLineupMembers[] = {kLineupPageHolder, kLineupTitle, kFightButton, kLineupLeft,
-                                                     kLineupRight};
+                                                      kLineupRight};
 inline constexpr std::string_view kLineupPageLayout = "Gui06.1";
 inline constexpr std::string_view kPagePower = "powerLabel";
 inline constexpr std::string_view kPageHp = "hpLabel";
 inline constexpr std::string_view kPageMark = "pageLabel";
 // "slot1".."slot4" (each with "slotNName", "slotNLevel", "slotNFrame"), "summary1".."summary4".
 inline constexpr std::string_view kLineupPageMembers[] = {
-    kPagePower, kPageHp,    kPageMark,   "slot1",      "slot2",      "slot3",      "slot4",      "slot1Name",
-    "slot2Name", "slot3Name", "slot4Name", "slot1Level", "slot2Level", "slot3Level", "slot4Level", "slot1Frame",
-    "slot2Frame", "slot3Frame", "slot4Frame", "summary1",  "summary2",   "summary3",   "summary4"};
+    kPagePower,   kPageHp,      kPageMark,    "slot1",      "slot2",      "slot3",      "slot4",      "slot1Name",
+    "slot2Name",  "slot3Name",  "slot4Name",  "slot1Level", "slot2Level", "slot3Level", "slot4Level", "slot1Frame",
+    "slot2Frame", "slot3Frame", "slot4Frame", "summary1",   "summary2",   "summary3",   "summary4"};
 
 // One fighting slot of a page.
 struct LineupSlot {

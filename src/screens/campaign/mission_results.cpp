@@ -143,8 +143,7 @@ void showStars(app::App& app, host::Node& layer, const FightHandover& fight, con
     if (auto hint = app::layoutMember<host::LabelTTF>(app, layer, kResultHint)) {
         hint->setVisible(fight.combatStar < 3 && fight.activityAble != 1);
         if (row != nullptr) {
-            hint->setString(row->textOr("threestarrequireturn", "") +
-                            ui::texts(app).part("gui07", 1, 2).value_or(""));
+            hint->setString(row->textOr("threestarrequireturn", "") + ui::texts(app).part("gui07", 1, 2).value_or(""));
         }
     }
     if (fight.activityAble == 1) {
@@ -214,8 +213,9 @@ void revealDrops(app::App& app, host::Node& layer, const FightHandover& fight)
         layer.scheduleOnce(
             [a, weak, i, code = code, piece = piece](double) {
                 auto layer = weak.lock();
-                auto slot = layer ? std::dynamic_pointer_cast<host::Sprite>(layer->getMember("drop" + std::to_string(i)))
-                                  : nullptr;
+                auto slot = layer
+                                ? std::dynamic_pointer_cast<host::Sprite>(layer->getMember("drop" + std::to_string(i)))
+                                : nullptr;
                 if (!slot) {
                     return;
                 }
@@ -242,7 +242,8 @@ void fillItems(app::App& app, host::Node& layer, const FightTally& tally)
     const auto& repo = ui::repository(app);
     for (std::size_t i = 0; i < tally.fighterItem.size(); ++i) {
         const auto* row = repo.find("Item", static_cast<double>(tally.fighterItem[i]));
-        cells.emplace_back(row ? row->textOr("name", "") : "", i < tally.fighterItemnum.size() ? tally.fighterItemnum[i] : 0);
+        cells.emplace_back(row ? row->textOr("name", "") : "",
+                           i < tally.fighterItemnum.size() ? tally.fighterItemnum[i] : 0);
         if (!row) {
             cells.back().first.clear();
         }

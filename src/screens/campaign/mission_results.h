@@ -35,12 +35,10 @@ inline constexpr std::string_view kResultLevel = "levelLabel";
 inline constexpr std::string_view kResultExpBar = "expBar";
 inline constexpr std::string_view kResultHint = "starHint";
 inline constexpr std::string_view kResultContinue = "continueButton";
-inline constexpr std::string_view kResultMembers[] = {kResultName,  kResultSubName, kResultMoney,   kResultExp,
-                                                     kResultLevel, kResultExpBar,  kResultHint,    kResultContinue,
-                                                     "star1",      "star2",        "star3",        "drop1",
-                                                     "drop2",      "drop3",        "drop4",        "drop5",
-                                                     "item1",      "item2",        "item3",        "item4",
-                                                     "item5",      "item6"};
+inline constexpr std::string_view kResultMembers[] = {
+    kResultName, kResultSubName, kResultMoney, kResultExp, kResultLevel, kResultExpBar, kResultHint, kResultContinue,
+    "star1",     "star2",        "star3",      "drop1",    "drop2",      "drop3",       "drop4",     "drop5",
+    "item1",     "item2",        "item3",      "item4",    "item5",      "item6"};
 inline constexpr std::string_view kOfferPoints = "pointsLabel";
 inline constexpr std::string_view kOfferName = "nameLabel";
 inline constexpr std::string_view kOfferLevel = "levelLabel";
@@ -48,7 +46,7 @@ inline constexpr std::string_view kOfferFrame = "cardFrame";
 inline constexpr std::string_view kOfferSend = "sendButton";
 inline constexpr std::string_view kOfferSkip = "skipButton";
 inline constexpr std::string_view kOfferMembers[] = {kOfferPoints, kOfferName, kOfferLevel,
-                                                    kOfferFrame,  kOfferSend, kOfferSkip};
+                                                     kOfferFrame,  kOfferSend, kOfferSkip};
 inline constexpr std::string_view kRewardContinue = "continueButton";
 inline constexpr std::string_view kRewardMembers[] = {kRewardContinue};
 inline constexpr std::string_view kStarLayout = "Finish_ratestar";

@@ -48,9 +48,10 @@ host::NodePtr openPopup(app::App& app, const std::string& layout, PopupPlace pla
         const double scale = root->getScale();
         root->setPosition(0, 0);
         root->setScale(0);
-        root->runAction(host::Spawn::create(host::ScaleTo::create(kGrowSeconds, scale),
-                                            host::MoveTo::create(kGrowSeconds, {size.width / 2 - root->getContentSize().width / 2,
-                                                                                size.height / 2 + 30 - root->getContentSize().height / 2})));
+        root->runAction(host::Spawn::create(
+            host::ScaleTo::create(kGrowSeconds, scale),
+            host::MoveTo::create(kGrowSeconds, {size.width / 2 - root->getContentSize().width / 2,
+                                                size.height / 2 + 30 - root->getContentSize().height / 2})));
     }
     scene->addChild(root, place.z, place.tag);
     return root;

@@ -29,7 +29,7 @@ inline constexpr std::string_view kFirstButton = "firstButton";
 inline constexpr std::string_view kSecondButton = "secondButton";
 inline constexpr std::string_view kTextLabel = "textLabel";
 inline constexpr std::string_view kBuyPowerMembers[] = {kOfferLabel, kCaptionLabel, kCountLabel,
-                                                       kNoteLabel,  kFirstButton,  kSecondButton};
+                                                        kNoteLabel,  kFirstButton,  kSecondButton};
 inline constexpr std::string_view kTwoButtonMembers[] = {kTextLabel, kFirstButton, kSecondButton};
 inline constexpr int kLastStaminaStep = 24;
 

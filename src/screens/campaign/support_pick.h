@@ -33,7 +33,7 @@ inline constexpr std::string_view kRowCardFrame = "cardFrame";
 inline constexpr std::string_view kRowCardLevel = "cardLevelLabel";
 inline constexpr std::string_view kRowBonus = "bonusLabel";
 inline constexpr std::string_view kSupportRowMembers[] = {kRowPickButton, kRowName,      kRowLevel, kRowFriendship,
-                                                         kRowCardFrame,  kRowCardLevel, kRowBonus};
+                                                          kRowCardFrame,  kRowCardLevel, kRowBonus};
 
 // What one row shows; `blank` rows keep the layout's look.
 struct SupportRow {

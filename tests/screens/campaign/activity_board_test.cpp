@@ -99,8 +99,7 @@ TEST_F(ActivityBoard, EntryChecks)
     EXPECT_EQ(campaign::checkActivityEntry(*row, std::nullopt, {}, player()), campaign::ActivityEntry::NoChallenge);
     player().power -= 1;
     if (row->numberOr("powerCost", 0) > 0) {
-        EXPECT_EQ(campaign::checkActivityEntry(*row, std::nullopt, some, player()),
-                  campaign::ActivityEntry::NoStamina);
+        EXPECT_EQ(campaign::checkActivityEntry(*row, std::nullopt, some, player()), campaign::ActivityEntry::NoStamina);
     }
 }
 

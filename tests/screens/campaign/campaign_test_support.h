@@ -46,8 +46,8 @@ inline campaign::SupportCandidate candidate(std::string id, std::string name, lo
     return c;
 }
 
-inline data::LineupCard lineupCard(long long id, long long cardCode, const std::string& letter, long long slot, double hp,
-                                   double attack, double speed)
+inline data::LineupCard lineupCard(long long id, long long cardCode, const std::string& letter, long long slot,
+                                   double hp, double attack, double speed)
 {
     data::LineupCard c;
     c.id = id;

@@ -19,11 +19,10 @@ class Preparation : public campaigntest::CampaignTest {
 protected:
     void offerFive()
     {
-        fight().missionFriendCardInfo = {candidate("11", "好友甲", 4004001, 300, false, true),
-                                         candidate("12", "路人乙", 4004101, 999, false, false),
-                                         candidate("13", "助战丙", 4004701, 200, true, false),
-                                         candidate("14", "好友丁", 4004002, 100, false, true),
-                                         candidate("15", "路人戊", 4004102, 50, false, false)};
+        fight().missionFriendCardInfo = {
+            candidate("11", "好友甲", 4004001, 300, false, true), candidate("12", "路人乙", 4004101, 999, false, false),
+            candidate("13", "助战丙", 4004701, 200, true, false), candidate("14", "好友丁", 4004002, 100, false, true),
+            candidate("15", "路人戊", 4004102, 50, false, false)};
         fight().friendCardSize = 5;
     }
 };
