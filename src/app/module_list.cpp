@@ -25,6 +25,7 @@
 #include "ui/utils_module.h"
 #include "screens/campaign/activity_board.h"
 #include "screens/campaign/card_capacity_popup.h"
+#include "screens/campaign/level_up.h"
 #include "screens/campaign/lineup_launch.h"
 #include "screens/campaign/mission_results.h"
 #include "screens/campaign/stamina_purchase_popup.h"
@@ -75,6 +76,7 @@ constexpr Entry kModules[] = {
     {"gui06", campaign::gui06Module},
     {"gui07", campaign::gui07Module},
     {"gui0701", campaign::gui0701Module},
+    {"gui0703", campaign::gui0703Module},
     {"gui35", nothingToRun},
     {"gui36", ui::gui36Module},
     {"gui_mission_activity", campaign::activityBoardModule},

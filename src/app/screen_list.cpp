@@ -4,6 +4,7 @@
 #include <array>
 
 #include "screens/campaign/card_capacity_popup.h"
+#include "screens/campaign/level_up.h"
 #include "screens/campaign/lineup_launch.h"
 #include "screens/campaign/mission_results.h"
 #include "screens/campaign/stamina_purchase_popup.h"
@@ -121,7 +122,7 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "genghuanScene", .layout = "GUIWindow07c"},
     {.key = "heipScene", .layout = "Gui30"},
     {.key = "jingJiSence", .layout = "GUIWindow09d"},
-    {.key = "levelupScene", .layout = "GUI07.6"},
+    {.key = "levelupScene", .layout = "GUI07.6", .init = campaign::gui0703_init, .members = campaign::kLevelUpMembers},
     {.key = "liebiaoScene", .layout = "Gui18"},
     {.key = "linghunScene", .layout = "Gui24"},
     {.key = "loseScene", .layout = "GUIWindow06b"},

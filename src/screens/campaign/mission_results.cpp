@@ -391,9 +391,11 @@ void goTo(app::App& app, ResultNext next)
 {
     switch (next) {
     case ResultNext::LevelUp:
+        app.modules().exec("gui0703");
         app::switchScene(app, "levelupScene");
         return;
     case ResultNext::ActivityBoard:
+        app.modules().exec("gui_mission_activity");
         app::switchScene(app, "missionActivityScene");
         return;
     case ResultNext::EliteMap:
@@ -448,6 +450,31 @@ data::Result<FriendListReply> FriendListReply::fromJsonValue(const nlohmann::jso
         }
     }
     return reply;
+}
+
+void showFightResult(app::App& app, const FightOutcome& outcome)
+{
+    auto& fight = handover(app);
+    fight.combatStar = outcome.combatStar;
+    fight.tally = outcome.tally;
+    fight.NowExp = outcome.NowExp;
+    fight.NowLevel = outcome.NowLevel;
+    fight.NowPower = outcome.NowPower;
+    fight.combatAlive = true;
+    switch (firstResultScreen(fight)) {
+    case FirstResultScreen::Reward:
+        app.modules().exec("gui0701");
+        app::switchScene(app, "rewardScene");
+        return;
+    case FirstResultScreen::FriendOffer:
+        app.modules().exec("gui07");
+        app::switchScene(app, "overfriendScene");
+        return;
+    case FirstResultScreen::Result:
+        app.modules().exec("gui07");
+        app::switchScene(app, "overScene");
+        return;
+    }
 }
 
 void outPage(app::App& app)

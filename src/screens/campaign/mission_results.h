@@ -124,6 +124,19 @@ struct ResultRoad {
     std::vector<nlohmann::json> playerHoldFriendInfo;
 };
 
+// What the fight's result reply leaves for these screens: the stars, the reward tally and the
+// player's exp and level from before the reply was merged.
+struct FightOutcome {
+    int combatStar = 0;
+    FightTally tally;
+    long long NowExp = 0;
+    long long NowLevel = 0;
+    long long NowPower = 0;
+};
+// Keeps the outcome and opens the first result screen of the fight (the battle's result reply
+// calls this; tests drive the screens with it).
+void showFightResult(app::App& app, const FightOutcome& outcome);
+
 void gui07_init(app::App& app, host::Scene& scene);
 void gui07003_init(app::App& app, host::Scene& scene);
 void gui0701_init(app::App& app, host::Scene& scene);
