@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "screens/campaign/activity_board.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/level_up.h"
 #include "screens/campaign/lineup_launch.h"
@@ -90,7 +91,11 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "cailiaoScene", .layout = "Gui17", .slot = 44},
     {.key = "arenaScene", .layout = "Gui37", .slot = 45},
     {.key = "honourShopScene", .layout = "Gui37.3", .slot = 46},
-    {.key = "missionActivityScene", .layout = "Gui_mission_activity", .slot = 47},
+    {.key = "missionActivityScene",
+     .layout = "Gui_mission_activity",
+     .slot = 47,
+     .init = campaign::gui_mission_activity_init,
+     .members = campaign::kBoardMembers},
     {.key = "multiModelScene", .layout = "MultiModel_map", .slot = 48},
     {.key = "multiModelListScene", .layout = "MultiModel_list", .slot = 49},
     {.key = "settingScene", .layout = "Gui35", .slot = 50, .init = ui::gui35Init},
@@ -162,6 +167,11 @@ constexpr LayoutMembers kOtherLayouts[] = {
     {campaign::kSupportRowLayout, campaign::kSupportRowMembers},
     {campaign::kLineupPageLayout, campaign::kLineupPageMembers},
     {campaign::kStarLayout, {}},
+    {campaign::kBoardRowLayouts[0], campaign::kBoardRowMembers},
+    {campaign::kBoardRowLayouts[1], campaign::kBoardRowMembers},
+    {campaign::kBoardRowLayouts[2], campaign::kBoardRowMembers},
+    {campaign::kBoardPanelLayouts[0], std::span(campaign::kBoardPanelMembers).first(3)},
+    {campaign::kBoardPanelLayouts[1], campaign::kBoardPanelMembers},
     {campaign::kBuyPowerLayout, campaign::kBuyPowerMembers},
     {campaign::kRechargeLayout, campaign::kTwoButtonMembers},
     {campaign::kSweepCostLayout, campaign::kTwoButtonMembers},

@@ -18,6 +18,9 @@
 namespace app {
 class App;
 }
+namespace host {
+class Scene;
+}
 
 namespace campaign {
 
@@ -95,6 +98,25 @@ struct BuyChapNum {
         return app::GameCall::of("Mission", "buyChapNum", app::Params().number("type", type));
     }
 };
+
+inline constexpr std::string_view kBoardMoney = "moneyLabel";
+inline constexpr std::string_view kBoardGold = "goldLabel";
+inline constexpr std::string_view kBoardBack = "backButton";
+inline constexpr std::string_view kBoardMembers[] = {kBoardMoney, kBoardGold, kBoardBack};
+inline constexpr std::string_view kBoardRowMembers[] = {"rowTitle", "rowCount", "rowLock", "buyButton"};
+inline constexpr std::string_view kBoardPanelMembers[] = {"panelInfo", "panelDrops", "enterButton",
+                                                          "diff1",     "diff2",      "diff3"};
+inline constexpr std::string_view kBoardRowLayouts[] = {"misssionWorldBossBoard", "misssionTowerBoard",
+                                                        "misssionActivityBoard"};
+inline constexpr std::string_view kBoardPanelLayouts[] = {"misssionWorldBossBoardChild", "misssionActivityBoardChild"};
+inline constexpr int kBoardListTag = 800;
+inline constexpr int kChallengePopupTag = 211;
+
+// Whether the world-boss row may open the fight: a boss at status 2, or an opening close.
+bool worldBossOpenable(const std::vector<BossStatus>& bosses, bool aboutToOpen);
+
+// `gui_mission_activity_init`: builds the board from the held activity records.
+void gui_mission_activity_init(app::App& app, host::Scene& scene);
 
 // The entry reply: the fight's rewards and key, the support candidates, then the support pick.
 void onEnterActivity(app::App& app, const EnterActivityReply& reply);

@@ -7,7 +7,11 @@
 #include "app/loopback_test_support.h"
 #include "app/win01b_data.h"
 #include "campaign_test_support.h"
+#include "app/scene_switch.h"
+#include "app/scene_table.h"
+#include "host/engine/director.h"
 #include "screens/campaign/activity_board.h"
+#include "ui/scroll_view_ex.h"
 
 namespace {
 
@@ -155,6 +159,37 @@ TEST_F(ActivityLoopback, TheEntryStoresTheCandidatesAndThePurchaseThePools)
     }
     EXPECT_TRUE(entered);
     EXPECT_TRUE(bought);
+}
+
+} // namespace
+
+namespace {
+
+class ActivityBoardScreen : public campaigntest::CampaignTest {
+protected:
+    ActivityBoardScreen()
+    {
+        app().modules().exec("gui_mission_activity");
+        fight().missionActivityInfo = {ActivityRecord{.code = 400001}, ActivityRecord{.code = 777771},
+                                       ActivityRecord{.code = 400002}};
+        fight().missionChapNum["6"] = ChallengePool{.sysNum = 2};
+        fight().missionChapNum["3"] = ChallengePool{.sysNum = 0};
+    }
+};
+
+TEST_F(ActivityBoardScreen, AStaleRecordIsSkippedAndTheOtherRowsStillShow)
+{
+    app::switchScene(app(), "missionActivityScene");
+    harness.frames(30);
+    EXPECT_EQ(fight().activityAble, 1);
+    EXPECT_TRUE(traced("no Mission_activity row for 777771"));
+    // The world boss, the tower and the two held types.
+    auto root = app::rootLayerOf(*harness.director().runningScene());
+    ASSERT_TRUE(root);
+    auto list = std::dynamic_pointer_cast<ui::ScrollViewEx>(root->getChildByTag(campaign::kBoardListTag));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->containedCells.size(), 4u);
+    EXPECT_TRUE(driver.showsText(texts().textOrEmpty("gui_mission_activity", 7) + "2"));
 }
 
 } // namespace
