@@ -120,6 +120,20 @@ void showPage(app::App& app, host::Node& layer, int page)
     setText(app, *root, std::string(kPagePower), shown.powerText());
     setText(app, *root, std::string(kPageHp), shown.hpText());
     setText(app, *root, std::string(kPageMark), std::to_string(page) + "/5");
+    app::App* a = &app;
+    host::WeakNodePtr weakLayer = layer.shared_from_this();
+    for (const auto& [name, delta] : {std::pair{kPageNext, 1}, std::pair{kPagePrevious, -1}}) {
+        if (auto arrow = app::layoutMember<host::MenuItem>(app, *root, name)) {
+            // The in-page arrows wrap: after "e" comes "a", before "a" comes "e".
+            const int target = (page - 1 + delta + kPages) % kPages + 1;
+            arrow->setCallback([a, weakLayer, target](host::MenuItem&) {
+                ui::playInterfaceSound(*a, ui::kConfirmSound);
+                if (auto l = weakLayer.lock()) {
+                    showPage(*a, *l, target);
+                }
+            });
+        }
+    }
     comeToRest(fight, ui::store(app), page);
 }
 
@@ -293,9 +307,24 @@ void gui06_init(app::App& app, host::Scene& scene)
         return;
     }
     auto& fight = handover(app);
+    if (app.findState<LaunchState>() == nullptr) {
+        app.makeState<LaunchState>();
+    }
     app.state<LaunchState>() = {};
     fight.gArmyMgr = {};
     app::startVisit<LineupVisit>(scene).layer = layer;
+    const auto& store = ui::store(app);
+    const auto guide = store.guideStep().value_or(0);
+    const auto level = store.playerInfo ? store.playerInfo->level : 0;
+    if (guide == 5) {
+        ui::freshGuider(app, "gongneng_yindao1", "bagview_7", &scene);
+    } else if (guide == 8) {
+        ui::freshGuider(app, "gongneng_yindao2", "state3_14", &scene);
+    } else if (guide == 11) {
+        ui::freshGuider(app, "gongneng_yindao4", "YDfour_11", &scene);
+    } else if (guide == 12 && level == 4) {
+        ui::freshGuider(app, "gongneng_yindao5", "NextYD_07", &scene);
+    }
     if (fight.curGkID > 0) {
         if (const auto* row = missionRow(ui::repository(app), fight)) {
             setText(app, *layer, std::string(kLineupTitle), row->textOr("name", "") + " " + row->textOr("subName", ""));
@@ -312,7 +341,7 @@ void gui06_init(app::App& app, host::Scene& scene)
             int next = now + delta;
             if (next < 1 || next > kPages) {
                 if (!wrap) {
-                    return;
+                    return; // the screen's arrows stop at the first and the last line-up
                 }
                 next = next < 1 ? kPages : 1;
             }

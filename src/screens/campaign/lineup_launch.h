@@ -34,6 +34,8 @@ inline constexpr std::string_view kLineupPageLayout = "Gui06.1";
 inline constexpr std::string_view kPagePower = "powerLabel";
 inline constexpr std::string_view kPageHp = "hpLabel";
 inline constexpr std::string_view kPageMark = "pageLabel";
+inline constexpr std::string_view kPageNext = "nextArrow";
+inline constexpr std::string_view kPagePrevious = "previousArrow";
 // "slot1".."slot4" (each with "slotNName", "slotNLevel", "slotNFrame"), "summary1".."summary4".
 inline constexpr std::string_view kLineupPageMembers[] = {
     kPagePower,   kPageHp,      kPageMark,    "slot1",      "slot2",      "slot3",      "slot4",      "slot1Name",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/analytics_tracker.h"
 #include "app/application.h"
 #include "app/layout_binding.h"
 #include "app/player_store_app.h"
@@ -20,6 +21,7 @@
 #include "host/engine/progress_timer.h"
 #include "host/engine/sprite.h"
 #include "ui/links.h"
+#include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
 
 namespace campaign {
@@ -272,6 +274,13 @@ void onContinue(app::App& app, host::MenuItem& item)
     item.setEnabled(false);
     if (auto* visit = resultVisit(app)) {
         stopCounters(app, *visit, false);
+    }
+    const auto step = ui::store(app).guideStep().value_or(0);
+    const char* milestone = step == 6 ? "17" : step == 9 ? "22" : step == 12 ? "27" : step == 13 ? "31" : nullptr;
+    if (milestone != nullptr) {
+        auto& tracker = app.state<app::AnalyticsTracker>();
+        tracker.MissionBegin(app, ui::texts(app).textOrEmpty("freshGuider", 46) + milestone);
+        tracker.MissionCompleted(app);
     }
     const auto next = resultNext(handover(app), ui::store(app));
     goTo(app, next);
@@ -528,6 +537,12 @@ void gui07_init(app::App& app, host::Scene& scene)
     if (auto button = app::layoutMember<host::MenuItem>(app, *layer, kResultContinue)) {
         button->setCallback([a](host::MenuItem& item) { onContinue(*a, item); });
     }
+    layer->setOnEnterCallback([a](host::Node&) {
+        const auto& player = ui::store(*a).playerInfo;
+        if (player && player->power < player->powerMax) {
+            ui::RecentRisePower(*a);
+        }
+    });
     layer->setOnExitCallback([a](host::Node& node) {
         node.unscheduleAllCallbacks();
         a->state<FightHandover>().curSweepType = 0;

@@ -147,6 +147,18 @@ void gui05_init(app::App& app, host::Scene& scene)
     }
     app::App* a = &app;
     layer->setOnEnterCallback([a](host::Node& node) { onSupportEnter(*a, node); });
+    const auto& store = ui::store(app);
+    const auto step = store.guideStep().value_or(0);
+    const auto level = store.playerInfo ? store.playerInfo->level : 0;
+    if (step == 5) {
+        ui::freshGuider(app, "gongneng_yindao1", "bagview_5.5", &scene);
+    } else if (step == 8) {
+        ui::freshGuider(app, "gongneng_yindao2", "state3_13", &scene);
+    } else if (step == 11) {
+        ui::freshGuider(app, "gongneng_yindao4", "YDfour_10", &scene);
+    } else if (step == 12 && level == 4) {
+        ui::freshGuider(app, "gongneng_yindao5", "NextYD_06", &scene);
+    }
     auto holder = app::layoutMember<host::Node>(app, *layer, kSupportListHolder);
     host::Node& parent = holder ? *holder : *layer;
     host::TableView::DataSource source;

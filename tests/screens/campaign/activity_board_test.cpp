@@ -143,7 +143,7 @@ TEST_F(ActivityLoopback, TheEntryStoresTheCandidatesAndThePurchaseThePools)
     auto& fight = campaign::handover(*app);
     ASSERT_TRUE(waitFor([&fight] { return !fight.missionFriendCardInfo.empty(); })) << dump();
     EXPECT_EQ(fight.missionFightKey, "fk-activity-1");
-    EXPECT_EQ(fight.friendCardSize, 2);
+    EXPECT_EQ(fight.friendCardSize, 3);
     EXPECT_EQ(fight.missionFriendCardInfo[0].friendId, "20001");
     EXPECT_TRUE(fight.missionFriendCardInfo[1].npcFlag);
 

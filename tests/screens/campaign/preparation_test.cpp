@@ -173,4 +173,30 @@ TEST_F(Preparation, TheScreensOpenAndTheLaunchGoesToTheLoadingScreen)
     EXPECT_TRUE(app().state<campaign::LaunchState>().launched);
 }
 
+TEST_F(Preparation, InPageArrowsWrapAndTheScreensLeftArrowStopsAtTheFirstPage)
+{
+    fight().homeIndex = 5;
+    app::switchScene(app(), "fighterScene");
+    harness.frames(60);
+    EXPECT_EQ(fight().rank, "e");
+    const auto tap = [this](const std::string& name) {
+        host::NodePtr found;
+        host::forEachDescendant(*harness.director().runningScene(), [&](host::Node& n) {
+            if (!found) {
+                found = n.getMember(name);
+            }
+        });
+        ASSERT_TRUE(found) << name;
+        ASSERT_TRUE(driver.tapNode(*found)) << name;
+        harness.frames(2);
+    };
+    tap("nextArrow");
+    EXPECT_EQ(fight().rank, "a");
+    tap("leftArrow");
+    EXPECT_EQ(fight().rank, "a");
+    tap("previousArrow");
+    EXPECT_EQ(fight().rank, "e");
+    EXPECT_EQ(fight().homeIndex, 5);
+}
+
 } // namespace
