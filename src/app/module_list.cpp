@@ -23,7 +23,14 @@
 #include "ui/player_info_popup.h"
 #include "ui/pop_award.h"
 #include "ui/utils_module.h"
+#include "screens/campaign/activity_board.h"
+#include "screens/campaign/card_capacity_popup.h"
+#include "screens/campaign/level_up.h"
+#include "screens/campaign/lineup_launch.h"
+#include "screens/campaign/mission_results.h"
 #include "screens/campaign/stage_map_tables.h"
+#include "screens/campaign/stamina_purchase_popup.h"
+#include "screens/campaign/support_pick.h"
 #include "screens/campaign/world_map.h"
 #include "screens/login/intro.h"
 #include "screens/login/login_screen.h"
@@ -67,9 +74,15 @@ constexpr Entry kModules[] = {
     {"filterWord", filterWordModule},
     {"global", globalModule},
     {"gui03", gui03Module},
+    {"gui05", campaign::gui05Module},
+    {"gui06", campaign::gui06Module},
+    {"gui07", campaign::gui07Module},
+    {"gui0701", campaign::gui0701Module},
+    {"gui0703", campaign::gui0703Module},
     // The settings screen: its init is its screen entry's (screen_list.cpp).
     {"gui35", nothingToRun},
     {"gui36", ui::gui36Module},
+    {"gui_mission_activity", campaign::activityBoardModule},
     {"gui_notice", ui::guiNoticeModule},
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
@@ -77,6 +90,8 @@ constexpr Entry kModules[] = {
     // The extra-resource download; the home screen runs it (no game name of its own).
     {"otherRes", otherResModule},
     {"popAward", ui::popAwardModule},
+    {"popBuyPowerDiamond", campaign::staminaPopupModule},
+    {"popLimitPacketDiamond", campaign::cardCapacityModule},
     {"push", pushModule},
     {"repository", repositoryModule},
     {"scene", sceneModule},
@@ -110,7 +125,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "formatStr",
     "freshGuider",
     "gui04",
-    "gui06",
     "gui31",
     "gui_packet",
     "gui_randomshop",

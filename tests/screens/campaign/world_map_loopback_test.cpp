@@ -70,6 +70,12 @@ protected:
         }
         return out;
     }
+    // The registered scene of that key is the one running.
+    bool showing(const std::string& key) const
+    {
+        auto scene = app->state<app::SceneTable>().scene(key);
+        return scene && scene == app->director().runningScene();
+    }
     bool traced(const std::string& part) const
     {
         for (const auto& l : lines) {
@@ -180,8 +186,7 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     ASSERT_TRUE(app->state<app::Gui03Table>().eliteCard.lock());
     backend->advance(1.1);
     ASSERT_TRUE(driver.tapNode(*button)); // the second tap enters the fight
-    ASSERT_TRUE(waitFor([this] { return traced("support pick (zhuzhanScene, gui05_init) is not built yet"); }))
-        << dump();
+    ASSERT_TRUE(waitFor([this] { return showing("zhuzhanScene"); })) << dump();
     EXPECT_TRUE(logged("c=Mission&m=enterEssence&params={missionCode:300101}&k=***")) << bodies();
     const auto& tally = app->state<app::Gui06Table>();
     EXPECT_EQ(tally.fighterMoney, 120);
@@ -327,7 +332,7 @@ TEST_F(WorldMapLoopback, ACardOfAThreeStarMissionSweepsItOnceAndOnlyThree)
     ASSERT_TRUE(panel);
     backend->advance(0.6);
     ASSERT_TRUE(driver.tapNode(*panel->getMember("sweepOnce")));
-    ASSERT_TRUE(waitFor([this] { return traced("result screen (overScene, gui07_init) is not built yet"); })) << dump();
+    ASSERT_TRUE(waitFor([this] { return showing("overScene"); })) << dump();
     EXPECT_TRUE(logged("c=Mission&m=sweepEssence&params={missionCode:300101,friendId:0,tenFlag:0}&k=***")) << bodies();
     EXPECT_EQ(app->state<app::Win01bData>().missionSweepNum, 4);
     EXPECT_TRUE(app->state<app::Gui03Table>().isSweepFinishToBack);
