@@ -41,9 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)campaign::BuyChapNumReply::fromJsonValue(result, "result");
     auto activity = data::fromJson<campaign::EnterActivityReply>(result);
     if (activity.ok()) {
-        campaign::FightHandover fight;
-        fight.missionFriendCardInfo = activity.value().missionFriendCardInfo;
-        (void)campaign::firstResultScreen(fight);
+        data::Win01bData store;
+        store.missionFriendCardInfo = activity.value().missionFriendCardInfo;
+        (void)campaign::firstResultScreen(store, campaign::SupportPick{});
+        app::Gui06Table tally;
+        app::getMissionBonusInfo(tally, activity.value().missionActivityBonusInfo);
     }
     return 0;
 }

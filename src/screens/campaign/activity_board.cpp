@@ -112,30 +112,7 @@ long long towerFloor(const data::Repository& repo, long long layerNow)
     return layerNow < top ? layerNow + 1 : top;
 }
 
-std::vector<LadderStep> purchaseLadder(const data::Repository& repo, long long type)
-{
-    std::vector<std::pair<double, LadderStep>> steps;
-    if (const auto* table = repo.table("Playervip_right")) {
-        for (const auto& row : table->records()) {
-            if (static_cast<long long>(row.numberOr("type", -1)) != type) {
-                continue;
-            }
-            const LadderStep step{static_cast<long long>(row.numberOr("gold", 0)),
-                                  static_cast<long long>(row.numberOr("vipLimit", 0))};
-            for (long long n = 0; n < static_cast<long long>(row.numberOr("num", 0)); ++n) {
-                steps.emplace_back(row.numberOr("sort", 0), step);
-            }
-        }
-    }
-    std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<LadderStep> out;
-    for (const auto& [sort, step] : steps) {
-        out.push_back(step);
-    }
-    return out;
-}
-
-ChallengePurchase checkChallengePurchase(const ChallengePool& pool, const std::vector<LadderStep>& ladder,
+ChallengePurchase checkChallengePurchase(const data::MissionPool& pool, const std::vector<LadderStep>& ladder,
                                          long long vipLevel, bool fromBuyButton)
 {
     if (fromBuyButton && pool.available() >= 5) {
@@ -151,7 +128,7 @@ ChallengePurchase checkChallengePurchase(const ChallengePool& pool, const std::v
 }
 
 ActivityEntry checkActivityEntry(const data::Record& row, const std::optional<ActivityRecord>& record,
-                                 const ChallengePool& pool, const data::PlayerInfo& player)
+                                 const data::MissionPool& pool, const data::PlayerInfo& player)
 {
     if (row.numberOr("challengeType", 0) != 0 && record && record->challengeNum >= record->challengeLimit) {
         return ActivityEntry::StageUsedUp;
@@ -185,12 +162,14 @@ data::Result<BuyChapNumReply> BuyChapNumReply::fromJsonValue(const nlohmann::jso
 
 void onEnterActivity(app::App& app, const EnterActivityReply& reply)
 {
-    auto& fight = handover(app);
-    fight.missionBonusInfo = reply.missionActivityBonusInfo;
-    fight.missionFightKey = reply.missionFightKey;
-    fight.missionFriendCardInfo = reply.missionFriendCardInfo;
+    auto& tally = gui06Table(app);
+    tally.missionBonusInfo = reply.missionActivityBonusInfo;
+    tally.missionFightKey = reply.missionFightKey;
+    app::getMissionBonusInfo(tally, reply.missionActivityBonusInfo);
+    auto& store = ui::store(app);
+    store.missionFriendCardInfo = reply.missionFriendCardInfo;
     if (!reply.missionFriendCardInfo.empty()) {
-        fight.friendCardSize = static_cast<long long>(reply.missionFriendCardInfo.size());
+        store.friendCardSize = static_cast<long long>(reply.missionFriendCardInfo.size());
     }
     app.modules().exec("gui05");
     app::switchScene(app, "zhuzhanScene");
@@ -201,7 +180,7 @@ void rebuildBoard(app::App& app);
 void onBuyChapNum(app::App& app, const BuyChapNumReply& reply)
 {
     app::updateDataCache(app, reply.store);
-    handover(app).missionChapNum = reply.missionChapNum;
+    ui::store(app).missionChapNum = reply.missionChapNum;
     rebuildBoard(app);
 }
 
@@ -282,14 +261,14 @@ void openChallengePopup(app::App& app, int type)
     if (visit == nullptr || !pool) {
         return;
     }
-    const auto& fight = handover(app);
-    auto it = fight.missionChapNum.find(*pool);
-    const ChallengePool current = it != fight.missionChapNum.end() ? it->second : ChallengePool{};
+    const auto& pools = ui::store(app).missionChapNum;
+    auto it = pools.find(*pool);
+    const data::MissionPool current = it != pools.end() ? it->second : data::MissionPool{};
     const auto& ladder = visit->ladders[*pool];
     if (current.buyedTodayNum < 0 || current.buyedTodayNum >= static_cast<long long>(ladder.size())) {
         return;
     }
-    const auto price = ladder[static_cast<std::size_t>(current.buyedTodayNum)].gold;
+    const auto price = static_cast<long long>(ladder[static_cast<std::size_t>(current.buyedTodayNum)].gold);
     closePopup(app, kChallengePopupTag);
     auto popup =
         openPopup(app, std::string(kSweepCostLayout), {.tag = kChallengePopupTag, .z = 10, .at = host::Vec2{160, 260}});
@@ -328,9 +307,9 @@ void purchasePath(app::App& app, int type, bool fromBuyButton)
     if (visit == nullptr || !pool || !store.playerInfo) {
         return;
     }
-    const auto& fight = handover(app);
-    auto it = fight.missionChapNum.find(*pool);
-    const ChallengePool current = it != fight.missionChapNum.end() ? it->second : ChallengePool{};
+    const auto& pools = ui::store(app).missionChapNum;
+    auto it = pools.find(*pool);
+    const data::MissionPool current = it != pools.end() ? it->second : data::MissionPool{};
     switch (checkChallengePurchase(current, visit->ladders[*pool], store.playerInfo->vipLevel, fromBuyButton)) {
     case ChallengePurchase::PoolFull:
         ui::tip(app, boardText(app, 17));
@@ -359,8 +338,8 @@ void enter(app::App& app, int type)
     if (row == nullptr) {
         return;
     }
-    auto& fight = handover(app);
-    fight.curGkID = code;
+    globals(app).curGkID = code;
+    const auto& pools = ui::store(app).missionChapNum;
     std::optional<ActivityRecord> record;
     if (auto t = visit->filtered.find(type); t != visit->filtered.end()) {
         if (auto r = t->second.find(code); r != t->second.end()) {
@@ -368,8 +347,8 @@ void enter(app::App& app, int type)
         }
     }
     const auto pool = activityChallengePool(type).value_or("");
-    auto it = fight.missionChapNum.find(pool);
-    const ChallengePool current = it != fight.missionChapNum.end() ? it->second : ChallengePool{};
+    auto it = pools.find(pool);
+    const data::MissionPool current = it != pools.end() ? it->second : data::MissionPool{};
     switch (checkActivityEntry(*row, record, current, *store.playerInfo)) {
     case ActivityEntry::StageUsedUp:
         ui::tip(app, boardText(app, 10));
@@ -473,8 +452,9 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
     } else {
         const long long gate = gateLevel(visit.filtered, type, repo);
         const auto pool = activityChallengePool(type).value_or("");
-        auto it = fight.missionChapNum.find(pool);
-        const long long available = it != fight.missionChapNum.end() ? it->second.available() : 0;
+        const auto& pools = ui::store(app).missionChapNum;
+        auto it = pools.find(pool);
+        const long long available = it != pools.end() ? it->second.available() : 0;
         setText(app, *row, "rowTitle", boardText(app, 7) == "" ? "" : "活动" + std::to_string(type));
         auto buy = app::layoutMember<host::MenuItem>(app, *row, "buyButton");
         if (level < gate) {
@@ -525,7 +505,7 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
                     }
                     app::menuItemScale(&item);
                     if (auto* v = boardVisit(*a)) {
-                        handover(*a).curGkID = v->currentMissionIDs[type];
+                        globals(*a).curGkID = v->currentMissionIDs[type];
                     }
                     if (auto layer = a->director().runningScene()) {
                         layer->scheduleOnce([a, type](double) { enter(*a, type); }, kEnterDelay);
@@ -611,13 +591,13 @@ void gui_mission_activity_init(app::App& app, host::Scene& scene)
     if (!layer) {
         return;
     }
-    auto& fight = handover(app);
-    fight.activityAble = 1;
+    handover(app);
+    globals(app).activityAble = static_cast<int>(app::MissionFamily::Activity);
     auto& visit = app::startVisit<BoardVisit>(scene);
     visit.layer = layer;
     for (const char* pool : {"3", "4", "5", "6"}) {
         visit.ladders[pool] =
-            purchaseLadder(ui::repository(app), static_cast<long long>(data::numberOf(pool).value_or(0)));
+            app::buildPurchaseLadder(ui::repository(app), static_cast<long long>(data::numberOf(pool).value_or(0)));
     }
     ui::addTopAndDownCCB(app, *layer, {.noTop = true});
     app::App* a = &app;

@@ -13,6 +13,7 @@
 #include "app/request.h"
 #include "data/player_store.h"
 #include "data/repository.h"
+#include "screens/campaign/elite_purchase.h"
 #include "screens/campaign/fight_handover.h"
 
 namespace app {
@@ -43,26 +44,21 @@ long long gateLevel(const FilteredMissions& filtered, int type, const data::Repo
 // The floor the tower row shows.
 long long towerFloor(const data::Repository& repo, long long layerNow);
 
-// One step of a purchase ladder: its price and the lowest VIP level allowed.
-struct LadderStep {
-    long long gold = 0;
-    long long vipLimit = 0;
-};
-// The `Playervip_right` rows of one type, each repeated `num` times, in `sort` order.
-std::vector<LadderStep> purchaseLadder(const data::Repository& repo, long long type);
+// The purchase ladders are the elite purchase's (`buildPurchaseLadder` of elite_purchase.h).
+using app::LadderStep;
 
 enum class ChallengePurchase { PoolFull, TodayUsedUp, VipTooLow, Offer };
 // The buy button (with the full-pool check) or the way in from entering (without it).
-ChallengePurchase checkChallengePurchase(const ChallengePool& pool, const std::vector<LadderStep>& ladder,
+ChallengePurchase checkChallengePurchase(const data::MissionPool& pool, const std::vector<LadderStep>& ladder,
                                          long long vipLevel, bool fromBuyButton);
 
 enum class ActivityEntry { StageUsedUp, NoChallenge, NoStamina, Enter };
 ActivityEntry checkActivityEntry(const data::Record& row, const std::optional<ActivityRecord>& record,
-                                 const ChallengePool& pool, const data::PlayerInfo& player);
+                                 const data::MissionPool& pool, const data::PlayerInfo& player);
 
 struct EnterActivityReply {
     static constexpr std::string_view kJsonName = "enterActivityReply";
-    nlohmann::json missionActivityBonusInfo;
+    app::WaveRewards missionActivityBonusInfo;
     std::string missionFightKey;
     std::vector<SupportCandidate> missionFriendCardInfo;
     nlohmann::json extra = nlohmann::json::object();
@@ -86,7 +82,7 @@ struct EnterActivity {
 
 struct BuyChapNumReply {
     data::StoreUpdate store;
-    std::map<std::string, ChallengePool> missionChapNum;
+    std::map<std::string, data::MissionPool> missionChapNum;
     static data::Result<BuyChapNumReply> fromJsonValue(const nlohmann::json& result, const std::string& path);
 };
 struct BuyChapNum {

@@ -7,6 +7,7 @@
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/campaign/popup_layer.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "ui/button_guards.h"
@@ -166,6 +167,7 @@ void cardCapacityModule(app::App& app)
     app.makeState<CardCapacityState>();
     app::App* a = &app;
     app.state<app::SceneFuc>().on<BuyLimit>([a](const data::StoreUpdate& update) { onBuyLimit(*a, update); });
+    app.entries().define<app::PopLimitPacketDiamond>([a] { popLimitPacketDiamond(*a); });
 }
 
 } // namespace campaign

@@ -193,7 +193,9 @@ void onEnterReply(App& app, const EssenceEntry& reply)
     getMissionBonusInfo(tally, reply.missionEssenceBonusInfo);
     auto& store = app.state<Win01bData>();
     store.missionFriendCardInfo = reply.missionFriendCardInfo;
-    store.friendCardSize = static_cast<long long>(reply.missionFriendCardInfo.size());
+    if (!reply.missionFriendCardInfo.empty()) { // an empty offer keeps the last row count
+        store.friendCardSize = static_cast<long long>(reply.missionFriendCardInfo.size());
+    }
     auto& table = app.state<SceneTable>();
     if (auto running = currentScene(app); running && running == table.scene("zhuzhanScene")) {
         return;

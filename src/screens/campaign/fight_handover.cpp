@@ -20,15 +20,33 @@ struct ReleaseGcombatEntry {
 
 FightHandover& handover(app::App& app)
 {
+    app::ensureCampaignStates(app);
     if (auto* found = app.findState<FightHandover>()) {
         return *found;
     }
     return app.makeState<FightHandover>();
 }
 
-const data::Record* missionRow(const data::Repository& repo, const FightHandover& fight)
+app::CampaignGlobals& globals(app::App& app)
 {
-    return repo.find(combat::missionTableOf(fight.mission().family()), static_cast<double>(fight.curGkID));
+    app::ensureCampaignStates(app);
+    return app.state<app::CampaignGlobals>();
+}
+
+app::Gui06Table& gui06Table(app::App& app)
+{
+    app::ensureCampaignStates(app);
+    return app.state<app::Gui06Table>();
+}
+
+combat::MissionChoice missionChoice(const app::CampaignGlobals& g)
+{
+    return {.activityAble = g.activityAble, .curGkID = g.curGkID};
+}
+
+const data::Record* missionRow(const data::Repository& repo, const app::CampaignGlobals& g)
+{
+    return repo.find(combat::missionTableOf(missionChoice(g).family()), static_cast<double>(g.curGkID));
 }
 
 int cardElement(const data::Repository& repo, long long cardCode)

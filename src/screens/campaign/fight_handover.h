@@ -1,9 +1,11 @@
 #pragma once
-// What the campaign's preparation and result screens hand each other and the battle: the mission,
-// the support candidates and the pick, the line-up, the reward tally the result screens read, the
-// player's figures from before the fight's reply, and the challenge pools and activity records of
-// the activity board. One App state for the run (`FightHandover`), built by the first of these
-// screens' modules that runs.
+// What the campaign's preparation and result screens hand each other and the battle beside what
+// the other campaign screens share: the support pick, the line-up, the battle's life, today's
+// stamina purchases and the activity board's records. One App state for the run
+// (`FightHandover`), built by the first of these screens' modules that runs. The mission
+// (`activityAble`, `curGkID`, `curSweepType`) lives in `CampaignGlobals`, the reward tally, the
+// stars and the fight key in `gui06Table` (fight_reward_tally.h), and the support candidates, the
+// challenge pools and the player's figures from before the fight's reply in `win01bData`.
 
 #include <map>
 #include <optional>
@@ -16,6 +18,8 @@
 #include "data/json_record.h"
 #include "data/repository.h"
 #include "data/win01b_data.h"
+#include "screens/campaign/campaign_globals.h"
+#include "screens/campaign/fight_reward_tally.h"
 
 namespace app {
 class App;
@@ -23,32 +27,7 @@ class App;
 
 namespace campaign {
 
-// One support card an entry reply offers (`missionFriendCardInfo`), in the server's order.
-struct SupportCandidate {
-    static constexpr std::string_view kJsonName = "supportCandidate";
-    std::string friendId;
-    std::string friendName;
-    long long friendLvl = 0;
-    long long cardCode = 0;
-    long long lvl = 0;
-    double attack = 0;
-    bool npcFlag = false;
-    bool friendFlag = false;
-    nlohmann::json extra = nlohmann::json::object();
-
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("friendId", s.friendId);
-        v("friendName", s.friendName);
-        v("friendLvl", s.friendLvl);
-        v("cardCode", s.cardCode);
-        v("lvl", s.lvl);
-        v("attack", s.attack);
-        v("npcFlag", s.npcFlag);
-        v("friendFlag", s.friendFlag);
-    }
-};
+using data::SupportCandidate;
 
 // `gui05Data`: the chosen support.
 struct SupportPick {
@@ -65,24 +44,6 @@ struct SupportPick {
                 .friendId = friendId,
                 .friendCardAttack = friendCardAttack,
                 .friendCardAttackNature = friendCardAttackNature};
-    }
-};
-
-// A challenge pool of `missionChapNum`.
-struct ChallengePool {
-    static constexpr std::string_view kJsonName = "challengePool";
-    long long sysNum = 0;
-    long long buyedAllNum = 0;
-    long long buyedTodayNum = 0;
-    nlohmann::json extra = nlohmann::json::object();
-    long long available() const { return sysNum + buyedAllNum; }
-
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("sysNum", s.sysNum);
-        v("buyedAllNum", s.buyedAllNum);
-        v("buyedTodayNum", s.buyedTodayNum);
     }
 };
 
@@ -132,43 +93,16 @@ struct PowerPurchase {
     }
 };
 
-// The reward tally of the fight the result screens read (the `fighter*` fields of `gui06Table`):
-// parallel lists of ids and counts in order of first appearance.
-struct FightTally {
-    double fighterMoney = 0;
-    double fighterExp = 0;
-    std::vector<long long> fighterItem, fighterItemnum;
-    std::vector<long long> fighterEquipment, fighterEquipmentnum;
-    std::vector<long long> fighterCard, fighterCardnum;
-    std::vector<long long> fighterCardpiece, fighterCardpiecenum;
-};
-
 struct FightHandover {
-    // The mission (`activityAble`, `curGkID`) and the sweep kind (`curSweepType`).
-    int activityAble = 0;
-    long long curGkID = 0;
-    int curSweepType = 0;
-
-    // The entry reply's support candidates; `friendCardSize` stays as it was for an empty list.
-    std::vector<SupportCandidate> missionFriendCardInfo;
-    std::optional<long long> friendCardSize;
     SupportPick gui05Data;
 
-    // The line-up: `rank` and `nRow` of `gui06Data`, `index` of `gui06Table` and of the home hub.
+    // The line-up: `rank` and `nRow` of `gui06Data`, `index` of the home hub (the line-up's number
+    // as the fight's tally keeps it is `index` of `gui06Table`).
     std::string rank = "a";
     int nRow = 0;
-    int index = 1;
     int homeIndex = 1;
     combat::ArmyMgr gArmyMgr;
-    std::string missionFightKey;
-    nlohmann::json missionBonusInfo;
 
-    // Filled by the fight's result reply.
-    int combatStar = 0;
-    FightTally tally;
-    long long NowExp = 0;
-    long long NowLevel = 0;
-    long long NowPower = 0;
     // `gCombat` while the battle and its result screens last, with its `isYindao` step.
     bool combatAlive = false;
     std::optional<long long> isYindao;
@@ -178,18 +112,21 @@ struct FightHandover {
 
     // The activity board's data.
     std::vector<ActivityRecord> missionActivityInfo;
-    std::map<std::string, ChallengePool> missionChapNum;
     long long towerLayerNow = 0;
     std::vector<BossStatus> openBossData;
-
-    combat::MissionChoice mission() const { return {.activityAble = activityAble, .curGkID = curGkID}; }
 };
 
-// The state, built on first use.
+// The state, built on first use (with the campaign's globals and the reward tally).
 FightHandover& handover(app::App& app);
+// The campaign's globals (`activityAble`, `curGkID`, `curSweepType`) and the reward tally
+// `gui06Table`, built on first use.
+app::CampaignGlobals& globals(app::App& app);
+app::Gui06Table& gui06Table(app::App& app);
 
+// The mission of `activityAble` and `curGkID`, as the battle takes it.
+combat::MissionChoice missionChoice(const app::CampaignGlobals& g);
 // The mission row of `curGkID` in its family's table; null when missing.
-const data::Record* missionRow(const data::Repository& repo, const FightHandover& fight);
+const data::Record* missionRow(const data::Repository& repo, const app::CampaignGlobals& g);
 
 // The element (`attackNature`) of a card, or -1 without its row.
 int cardElement(const data::Repository& repo, long long cardCode);

@@ -100,7 +100,7 @@ void gui0703_init(app::App& app, host::Scene& scene)
     ui::addPlist(app, "ccbResources/bepower/bepower.plist");
     ui::addPlist(app, "ccbResources/bepower/bepower_font.plist");
     ui::playInterfaceSound(app, kLevelUpSound);
-    auto& fight = handover(app);
+    handover(app);
     const auto& store = ui::store(app);
     const auto guides = levelUpGuides(store.guideStep().value_or(0), store.playerInfo ? store.playerInfo->level : 0);
     if (guides.homeStep) {
@@ -112,7 +112,7 @@ void gui0703_init(app::App& app, host::Scene& scene)
             *mark = 1;
         }
     }
-    const auto panel = levelUpPanel(ui::repository(app), store, fight.NowLevel);
+    const auto panel = levelUpPanel(ui::repository(app), store, store.NowLevel);
     auto& links = app.state<LevelUpState>();
     if (panel.filled) {
         setText(app, *layer, "levelLabel", std::to_string(panel.level));
@@ -160,7 +160,7 @@ void gui0703_init(app::App& app, host::Scene& scene)
             if (f.combatAlive && f.isYindao) {
                 app::switchScene(*a, "homeScene");
             } else {
-                goTo(*a, backToMissions(f, ui::store(*a)));
+                goTo(*a, backToMissions(globals(*a), ui::store(*a)));
             }
             leave(*a);
         });

@@ -16,6 +16,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/sprite.h"
 #include "screens/campaign/card_capacity_popup.h"
+#include "screens/campaign/map_backdrop.h"
 #include "ui/button_guards.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
@@ -134,7 +135,7 @@ void showPage(app::App& app, host::Node& layer, int page)
             });
         }
     }
-    comeToRest(fight, ui::store(app), page);
+    comeToRest(fight, gui06Table(app), ui::store(app), page);
 }
 
 void onFight(app::App& app, host::MenuItem& item)
@@ -248,13 +249,13 @@ LineupPage lineupPage(const data::Win01bData& store, const data::Repository& rep
     return page;
 }
 
-void comeToRest(FightHandover& fight, const data::Win01bData& store, int page)
+void comeToRest(FightHandover& fight, app::Gui06Table& tally, const data::Win01bData& store, int page)
 {
     page = std::clamp(page, 1, kPages);
     const auto letter = letterOf(page);
     fight.nRow = page - 1;
     fight.homeIndex = page;
-    fight.index = page;
+    tally.index = page;
     fight.rank = letter;
     auto* army = fight.gArmyMgr.rank(letter);
     if (army == nullptr) {
@@ -325,8 +326,8 @@ void gui06_init(app::App& app, host::Scene& scene)
     } else if (guide == 12 && level == 4) {
         ui::freshGuider(app, "gongneng_yindao5", "NextYD_07", &scene);
     }
-    if (fight.curGkID > 0) {
-        if (const auto* row = missionRow(ui::repository(app), fight)) {
+    if (const auto& g = globals(app); g.curGkID > 0) {
+        if (const auto* row = missionRow(ui::repository(app), g)) {
             setText(app, *layer, std::string(kLineupTitle), row->textOr("name", "") + " " + row->textOr("subName", ""));
         }
     }
@@ -358,7 +359,15 @@ void gui06_init(app::App& app, host::Scene& scene)
     if (auto right = app::layoutMember<host::MenuItem>(app, *layer, kLineupRight)) {
         right->setCallback(step(1, false));
     }
-    layer->setOnEnterCallback([a](host::Node& node) { ui::addTopAndDownCCB(*a, node); });
+    layer->setOnEnterCallback([a](host::Node& node) {
+        ui::addTopAndDownCCB(*a, node);
+        attachMapBackdrop(*a, node, std::nullopt); // it keeps the place it was attached at
+    });
+    layer->setOnExitCallback([a](host::Node&) {
+        if (!a->state<LaunchState>().launched) {
+            releaseMapBackdrop(*a); // after a launch the loading step takes the map node
+        }
+    });
     showPage(app, *layer, std::clamp(fight.homeIndex, 1, kPages));
 }
 

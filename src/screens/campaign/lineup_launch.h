@@ -77,7 +77,7 @@ LineupPage lineupPage(const data::Win01bData& store, const data::Repository& rep
                       const SupportPick& support, const std::string& letter);
 
 // The list came to rest on page p (1 to 5): the current line-up, and its cards into `gArmyMgr`.
-void comeToRest(FightHandover& fight, const data::Win01bData& store, int page);
+void comeToRest(FightHandover& fight, app::Gui06Table& tally, const data::Win01bData& store, int page);
 
 enum class LaunchCheck { ItemBagFull, CardBagFull, NoFightingCard, Launch };
 // The fight button's checks in their order; only the first failing one counts.

@@ -20,6 +20,7 @@
 #include "host/engine/progress_actions.h"
 #include "host/engine/progress_timer.h"
 #include "host/engine/sprite.h"
+#include "screens/campaign/world_map.h"
 #include "ui/links.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
@@ -72,7 +73,7 @@ void stopCounters(app::App& app, ResultVisit& visit, bool showTotals)
             setText(app, *layer, kResultExp, std::to_string(visit.totals.exp));
         }
     }
-    handover(app).curSweepType = 0;
+    globals(app).curSweepType = 0;
 }
 
 void tick(app::App& app, bool money)
@@ -96,7 +97,7 @@ void tick(app::App& app, bool money)
             timer.reset();
         }
         if (!money) {
-            handover(app).curSweepType = 0;
+            globals(app).curSweepType = 0;
         }
         return;
     }
@@ -140,15 +141,16 @@ void quickSettle(app::App& app)
     }
 }
 
-void showStars(app::App& app, host::Node& layer, const FightHandover& fight, const data::Record* row)
+void showStars(app::App& app, host::Node& layer, long long combatStar, int activityAble, const data::Record* row)
 {
+    const bool activity = activityAble == static_cast<int>(app::MissionFamily::Activity);
     if (auto hint = app::layoutMember<host::LabelTTF>(app, layer, kResultHint)) {
-        hint->setVisible(fight.combatStar < 3 && fight.activityAble != 1);
+        hint->setVisible(combatStar < 3 && !activity);
         if (row != nullptr) {
             hint->setString(row->textOr("threestarrequireturn", "") + ui::texts(app).part("gui07", 1, 2).value_or(""));
         }
     }
-    if (fight.activityAble == 1) {
+    if (activity) {
         for (int i = 1; i <= 3; ++i) {
             if (auto star = layer.getMember("star" + std::to_string(i))) {
                 star->setVisible(false);
@@ -159,7 +161,7 @@ void showStars(app::App& app, host::Node& layer, const FightHandover& fight, con
         }
         return;
     }
-    const auto shows = starShows(fight.combatStar);
+    const auto shows = starShows(static_cast<int>(combatStar));
     app::App* a = &app;
     host::WeakNodePtr weak = layer.shared_from_this();
     for (int i = 1; i <= 3; ++i) {
@@ -194,13 +196,13 @@ void showStars(app::App& app, host::Node& layer, const FightHandover& fight, con
     }
 }
 
-void revealDrops(app::App& app, host::Node& layer, const FightHandover& fight)
+void revealDrops(app::App& app, host::Node& layer, const app::Gui06Table& tally)
 {
     std::vector<std::pair<long long, bool>> drops; // card code, piece
-    for (const auto id : fight.tally.fighterCard) {
+    for (const auto id : tally.fighterCard) {
         drops.emplace_back(id, false);
     }
-    for (const auto id : fight.tally.fighterCardpiece) {
+    for (const auto id : tally.fighterCardpiece) {
         drops.emplace_back(id, true);
     }
     app::App* a = &app;
@@ -238,14 +240,14 @@ void revealDrops(app::App& app, host::Node& layer, const FightHandover& fight)
     }
 }
 
-void fillItems(app::App& app, host::Node& layer, const FightTally& tally)
+void fillItems(app::App& app, host::Node& layer, const app::Gui06Table& tally)
 {
     std::vector<std::pair<std::string, long long>> cells;
     const auto& repo = ui::repository(app);
     for (std::size_t i = 0; i < tally.fighterItem.size(); ++i) {
         const auto* row = repo.find("Item", static_cast<double>(tally.fighterItem[i]));
         cells.emplace_back(row ? row->textOr("name", "") : "",
-                           i < tally.fighterItemnum.size() ? tally.fighterItemnum[i] : 0);
+                           i < tally.fighterItemnum.size() ? static_cast<long long>(tally.fighterItemnum[i]) : 0);
         if (!row) {
             cells.back().first.clear();
         }
@@ -253,7 +255,8 @@ void fillItems(app::App& app, host::Node& layer, const FightTally& tally)
     for (std::size_t i = 0; i < tally.fighterEquipment.size(); ++i) {
         const auto* row = repo.find("Equipment", static_cast<double>(tally.fighterEquipment[i]));
         cells.emplace_back(row ? row->textOr("name", "") : "",
-                           i < tally.fighterEquipmentnum.size() ? tally.fighterEquipmentnum[i] : 0);
+                           i < tally.fighterEquipmentnum.size() ? static_cast<long long>(tally.fighterEquipmentnum[i])
+                                                                : 0);
     }
     for (std::size_t c = 1; c <= 6; ++c) {
         auto label = app::layoutMember<host::LabelTTF>(app, layer, "item" + std::to_string(c));
@@ -282,7 +285,7 @@ void onContinue(app::App& app, host::MenuItem& item)
         tracker.MissionBegin(app, ui::texts(app).textOrEmpty("freshGuider", 46) + milestone);
         tracker.MissionCompleted(app);
     }
-    const auto next = resultNext(handover(app), ui::store(app));
+    const auto next = resultNext(globals(app), ui::store(app));
     goTo(app, next);
     if (next != ResultNext::LevelUp) {
         releaseGcombat(app);
@@ -328,15 +331,15 @@ long long nextCounterValue(long long value, long long step, long long total)
     return std::min(value + step, total);
 }
 
-ResultTotals resultTotals(const FightHandover& fight, const data::Repository& repo)
+ResultTotals resultTotals(const app::Gui06Table& tally, const app::CampaignGlobals& g, const data::Repository& repo)
 {
     ResultTotals t;
-    const auto* row = missionRow(repo, fight);
+    const auto* row = missionRow(repo, g);
     const double baseExp = row != nullptr ? row->numberOr("totalExpBonus", 0) : 0;
     const double baseMoney = row != nullptr ? row->numberOr("totalMoney", 0) : 0;
-    t.exp = static_cast<long long>(baseExp + fight.tally.fighterExp);
-    t.money = static_cast<long long>(baseMoney + fight.tally.fighterMoney);
-    if (fight.curSweepType == 2) {
+    t.exp = static_cast<long long>(baseExp + tally.fighterExp);
+    t.money = static_cast<long long>(baseMoney + tally.fighterMoney);
+    if (g.curSweepType == 2) {
         t.exp *= 10;
         t.money *= 10;
     }
@@ -374,26 +377,26 @@ double dropDelay(std::size_t i)
     return i <= 1 ? 0.0 : 0.2 * static_cast<double>(i);
 }
 
-ResultNext backToMissions(const FightHandover& fight, const data::Win01bData& store)
+ResultNext backToMissions(const app::CampaignGlobals& g, const data::Win01bData& store)
 {
-    if (fight.activityAble == 1) {
+    if (g.activityAble == 1) {
         return ResultNext::ActivityBoard;
     }
-    if (fight.activityAble == 2) {
+    if (g.activityAble == 2) {
         return ResultNext::EliteMap;
     }
-    if (fight.activityAble == 0 && store.missionInfo && *store.missionInfo % 100 == 1) {
+    if (g.activityAble == 0 && store.missionInfo && *store.missionInfo % 100 == 1) {
         return ResultNext::WorldMap;
     }
     return ResultNext::StageList;
 }
 
-ResultNext resultNext(const FightHandover& fight, const data::Win01bData& store)
+ResultNext resultNext(const app::CampaignGlobals& g, const data::Win01bData& store)
 {
-    if (store.playerInfo && store.playerInfo->level > fight.NowLevel) {
+    if (store.playerInfo && store.playerInfo->level > store.NowLevel) {
         return ResultNext::LevelUp;
     }
-    return backToMissions(fight, store);
+    return backToMissions(g, store);
 }
 
 void goTo(app::App& app, ResultNext next)
@@ -408,29 +411,29 @@ void goTo(app::App& app, ResultNext next)
         app::switchScene(app, "missionActivityScene");
         return;
     case ResultNext::EliteMap:
-        app.state<ui::LinkState>().pending = ui::LinkArguments{.key = "mapScene", .elite = true};
-        app::switchScene(app, "mapScene");
+        app::openWorldMap(app, std::nullopt, true);
         return;
     case ResultNext::WorldMap:
-        app::switchScene(app, "mapScene");
+        app::openWorldMap(app);
         return;
     case ResultNext::StageList:
         app.state<ResultRoad>().stageListMode = "combatBack";
+        app.modules().exec("gui04");
         app::switchScene(app, "stageScene");
         return;
     }
 }
 
-FirstResultScreen firstResultScreen(const FightHandover& fight)
+FirstResultScreen firstResultScreen(const data::Win01bData& store, const SupportPick& pick)
 {
-    if (fight.missionFriendCardInfo.empty()) {
+    if (store.missionFriendCardInfo.empty()) {
         return FirstResultScreen::Reward;
     }
-    if (fight.gui05Data.npcFlag) {
+    if (pick.npcFlag) {
         return FirstResultScreen::FriendOffer;
     }
-    for (const auto& c : fight.missionFriendCardInfo) {
-        if (c.friendId == fight.gui05Data.friendId) {
+    for (const auto& c : store.missionFriendCardInfo) {
+        if (c.friendId == pick.friendId) {
             return c.friendFlag ? FirstResultScreen::Result : FirstResultScreen::FriendOffer;
         }
     }
@@ -461,16 +464,11 @@ data::Result<FriendListReply> FriendListReply::fromJsonValue(const nlohmann::jso
     return reply;
 }
 
-void showFightResult(app::App& app, const FightOutcome& outcome)
+void showFightResult(app::App& app)
 {
     auto& fight = handover(app);
-    fight.combatStar = outcome.combatStar;
-    fight.tally = outcome.tally;
-    fight.NowExp = outcome.NowExp;
-    fight.NowLevel = outcome.NowLevel;
-    fight.NowPower = outcome.NowPower;
     fight.combatAlive = true;
-    switch (firstResultScreen(fight)) {
+    switch (firstResultScreen(ui::store(app), fight.gui05Data)) {
     case FirstResultScreen::Reward:
         app.modules().exec("gui0701");
         app::switchScene(app, "rewardScene");
@@ -506,7 +504,8 @@ void gui07_init(app::App& app, host::Scene& scene)
     if (!layer) {
         return;
     }
-    auto& fight = handover(app);
+    const auto& g = globals(app);
+    const auto& tally = gui06Table(app);
     const auto& store = ui::store(app);
     const auto& repo = ui::repository(app);
     auto& visit = app::startVisit<ResultVisit>(scene);
@@ -514,25 +513,25 @@ void gui07_init(app::App& app, host::Scene& scene)
     const long long level = store.playerInfo ? store.playerInfo->level : 0;
     const long long exp = store.playerInfo ? store.playerInfo->exp : 0;
     setText(app, *layer, kResultLevel, std::to_string(level));
-    if (const auto* row = missionRow(repo, fight)) {
+    if (const auto* row = missionRow(repo, g)) {
         setText(app, *layer, kResultName, row->textOr("name", ""));
         setText(app, *layer, kResultSubName, row->textOr("subName", ""));
     }
-    visit.totals = resultTotals(fight, repo);
+    visit.totals = resultTotals(tally, g, repo);
     visit.moneyStep = counterStep(visit.totals.money, 30);
     visit.expStep = counterStep(visit.totals.exp, 48);
     if (auto button = layer->getMember(std::string(kResultContinue))) {
         button->setVisible(false);
     }
-    showStars(app, *layer, fight, missionRow(repo, fight));
+    showStars(app, *layer, tally.combatStar, g.activityAble, missionRow(repo, g));
     app::App* a = &app;
     visit.moneyTimer = layer->scheduleUpdate([a](double) { tick(*a, true); });
     visit.expTimer = layer->scheduleUpdate([a](double) { tick(*a, false); });
-    fillItems(app, *layer, fight.tally);
-    revealDrops(app, *layer, fight);
-    const double a0 = levelFill(repo, fight.NowLevel, fight.NowExp);
+    fillItems(app, *layer, tally);
+    revealDrops(app, *layer, tally);
+    const double a0 = levelFill(repo, store.NowLevel, store.NowExp);
     visit.finalFill = levelFill(repo, level, exp);
-    runExpBar(app, *layer, a0, visit.finalFill, level - fight.NowLevel);
+    runExpBar(app, *layer, a0, visit.finalFill, level - store.NowLevel);
     ui::playInterfaceSound(app, 13);
     if (auto button = app::layoutMember<host::MenuItem>(app, *layer, kResultContinue)) {
         button->setCallback([a](host::MenuItem& item) { onContinue(*a, item); });
@@ -545,7 +544,7 @@ void gui07_init(app::App& app, host::Scene& scene)
     });
     layer->setOnExitCallback([a](host::Node& node) {
         node.unscheduleAllCallbacks();
-        a->state<FightHandover>().curSweepType = 0;
+        globals(*a).curSweepType = 0;
     });
     if (auto* touch = dynamic_cast<host::Layer*>(layer.get())) {
         touch->enableTouch(-128, false, [a](host::Layer::TouchEvent e, const host::Touch&) {
@@ -566,7 +565,7 @@ void gui07003_init(app::App& app, host::Scene& scene)
     const auto& store = ui::store(app);
     auto& fight = handover(app);
     setText(app, *layer, kOfferPoints, std::to_string(store.playerInfo ? store.playerInfo->friendPoint : 0));
-    for (const auto& c : fight.missionFriendCardInfo) {
+    for (const auto& c : store.missionFriendCardInfo) {
         if (c.friendId != fight.gui05Data.friendId) {
             continue;
         }

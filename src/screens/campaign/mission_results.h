@@ -67,7 +67,7 @@ struct ResultTotals {
     long long money = 0;
     long long exp = 0;
 };
-ResultTotals resultTotals(const FightHandover& fight, const data::Repository& repo);
+ResultTotals resultTotals(const app::Gui06Table& tally, const app::CampaignGlobals& g, const data::Repository& repo);
 
 // The exp bar's sequence: fill segments (percent) with a pause after each full bar.
 struct BarSegment {
@@ -87,15 +87,16 @@ double dropDelay(std::size_t i);
 
 // Where the result screen's continue button leads.
 enum class ResultNext { LevelUp, ActivityBoard, EliteMap, WorldMap, StageList };
-ResultNext resultNext(const FightHandover& fight, const data::Win01bData& store);
+ResultNext resultNext(const app::CampaignGlobals& g, const data::Win01bData& store);
 // The same road without the level-up screen (the level-up screen's continue).
-ResultNext backToMissions(const FightHandover& fight, const data::Win01bData& store);
+ResultNext backToMissions(const app::CampaignGlobals& g, const data::Win01bData& store);
 // Switches to the screen of a road ("combatBack" for the stage list, the elite page of the map).
 void goTo(app::App& app, ResultNext next);
 
 // Which screen the fight's reply opens first.
 enum class FirstResultScreen { Reward, FriendOffer, Result };
-FirstResultScreen firstResultScreen(const FightHandover& fight);
+// From the support candidates of `win01bData` and the pick.
+FirstResultScreen firstResultScreen(const data::Win01bData& store, const SupportPick& pick);
 
 // The friend list and the friend request of the offer.
 struct FriendListReply {
@@ -124,18 +125,10 @@ struct ResultRoad {
     std::vector<nlohmann::json> playerHoldFriendInfo;
 };
 
-// What the fight's result reply leaves for these screens: the stars, the reward tally and the
-// player's exp and level from before the reply was merged.
-struct FightOutcome {
-    int combatStar = 0;
-    FightTally tally;
-    long long NowExp = 0;
-    long long NowLevel = 0;
-    long long NowPower = 0;
-};
-// Keeps the outcome and opens the first result screen of the fight (the battle's result reply
-// calls this; tests drive the screens with it).
-void showFightResult(app::App& app, const FightOutcome& outcome);
+// Opens the first result screen of the fight. The battle's result reply calls it once it has left
+// the stars and the end bonus in `gui06Table` and the player's figures from before its merge in
+// `NowExp`, `NowLevel` and `NowPower` of `win01bData`; tests drive the screens with it.
+void showFightResult(app::App& app);
 
 void gui07_init(app::App& app, host::Scene& scene);
 void gui07003_init(app::App& app, host::Scene& scene);

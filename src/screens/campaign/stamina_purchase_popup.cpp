@@ -6,6 +6,7 @@
 #include "app/scene_fuc.h"
 #include "host/engine/director.h"
 #include "host/engine/menu.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/campaign/popup_layer.h"
 #include "ui/button_guards.h"
 #include "ui/shared_bars_app.h"
@@ -192,6 +193,7 @@ void staminaPopupModule(app::App& app)
     app.makeState<StaminaPopupState>();
     app::App* a = &app;
     app.state<app::SceneFuc>().on<BuyPower>([a](const BuyPowerReply& reply) { onBuyPower(*a, reply); });
+    app.entries().define<app::PopBuyPowerDiamond>([a](bool fromTopBar) { popBuyPowerDiamond(*a, fromTopBar); });
 }
 
 } // namespace campaign

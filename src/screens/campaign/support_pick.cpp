@@ -13,6 +13,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
+#include "screens/campaign/map_backdrop.h"
 #include "ui/button_guards.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
@@ -50,8 +51,7 @@ host::NodePtr buildRow(app::App& app, std::size_t r)
     auto row = built->root;
     row->setPosition(160, 30);
     cell->addChild(row);
-    auto& fight = handover(app);
-    const auto shown = supportRow(fight, ui::repository(app), ui::texts(app), r);
+    const auto shown = supportRow(ui::store(app), ui::repository(app), ui::texts(app), r);
     if (auto button = app::layoutMember<host::MenuItem>(app, *row, kRowPickButton)) {
         app::App* a = &app;
         button->setCallback([a, r](host::MenuItem& item) {
@@ -59,11 +59,11 @@ host::NodePtr buildRow(app::App& app, std::size_t r)
             if (auto* menu = dynamic_cast<host::Menu*>(item.getParent())) {
                 ui::MenuDisableSec(*menu, 0.5);
             }
-            auto& f = handover(*a);
-            if (!f.missionFriendCardInfo.empty()) {
+            const auto& store = ui::store(*a);
+            if (!store.missionFriendCardInfo.empty()) {
                 item.setEnabled(false);
             }
-            pickSupport(f, ui::repository(*a), r);
+            pickSupport(handover(*a), store, ui::repository(*a), r);
             app::SwitchOptions options;
             if (auto running = a->director().runningScene()) {
                 options.sequenceManager = host::layoutAnimationManager(*app::rootLayerOf(*running));
@@ -92,23 +92,24 @@ host::NodePtr buildRow(app::App& app, std::size_t r)
 void onSupportEnter(app::App& app, host::Node& layer)
 {
     ui::addTopAndDownCCB(app, layer);
+    attachMapBackdrop(app, layer, lastMapPosition(app));
 }
 
 } // namespace
 
-std::size_t supportRowCount(const FightHandover& fight)
+std::size_t supportRowCount(const data::Win01bData& store)
 {
-    return fight.friendCardSize ? static_cast<std::size_t>(std::max<long long>(*fight.friendCardSize, 0)) : 3;
+    return store.friendCardSize ? static_cast<std::size_t>(std::max<long long>(*store.friendCardSize, 0)) : 3;
 }
 
-SupportRow supportRow(const FightHandover& fight, const data::Repository& repo, const data::TranslateTable& texts,
+SupportRow supportRow(const data::Win01bData& store, const data::Repository& repo, const data::TranslateTable& texts,
                       std::size_t r)
 {
     SupportRow out;
-    if (r < 1 || r > fight.missionFriendCardInfo.size()) {
+    if (r < 1 || r > store.missionFriendCardInfo.size()) {
         return out;
     }
-    const auto& c = fight.missionFriendCardInfo[r - 1];
+    const auto& c = store.missionFriendCardInfo[r - 1];
     out.blank = false;
     out.name = c.friendName;
     out.level = texts.textOrEmpty("gui05", 6) + std::to_string(c.friendLvl);
@@ -121,15 +122,16 @@ SupportRow supportRow(const FightHandover& fight, const data::Repository& repo, 
     return out;
 }
 
-void pickSupport(FightHandover& fight, const data::Repository& repo, std::size_t r)
+void pickSupport(FightHandover& fight, const data::Win01bData& store, const data::Repository& repo, std::size_t r)
 {
     SupportPick pick;
-    if (fight.missionFriendCardInfo.empty() || r < 1 || r > fight.missionFriendCardInfo.size()) {
+    const auto& candidates = store.missionFriendCardInfo;
+    if (candidates.empty() || r < 1 || r > candidates.size()) {
         pick.friendId = "0";
         fight.gui05Data = pick;
         return;
     }
-    const auto& c = fight.missionFriendCardInfo[r - 1];
+    const auto& c = candidates[r - 1];
     pick.friendTag = static_cast<long long>(r);
     pick.friendName = c.friendName;
     pick.friendId = c.friendId;
@@ -147,6 +149,7 @@ void gui05_init(app::App& app, host::Scene& scene)
     }
     app::App* a = &app;
     layer->setOnEnterCallback([a](host::Node& node) { onSupportEnter(*a, node); });
+    layer->setOnExitCallback([a](host::Node&) { releaseMapBackdrop(*a); });
     const auto& store = ui::store(app);
     const auto step = store.guideStep().value_or(0);
     const auto level = store.playerInfo ? store.playerInfo->level : 0;
@@ -162,7 +165,7 @@ void gui05_init(app::App& app, host::Scene& scene)
     auto holder = app::layoutMember<host::Node>(app, *layer, kSupportListHolder);
     host::Node& parent = holder ? *holder : *layer;
     host::TableView::DataSource source;
-    source.numberOfCells = [a](host::TableView&) { return supportRowCount(handover(*a)); };
+    source.numberOfCells = [a](host::TableView&) { return supportRowCount(ui::store(*a)); };
     source.cellAtIndex = [a](host::TableView&, std::size_t index) { return buildRow(*a, index + 1); };
     auto list = ui::createListView(app, kListSize, host::ScrollDirection::Vertical, source, kRowSize);
     list->setPosition(kListPosition);

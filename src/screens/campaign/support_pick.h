@@ -47,14 +47,14 @@ struct SupportRow {
     long long cardCode = 0;
 };
 
-// `friendCardSize` when set, otherwise 3.
-std::size_t supportRowCount(const FightHandover& fight);
-// Row r (from 1).
-SupportRow supportRow(const FightHandover& fight, const data::Repository& repo, const data::TranslateTable& texts,
+// `friendCardSize` of `win01bData` when set, otherwise 3.
+std::size_t supportRowCount(const data::Win01bData& store);
+// Row r (from 1) of the candidates `missionFriendCardInfo`.
+SupportRow supportRow(const data::Win01bData& store, const data::Repository& repo, const data::TranslateTable& texts,
                       std::size_t r);
-// A pick of row r: copies candidate r, or with no candidates the no-support values. Fields a
-// pick does not fill are reset, so that nothing of an earlier pick survives.
-void pickSupport(FightHandover& fight, const data::Repository& repo, std::size_t r);
+// A pick of row r into `gui05Data`: copies candidate r, or with no candidates the no-support
+// values. Fields a pick does not fill are reset, so that nothing of an earlier pick survives.
+void pickSupport(FightHandover& fight, const data::Win01bData& store, const data::Repository& repo, std::size_t r);
 
 void gui05_init(app::App& app, host::Scene& scene);
 void gui05Module(app::App& app);

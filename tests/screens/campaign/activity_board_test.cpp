@@ -16,7 +16,6 @@
 namespace {
 
 using campaign::ActivityRecord;
-using campaign::ChallengePool;
 using campaign::ChallengePurchase;
 
 class ActivityBoard : public campaigntest::CampaignTest {};
@@ -60,20 +59,20 @@ TEST_F(ActivityBoard, TheTowerShowsTheNextFloorUpToTheTop)
 TEST_F(ActivityBoard, LaddersRepeatRowsByNumInSortOrder)
 {
     // Type 2: a row of num 3 at sort 1 (20 gold), then num 2 at sort 2 (40 gold, VIP 2).
-    const auto ladder = campaign::purchaseLadder(repo(), 2);
+    const auto ladder = app::buildPurchaseLadder(repo(), 2);
     ASSERT_EQ(ladder.size(), 5u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(ladder[i].gold, 20);
     }
     EXPECT_EQ(ladder[3].vipLimit, 2);
-    EXPECT_TRUE(campaign::purchaseLadder(repo(), 42).empty());
+    EXPECT_TRUE(app::buildPurchaseLadder(repo(), 42).empty());
 }
 
 TEST_F(ActivityBoard, PurchaseChecksTakeTheFirstRefusal)
 {
-    const auto ladder = campaign::purchaseLadder(repo(), 2);
+    const auto ladder = app::buildPurchaseLadder(repo(), 2);
     struct Case {
-        ChallengePool pool;
+        data::MissionPool pool;
         long long vip;
         bool button;
         ChallengePurchase expected;
@@ -97,7 +96,7 @@ TEST_F(ActivityBoard, EntryChecks)
 {
     const auto* row = repo().find("Mission_activity", 400001.0);
     ASSERT_NE(row, nullptr);
-    const ChallengePool some{.sysNum = 1};
+    const data::MissionPool some{.sysNum = 1};
     player().power = static_cast<long long>(row->numberOr("powerCost", 0));
     EXPECT_EQ(campaign::checkActivityEntry(*row, std::nullopt, some, player()), campaign::ActivityEntry::Enter);
     EXPECT_EQ(campaign::checkActivityEntry(*row, std::nullopt, {}, player()), campaign::ActivityEntry::NoChallenge);
@@ -140,16 +139,18 @@ TEST_F(ActivityLoopback, TheEntryStoresTheCandidatesAndThePurchaseThePools)
 {
     logIn();
     app::send(*app, campaign::EnterActivity{400001});
-    auto& fight = campaign::handover(*app);
-    ASSERT_TRUE(waitFor([&fight] { return !fight.missionFriendCardInfo.empty(); })) << dump();
-    EXPECT_EQ(fight.missionFightKey, "fk-activity-1");
-    EXPECT_EQ(fight.friendCardSize, 3);
-    EXPECT_EQ(fight.missionFriendCardInfo[0].friendId, "20001");
-    EXPECT_TRUE(fight.missionFriendCardInfo[1].npcFlag);
+    auto& store = app->state<app::Win01bData>();
+    ASSERT_TRUE(waitFor([&store] { return !store.missionFriendCardInfo.empty(); })) << dump();
+    const auto& tally = campaign::gui06Table(*app);
+    EXPECT_EQ(tally.missionFightKey, "fk-activity-1");
+    EXPECT_EQ(tally.fighterMoney, 100); // the waves' drops are in the fight's tally
+    EXPECT_EQ(store.friendCardSize, 3);
+    EXPECT_EQ(store.missionFriendCardInfo[0].friendId, "20001");
+    EXPECT_TRUE(store.missionFriendCardInfo[1].npcFlag);
 
     app::send(*app, campaign::BuyChapNum{3});
-    ASSERT_TRUE(waitFor([&fight] { return fight.missionChapNum.count("3") == 1; })) << dump();
-    EXPECT_EQ(fight.missionChapNum["3"].available(), 1);
+    ASSERT_TRUE(waitFor([&store] { return store.missionChapNum.count("3") == 1; })) << dump();
+    EXPECT_EQ(store.missionChapNum["3"].available(), 1);
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 900);
     bool entered = false;
     bool bought = false;
@@ -172,8 +173,8 @@ protected:
         app().modules().exec("gui_mission_activity");
         fight().missionActivityInfo = {ActivityRecord{.code = 400001}, ActivityRecord{.code = 777771},
                                        ActivityRecord{.code = 400002}};
-        fight().missionChapNum["6"] = ChallengePool{.sysNum = 2};
-        fight().missionChapNum["3"] = ChallengePool{.sysNum = 0};
+        store().missionChapNum["6"] = data::MissionPool{.sysNum = 2};
+        store().missionChapNum["3"] = data::MissionPool{.sysNum = 0};
     }
 };
 
@@ -181,7 +182,7 @@ TEST_F(ActivityBoardScreen, AStaleRecordIsSkippedAndTheOtherRowsStillShow)
 {
     app::switchScene(app(), "missionActivityScene");
     harness.frames(30);
-    EXPECT_EQ(fight().activityAble, 1);
+    EXPECT_EQ(globals().activityAble, 1);
     EXPECT_TRUE(traced("no Mission_activity row for 777771"));
     // The world boss, the tower and the two held types.
     auto root = app::rootLayerOf(*harness.director().runningScene());

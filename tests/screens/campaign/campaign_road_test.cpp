@@ -50,7 +50,7 @@ protected:
         store.playerHoldFateCardInfo["a"][1] = card;
         auto& fight = campaign::handover(*app);
         fight.missionActivityInfo = {campaign::ActivityRecord{.code = 400001}};
-        fight.missionChapNum["6"] = campaign::ChallengePool{.sysNum = 2};
+        store.missionChapNum["6"] = data::MissionPool{.sysNum = 2};
     }
 
     std::string running() const { return app->director().runningScene()->getName(); }
@@ -112,10 +112,9 @@ TEST_F(CampaignRoad, BoardSupportLineupLaunchResultAndBack)
     EXPECT_EQ((*fight.gArmyMgr.rank("a"))[1].id, "1");
 
     // The battle's result reply (the battle's own part) hands over here.
-    campaign::FightOutcome outcome;
-    outcome.combatStar = 2;
-    outcome.NowLevel = 10;
-    campaign::showFightResult(*app, outcome);
+    campaign::gui06Table(*app).combatStar = 2;
+    app->state<app::Win01bData>().NowLevel = 10;
+    campaign::showFightResult(*app);
     ASSERT_TRUE(reach("overfriendScene")) << dump();
     ASSERT_TRUE(tapMember("sendButton"));
     ASSERT_TRUE(reach("overScene")) << dump();

@@ -62,6 +62,8 @@ protected:
     }
     data::PlayerInfo& player() { return *store().playerInfo; }
     campaign::FightHandover& fight() { return campaign::handover(app()); }
+    app::CampaignGlobals& globals() { return campaign::globals(app()); }
+    app::Gui06Table& tally() { return campaign::gui06Table(app()); }
     const data::Repository& repo() { return ui::repository(app()); }
     const data::TranslateTable& texts() { return ui::texts(app()); }
 };

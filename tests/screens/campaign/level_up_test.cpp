@@ -66,14 +66,13 @@ TEST_F(LevelUp, GuideSteps)
 
 TEST_F(LevelUp, AResultWithALevelRiseLeadsHereAndATutorialFightLeavesForHome)
 {
-    fight().curGkID = 200101;
-    fight().missionFriendCardInfo = {campaigntest::candidate("11", "甲", 4004001, 10, false, true)};
+    globals().curGkID = 200101;
+    store().missionFriendCardInfo = {campaigntest::candidate("11", "甲", 4004001, 10, false, true)};
     fight().gui05Data.friendId = "11";
-    campaign::FightOutcome outcome;
-    outcome.combatStar = 3;
-    outcome.NowLevel = 9;
-    outcome.NowExp = 100;
-    campaign::showFightResult(app(), outcome);
+    tally().combatStar = 3;
+    store().NowLevel = 9;
+    store().NowExp = 100;
+    campaign::showFightResult(app());
     harness.frames(130);
     ASSERT_EQ(harness.director().runningScene()->getName(), "overScene");
     auto root = app::rootLayerOf(*harness.director().runningScene());

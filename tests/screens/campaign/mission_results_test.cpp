@@ -98,55 +98,55 @@ TEST_F(Results, AFillOfALevelWithoutMaximumCountsAsFull)
 
 TEST_F(Results, TheRoadBackFollowsTheLevelAndTheMissionFamily)
 {
-    fight().NowLevel = 9;
-    EXPECT_EQ(campaign::resultNext(fight(), store()), ResultNext::LevelUp);
-    fight().NowLevel = 10;
-    fight().activityAble = 1;
-    EXPECT_EQ(campaign::resultNext(fight(), store()), ResultNext::ActivityBoard);
-    fight().activityAble = 2;
-    EXPECT_EQ(campaign::resultNext(fight(), store()), ResultNext::EliteMap);
-    fight().activityAble = 0;
+    store().NowLevel = 9;
+    EXPECT_EQ(campaign::resultNext(globals(), store()), ResultNext::LevelUp);
+    store().NowLevel = 10;
+    globals().activityAble = 1;
+    EXPECT_EQ(campaign::resultNext(globals(), store()), ResultNext::ActivityBoard);
+    globals().activityAble = 2;
+    EXPECT_EQ(campaign::resultNext(globals(), store()), ResultNext::EliteMap);
+    globals().activityAble = 0;
     store().missionInfo = 200301;
-    EXPECT_EQ(campaign::resultNext(fight(), store()), ResultNext::WorldMap);
+    EXPECT_EQ(campaign::resultNext(globals(), store()), ResultNext::WorldMap);
     store().missionInfo = 200302;
-    EXPECT_EQ(campaign::resultNext(fight(), store()), ResultNext::StageList);
+    EXPECT_EQ(campaign::resultNext(globals(), store()), ResultNext::StageList);
 }
 
 TEST_F(Results, TheFirstScreenFollowsTheSupport)
 {
     using campaign::FirstResultScreen;
-    EXPECT_EQ(campaign::firstResultScreen(fight()), FirstResultScreen::Reward);
-    fight().missionFriendCardInfo = {campaigntest::candidate("11", "甲", 4004001, 10, false, true),
+    EXPECT_EQ(campaign::firstResultScreen(store(), fight().gui05Data), FirstResultScreen::Reward);
+    store().missionFriendCardInfo = {campaigntest::candidate("11", "甲", 4004001, 10, false, true),
                                      campaigntest::candidate("12", "乙", 4004001, 10, false, false)};
     fight().gui05Data.friendId = "11";
-    EXPECT_EQ(campaign::firstResultScreen(fight()), FirstResultScreen::Result);
+    EXPECT_EQ(campaign::firstResultScreen(store(), fight().gui05Data), FirstResultScreen::Result);
     fight().gui05Data.friendId = "12";
-    EXPECT_EQ(campaign::firstResultScreen(fight()), FirstResultScreen::FriendOffer);
+    EXPECT_EQ(campaign::firstResultScreen(store(), fight().gui05Data), FirstResultScreen::FriendOffer);
     fight().gui05Data.npcFlag = true;
     fight().gui05Data.friendId = "11";
-    EXPECT_EQ(campaign::firstResultScreen(fight()), FirstResultScreen::FriendOffer);
+    EXPECT_EQ(campaign::firstResultScreen(store(), fight().gui05Data), FirstResultScreen::FriendOffer);
 }
 
 TEST_F(Results, TenfoldTotalsApplyToOneOpeningOnly)
 {
-    fight().curGkID = 200101;
-    fight().tally.fighterMoney = 5;
-    const auto once = campaign::resultTotals(fight(), repo());
-    fight().curSweepType = 2;
-    const auto ten = campaign::resultTotals(fight(), repo());
+    globals().curGkID = 200101;
+    tally().fighterMoney = 5;
+    const auto once = campaign::resultTotals(tally(), globals(), repo());
+    globals().curSweepType = 2;
+    const auto ten = campaign::resultTotals(tally(), globals(), repo());
     EXPECT_EQ(ten.money, once.money * 10);
     app::switchScene(app(), "overScene");
     harness.frames(120);
-    EXPECT_EQ(fight().curSweepType, 0);
+    EXPECT_EQ(globals().curSweepType, 0);
 }
 
 TEST_F(Results, WithoutDropsTheContinueButtonShowsAfterOneSecondAndTheCountersReachTheirTotals)
 {
-    fight().curGkID = 200101;
-    fight().combatStar = 3;
-    fight().tally.fighterMoney = 100;
-    fight().tally.fighterExp = 0;
-    fight().NowLevel = 10;
+    globals().curGkID = 200101;
+    tally().combatStar = 3;
+    tally().fighterMoney = 100;
+    tally().fighterExp = 0;
+    store().NowLevel = 10;
     app::switchScene(app(), "overScene");
     harness.frames(2);
     auto root = app::rootLayerOf(*harness.director().runningScene());
@@ -160,14 +160,14 @@ TEST_F(Results, WithoutDropsTheContinueButtonShowsAfterOneSecondAndTheCountersRe
     EXPECT_FALSE(button->isVisible());
     harness.frames(80);
     EXPECT_TRUE(button->isVisible());
-    const auto totals = campaign::resultTotals(fight(), repo());
+    const auto totals = campaign::resultTotals(tally(), globals(), repo());
     EXPECT_EQ(money->getString(), std::to_string(totals.money));
 }
 
 TEST_F(Results, ActivityFightsShowNoStarsAndTheControlsAtOnce)
 {
-    fight().activityAble = 1;
-    fight().NowLevel = 10;
+    globals().activityAble = 1;
+    store().NowLevel = 10;
     app::switchScene(app(), "overScene");
     harness.frames(2);
     auto root = app::rootLayerOf(*harness.director().runningScene());

@@ -19,29 +19,29 @@ class Preparation : public campaigntest::CampaignTest {
 protected:
     void offerFive()
     {
-        fight().missionFriendCardInfo = {
+        store().missionFriendCardInfo = {
             candidate("11", "好友甲", 4004001, 300, false, true), candidate("12", "路人乙", 4004101, 999, false, false),
             candidate("13", "助战丙", 4004701, 200, true, false), candidate("14", "好友丁", 4004002, 100, false, true),
             candidate("15", "路人戊", 4004102, 50, false, false)};
-        fight().friendCardSize = 5;
+        store().friendCardSize = 5;
     }
 };
 
 TEST_F(Preparation, SupportRowsFollowTheServerOrderWithTheirFriendshipAndBonus)
 {
     offerFive();
-    ASSERT_EQ(campaign::supportRowCount(fight()), 5u);
+    ASSERT_EQ(campaign::supportRowCount(store()), 5u);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"好友甲", "+20"}, {"路人乙", "+10"}, {"助战丙", "+10"}, {"好友丁", "+20"}, {"路人戊", "+10"}};
     for (std::size_t r = 1; r <= 5; ++r) {
-        const auto row = campaign::supportRow(fight(), repo(), texts(), r);
+        const auto row = campaign::supportRow(store(), repo(), texts(), r);
         EXPECT_FALSE(row.blank);
         EXPECT_EQ(row.name, expected[r - 1].first);
         EXPECT_EQ(row.friendship.substr(0, 3), expected[r - 1].second) << r;
         EXPECT_EQ(row.cardLevel, "LV.7");
     }
     // 999 attack: floor(49.95) in the colour of element 2.
-    const auto second = campaign::supportRow(fight(), repo(), texts(), 2);
+    const auto second = campaign::supportRow(store(), repo(), texts(), 2);
     EXPECT_EQ(second.bonus, "水伙伴攻击+49");
     EXPECT_EQ(second.bonusColour, (host::Color3B{18, 144, 255}));
 }
@@ -49,7 +49,7 @@ TEST_F(Preparation, SupportRowsFollowTheServerOrderWithTheirFriendshipAndBonus)
 TEST_F(Preparation, APickCopiesItsRowAndAnEmptyListResetsEveryField)
 {
     offerFive();
-    campaign::pickSupport(fight(), repo(), 3);
+    campaign::pickSupport(fight(), store(), repo(), 3);
     const auto& pick = fight().gui05Data;
     EXPECT_EQ(pick.friendTag, 3);
     EXPECT_EQ(pick.friendId, "13");
@@ -59,10 +59,10 @@ TEST_F(Preparation, APickCopiesItsRowAndAnEmptyListResetsEveryField)
     EXPECT_EQ(pick.friendCardAttackNature, 3);
 
     // The next stage offers nothing: 5 blank rows, and nothing of the earlier pick survives.
-    fight().missionFriendCardInfo.clear();
-    EXPECT_EQ(campaign::supportRowCount(fight()), 5u);
-    EXPECT_TRUE(campaign::supportRow(fight(), repo(), texts(), 1).blank);
-    campaign::pickSupport(fight(), repo(), 2);
+    store().missionFriendCardInfo.clear();
+    EXPECT_EQ(campaign::supportRowCount(store()), 5u);
+    EXPECT_TRUE(campaign::supportRow(store(), repo(), texts(), 1).blank);
+    campaign::pickSupport(fight(), store(), repo(), 2);
     EXPECT_EQ(fight().gui05Data.friendId, "0");
     EXPECT_EQ(fight().gui05Data.friendCardAttack, 0);
     EXPECT_EQ(fight().gui05Data.friendCardAttackNature, -1);
@@ -73,7 +73,7 @@ TEST_F(Preparation, APickCopiesItsRowAndAnEmptyListResetsEveryField)
 
 TEST_F(Preparation, TheFirstEntryWithoutCandidatesShowsThreeBlankRows)
 {
-    EXPECT_EQ(campaign::supportRowCount(fight()), 3u);
+    EXPECT_EQ(campaign::supportRowCount(store()), 3u);
 }
 
 TEST_F(Preparation, LineupPowerPreviewCarriesTheSupportBonusInTheSpeedTerm)
@@ -117,9 +117,9 @@ TEST_F(Preparation, ComingToRestFillsTheArmyOfThatLineupBySlot)
     auto& cards = store().playerHoldFateCardInfo["d"];
     cards[7] = lineupCard(7, 4004001, "d", 1, 100, 50, 30);
     cards[9] = lineupCard(9, 4004101, "d", 4, 100, 50, 30);
-    campaign::comeToRest(fight(), store(), 4);
+    campaign::comeToRest(fight(), tally(), store(), 4);
     EXPECT_EQ(fight().rank, "d");
-    EXPECT_EQ(fight().index, 4);
+    EXPECT_EQ(tally().index, 4);
     EXPECT_EQ(fight().homeIndex, 4);
     EXPECT_EQ(fight().nRow, 3);
     const auto* army = fight().gArmyMgr.rank("D");
@@ -157,7 +157,7 @@ TEST_F(Preparation, TheScreensOpenAndTheLaunchGoesToTheLoadingScreen)
     app::switchScene(app(), "zhuzhanScene");
     harness.frames(60);
     EXPECT_TRUE(driver.showsText("路人乙"));
-    campaign::pickSupport(fight(), repo(), 1);
+    campaign::pickSupport(fight(), store(), repo(), 1);
     app::switchScene(app(), "fighterScene");
     harness.frames(60);
     EXPECT_EQ(fight().rank, "b");
