@@ -6,14 +6,15 @@
 
 #include <optional>
 
+#include "combat/battle_inputs.h"
 #include "host/engine/node.h"
 
 namespace app {
 
 class App;
 
-// The family of the mission being prepared or played.
-enum class MissionFamily { Campaign = 0, Activity = 1, Elite = 2, Team = 3 };
+// The family of the mission being prepared or played, as the battle knows it.
+using combat::MissionFamily;
 
 struct CampaignGlobals {
     int activityAble = 0; // MissionFamily

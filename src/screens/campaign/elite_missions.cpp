@@ -189,7 +189,7 @@ void onEnterReply(App& app, const EssenceEntry& reply)
 {
     auto& tally = app.state<Gui06Table>();
     tally.missionBonusInfo = reply.missionEssenceBonusInfo;
-    tally.missionFightKey = reply.missionFightKey;
+    tally.missionFightKey = reply.missionFightKey.value_or("");
     getMissionBonusInfo(tally, reply.missionEssenceBonusInfo);
     auto& store = app.state<Win01bData>();
     store.missionFriendCardInfo = reply.missionFriendCardInfo;
@@ -417,7 +417,8 @@ void selectEliteIcon(App& app, int index, host::MenuItem* item)
     const auto& store = app.state<Win01bData>();
     auto state = store.missionEssenceInfo.find(code);
     // A jump target without a state entry shows no stars.
-    app.state<Gui06Table>().combatStar = state != store.missionEssenceInfo.end() ? state->second.star : 0;
+    app.state<Gui06Table>().combatStar =
+        state != store.missionEssenceInfo.end() ? static_cast<int>(state->second.star) : 0;
     createEliteDetailCard(app, index);
 }
 
