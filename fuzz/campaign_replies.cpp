@@ -1,7 +1,9 @@
-// libFuzzer target: the `result` of the world map's replies (the elite entry with its wave drops,
-// the elite state, the star chest overview and claim), read as the reply path reads them and
-// decoded into their records; the drops then go through the reward tally and the claims through
-// the chest state. Nothing may crash; what does not read is refused with its reason.
+// libFuzzer target: the `result` of the campaign screens' replies (the elite entry with its wave
+// drops, the elite state, the star chest overview and claim, the stamina purchase, the friend
+// list, the activity entry and challenge purchase), read as the reply path reads them (nesting
+// limited) and decoded into their records; the drops then go through the reward tally, the claims
+// through the chest state and the activity entry's support cards through the result screens'
+// choice. Nothing may crash; what does not read is refused with its reason.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +11,11 @@
 
 #include "data/json_record.h"
 #include "host/util/json_parse.h"
+#include "screens/campaign/activity_board.h"
 #include "screens/campaign/elite_missions.h"
 #include "screens/campaign/fight_reward_tally.h"
+#include "screens/campaign/mission_results.h"
+#include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/star_chests.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -30,6 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)app::starChestState(rows, 9, claimed);
             (void)group;
         }
+    }
+    (void)campaign::BuyPowerReply::fromJsonValue(result, "result");
+    (void)campaign::FriendListReply::fromJsonValue(result, "result");
+    (void)campaign::BuyChapNumReply::fromJsonValue(result, "result");
+    auto activity = data::fromJson<campaign::EnterActivityReply>(result);
+    if (activity.ok()) {
+        data::Win01bData store;
+        store.missionFriendCardInfo = activity.value().missionFriendCardInfo;
+        (void)campaign::firstResultScreen(store, campaign::SupportPick{});
+        app::Gui06Table tally;
+        app::getMissionBonusInfo(tally, activity.value().missionActivityBonusInfo);
     }
     return 0;
 }

@@ -28,7 +28,14 @@
 #include "screens/account/nickname.h"
 #include "screens/account/old_role_screens.h"
 #include "screens/account/quick_register.h"
+#include "screens/campaign/activity_board.h"
+#include "screens/campaign/card_capacity_popup.h"
+#include "screens/campaign/level_up.h"
+#include "screens/campaign/lineup_launch.h"
+#include "screens/campaign/mission_results.h"
 #include "screens/campaign/stage_map_tables.h"
+#include "screens/campaign/stamina_purchase_popup.h"
+#include "screens/campaign/support_pick.h"
 #include "screens/campaign/world_map.h"
 #include "screens/combat/combat_screen.h"
 #include "screens/combat/load_flash.h"
@@ -79,9 +86,15 @@ constexpr Entry kModules[] = {
     {"freshGuider", tutorial::freshGuiderModule},
     {"global", globalModule},
     {"gui03", gui03Module},
+    {"gui05", campaign::gui05Module},
+    {"gui06", campaign::gui06Module},
+    {"gui07", campaign::gui07Module},
+    {"gui0701", campaign::gui0701Module},
+    {"gui0703", campaign::gui0703Module},
     // The settings screen: its init is its screen entry's (screen_list.cpp).
     {"gui35", nothingToRun},
     {"gui36", ui::gui36Module},
+    {"gui_mission_activity", campaign::activityBoardModule},
     {"gui_notice", ui::guiNoticeModule},
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
@@ -91,6 +104,8 @@ constexpr Entry kModules[] = {
     // The extra-resource download; the home screen runs it (no game name of its own).
     {"otherRes", otherResModule},
     {"popAward", ui::popAwardModule},
+    {"popBuyPowerDiamond", campaign::staminaPopupModule},
+    {"popLimitPacketDiamond", campaign::cardCapacityModule},
     {"push", pushModule},
     {"repository", repositoryModule},
     {"scene", sceneModule},
@@ -127,7 +142,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "doSwitch",
     "formatStr",
     "gui04",
-    "gui06",
     "gui31",
     "gui_packet",
     "gui_randomshop",

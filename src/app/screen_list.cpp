@@ -8,7 +8,14 @@
 #include "screens/account/nickname.h"
 #include "screens/account/old_role_screens.h"
 #include "screens/account/quick_register.h"
+#include "screens/campaign/activity_board.h"
+#include "screens/campaign/card_capacity_popup.h"
+#include "screens/campaign/level_up.h"
+#include "screens/campaign/lineup_launch.h"
 #include "screens/campaign/map_layouts.h"
+#include "screens/campaign/mission_results.h"
+#include "screens/campaign/stamina_purchase_popup.h"
+#include "screens/campaign/support_pick.h"
 #include "screens/campaign/world_map.h"
 #include "screens/home/home_screen.h"
 #include "screens/combat/combat_screen.h"
@@ -33,7 +40,11 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "loginScene", .layout = "Login_04", .slot = 3, .init = win01c_init, .members = kLoginSceneMembers},
     {.key = "homeScene", .layout = "Gui01", .slot = 4, .init = home::win02aInit, .members = home::kHomeMembers},
     {.key = "modeScene", .layout = "Gui02", .slot = 5, .init = home::gui02_init},
-    {.key = "fighterScene", .layout = "Gui06", .slot = 6},
+    {.key = "fighterScene",
+     .layout = "Gui06",
+     .slot = 6,
+     .init = campaign::gui06_init,
+     .members = campaign::kLineupMembers},
     {.key = "combatScene",
      .layout = "UI_ZD01",
      .slot = 7,
@@ -58,7 +69,11 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "shopScene", .layout = "Gui31", .slot = 23},
     {.key = "activityScene", .layout = "Gui32", .slot = 24},
     {.key = "FateScene", .layout = "Gui33", .slot = 25},
-    {.key = "overfriendScene", .layout = "GUI07.3", .slot = 26},
+    {.key = "overfriendScene",
+     .layout = "GUI07.3",
+     .slot = 26,
+     .init = campaign::gui07003_init,
+     .members = campaign::kOfferMembers},
     {.key = "friendsrequestScene", .layout = "Gui20.6", .slot = 27},
     {.key = "renwuScene", .layout = "Gui23", .slot = 28},
     {.key = "iteminfoScene", .layout = "Gui31.5", .slot = 29},
@@ -68,7 +83,11 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "openGearsScene", .layout = "Gui34", .slot = 33},
     {.key = "netCombatScene", .layout = "UI_ZD01", .slot = 34, .designSize = kBattleDesignSize, .flags = kPurgeOnLeave},
     {.key = "writeIntiveCodeScene", .layout = "Gui20.12", .slot = 35},
-    {.key = "zhuzhanScene", .layout = "Gui05", .slot = 36},
+    {.key = "zhuzhanScene",
+     .layout = "Gui05",
+     .slot = 36,
+     .init = campaign::gui05_init,
+     .members = campaign::kSupportMembers},
     {.key = "equipmentScene", .layout = "Gui_equipment", .slot = 37},
     {.key = "arenaCombatScene",
      .layout = "UI_ZD03",
@@ -83,7 +102,11 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "cailiaoScene", .layout = "Gui17", .slot = 44},
     {.key = "arenaScene", .layout = "Gui37", .slot = 45},
     {.key = "honourShopScene", .layout = "Gui37.3", .slot = 46},
-    {.key = "missionActivityScene", .layout = "Gui_mission_activity", .slot = 47},
+    {.key = "missionActivityScene",
+     .layout = "Gui_mission_activity",
+     .slot = 47,
+     .init = campaign::gui_mission_activity_init,
+     .members = campaign::kBoardMembers},
     {.key = "multiModelScene", .layout = "MultiModel_map", .slot = 48},
     {.key = "multiModelListScene", .layout = "MultiModel_list", .slot = 49},
     {.key = "settingScene", .layout = "Gui35", .slot = 50, .init = ui::gui35Init},
@@ -115,7 +138,7 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "genghuanScene", .layout = "GUIWindow07c"},
     {.key = "heipScene", .layout = "Gui30"},
     {.key = "jingJiSence", .layout = "GUIWindow09d"},
-    {.key = "levelupScene", .layout = "GUI07.6"},
+    {.key = "levelupScene", .layout = "GUI07.6", .init = campaign::gui0703_init, .members = campaign::kLevelUpMembers},
     {.key = "liebiaoScene", .layout = "Gui18"},
     {.key = "linghunScene", .layout = "Gui24"},
     {.key = "loseScene", .layout = "GUIWindow06b"},
@@ -123,10 +146,14 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "mallScene", .layout = "Gui21"},
     {.key = "messageScene", .layout = "GUIWindow13a"},
     {.key = "missionScene", .layout = "Gui23"},
-    {.key = "overScene", .layout = "GUI07", .flags = kPurgeOnLeave},
+    {.key = "overScene",
+     .layout = "GUI07",
+     .init = campaign::gui07_init,
+     .flags = kPurgeOnLeave,
+     .members = campaign::kResultMembers},
     {.key = "quickChargeScene", .layout = "UI_ZD01.7"},
     {.key = "qujingScene", .layout = "GUIWindow04b"},
-    {.key = "rewardScene", .layout = "GUI07.1"},
+    {.key = "rewardScene", .layout = "GUI07.1", .init = campaign::gui0701_init, .members = campaign::kRewardMembers},
     {.key = "roomTeamScene", .layout = "Gui_room.01"},
     {.key = "serverScene", .layout = "Login_03"},
     {.key = "shopScene2", .layout = "GUIWindow11e"},
@@ -148,6 +175,17 @@ constexpr ScreenEntry kScreens[] = {
 // Layouts that are no screen of their own (pop-ups, bars), with the members code asks for.
 constexpr LayoutMembers kOtherLayouts[] = {
     {kNoticeLayout, kNoticeMembers},
+    {campaign::kSupportRowLayout, campaign::kSupportRowMembers},
+    {campaign::kLineupPageLayout, campaign::kLineupPageMembers},
+    {campaign::kStarLayout, {}},
+    {campaign::kBoardRowLayouts[0], campaign::kBoardRowMembers},
+    {campaign::kBoardRowLayouts[1], campaign::kBoardRowMembers},
+    {campaign::kBoardRowLayouts[2], campaign::kBoardRowMembers},
+    {campaign::kBoardPanelLayouts[0], std::span(campaign::kBoardPanelMembers).first(3)},
+    {campaign::kBoardPanelLayouts[1], campaign::kBoardPanelMembers},
+    {campaign::kBuyPowerLayout, campaign::kBuyPowerMembers},
+    {campaign::kRechargeLayout, campaign::kTwoButtonMembers},
+    {campaign::kLimitPacketLayout, campaign::kLimitPacketMembers},
     {kLoadingLayout, kLoadingMembers},
     {kAreaListLayout, kAreaListMembers},
     {kOldAreaLayout, {}},

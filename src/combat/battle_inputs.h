@@ -66,6 +66,7 @@ struct LineupChoice {
 struct DropShow {
     long long code = 0;
     int type = 0;
+    bool operator==(const DropShow&) const = default;
 };
 
 // `gui06Table`: the battle preparation's state.

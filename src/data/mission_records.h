@@ -73,15 +73,16 @@ struct StarBonusRecord {
     }
 };
 
-// One support card an entry reply offers (`missionFriendCardInfo`), in server order.
+// One support card an entry reply offers (`missionFriendCardInfo`), in server order. The id is kept
+// as the reply gives it (a number or a text such as an NPC's), as text.
 struct SupportCandidate {
     static constexpr std::string_view kJsonName = "missionFriendCard";
-    long long friendId = 0;
+    std::string friendId;
     std::string friendName;
     long long friendLvl = 0;
     long long cardCode = 0;
     long long lvl = 0;
-    long long attack = 0;
+    double attack = 0;
     bool npcFlag = false;
     bool friendFlag = false;
     nlohmann::json extra = nlohmann::json::object();

@@ -126,12 +126,12 @@ struct Win01bData {
     std::vector<StageRecord> missionSpInfo;
     std::vector<StarBonusRecord> missionStarBonusInfo;
     std::vector<SupportCandidate> missionFriendCardInfo;
-    long long friendCardSize = 0;
+    std::optional<long long> friendCardSize; // unset until a reply offers a support card
     nlohmann::json playerPackBonusInfo = nlohmann::json::array();
     long long NowExp = 0;
     long long NowLevel = 0;
     long long NowPower = 0;
-    // The last sweep's reward lists (per wave, then flat), as the reply sent them.
+    // The reward lists of the last enter, finish or sweep reply (per wave, then flat), as sent.
     nlohmann::json missionBonusInfo = nlohmann::json::object();
     nlohmann::json missionEndBonusInfo = nlohmann::json::array();
 

@@ -15,6 +15,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kSeed = "game/mission_progress.json";
+constexpr const char* kActivityPoolsFixture = "game/Mission.buyChapNum.json";
 constexpr int kMaxHeld = 5;
 
 struct Progress {
@@ -243,11 +244,8 @@ json sweepEssence(const GameRequest& req, json& s)
                        {"missionSweepNum", s["missionSweepNum"]}});
 }
 
-json buyChapNum(const GameRequest& req, json& s)
+json buyChapNum(const GameRequest&, json& s)
 {
-    if (number(req.params, "type") != 2) {
-        return errorWith(1001, "only the elite pool (type 2) is sold here");
-    }
     auto& pool = s["elitePool"];
     const auto today = pool["buyedTodayNum"].get<long long>();
     const auto& ladder = s["eliteLadder"];
@@ -279,7 +277,19 @@ void registerMissionOperations(HandlerRegistry& handlers)
     handlers.onGame("Mission", "getEssenceInfo", withProgress(book, getEssenceInfo));
     handlers.onGame("Mission", "enterEssence", withProgress(book, enterEssence));
     handlers.onGame("Mission", "sweepEssence", withProgress(book, sweepEssence));
-    handlers.onGame("Mission", "buyChapNum", withProgress(book, buyChapNum));
+    // The elite pool (type 2) is kept per player; the activity pools answer from their fixture.
+    handlers.onGame("Mission", "buyChapNum",
+                    [elite = withProgress(book, buyChapNum)](const GameRequest& req, ServerContext& ctx) -> json {
+                        if (number(req.params, "type") == 2) {
+                            return elite(req, ctx);
+                        }
+                        auto doc = ctx.fixtures.document(kActivityPoolsFixture);
+                        if (!doc) {
+                            return errorWith(101,
+                                             "the fixture " + std::string(kActivityPoolsFixture) + " cannot be read");
+                        }
+                        return doc.value();
+                    });
 }
 
 } // namespace devserver

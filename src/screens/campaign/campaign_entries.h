@@ -1,7 +1,8 @@
 #pragma once
 // Entry points of the campaign's neighbours that the world map calls: the stamina purchase and
-// card capacity pop-ups and the sweep cost confirmation. Their owners define them when they land;
-// until then a call is traced and nothing opens.
+// card capacity pop-ups (defined by their modules, stamina_purchase_popup.h and
+// card_capacity_popup.h) and the sweep cost confirmation of the stage list's sweeps. A module runs
+// before its entry is called; an entry nobody defined is traced and nothing opens.
 
 #include <string>
 #include <string_view>

@@ -1,24 +1,26 @@
 #pragma once
-// What the campaign screens share for the whole run: the mission being prepared or played
-// (`activityAble`, `curGkID`) and the stage list's flags the world map reads and writes
+// What the campaign screens share for the whole run: the mission being prepared, swept or played
+// (`activityAble`, `curGkID`, `curSweepType`) and the stage list's flags the world map reads and writes
 // (`needCon`, `indexInTop`, `scrollTime` of `gui04Table`), and the shared campaign map node
 // (`mapccb`). Whichever campaign module runs first builds them; a later one keeps them.
 
 #include <optional>
 
+#include "combat/battle_inputs.h"
 #include "host/engine/node.h"
 
 namespace app {
 
 class App;
 
-// The family of the mission being prepared or played.
-enum class MissionFamily { Campaign = 0, Activity = 1, Elite = 2, Team = 3 };
+// The family of the mission being prepared or played, as the battle knows it.
+using combat::MissionFamily;
 
 struct CampaignGlobals {
     int activityAble = 0; // MissionFamily
     long long curGkID = 0;
-    bool needCon = true; // true: the next enter event rebuilds the screen, the next exit releases it
+    int curSweepType = 0; // 0 no sweep, 1 single sweep, 2 ten-times sweep
+    bool needCon = true;  // true: the next enter event rebuilds the screen, the next exit releases it
     long long indexInTop = 0;
     double scrollTime = 0; // the millisecond clock at the last scroll of a drop strip
 };
@@ -28,7 +30,8 @@ struct CampaignMapState {
     host::NodePtr mapccb;
 };
 
-// Builds the two states unless a campaign module already did.
+// Builds these states, the stage map tables and the reward tally `gui06Table` unless a campaign
+// module already did.
 void ensureCampaignStates(App& app);
 
 } // namespace app

@@ -189,11 +189,13 @@ void onEnterReply(App& app, const EssenceEntry& reply)
 {
     auto& tally = app.state<Gui06Table>();
     tally.missionBonusInfo = reply.missionEssenceBonusInfo;
-    tally.missionFightKey = reply.missionFightKey;
+    tally.missionFightKey = reply.missionFightKey.value_or("");
     getMissionBonusInfo(tally, reply.missionEssenceBonusInfo);
     auto& store = app.state<Win01bData>();
     store.missionFriendCardInfo = reply.missionFriendCardInfo;
-    store.friendCardSize = static_cast<long long>(reply.missionFriendCardInfo.size());
+    if (!reply.missionFriendCardInfo.empty()) { // an empty offer keeps the last row count
+        store.friendCardSize = static_cast<long long>(reply.missionFriendCardInfo.size());
+    }
     auto& table = app.state<SceneTable>();
     if (auto running = currentScene(app); running && running == table.scene("zhuzhanScene")) {
         return;
@@ -415,7 +417,8 @@ void selectEliteIcon(App& app, int index, host::MenuItem* item)
     const auto& store = app.state<Win01bData>();
     auto state = store.missionEssenceInfo.find(code);
     // A jump target without a state entry shows no stars.
-    app.state<Gui06Table>().combatStar = state != store.missionEssenceInfo.end() ? state->second.star : 0;
+    app.state<Gui06Table>().combatStar =
+        state != store.missionEssenceInfo.end() ? static_cast<int>(state->second.star) : 0;
     createEliteDetailCard(app, index);
 }
 

@@ -185,7 +185,7 @@ void popEliteCountPurchase(App& app, int tag)
     built->root->setPosition(kPurchasePosition);
     popup->addChild(built->root);
     const auto step = nextStep(elitePool(app), app.state<ElitePurchaseState>().purchaseLadder);
-    if (auto message = std::dynamic_pointer_cast<host::LabelTTF>(built->root->getMember("message"))) {
+    if (auto message = std::dynamic_pointer_cast<host::LabelTTF>(built->root->getMember("textLabel"))) {
         const auto& texts = app.state<data::TranslateTable>();
         message->setString(texts.part("gui_mission_activity", 14, 1).value_or("") +
                            data::formatNumber(step ? step->gold : 0) +

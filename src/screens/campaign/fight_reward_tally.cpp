@@ -90,7 +90,7 @@ void getMissionBonusInfo(Gui06Table& t, const WaveRewards& waves)
                 continue;
             }
             for (long long n = 0; n < r.num; ++n) {
-                show.push_back({r.code, r.type});
+                show.push_back({r.code, static_cast<int>(r.type)});
             }
         }
         if (show.empty() && hadMoney) {

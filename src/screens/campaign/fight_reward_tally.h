@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/battle_inputs.h"
+
 namespace app {
 
 class App;
@@ -43,17 +45,13 @@ inline constexpr int kRewardCardPiece = 10;
 inline constexpr int kWaves = 6;
 
 // One dropped unit a wave shows: {code, type}; {1, 1} is a money bag.
-struct DropShow {
-    long long code = 0;
-    long long type = 0;
-    bool operator==(const DropShow&) const = default;
-};
+using combat::DropShow;
 
-struct Gui06Table {
-    long long combatStar = 0;
+// The battle reads and writes its part (`combatStar`, `index`, `missionFightKey`, the shows per
+// wave) through the base, so that the App hands it this record itself.
+struct Gui06Table : combat::BattlePreparation {
     double fighterExp = 0;
     double fighterMoney = 0;
-    long long index = 1;
     std::vector<long long> fighterItem;
     std::vector<double> fighterItemnum;
     std::vector<long long> fighterEquipment;
@@ -62,10 +60,7 @@ struct Gui06Table {
     std::vector<double> fighterCardpiecenum;
     std::vector<long long> fighterCard;
     std::vector<double> fighterCardnum;
-    std::array<std::vector<DropShow>, kWaves> fighterItemShow; // waves 1 to 6 at 0 to 5
-    std::map<int, double> fighterMoneyShow;                    // wave number -> money
     std::optional<WaveRewards> missionBonusInfo;
-    std::optional<std::string> missionFightKey;
 };
 
 // `addToTally`: the count of a code already listed grows, a new code is appended.

@@ -87,9 +87,12 @@ inline constexpr std::string_view kSweepPanelMembers[] = {
     "sweepOnce",
     "sweepTen",
 };
+// "popSweepCost", shared with the sweep and purchase confirmations.
 inline constexpr std::string_view kPurchaseMembers[] = {
-    "message",
+    "textLabel",
     "menu",
+    "firstButton",
+    "secondButton",
 };
 
 } // namespace app

@@ -561,6 +561,9 @@ void ensureCampaignStates(App& app)
         // The start-up list runs `win04b`; a run that skipped it still finds the tables.
         win04bModule(app);
     }
+    if (app.findState<Gui06Table>() == nullptr) {
+        app.makeState<Gui06Table>();
+    }
 }
 
 void gui03Module(App& app)

@@ -18,6 +18,8 @@
 #include "host/engine/menu.h"
 #include "devserver/envelope.h"
 #include "host/engine/layer.h"
+#include "screens/campaign/area_map.h"
+#include "screens/campaign/campaign_globals.h"
 #include "screens/campaign/chapter_lists.h"
 #include "screens/campaign/fight_reward_tally.h"
 #include "screens/campaign/stage_map_tables.h"
@@ -75,6 +77,12 @@ protected:
             out += e.body + "\n";
         }
         return out;
+    }
+    // The registered scene of that key is the one running.
+    bool showing(const std::string& key) const
+    {
+        auto scene = app->state<app::SceneTable>().scene(key);
+        return scene && scene == app->director().runningScene();
     }
     bool traced(const std::string& part) const
     {
@@ -186,9 +194,20 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     ASSERT_TRUE(app->state<app::Gui03Table>().eliteCard.lock());
     backend->advance(1.1);
     ASSERT_TRUE(driver.tapNode(*button)); // the second tap enters the fight
-    ASSERT_TRUE(waitFor([this] { return traced("support pick (zhuzhanScene, gui05_init) is not built yet"); }))
-        << dump();
+    ASSERT_TRUE(waitFor([this] { return showing("zhuzhanScene"); })) << dump();
     EXPECT_TRUE(logged("c=Mission&m=enterEssence&params={missionCode:300101}&k=***")) << bodies();
+    // The support pick lists the entry's candidate over the map's area, whose chapters are shut.
+    backend->frames(30);
+    EXPECT_TRUE(driver.showsText("林间旅人"));
+    auto pick = app::rootLayerOf(*app->director().runningScene());
+    ASSERT_TRUE(pick);
+    auto holder = pick->getChildByTag(app::kMapHolderTag);
+    ASSERT_TRUE(holder);
+    auto backdrop = holder->getChildByTag(app::kAreaLayerTag);
+    ASSERT_TRUE(backdrop);
+    EXPECT_EQ(backdrop, app->state<app::CampaignMapState>().mapccb);
+    EXPECT_FALSE(backdrop->getMember("chapterOverlay")->isVisible());
+    EXPECT_FALSE(std::dynamic_pointer_cast<host::MenuItem>(backdrop->getMember("chapterButton1"))->isEnabled());
     const auto& tally = app->state<app::Gui06Table>();
     EXPECT_EQ(tally.fighterMoney, 120);
     EXPECT_EQ(tally.fighterExp, 60);
@@ -334,13 +353,24 @@ TEST_F(WorldMapLoopback, ACardOfAThreeStarMissionSweepsItOnceAndOnlyThree)
     ASSERT_TRUE(panel);
     backend->advance(0.6);
     ASSERT_TRUE(driver.tapNode(*panel->getMember("sweepOnce")));
-    ASSERT_TRUE(waitFor([this] { return traced("result screen (overScene, gui07_init) is not built yet"); })) << dump();
+    ASSERT_TRUE(waitFor([this] { return showing("overScene"); })) << dump();
     EXPECT_TRUE(logged("c=Mission&m=sweepEssence&params={missionCode:300101,friendId:0,tenFlag:0}&k=***")) << bodies();
     EXPECT_EQ(app->state<app::Win01bData>().missionSweepNum, 4);
     EXPECT_TRUE(app->state<app::Gui03Table>().isSweepFinishToBack);
     const auto& tally = app->state<app::Gui06Table>();
     EXPECT_EQ(tally.fighterMoney, 320); // the waves' 120 and the end bonus's 200
     EXPECT_EQ(tally.fighterItem, std::vector<long long>{2});
+    // The result screen counts the tally up and leads back to the map's elite page.
+    host::NodePtr next;
+    ASSERT_TRUE(waitFor([this, &next] {
+        auto root = app::rootLayerOf(*app->director().runningScene());
+        next = root ? root->getMember("continueButton") : nullptr;
+        return next && next->isVisible();
+    })) << dump();
+    backend->frames(60);
+    ASSERT_TRUE(driver.tapNode(*next));
+    ASSERT_TRUE(waitFor([this] { return showing("mapScene") && app->state<app::Gui03Table>().pageIndex == 2; }))
+        << dump();
 }
 
 // The map shows the guide step of the player's guide step, the guide's name first.

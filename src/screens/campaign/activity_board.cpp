@@ -1,0 +1,613 @@
+#include "screens/campaign/activity_board.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/analytics_tracker.h"
+#include "app/application.h"
+#include "app/layout_binding.h"
+#include "app/node_utils.h"
+#include "app/player_store_app.h"
+#include "app/scene_fuc.h"
+#include "app/scene_switch.h"
+#include "app/scene_table.h"
+#include "app/screen_state.h"
+#include "app/tips.h"
+#include "host/engine/director.h"
+#include "host/engine/label.h"
+#include "host/engine/menu.h"
+#include "screens/campaign/card_capacity_popup.h"
+#include "screens/campaign/popup_layer.h"
+#include "screens/campaign/stamina_purchase_popup.h"
+#include "ui/button_guards.h"
+#include "ui/formats.h"
+#include "ui/links.h"
+#include "ui/scroll_view_ex.h"
+#include "ui/services_app.h"
+#include "ui/shared_bars_app.h"
+#include "ui/ui_services.h"
+
+namespace campaign {
+
+std::optional<std::string> activityChallengePool(int type)
+{
+    switch (type) {
+    case 1:
+        return "6";
+    case 2:
+        return "3";
+    case 3:
+        return "4";
+    case 4:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+        return "5";
+    default:
+        return std::nullopt;
+    }
+}
+
+FilteredMissions filterMissions(const std::vector<ActivityRecord>& records, const data::Repository& repo,
+                                std::vector<long long>* skipped)
+{
+    FilteredMissions out;
+    for (int t = 1; t <= 11; ++t) {
+        out[t];
+    }
+    for (const auto& r : records) {
+        const auto* row = repo.find("Mission_activity", static_cast<double>(r.code));
+        if (row == nullptr) {
+            // One stale record must not take the whole board down.
+            if (skipped != nullptr) {
+                skipped->push_back(r.code);
+            }
+            continue;
+        }
+        out[static_cast<int>(row->numberOr("missiontype", 0))][r.code] = r;
+    }
+    return out;
+}
+
+std::vector<int> shownRows(const FilteredMissions& filtered)
+{
+    std::vector<int> out;
+    for (const int type : kActivityRowOrder) {
+        if (type == kWorldBossRow || type == kTowerRow) {
+            out.push_back(type);
+            continue;
+        }
+        auto it = filtered.find(type);
+        if (it != filtered.end() && !it->second.empty()) {
+            out.push_back(type);
+        }
+    }
+    return out;
+}
+
+long long gateLevel(const FilteredMissions& filtered, int type, const data::Repository& repo)
+{
+    long long gate = 9999;
+    auto it = filtered.find(type);
+    if (it == filtered.end()) {
+        return gate;
+    }
+    for (const auto& [code, record] : it->second) {
+        if (const auto* row = repo.find("Mission_activity", static_cast<double>(code))) {
+            gate = std::min(gate, static_cast<long long>(row->numberOr("lvlLimit", 9999)));
+        }
+    }
+    return gate;
+}
+
+long long towerFloor(const data::Repository& repo, long long layerNow)
+{
+    long long top = 0;
+    if (const auto* table = repo.table("Tower")) {
+        for (const auto& row : table->records()) {
+            top = std::max(top, static_cast<long long>(row.numberOr("layer", 0)));
+        }
+    }
+    return layerNow < top ? layerNow + 1 : top;
+}
+
+ChallengePurchase checkChallengePurchase(const data::MissionPool& pool, const std::vector<LadderStep>& ladder,
+                                         long long vipLevel, bool fromBuyButton)
+{
+    if (fromBuyButton && pool.available() >= 5) {
+        return ChallengePurchase::PoolFull;
+    }
+    if (pool.buyedTodayNum < 0 || pool.buyedTodayNum >= static_cast<long long>(ladder.size())) {
+        return ChallengePurchase::TodayUsedUp;
+    }
+    if (ladder[static_cast<std::size_t>(pool.buyedTodayNum)].vipLimit > vipLevel) {
+        return ChallengePurchase::VipTooLow;
+    }
+    return ChallengePurchase::Offer;
+}
+
+ActivityEntry checkActivityEntry(const data::Record& row, const std::optional<ActivityRecord>& record,
+                                 const data::MissionPool& pool, const data::PlayerInfo& player)
+{
+    if (row.numberOr("challengeType", 0) != 0 && record && record->challengeNum >= record->challengeLimit) {
+        return ActivityEntry::StageUsedUp;
+    }
+    if (pool.available() < 1) {
+        return ActivityEntry::NoChallenge;
+    }
+    if (static_cast<double>(player.power) < row.numberOr("powerCost", 0)) {
+        return ActivityEntry::NoStamina;
+    }
+    return ActivityEntry::Enter;
+}
+
+data::Result<BuyChapNumReply> BuyChapNumReply::fromJsonValue(const nlohmann::json& result, const std::string& path)
+{
+    auto store = data::StoreUpdate::fromJsonValue(result, path);
+    if (!store.ok()) {
+        return host::fail(store.error());
+    }
+    BuyChapNumReply reply;
+    reply.store = std::move(store.value());
+    if (result.is_object()) {
+        if (auto it = result.find("missionChapNum"); it != result.end() && !it->is_null()) {
+            if (auto e = data::detail::readValue(*it, path + ".missionChapNum", reply.missionChapNum)) {
+                return host::fail(*e);
+            }
+        }
+    }
+    return reply;
+}
+
+void onEnterActivity(app::App& app, const EnterActivityReply& reply)
+{
+    auto& tally = gui06Table(app);
+    tally.missionBonusInfo = reply.missionActivityBonusInfo;
+    tally.missionFightKey = reply.missionFightKey;
+    app::getMissionBonusInfo(tally, reply.missionActivityBonusInfo);
+    auto& store = ui::store(app);
+    store.missionFriendCardInfo = reply.missionFriendCardInfo;
+    if (!reply.missionFriendCardInfo.empty()) {
+        store.friendCardSize = static_cast<long long>(reply.missionFriendCardInfo.size());
+    }
+    app.modules().exec("gui05");
+    app::switchScene(app, "zhuzhanScene");
+}
+
+void rebuildBoard(app::App& app);
+
+void onBuyChapNum(app::App& app, const BuyChapNumReply& reply)
+{
+    app::updateDataCache(app, reply.store);
+    ui::store(app).missionChapNum = reply.missionChapNum;
+    rebuildBoard(app);
+}
+
+void activityBoardModule(app::App& app)
+{
+    handover(app);
+    auto& fuc = app.state<app::SceneFuc>();
+    app::App* a = &app;
+    fuc.on<EnterActivity>([a](const EnterActivityReply& reply) { onEnterActivity(*a, reply); });
+    fuc.on<BuyChapNum>([a](const BuyChapNumReply& reply) { onBuyChapNum(*a, reply); });
+}
+
+} // namespace campaign
+
+namespace campaign {
+
+namespace {
+
+constexpr host::Size kRowSize{300, 80};
+constexpr host::Size kPanelSize{300, 70};
+constexpr double kEnterDelay = 0.2;
+
+struct BoardVisit {
+    host::WeakNodePtr layer;
+    FilteredMissions filtered;
+    std::map<int, long long> currentMissionIDs;
+    std::map<std::string, std::vector<LadderStep>> ladders;
+};
+
+BoardVisit* boardVisit(app::App& app)
+{
+    return app::visitState<BoardVisit>(app.director().runningScene().get());
+}
+
+std::string boardText(app::App& app, std::size_t index)
+{
+    return ui::texts(app).textOrEmpty("gui_mission_activity", index);
+}
+
+void setText(app::App& app, const host::Node& owner, std::string_view name, const std::string& text, bool shown = true)
+{
+    if (auto label = app::layoutMember<host::LabelTTF>(app, owner, name)) {
+        label->setString(text);
+        label->setVisible(shown);
+    }
+}
+
+std::string lockTip(app::App& app, long long level)
+{
+    return boardText(app, 5) + std::to_string(level) + boardText(app, 6);
+}
+
+void buildList(app::App& app, BoardVisit& visit);
+
+void showStage(app::App& app, const host::Node& panel, long long code)
+{
+    const auto* row = ui::repository(app).find("Mission_activity", static_cast<double>(code));
+    if (row == nullptr) {
+        setText(app, panel, "panelInfo", "");
+        return;
+    }
+    const auto recommend = ui::numberToShort(row->numberOr("recommendPower", 0));
+    setText(app, panel, "panelInfo",
+            row->textOr("name", "") + " " + boardText(app, 1) +
+                std::to_string(static_cast<long long>(row->numberOr("powerCost", 0))) + " " + boardText(app, 2) +
+                recommend);
+    std::string drops;
+    if (auto ids = row->json("dropitem"); ids.ok() && ids.value().is_array()) {
+        drops = std::to_string(ids.value().size());
+    }
+    setText(app, panel, "panelDrops", drops);
+}
+
+void openChallengePopup(app::App& app, int type)
+{
+    auto* visit = boardVisit(app);
+    const auto pool = activityChallengePool(type);
+    if (visit == nullptr || !pool) {
+        return;
+    }
+    const auto& pools = ui::store(app).missionChapNum;
+    auto it = pools.find(*pool);
+    const data::MissionPool current = it != pools.end() ? it->second : data::MissionPool{};
+    const auto& ladder = visit->ladders[*pool];
+    if (current.buyedTodayNum < 0 || current.buyedTodayNum >= static_cast<long long>(ladder.size())) {
+        return;
+    }
+    const auto price = static_cast<long long>(ladder[static_cast<std::size_t>(current.buyedTodayNum)].gold);
+    closePopup(app, kChallengePopupTag);
+    auto popup =
+        openPopup(app, std::string(kSweepCostLayout), {.tag = kChallengePopupTag, .z = 10, .at = host::Vec2{160, 260}});
+    const auto& texts = ui::texts(app);
+    setPopupText(app, popup, std::string(kTextLabel),
+                 texts.part("gui_mission_activity", 14, 1).value_or("") + std::to_string(price) +
+                     texts.part("gui_mission_activity", 14, 2).value_or(""));
+    app::App* a = &app;
+    if (auto cancel = popupButton(app, popup, std::string(kFirstButton))) {
+        cancel->setCallback([a](host::MenuItem&) {
+            ui::playInterfaceSound(*a, ui::kCancelSound);
+            closePopup(*a, kChallengePopupTag);
+        });
+    }
+    if (auto confirm = popupButton(app, popup, std::string(kSecondButton))) {
+        const std::string key = *pool;
+        confirm->setCallback([a, key, price](host::MenuItem&) {
+            ui::playInterfaceSound(*a, ui::kConfirmSound);
+            const auto& store = ui::store(*a);
+            if (!store.playerInfo || price > store.playerInfo->gold) {
+                ui::tip(*a, ui::texts(*a).textOrEmpty("tower", 14));
+                return;
+            }
+            closePopup(*a, kChallengePopupTag);
+            app::send(*a, BuyChapNum{static_cast<long long>(data::numberOf(key).value_or(0))});
+        });
+    }
+}
+
+// The purchase path of the buy button (with the full-pool check) or of entering (without).
+void purchasePath(app::App& app, int type, bool fromBuyButton)
+{
+    auto* visit = boardVisit(app);
+    const auto pool = activityChallengePool(type);
+    const auto& store = ui::store(app);
+    if (visit == nullptr || !pool || !store.playerInfo) {
+        return;
+    }
+    const auto& pools = ui::store(app).missionChapNum;
+    auto it = pools.find(*pool);
+    const data::MissionPool current = it != pools.end() ? it->second : data::MissionPool{};
+    switch (checkChallengePurchase(current, visit->ladders[*pool], store.playerInfo->vipLevel, fromBuyButton)) {
+    case ChallengePurchase::PoolFull:
+        ui::tip(app, boardText(app, 17));
+        return;
+    case ChallengePurchase::TodayUsedUp:
+        ui::tip(app, boardText(app, fromBuyButton ? 12 : 15));
+        return;
+    case ChallengePurchase::VipTooLow:
+        ui::tip(app, boardText(app, fromBuyButton ? 13 : 16));
+        return;
+    case ChallengePurchase::Offer:
+        openChallengePopup(app, type);
+        return;
+    }
+}
+
+void enter(app::App& app, int type)
+{
+    auto* visit = boardVisit(app);
+    const auto& store = ui::store(app);
+    if (visit == nullptr || !store.playerInfo) {
+        return;
+    }
+    const long long code = visit->currentMissionIDs[type];
+    const auto* row = ui::repository(app).find("Mission_activity", static_cast<double>(code));
+    if (row == nullptr) {
+        return;
+    }
+    globals(app).curGkID = code;
+    const auto& pools = ui::store(app).missionChapNum;
+    std::optional<ActivityRecord> record;
+    if (auto t = visit->filtered.find(type); t != visit->filtered.end()) {
+        if (auto r = t->second.find(code); r != t->second.end()) {
+            record = r->second;
+        }
+    }
+    const auto pool = activityChallengePool(type).value_or("");
+    auto it = pools.find(pool);
+    const data::MissionPool current = it != pools.end() ? it->second : data::MissionPool{};
+    switch (checkActivityEntry(*row, record, current, *store.playerInfo)) {
+    case ActivityEntry::StageUsedUp:
+        ui::tip(app, boardText(app, 10));
+        return;
+    case ActivityEntry::NoChallenge:
+        purchasePath(app, type, false);
+        return;
+    case ActivityEntry::NoStamina:
+        app.modules().exec("popBuyPowerDiamond");
+        popBuyPowerDiamond(app);
+        return;
+    case ActivityEntry::Enter:
+        app.state<app::AnalyticsTracker>().MissionBegin(app,
+                                                        ui::texts(app).textOrEmpty("gui04", 6) + std::to_string(code));
+        app::send(app, EnterActivity{code});
+        return;
+    }
+}
+
+std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit, int type, std::size_t position)
+{
+    const auto& repo = ui::repository(app);
+    const auto& store = ui::store(app);
+    const long long level = store.playerInfo ? store.playerInfo->level : 0;
+    const std::size_t rowKind = std::min<std::size_t>(position, 2);
+    auto rowBuilt = ui::readLayout(app, std::string(kBoardRowLayouts[rowKind]));
+    auto panelBuilt = ui::readLayout(app, std::string(kBoardPanelLayouts[rowKind < 2 ? 0 : 1]));
+    if (!rowBuilt || !panelBuilt) {
+        return nullptr;
+    }
+    auto row = rowBuilt->root;
+    auto panel = panelBuilt->root;
+    std::optional<std::string> lock;
+    app::App* a = &app;
+    auto enterButton = app::layoutMember<host::MenuItem>(app, *panel, "enterButton");
+    auto& fight = handover(app);
+    if (type == kWorldBossRow) {
+        const auto* open = repo.find("Openlv", 26.0);
+        const long long gate = open ? static_cast<long long>(open->numberOr("openlv", 0)) : 0;
+        setText(app, *row, "rowTitle", "世界BOSS");
+        setText(app, *row, "rowCount", "", false);
+        setText(app, *row, "rowLock", "", false);
+        if (auto buy = row->getMember("buyButton")) {
+            buy->setVisible(false);
+        }
+        if (level < gate) {
+            lock = lockTip(app, gate);
+        }
+        bool statusTwo = false;
+        long long boss = 101;
+        for (const auto& b : fight.openBossData) {
+            if (b.status == 2) {
+                statusTwo = true;
+                boss = (b.type - 1) * 100 + 1;
+            } else if (b.status == 0 && !statusTwo) {
+                boss = std::min(boss, (b.type - 1) * 100 + 1);
+            }
+        }
+        const bool aboutToOpen = ui::checkWorldBossOpenState(app, statusTwo) != ui::WorldBossState::Closed;
+        const bool openable = worldBossOpenable(fight.openBossData, aboutToOpen);
+        const auto* bossRow = repo.find("WorldBoss", static_cast<double>(boss));
+        setText(app, *panel, "panelInfo", bossRow ? bossRow->textOr("name", "") : "");
+        if (enterButton && bossRow) {
+            enterButton->setCallback([a, openable](host::MenuItem&) {
+                if (openable) {
+                    ui::playInterfaceSound(*a, ui::kConfirmSound);
+                    app::switchScene(*a, "worldBossScene");
+                } else {
+                    app::showTips(*a, nullptr, std::string("请等待开放时间"), 1.0);
+                }
+            });
+        }
+    } else if (type == kTowerRow) {
+        const auto* open = repo.find("Openlv", 28.0);
+        const long long gate = open ? static_cast<long long>(open->numberOr("openlv", 0)) : 0;
+        setText(app, *row, "rowTitle", "爬塔");
+        setText(app, *row, "rowCount", "", false);
+        if (auto buy = row->getMember("buyButton")) {
+            buy->setVisible(false);
+        }
+        setText(app, *row, "rowLock", std::to_string(gate) + boardText(app, 4), level < gate);
+        if (level < gate) {
+            lock = lockTip(app, gate);
+        }
+        const long long floor = towerFloor(repo, fight.towerLayerNow);
+        const data::Record* floorRow = nullptr;
+        if (const auto* table = repo.table("Tower")) {
+            for (const auto& r : table->records()) {
+                if (static_cast<long long>(r.numberOr("layer", 0)) == floor) {
+                    floorRow = &r;
+                }
+            }
+        }
+        setText(app, *panel, "panelInfo", floorRow ? floorRow->textOr("word", "") : "");
+        if (enterButton && floorRow) {
+            enterButton->setCallback([a](host::MenuItem&) {
+                ui::playInterfaceSound(*a, ui::kConfirmSound);
+                app::switchScene(*a, "towerMainScene");
+            });
+        }
+    } else {
+        const long long gate = gateLevel(visit.filtered, type, repo);
+        const auto pool = activityChallengePool(type).value_or("");
+        const auto& pools = ui::store(app).missionChapNum;
+        auto it = pools.find(pool);
+        const long long available = it != pools.end() ? it->second.available() : 0;
+        setText(app, *row, "rowTitle", boardText(app, 7) == "" ? "" : "活动" + std::to_string(type));
+        auto buy = app::layoutMember<host::MenuItem>(app, *row, "buyButton");
+        if (level < gate) {
+            setText(app, *row, "rowCount", "", false);
+            if (buy) {
+                buy->setVisible(false);
+            }
+            setText(app, *row, "rowLock", std::to_string(gate) + boardText(app, 4));
+            lock = lockTip(app, gate);
+        } else {
+            setText(app, *row, "rowCount", boardText(app, 7) + std::to_string(available));
+            setText(app, *row, "rowLock", "", false);
+            if (buy) {
+                buy->setCallback([a, type](host::MenuItem& item) {
+                    ui::playInterfaceSound(*a, ui::kConfirmSound);
+                    ui::disableItemFor(item, 0.2);
+                    purchasePath(*a, type, true);
+                });
+            }
+            const auto& codes = visit.filtered[type];
+            const long long group = codes.empty() ? 0 : codes.begin()->first / 10;
+            visit.currentMissionIDs[type] = group * 10 + 1;
+            host::WeakNodePtr weakPanel = panel;
+            showStage(app, *panel, group * 10 + 1);
+            for (int d = 1; d <= 3; ++d) {
+                auto diff = app::layoutMember<host::MenuItem>(app, *panel, "diff" + std::to_string(d));
+                if (!diff) {
+                    continue;
+                }
+                const auto* dRow = repo.find("Mission_activity", static_cast<double>(group * 10 + d));
+                // A missing difficulty row is a gap in the data: that difficulty stays closed.
+                diff->setEnabled(dRow != nullptr && level >= static_cast<long long>(dRow->numberOr("lvlLimit", 0)));
+                diff->setCallback([a, type, group, d, weakPanel](host::MenuItem&) {
+                    ui::playInterfaceSound(*a, ui::kConfirmSound);
+                    if (auto* v = boardVisit(*a)) {
+                        v->currentMissionIDs[type] = group * 10 + d;
+                    }
+                    if (auto p = weakPanel.lock()) {
+                        showStage(*a, *p, group * 10 + d);
+                    }
+                });
+            }
+            if (enterButton) {
+                enterButton->setCallback([a, type](host::MenuItem& item) {
+                    ui::playInterfaceSound(*a, ui::kConfirmSound);
+                    if (auto* menu = dynamic_cast<host::Menu*>(item.getParent())) {
+                        ui::MenuDisableSec(*menu, 0.5);
+                    }
+                    app::menuItemScale(&item);
+                    if (auto* v = boardVisit(*a)) {
+                        globals(*a).curGkID = v->currentMissionIDs[type];
+                    }
+                    if (auto layer = a->director().runningScene()) {
+                        layer->scheduleOnce([a, type](double) { enter(*a, type); }, kEnterDelay);
+                    }
+                });
+            }
+        }
+    }
+    auto cell = ui::ScrollViewExCell::createWithTwoNodes(row, kRowSize, panel, kPanelSize);
+    cell->setOpenHandleFunc([a, lock](ui::ScrollViewExCell&) {
+        ui::playInterfaceSound(*a, ui::kConfirmSound);
+        if (lock) {
+            ui::tip(*a, *lock);
+            return true;
+        }
+        return false;
+    });
+    cell->setCloseHandleFunc([a](ui::ScrollViewExCell&) {
+        ui::playInterfaceSound(*a, ui::kConfirmSound);
+        return false;
+    });
+    return cell;
+}
+
+void buildList(app::App& app, BoardVisit& board)
+{
+    auto* visit = &board;
+    auto layer = visit->layer.lock();
+    if (!layer) {
+        return;
+    }
+    if (auto old = layer->getChildByTag(kBoardListTag)) {
+        old->removeFromParent(true);
+    }
+    std::vector<long long> skipped;
+    visit->filtered = filterMissions(handover(app).missionActivityInfo, ui::repository(app), &skipped);
+    for (const auto code : skipped) {
+        app.debug().echo("activity board: no Mission_activity row for " + std::to_string(code) + "; skipped");
+    }
+    visit->currentMissionIDs.clear();
+    auto list = ui::ScrollViewEx::create(app);
+    list->setPosition(10, 55);
+    list->setViewSize({320, 347});
+    std::vector<std::shared_ptr<ui::ScrollViewExCell>> cells;
+    std::size_t position = 0;
+    for (const int type : shownRows(visit->filtered)) {
+        if (auto cell = buildCell(app, *visit, type, position)) {
+            cells.push_back(cell);
+        }
+        ++position;
+    }
+    list->addCells(cells);
+    layer->addChild(list, 1, kBoardListTag);
+    const auto& store = ui::store(app);
+    if (store.playerInfo) {
+        setText(app, *layer, kBoardMoney, ui::numberToShort(static_cast<double>(store.playerInfo->money)));
+        setText(app, *layer, kBoardGold, ui::numberToShort(static_cast<double>(store.playerInfo->gold)));
+    }
+}
+
+} // namespace
+
+void rebuildBoard(app::App& app)
+{
+    if (auto* visit = boardVisit(app)) {
+        buildList(app, *visit);
+    }
+}
+
+bool worldBossOpenable(const std::vector<BossStatus>& bosses, bool aboutToOpen)
+{
+    for (const auto& b : bosses) {
+        if (b.status == 2) {
+            return true;
+        }
+    }
+    return aboutToOpen;
+}
+
+void gui_mission_activity_init(app::App& app, host::Scene& scene)
+{
+    auto layer = app::rootLayerOf(scene);
+    if (!layer) {
+        return;
+    }
+    handover(app);
+    globals(app).activityAble = static_cast<int>(app::MissionFamily::Activity);
+    auto& visit = app::startVisit<BoardVisit>(scene);
+    visit.layer = layer;
+    for (const char* pool : {"3", "4", "5", "6"}) {
+        visit.ladders[pool] =
+            app::buildPurchaseLadder(ui::repository(app), static_cast<long long>(data::numberOf(pool).value_or(0)));
+    }
+    ui::addTopAndDownCCB(app, *layer, {.noTop = true});
+    app::App* a = &app;
+    if (auto back = app::layoutMember<host::MenuItem>(app, *layer, kBoardBack)) {
+        back->setCallback([a](host::MenuItem&) {
+            ui::playInterfaceSound(*a, ui::kCancelSound);
+            app::switchScene(*a, "homeScene");
+        });
+    }
+    buildList(app, visit);
+}
+
+} // namespace campaign
