@@ -70,6 +70,18 @@ json playerRecord(ServerContext& ctx, long long goldSpent)
     return player;
 }
 
+// The entry's fixture, as the game server answers a request no code handles; else a bare answer.
+json fixtureAnswer(const GameRequest& req, ServerContext& ctx)
+{
+    const std::string file = "game/" + req.c + "." + req.m + ".json";
+    if (ctx.fixtures.exists(file)) {
+        if (auto fixture = ctx.fixtures.envelope(file)) {
+            return fixture.value();
+        }
+    }
+    return okEnvelope(json::object());
+}
+
 json refuse(int code, const std::string& text)
 {
     return refusalEnvelope({code, text});
@@ -87,7 +99,7 @@ void registerFightOperations(HandlerRegistry& handlers)
             if (!code) {
                 return errorEnvelope(codes::kBadParams, "params: missionCode missing or not a number");
             }
-            json answer = entry ? (*entry)(req, ctx) : okEnvelope(json::object());
+            json answer = entry ? (*entry)(req, ctx) : fixtureAnswer(req, ctx);
             if (envelopeCode(answer) != codes::kOk || !answer["result"].is_object()) {
                 return answer; // refused: no fight opens
             }

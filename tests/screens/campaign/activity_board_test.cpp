@@ -142,8 +142,8 @@ TEST_F(ActivityLoopback, TheEntryStoresTheCandidatesAndThePurchaseThePools)
     auto& store = app->state<app::Win01bData>();
     ASSERT_TRUE(waitFor([&store] { return !store.missionFriendCardInfo.empty(); })) << dump();
     const auto& tally = campaign::gui06Table(*app);
-    EXPECT_EQ(tally.missionFightKey, "fk-activity-1");
-    EXPECT_EQ(tally.fighterMoney, 100); // the waves' drops are in the fight's tally
+    EXPECT_EQ(tally.missionFightKey.size(), 16U) << tally.missionFightKey; // the key the dev server put on the entry
+    EXPECT_EQ(tally.fighterMoney, 100);                                    // the waves' drops are in the fight's tally
     EXPECT_EQ(store.friendCardSize, 3);
     EXPECT_EQ(store.missionFriendCardInfo[0].friendId, "20001");
     EXPECT_TRUE(store.missionFriendCardInfo[1].npcFlag);

@@ -89,7 +89,7 @@ TEST_F(LevelUp, AResultWithALevelRiseLeadsHereAndATutorialFightLeavesForHome)
     ASSERT_TRUE(driver.tapNode(*root->getMember("continueButton")));
     harness.frames(5);
     EXPECT_FALSE(fight().combatAlive);
-    EXPECT_TRUE(traced("homeScene"));
+    EXPECT_TRUE(harness.runUntil([this] { return harness.director().runningScene()->getName() == "homeScene"; }, 600));
 }
 
 } // namespace

@@ -127,8 +127,8 @@ TEST_F(PurchaseLoopback, TheStaminaPurchaseReachesTheServerAndItsReplyTheStore)
     app::send(*app, campaign::BuyPower{1});
     auto& fight = campaign::handover(*app);
     ASSERT_TRUE(waitFor([&fight] { return fight.playerBuyPowerInfo.has_value(); })) << dump();
-    EXPECT_EQ(fight.playerBuyPowerInfo->size(), 1u);
-    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 950);
+    EXPECT_EQ(fight.playerBuyPowerInfo->size(), 2u); // the dev server's fixture
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 330);
     EXPECT_TRUE(sent("c=Player&m=buyPower&params={configId:1}&k=***"));
 }
 

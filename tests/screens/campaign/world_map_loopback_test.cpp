@@ -211,8 +211,7 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     const auto& tally = app->state<app::Gui06Table>();
     EXPECT_EQ(tally.fighterMoney, 120);
     EXPECT_EQ(tally.fighterExp, 60);
-    ASSERT_TRUE(tally.missionFightKey);
-    EXPECT_EQ(tally.missionFightKey->size(), 16U) << *tally.missionFightKey; // the key the entry handed out
+    EXPECT_EQ(tally.missionFightKey.size(), 16U) << tally.missionFightKey; // the key the entry handed out
     EXPECT_EQ(app->state<app::Win01bData>().missionFriendCardInfo.size(), 1U);
 }
 
