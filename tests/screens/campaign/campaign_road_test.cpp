@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/entry_points.h"
+#include "app/startup_entries.h"
 #include "app/data_modules.h"
 #include "app/loopback_test_support.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
+#include "app/screen_registry.h"
 #include "app/win01b_data.h"
 #include "host/backend/headless/test_driver.h"
 #include "host/engine/director.h"
@@ -26,13 +29,15 @@ protected:
                                    "gui_mission_activity", "gui05", "gui06", "gui07"}) {
             app->modules().exec(module);
         }
+        // Loaded tables start the game (the account screen without a saved account); this scene must stay.
+        app->entries().define<app::EnterGameScene>([] {});
         auto& repo = app->state<app::RepositoryState>().repository;
         ASSERT_FALSE(repo.load());
         ASSERT_TRUE(backend->runUntil([&repo] { return repo.loadFinished(); }, 500));
         data::PlayerInfo p;
         p.userId = 10001;
         p.userId_Str = "10001";
-        p.level = 10;
+        p.level = 12; // as the dev server's player record has it
         p.power = 50;
         p.powerMax = 60;
         p.friendMax = 5;
@@ -85,7 +90,7 @@ TEST_F(CampaignRoad, BoardSupportLineupLaunchResultAndBack)
 {
     logIn();
     app::switchScene(*app, "missionActivityScene");
-    ASSERT_TRUE(reach("missionActivityScene")) << dump();
+    ASSERT_TRUE(reach("missionActivityScene")) << running() << " level " << app->state<app::Win01bData>().playerInfo->level << " now " << app->state<app::Win01bData>().NowLevel;
     app::send(*app, campaign::EnterActivity{400001});
     ASSERT_TRUE(reach("zhuzhanScene")) << dump();
     EXPECT_TRUE(sent("c=Mission&m=enterActivity&params={missionCode:400001}&k=***"));
@@ -107,13 +112,15 @@ TEST_F(CampaignRoad, BoardSupportLineupLaunchResultAndBack)
     auto& fight = campaign::handover(*app);
     EXPECT_EQ(fight.gui05Data.friendId, "30003");
     EXPECT_EQ(fight.rank, "a");
+    // The battle itself is another test's: its loading screen stands still here.
+    app->state<app::ScreenRegistry>().setInit("LoadFlashScene", [](app::App&, host::Scene&) {});
     ASSERT_TRUE(tapMember("fightButton"));
     ASSERT_TRUE(waitFor([this] { return app->state<campaign::LaunchState>().launched; })) << dump();
     EXPECT_EQ((*fight.gArmyMgr.rank("a"))[1].id, "1");
 
     // The battle's result reply (the battle's own part) hands over here.
     campaign::gui06Table(*app).combatStar = 2;
-    app->state<app::Win01bData>().NowLevel = 10;
+    app->state<app::Win01bData>().NowLevel = app->state<app::Win01bData>().playerInfo->level; // no level rise
     campaign::showFightResult(*app);
     ASSERT_TRUE(reach("overfriendScene")) << dump();
     ASSERT_TRUE(tapMember("sendButton"));
@@ -126,8 +133,10 @@ TEST_F(CampaignRoad, BoardSupportLineupLaunchResultAndBack)
         auto button = root ? root->getMember("continueButton") : nullptr;
         return button && button->isVisible();
     }));
+    // No level rise: the replies on the way may have brought the server's level.
+    app->state<app::Win01bData>().NowLevel = app->state<app::Win01bData>().playerInfo->level;
     ASSERT_TRUE(tapMember("continueButton"));
-    ASSERT_TRUE(reach("missionActivityScene")) << dump();
+    ASSERT_TRUE(reach("missionActivityScene")) << running() << " level " << app->state<app::Win01bData>().playerInfo->level << " now " << app->state<app::Win01bData>().NowLevel;
     EXPECT_FALSE(fight.combatAlive);
 }
 

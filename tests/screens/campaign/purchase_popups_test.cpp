@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/entry_points.h"
+#include "app/startup_entries.h"
 #include "app/loopback_test_support.h"
 #include "app/data_modules.h"
 #include "app/win01b_data.h"
@@ -96,6 +98,8 @@ protected:
                                    "popBuyPowerDiamond", "popLimitPacketDiamond"}) {
             app->modules().exec(module);
         }
+        // Loaded tables start the game (the account screen without a saved account); this scene must stay.
+        app->entries().define<app::EnterGameScene>([] {});
         auto& repo = app->state<app::RepositoryState>().repository;
         ASSERT_FALSE(repo.load());
         ASSERT_TRUE(backend->runUntil([&repo] { return repo.loadFinished(); }, 500));

@@ -149,13 +149,9 @@ constexpr std::string_view kScreensNotBuilt[] = {
     "bagScene",
     "buzhenScene",
     "equipmentScene",
-    "fighterScene",
     "jinhuaScene",
-    "levelupScene",
-    "missionActivityScene",
     "multiModelListScene",
     "openGearsScene",
-    "overfriendScene",
     "renwuScene",
     "shengjiScene",
     "shopScene",
@@ -163,14 +159,17 @@ constexpr std::string_view kScreensNotBuilt[] = {
     "sureScene",
     "towerMainScene",
     "wujianScene",
-    "zhuzhanScene",
     "activityScene",
 };
 
 // Holes over the world map's first chapter: the map scrolls the newest chapter's landmark into
 // view, so where the button lands depends on the map's scroll, which the standalone area layout
 // does not show. They are checked in the map's own tests once the placement is settled.
-constexpr std::string_view kHolesOnTheScrolledMap[] = {"bagview_4", "state3_11", "YDfour_8", "NextYD_04"};
+constexpr std::string_view kHolesOnTheScrolledMap[] = {
+    "bagview_4", "state3_11", "YDfour_8", "NextYD_04",
+    // The support pick's and the activity board's rows and the level-up links are made from
+    // the server's list when it comes, not by the layout.
+    "bagview_6", "state3_13", "YDfour_10", "NextYD_06", "HDYD_03", "PTYD_03", "PTYD_04", "QWYD"};
 
 bool onTheScrolledMap(std::string_view step)
 {
