@@ -82,31 +82,10 @@ data::GateContext gates(app::App& app)
 }
 
 // A switch to a screen of another module; traced while that screen is not built.
-void open(app::App& app, const std::string& key, const std::string& module, std::optional<double> delay = {},
-          bool close = false)
-{
-    if (!app.state<app::ScreenRegistry>().initOf(key)) {
-        app.debug().echo("win02a: " + key + " is not built yet");
-        return;
-    }
-    if (!module.empty() && app.modules().has(module)) {
-        app.modules().exec(module);
-    }
-    app::SwitchOptions options{.delay = delay};
-    if (close) {
-        auto scene = app::currentScene(app);
-        if (auto manager = scene ? app::animationManagerOf(scene.get()) : nullptr;
-            manager && manager->hasSequence("close")) {
-            options.sequenceManager = manager;
-            options.sequence = "close";
-        }
-    }
-    app::switchScene(app, key, options);
-}
 
 void goHome(app::App& app, std::optional<double> delay = {}, bool close = false)
 {
-    open(app, "homeScene", "win02a", delay, close);
+    openScreen(app, "homeScene", "win02a", delay, close);
 }
 
 bool itemsMissing(app::App& app)
@@ -236,8 +215,8 @@ void applyBack(app::App& app, const BackAction& action)
             if (!action.mode.empty()) {
                 app.debug().echo("win02a: back to " + action.key + " in mode " + action.mode);
             }
-            open(app, action.key, {}, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt,
-                 action.close);
+            openScreen(app, action.key, {}, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt,
+                       action.close);
         }
         return;
     case BackKind::RequestArena:
@@ -337,7 +316,7 @@ void registerNavigationHandlers(app::App& app)
                   [](app::App& a, host::MenuItem* i) { bottomBar(a, i, "homeScene", [&a] { goHome(a, 0.2); }); }},
                  {"TTmenuhomepageSelector01_02",
                   [](app::App& a, host::MenuItem* i) {
-                      bottomBar(a, i, "wujianScene", [&a] { open(a, "wujianScene", "gui11", 0.2); });
+                      bottomBar(a, i, "wujianScene", [&a] { openScreen(a, "wujianScene", "gui11", 0.2); });
                   }},
                  {"TTmenuhomepageSelector01_03",
                   [](app::App& a, host::MenuItem* i) {
@@ -347,7 +326,7 @@ void registerNavigationHandlers(app::App& app)
                   }},
                  {"TTmenuhomepageSelector01_04",
                   [](app::App& a, host::MenuItem* i) {
-                      bottomBar(a, i, "PacketScene", [&a] { open(a, "PacketScene", "gui_packet", 0.2); });
+                      bottomBar(a, i, "PacketScene", [&a] { openScreen(a, "PacketScene", "gui_packet", 0.2); });
                   }},
                  {"TTmenuhomepageSelector01_05",
                   [](app::App& a, host::MenuItem* i) {
@@ -369,7 +348,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      open(a, "bagScene", "gui13");
+                      openScreen(a, "bagScene", "gui13");
                   }},
                  {"TTmenuhomepageSelector01_08",
                   [](app::App& a, host::MenuItem* i) {
@@ -383,7 +362,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      open(a, "bagScene", "gui13");
+                      openScreen(a, "bagScene", "gui13");
                   }},
                  {"TTmenuhomepageSelector01_09",
                   [](app::App& a, host::MenuItem* i) {
@@ -397,7 +376,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      open(a, "FateScene", "gui33");
+                      openScreen(a, "FateScene", "gui33");
                   }},
                  {"TTmenuhomepageSelector01_10",
                   [](app::App& a, host::MenuItem* i) {
@@ -411,7 +390,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      open(a, "bagScene", "gui13");
+                      openScreen(a, "bagScene", "gui13");
                   }},
                  {"TTmenuhomepageSelector01_11", [](app::App& a, host::MenuItem* i) { toggleSideMenu(a, i); }},
                  {"TTmenuhomepageSelector01_12",
@@ -427,7 +406,7 @@ void registerNavigationHandlers(app::App& app)
                           return;
                       }
                       app::App* p = &a;
-                      delayed(a, [p] { open(*p, "mapScene", "gui03", std::nullopt, true); });
+                      delayed(a, [p] { openScreen(*p, "mapScene", "gui03", std::nullopt, true); });
                   }},
                  {"TTmenuhomepageSelector01_13", [](app::App& a, host::MenuItem* i) { backAction(a, i); }},
                  {"TTmenuhomepageSelector01_14", [](app::App& a, host::MenuItem* i) { activityMissionAction(a, i); }},
@@ -448,7 +427,7 @@ void registerNavigationHandlers(app::App& app)
                           return;
                       }
                       bounce(i);
-                      open(a, "settingScene", "gui35", 0.2);
+                      openScreen(a, "settingScene", "gui35", 0.2);
                   }},
                  {"TTmenuhomepageSelector01_19",
                   [](app::App& a, host::MenuItem* i) {
@@ -470,7 +449,7 @@ void registerNavigationHandlers(app::App& app)
                       disableMenu(i, 0.5);
                       bounce(i);
                       sound(a);
-                      open(a, "friendsScene", "gui20", 0.2);
+                      openScreen(a, "friendsScene", "gui20", 0.2);
                   }},
                  {"TTmenuhomepageSelector02_02",
                   [](app::App& a, host::MenuItem* i) {
@@ -482,7 +461,7 @@ void registerNavigationHandlers(app::App& app)
                           i->setEnabled(false);
                       }
                       bounce(i);
-                      open(a, "multiModelListScene", "multiModelList");
+                      openScreen(a, "multiModelListScene", "multiModelList");
                   }},
                  {"TTmenuhomepageSelectoractived",
                   [](app::App& a, host::MenuItem* i) {
@@ -539,7 +518,7 @@ void registerNavigationHandlers(app::App& app)
                           app::showTips(a, nullptr, std::string("世界Boss已结束"), 1.0);
                           return;
                       }
-                      open(a, "worldBossScene", "worldBoss");
+                      openScreen(a, "worldBossScene", "worldBoss");
                   }},
                  {"TTmenuhomepageSelectorExplainToShop",
                   [](app::App& a, host::MenuItem* i) {
@@ -567,7 +546,7 @@ void registerNavigationHandlers(app::App& app)
                               return;
                           }
                           a.state<Win02aTable>().BuyGold_Flag = true;
-                          open(a, "shopScene", "gui31");
+                          openScreen(a, "shopScene", "gui31");
                       });
                   }},
                  {"TTmenuhomepageSelector_Addbattle",
@@ -588,7 +567,9 @@ void registerNavigationHandlers(app::App& app)
                       bounce(i);
                       app::App* p = &a;
                       a.director().scheduler().scheduleOnce(
-                          [p](double) { open(*p, "missionActivityScene", "gui_mission_activity", std::nullopt, true); },
+                          [p](double) {
+                              openScreen(*p, "missionActivityScene", "gui_mission_activity", std::nullopt, true);
+                          },
                           0.2);
                   }},
                  {"newServerLogin15DaysCallback",

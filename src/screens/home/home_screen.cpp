@@ -114,8 +114,10 @@ host::Node* runningTopBar(app::App& app)
 
 // Opens another module's screen by its key: its module when registered, then the switch; a
 // screen that is not built yet only writes a trace.
-void openScreen(app::App& app, const std::string& key, const std::string& module, std::optional<double> delay = {},
-                bool close = false)
+} // namespace
+
+void openScreen(app::App& app, const std::string& key, const std::string& module, std::optional<double> delay,
+                bool close)
 {
     if (!app.state<app::ScreenRegistry>().initOf(key)) {
         app.debug().echo("win02a: " + key + " is not built yet");
@@ -135,6 +137,8 @@ void openScreen(app::App& app, const std::string& key, const std::string& module
     }
     app::switchScene(app, key, options);
 }
+
+namespace {
 
 // --- the guide steps of an entry --------------------------------------------------------------
 
