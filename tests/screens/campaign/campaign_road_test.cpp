@@ -90,7 +90,7 @@ TEST_F(CampaignRoad, BoardSupportLineupLaunchResultAndBack)
 {
     logIn();
     app::switchScene(*app, "missionActivityScene");
-    ASSERT_TRUE(reach("missionActivityScene")) << running() << " level " << app->state<app::Win01bData>().playerInfo->level << " now " << app->state<app::Win01bData>().NowLevel;
+    ASSERT_TRUE(reach("missionActivityScene")) << running() << dump();
     app::send(*app, campaign::EnterActivity{400001});
     ASSERT_TRUE(reach("zhuzhanScene")) << dump();
     EXPECT_TRUE(sent("c=Mission&m=enterActivity&params={missionCode:400001}&k=***"));
@@ -136,7 +136,7 @@ TEST_F(CampaignRoad, BoardSupportLineupLaunchResultAndBack)
     // No level rise: the replies on the way may have brought the server's level.
     app->state<app::Win01bData>().NowLevel = app->state<app::Win01bData>().playerInfo->level;
     ASSERT_TRUE(tapMember("continueButton"));
-    ASSERT_TRUE(reach("missionActivityScene")) << running() << " level " << app->state<app::Win01bData>().playerInfo->level << " now " << app->state<app::Win01bData>().NowLevel;
+    ASSERT_TRUE(reach("missionActivityScene")) << running() << dump();
     EXPECT_FALSE(fight.combatAlive);
 }
 

@@ -142,24 +142,9 @@ TEST_F(ShippedCatalogueTest, EveryTextScreenAndLayoutItNamesExists)
 // Screens whose layouts are not written yet. When a screen's layout lands, its holes are checked
 // against it and it must leave this table.
 constexpr std::string_view kScreensNotBuilt[] = {
-    "FateScene",
-    "PacketScene",
-    "StoneMainScene",
-    "arenaScene",
-    "bagScene",
-    "buzhenScene",
-    "equipmentScene",
-    "jinhuaScene",
-    "multiModelListScene",
-    "openGearsScene",
-    "renwuScene",
-    "shengjiScene",
-    "shopScene",
-    "stageScene",
-    "sureScene",
-    "towerMainScene",
-    "wujianScene",
-    "activityScene",
+    "FateScene",      "PacketScene", "StoneMainScene",      "arenaScene",     "bagScene",    "buzhenScene",
+    "equipmentScene", "jinhuaScene", "multiModelListScene", "openGearsScene", "renwuScene",  "shengjiScene",
+    "shopScene",      "stageScene",  "sureScene",           "towerMainScene", "wujianScene", "activityScene",
 };
 
 // Holes over the world map's first chapter: the map scrolls the newest chapter's landmark into
