@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "app/core_globals.h"
 #include "app/data_modules.h"
 #include "app/loopback_test_support.h"
@@ -217,7 +220,11 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
 
 TEST_F(WorldMapLoopback, AFailedClaimLeavesTheRewardUnclaimedAndClaimableAgain)
 {
-    server.onGame("Mission", "starBonus", [](const devserver::GameRequest&, devserver::ServerContext&) {
+    // The answer waits until the test has seen the button wait for it (see below).
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.onGame("Mission", "starBonus", [released](const devserver::GameRequest&, devserver::ServerContext&) {
+        released.wait_for(std::chrono::seconds(10));
         return devserver::errorEnvelope(3102, "busy");
     });
     ASSERT_NO_FATAL_FAILURE(openMap());
@@ -226,8 +233,11 @@ TEST_F(WorldMapLoopback, AFailedClaimLeavesTheRewardUnclaimedAndClaimableAgain)
     ASSERT_TRUE(waitFor([this] { return app->state<app::Gui03Table>().starPopup.lock() != nullptr; })) << dump();
     auto* claim2 = itemWithTag("TTmenuhomepageSelector03StarBonus", 2);
     ASSERT_TRUE(claim2 && claim2->isEnabled());
-    ASSERT_TRUE(driver.tapNode(*claim2));
-    EXPECT_FALSE(claim2->isEnabled()); // waits for the answer
+    const bool tapped = driver.tapNode(*claim2);
+    const bool waiting = !claim2->isEnabled(); // waits for the answer
+    release.set_value();
+    ASSERT_TRUE(tapped);
+    EXPECT_TRUE(waiting);
     ASSERT_TRUE(waitFor([this] { return logged("c=Mission&m=starBonus&params={configId:2}&k=***"); })) << bodies();
     ASSERT_TRUE(waitFor([claim2] { return claim2->isEnabled(); })) << dump();
     auto& root = *app->state<app::Gui03Table>().starPopup.lock()->getChildren().front();
@@ -238,15 +248,23 @@ TEST_F(WorldMapLoopback, AFailedClaimLeavesTheRewardUnclaimedAndClaimableAgain)
 
 TEST_F(WorldMapLoopback, AFailedChapterRequestGivesTheMapItsDragBack)
 {
-    server.onGame("Mission", "getInfoByGc", [](const devserver::GameRequest&, devserver::ServerContext&) {
+    // The answer waits until the test has seen the map without its drag; a loopback reply can
+    // otherwise arrive within the tap's own frame.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server.onGame("Mission", "getInfoByGc", [released](const devserver::GameRequest&, devserver::ServerContext&) {
+        released.wait_for(std::chrono::seconds(10));
         return devserver::errorEnvelope(1001, "no such chapter");
     });
     ASSERT_NO_FATAL_FAILURE(openMap());
     auto layer = std::dynamic_pointer_cast<host::Layer>(app::runningMapLayer(*app));
     ASSERT_TRUE(layer);
     host::TestDriver driver(*backend);
-    ASSERT_TRUE(driver.tapNode(*itemWithTag("TTmenuSelector03_StarReward", 101)));
-    EXPECT_FALSE(layer->isTouchEnabled()); // no drag while the pop-up is asked for
+    const bool tapped = driver.tapNode(*itemWithTag("TTmenuSelector03_StarReward", 101));
+    const bool dragOff = !layer->isTouchEnabled(); // no drag while the pop-up is asked for
+    release.set_value();
+    ASSERT_TRUE(tapped);
+    EXPECT_TRUE(dragOff);
     ASSERT_TRUE(waitFor([this] { return logged("c=Mission&m=getInfoByGc&params={groupCode:2001}&k=***"); }))
         << bodies();
     ASSERT_TRUE(waitFor([&layer] { return layer->isTouchEnabled(); })) << dump();
@@ -381,10 +399,11 @@ TEST_F(WorldMapLoopback, TheMapShowsTheGuideStepOfTheGuideStep)
     app->state<app::Win01bData>().playerInfo->guideStep = 5;
     openMap();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_NE(
-        std::find(shown.begin(), shown.end(), std::pair<std::string, std::string>{"gongneng_yindao1", "bagview_4"}),
-        shown.end())
-        << ::testing::PrintToString(shown);
+    // The map is built once its chapters are in; the step follows on that frame or a later one.
+    EXPECT_TRUE(waitFor([&shown] {
+        return std::find(shown.begin(), shown.end(),
+                         std::pair<std::string, std::string>{"gongneng_yindao1", "bagview_4"}) != shown.end();
+    })) << ::testing::PrintToString(shown);
 }
 
 } // namespace
