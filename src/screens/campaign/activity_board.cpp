@@ -19,6 +19,7 @@
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/popup_layer.h"
 #include "screens/campaign/stamina_purchase_popup.h"
+#include "screens/campaign/support_pick.h"
 #include "ui/button_guards.h"
 #include "ui/formats.h"
 #include "ui/links.h"
@@ -162,17 +163,11 @@ data::Result<BuyChapNumReply> BuyChapNumReply::fromJsonValue(const nlohmann::jso
 
 void onEnterActivity(app::App& app, const EnterActivityReply& reply)
 {
-    auto& tally = gui06Table(app);
-    tally.missionBonusInfo = reply.missionActivityBonusInfo;
-    tally.missionFightKey = reply.missionFightKey;
-    app::getMissionBonusInfo(tally, reply.missionActivityBonusInfo);
-    auto& store = ui::store(app);
-    store.missionFriendCardInfo = reply.missionFriendCardInfo;
-    if (!reply.missionFriendCardInfo.empty()) {
-        store.friendCardSize = static_cast<long long>(reply.missionFriendCardInfo.size());
-    }
-    app.modules().exec("gui05");
-    app::switchScene(app, "zhuzhanScene");
+    enterSupportPick(app,
+                     {.missionFightKey = reply.missionFightKey,
+                      .waves = reply.missionActivityBonusInfo,
+                      .candidates = reply.missionFriendCardInfo},
+                     true);
 }
 
 void rebuildBoard(app::App& app);

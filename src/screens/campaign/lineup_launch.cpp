@@ -17,6 +17,7 @@
 #include "host/engine/sprite.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/map_backdrop.h"
+#include "screens/combat/combat_screen.h"
 #include "ui/button_guards.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
@@ -175,6 +176,7 @@ void onFight(app::App& app, host::MenuItem& item)
         tracker.MissionBegin(app, prefix + milestone);
         tracker.MissionCompleted(app);
     }
+    handToBattle(app);
     app::SwitchOptions options;
     if (auto running = app.director().runningScene()) {
         options.sequenceManager = host::layoutAnimationManager(*app::rootLayerOf(*running));
@@ -270,6 +272,31 @@ void comeToRest(FightHandover& fight, app::Gui06Table& tally, const data::Win01b
             }
         }
     }
+}
+
+void handToBattle(app::App& app)
+{
+    app.modules().exec("combatProcedure"); // the battle's inputs
+    auto& inputs = app.state<app::BattleInputs>();
+    auto& fight = handover(app);
+    const auto& store = ui::store(app);
+    inputs.mission = missionChoice(globals(app));
+    // `gArmyMgr` keeps a line-up by slot with the empty slots in place; the battle takes the
+    // fighting cards, each with its slot as its position.
+    inputs.army = fight.gArmyMgr;
+    for (auto& lineup : inputs.army.ranks) {
+        std::erase_if(lineup, [](const combat::LineupCard& c) { return c.cardCode == 0 || c.position < 1; });
+    }
+    inputs.lineupChoice.rank = fight.rank;
+    inputs.support = fight.gui05Data.forBattle();
+    inputs.missionFriendCardInfo.clear();
+    for (const auto& c : store.missionFriendCardInfo) {
+        inputs.missionFriendCardInfo.push_back({.friendId = c.friendId, .friendFlag = c.friendFlag});
+    }
+    inputs.isYindao = app.state<LaunchState>().tutorial;
+    inputs.firstTutorial = false;
+    inputs.preparationRecord = &gui06Table(app);
+    fight.combatAlive = true;
 }
 
 LaunchCheck checkLaunch(const FightHandover& fight, const data::Win01bData& store)

@@ -91,6 +91,11 @@ struct LaunchState {
     bool tutorial = false;
 };
 
+// The launch's hand-over to the battle's inputs: the mission, the line-ups of `gArmyMgr` (each
+// the fighting cards by their slots), the chosen line-up and supporter, the supporters offered,
+// the tutorial flag, and `gui06Table` as the record the battle writes its stars and drops into.
+void handToBattle(app::App& app);
+
 void gui06_init(app::App& app, host::Scene& scene);
 void gui06Module(app::App& app);
 

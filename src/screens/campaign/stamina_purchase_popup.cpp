@@ -9,6 +9,8 @@
 #include "screens/campaign/campaign_entries.h"
 #include "screens/campaign/popup_layer.h"
 #include "ui/button_guards.h"
+#include "ui/link_entries.h"
+#include "ui/shared_bars.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
 
@@ -185,6 +187,27 @@ void onBuyPower(app::App& app, const BuyPowerReply& reply)
         // The whole offer, not only the count: the next tap buys the step shown.
         render(app, scene->getChildByTag(kPopupTag));
     }
+    // This handler takes 4009 in the home screen's place once it ran: the top bar shows the stamina.
+    if (const auto& bar = app.state<ui::SharedBarsState>().TopTipsCCB) {
+        if (const auto* refresh = app.entries().find<ui::links::RefreshPlayerInfo>()) {
+            (*refresh)(*bar);
+        }
+    }
+}
+
+void takePowerPurchases(app::App& app, const nlohmann::json& list)
+{
+    auto& bought = handover(app).playerBuyPowerInfo;
+    if (list.is_null()) {
+        bought = std::vector<PowerPurchase>{};
+        return;
+    }
+    std::vector<PowerPurchase> read;
+    if (data::detail::readValue(list, "playerBuyPowerInfo", read)) {
+        bought.reset();
+        return;
+    }
+    bought = std::move(read);
 }
 
 void staminaPopupModule(app::App& app)

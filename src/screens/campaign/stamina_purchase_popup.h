@@ -77,6 +77,9 @@ struct StaminaPopupState {
 void popBuyPowerDiamond(app::App& app, bool fromTopBar = false);
 // The purchase reply: merges it and renders the open pop-up's offer and count again.
 void onBuyPower(app::App& app, const BuyPowerReply& reply);
+// Today's purchases from a reply's `playerBuyPowerInfo` (the home screen's 4008 and 4009): the
+// offer counts from them. A list that does not read leaves the purchases unknown.
+void takePowerPurchases(app::App& app, const nlohmann::json& list);
 void staminaPopupModule(app::App& app);
 
 } // namespace campaign

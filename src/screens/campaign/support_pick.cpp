@@ -177,6 +177,25 @@ void gui05_init(app::App& app, host::Scene& scene)
     }
 }
 
+void enterSupportPick(app::App& app, StageEntry entry, bool evenWhenRunning, app::SwitchOptions options)
+{
+    auto& tally = gui06Table(app);
+    tally.missionBonusInfo = entry.waves;
+    tally.missionFightKey = std::move(entry.missionFightKey);
+    app::getMissionBonusInfo(tally, entry.waves);
+    auto& store = ui::store(app);
+    if (!entry.candidates.empty()) {
+        store.friendCardSize = static_cast<long long>(entry.candidates.size());
+    }
+    store.missionFriendCardInfo = std::move(entry.candidates);
+    app.modules().exec("gui05");
+    auto running = app::currentScene(app);
+    if (!evenWhenRunning && running && running == app.state<app::SceneTable>().scene("zhuzhanScene")) {
+        return;
+    }
+    app::switchScene(app, "zhuzhanScene", std::move(options));
+}
+
 void gui05Module(app::App& app)
 {
     handover(app);

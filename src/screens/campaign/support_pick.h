@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/scene_switch.h"
 #include "data/repository.h"
 #include "data/translate.h"
 #include "host/engine/geometry.h"
@@ -55,6 +56,19 @@ SupportRow supportRow(const data::Win01bData& store, const data::Repository& rep
 // A pick of row r into `gui05Data`: copies candidate r, or with no candidates the no-support
 // values. Fields a pick does not fill are reset, so that nothing of an earlier pick survives.
 void pickSupport(FightHandover& fight, const data::Win01bData& store, const data::Repository& repo, std::size_t r);
+
+// What a stage's accepted entry hands the support pick: the fight key, the drops per wave and the
+// support candidates of the entry reply.
+struct StageEntry {
+    std::string missionFightKey;
+    app::WaveRewards waves;
+    std::vector<SupportCandidate> candidates;
+};
+// The entry reply of a stage (the stage list's, the elite page's, the activity board's), once the
+// caller set the mission (`activityAble`, `curGkID` of `globals`): a new tally in `gui06Table` with
+// the fight key and the waves' drops, the candidates into the store (an empty list keeps the last
+// row count), then the support pick; a pick already running stays unless `evenWhenRunning`.
+void enterSupportPick(app::App& app, StageEntry entry, bool evenWhenRunning = false, app::SwitchOptions options = {});
 
 void gui05_init(app::App& app, host::Scene& scene);
 void gui05Module(app::App& app);

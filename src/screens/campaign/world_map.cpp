@@ -541,12 +541,12 @@ void gui03_init(App& app, host::Scene& scene)
     initPowerNode(app, *layer);
 }
 
-void openWorldMap(App& app, std::optional<long long> missID, bool isJumpToJY)
+void openWorldMap(App& app, std::optional<long long> missID, bool isJumpToJY, SwitchOptions options)
 {
     app.modules().exec("gui03"); // before the layout is built, so that its buttons bind
     app.state<ui::LinkState>().pending =
         ui::LinkArguments{.key = "mapScene", .missionCode = missID, .elite = isJumpToJY};
-    switchScene(app, "mapScene");
+    switchScene(app, "mapScene", std::move(options));
 }
 
 void ensureCampaignStates(App& app)

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/request.h"
+#include "app/scene_switch.h"
 #include "host/engine/node.h"
 #include "screens/campaign/chapter_lists.h"
 
@@ -137,7 +138,9 @@ struct UnsentMapReply {
 // whether to open the elite page.
 void gui03_init(App& app, host::Scene& scene);
 // Opens the map as the screens that return to it do (`gui03_init(nil, missID, isJumpToJY)`).
-void openWorldMap(App& app, std::optional<long long> missID = std::nullopt, bool isJumpToJY = false);
+// `options`: how the switch starts (the home screen's buttons wait for its "close" timeline).
+void openWorldMap(App& app, std::optional<long long> missID = std::nullopt, bool isJumpToJY = false,
+                  SwitchOptions options = {});
 
 // The map's root layer while it is the running scene; null otherwise.
 host::NodePtr runningMapLayer(App& app);

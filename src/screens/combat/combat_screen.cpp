@@ -24,6 +24,8 @@
 #include "combat/node_helpers.h"
 #include "combat/tutorial_board.h"
 #include "data/card_images.h"
+#include "screens/campaign/fight_handover.h"
+#include "screens/campaign/mission_results.h"
 #include "screens/login/login_screen.h"
 #include "screens/tutorial/fresh_guider.h"
 #include "data/equipment_images.h"
@@ -294,6 +296,11 @@ void openResultScreen(App& app)
         playTable(*a, "music", 8, true);
         a->director().setDesignResolutionSize({320, 480}, host::ResolutionPolicy::ExactFit);
         const BattleInputs& inputs = a->state<BattleInputs>();
+        if (inputs.preparationRecord != nullptr) {
+            // A fight the campaign launched: its result screens read the campaign's own records.
+            campaign::showFightResult(*a);
+            return;
+        }
         if (inputs.missionFriendCardInfo.empty()) {
             switchScene(*a, "rewardScene");
             return;
@@ -308,15 +315,61 @@ void openResultScreen(App& app)
     }));
 }
 
+// A reply list read as records; nothing when it is absent or not that shape.
+template <class T>
+std::optional<T> readList(const std::optional<nlohmann::json>& value, const std::string& path)
+{
+    if (!value || !(value->is_array() || value->is_object())) {
+        return std::nullopt;
+    }
+    T out;
+    if (data::detail::readValue(*value, path, out)) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+// The family's mission info into the player store: the top campaign mission, the elite records,
+// the activity records.
+void storeMissionInfo(App& app, combat::MissionFamily family, const std::optional<nlohmann::json>& info)
+{
+    Win01bData& store = app.state<Win01bData>();
+    if (!info) {
+        return;
+    }
+    switch (family) {
+    case combat::MissionFamily::Elite:
+        if (auto records = readList<std::vector<data::EssenceRecord>>(info, "missionEssenceInfo")) {
+            store.missionEssenceInfo.clear();
+            for (const auto& e : *records) {
+                store.missionEssenceInfo[e.code] = e;
+            }
+        }
+        return;
+    case combat::MissionFamily::Activity:
+        if (auto records = readList<std::vector<campaign::ActivityRecord>>(info, "missionActivityInfo")) {
+            campaign::handover(app).missionActivityInfo = std::move(*records);
+        }
+        return;
+    case combat::MissionFamily::Campaign:
+        if (auto top = data::detail::wholeNumberOf(*info)) {
+            store.missionInfo = *top;
+        }
+        return;
+    default:
+        return;
+    }
+}
+
 void onMissionFinish(App& app, const MissionFinishReply& reply)
 {
     BattleInputs& inputs = app.state<BattleInputs>();
     const long long code = inputs.mission.curGkID;
-    recordStars(app, code, inputs.preparation.combatStar);
+    recordStars(app, code, inputs.prep().combatStar);
     if (guideStepOf(app) == 11) {
         ui::updateGuideStep(app, 12, kCombatKey);
     }
-    const Win01bData& store = app.state<Win01bData>();
+    Win01bData& store = app.state<Win01bData>();
     if (store.playerInfo && store.playerInfo->level == 4 && guideStepOf(app) == 12) {
         ui::updateGuideStep(app, 13, kCombatKey);
     }
@@ -327,12 +380,16 @@ void onMissionFinish(App& app, const MissionFinishReply& reply)
     if (auto* p = runningProcedure(app)) {
         p->combatEndRelease();
     }
+    // The figures from before the reply, for the result screens' before and after.
     BattleResults& results = app.state<BattleResults>();
     if (store.playerInfo) {
-        results.NowExp = store.playerInfo->exp;
-        results.NowLevel = store.playerInfo->level;
-        results.NowPower = store.playerInfo->power;
+        store.NowExp = store.playerInfo->exp;
+        store.NowLevel = store.playerInfo->level;
+        store.NowPower = store.playerInfo->power;
     }
+    results.NowExp = store.NowExp;
+    results.NowLevel = store.NowLevel;
+    results.NowPower = store.NowPower;
     const combat::MissionFamily family = inputs.mission.family();
     const auto& info = family == combat::MissionFamily::Activity ? reply.missionActivityInfo
                        : family == combat::MissionFamily::Elite  ? reply.missionEssenceInfo
@@ -342,9 +399,14 @@ void onMissionFinish(App& app, const MissionFinishReply& reply)
                                                                   : reply.missionEndBonusInfo;
     results.missionInfo = info.value_or(nlohmann::json());
     results.missionEndBonusInfo = bonus.value_or(nlohmann::json::array());
-    if (family == combat::MissionFamily::Campaign && info) {
-        if (auto top = data::detail::wholeNumberOf(*info)) {
-            app.state<Win01bData>().missionInfo = *top;
+    store.missionEndBonusInfo = results.missionEndBonusInfo;
+    storeMissionInfo(app, family, info);
+    if (inputs.preparationRecord != nullptr) {
+        // The end bonus joins the fight's tally that the result screens count up.
+        if (auto rewards = readList<FlatRewards>(bonus, "missionEndBonusInfo")) {
+            getMissionBonusInfo(campaign::gui06Table(app), *rewards);
+        } else if (bonus && !bonus->is_null()) {
+            warning(app, "reply 7001: the end bonus is not a reward list");
         }
     }
     if (auto failed = updateDataCache(app, reply.extra)) { // the mission fields are taken above
@@ -352,6 +414,7 @@ void onMissionFinish(App& app, const MissionFinishReply& reply)
     }
     if (reply.missionChapNum) {
         results.missionChapNum = reply.missionChapNum;
+        store.missionChapNum = *reply.missionChapNum;
     }
     results.replies += 1;
     if (guideStepOf(app) == 5) {
@@ -424,12 +487,25 @@ void scriptBattle(App& app, long long mission, bool automatic)
 {
     BattleInputs& inputs = app.state<BattleInputs>();
     inputs.mission = {0, mission};
-    inputs.preparation = {};
-    inputs.preparation.index = 1;
+    // Entered as a campaign stage without supporters: the campaign's records carry the fight, so
+    // that its result screens show this fight.
+    auto& globals = campaign::globals(app);
+    globals.activityAble = 0;
+    globals.curGkID = mission;
+    globals.curSweepType = 0;
+    auto& tally = campaign::gui06Table(app);
+    tally = Gui06Table{};
+    tally.index = 1;
+    inputs.preparationRecord = &tally;
     inputs.lineupChoice.rank = "a";
     inputs.support = {};
     inputs.support.npcFlag = true;
+    auto& fight = campaign::handover(app);
+    fight.gui05Data = {};
+    fight.gui05Data.npcFlag = true;
+    fight.gui05Data.friendId = "0";
     inputs.missionFriendCardInfo.clear();
+    app.state<Win01bData>().missionFriendCardInfo.clear();
     app.state<BattleResults>().replies = 0;
     auto& lineup = inputs.army.ranks[0];
     lineup.clear();
@@ -468,7 +544,7 @@ void scriptBattle(App& app, long long mission, bool automatic)
     App* a = &app;
     app.state<SceneTable>().set("stageScene", app.director().runningScene());
     app.state<SceneFuc>().on<ScriptedMissionEnter>([a](const ScriptedMissionEnter::Reply& reply) {
-        a->state<BattleInputs>().preparation.missionFightKey = reply.missionFightKey;
+        a->state<BattleInputs>().prep().missionFightKey = reply.missionFightKey;
         switchScene(*a, "LoadFlashScene");
     });
     send(app, ScriptedMissionEnter{mission});
@@ -479,7 +555,7 @@ std::string scriptBattleOutcome(App& app)
     const BattleResults& results = app.state<BattleResults>();
     const Win01bData& store = app.state<Win01bData>();
     if (results.replies > 0) {
-        return "won with " + std::to_string(app.state<BattleInputs>().preparation.combatStar) +
+        return "won with " + std::to_string(app.state<BattleInputs>().prep().combatStar) +
                " stars; the result reply is in the player store (exp " +
                std::to_string(store.playerInfo ? store.playerInfo->exp : 0) + ", before " +
                std::to_string(results.NowExp) + ")";
@@ -536,7 +612,7 @@ combat::CombatContext& makeBattleContext(App& app)
     ctx.army = &inputs.army;
     ctx.lineupChoice = &inputs.lineupChoice;
     ctx.support = &inputs.support;
-    ctx.preparation = &inputs.preparation;
+    ctx.preparation = &inputs.prep();
     ctx.fightClock = &inputs.fightClock;
     return ctx;
 }

@@ -5,6 +5,7 @@
 // tips, texts, pictures and debug lines), the records the screens before a battle fill, the
 // result and revive requests and the slot-7 handlers.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "combat/battle_inputs.h"
 #include "combat/combat_context.h"
 #include "combat/combat_record.h"
+#include "data/mission_records.h"
 #include "data/player_store.h"
 #include "host/engine/node.h"
 
@@ -40,6 +42,15 @@ struct BattleInputs {
     combat::LineupChoice lineupChoice;
     combat::SupportChoice support;
     combat::BattlePreparation preparation;
+    // The record the battle reads and writes (stars, drops, fight key, line-up number): the
+    // campaign's tally `gui06Table` once its line-up or the scripted entry launched the fight,
+    // else `preparation`.
+    combat::BattlePreparation* preparationRecord = nullptr;
+    combat::BattlePreparation& prep() { return preparationRecord != nullptr ? *preparationRecord : preparation; }
+    const combat::BattlePreparation& prep() const
+    {
+        return preparationRecord != nullptr ? *preparationRecord : preparation;
+    }
     combat::FightClock fightClock;
     std::vector<SupportOffer> missionFriendCardInfo;
     // The battle preparation opened the loading for a tutorial battle.
@@ -56,7 +67,7 @@ struct BattleResults {
     long long NowPower = 0;
     nlohmann::json missionInfo;         // the family's mission info of the reply
     nlohmann::json missionEndBonusInfo; // the end rewards as reward entries
-    std::optional<long long> missionChapNum;
+    std::optional<std::map<std::string, data::MissionPool>> missionChapNum;
     unsigned long long replies = 0; // result replies taken (traces and tests)
 };
 
@@ -80,8 +91,8 @@ struct MissionFinishReply {
     std::optional<nlohmann::json> missionEndBonusInfo;
     std::optional<nlohmann::json> missionActivityEndBonusInfo;
     std::optional<nlohmann::json> missionEssenceEndBonusInfo;
-    std::optional<long long> missionChapNum;
-    nlohmann::json extra = nlohmann::json::object(); // the player store's part, merged as it is
+    std::optional<std::map<std::string, data::MissionPool>> missionChapNum; // the challenge pools by key
+    nlohmann::json extra = nlohmann::json::object();                        // the player store's part, merged as it is
 
     template <class Self, class V>
     static void visit(Self& s, V& v)

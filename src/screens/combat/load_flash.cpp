@@ -327,7 +327,7 @@ void listBattlePictures(LoadFlash& loader, const data::Repository& data, const B
         }
     }
     if (loader.cbtBeginFucType != 2) {
-        const int index = inputs.preparation.index;
+        const int index = inputs.prep().index;
         if (index < 1 || index > 5) {
             log("LoadFlash: line-up index " + std::to_string(index) + " is not 1..5");
         } else {

@@ -20,6 +20,7 @@
 #include "host/engine/node_path.h"
 #include "host/engine/sprite.h"
 #include "host/native/native_services.h"
+#include "screens/campaign/world_map.h"
 #include "screens/home/home_screen.h"
 #include "ui/link_entries.h"
 #include "ui/links.h"
@@ -406,7 +407,7 @@ void registerNavigationHandlers(app::App& app)
                           return;
                       }
                       app::App* p = &a;
-                      delayed(a, [p] { openScreen(*p, "mapScene", "gui03", std::nullopt, true); });
+                      delayed(a, [p] { app::openWorldMap(*p, std::nullopt, false, closingSwitch(*p)); });
                   }},
                  {"TTmenuhomepageSelector01_13", [](app::App& a, host::MenuItem* i) { backAction(a, i); }},
                  {"TTmenuhomepageSelector01_14", [](app::App& a, host::MenuItem* i) { activityMissionAction(a, i); }},

@@ -17,6 +17,7 @@
 #include "host/engine/progress_timer.h"
 #include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
+#include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/home/home_screen.h"
 #include "ui/formats.h"
 #include "ui/shared_bars.h"
@@ -330,7 +331,8 @@ void registerPanelHandlers(app::App& app)
             return;
         }
         ui::playInterfaceSound(*a, ui::kConfirmSound);
-        a->debug().echo("popBuyPowerDiamond: the stamina purchase pop-up is not built yet; skipped");
+        a->modules().exec("popBuyPowerDiamond");
+        campaign::popBuyPowerDiamond(*a, true);
     });
     ui::setHandler(app, "TTmenuhomepageSelector_playerInfo", [a, refused](host::Node&) {
         if (refused()) {

@@ -19,6 +19,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/engine/table_view.h"
+#include "screens/campaign/world_map.h"
 #include "screens/home/home_screen.h"
 #include "ui/reward_cells.h"
 #include "ui/services_app.h"
@@ -250,15 +251,7 @@ void gui02Module(app::App& app)
             app::sendGameRequest(*a, app::GameCall::of("Mission", "getInfo"), 5012);
             return;
         }
-        a->director().scheduler().scheduleOnce(
-            [a](double) {
-                if (!a->state<app::ScreenRegistry>().initOf("mapScene")) {
-                    a->debug().echo("win02a: mapScene is not built yet");
-                    return;
-                }
-                app::switchScene(*a, "mapScene");
-            },
-            0.2);
+        a->director().scheduler().scheduleOnce([a](double) { app::openWorldMap(*a); }, 0.2);
     });
     // The old tasks button reads the old packet layer's player record, which is never set.
     ui::setHandler(app, "menuhomepageSelector02_17", [a](host::Node&) {

@@ -27,6 +27,7 @@
 #include "host/engine/node_path.h"
 #include "host/engine/scroll_view.h"
 #include "host/native/native_services.h"
+#include "screens/campaign/stamina_purchase_popup.h"
 #include "ui/announcement_ticker.h"
 #include "ui/guide_step.h"
 #include "ui/link_entries.h"
@@ -126,16 +127,21 @@ void openScreen(app::App& app, const std::string& key, const std::string& module
     if (!module.empty() && app.modules().has(module)) {
         app.modules().exec(module);
     }
-    app::SwitchOptions options{.delay = delay};
-    if (close) {
-        auto scene = app::currentScene(app);
-        if (auto manager = scene ? app::animationManagerOf(scene.get()) : nullptr;
-            manager && manager->hasSequence("close")) {
-            options.sequenceManager = manager;
-            options.sequence = "close";
-        }
-    }
+    app::SwitchOptions options = close ? closingSwitch(app) : app::SwitchOptions{};
+    options.delay = delay;
     app::switchScene(app, key, options);
+}
+
+app::SwitchOptions closingSwitch(app::App& app)
+{
+    app::SwitchOptions options;
+    auto scene = app::currentScene(app);
+    if (auto manager = scene ? app::animationManagerOf(scene.get()) : nullptr;
+        manager && manager->hasSequence("close")) {
+        options.sequenceManager = manager;
+        options.sequence = "close";
+    }
+    return options;
 }
 
 namespace {
@@ -479,10 +485,15 @@ void registerReplies(app::App& app)
     fuc.on<GetScreenInfo>([a](const Json& r) { onScreenInfo(*a, r); });
     fuc.on<EquipMerge>(
         [a](const Json& r) { (void)data::updateEquipCache(store(*a), a->state<data::EquipsDataInDb>(), r); });
-    fuc.on<BuyPowerInfo>([a](const Json& r) { homeData(*a).playerBuyPowerInfo = field(r, "playerBuyPowerInfo"); });
+    // Today's stamina purchases also feed the purchase pop-up's offer, so that it shows the step it buys.
+    fuc.on<BuyPowerInfo>([a](const Json& r) {
+        homeData(*a).playerBuyPowerInfo = field(r, "playerBuyPowerInfo");
+        campaign::takePowerPurchases(*a, homeData(*a).playerBuyPowerInfo);
+    });
     fuc.on<BuyPower>([a](const Json& r) {
         playerMerge(*a, r);
         homeData(*a).playerBuyPowerInfo = field(r, "playerBuyPowerInfo");
+        campaign::takePowerPurchases(*a, homeData(*a).playerBuyPowerInfo);
         auto scene = app::currentScene(*a);
         if (auto popup = scene ? scene->getChildByTag(kPopupTag) : nullptr) {
             const auto p = store(*a).playerInfo;

@@ -12,6 +12,7 @@
 
 #include "app/entry_points.h"
 #include "app/request.h"
+#include "app/scene_switch.h"
 #include "app/team_server_address.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
@@ -151,6 +152,8 @@ void win02aInit(app::App& app, host::Scene& scene);
 // running screen's "close" timeline when `close`); a screen not built yet is only traced.
 void openScreen(app::App& app, const std::string& key, const std::string& module, std::optional<double> delay = {},
                 bool close = false);
+// A switch that starts when the running screen's "close" timeline ends (at once without one).
+app::SwitchOptions closingSwitch(app::App& app);
 // `gui02_init`: the mode screen's init.
 void gui02_init(app::App& app, host::Scene& scene);
 

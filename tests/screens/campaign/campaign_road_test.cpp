@@ -1,24 +1,56 @@
 // The campaign screens of this module in a row against the dev server on loopback: the activity
 // board's entry, the support pick, the line-up and its launch, then (as the battle's result reply
-// leaves it) the friend offer with its two requests, the result screen and the way back.
+// leaves it) the friend offer with its two requests, the result screen and the way back; a stage
+// fought from the support pick through the whole battle to its result reply, the result screens
+// and home; and from the start-up, home's map button to the world map.
 
 #include <gtest/gtest.h>
 
-#include "app/entry_points.h"
-#include "app/startup_entries.h"
+#include <cmath>
+
 #include "app/data_modules.h"
+#include "app/entry_points.h"
 #include "app/loopback_test_support.h"
+#include "app/startup_entries.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_registry.h"
 #include "app/win01b_data.h"
 #include "host/backend/headless/test_driver.h"
+#include "devserver/object_literal.h"
 #include "host/engine/director.h"
 #include "screens/campaign/activity_board.h"
 #include "screens/campaign/lineup_launch.h"
 #include "screens/campaign/mission_results.h"
+#include "screens/campaign/support_pick.h"
+#include "screens/campaign/world_map.h"
+#include "screens/combat/combat_screen.h"
+#include "screens/combat/load_flash.h"
+#include "screens/login/login_test_support.h"
 
 namespace {
+
+// The stage list's entry of a campaign stage (its screen is another module's): the dev server
+// opens the fight and issues its key.
+struct EnterStage {
+    static constexpr app::RequestCode code{22, 1};
+    struct Reply {
+        static constexpr std::string_view kJsonName = "missionEnter";
+        std::string missionFightKey;
+        nlohmann::json extra = nlohmann::json::object();
+        template <class Self, class V>
+        static void visit(Self& s, V& v)
+        {
+            v.require("missionFightKey");
+            v("missionFightKey", s.missionFightKey);
+        }
+    };
+    long long missionCode = 0;
+    app::GameCall call() const
+    {
+        return app::GameCall::of("Mission", "enter", app::Params().number("missionCode", missionCode));
+    }
+};
 
 class CampaignRoad : public apptest::LoopbackTest {
 protected:
@@ -74,6 +106,31 @@ protected:
         });
         backend->frames(60); // past the switch's touch lock
         return found && host::TestDriver(*backend).tapNode(*found);
+    }
+    // The params of the last request of a Mission method as the dev server received them.
+    nlohmann::json sentParams(const std::string& m) const
+    {
+        nlohmann::json found;
+        for (const auto& entry : server.logEntries()) {
+            const auto from = entry.body.find("params=");
+            const auto to = entry.body.find("&k=");
+            if (entry.c == "Mission" && entry.m == m && from != std::string::npos && to != std::string::npos) {
+                if (auto parsed = devserver::parseObjectLiteral(entry.body.substr(from + 7, to - from - 7))) {
+                    found = parsed.value();
+                }
+            }
+        }
+        return found;
+    }
+    int replyCode(const std::string& m) const
+    {
+        int code = -1;
+        for (const auto& entry : server.logEntries()) {
+            if (entry.c == "Mission" && entry.m == m) {
+                code = entry.code;
+            }
+        }
+        return code;
     }
     bool sent(const std::string& body) const
     {
@@ -138,6 +195,124 @@ TEST_F(CampaignRoad, BoardSupportLineupLaunchResultAndBack)
     ASSERT_TRUE(tapMember("continueButton"));
     ASSERT_TRUE(reach("missionActivityScene")) << running() << dump();
     EXPECT_FALSE(fight.combatAlive);
+}
+
+TEST_F(CampaignRoad, AStageFoughtFromTheSupportPickThroughTheBattleToTheResultAndHome)
+{
+    constexpr long long kMission = 200102; // two waves
+    for (const char* module : {"combatProcedure", "LoadFlash", "gui0701", "gui0703"}) {
+        app->modules().exec(module);
+    }
+    logIn();
+    // The stage list answers the entry (its screen stands in); home stands in as its scene.
+    app->state<app::SceneTable>().set("stageScene", app->director().runningScene());
+    app->state<app::ScreenRegistry>().setInit("homeScene", [](app::App&, host::Scene&) {});
+    auto& store = app->state<app::Win01bData>();
+    auto& p = *store.playerInfo;
+    p.level = 11; // one below the dev server's record, which the result reply brings
+    p.exp = 340;
+    store.playerHoldFateCardInfo.clear();
+    const auto& repo = app->state<app::RepositoryState>().repository;
+    for (long long slot : {1, 2}) {
+        data::LineupCard card;
+        card.id = slot;
+        card.cardCode = slot == 1 ? 4004001 : 4004101;
+        const data::Record* row = repo.find("Card", static_cast<double>(card.cardCode));
+        ASSERT_NE(row, nullptr);
+        card.hp = 100000;
+        card.attack = 5000;
+        card.speed = row->numberOr("baseSpeed", 0);
+        card.rankMap["a"] = slot;
+        store.playerHoldFateCardInfo["a"][slot] = card;
+    }
+    store.isautoFight = true; // automatic shots
+    auto& g = campaign::globals(*app);
+    g.activityAble = 0;
+    g.curGkID = kMission;
+    data::SupportCandidate friendCard;
+    friendCard.friendId = "20001";
+    friendCard.friendName = "老朋友";
+    friendCard.friendLvl = 15;
+    friendCard.cardCode = 4004001;
+    friendCard.lvl = 9;
+    friendCard.attack = 420;
+    friendCard.friendFlag = true;
+    data::SupportCandidate npc = friendCard;
+    npc.friendId = "npc1";
+    npc.npcFlag = true;
+    npc.friendFlag = false;
+    app->state<app::SceneFuc>().on<EnterStage>([this, friendCard, npc](const EnterStage::Reply& reply) {
+        campaign::enterSupportPick(*app, {.missionFightKey = reply.missionFightKey, .candidates = {friendCard, npc}});
+    });
+    app::send(*app, EnterStage{kMission});
+    ASSERT_TRUE(reach("zhuzhanScene")) << running() << dump();
+
+    ASSERT_TRUE(tapMember("pickButton")); // row 1: the friend
+    ASSERT_TRUE(reach("fighterScene")) << running() << dump();
+    auto& fight = campaign::handover(*app);
+    EXPECT_EQ(fight.gui05Data.friendId, "20001");
+    ASSERT_TRUE(tapMember("fightButton"));
+    ASSERT_TRUE(reach("LoadFlashScene")) << running() << dump();
+    auto& inputs = app->state<app::BattleInputs>();
+    EXPECT_EQ(&inputs.prep(), static_cast<combat::BattlePreparation*>(&campaign::gui06Table(*app)));
+    ASSERT_EQ(inputs.army.rank("a")->size(), 2u) << "the fighting cards of line-up a, by their slots";
+    EXPECT_EQ((*inputs.army.rank("a"))[1].position, 2);
+
+    // The whole battle with automatic shots; the coins collect themselves.
+    auto& results = app->state<app::BattleResults>();
+    ASSERT_TRUE(backend->runUntil([&results] { return results.replies == 1; }, 60000)) << running() << dump();
+    const nlohmann::json finish = sentParams("finish");
+    EXPECT_EQ(finish.value("missionCode", 0LL), kMission);
+    EXPECT_EQ(finish.value("friendId", ""), "20001");
+    EXPECT_EQ(finish.value("rank", ""), "a");
+    const auto& tally = campaign::gui06Table(*app);
+    EXPECT_GE(tally.combatStar, 1);
+    EXPECT_LE(tally.combatStar, 3);
+    EXPECT_EQ(finish.value("star", 0), tally.combatStar) << "the battle's stars are the tally's";
+    EXPECT_EQ(finish.value("missionFightKey", ""), "***"); // masked in the log
+    EXPECT_EQ(replyCode("finish"), 0) << "the server took the key it issued";
+
+    // The reply: the figures from before it, the new ones, the end bonus in the tally.
+    EXPECT_EQ(store.NowExp, 340);
+    EXPECT_EQ(store.NowLevel, 11);
+    EXPECT_EQ(store.NowPower, 50);
+    EXPECT_EQ(store.playerInfo->exp, 350);
+    EXPECT_EQ(store.playerInfo->level, 12);
+    EXPECT_EQ(store.missionInfo, kMission);
+    EXPECT_EQ(store.missionEndBonusInfo.size(), 1u);
+    EXPECT_EQ(tally.fighterMoney, 100);
+
+    // A friend's card: the plain result screen, then the level-up screen and home.
+    ASSERT_TRUE(reach("overScene")) << running() << dump();
+    ASSERT_TRUE(waitFor([this] {
+        auto root = app::rootLayerOf(*app->director().runningScene());
+        auto button = root ? root->getMember("continueButton") : nullptr;
+        return button && button->isVisible();
+    })) << dump();
+    ASSERT_TRUE(tapMember("continueButton"));
+    ASSERT_TRUE(reach("levelupScene")) << running() << dump();
+    EXPECT_TRUE(fight.combatAlive) << "the level-up screen ends the battle state";
+    ASSERT_TRUE(tapMember("homeButton"));
+    ASSERT_TRUE(reach("homeScene")) << running() << dump();
+    EXPECT_FALSE(fight.combatAlive);
+}
+
+// From the start-up: the account's home, then its map button.
+struct HomeToMap : logintest::LoginLoopbackTest {};
+
+TEST_F(HomeToMap, TheMapButtonOfHomeOpensTheWorldMap)
+{
+    startAtHome();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0; })) << dump();
+    backend->advance(1.0); // the switch's touch lock
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_12")) << driver->listNodes();
+    ASSERT_TRUE(waitFor([this] { return app->director().runningScene()->getName() == "mapScene"; }))
+        << app->director().runningScene()->getName() << dump();
+    // The map asks for its star chests (31010) on entry.
+    ASSERT_TRUE(waitFor([this] { return requests("starBonusInfo") == 1 && app->http().pending() == 0; })) << dump();
+    EXPECT_EQ(app->state<app::Gui03Table>().pageIndex, 1);
+    EXPECT_TRUE(app::runningMapLayer(*app));
 }
 
 } // namespace

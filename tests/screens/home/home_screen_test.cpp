@@ -15,9 +15,12 @@
 #include "data/settings_keys.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
+#include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/native/native_services.h"
+#include "screens/campaign/world_map.h"
 #include "screens/home/home_screen.h"
+#include "ui/links.h"
 #include "ui/services_app.h"
 #include "ui/shared_bars.h"
 
@@ -393,6 +396,61 @@ TEST_F(HomeScreen, BackFromAScreenNotInTheTableGoesHome)
     backAction(app(), nullptr);
     h.frames(3);
     EXPECT_EQ(running(), app().state<app::SceneTable>().scene("homeScene"));
+}
+
+TEST_F(HomeScreen, TheMapButtonOpensTheWorldMapOnItsNormalPage)
+{
+    app().state<app::Win01bData>().missionInfo = 200102;
+    enter();
+    // A link that never reached its screen must not steer the map the button opens.
+    app().state<ui::LinkState>().pending = ui::LinkArguments{.key = "mapScene", .missionCode = 200105, .elite = true};
+    auto menu = host::Menu::create();
+    auto item = host::MenuItem::create();
+    menu->addChild(item);
+    press("TTmenuhomepageSelector01_12", item.get());
+    ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "mapScene"; }, 600)) << running()->getName();
+    EXPECT_FALSE(app().state<app::Gui03Data>().isJumpToJY);
+    EXPECT_FALSE(app().state<app::Gui03Data>().missID);
+    EXPECT_EQ(app().state<app::Gui03Table>().pageIndex, 1);
+}
+
+TEST_F(HomeScreen, TheStaminaButtonOffersTheStepAfterTodaysPurchasesAndBuysIt)
+{
+    auto& p = *app().state<app::Win01bData>().playerInfo;
+    p.power = 10;
+    p.powerMax = 60;
+    p.gold = 100000;
+    enter();
+    answer(4008, ok({{"playerBuyPowerInfo", {{{"configId", 1}}, {{"configId", 2}}}}}));
+    const auto& repo = app().state<app::RepositoryState>().repository;
+    auto offerOf = [&repo](std::size_t step) {
+        const auto ladder = repo.walkFromOne("Playerpower");
+        const data::Record* row = ladder.at(step - 1);
+        return "是否确认花费钻石x" + data::formatNumber(row->numberOr("gold", 0)) + "恢复体力x" +
+               data::formatNumber(row->numberOr("power", 0)) + "?";
+    };
+    auto menu = host::Menu::create();
+    auto item = host::MenuItem::create();
+    menu->addChild(item);
+    press("TTmenuhomepageSelector_BuyPower", item.get());
+    auto popup = running()->getChildByTag(998);
+    ASSERT_TRUE(popup) << "the stamina purchase pop-up";
+    auto label = [&popup](const char* name) {
+        auto* ttf = dynamic_cast<host::LabelTTF*>(popup->getMember(name).get());
+        return ttf != nullptr ? ttf->getString() : std::string("<none>");
+    };
+    EXPECT_EQ(label("offerLabel"), offerOf(3));
+
+    auto buy = std::dynamic_pointer_cast<host::MenuItem>(popup->getMember("secondButton"));
+    ASSERT_TRUE(buy);
+    buy->activate();
+    h.frames(1);
+    ASSERT_EQ(postsOf(4009), 1u);
+    EXPECT_NE(h.http().posts().back().body.find("configId:3"), std::string::npos) << h.http().posts().back().body;
+    answer(4009, ok({{"playerMiniInfo", {{"userId", "10001"}, {"power", 30}}},
+                     {"playerBuyPowerInfo", {{{"configId", 1}}, {{"configId", 2}}, {{"configId", 3}}}}}));
+    EXPECT_EQ(label("offerLabel"), offerOf(4)) << "the next tap buys the step shown";
+    EXPECT_EQ(app().state<app::Win01bData>().playerInfo->power, 30);
 }
 
 } // namespace
