@@ -603,6 +603,16 @@ void gui_mission_activity_init(app::App& app, host::Scene& scene)
         });
     }
     buildList(app, visit);
+    // The activity stages' and the tower's feature guides go on from here.
+    const long long* flag = ui::homeGuideStep(app);
+    const auto& store = ui::store(app);
+    if (flag != nullptr && *flag == 1 && store.playerInfo) {
+        if (store.playerInfo->level == 8) {
+            ui::freshGuider(app, "huodong_yindao", "HDYD_02", &scene);
+        } else if (store.playerInfo->level == 22) {
+            ui::freshGuider(app, "pata_yindao", "PTYD_02", &scene);
+        }
+    }
 }
 
 } // namespace campaign

@@ -2,6 +2,9 @@
 // The map areas of the campaign (`AddMapToScene`): four areas of chapters, each a layout "Map3"
 // and the area letter, with a chapter overlay (name and progress labels, chapter buttons, star
 // chests), the scenery (landmarks, five background pieces, the path line) and the area arrows.
+// The landmarks stand in a holder raised 550 layout units (275 points at the layer's half scale):
+// the map's scroll of -(landmark y) / 2 then brings the newest chapter up to 275 points, and a new
+// player's first chapter stands there unscrolled, under the tutorial's hole.
 
 #include <array>
 #include <optional>

@@ -11,6 +11,9 @@
 #include "app/scene_table.h"
 #include "host/engine/director.h"
 #include "screens/campaign/activity_board.h"
+#include "screens/tutorial/fresh_guider.h"
+#include "screens/tutorial/guide_mask.h"
+#include "ui/ui_services.h"
 #include "ui/scroll_view_ex.h"
 
 namespace {
@@ -191,6 +194,30 @@ TEST_F(ActivityBoardScreen, AStaleRecordIsSkippedAndTheOtherRowsStillShow)
     ASSERT_TRUE(list);
     EXPECT_EQ(list->containedCells.size(), 4u);
     EXPECT_TRUE(driver.showsText(texts().textOrEmpty("gui_mission_activity", 7) + "2"));
+}
+
+// The board starts the activity stages' guide at level 8 and the tower's at level 22, and only
+// while a level guide is armed.
+TEST_F(ActivityBoardScreen, TheFeatureGuidesOfLevelsEightAndTwentyTwoStartOnTheBoard)
+{
+    app().modules().exec("win02a"); // the level-guide flag
+    app().modules().exec("freshGuider");
+    store().playerInfo->userId = 10086; // the guide shows nothing without a player
+    struct Case {
+        long long level;
+        long long flag;
+        const char* step;
+    };
+    for (const Case c : {Case{8, 1, "HDYD_02"}, Case{22, 1, "PTYD_02"}, Case{8, 0, ""}, Case{9, 1, ""}}) {
+        auto& guider = app().state<tutorial::FreshGuiderState>();
+        guider.curStep.reset();
+        store().playerInfo->level = c.level;
+        *ui::homeGuideStep(app()) = c.flag;
+        app::switchScene(app(), "missionActivityScene");
+        harness.frames(30);
+        EXPECT_EQ(guider.curStep.value_or(""), c.step) << c.level << " " << c.flag;
+        EXPECT_EQ(tutorial::guideMaskOf(*harness.director().runningScene()) != nullptr, *c.step != 0) << c.level;
+    }
 }
 
 } // namespace

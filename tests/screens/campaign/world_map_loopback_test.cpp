@@ -280,6 +280,24 @@ TEST_F(WorldMapLoopback, ADragFlagLeftFromAnEarlierVisitDoesNotBlockTheJumpToACh
     EXPECT_EQ(app->state<app::CampaignLists>().curGkIndex, 2);
 }
 
+// The scroll brings the newest chapter (2 here) to the height at which a new player's first
+// chapter stands unscrolled, where the tutorial's hole over the first chapter lies.
+TEST_F(WorldMapLoopback, TheScrollBringsTheNewestChapterWhereTheFirstStandsUnscrolled)
+{
+    ASSERT_NO_FATAL_FAILURE(openMap());
+    auto map = area();
+    backend->advance(1.6); // past the 0.5 s wait and the 1 s scroll
+    const double target = app->state<app::Gui03Table>().mapposy;
+    EXPECT_LT(target, 0);
+    EXPECT_DOUBLE_EQ(map->getPosition().y, target);
+    auto button = map->getMember("chapterButton2");
+    const host::Vec2 centre =
+        button->convertToWorldSpace({button->getContentSize().width / 2, button->getContentSize().height / 2});
+    EXPECT_DOUBLE_EQ(centre.y, 275);
+    auto first = map->getMember("chapterButton1");
+    EXPECT_DOUBLE_EQ(first->getPosition().y / 2, 275); // the first chapter's height on the map at rest
+}
+
 TEST_F(WorldMapLoopback, TheDragMovesTheMapAndATapInTheSameTouchIsIgnored)
 {
     ASSERT_NO_FATAL_FAILURE(openMap());
@@ -394,6 +412,8 @@ TEST_F(WorldMapLoopback, ACardOfAThreeStarMissionSweepsItOnceAndOnlyThree)
 TEST_F(WorldMapLoopback, TheMapShowsTheGuideStepOfTheGuideStep)
 {
     std::vector<std::pair<std::string, std::string>> shown;
+    // The guide's own module first: loaded later, it would define its entry again over the stand-in.
+    app->modules().exec("freshGuider");
     app->entries().define<ui::FreshGuider>(
         [&shown](const std::string& guide, const std::string& step, host::Node*) { shown.emplace_back(guide, step); });
     app->state<app::Win01bData>().playerInfo->guideStep = 5;

@@ -15,6 +15,7 @@
 #include "host/engine/director.h"
 #include "host/engine/menu.h"
 #include "screens/tutorial/guide_catalogue.h"
+#include "screens/tutorial/live_guide_screens.h"
 #include "screens/tutorial/tutorial_fixture.h"
 #include "ui/pop_award.h"
 #include "ui/reward_look.h"
@@ -147,21 +148,6 @@ constexpr std::string_view kScreensNotBuilt[] = {
     "shopScene",      "stageScene",  "sureScene",           "towerMainScene", "wujianScene", "activityScene",
 };
 
-// Holes over the world map's first chapter: the map scrolls the newest chapter's landmark into
-// view, so where the button lands depends on the map's scroll, which the standalone area layout
-// does not show. They are checked in the map's own tests once the placement is settled.
-constexpr std::string_view kHolesOnTheScrolledMap[] = {
-    "bagview_4", "state3_11", "YDfour_8", "NextYD_04",
-    // The support pick's and the activity board's rows and the level-up links are made from
-    // the server's list when it comes, not by the layout.
-    "bagview_6", "state3_13", "YDfour_10", "NextYD_06", "HDYD_03", "PTYD_03", "PTYD_04", "QWYD"};
-
-bool onTheScrolledMap(std::string_view step)
-{
-    return std::find(std::begin(kHolesOnTheScrolledMap), std::end(kHolesOnTheScrolledMap), step) !=
-           std::end(kHolesOnTheScrolledMap);
-}
-
 bool notBuilt(std::string_view screen)
 {
     return std::find(std::begin(kScreensNotBuilt), std::end(kScreensNotBuilt), screen) != std::end(kScreensNotBuilt);
@@ -184,8 +170,18 @@ host::Rect worldBox(const host::Node& node)
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
+void expectOn(const std::string& at, const host::Rect& hole, const host::Node& target)
+{
+    const host::Rect box = worldBox(target);
+    EXPECT_TRUE(box.containsPoint({hole.midX(), hole.midY()}))
+        << at << ": the hole (" << hole.minX() << ", " << hole.minY() << ", " << hole.size.width << ", "
+        << hole.size.height << ") misses its widget at (" << box.minX() << ", " << box.minY() << ", " << box.size.width
+        << ", " << box.size.height << ")";
+}
+
 TEST_F(ShippedCatalogueTest, EveryHoleFallsOnTheWidgetItGuides)
 {
+    LiveGuideScreens live(harness);
     harness.app().modules().exec("popAward");
     harness.app().modules().exec("win02a"); // the home screen and the top bar's player panel
     int checked = 0;
@@ -199,11 +195,16 @@ TEST_F(ShippedCatalogueTest, EveryHoleFallsOnTheWidgetItGuides)
                 continue; // anchored holes follow their row
             }
             ASSERT_TRUE(step.widget) << at << ": a hole names the widget it falls on";
-            if (onTheScrolledMap(stepName)) {
-                ++waiting;
+            const auto& w = *step.widget;
+            if (LiveGuideScreens::placedLive(step)) {
+                // Placed by the running screen: the map's scroll, the rows of the server's lists.
+                host::NodePtr target = live.open(name, step);
+                ASSERT_TRUE(target) << at << ": no widget on the running " << *step.screen;
+                EXPECT_TRUE(target->isVisible()) << at << ": its widget is hidden";
+                expectOn(at, *rect, *target);
+                ++checked;
                 continue;
             }
-            const auto& w = *step.widget;
             const std::string layout =
                 w.layout ? *w.layout : std::string(app::layoutOfScene(*step.screen).value_or(""));
             if (!app().layouts().exists(layout)) {
@@ -250,15 +251,11 @@ TEST_F(ShippedCatalogueTest, EveryHoleFallsOnTheWidgetItGuides)
                 }
             }
             ASSERT_TRUE(target) << at << ": no widget in " << layout;
-            const host::Rect box = worldBox(*target);
-            EXPECT_TRUE(box.containsPoint({rect->midX(), rect->midY()}))
-                << at << ": the hole (" << rect->minX() << ", " << rect->minY() << ", " << rect->size.width << ", "
-                << rect->size.height << ") misses its widget at (" << box.minX() << ", " << box.minY() << ", "
-                << box.size.width << ", " << box.size.height << ")";
+            expectOn(at, *rect, *target);
             ++checked;
         }
     }
-    EXPECT_GE(checked, 13); // the bottom bar's and the reward pop-up's holes
+    EXPECT_GE(checked, 13 + 11); // the bottom bar's, the reward pop-up's and the running screens' holes
     // A listed screen whose layout landed is checked above and must leave the list.
     for (std::string_view screen : kScreensNotBuilt) {
         const auto layout = app::layoutOfScene(screen);
