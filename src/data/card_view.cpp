@@ -1,5 +1,6 @@
 #include "data/card_view.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -75,7 +76,14 @@ std::optional<CardView> fromSource(const Repository& repository, long long uid, 
 
 long long cardPower(double hp, double attack, double speed)
 {
-    return static_cast<long long>(std::floor(hp * 1.5 + attack + attack / 150 * speed + 0.5));
+    // A reply's figures are outside input: a huge or non-number one gives the nearest figure that
+    // still counts exactly, never an undefined conversion.
+    constexpr double kMaxExact = 9007199254740992.0; // 2^53
+    const double power = std::floor(hp * 1.5 + attack + attack / 150 * speed + 0.5);
+    if (std::isnan(power)) {
+        return 0;
+    }
+    return static_cast<long long>(std::clamp(power, -kMaxExact, kMaxExact));
 }
 
 std::optional<std::string> cardStarWord(double star)

@@ -13,7 +13,8 @@
 
 namespace data {
 
-// floor(hp × 1.5 + attack + attack / 150 × speed + 0.5), in doubles in this order.
+// floor(hp × 1.5 + attack + attack / 150 × speed + 0.5), in doubles in this order; held within
+// ±2^53, 0 for a figure that is not a number.
 long long cardPower(double hp, double attack, double speed);
 
 struct CardView {

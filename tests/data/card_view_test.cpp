@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/card_view.h"
 #include "view_test_support.h"
 
@@ -24,6 +26,11 @@ TEST(CardPower, RoundsHalfUpInTheGivenOrder)
         {0, 0, 0, 0},
         {1, 0, 0, 2},   // 1.5 + 0.5
         {0, 75, 1, 76}, // 75 + 0.5 + 0.5: a half rounds up
+        // A reply's figures beyond what counts exactly are held at 2^53.
+        {1e308, -4, 1.456, 9007199254740992},
+        {-1e308, 0, 0, -9007199254740992},
+        {std::numeric_limits<double>::infinity(), 0, 0, 9007199254740992},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cardPower(c.hp, c.attack, c.speed), c.power) << c.hp << " " << c.attack << " " << c.speed;

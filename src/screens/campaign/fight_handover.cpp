@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/entry_points.h"
+#include "data/card_view.h"
 
 namespace campaign {
 
@@ -60,8 +61,7 @@ int cardElement(const data::Repository& repo, long long cardCode)
 
 long long cardPower(double hp, double attack, double speed)
 {
-    const double rounded = std::round(speed * 100) / 100;
-    return static_cast<long long>(std::floor(hp * 1.5 + attack + attack / 150 * rounded + 0.5));
+    return data::cardPower(hp, attack, std::round(speed * 100) / 100);
 }
 
 host::Color3B elementColour(int element)

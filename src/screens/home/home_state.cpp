@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/card_view.h"
 #include "data/repository.h"
 #include "data/value.h"
 #include "data/win01b_data.h"
@@ -16,8 +17,7 @@ double roundSpeed(double speed)
 
 long long cardPower(double hp, double attack, double speed)
 {
-    const double s = roundSpeed(speed);
-    return static_cast<long long>(std::floor(hp * 1.5 + attack + attack / 150 * s + 0.5));
+    return data::cardPower(hp, attack, roundSpeed(speed));
 }
 
 std::string lineupLetter(int index)
