@@ -18,6 +18,16 @@
 #include "app/tips.h"
 #include "app/win01b_data.h"
 #include "screens/account/first_card.h"
+#include "screens/campaign/activity_board.h"
+#include "screens/campaign/card_capacity_popup.h"
+#include "screens/campaign/fight_handover.h"
+#include "screens/campaign/fight_reward_tally.h"
+#include "screens/campaign/lineup_launch.h"
+#include "screens/campaign/mission_results.h"
+#include "screens/campaign/stamina_purchase_popup.h"
+#include "screens/campaign/support_pick.h"
+#include "screens/campaign/world_map.h"
+#include "host/engine/menu.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
@@ -233,6 +243,276 @@ void firstCard(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The campaign's player over the sample tables: level 12 with stamina to spend, one line-up of four.
+void campaignPlayer(apptest::AppHarness& h)
+{
+    h.app().entries().define<app::EnterGameScene>([] {});
+    auto& repo = h.app().state<app::RepositoryState>().repository;
+    ASSERT_FALSE(repo.load());
+    h.runUntil([&repo] { return repo.loadFinished(); }, 500);
+    // Loaded tables start the modules the loading screen runs, which would reset a screen's tables.
+    ASSERT_TRUE(h.runUntil([&h] { return h.app().state<app::ModuleLoader>().ended; }, 600));
+    for (const char* module : {"httpPost", "connection", "Error", "win02a"}) {
+        h.app().modules().exec(module);
+    }
+    auto& session = h.app().state<app::Session>();
+    session.otherSeverIp = "game.test:1";
+    session.playerKey = "KEY";
+    data::PlayerInfo p;
+    p.userId = 10001;
+    p.userId_Str = "10001";
+    p.nickName = "星野";
+    p.level = 12;
+    p.exp = 300;
+    p.power = 48;
+    p.powerMax = 60;
+    p.gold = 380;
+    p.money = 25600;
+    p.vipLevel = 5;
+    p.friendPoint = 130;
+    p.friendMax = 5;
+    p.cardsLimit = 50;
+    p.bagsLimit = 50;
+    auto& store = h.app().state<app::Win01bData>();
+    store.playerInfo = p;
+    store.NowLevel = p.level;
+    store.NowExp = p.exp;
+    const long long cards[] = {4004001, 4004101, 4004701, 4004002};
+    for (long long slot = 1; slot <= 4; ++slot) {
+        data::LineupCard c;
+        c.id = slot;
+        c.cardCode = cards[slot - 1];
+        c.lvl = 8 + slot;
+        c.hp = 800 + 40.0 * slot;
+        c.attack = 260 + 30.0 * slot;
+        c.speed = 30;
+        c.rankMap["a"] = slot;
+        store.playerHoldFateCardInfo["a"][slot] = c;
+    }
+    store.missionInfo = 200202;
+    store.missionSweepNum = 5;
+}
+
+// Answers the waiting request of that code with `result` in the server's envelope.
+bool answer(apptest::AppHarness& h, int code, nlohmann::json result)
+{
+    h.frames(2); // the request goes out
+    return h.http().answer(code, nlohmann::json{{"errorCode", 0}, {"result", std::move(result)}}.dump());
+}
+
+// The handler's menu item under the running scene (of that tag when given).
+host::MenuItem* itemOf(apptest::AppHarness& h, const std::string& handler, int tag = -1)
+{
+    auto found = apptest::findNodes(*h.director().runningScene(), [&](host::Node& n) {
+        const auto* item = dynamic_cast<const host::MenuItem*>(&n);
+        return item != nullptr && item->handlerName() == handler && (tag < 0 || n.getTag() == tag);
+    });
+    return found.empty() ? nullptr : dynamic_cast<host::MenuItem*>(found.front());
+}
+
+// The world map from home, area 1 with chapters 1 and 2 and the chests of the silent overview.
+void worldMap(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    h.app().modules().exec("gui03");
+    app::switchScene(h.app(), "mapScene");
+    h.frames(3);
+    ASSERT_TRUE(answer(h, 31010, {{"missionStarBonusInfo", {{"2001", {{{"bonusCode", 1}}}}}}}));
+    h.advance(1.5); // the switch's lock and the scroll to the newest chapter
+}
+
+// A chapter's star chests over the map: 9 of 12 stars, the first reward claimed.
+void starChests(apptest::AppHarness& h)
+{
+    worldMap(h);
+    auto* chest = itemOf(h, "TTmenuSelector03_StarReward", 101);
+    ASSERT_NE(chest, nullptr);
+    chest->activate();
+    nlohmann::json stages = nlohmann::json::array();
+    for (const auto& [code, stars] : {std::pair{200101, 3}, {200102, 3}, {200103, 2}, {200104, 1}}) {
+        stages.push_back({{"code", code}, {"state", stars}});
+    }
+    ASSERT_TRUE(answer(h, 31004, {{"missionSpInfo", stages}}));
+    ASSERT_TRUE(answer(h, 31005, {{"missionStarBonusInfo", {{"2001", {{{"bonusCode", 1}}}}}}}));
+    h.advance(1.0);
+}
+
+// The elite page of area 1 with the first mission's card open.
+void eliteMap(apptest::AppHarness& h)
+{
+    worldMap(h);
+    auto* toggle = itemOf(h, "TTmenuSelectorSwitchMissionType");
+    ASSERT_NE(toggle, nullptr);
+    toggle->activate();
+    nlohmann::json essence = nlohmann::json::array();
+    essence.push_back(
+        {{"code", 300101}, {"star", 3}, {"challengeNum", 1}, {"challengeLimit", 3}, {"firstFlag", false}});
+    essence.push_back({{"code", 300102}, {"star", 0}, {"challengeNum", 0}, {"challengeLimit", 3}, {"firstFlag", true}});
+    ASSERT_TRUE(answer(h, 31007,
+                       {{"missionSweepNum", 5},
+                        {"missionChapNum", {{"2", {{"sysNum", 3}, {"buyedAllNum", 0}, {"buyedTodayNum", 0}}}}},
+                        {"missionEssenceInfo", essence}}));
+    h.advance(0.5);
+    host::MenuItem* icon = nullptr;
+    auto elite = h.app().state<app::Gui03Table>().eliteLayer.lock();
+    ASSERT_TRUE(elite);
+    for (const auto& child : elite->getChildren()) {
+        if (auto button = std::dynamic_pointer_cast<host::MenuItem>(child->getMember("iconButton")); button && !icon) {
+            icon = button.get();
+        }
+    }
+    ASSERT_NE(icon, nullptr);
+    icon->activate();
+    h.advance(1.0);
+}
+
+// The support candidates of a stage's entry: friends, passers-by and a helper of the game.
+void offerSupport(apptest::AppHarness& h)
+{
+    auto& store = h.app().state<app::Win01bData>();
+    const char* names[] = {"好友甲", "路人乙", "助战丙", "好友丁", "路人戊"};
+    const long long cards[] = {4004001, 4004101, 4004701, 4004002, 4004102};
+    for (int i = 0; i < 5; ++i) {
+        data::SupportCandidate c;
+        c.friendId = std::to_string(11 + i);
+        c.friendName = names[i];
+        c.friendLvl = 10 + i;
+        c.cardCode = cards[i];
+        c.lvl = 7 + i;
+        c.attack = 300 - 40.0 * i;
+        c.npcFlag = i == 2;
+        c.friendFlag = i == 0 || i == 3;
+        store.missionFriendCardInfo.push_back(c);
+    }
+    store.friendCardSize = 5;
+}
+
+void supportPick(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    offerSupport(h);
+    h.app().modules().exec("gui05");
+    app::switchScene(h.app(), "zhuzhanScene");
+    h.advance(1.0);
+}
+
+void lineup(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    offerSupport(h);
+    h.app().modules().exec("gui06");
+    auto& store = h.app().state<app::Win01bData>();
+    campaign::pickSupport(campaign::handover(h.app()), store, h.app().state<app::RepositoryState>().repository, 1);
+    campaign::handover(h.app()).homeIndex = 1;
+    campaign::globals(h.app()).curGkID = 200202;
+    app::switchScene(h.app(), "fighterScene");
+    h.advance(1.0);
+}
+
+// The stamina purchase from the map's stamina bar, on the first step of the day's ladder.
+void staminaPurchase(apptest::AppHarness& h)
+{
+    worldMap(h);
+    h.app().modules().exec("popBuyPowerDiamond");
+    campaign::popBuyPowerDiamond(h.app(), false);
+    h.advance(0.5);
+}
+
+// The full card bag at the launch: 52 of 50 cards.
+void cardCapacity(apptest::AppHarness& h)
+{
+    lineup(h);
+    h.app().state<app::Win01bData>().cardsize = 52;
+    h.app().modules().exec("popLimitPacketDiamond");
+    campaign::popLimitPacketDiamond(h.app());
+    h.advance(0.5);
+}
+
+// A won stage's tally: three stars, money, exp and drops of each kind.
+void wonStage(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    offerSupport(h);
+    for (const char* module : {"gui07", "gui0703"}) {
+        h.app().modules().exec(module);
+    }
+    campaign::globals(h.app()).curGkID = 200202;
+    auto& tally = campaign::gui06Table(h.app());
+    tally.combatStar = 3;
+    tally.fighterMoney = 320;
+    tally.fighterExp = 60;
+    tally.fighterItem = {2};
+    tally.fighterItemnum = {1};
+    tally.fighterEquipment = {8101};
+    tally.fighterEquipmentnum = {1};
+    tally.fighterCard = {4004001};
+    tally.fighterCardnum = {1};
+}
+
+void missionResult(apptest::AppHarness& h)
+{
+    wonStage(h);
+    campaign::pickSupport(campaign::handover(h.app()), h.app().state<app::Win01bData>(),
+                          h.app().state<app::RepositoryState>().repository, 1);
+    app::switchScene(h.app(), "overScene");
+    h.advance(4.0); // the stars, the counters and the drops have come in
+}
+
+// After a fight with a passer-by's card: the offer to become friends.
+void friendOffer(apptest::AppHarness& h)
+{
+    wonStage(h);
+    campaign::pickSupport(campaign::handover(h.app()), h.app().state<app::Win01bData>(),
+                          h.app().state<app::RepositoryState>().repository, 2);
+    app::switchScene(h.app(), "overfriendScene");
+    h.advance(1.0);
+}
+
+void rewardScreen(apptest::AppHarness& h)
+{
+    wonStage(h);
+    app::switchScene(h.app(), "rewardScene");
+    h.advance(2.0);
+}
+
+// The level-up after a fight that raised the player from 11 to 12.
+void levelUp(apptest::AppHarness& h)
+{
+    wonStage(h);
+    h.app().state<app::Win01bData>().NowLevel = 11;
+    app::switchScene(h.app(), "levelupScene");
+    h.advance(1.0);
+}
+
+// The activity board with the held activity stages and their challenge pools.
+void activityBoard(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    h.app().modules().exec("gui_mission_activity");
+    campaign::handover(h.app()).missionActivityInfo = {campaign::ActivityRecord{.code = 400001},
+                                                       campaign::ActivityRecord{.code = 400002}};
+    auto& store = h.app().state<app::Win01bData>();
+    store.missionChapNum["6"] = data::MissionPool{.sysNum = 2};
+    store.missionChapNum["3"] = data::MissionPool{.sysNum = 0};
+    app::switchScene(h.app(), "missionActivityScene");
+    h.advance(1.0);
+}
+
+void challengePurchase(apptest::AppHarness& h)
+{
+    activityBoard(h);
+    host::MenuItem* buy = nullptr;
+    host::forEachDescendant(*h.director().runningScene(), [&](host::Node& n) {
+        if (auto b = std::dynamic_pointer_cast<host::MenuItem>(n.getMember("buyButton"));
+            b && buy == nullptr && b->isVisible()) {
+            buy = b.get();
+        }
+    });
+    ASSERT_NE(buy, nullptr);
+    buy->activate();
+    h.advance(0.5);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -271,7 +551,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Guide_hole", {640, 960}, guideHole}, Screen{"Gui01", {640, 960}, home},
                       Screen{"activity_firstRecharge", {640, 960}, firstRecharge},
                       Screen{"Login_04", {640, 960}, accountLogin}, Screen{"Login_05", {640, 960}, quickRegistration},
-                      Screen{"Login_07", {640, 960}, nickname}, Screen{"Login_08", {640, 960}, firstCard}),
+                      Screen{"Login_07", {640, 960}, nickname}, Screen{"Login_08", {640, 960}, firstCard},
+                      Screen{"Gui03", {640, 960}, worldMap}, Screen{"GuiStarBonus_1", {640, 960}, starChests},
+                      Screen{"Gui03_elite", {640, 960}, eliteMap}, Screen{"Gui05", {640, 960}, supportPick},
+                      Screen{"Gui06", {640, 960}, lineup}, Screen{"popBuyPower", {640, 960}, staminaPurchase},
+                      Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
+                      Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
+                      Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
+                      Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -277,7 +277,33 @@ def _tiles(ctx, w, h, colours, style, rng):
     _lattice(ctx, w, h, 16, WHITE.alpha(0.05))
 
 
-DECOR = {"glow": _glow, "rays": _rays, "bubbles": _bubbles, "hills": _hills, "balls": _balls, "tiles": _tiles}
+def _land(ctx, w, h, colours, style, rng):
+    """Meadows and groves over a map piece. Whatever crosses the top or bottom edge is drawn again
+    on the other side, so that copies of the piece stack without a seam."""
+    mid = colours[len(colours) // 2]
+    for _ in range(16):
+        x, y = rng.uniform(0, w), rng.uniform(0, h)
+        rx, ry = rng.uniform(w * 0.06, w * 0.16), rng.uniform(h * 0.05, h * 0.12)
+        tone = WHITE.alpha(0.09) if rng.random() < 0.5 else BLACK.alpha(0.1)
+        for dy in (-h, 0, h):
+            ctx.save()
+            ctx.translate(x, y + dy)
+            ctx.scale(rx, ry)
+            ctx.arc(0, 0, 1, 0, 2 * math.pi)
+            ctx.restore()
+            fill_stroke(ctx, tone)
+    for _ in range(44):
+        x, y, r = rng.uniform(0, w), rng.uniform(0, h), rng.uniform(w * 0.008, w * 0.016)
+        for dy in (-h, 0, h):
+            ctx.arc(x, y + dy + r * 0.5, r, 0, 2 * math.pi)
+            fill_stroke(ctx, BLACK.alpha(0.18))
+            ctx.arc(x, y + dy, r, 0, 2 * math.pi)
+            fill_stroke(ctx, radial(x - r * 0.3, y + dy - r * 0.3, 0, r * 1.3,
+                                    [(0, mid.lighter(0.3)), (1, mid.darker(0.35))]))
+
+
+DECOR = {"glow": _glow, "rays": _rays, "bubbles": _bubbles, "hills": _hills, "balls": _balls, "tiles": _tiles,
+         "land": _land}
 
 
 def logo(ctx, pic, style):

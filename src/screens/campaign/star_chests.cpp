@@ -78,9 +78,10 @@ void showChests(App& app, const ClaimedByGroup& claimed)
     }
     const auto reached = static_cast<long long>(app.state<CampaignLists>().gkListProp.size());
     const long long last = std::min<long long>(reached, chapters->second);
-    for (long long i = chapters->first; i <= last; ++i) {
+    // Chapters not reached yet have no chest to show.
+    for (long long i = chapters->first; i <= chapters->second; ++i) {
         const int place = static_cast<int>(i - chapters->first + 1);
-        const bool visible = chestShown(claimed, 2000 + i);
+        const bool visible = i <= last && chestShown(claimed, 2000 + i);
         for (const auto& name : {chestGroupMember(place), chestMember(place), chestGlowMember(place)}) {
             if (auto node = area->getMember(name)) {
                 node->setVisible(visible);

@@ -144,6 +144,7 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     ASSERT_TRUE(waitFor([this] { return logged("c=Mission&m=starBonusInfo&params={}&k=***"); })) << bodies();
     ASSERT_TRUE(waitFor([this] { return !app->state<app::CoreGlobals>().freshData.needFreshMap; })) << dump();
     EXPECT_TRUE(map->getMember("chestGroup1")->isVisible());
+    EXPECT_FALSE(map->getMember("chestGroup3")->isVisible()); // not reached: no chest
 
     host::TestDriver driver(*backend);
     auto* chest = itemWithTag("TTmenuSelector03_StarReward", 101);
