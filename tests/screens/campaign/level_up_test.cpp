@@ -1,7 +1,10 @@
 // The level-up screen: the grants of the new level, the limits' growth from the old level's row,
-// the unlock slots, the guide steps and the way out.
+// the unlock slots, the guide steps over them and the way out.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
@@ -9,8 +12,18 @@
 #include "host/engine/director.h"
 #include "screens/campaign/level_up.h"
 #include "screens/campaign/mission_results.h"
+#include "screens/tutorial/fresh_guider.h"
+#include "screens/tutorial/guide_mask.h"
 
 namespace {
+
+host::Rect worldBox(const host::Node& node)
+{
+    const host::Size s = node.getContentSize();
+    const host::Vec2 a = node.convertToWorldSpace({0, 0});
+    const host::Vec2 b = node.convertToWorldSpace({s.width, s.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
 
 class LevelUp : public campaigntest::CampaignTest {
 protected:
@@ -49,10 +62,10 @@ TEST_F(LevelUp, SeveralLevelsMeasureGrowthFromTheOldLevelAndAMissingRowLeavesThe
     EXPECT_EQ(panel.moneyBonus, 10000);
     EXPECT_EQ(panel.powerMaxGrowth, "+3");
     EXPECT_FALSE(campaign::levelUpPanel(repo(), store(), 999).filled);
-    player().level = 9;
-    EXPECT_FALSE(campaign::levelUpPanel(repo(), store(), 8).unlockShown);
+    player().level = 12;
+    EXPECT_FALSE(campaign::levelUpPanel(repo(), store(), 11).unlockShown);
     // A growth of 0 leaves its label empty.
-    EXPECT_EQ(campaign::levelUpPanel(repo(), store(), 9).powerMaxGrowth, "");
+    EXPECT_EQ(campaign::levelUpPanel(repo(), store(), 12).powerMaxGrowth, "");
 }
 
 TEST_F(LevelUp, GuideSteps)
@@ -62,6 +75,36 @@ TEST_F(LevelUp, GuideSteps)
     EXPECT_FALSE(campaign::levelUpGuides(12, 5).homeStep);
     EXPECT_TRUE(campaign::levelUpGuides(20, 7).goToStep);
     EXPECT_FALSE(campaign::levelUpGuides(20, 11).goToStep);
+}
+
+// A feature guide's mask takes every tap but those in its one hole over the first link, so a
+// guide level without that link leaves the player with no way off the screen.
+TEST_F(LevelUp, EveryFeatureGuideLevelShowsTheFirstLinkUnderTheGuidesHole)
+{
+    app().modules().exec("win02a"); // the level-guide flag
+    app().modules().exec("freshGuider");
+    app().modules().exec("gui0703");
+    player().userId = 10086; // the guide shows nothing without a player
+    for (const long long level : {7, 8, 9, 10, 13, 14, 18, 20, 22, 23}) {
+        ASSERT_TRUE(campaign::levelUpGuides(0, level).goToStep) << level;
+        auto& guider = app().state<tutorial::FreshGuiderState>();
+        guider.curStep.reset();
+        player().level = level;
+        store().NowLevel = level - 1;
+        app::switchScene(app(), "levelupScene");
+        harness.frames(30);
+        auto scene = harness.director().runningScene();
+        ASSERT_EQ(scene->getName(), "levelupScene") << level;
+        EXPECT_EQ(guider.curStep.value_or(""), "QWYD") << level;
+        auto mask = tutorial::guideMaskOf(*scene);
+        ASSERT_TRUE(mask) << level;
+        ASSERT_EQ(mask->holes().size(), 1u) << level;
+        auto link = app::rootLayerOf(*scene)->getMember("link1");
+        ASSERT_TRUE(link) << level;
+        EXPECT_TRUE(link->isVisibleInTree()) << level << ": the first unlock link is hidden";
+        const host::Rect& hole = mask->holes().front();
+        EXPECT_TRUE(worldBox(*link).containsPoint({hole.midX(), hole.midY()})) << level << ": the hole misses link1";
+    }
 }
 
 TEST_F(LevelUp, AResultWithALevelRiseLeadsHereAndATutorialFightLeavesForHome)
