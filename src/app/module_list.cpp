@@ -23,6 +23,7 @@
 #include "ui/player_info_popup.h"
 #include "ui/pop_award.h"
 #include "ui/utils_module.h"
+#include "screens/campaign/stage_list.h"
 #include "screens/login/intro.h"
 #include "screens/login/login_screen.h"
 
@@ -65,6 +66,7 @@ constexpr Entry kModules[] = {
     {"filterWord", filterWordModule},
     {"global", globalModule},
     // The settings screen: its init is its screen entry's (screen_list.cpp).
+    {"gui04", campaign::gui04Module},
     {"gui35", nothingToRun},
     {"gui36", ui::gui36Module},
     {"gui_notice", ui::guiNoticeModule},
@@ -105,7 +107,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "doSwitch",
     "formatStr",
     "freshGuider",
-    "gui04",
     "gui06",
     "gui31",
     "gui_packet",

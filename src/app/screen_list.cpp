@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "screens/campaign/stage_detail.h"
+#include "screens/campaign/stage_list.h"
+#include "screens/campaign/stage_sweep.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/intro.h"
@@ -43,7 +46,11 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "friendsListScene", .layout = "Gui20.5", .slot = 19},
     {.key = "nicknameScene", .layout = "Login_07", .slot = 20},
     {.key = "selectedScene", .layout = "Login_08", .slot = 21},
-    {.key = "stageScene", .layout = "Gui04", .slot = 22},
+    {.key = "stageScene",
+     .layout = "Gui04",
+     .slot = 22,
+     .init = campaign::gui04_init,
+     .members = campaign::kStageSceneMembers},
     {.key = "shopScene", .layout = "Gui31", .slot = 23},
     {.key = "activityScene", .layout = "Gui32", .slot = 24},
     {.key = "FateScene", .layout = "Gui33", .slot = 25},
@@ -147,6 +154,13 @@ constexpr LayoutMembers kOtherLayouts[] = {
     {kStoryLayouts[1], std::span(kStoryMembers).first(kStoryLabelCounts[1])},
     {kStoryLayouts[2], std::span(kStoryMembers).first(kStoryLabelCounts[2])},
     {kStoryLayouts[3], std::span(kStoryMembers).first(kStoryLabelCounts[3])},
+    {campaign::kIconLayout, campaign::kIconMembers},
+    {campaign::kCardLayout, campaign::kCardMembers},
+    {campaign::kDropLayout, campaign::kDropMembers},
+    {campaign::kSweepPanelLayout, campaign::kSweepPanelMembers},
+    {campaign::kSweepCostLayout, campaign::kSweepPopMembers},
+    {campaign::kSweepRechargeLayout, campaign::kSweepPopMembers},
+    {campaign::kGuideHandLayout, {}},
 };
 
 } // namespace

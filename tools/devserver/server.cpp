@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "devserver/game_server.h"
+#include "devserver/mission_ops.h"
 #include "devserver/platform_server.h"
 #include "devserver/team_login.h"
 #include "devserver/team_server.h"
@@ -27,6 +28,7 @@ bool isLoopbackHost(std::string_view host)
 DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
 {
     registerPlatformOperations(ctx_->handlers);
+    registerMissionOperations(ctx_->handlers);
 }
 
 DevServer::~DevServer()

@@ -1,0 +1,1042 @@
+#include "screens/campaign/stage_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/analytics_tracker.h"
+#include "app/application.h"
+#include "app/back_to_loading_scene.h"
+#include "app/core_globals.h"
+#include "app/layout_binding.h"
+#include "app/node_utils.h"
+#include "app/error_hook.h"
+#include "app/reply_router.h"
+#include "app/scene_fuc.h"
+#include "app/scene_switch.h"
+#include "app/scene_table.h"
+#include "app/screen_state.h"
+#include "app/win01b_data.h"
+#include "data/repository.h"
+#include "data/translate.h"
+#include "data/unlock_gates.h"
+#include "host/engine/director.h"
+#include "host/engine/label.h"
+#include "host/engine/layer.h"
+#include "host/engine/menu.h"
+#include "host/engine/sprite.h"
+#include "host/engine/touch.h"
+#include "screens/campaign/instant_path.h"
+#include "screens/campaign/stage_detail.h"
+#include "screens/campaign/stage_fight_clock.h"
+#include "screens/campaign/stage_sweep.h"
+#include "screens/campaign/task_flash.h"
+#include "ui/ui_services.h"
+#include "ui/unlock_module.h"
+
+namespace campaign {
+
+namespace {
+
+using app::App;
+
+constexpr double kEntryDelay = 0.2;
+constexpr double kTapLock = 1.0;
+constexpr double kDragThreshold = 5;
+constexpr int kDragPriority = -129;
+constexpr int kTitlePriority = -130;
+constexpr int kTutorialMaskTag = 88;
+constexpr double kNewestStageY = 260;
+constexpr double kActivityMapY = -100;
+constexpr std::string_view kVeilPicture = "ccb/ccbResources/common_notplist/bg_380.png";
+constexpr std::string_view kDotPicture = "ccb/ccbResources/common_notplist/line0.png";
+constexpr std::string_view kCloseTimeline = "close";
+constexpr std::string_view kCombatBack = "combatBack";
+
+MissionGlobals& mission(App& app)
+{
+    return app.state<MissionGlobals>();
+}
+Gui04Table& table(App& app)
+{
+    return app.state<Gui04Table>();
+}
+StageListState& list(App& app)
+{
+    return app.state<StageListState>();
+}
+
+long long guideStepOf(App& app)
+{
+    return app.state<app::Win01bData>().guideStep().value_or(0);
+}
+
+StageRow stageRowOf(const data::Record& row, long long code)
+{
+    StageRow s;
+    s.id = code;
+    s.xgName = row.textOr("subName", "");
+    s.dgName = row.textOr("name", "");
+    s.minLev = static_cast<long long>(row.numberOr("lvlLimit", 0));
+    s.powerReq = static_cast<long long>(row.numberOr("powerCost", 0));
+    s.hide = static_cast<long long>(row.numberOr("hidecastle", 0));
+    return s;
+}
+
+// `rebuildChapterList`, then the chapter of the opening.
+void chooseCampaignRows(App& app, const std::string& model)
+{
+    auto& map = campaignMap(app);
+    const auto& repo = ui::repository(app);
+    const long long top = app.state<app::Win01bData>().missionInfo.value_or(0);
+    map.gkListProp = buildChapterList(repo, top);
+    mission(app).activityAble = 0;
+    if (model == kCombatBack && repo.find("Mission", static_cast<double>(top - 1)) == nullptr) {
+        map.curGkIndex = static_cast<int>(map.gkListProp.size());
+    }
+    auto& rows = list(app).stageRows;
+    rows.clear();
+    if (map.curGkIndex >= 1 && map.curGkIndex <= static_cast<int>(map.gkListProp.size())) {
+        rows = map.gkListProp[static_cast<std::size_t>(map.curGkIndex - 1)].xg;
+    }
+}
+
+void setVisible(App& app, const host::Node& layer, std::string_view member, bool visible)
+{
+    if (auto node = app::layoutMember<host::Node>(app, layer, member)) {
+        node->setVisible(visible);
+    }
+}
+
+host::NodePtr mapsTableNode(App& app)
+{
+    return campaignMap(app).mapsTable.lock();
+}
+
+// The chapter buttons of an area (by chapter number) take no taps on the stage list.
+void disableChapterButtons(host::Node& area, int mapIndex)
+{
+    static constexpr int kFirst[] = {1, 8, 13, 19, 24};
+    const int index = std::clamp(mapIndex, 1, 4);
+    const int first = kFirst[index - 1];
+    const int last = kFirst[index] - 1;
+    std::vector<host::Node*> pending{&area};
+    while (!pending.empty()) {
+        host::Node* node = pending.back();
+        pending.pop_back();
+        for (const auto& child : node->getChildren()) {
+            pending.push_back(child.get());
+        }
+        if (auto* item = dynamic_cast<host::MenuItem*>(node); item != nullptr && node != &area) {
+            if (item->getTag() >= first && item->getTag() <= last) {
+                item->setEnabled(false);
+            }
+        }
+    }
+}
+
+void registerDrag(App& app, host::Node& layer)
+{
+    auto handler = std::make_shared<host::TouchHandler>();
+    handler->priority = kDragPriority;
+    handler->swallow = false;
+    App* a = &app;
+    handler->began = [a](const host::Touch& touch) {
+        a->state<Gui04Table>().isMoved = false;
+        a->state<StageListState>().lastTouchPoint = touch.location;
+        return true;
+    };
+    handler->moved = [a](const host::Touch& touch) {
+        if (auto* running = ui::runningScene(*a); running != nullptr && running->getChildByTag(kTutorialMaskTag)) {
+            return;
+        }
+        auto& last = a->state<StageListState>().lastTouchPoint;
+        const double dx = touch.location.x - last.x;
+        const double dy = touch.location.y - last.y;
+        if (std::abs(dx) > kDragThreshold || std::abs(dy) > kDragThreshold) {
+            a->state<Gui04Table>().isMoved = true;
+        }
+        last = touch.location;
+        if (auto maps = mapsTableNode(*a); maps && maps->isVisible()) {
+            maps->setPositionY(std::clamp(maps->getPositionY() + dy, kMapBottom, kMapTop));
+        }
+    };
+    layer.setTouchHandler(handler);
+    layer.setTouchEnabled(true);
+}
+
+void onStageEnter(App& app, host::Node& scene)
+{
+    auto& t = table(app);
+    if (!t.needCon) {
+        t.needCon = true;
+        return;
+    }
+    auto& map = campaignMap(app);
+    map.buttonccb.reset();
+    list(app).selectedIconIndex = 0;
+    auto layer = app::rootLayerOf(scene);
+    if (!layer) {
+        return;
+    }
+    auto holder = app::layoutMember<host::Node>(app, *layer, kMapHolder);
+    if (!holder) {
+        return;
+    }
+    if (!map.mapccb) {
+        host::NodePtr area;
+        if (const auto* add = app.entries().find<AddMapToScene>()) {
+            area = (*add)(map.mapIndex, holder.get(), 0);
+        } else {
+            app.debug().echo("AddMapToScene: module gui03 is not built yet; skipped");
+        }
+        if (area) {
+            if (!area->getChildren().empty()) {
+                area->getChildren().front()->setVisible(false);
+            }
+            area->setPosition(map.finalMapX, map.finalMapY);
+            disableChapterButtons(*area, map.mapIndex);
+            if (area->getParent() == nullptr) {
+                holder->addChild(area);
+            }
+            map.mapccb = area;
+        }
+    }
+    auto maps = host::Node::create();
+    maps->setPosition(0, 0);
+    holder->addChild(maps);
+    map.mapsTable = maps;
+    auto veil = host::Sprite::create(ui::engine(app).textures, std::string(kVeilPicture), {320, 48});
+    veil->setScale(0.5, 10);
+    veil->setOpacity(102);
+    veil->setPosition(160, 240);
+    maps->addChild(veil, -1);
+    registerDrag(app, *layer);
+    map.topNode = layer;
+
+    const auto& rows = list(app).stageRows;
+    if (mission(app).activityAble == 0) {
+        if (rows.empty()) {
+            return;
+        }
+        const long long group = rows.front().id / 100;
+        const auto key = std::to_string(group);
+        auto& fresh = app.state<app::CoreGlobals>().freshData;
+        auto cached = fresh.info22010.find(key);
+        if (fresh.needFreshStage.count(key) == 0 || cached == fresh.info22010.end()) {
+            app::send(app, GetStageRecords{group});
+        } else {
+            onStageRecords(app, cached->second, true);
+        }
+    } else if (mission(app).activityAble == 1) {
+        // Nothing asks the server for activity stages: their icons come from the rows handed over.
+        buildStageMap(app);
+        openChosenIcon(app);
+    }
+}
+
+void onStageExit(App& app)
+{
+    auto& t = table(app);
+    t.isMoved = false;
+    if (!t.needCon) {
+        return;
+    }
+    auto& map = campaignMap(app);
+    map.missID.reset();
+    list(app).hasDrawRewardOfTask = false;
+    map.topNode.reset();
+    list(app).selectedIconIndex = 0;
+    t.openedMissionMenuItem.reset();
+    removeTaskFlash(app);
+    if (map.mapccb) {
+        map.mapccb->removeFromParent();
+        map.mapccb.reset();
+    }
+    list(app).stageTab = 1;
+}
+
+void onEliteList(App& app, const EliteListReply& reply)
+{
+    auto& store = app.state<app::Win01bData>();
+    store.missionSweepNum = reply.missionSweepNum;
+    if (reply.missionChapNum) {
+        store.missionChapNum = *reply.missionChapNum;
+    }
+    const auto& rows = list(app).stageRows;
+    if (rows.empty()) {
+        return;
+    }
+    const long long g = rows.front().id / 100;
+    const auto& repo = ui::repository(app);
+    auto& elite = table(app).jingyingData;
+    elite.clear();
+    for (const auto& e : reply.missionEssenceInfo) {
+        const auto* row = repo.find("Mission_essence", static_cast<double>(e.code));
+        if (row == nullptr || static_cast<long long>(row->numberOr("group", 0)) != g) {
+            continue;
+        }
+        StageRow s;
+        s.dgName = e.name;
+        s.challengeType = e.challengeType;
+        s.desc = row->textOr("desc", "");
+        s.xgName = e.subName;
+        s.powerReq = e.powerCost;
+        s.lvlLimit = e.lvlLimit;
+        s.id = e.code;
+        s.challengeLimit = e.challengeLimit;
+        s.challengeNum = e.challengeNum;
+        elite.push_back(std::move(s));
+    }
+    campaignMap(app).tempGroup = g;
+    if (const auto* t = repo.table("Mission_essence")) {
+        for (const auto& row : t->records()) {
+            if (static_cast<long long>(row.numberOr("group", 0)) == g) {
+                const auto key = static_cast<long long>(row.numberOr("ID", 0));
+                app::send(app, GetEssenceInfoByGc{key / 100});
+                return;
+            }
+        }
+    }
+}
+
+void showEliteStages(App& app)
+{
+    if (auto layer = stageLayer(app)) {
+        setVisible(app, *layer, kEliteToggle, false);
+        setVisible(app, *layer, kNormalTitle, false);
+        setVisible(app, *layer, kNormalToggle, true);
+        setVisible(app, *layer, kEliteTitle, true);
+    }
+    auto& s = list(app);
+    s.stageTab = 2;
+    mission(app).activityAble = 2;
+    s.stageRows = table(app).jingyingData;
+    s.selectedIconIndex = 0;
+    buildStageMap(app);
+    openChosenIcon(app);
+}
+
+void onEliteRecords(App& app, const EliteRecordsReply& reply)
+{
+    auto& store = app.state<app::Win01bData>();
+    store.missionSpInfo = reply.missionEssenceSpInfo;
+    store.missionChapNum = reply.missionChapNum;
+    showEliteStages(app);
+}
+
+void onStageRecordsAfterToggle(App& app, const StageRecordsReply& reply)
+{
+    app.state<app::Win01bData>().missionSpInfo = reply.missionSpInfo;
+    clearStageMap(app);
+    list(app).selectedIconIndex = 0;
+    buildStageMap(app);
+    openChosenIcon(app);
+}
+
+// The entry's checks after the 0.2 s delay; true when the request may go.
+bool entryAllowed(App& app, long long code, std::string& method, std::string& analyticsName)
+{
+    const int family = mission(app).activityAble;
+    const auto* row = stageRow(app, code);
+    const long long level = playerValue(app, &data::PlayerInfo::level);
+    const long long power = playerValue(app, &data::PlayerInfo::power);
+    const auto lvlLimit = row != nullptr ? static_cast<long long>(row->numberOr("lvlLimit", 0)) : 0;
+    const auto powerCost = row != nullptr ? static_cast<long long>(row->numberOr("powerCost", 0)) : 0;
+    if (family == 1) {
+        if (level < lvlLimit) {
+            ui::tip(app, levelTip(lvlLimit));
+            return false;
+        }
+        method = "enterActivity";
+        analyticsName = "活动关卡_" + std::to_string(code);
+        return true;
+    }
+    if (family == 2) {
+        const auto& rows = list(app).stageRows;
+        auto entry = std::find_if(rows.begin(), rows.end(), [code](const StageRow& r) { return r.id == code; });
+        if (entry != rows.end() && entry->challengeNum >= entry->challengeLimit) {
+            ui::tip(app, std::string(kEliteUsedUpTip));
+            return false;
+        }
+        if (power < powerCost) {
+            callWhenBuilt<PopBuyPowerDiamond>(app, false);
+            return false;
+        }
+        if (level < lvlLimit) {
+            ui::tip(app, levelTip(lvlLimit));
+            return false;
+        }
+        method = "enterEssence";
+        analyticsName = "精英关卡_" + std::to_string(code);
+        return true;
+    }
+    if (power < powerCost) {
+        callWhenBuilt<PopBuyPowerDiamond>(app, false);
+        return false;
+    }
+    if (level < lvlLimit) {
+        ui::tip(app, levelTip(lvlLimit));
+        return false;
+    }
+    method = "enter";
+    const long long step = guideStepOf(app);
+    if (step < 15) {
+        const char* suffix = step == 5 ? "15" : step == 8 ? "20" : step == 11 ? "25" : step == 12 ? "29" : nullptr;
+        if (suffix != nullptr) {
+            analyticsName = app.state<data::TranslateTable>().textOrEmpty("freshGuider", 46) + suffix;
+        }
+    } else {
+        analyticsName = "普通关卡_" + std::to_string(code);
+    }
+    return true;
+}
+
+void onMissionEnter(App& app, const MissionEnterReply& reply)
+{
+    const int family = mission(app).activityAble;
+    auto& map = campaignMap(app);
+    map.missionBonusInfo = family == 1   ? reply.missionActivityBonusInfo
+                           : family == 2 ? reply.missionEssenceBonusInfo
+                                         : reply.missionBonusInfo;
+    const long long step = guideStepOf(app);
+    if (step == 5 || step == 8 || step == 11 || step == 12) {
+        app.state<app::AnalyticsTracker>().MissionCompleted(app);
+    }
+    fightPreparation(app).missionFightKey = reply.missionFightKey;
+    startFightClock(app);
+    // A fight starts here: a sweep kind left from before must not reach its result.
+    mission(app).curSweepType = 0;
+    callWhenBuilt<GetMissionBonusInfo>(app, map.missionBonusInfo, true);
+    auto& store = app.state<app::Win01bData>();
+    store.missionFriendCardInfo = reply.missionFriendCardInfo;
+    if (!reply.missionFriendCardInfo.empty()) {
+        store.friendCardSize = static_cast<long long>(reply.missionFriendCardInfo.size());
+    }
+    map.isSweepFinishToBack = false;
+    auto running = app.director().runningScene();
+    if (running && running == app.state<app::SceneTable>().scene("zhuzhanScene")) {
+        return;
+    }
+    app.modules().exec("gui05");
+    app::SwitchOptions options;
+    if (auto* scene = runningStageScene(app)) {
+        options.sequenceManager = app::animationManagerOf(scene);
+        options.sequence = std::string(kCloseTimeline);
+    }
+    app::switchScene(app, "zhuzhanScene", options);
+}
+
+} // namespace
+
+// --- shared helpers ---------------------------------------------------------------------------
+
+CampaignMapState& campaignMap(App& app)
+{
+    if (auto* found = app.findState<CampaignMapState>()) {
+        return *found;
+    }
+    return app.makeState<CampaignMapState>();
+}
+
+combat::BattlePreparation& fightPreparation(App& app)
+{
+    if (auto* found = app.findState<combat::BattlePreparation>()) {
+        return *found;
+    }
+    return app.makeState<combat::BattlePreparation>();
+}
+
+const char* stageTableOf(int activityAble)
+{
+    switch (activityAble) {
+    case 1:
+        return "Mission_activity";
+    case 2:
+        return "Mission_essence";
+    default:
+        return "Mission";
+    }
+}
+
+const char* dropTableOf(long long type)
+{
+    switch (type) {
+    case 4:
+        return "Item";
+    case 6:
+        return "Card";
+    case 7:
+        return "Equipment";
+    case 10:
+        return "CardPiece";
+    default:
+        return nullptr;
+    }
+}
+
+std::vector<ChapterEntry> buildChapterList(const data::Repository& repository, long long top)
+{
+    std::vector<ChapterEntry> out;
+    const long long chapters = (top % 10000 - top % 100) / 100;
+    for (long long c = 1; c <= chapters; ++c) {
+        const long long first = (2000 + c) * 100 + 1;
+        const auto* firstRow = repository.find("Mission", static_cast<double>(first));
+        if (firstRow == nullptr) {
+            continue;
+        }
+        ChapterEntry entry;
+        entry.dgName = firstRow->textOr("name", "");
+        entry.powerReq = static_cast<long long>(firstRow->numberOr("powerCost", 0));
+        entry.dgId = static_cast<int>(c);
+        for (long long s = 1; s <= 99; ++s) {
+            const long long code = (2000 + c) * 100 + s;
+            const auto* row = repository.find("Mission", static_cast<double>(code));
+            if (row == nullptr || code > top) {
+                break;
+            }
+            entry.xg.push_back(stageRowOf(*row, code));
+        }
+        for (long long s = 1; s <= 99; ++s) {
+            const long long code = (2000 + c) * 100 + s;
+            if (const auto* row = repository.find("Mission", static_cast<double>(code))) {
+                entry.Subxg.push_back(stageRowOf(*row, code));
+            }
+        }
+        std::reverse(entry.xg.begin(), entry.xg.end());
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+long long starsOf(const std::vector<data::MissionStar>& records, long long code)
+{
+    for (const auto& r : records) {
+        if (r.missionCode == code) {
+            return r.state;
+        }
+    }
+    return 0;
+}
+
+host::Scene* runningStageScene(App& app)
+{
+    auto running = app.director().runningScene();
+    if (running && running == app.state<app::SceneTable>().scene(std::string(kStageSceneKey))) {
+        return running.get();
+    }
+    return nullptr;
+}
+
+StageVisit* stageVisit(App& app)
+{
+    return app::visitState<StageVisit>(app.state<app::SceneTable>().scene(std::string(kStageSceneKey)).get());
+}
+
+host::NodePtr stageLayer(App& app)
+{
+    auto* visit = stageVisit(app);
+    return visit != nullptr ? visit->layer.lock() : nullptr;
+}
+
+const data::Record* stageRow(App& app, long long code)
+{
+    return stageRow(app, mission(app).activityAble, code);
+}
+
+const data::Record* stageRow(App& app, int activityAble, long long code)
+{
+    return ui::repository(app).find(stageTableOf(activityAble), static_cast<double>(code));
+}
+
+std::string levelTip(long long lvlLimit)
+{
+    return "等级" + std::to_string(lvlLimit) + "级开启后续关卡，扫荡关卡可快速升级";
+}
+
+long long playerValue(App& app, long long data::PlayerInfo::*field)
+{
+    const auto& player = app.state<app::Win01bData>().playerInfo;
+    return player ? (*player).*field : 0;
+}
+
+bool itemBagFull(App& app, long long extra)
+{
+    const auto& store = app.state<app::Win01bData>();
+    if (!store.playerInfo) {
+        return false;
+    }
+    return store.itemsize >= store.playerInfo->bagsLimit + store.playerInfo->bagsBuyLimit + extra;
+}
+
+bool cardBagFull(App& app, long long extra)
+{
+    const auto& store = app.state<app::Win01bData>();
+    if (!store.playerInfo) {
+        return false;
+    }
+    return store.cardsize >= store.playerInfo->cardsLimit + store.playerInfo->cardsBuyLimit + extra;
+}
+
+// --- the map ----------------------------------------------------------------------------------
+
+host::NodePtr createStageIcon(App& app, const data::Record& row, int index)
+{
+    auto built = ui::readLayout(app, std::string(kIconLayout));
+    if (!built) {
+        return nullptr;
+    }
+    auto icon = built->root;
+    icon->setPosition(row.numberOr("missionpositionx", 0), row.numberOr("missionpositiony", 0));
+    if (auto button = app::layoutMember<host::MenuItem>(app, *icon, kIconButton)) {
+        button->setTag(index);
+    }
+    styleStageIcon(app, *icon, row);
+    return icon;
+}
+
+void styleStageIcon(App& app, host::Node& icon, const data::Record& row)
+{
+    const bool activity = mission(app).activityAble == 1;
+    if (activity) {
+        setVisible(app, icon, kStarRow, false);
+    }
+    const std::string path =
+        std::string(data::BALL_SOURCE_PATH) + row.textOr("positionicon", "") + ".png";
+    auto& textures = ui::engine(app).textures;
+    auto texture = textures.addImage(path, {60, 60});
+    if (!texture || texture->isPlaceholder()) {
+        app.debug().echo("error!No Texture  :" + path);
+    }
+    const double s = row.numberOr("iconstyle", 100) / 100;
+    if (auto button = app::layoutMember<host::MenuItemSprite>(app, icon, kIconButton)) {
+        button->setNormalImage(host::Sprite::createWithTexture(texture));
+        button->setSelectedImage(host::Sprite::createWithTexture(texture));
+        button->setScale(0.5 * s);
+    }
+    if (auto name = app::layoutMember<host::LabelTTF>(app, icon, kIconName)) {
+        name->setString(row.textOr("subName", ""));
+        name->setPositionY(-31 * s * 0.9);
+    }
+    if (auto stars = app::layoutMember<host::Node>(app, icon, kStarRow)) {
+        stars->setPositionY(-46 * s * 0.9);
+    }
+    setVisible(app, icon, kSelectMark, false);
+    setVisible(app, icon, kNewestMark, false);
+    setVisible(app, icon, kHiddenMark, false);
+}
+
+void buildStageMap(App& app)
+{
+    auto maps = mapsTableNode(app);
+    if (!maps) {
+        return;
+    }
+    auto& s = list(app);
+    auto& map = campaignMap(app);
+    auto& t = table(app);
+    const int family = mission(app).activityAble;
+    const char* tableName = stageTableOf(family);
+    const auto& repo = ui::repository(app);
+    const auto n = s.stageRows.size();
+    map.mapPositionY = 0;
+    auto nodeAll = host::Node::create();
+    map.nodeAll = nodeAll;
+    t.openedMissionMenuItem.reset();
+    auto* visit = stageVisit(app);
+    if (visit != nullptr) {
+        visit->iconButtons.clear();
+    }
+
+    std::vector<const data::Record*> all;
+    if (const auto* rows = repo.table(tableName)) {
+        for (const auto& row : rows->records()) {
+            const auto id = static_cast<long long>(row.numberOr("ID", 0));
+            if (family == 0 && n > 0 && id / 100 == s.stageRows.front().id / 100) {
+                all.push_back(&row);
+            } else if (family == 2 && map.tempGroup &&
+                       static_cast<long long>(row.numberOr("group", 0)) == *map.tempGroup) {
+                all.push_back(&row);
+            }
+        }
+    }
+    std::sort(all.begin(), all.end(),
+              [](const data::Record* a, const data::Record* b) { return a->numberOr("ID", 0) < b->numberOr("ID", 0); });
+
+    const int defaultIndex = map.isSweepFinishToBack ? t.curSelectIndex : 1;
+    const auto& stars = app.state<app::Win01bData>().missionSpInfo;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const long long code = s.stageRows[i - 1].id;
+        const auto* row = repo.find(tableName, static_cast<double>(code));
+        if (row == nullptr) {
+            app.debug().echo("buildStageMap: no row " + std::to_string(code) + " in " + tableName);
+            continue;
+        }
+        const double y = row->numberOr("missionpositiony", 0);
+        if (i == 1) {
+            map.mapPositionY = kNewestStageY - y;
+        }
+        if (map.missID && code == *map.missID) {
+            map.mapPositionY = kNewestStageY - y;
+        }
+        auto icon = createStageIcon(app, *row, static_cast<int>(i));
+        if (!icon) {
+            continue;
+        }
+        auto button = app::layoutMember<host::MenuItem>(app, *icon, kIconButton);
+        if (i == 1 && map.TopGateID && code == *map.TopGateID) {
+            setVisible(app, *icon, kNewestMark, true);
+        }
+        if (family != 1 && static_cast<int>(i) == defaultIndex) {
+            t.openedMissionMenuItem = button;
+        }
+        if (map.missID && code == *map.missID) {
+            t.openedMissionMenuItem = button;
+        }
+        if (family != 1) {
+            const long long count = starsOf(stars, code);
+            const std::string_view starNames[] = {kStar1, kStar2, kStar3};
+            for (long long k = 0; k < 3; ++k) {
+                setVisible(app, *icon, starNames[k], k < count);
+            }
+        }
+        if (visit != nullptr) {
+            visit->iconButtons.push_back(button);
+        }
+        nodeAll->addChild(icon);
+    }
+    App* a = &app;
+    for (std::size_t i = n + 1; i <= all.size(); ++i) {
+        auto icon = createStageIcon(app, *all[i - 1], static_cast<int>(i));
+        if (!icon) {
+            continue;
+        }
+        if (auto button = app::layoutMember<host::MenuItem>(app, *icon, kIconButton)) {
+            button->setCallback([a](host::MenuItem&) {
+                if (!a->state<Gui04Table>().isMoved) {
+                    ui::tip(*a, std::string(kLockedStageTip));
+                }
+            });
+            button->setColor({100, 100, 100});
+        }
+        setVisible(app, *icon, kStarRow, false);
+        nodeAll->addChild(icon);
+    }
+    if (family != 1) {
+        auto path = host::Node::create();
+        auto& textures = ui::engine(app).textures;
+        for (std::size_t i = 1; i < all.size(); ++i) {
+            const host::Vec2 p0{all[i - 1]->numberOr("missionpositionx", 0), all[i - 1]->numberOr("missionpositiony", 0)};
+            const host::Vec2 p1{all[i]->numberOr("missionpositionx", 0), all[i]->numberOr("missionpositiony", 0)};
+            for (const auto& dot : pathDots(p0, p1, dotWidth(app))) {
+                auto sprite = host::Sprite::create(textures, std::string(kDotPicture), {8, 8});
+                sprite->setScale(0.5);
+                sprite->setPosition(dot);
+                path->addChild(sprite);
+            }
+        }
+        maps->addChild(path, 1, kPathTag);
+    }
+    maps->addChild(nodeAll, 2, kIconsTag);
+    maps->setPositionY(family == 1 ? kActivityMapY : map.mapPositionY);
+}
+
+double dotWidth(App& app)
+{
+    auto texture = ui::engine(app).textures.addImage(std::string(kDotPicture), {8, 8});
+    const double w = texture ? texture->getContentSize().width * 0.5 : 4;
+    return w > 0 ? w : 4;
+}
+
+std::vector<host::Vec2> pathDots(host::Vec2 from, host::Vec2 to, double w)
+{
+    std::vector<host::Vec2> out;
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (d <= 0 || w <= 0) {
+        return out;
+    }
+    const auto count = static_cast<int>(std::floor(d / (1.05 * w)));
+    const host::Vec2 mid{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    for (int k = 1; k <= count; ++k) {
+        const double along = -d / 2 + w * (k - 0.5) * 1.05;
+        out.push_back({mid.x + dx / d * along, mid.y + dy / d * along});
+    }
+    return out;
+}
+
+void clearStageMap(App& app)
+{
+    if (auto maps = mapsTableNode(app)) {
+        maps->removeChildByTag(kIconsTag);
+        maps->removeChildByTag(kPathTag);
+        maps->setPosition(0, 0);
+    }
+    removeStageCard(app);
+}
+
+void openChosenIcon(App& app)
+{
+    auto item = table(app).openedMissionMenuItem.lock();
+    if (!item) {
+        return;
+    }
+    TTmenuMissionIconSelecter(app, item->getTag(), dynamic_cast<host::MenuItem*>(item.get()));
+}
+
+void removeStageCard(App& app)
+{
+    if (auto* visit = stageVisit(app)) {
+        if (auto card = visit->card.lock()) {
+            card->removeFromParent();
+        }
+        visit->card.reset();
+    }
+    list(app).difficultyMenuOpen = false;
+    campaignMap(app).buttonccb.reset();
+}
+
+// --- taps -------------------------------------------------------------------------------------
+
+void TTmenuMissionIconSelecter(App& app, int index, host::MenuItem* button)
+{
+    if (table(app).isMoved) {
+        return;
+    }
+    if (button != nullptr) {
+        ui::disableItemFor(*button, kTapLock);
+    }
+    table(app).curSelectIndex = index;
+    auto& s = list(app);
+    if (index < 1 || index > static_cast<int>(s.stageRows.size())) {
+        return;
+    }
+    if (s.selectedIconIndex == index) {
+        enterStage(app, s.stageRows[static_cast<std::size_t>(index - 1)].id, button);
+        return;
+    }
+    s.selectedIconIndex = index;
+    removeStageCard(app);
+    auto layer = stageLayer(app);
+    auto card = createStageCard(app, index);
+    if (!card || !layer) {
+        app.debug().echo("function TTmenuMissionIconSelecter rootNode == nil");
+        return;
+    }
+    card->setPosition(app.director().getWinSize().width / 2, 44);
+    layer->addChild(card, kCardDepth, kCardTag);
+    if (auto* visit = stageVisit(app)) {
+        visit->card = card;
+        for (std::size_t i = 0; i < visit->iconButtons.size(); ++i) {
+            auto item = visit->iconButtons[i].lock();
+            if (item == nullptr || item->getParent() == nullptr) {
+                continue;
+            }
+            if (auto mark = app::layoutMember<host::Node>(app, *item->getParent()->getParent(), kSelectMark)) {
+                mark->setVisible(static_cast<int>(i) + 1 == index);
+            }
+        }
+    }
+}
+
+void TTmenuhomepageSelector04_01(App& app)
+{
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+    if (auto panel = campaignMap(app).buttonccb.lock()) {
+        panel->removeFromParent();
+        campaignMap(app).buttonccb.reset();
+    }
+    auto& s = list(app);
+    if (s.stageTab == 1) {
+        if (!data::firstOpenEssenceMission(ui::gates(app))) {
+            return;
+        }
+        clearStageMap(app);
+        app::send(app, GetEssenceInfo{});
+    } else {
+        if (auto layer = stageLayer(app)) {
+            setVisible(app, *layer, kEliteToggle, true);
+            setVisible(app, *layer, kNormalTitle, true);
+            setVisible(app, *layer, kNormalToggle, false);
+            setVisible(app, *layer, kEliteTitle, false);
+        }
+        s.stageTab = 1;
+        mission(app).activityAble = 0;
+        const auto& map = campaignMap(app);
+        s.stageRows.clear();
+        if (map.curGkIndex >= 1 && map.curGkIndex <= static_cast<int>(map.gkListProp.size())) {
+            s.stageRows = map.gkListProp[static_cast<std::size_t>(map.curGkIndex - 1)].xg;
+        }
+        if (!s.stageRows.empty()) {
+            app::send(app, GetStageRecordsAfterToggle{s.stageRows.front().id / 100});
+        }
+    }
+    if (auto maps = mapsTableNode(app)) {
+        maps->setPosition(campaignMap(app).finalMapX, 0);
+    }
+}
+
+void enterStage(App& app, long long code, host::MenuItem* button)
+{
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+    if (button != nullptr) {
+        ui::disableItemFor(*button, kTapLock);
+    }
+    mission(app).curGkID = code;
+    app::menuItemScale(button);
+    if (itemBagFull(app)) {
+        ui::tip(app, std::string(kItemBagFullTip));
+        return;
+    }
+    if (cardBagFull(app)) {
+        callWhenBuilt<PopLimitPacketDiamond>(app);
+        return;
+    }
+    auto& changing = ui::sceneChanging(app);
+    changing = true;
+    App* a = &app;
+    app.director().scheduler().scheduleOnce(
+        [a, code](double) {
+            std::string method;
+            std::string analyticsName;
+            if (!entryAllowed(*a, code, method, analyticsName)) {
+                // A refused entry changes no scene: the mark would otherwise block the detail pop-ups.
+                ui::sceneChanging(*a) = false;
+                return;
+            }
+            if (!analyticsName.empty()) {
+                a->state<app::AnalyticsTracker>().MissionBegin(*a, analyticsName);
+            }
+            if (runningStageScene(*a) != nullptr) {
+                app::send(*a, EnterMission{code, method});
+            } else {
+                ui::sceneChanging(*a) = false;
+            }
+        },
+        kEntryDelay);
+}
+
+void onStageRecords(App& app, const nlohmann::json& reply, bool fromCache)
+{
+    auto decoded = data::fromJson<StageRecordsReply>(reply);
+    if (!decoded) {
+        app::warning(app, "stage records: " + decoded.error());
+        return;
+    }
+    auto& store = app.state<app::Win01bData>();
+    store.missionSpInfo = decoded->missionSpInfo;
+    if (!fromCache && !decoded->missionSpInfo.empty()) {
+        const long long code = decoded->missionSpInfo.front().missionCode;
+        const long long g = (code - code % 100) / 100;
+        auto& fresh = app.state<app::CoreGlobals>().freshData;
+        fresh.info22010[std::to_string(g)] = reply;
+        fresh.needFreshStage[std::to_string(g)] = false;
+        app.debug().echo("minusGC  " + std::to_string(g));
+    }
+    if (runningStageScene(app) == nullptr) {
+        return;
+    }
+    auto layer = stageLayer(app);
+    if (layer) {
+        if (auto upper = app::layoutMember<host::Node>(app, *layer, kUpperLayer)) {
+            upper->setZOrder(999);
+        }
+    }
+    buildStageMap(app);
+    openChosenIcon(app);
+    list(app).hasDrawRewardOfTask = false;
+    clearFlashNodeAndUpdateTaskInfo(app);
+}
+
+// --- opening ----------------------------------------------------------------------------------
+
+void gui04_init(App& app, host::Scene& scene)
+{
+    auto& visit = app::startVisit<StageVisit>(scene);
+    auto layer = app::rootLayerOf(scene);
+    visit.layer = layer;
+    App* a = &app;
+    scene.setOnEnterCallback([a](host::Node& node) { onStageEnter(*a, node); });
+    scene.setOnExitCallback([a](host::Node&) { onStageExit(*a); });
+    auto& s = list(app);
+    s.difficultyMenuOpen = false;
+    mission(app).curSweepType = 0;
+    const std::string model = std::exchange(s.model, std::string());
+    auto& map = campaignMap(app);
+    if (map.activityData) {
+        mission(app).activityAble = 1;
+        s.stageRows = *map.activityData;
+    } else {
+        chooseCampaignRows(app, model);
+    }
+    const long long step = guideStepOf(app);
+    if (step == 5) {
+        ui::freshGuider(app, "gongneng_yindao1", "bagview_4.5", &scene);
+    }
+    if (!layer) {
+        return;
+    }
+    callWhenBuilt<AddHeadLayer>(app, *layer);
+    auto& t = table(app);
+    host::WeakNodePtr weakLayer = layer;
+    t.ticknum = app.director().scheduler().scheduleOnce(
+        [a, weakLayer](double) {
+            a->state<Gui04Table>().ticknum.reset();
+            if (auto l = weakLayer.lock()) {
+                if (auto menu = app::layoutMember<host::Menu>(*a, *l, kStageTitleMenu)) {
+                    menu->setTouchPriority(kTitlePriority);
+                }
+            }
+        },
+        0);
+    callWhenBuilt<InitPowerNode>(app, *layer);
+    if (step == 8) {
+        ui::freshGuider(app, "gongneng_yindao2", "state3_12", &scene);
+    } else if (step == 11) {
+        ui::freshGuider(app, "gongneng_yindao4", "YDfour_9", &scene);
+    } else if (step == 12 && playerValue(app, &data::PlayerInfo::level) == 4) {
+        ui::freshGuider(app, "gongneng_yindao5", "NextYD_05", &scene);
+    }
+    if (app.state<app::CoreGlobals>().block_one) {
+        for (auto member : {kUpperLayer, kEliteToggle, kNormalToggle, kNormalTitle, kEliteTitle}) {
+            setVisible(app, *layer, member, false);
+        }
+    }
+}
+
+void openStageList(App& app, const std::string& model)
+{
+    list(app).model = model;
+    app::switchScene(app, std::string(kStageSceneKey));
+}
+
+void gui04Module(App& app)
+{
+    app.makeState<MissionGlobals>();
+    app.makeState<Gui04Table>();
+    app.makeState<StageListState>();
+    campaignMap(app);
+    auto& fuc = app.state<app::SceneFuc>();
+    fuc.ensureSlot(kStageSlot);
+    App* a = &app;
+    fuc.on<EnterMission>([a](const MissionEnterReply& r) { onMissionEnter(*a, r); });
+    fuc.on<GetEssenceInfo>([a](const EliteListReply& r) { onEliteList(*a, r); });
+    fuc.on<GetEssenceInfoByGc>([a](const EliteRecordsReply& r) { onEliteRecords(*a, r); });
+    fuc.on<GetStageRecords>([a](const StageRecordsReply& r) { onStageRecords(*a, data::toJson(r), false); });
+    fuc.on<GetStageRecordsAfterToggle>([a](const StageRecordsReply& r) { onStageRecordsAfterToggle(*a, r); });
+    // A refused entry switches no scene: the change mark goes with it.
+    app.state<app::ReplyRouterState>().failureWatchers[EnterMission::code.code()] = [a](long long) {
+        ui::sceneChanging(*a) = false;
+    };
+    ui::setHandler(app, "TTmenuMissionIconSelecter", [a](host::Node& sender) {
+        TTmenuMissionIconSelecter(*a, sender.getTag(), dynamic_cast<host::MenuItem*>(&sender));
+    });
+    ui::setHandler(app, "TTmenuhomepageSelector04_01", [a](host::Node&) { TTmenuhomepageSelector04_01(*a); });
+    app.state<app::LogoutSteps>().stopFightTimer = [a] { stopFightClock(*a); };
+    stageDetailModule(app);
+    stageSweepModule(app);
+    taskFlashModule(app);
+    instantPathModule(app);
+}
+
+} // namespace campaign
