@@ -97,7 +97,9 @@ bool sweepAllowed(App& app, int sweepNum)
     }
     auto& store = app.state<app::Win01bData>();
     const long long code = app.state<MissionGlobals>().curGkID;
-    if (!store.missionInfo || code >= *store.missionInfo) {
+    // Elite codes are no campaign codes: their three-star record below is what shows them cleared.
+    const bool elite = app.state<MissionGlobals>().activityAble == 2;
+    if (!elite && (!store.missionInfo || code >= *store.missionInfo)) {
         ui::tip(app, std::string(kNotClearedTip));
         return false;
     }
