@@ -118,17 +118,17 @@ struct Win01bData {
     // The top campaign mission reached (`missionInfo`); the campaign's replies fill it.
     std::optional<long long> missionInfo;
     // The campaign's records, from the mission, sweep and prompt replies.
-    std::optional<long long> missionSweepNum;                            // free sweeps left today
-    std::vector<MissionStar> missionSpInfo;                              // the stars of the stages shown
-    nlohmann::json missionChapNum = nlohmann::json::object();           // challenge pools by key
-    std::vector<SupportCandidate> missionFriendCardInfo;                 // of the last entry reply
-    long long friendCardSize = 0;                                        // its highest index
-    nlohmann::json missionBonusInfo = nlohmann::json::object();         // drops per wave "a".."f"
-    nlohmann::json missionEndBonusInfo = nlohmann::json::array();       // flat reward entries
-    long long NowExp = 0;                                                // before the last reward
+    std::optional<long long> missionSweepNum;                     // free sweeps left today
+    std::vector<MissionStar> missionSpInfo;                       // the stars of the stages shown
+    nlohmann::json missionChapNum = nlohmann::json::object();     // challenge pools by key
+    std::vector<SupportCandidate> missionFriendCardInfo;          // of the last entry reply
+    long long friendCardSize = 0;                                 // its highest index
+    nlohmann::json missionBonusInfo = nlohmann::json::object();   // drops per wave "a".."f"
+    nlohmann::json missionEndBonusInfo = nlohmann::json::array(); // flat reward entries
+    long long NowExp = 0;                                         // before the last reward
     long long NowLevel = 0;
     long long NowPower = 0;
-    std::optional<nlohmann::json> playerPromptInfo;                      // prompt flags by key
+    std::optional<nlohmann::json> playerPromptInfo; // prompt flags by key
 
     // The tutorial step reached, or nothing before the first player record.
     std::optional<long long> guideStep() const

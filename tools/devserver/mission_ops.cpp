@@ -211,8 +211,7 @@ json sweep(const GameRequest& req, ServerContext& ctx)
         ensureSeeded(doc, ctx);
         auto& c = doc["campaign"];
         const bool elite = isElite(c, *code);
-        const long long stars =
-            starOf(c.value(elite ? "missionEssenceSpInfo" : "missionSpInfo", json::array()), *code);
+        const long long stars = starOf(c.value(elite ? "missionEssenceSpInfo" : "missionSpInfo", json::array()), *code);
         if (!elite && *code >= c.value("missionInfo", 0LL)) {
             refused = {kStageLocked, "mission not cleared"};
             return;
@@ -238,8 +237,8 @@ json sweep(const GameRequest& req, ServerContext& ctx)
         player["power"] = player.value("power", 0LL) - cost;
         player["exp"] = player.value("exp", 0LL) + 50 * times;
         json perWave = c.value("waveBonus", json::object());
-        json end = json::array({{{"type", 1}, {"code", 0}, {"num", 100 * times}},
-                                {{"type", 8}, {"code", 0}, {"num", 50 * times}}});
+        json end = json::array(
+            {{{"type", 1}, {"code", 0}, {"num", 100 * times}}, {{"type", 8}, {"code", 0}, {"num", 50 * times}}});
         result = {{"missionInfo", c.value("missionInfo", 0LL)},
                   {"missionSweepNum", c["missionSweepNum"]},
                   {"playerMiniInfo", playerMini(c)}};

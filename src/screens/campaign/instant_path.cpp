@@ -90,8 +90,7 @@ void TTmenuhomepageSelector03_003(App& app, host::MenuItem* button)
         button->runAction(host::Sequence::create({host::ScaleTo::create(0.1, 0.6), host::ScaleTo::create(0.1, 0.5)}));
     }
     ui::playInterfaceSound(app, ui::kConfirmSound);
-    const long long code =
-        button != nullptr && button->getParent() != nullptr ? button->getParent()->getTag() : 0;
+    const long long code = button != nullptr && button->getParent() != nullptr ? button->getParent()->getTag() : 0;
     app.state<MissionGlobals>().curGkID = code;
     const auto* row = stageRow(app, 0, code);
     const auto powerCost = row != nullptr ? static_cast<long long>(row->numberOr("powerCost", 0)) : 0;
@@ -125,8 +124,9 @@ void instantPathModule(App& app)
     fuc.on<InstantEnter>([a](const MissionEnterReply& r) { onInstantEnter(*a, r); });
     fuc.on<InstantFight>([a](const nlohmann::json& r) { onInstantFight(*a, r); });
     fuc.on<InstantFinish>([a](const InstantFinishReply& r) { onInstantFinish(*a, r); });
-    ui::setHandler(app, "TTmenuhomepageSelector03_003",
-                   [a](host::Node& sender) { TTmenuhomepageSelector03_003(*a, dynamic_cast<host::MenuItem*>(&sender)); });
+    ui::setHandler(app, "TTmenuhomepageSelector03_003", [a](host::Node& sender) {
+        TTmenuhomepageSelector03_003(*a, dynamic_cast<host::MenuItem*>(&sender));
+    });
 }
 
 } // namespace campaign

@@ -159,7 +159,6 @@ void fillDrops(App& app, host::Node& card, const data::Record& row)
     view->setContainerSize({50.0 * static_cast<double>(drops.size()), 55});
 }
 
-
 } // namespace
 
 std::vector<StageDrop> stageDrops(const data::Repository& repository, const data::Record& row)

@@ -51,10 +51,10 @@ inline constexpr std::string_view kDifficultyLabel1 = "difficultyLabel1";
 inline constexpr std::string_view kDifficultyLabel2 = "difficultyLabel2";
 inline constexpr std::string_view kDifficultyLabel3 = "difficultyLabel3";
 inline constexpr std::string_view kCardMembers[] = {
-    kCardNpcPic,     kCardNpcWord,     kCardStageName,   kCardStamina,     kCardCaption1,     kCardCaption2,
-    kCardCaption3,   kCardCaption4,    kCardLimit,       kCardRecommend,   kCardAttr,         kCardDrops,
-    kCardMenu,       kCardEnter,       kCardSweep,       kCardSweepSprite, kCardNormalBadge,  kCardEliteBadge,
-    kCardExtra1,     kCardExtra2,      kDifficultyMenu,  kDifficulty1,     kDifficulty2,      kDifficulty3,
+    kCardNpcPic,       kCardNpcWord,      kCardStageName,   kCardStamina,     kCardCaption1,    kCardCaption2,
+    kCardCaption3,     kCardCaption4,     kCardLimit,       kCardRecommend,   kCardAttr,        kCardDrops,
+    kCardMenu,         kCardEnter,        kCardSweep,       kCardSweepSprite, kCardNormalBadge, kCardEliteBadge,
+    kCardExtra1,       kCardExtra2,       kDifficultyMenu,  kDifficulty1,     kDifficulty2,     kDifficulty3,
     kDifficultyLabel1, kDifficultyLabel2, kDifficultyLabel3};
 
 // Layout "Gui04.1": a drop cell.

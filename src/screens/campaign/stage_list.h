@@ -73,9 +73,9 @@ inline constexpr double kMapBottom = -640;
 // The mission being prepared, swept or played. Declared by the stage list; the world map's elite
 // page, the activity board and team mode set them too.
 struct MissionGlobals {
-    int activityAble = 0;   // 0 campaign, 1 activity, 2 elite, 3 team mode
-    long long curGkID = 0;  // the mission's code
-    int curSweepType = 0;   // 0 none, 1 single sweep, 2 ten-times sweep
+    int activityAble = 0;  // 0 campaign, 1 activity, 2 elite, 3 team mode
+    long long curGkID = 0; // the mission's code
+    int curSweepType = 0;  // 0 none, 1 single sweep, 2 ten-times sweep
 };
 
 // `gui04Table`: the stage list's state for the run, with the fight clock.

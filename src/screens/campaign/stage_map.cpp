@@ -74,8 +74,7 @@ void styleStageIcon(App& app, host::Node& icon, const data::Record& row)
     if (activity) {
         setVisible(app, icon, kStarRow, false);
     }
-    const std::string path =
-        std::string(data::BALL_SOURCE_PATH) + row.textOr("positionicon", "") + ".png";
+    const std::string path = std::string(data::BALL_SOURCE_PATH) + row.textOr("positionicon", "") + ".png";
     auto& textures = ui::engine(app).textures;
     auto texture = textures.addImage(path, {60, 60});
     if (!texture || texture->isPlaceholder()) {
@@ -199,7 +198,8 @@ void buildStageMap(App& app)
         auto path = host::Node::create();
         auto& textures = ui::engine(app).textures;
         for (std::size_t i = 1; i < all.size(); ++i) {
-            const host::Vec2 p0{all[i - 1]->numberOr("missionpositionx", 0), all[i - 1]->numberOr("missionpositiony", 0)};
+            const host::Vec2 p0{all[i - 1]->numberOr("missionpositionx", 0),
+                                all[i - 1]->numberOr("missionpositiony", 0)};
             const host::Vec2 p1{all[i]->numberOr("missionpositionx", 0), all[i]->numberOr("missionpositiony", 0)};
             for (const auto& dot : pathDots(p0, p1, dotWidth(app))) {
                 auto sprite = host::Sprite::create(textures, std::string(kDotPicture), {8, 8});

@@ -47,8 +47,7 @@ void pulse(host::Node* button)
     if (button == nullptr) {
         return;
     }
-    button->runAction(host::Sequence::create(
-        {host::ScaleTo::create(0.1, 0.6), host::ScaleTo::create(0.1, 0.5)}));
+    button->runAction(host::Sequence::create({host::ScaleTo::create(0.1, 0.6), host::ScaleTo::create(0.1, 0.5)}));
 }
 
 void lockMenuOf(host::Node* button, double seconds)
@@ -412,10 +411,12 @@ void stageSweepModule(App& app)
     ui::setHandler(app, "TTmenuhomepageSelector03_011", [a](host::Node& sender) {
         TTmenuhomepageSelector03_011(*a, sender.getTag(), dynamic_cast<host::MenuItem*>(&sender));
     });
-    ui::setHandler(app, "TTmenuhomepageSelector03_012",
-                   [a](host::Node& sender) { TTmenuhomepageSelector03_012(*a, dynamic_cast<host::MenuItem*>(&sender)); });
-    ui::setHandler(app, "TTmenuhomepageSelector03_013",
-                   [a](host::Node& sender) { TTmenuhomepageSelector03_013(*a, dynamic_cast<host::MenuItem*>(&sender)); });
+    ui::setHandler(app, "TTmenuhomepageSelector03_012", [a](host::Node& sender) {
+        TTmenuhomepageSelector03_012(*a, dynamic_cast<host::MenuItem*>(&sender));
+    });
+    ui::setHandler(app, "TTmenuhomepageSelector03_013", [a](host::Node& sender) {
+        TTmenuhomepageSelector03_013(*a, dynamic_cast<host::MenuItem*>(&sender));
+    });
 }
 
 } // namespace campaign

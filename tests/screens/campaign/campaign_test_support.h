@@ -28,7 +28,8 @@ protected:
     void SetUp() override
     {
         LoopbackTest::SetUp();
-        for (const char* module : {"scene", "translate", "repository", "win01b", "utils", "AnalyticsTracker", "gui04"}) {
+        for (const char* module :
+             {"scene", "translate", "repository", "win01b", "utils", "AnalyticsTracker", "gui04"}) {
             app->modules().exec(module);
         }
         auto& repo = app->state<app::RepositoryState>().repository;

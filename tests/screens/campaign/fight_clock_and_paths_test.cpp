@@ -129,10 +129,11 @@ TEST_F(InstantPath, StaminaComesBeforeTheLevelAndNothingIsSentOffTheStageList)
 TEST_F(InstantPath, EnterFightAndFinishChainToTheResult)
 {
     server.onGame("Mission", "finish", [](const devserver::GameRequest&, devserver::ServerContext&) {
-        return nlohmann::json{{"errorCode", 0},
-                              {"result",
-                               {{"missionInfo", 200202},
-                                {"missionEndBonusInfo", nlohmann::json::array({{{"type", 1}, {"code", 0}, {"num", 80}}})}}}};
+        return nlohmann::json{
+            {"errorCode", 0},
+            {"result",
+             {{"missionInfo", 200202},
+              {"missionEndBonusInfo", nlohmann::json::array({{{"type", 1}, {"code", 0}, {"num", 80}}})}}}};
     });
     openChapter(1);
     campaign::TTmenuhomepageSelector03_003(*app, startButton(200101).get());

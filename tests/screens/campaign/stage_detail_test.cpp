@@ -62,11 +62,14 @@ TEST_F(StageDetail, DropsComeFromTheJsonColumnsAndSkipWhatHasNoRow)
 
 TEST_F(StageDetail, DropColumnsThatAreNoListsGiveNoDrops)
 {
-    data::Record odd(data::Columns{{"ID", 1.0}, {"dropitemtype", std::string("[4,6")}, {"dropitem", std::string("[2]")}});
+    data::Record odd(
+        data::Columns{{"ID", 1.0}, {"dropitemtype", std::string("[4,6")}, {"dropitem", std::string("[2]")}});
     EXPECT_TRUE(campaign::stageDrops(repo(), odd).empty());
-    data::Record uneven(data::Columns{{"ID", 2.0}, {"dropitemtype", std::string("[4,6]")}, {"dropitem", std::string("[2]")}});
+    data::Record uneven(
+        data::Columns{{"ID", 2.0}, {"dropitemtype", std::string("[4,6]")}, {"dropitem", std::string("[2]")}});
     EXPECT_EQ(campaign::stageDrops(repo(), uneven).size(), 1u);
-    data::Record unknownType(data::Columns{{"ID", 3.0}, {"dropitemtype", std::string("[5]")}, {"dropitem", std::string("[2]")}});
+    data::Record unknownType(
+        data::Columns{{"ID", 3.0}, {"dropitemtype", std::string("[5]")}, {"dropitem", std::string("[2]")}});
     const auto drops = campaign::stageDrops(repo(), unknownType);
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(drops[0].row, nullptr);
@@ -79,9 +82,9 @@ TEST_F(StageDetail, ACampaignCardShowsNoChallengeTextPowerOrAttribute)
     EXPECT_EQ(app::layoutMember<host::LabelTTF>(*app, *card(), campaign::kCardStageName)->getString(), "骷髅王座");
     EXPECT_EQ(app::layoutMember<host::LabelTTF>(*app, *card(), campaign::kCardStamina)->getString(), "-8");
     EXPECT_EQ(app::layoutMember<host::LabelTTF>(*app, *card(), campaign::kCardCaption4)->getString(), "8回合内通关");
-    for (auto hidden : {campaign::kCardLimit, campaign::kCardCaption1, campaign::kCardCaption2,
-                        campaign::kCardRecommend, campaign::kCardAttr, campaign::kDifficultyMenu,
-                        campaign::kCardEliteBadge}) {
+    for (auto hidden :
+         {campaign::kCardLimit, campaign::kCardCaption1, campaign::kCardCaption2, campaign::kCardRecommend,
+          campaign::kCardAttr, campaign::kDifficultyMenu, campaign::kCardEliteBadge}) {
         EXPECT_FALSE(visible(hidden)) << hidden;
     }
     EXPECT_TRUE(visible(campaign::kCardSweep));
