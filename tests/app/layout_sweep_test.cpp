@@ -58,6 +58,8 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         ASSERT_FALSE(h.startUp().failedModule);
         // Modules the home screen runs, which define the handlers of their pop-ups.
         h.app().modules().exec("otherRes");
+        // The deferred modules whose layouts bind their own handlers.
+        h.app().modules().exec("gui04");
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);
