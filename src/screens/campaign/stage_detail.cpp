@@ -74,6 +74,10 @@ void onCardDropTap(App& app, int cardCode, host::MenuItem& target)
     }
     app.state<Gui04Table>().needCon = false;
     ui::doSCD(app, cardCode, target);
+    if (!ui::sceneChanging(app)) {
+        // Nothing was pushed over the stage list: its next leave must release as usual.
+        app.state<Gui04Table>().needCon = true;
+    }
 }
 
 void addDropCell(App& app, host::Node& content, const StageDrop& drop)

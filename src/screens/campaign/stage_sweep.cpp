@@ -263,6 +263,21 @@ void onSweepReply(App& app, const SweepReply& reply, bool tenTimes)
     app.state<app::AnalyticsTracker>().MissionCompleted(app);
 }
 
+void onSweepRewardsAgain(App& app, const SweepReply& reply)
+{
+    const bool elite = app.state<MissionGlobals>().activityAble == 2;
+    auto& map = campaignMap(app);
+    map.missionBonusInfo = elite ? reply.fields.missionEssenceBonusInfo : reply.fields.missionBonusInfo;
+    callWhenBuilt<GetMissionBonusInfo>(app, map.missionBonusInfo, true);
+    const long long code = app.state<MissionGlobals>().curGkID;
+    const int kind = app.state<MissionGlobals>().curSweepType;
+    if (kind == 1) {
+        app::send(app, SweepOnce{code});
+    } else if (kind == 2) {
+        app::send(app, SweepTenTimes{code});
+    }
+}
+
 } // namespace
 
 data::Result<SweepReply> SweepReply::fromJsonValue(const nlohmann::json& v, const std::string& path)
@@ -286,6 +301,11 @@ app::GameCall SweepOnce::call() const
 app::GameCall SweepTenTimes::call() const
 {
     return app::GameCall::of("Mission", "sweep", sweepParams(missionCode, true));
+}
+
+app::GameCall SweepRewardsAgain::call() const
+{
+    return app::GameCall::of("Mission", "sweep", sweepParams(missionCode, false));
 }
 
 app::GameCall SweepEssenceFromCost::call() const
@@ -404,6 +424,7 @@ void stageSweepModule(App& app)
     auto& fuc = app.state<app::SceneFuc>();
     fuc.on<SweepOnce>([a](const SweepReply& r) { onSweepReply(*a, r, false); });
     fuc.on<SweepTenTimes>([a](const SweepReply& r) { onSweepReply(*a, r, true); });
+    fuc.on<SweepRewardsAgain>([a](const SweepReply& r) { onSweepRewardsAgain(*a, r); });
     auto& watchers = app.state<app::ReplyRouterState>().failureWatchers;
     for (int code : {SweepOnce::code.code(), SweepTenTimes::code.code()}) {
         watchers[code] = [a](long long) { a->state<MissionGlobals>().curSweepType = 0; };

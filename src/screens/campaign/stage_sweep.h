@@ -90,6 +90,13 @@ struct SweepTenTimes {
     long long missionCode = 0;
     app::GameCall call() const;
 };
+// 22008 (handler 8): the rewards again, then the sweep again by its kind. No request carries it.
+struct SweepRewardsAgain {
+    static constexpr app::RequestCode code{22, 8};
+    using Reply = SweepReply;
+    long long missionCode = 0;
+    app::GameCall call() const;
+};
 // The elite sweep of the cost pop-up; its reply belongs to the world map's elite page (31009).
 struct SweepEssenceFromCost {
     static constexpr app::RequestCode code{31, 9};

@@ -179,3 +179,83 @@ TEST_F(CampaignLoopback, ARefusedTenTimesSweepLeavesNoSweepKindBehind)
 }
 
 } // namespace
+
+namespace {
+
+// The road of the issue: the world map opens a chapter, a cleared stage is swept and its result
+// follows, the result's way back opens the stage list again, and a stage is entered with the
+// fight clock running; the support pick is traced until it is built.
+TEST_F(CampaignLoopback, FromAChapterSweepThenEnterWithTheClockRunning)
+{
+    openChapter(1);
+    campaign::TTmenuMissionIconSelecter(*app, 3, nullptr); // 200102
+    campaign::TTmenuhomepageSelector03_011(*app, 200102, nullptr);
+    campaign::TTmenuhomepageSelector03_012(*app, nullptr);
+    ASSERT_TRUE(waitFor([this] { return app->state<app::Win01bData>().missionSweepNum == 2; })) << dump();
+    EXPECT_TRUE(traced("overScene"));
+    // The result screens return to the stage list (model "combatBack").
+    app->director().replaceScene(host::Scene::create());
+    backend->frames(2);
+    campaign::openStageList(*app, "combatBack");
+    ASSERT_TRUE(waitFor([this] { return campaign::runningStageScene(*app) != nullptr && !visitIcons().empty(); }));
+    backend->frames(2);
+    // The top mission 200201 opens chapter 2; the icon last tapped (3) lies beyond its one reached
+    // stage, so no card opens by itself.
+    EXPECT_EQ(app->state<campaign::StageListState>().stageRows.front().id, 200201);
+    EXPECT_EQ(app->state<campaign::StageListState>().selectedIconIndex, 0);
+    EXPECT_EQ(app->state<campaign::MissionGlobals>().curSweepType, 0) << "a new opening clears the sweep kind";
+    campaign::TTmenuMissionIconSelecter(*app, 1, nullptr);
+    campaign::TTmenuMissionIconSelecter(*app, 1, nullptr); // the second tap enters
+    ASSERT_TRUE(waitFor([this] { return last("enter").has_value(); })) << dump();
+    EXPECT_EQ(last("enter")->params, nlohmann::json({{"missionCode", 200201}}));
+    auto& clock = app->state<campaign::Gui04Table>().clock;
+    ASSERT_TRUE(waitFor([&clock] { return clock.fightTimes.has_value(); })) << dump();
+    EXPECT_FALSE(campaign::campaignMap(*app).isSweepFinishToBack);
+    EXPECT_TRUE(traced("zhuzhanScene"));
+    const double end = clock.CombatEndTime;
+    backend->advance(3.05);
+    EXPECT_DOUBLE_EQ(clock.CombatEndTime, end + 3000);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CampaignLoopback, AfterASweepTheStageListReopensTheIconLastTapped)
+{
+    openChapter(1);
+    campaign::TTmenuMissionIconSelecter(*app, 3, nullptr);
+    campaign::TTmenuhomepageSelector03_011(*app, 200102, nullptr);
+    campaign::TTmenuhomepageSelector03_012(*app, nullptr);
+    ASSERT_TRUE(waitFor([this] { return campaign::campaignMap(*app).isSweepFinishToBack; })) << dump();
+    app->director().replaceScene(host::Scene::create());
+    backend->frames(2);
+    openChapter(1);
+    EXPECT_EQ(app->state<campaign::StageListState>().selectedIconIndex, 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CampaignLoopback, LeavingWithinTheEntryDelayOrShortOfStaminaSendsNothing)
+{
+    openChapter(1);
+    campaign::enterStage(*app, 200104, nullptr);
+    app->director().replaceScene(host::Scene::create());
+    backend->advance(0.3);
+    EXPECT_FALSE(last("enter"));
+    EXPECT_FALSE(app->state<app::SceneTable>().bChanging);
+    openChapter(1);
+    app->state<app::Win01bData>().playerInfo->power = 7; // 200104 costs 8
+    campaign::enterStage(*app, 200104, nullptr);
+    EXPECT_TRUE(app->state<app::SceneTable>().bChanging);
+    EXPECT_FALSE(traced("popBuyPowerDiamond")) << "the stamina check waits for the delay";
+    backend->advance(0.3);
+    EXPECT_TRUE(traced("popBuyPowerDiamond"));
+    EXPECT_FALSE(app->state<app::SceneTable>().bChanging) << "a refused entry leaves no scene change behind";
+    backend->frames(5);
+    EXPECT_FALSE(last("enter"));
+}
+
+} // namespace
