@@ -10,6 +10,7 @@
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
 #include "app/scene_switch.h"
+#include "app/tips.h"
 #include "app/win01b_data.h"
 #include "data/json_record.h"
 #include "data/repository.h"
@@ -36,6 +37,7 @@ constexpr double kMenuLock = 0.5;
 constexpr double kRechargeLock = 0.2;
 constexpr host::Vec2 kPopupAt{160, 280};
 constexpr host::Vec2 kPanelOffset{40, 65};
+constexpr host::Vec2 kBagTipAt{160, 320};
 
 app::Params sweepParams(long long code, bool ten)
 {
@@ -109,7 +111,7 @@ bool sweepAllowed(App& app, int sweepNum)
         return false;
     }
     if (itemBagFull(app, sweepNum == 10 ? vipExtra(app, "bagsExtra") : 0)) {
-        ui::tip(app, std::string(kItemBagFullTip));
+        app::showTips(app, runningStageScene(app), std::string(kItemBagFullTip), app::kTipSeconds, kBagTipAt);
         return false;
     }
     if (cardBagFull(app, vipExtra(app, "cardsExtra"))) {
