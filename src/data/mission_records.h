@@ -3,6 +3,7 @@
 // records, claimed star rewards and the support cards an entry reply offers.
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -46,16 +47,18 @@ struct EssenceRecord {
     }
 };
 
-// A stage record of a chapter (`missionSpInfo`): `state` is the stars earned, 0 to 3.
+// A stage record of a chapter (`missionSpInfo`, `missionEssenceSpInfo`): `state` is the stars
+// earned, 0 to 3.
 struct StageRecord {
     static constexpr std::string_view kJsonName = "missionSp";
-    long long code = 0;
+    long long missionCode = 0;
     long long state = 0;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
-        v("code", s.code);
+        v.require("missionCode");
+        v("missionCode", s.missionCode);
         v("state", s.state);
     }
 };
