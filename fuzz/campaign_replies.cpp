@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         app::getMissionBonusInfo(tally, activity.value().missionActivityBonusInfo);
     }
     (void)data::fromJson<campaign::MissionEnterReply>(result);
-    (void)data::fromJson<campaign::StageRecordsReply>(result);
-    (void)data::fromJson<campaign::EliteListReply>(result);
+    (void)data::fromJson<app::ChapterStages>(result);
     (void)data::fromJson<campaign::EliteRecordsReply>(result);
     (void)data::fromJson<campaign::PromptReply>(result);
     (void)campaign::SweepReply::fromJsonValue(result, "result");

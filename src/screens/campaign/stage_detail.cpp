@@ -6,6 +6,7 @@
 #include "app/layout_binding.h"
 #include "app/win01b_data.h"
 #include "data/card_images.h"
+#include "data/data_files.h"
 #include "data/equipment_images.h"
 #include "data/item_icons.h"
 #include "data/translate.h"
@@ -179,7 +180,7 @@ std::vector<StageDrop> stageDrops(const data::Repository& repository, const data
         const auto& id = (*ids)[i];
         drop.type = t.is_number() ? t.get<long long>() : 0;
         drop.id = id.is_number() ? id.get<long long>() : 0;
-        if (const char* table = dropTableOf(drop.type)) {
+        if (const auto table = data::dropTypeTable(static_cast<int>(drop.type)); !table.empty()) {
             drop.row = repository.find(table, static_cast<double>(drop.id));
         }
         out.push_back(drop);

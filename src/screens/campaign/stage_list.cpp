@@ -225,10 +225,10 @@ void onStageExit(App& app)
     list(app).stageTab = 1;
 }
 
-void onEliteList(App& app, const EliteListReply& reply)
+void onEliteList(App& app, const app::EssenceInfo& reply)
 {
     auto& store = app.state<app::Win01bData>();
-    store.missionSweepNum = reply.missionSweepNum.value_or(0);
+    store.missionSweepNum = reply.missionSweepNum;
     if (reply.missionChapNum) {
         store.missionChapNum = *reply.missionChapNum;
     }
@@ -269,14 +269,20 @@ void onEliteList(App& app, const EliteListReply& reply)
     }
 }
 
-void showEliteStages(App& app)
+// The toggle and title of the tab shown.
+void showTabMarks(App& app, bool elite)
 {
     if (auto layer = stageLayer(app)) {
-        setVisible(app, *layer, kEliteToggle, false);
-        setVisible(app, *layer, kNormalTitle, false);
-        setVisible(app, *layer, kNormalToggle, true);
-        setVisible(app, *layer, kEliteTitle, true);
+        setVisible(app, *layer, kEliteToggle, !elite);
+        setVisible(app, *layer, kNormalTitle, !elite);
+        setVisible(app, *layer, kNormalToggle, elite);
+        setVisible(app, *layer, kEliteTitle, elite);
     }
+}
+
+void showEliteStages(App& app)
+{
+    showTabMarks(app, true);
     auto& s = list(app);
     s.stageTab = 2;
     globals(app).activityAble = 2;
@@ -296,7 +302,7 @@ void onEliteRecords(App& app, const EliteRecordsReply& reply)
     showEliteStages(app);
 }
 
-void onStageRecordsAfterToggle(App& app, const StageRecordsReply& reply)
+void onStageRecordsAfterToggle(App& app, const app::ChapterStages& reply)
 {
     app.state<app::Win01bData>().missionSpInfo = reply.missionSpInfo;
     clearStageMap(app);
@@ -305,13 +311,26 @@ void onStageRecordsAfterToggle(App& app, const StageRecordsReply& reply)
     openChosenIcon(app);
 }
 
+// Too little stamina offers its purchase; too low a level shows the tip. True when both allow.
+bool staminaAndLevelAllow(App& app, long long powerCost, long long lvlLimit)
+{
+    if (playerValue(app, &data::PlayerInfo::power) < powerCost) {
+        app::openBuyPowerPopup(app);
+        return false;
+    }
+    if (playerValue(app, &data::PlayerInfo::level) < lvlLimit) {
+        ui::tip(app, levelTip(lvlLimit));
+        return false;
+    }
+    return true;
+}
+
 // The entry's checks after the 0.2 s delay; true when the request may go.
 bool entryAllowed(App& app, long long code, std::string& method, std::string& analyticsName)
 {
     const int family = globals(app).activityAble;
     const auto* row = stageRow(app, code);
     const long long level = playerValue(app, &data::PlayerInfo::level);
-    const long long power = playerValue(app, &data::PlayerInfo::power);
     const auto lvlLimit = row != nullptr ? static_cast<long long>(row->numberOr("lvlLimit", 0)) : 0;
     const auto powerCost = row != nullptr ? static_cast<long long>(row->numberOr("powerCost", 0)) : 0;
     if (family == 1) {
@@ -330,24 +349,14 @@ bool entryAllowed(App& app, long long code, std::string& method, std::string& an
             ui::tip(app, std::string(kEliteUsedUpTip));
             return false;
         }
-        if (power < powerCost) {
-            app::openBuyPowerPopup(app);
-            return false;
-        }
-        if (level < lvlLimit) {
-            ui::tip(app, levelTip(lvlLimit));
+        if (!staminaAndLevelAllow(app, powerCost, lvlLimit)) {
             return false;
         }
         method = "enterEssence";
         analyticsName = "精英关卡_" + std::to_string(code);
         return true;
     }
-    if (power < powerCost) {
-        app::openBuyPowerPopup(app);
-        return false;
-    }
-    if (level < lvlLimit) {
-        ui::tip(app, levelTip(lvlLimit));
+    if (!staminaAndLevelAllow(app, powerCost, lvlLimit)) {
         return false;
     }
     method = "enter";
@@ -481,22 +490,6 @@ const char* stageTableOf(int activityAble)
     }
 }
 
-const char* dropTableOf(long long type)
-{
-    switch (type) {
-    case 4:
-        return "Item";
-    case 6:
-        return "Card";
-    case 7:
-        return "Equipment";
-    case 10:
-        return "CardPiece";
-    default:
-        return nullptr;
-    }
-}
-
 long long starsOf(const std::vector<data::StageRecord>& records, long long code)
 {
     for (const auto& r : records) {
@@ -624,12 +617,7 @@ void TTmenuhomepageSelector04_01(App& app)
         clearStageMap(app);
         app::send(app, GetEssenceInfo{});
     } else {
-        if (auto layer = stageLayer(app)) {
-            setVisible(app, *layer, kEliteToggle, true);
-            setVisible(app, *layer, kNormalTitle, true);
-            setVisible(app, *layer, kNormalToggle, false);
-            setVisible(app, *layer, kEliteTitle, false);
-        }
+        showTabMarks(app, false);
         s.stageTab = 1;
         globals(app).activityAble = 0;
         s.stageRows = chapterRows(app);
@@ -684,7 +672,7 @@ void enterStage(App& app, long long code, host::MenuItem* button)
 
 void onStageRecords(App& app, const nlohmann::json& reply, bool fromCache)
 {
-    auto decoded = data::fromJson<StageRecordsReply>(reply);
+    auto decoded = data::fromJson<app::ChapterStages>(reply);
     if (!decoded) {
         app::warning(app, "stage records: " + decoded.error());
         return;
@@ -788,10 +776,10 @@ void gui04Module(App& app)
     fuc.ensureSlot(kStageSlot);
     App* a = &app;
     fuc.on<EnterMission>([a](const MissionEnterReply& r) { onMissionEnter(*a, r); });
-    fuc.on<GetEssenceInfo>([a](const EliteListReply& r) { onEliteList(*a, r); });
+    fuc.on<GetEssenceInfo>([a](const app::EssenceInfo& r) { onEliteList(*a, r); });
     fuc.on<GetEssenceInfoByGc>([a](const EliteRecordsReply& r) { onEliteRecords(*a, r); });
-    fuc.on<GetStageRecords>([a](const StageRecordsReply& r) { onStageRecords(*a, data::toJson(r), false); });
-    fuc.on<GetStageRecordsAfterToggle>([a](const StageRecordsReply& r) { onStageRecordsAfterToggle(*a, r); });
+    fuc.on<GetStageRecords>([a](const app::ChapterStages& r) { onStageRecords(*a, data::toJson(r), false); });
+    fuc.on<GetStageRecordsAfterToggle>([a](const app::ChapterStages& r) { onStageRecordsAfterToggle(*a, r); });
     // A refused entry switches no scene: the change mark goes with it.
     app.state<app::ReplyRouterState>().failureWatchers[EnterMission::code.code()] = [a](long long) {
         ui::sceneChanging(*a) = false;

@@ -22,9 +22,11 @@
 #include "host/engine/geometry.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
+#include "screens/campaign/elite_missions.h"
 #include "screens/campaign/fight_handover.h"
 #include "screens/campaign/stage_list_links.h"
 #include "screens/campaign/stamina_bar.h"
+#include "screens/campaign/star_chests.h"
 
 namespace app {
 class App;
@@ -138,49 +140,10 @@ struct EnterMission {
     }
 };
 
-struct EliteEntry {
-    static constexpr std::string_view kJsonName = "missionEssence";
-    long long code = 0;
-    std::string name;
-    std::string subName;
-    long long challengeType = 0;
-    long long powerCost = 0;
-    long long lvlLimit = 0;
-    long long challengeLimit = 0;
-    long long challengeNum = 0;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v.require("code");
-        v("code", s.code);
-        v("name", s.name);
-        v("subName", s.subName);
-        v("challengeType", s.challengeType);
-        v("powerCost", s.powerCost);
-        v("lvlLimit", s.lvlLimit);
-        v("challengeLimit", s.challengeLimit);
-        v("challengeNum", s.challengeNum);
-    }
-};
-struct EliteListReply {
-    static constexpr std::string_view kJsonName = "essenceInfo";
-    std::optional<long long> missionSweepNum;
-    std::optional<std::map<std::string, data::MissionPool>> missionChapNum;
-    std::vector<EliteEntry> missionEssenceInfo;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("missionSweepNum", s.missionSweepNum);
-        v("missionChapNum", s.missionChapNum);
-        v("missionEssenceInfo", s.missionEssenceInfo);
-    }
-};
 // 22005: the elite stages, when the toggle shows the elite tab.
 struct GetEssenceInfo {
     static constexpr app::RequestCode code{kStageSlot, 5};
-    using Reply = EliteListReply;
+    using Reply = app::EssenceInfo;
     app::GameCall call() const { return app::GameCall::of("Mission", "getEssenceInfo"); }
 };
 
@@ -207,20 +170,10 @@ struct GetEssenceInfoByGc {
     }
 };
 
-struct StageRecordsReply {
-    static constexpr std::string_view kJsonName = "stageRecords";
-    std::vector<data::StageRecord> missionSpInfo;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("missionSpInfo", s.missionSpInfo);
-    }
-};
 // 22010: a chapter's star records on entry; 22011 the same after the toggle back.
 struct GetStageRecords {
     static constexpr app::RequestCode code{kStageSlot, 10};
-    using Reply = StageRecordsReply;
+    using Reply = app::ChapterStages;
     long long groupCode = 0;
     app::GameCall call() const
     {
@@ -229,7 +182,7 @@ struct GetStageRecords {
 };
 struct GetStageRecordsAfterToggle {
     static constexpr app::RequestCode code{kStageSlot, 11};
-    using Reply = StageRecordsReply;
+    using Reply = app::ChapterStages;
     long long groupCode = 0;
     app::GameCall call() const
     {
@@ -247,8 +200,6 @@ void openStageList(app::App& app, const std::string& model = "normal");
 
 // The table of the mission family: "Mission", "Mission_activity" or "Mission_essence".
 const char* stageTableOf(int activityAble);
-// `dropType`: the table of a drop type (4 Item, 6 Card, 7 Equipment, 10 CardPiece); null otherwise.
-const char* dropTableOf(long long type);
 // The stars of a stage in `missionSpInfo` (0 without a record).
 long long starsOf(const std::vector<data::StageRecord>& records, long long code);
 
