@@ -102,12 +102,7 @@ void TTmenuhomepageSelector03_003(App& app, host::MenuItem* button)
         ui::tip(app, levelTip(lvlLimit));
         return;
     }
-    if (itemBagFull(app)) {
-        ui::tip(app, std::string(kItemBagFullTip));
-        return;
-    }
-    if (cardBagFull(app)) {
-        app::openCardCapacityPopup(app);
+    if (!bagsHaveRoom(app)) {
         return;
     }
     if (runningStageScene(app) != nullptr) {

@@ -550,6 +550,19 @@ bool itemBagFull(App& app, long long extra)
     return store.itemsize >= store.playerInfo->bagsLimit + store.playerInfo->bagsBuyLimit + extra;
 }
 
+bool bagsHaveRoom(App& app)
+{
+    if (itemBagFull(app)) {
+        ui::tip(app, std::string(kItemBagFullTip));
+        return false;
+    }
+    if (cardBagFull(app)) {
+        app::openCardCapacityPopup(app);
+        return false;
+    }
+    return true;
+}
+
 bool cardBagFull(App& app, long long extra)
 {
     const auto& store = app.state<app::Win01bData>();
@@ -638,12 +651,7 @@ void enterStage(App& app, long long code, host::MenuItem* button)
     }
     globals(app).curGkID = code;
     app::menuItemScale(button);
-    if (itemBagFull(app)) {
-        ui::tip(app, std::string(kItemBagFullTip));
-        return;
-    }
-    if (cardBagFull(app)) {
-        app::openCardCapacityPopup(app);
+    if (!bagsHaveRoom(app)) {
         return;
     }
     auto& changing = ui::sceneChanging(app);

@@ -241,6 +241,8 @@ std::string levelTip(long long lvlLimit);
 // `itemsize` at or above `bagsLimit` + `bagsBuyLimit` + extra; `cardsize` likewise for cards.
 bool itemBagFull(app::App& app, long long extra = 0);
 bool cardBagFull(app::App& app, long long extra = 0);
+// A full item bag shows its tip, a full card bag offers the capacity purchase; true when neither.
+bool bagsHaveRoom(app::App& app);
 long long playerValue(app::App& app, long long data::PlayerInfo::*field);
 
 } // namespace campaign

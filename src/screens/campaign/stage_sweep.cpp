@@ -328,12 +328,7 @@ void TTmenuhomepageSelector03_011(App& app, int tag, host::MenuItem* button)
     if (!data::firstOpenSweepOnce(ui::gates(app))) {
         return;
     }
-    if (itemBagFull(app)) {
-        ui::tip(app, std::string(kItemBagFullTip));
-        return;
-    }
-    if (cardBagFull(app)) {
-        app::openCardCapacityPopup(app);
+    if (!bagsHaveRoom(app)) {
         return;
     }
     if (auto open = mapTable(app).buttonccb.lock()) {
