@@ -228,6 +228,7 @@ TEST_F(CampaignLoopback, AfterASweepTheStageListReopensTheIconLastTapped)
     campaign::TTmenuhomepageSelector03_011(*app, 200102, nullptr);
     campaign::TTmenuhomepageSelector03_012(*app, nullptr);
     ASSERT_TRUE(waitFor([this] { return campaign::mapTable(*app).isSweepFinishToBack; })) << dump();
+    ASSERT_TRUE(waitFor([this] { return showing("overScene"); })) << dump(); // the result screen
     app->director().replaceScene(host::Scene::create());
     backend->frames(2);
     openChapter(1);
