@@ -1,9 +1,10 @@
 // libFuzzer target: the `result` of the campaign screens' replies (the elite entry with its wave
 // drops, the elite state, the star chest overview and claim, the stamina purchase, the friend
-// list, the activity entry and challenge purchase), read as the reply path reads them (nesting
-// limited) and decoded into their records; the drops then go through the reward tally, the claims
-// through the chest state and the activity entry's support cards through the result screens'
-// choice. Nothing may crash; what does not read is refused with its reason.
+// list, the activity entry and challenge purchase; the stage list's mission entry, stage and elite
+// records, elite list, sweep, instant finish and prompts), read as the reply path reads them
+// (nesting limited) and decoded into their records; the drops then go through the reward tally,
+// the claims through the chest state and the activity entry's support cards through the result
+// screens' choice. Nothing may crash; what does not read is refused with its reason.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +15,13 @@
 #include "screens/campaign/activity_board.h"
 #include "screens/campaign/elite_missions.h"
 #include "screens/campaign/fight_reward_tally.h"
+#include "screens/campaign/instant_path.h"
 #include "screens/campaign/mission_results.h"
+#include "screens/campaign/stage_list.h"
+#include "screens/campaign/stage_sweep.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/star_chests.h"
+#include "screens/campaign/task_flash.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -47,5 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         app::Gui06Table tally;
         app::getMissionBonusInfo(tally, activity.value().missionActivityBonusInfo);
     }
+    (void)data::fromJson<campaign::MissionEnterReply>(result);
+    (void)data::fromJson<app::ChapterStages>(result);
+    (void)data::fromJson<campaign::EliteRecordsReply>(result);
+    (void)data::fromJson<campaign::PromptReply>(result);
+    (void)campaign::SweepReply::fromJsonValue(result, "result");
+    (void)campaign::InstantFinishReply::fromJsonValue(result, "result");
     return 0;
 }

@@ -33,6 +33,8 @@
 #include "screens/campaign/level_up.h"
 #include "screens/campaign/lineup_launch.h"
 #include "screens/campaign/mission_results.h"
+#include "screens/campaign/stage_list.h"
+#include "screens/campaign/stage_sweep.h"
 #include "screens/campaign/stage_map_tables.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/support_pick.h"
@@ -86,6 +88,8 @@ constexpr Entry kModules[] = {
     {"freshGuider", tutorial::freshGuiderModule},
     {"global", globalModule},
     {"gui03", gui03Module},
+    {"gui04", campaign::gui04Module},
+    {"gui0401", campaign::gui0401Module},
     {"gui05", campaign::gui05Module},
     {"gui06", campaign::gui06Module},
     {"gui07", campaign::gui07Module},
@@ -141,7 +145,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "combatUnion",
     "doSwitch",
     "formatStr",
-    "gui04",
     "gui31",
     "gui_packet",
     "gui_randomshop",

@@ -253,6 +253,10 @@ void onError(App& app, int code, int slot, long long error, const json& envelope
     }
 
     auto& router = app.state<ReplyRouterState>();
+    if (auto watcher = router.failureWatchers.find(code); watcher != router.failureWatchers.end() && watcher->second) {
+        auto watch = watcher->second; // it may replace itself
+        watch(error);
+    }
     if (router.YDconnect) {
         router.YDconnect = false;
         if (const auto* tutorial = app.state<SceneFuc>().get({slot, kTutorialFailureHandler})) {

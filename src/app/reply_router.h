@@ -15,6 +15,8 @@
 // A reply that does not match its record reaches the error hook and changes nothing. A handler
 // that raises goes to the error hook; the store keeps what the handler had merged.
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -60,6 +62,9 @@ struct ReplyRouterState {
     // Set by tutorial screens just before a request of a tutorial step; a successful reply clears
     // it, a failed one clears it and calls the slot's tutorial failure handler (51).
     bool YDconnect = false;
+    // Told of every failed reply of its code, after the tip (a screen that must undo what it set
+    // before sending). One per code; a later one replaces it.
+    std::map<int, std::function<void(long long errorCode)>> failureWatchers;
 };
 
 // The native client's reply callback.

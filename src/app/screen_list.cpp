@@ -14,6 +14,9 @@
 #include "screens/campaign/lineup_launch.h"
 #include "screens/campaign/map_layouts.h"
 #include "screens/campaign/mission_results.h"
+#include "screens/campaign/stage_detail.h"
+#include "screens/campaign/stage_list.h"
+#include "screens/campaign/stage_sweep.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/support_pick.h"
 #include "screens/campaign/world_map.h"
@@ -65,7 +68,11 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "friendsListScene", .layout = "Gui20.5", .slot = 19},
     {.key = "nicknameScene", .layout = "Login_07", .slot = 20, .init = login07_init, .members = kNicknameSceneMembers},
     {.key = "selectedScene", .layout = "Login_08", .slot = 21, .init = login08SceneInit, .members = kFirstCardMembers},
-    {.key = "stageScene", .layout = "Gui04", .slot = 22},
+    {.key = "stageScene",
+     .layout = "Gui04",
+     .slot = 22,
+     .init = campaign::gui04_init,
+     .members = campaign::kStageSceneMembers},
     {.key = "shopScene", .layout = "Gui31", .slot = 23},
     {.key = "activityScene", .layout = "Gui32", .slot = 24},
     {.key = "FateScene", .layout = "Gui33", .slot = 25},
@@ -184,7 +191,6 @@ constexpr LayoutMembers kOtherLayouts[] = {
     {campaign::kBoardPanelLayouts[0], std::span(campaign::kBoardPanelMembers).first(3)},
     {campaign::kBoardPanelLayouts[1], campaign::kBoardPanelMembers},
     {campaign::kBuyPowerLayout, campaign::kBuyPowerMembers},
-    {campaign::kRechargeLayout, campaign::kTwoButtonMembers},
     {campaign::kLimitPacketLayout, campaign::kLimitPacketMembers},
     {kLoadingLayout, kLoadingMembers},
     {kAreaListLayout, kAreaListMembers},
@@ -205,13 +211,16 @@ constexpr LayoutMembers kOtherLayouts[] = {
     {"Map3d", kAreaMembers[3]},
     {"GuiStarBonus_1", kStarPopupMembers},
     {"missionEliteIcon", kEliteIconMembers},
-    {"Gui03.1", kEliteCardMembers},
-    {"Gui04.1", kDropCellMembers},
-    {"popSweepCost", kPurchaseMembers},
-    {"Gui04.3", kSweepPanelMembers},
     {home::kPowerChangeLayout, {}},
     {home::kReenterLayout, {}},
     {home::kFirstRechargeLayout, {}},
+    {campaign::kIconLayout, campaign::kIconMembers},
+    {campaign::kCardLayout, campaign::kCardMembers},
+    {campaign::kDropLayout, campaign::kDropMembers},
+    {campaign::kSweepPanelLayout, campaign::kSweepPanelMembers},
+    {campaign::kSweepCostLayout, campaign::kSweepPopMembers},
+    {campaign::kSweepRechargeLayout, campaign::kSweepPopMembers},
+    {campaign::kGuideHandLayout, {}},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // records, claimed star rewards and the support cards an entry reply offers.
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +26,8 @@ struct MissionPool {
     }
 };
 
-// The player's state of one elite mission (`missionEssenceInfo`).
+// One elite mission of `missionEssenceInfo`: the player's state of it and the fields the stage
+// list's elite tab shows.
 struct EssenceRecord {
     static constexpr std::string_view kJsonName = "missionEssence";
     long long code = 0;
@@ -33,6 +35,11 @@ struct EssenceRecord {
     long long challengeNum = 0;
     long long challengeLimit = 0;
     bool firstFlag = false; // the first-clear drops are still to be won
+    std::string name;
+    std::string subName;
+    long long challengeType = 0;
+    long long powerCost = 0;
+    long long lvlLimit = 0;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
     static void visit(Self& s, V& v)
@@ -43,19 +50,26 @@ struct EssenceRecord {
         v("challengeNum", s.challengeNum);
         v("challengeLimit", s.challengeLimit);
         v("firstFlag", s.firstFlag);
+        v("name", s.name);
+        v("subName", s.subName);
+        v("challengeType", s.challengeType);
+        v("powerCost", s.powerCost);
+        v("lvlLimit", s.lvlLimit);
     }
 };
 
-// A stage record of a chapter (`missionSpInfo`): `state` is the stars earned, 0 to 3.
+// A stage record of a chapter (`missionSpInfo`, `missionEssenceSpInfo`): `state` is the stars
+// earned, 0 to 3.
 struct StageRecord {
     static constexpr std::string_view kJsonName = "missionSp";
-    long long code = 0;
+    long long missionCode = 0;
     long long state = 0;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
-        v("code", s.code);
+        v.require("missionCode");
+        v("missionCode", s.missionCode);
         v("state", s.state);
     }
 };

@@ -42,7 +42,7 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         // Modules the home screen runs, which define the handlers of their pop-ups, and the home hub,
         // which defines the bars' and its own buttons.
         h.app().modules().exec("otherRes");
-        h.app().modules().exec("gui03"); // the world map, whose pop-ups and areas bind its handlers
+        h.app().modules().exec("gui03"); // the world map and the stage list it loads, whose layouts bind their handlers
         h.app().modules().exec("win02a");
         // The account screens and the old role screens, which define their buttons' handlers.
         for (const char* module : {"win01c", "win01d", "login07", "login08", "win01f", "win01g"}) {

@@ -115,7 +115,7 @@ TEST(VisitState, GoesWithItsScene)
 // An entry point of a module on the not-yet-built list.
 struct LaterEntry {
     static constexpr std::string_view name = "laterEntry";
-    static constexpr std::string_view module = "gui04";
+    static constexpr std::string_view module = "gui31";
     using Signature = void();
 };
 
@@ -132,7 +132,7 @@ TEST(EntryPoints, AnUndefinedEntryIsAnErrorUnlessItsModuleIsNotBuiltYet)
         EXPECT_STREQ(e.what(), "EnterGameScene is not defined (module win01b)");
     }
     EXPECT_NO_THROW(app::callEntry<LaterEntry>(h.app()));
-    EXPECT_EQ(h.countLines("laterEntry: module gui04 is not built yet; skipped"), 1u);
+    EXPECT_EQ(h.countLines("laterEntry: module gui31 is not built yet; skipped"), 1u);
     int calls = 0;
     h.app().entries().define<app::EnterGameScene>([&] { ++calls; });
     h.app().entries().define<app::EnterGameScene>([&] { calls += 10; }); // the last definition wins

@@ -1,9 +1,9 @@
 #include "devserver/mission_ops.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
@@ -17,56 +17,144 @@ using nlohmann::json;
 constexpr const char* kSeed = "game/mission_progress.json";
 constexpr const char* kActivityPoolsFixture = "game/Mission.buyChapNum.json";
 constexpr int kMaxHeld = 5;
+constexpr int kStageLocked = 9001;
+constexpr int kTooFewStars = 9004;
+constexpr int kNoStamina = 2001;
+constexpr int kNoGold = 2007;
+constexpr long long kGoldPerSweep = 2;
 
-struct Progress {
-    json state; // the seed's fields, changed by the requests
-};
-
-class MissionBook {
-public:
-    // The player's progress, seeded on first sight; null when the seed cannot be read.
-    json* of(std::int64_t userId, ServerContext& ctx)
-    {
-        auto it = players_.find(userId);
-        if (it != players_.end()) {
-            return &it->second.state;
-        }
-        auto seed = ctx.fixtures.document(kSeed);
-        if (!seed || !seed.value().is_object()) {
-            return nullptr;
-        }
-        auto& made = players_[userId];
-        made.state = seed.value();
-        return &made.state;
-    }
-    std::mutex mutex;
-
-private:
-    std::map<std::int64_t, Progress> players_;
-};
-
-json errorWith(int code, const std::string& text)
+// A whole number as the client writes it: bare, or quoted.
+std::optional<long long> wholeParam(const json& params, const char* name)
 {
-    return errorEnvelope(code, text);
-}
-
-long long number(const json& params, const char* key)
-{
-    auto it = params.find(key);
+    auto it = params.find(name);
     if (it == params.end()) {
-        return -1;
+        return std::nullopt;
     }
-    if (it->is_number()) {
+    if (it->is_number_integer()) {
         return it->get<long long>();
     }
+    if (it->is_number()) {
+        const double d = it->get<double>();
+        if (d == static_cast<double>(static_cast<long long>(d))) {
+            return static_cast<long long>(d);
+        }
+        return std::nullopt;
+    }
     if (it->is_string()) {
+        const auto& text = it->get_ref<const std::string&>();
+        std::size_t used = 0;
         try {
-            return std::stoll(it->get<std::string>());
+            const long long n = std::stoll(text, &used);
+            if (used == text.size()) {
+                return n;
+            }
         } catch (const std::exception&) {
-            return -1;
         }
     }
-    return -1;
+    return std::nullopt;
+}
+
+long long whole(const json& object, const char* key)
+{
+    return object.value(key, 0LL);
+}
+
+// Runs `body` over the role's campaign state, seeded on first use; a seed that cannot be read is
+// refused rather than answered with an empty campaign.
+template <class F>
+GameHandler withProgress(F body)
+{
+    return [body](const GameRequest& req, ServerContext& ctx) -> json {
+        json answer;
+        bool seeded = true;
+        ctx.state.editProgress(req.session.userId, [&](json& doc) {
+            if (!doc.contains("campaign")) {
+                if (!ctx.fixtures.exists(kSeed)) {
+                    seeded = false;
+                    return;
+                }
+                auto seed = ctx.fixtures.document(kSeed);
+                if (!seed || !seed.value().is_object()) {
+                    seeded = false;
+                    return;
+                }
+                json state = seed.value();
+                state.erase("note");
+                doc["campaign"] = std::move(state);
+            }
+            answer = body(req, doc["campaign"]);
+        });
+        if (!seeded) {
+            return errorEnvelope(101, "the mission seed " + std::string(kSeed) + " cannot be read");
+        }
+        return answer;
+    };
+}
+
+bool inGroup(long long code, long long group)
+{
+    return code / 100 == group;
+}
+
+json stageRecordsOf(const json& s, long long group)
+{
+    json list = json::array();
+    for (const auto& [code, stars] : s["stars"].items()) {
+        const long long c = std::stoll(code);
+        if (inGroup(c, group)) {
+            list.push_back({{"missionCode", c}, {"state", stars}});
+        }
+    }
+    return list;
+}
+
+long long starsOf(const json& s, long long code)
+{
+    return s["stars"].value(std::to_string(code), 0LL);
+}
+
+json* essenceOf(json& s, long long code)
+{
+    for (auto& e : s["essence"]) {
+        if (whole(e, "code") == code) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+// The elite list: the states the world map's elite page reads and the rows the stage list shows.
+json essenceList(const json& s)
+{
+    return s.value("essence", json::array());
+}
+
+json poolView(const json& s)
+{
+    return json{{"2", s["elitePool"]}};
+}
+
+long long available(const json& s)
+{
+    return whole(s["elitePool"], "sysNum") + whole(s["elitePool"], "buyedAllNum");
+}
+
+void spendEliteChallenge(json& s)
+{
+    auto& pool = s["elitePool"];
+    if (whole(pool, "sysNum") > 0) {
+        pool["sysNum"] = whole(pool, "sysNum") - 1;
+    } else {
+        pool["buyedAllNum"] = whole(pool, "buyedAllNum") - 1;
+    }
+}
+
+json playerMini(const json& s)
+{
+    return {{"power", whole(s, "power")},
+            {"gold", whole(s, "gold")},
+            {"exp", whole(s, "exp")},
+            {"level", s.value("level", 1LL)}};
 }
 
 json claimedView(const json& s)
@@ -82,38 +170,9 @@ json claimedView(const json& s)
     return out;
 }
 
-json essenceList(const json& s)
+json badParams(const std::string& text)
 {
-    json list = json::array();
-    for (const auto& e : s["essence"]) {
-        json copy = e;
-        copy.erase("powerCost");
-        list.push_back(copy);
-    }
-    return list;
-}
-
-json poolView(const json& s)
-{
-    return json{{"2", s["elitePool"]}};
-}
-
-long long available(const json& s)
-{
-    return s["elitePool"].value("sysNum", 0LL) + s["elitePool"].value("buyedAllNum", 0LL);
-}
-
-template <class F>
-GameHandler withProgress(std::shared_ptr<MissionBook> book, F body)
-{
-    return [book, body](const GameRequest& req, ServerContext& ctx) -> json {
-        std::lock_guard lock(book->mutex);
-        json* progress = book->of(req.session.userId, ctx);
-        if (progress == nullptr) {
-            return errorWith(101, "the mission seed " + std::string(kSeed) + " cannot be read");
-        }
-        return body(req, *progress);
-    };
+    return errorEnvelope(codes::kBadParams, text);
 }
 
 json getInfo(const GameRequest&, json& s)
@@ -123,17 +182,11 @@ json getInfo(const GameRequest&, json& s)
 
 json getInfoByGc(const GameRequest& req, json& s)
 {
-    const long long group = number(req.params, "groupCode");
-    if (group < 0) {
-        return errorWith(1001, "groupCode is missing");
+    auto group = wholeParam(req.params, "groupCode");
+    if (!group) {
+        return badParams("groupCode: a whole number is needed");
     }
-    json list = json::array();
-    for (const auto& [code, stars] : s["stars"].items()) {
-        if (code.rfind(std::to_string(group), 0) == 0) {
-            list.push_back({{"code", std::stoll(code)}, {"state", stars}});
-        }
-    }
-    return okEnvelope({{"missionSpInfo", list}});
+    return okEnvelope({{"missionSpInfo", stageRecordsOf(s, *group)}});
 }
 
 json starBonusInfo(const GameRequest&, json& s)
@@ -143,33 +196,31 @@ json starBonusInfo(const GameRequest&, json& s)
 
 json starBonus(const GameRequest& req, json& s)
 {
-    const long long id = number(req.params, "configId");
+    const long long id = wholeParam(req.params, "configId").value_or(-1);
     auto row = s["starBonus"].find(std::to_string(id));
     if (row == s["starBonus"].end()) {
-        return errorWith(1001, "no star reward " + std::to_string(id));
+        return errorEnvelope(codes::kBadParams, "no star reward " + std::to_string(id));
     }
-    const std::string group = std::to_string((*row)["groupCode"].get<long long>());
+    const long long group = whole(*row, "groupCode");
     long long stars = 0;
-    for (const auto& [code, n] : s["stars"].items()) {
-        if (code.rfind(group, 0) == 0) {
-            stars += n.get<long long>();
-        }
+    for (const auto& r : stageRecordsOf(s, group)) {
+        stars += whole(r, "state");
     }
-    if (stars < (*row)["needStar"].get<long long>()) {
-        return errorWith(3101, "not enough stars");
+    if (stars < whole(*row, "needStar")) {
+        return errorEnvelope(3101, "not enough stars");
     }
-    auto& claimed = s["claimed"][group];
+    auto& claimed = s["claimed"][std::to_string(group)];
     if (!claimed.is_array()) {
         claimed = json::array();
     }
     for (const auto& c : claimed) {
         if (c.get<long long>() == id) {
-            return errorWith(3102, "already claimed");
+            return errorEnvelope(3102, "already claimed");
         }
     }
     claimed.push_back(id);
     json packs = json::array();
-    for (const auto& entry : s["packs"][std::to_string((*row)["packCode"].get<long long>())]) {
+    for (const auto& entry : s["packs"][std::to_string(whole(*row, "packCode"))]) {
         packs.push_back({{"id", entry}});
     }
     return okEnvelope({{"missionStarBonusInfo", claimedView(s)}, {"playerPackBonusInfo", packs}});
@@ -182,61 +233,76 @@ json getEssenceInfo(const GameRequest&, json& s)
                        {"missionEssenceInfo", essenceList(s)}});
 }
 
-json* essenceOf(json& s, long long code)
+json getEssenceInfoByGc(const GameRequest& req, json& s)
 {
-    for (auto& e : s["essence"]) {
-        if (e.value("code", 0LL) == code) {
-            return &e;
+    auto group = wholeParam(req.params, "groupCode");
+    if (!group) {
+        return badParams("groupCode: a whole number is needed");
+    }
+    json list = json::array();
+    for (const auto& e : s["essence"]) {
+        if (inGroup(whole(e, "code"), *group) && whole(e, "star") > 0) {
+            list.push_back({{"missionCode", whole(e, "code")}, {"state", whole(e, "star")}});
         }
     }
-    return nullptr;
+    return okEnvelope({{"missionEssenceSpInfo", list}, {"missionChapNum", poolView(s)}});
+}
+
+// The entry's own answer; fight_ops.h adds the fight key over it.
+json entryAnswer(const json& s, const char* bonusField)
+{
+    return okEnvelope({{bonusField, s.value("waveDrops", json::object())},
+                       {"missionFriendCardInfo", s.value("supportCards", json::array())}});
+}
+
+json enter(const GameRequest& req, json& s)
+{
+    auto code = wholeParam(req.params, "missionCode");
+    if (!code) {
+        return badParams("missionCode: a whole number is needed");
+    }
+    if (*code > whole(s, "missionInfo")) {
+        return errorEnvelope(kStageLocked, "mission " + std::to_string(*code) + " is not open");
+    }
+    return entryAnswer(s, "missionBonusInfo");
 }
 
 json enterEssence(const GameRequest& req, json& s)
 {
-    const long long code = number(req.params, "missionCode");
-    json* e = essenceOf(s, code);
+    auto code = wholeParam(req.params, "missionCode");
+    if (!code) {
+        return badParams("missionCode: a whole number is needed");
+    }
+    json* e = essenceOf(s, *code);
     if (e == nullptr) {
-        return errorWith(3201, "elite mission locked");
+        return errorEnvelope(3201, "elite mission locked");
     }
     if (available(s) <= 0) {
-        return errorWith(3202, "no elite challenge left");
+        return errorEnvelope(3202, "no elite challenge left");
     }
-    if ((*e)["challengeNum"].get<long long>() >= (*e)["challengeLimit"].get<long long>()) {
-        return errorWith(3203, "mission limit reached");
+    if (whole(*e, "challengeNum") >= whole(*e, "challengeLimit")) {
+        return errorEnvelope(3203, "mission limit reached");
     }
-    if (s["power"].get<long long>() < e->value("powerCost", 0LL)) {
-        return errorWith(3204, "not enough stamina");
+    if (whole(s, "power") < whole(*e, "powerCost")) {
+        return errorEnvelope(3204, "not enough stamina");
     }
-    auto& pool = s["elitePool"];
-    if (pool["sysNum"].get<long long>() > 0) {
-        pool["sysNum"] = pool["sysNum"].get<long long>() - 1;
-    } else {
-        pool["buyedAllNum"] = pool["buyedAllNum"].get<long long>() - 1;
-    }
-    return okEnvelope({{"missionEssenceBonusInfo", s["waveDrops"]},
-                       {"missionFightKey", "devfight-" + std::to_string(code)},
-                       {"missionFriendCardInfo", s["supportCards"]}});
+    spendEliteChallenge(s);
+    return entryAnswer(s, "missionEssenceBonusInfo");
 }
 
 json sweepEssence(const GameRequest& req, json& s)
 {
-    const long long code = number(req.params, "missionCode");
-    json* e = essenceOf(s, code);
-    if (e == nullptr || (*e)["star"].get<long long>() < 3) {
-        return errorWith(3205, "three stars needed to sweep");
+    auto code = wholeParam(req.params, "missionCode");
+    json* e = code ? essenceOf(s, *code) : nullptr;
+    if (e == nullptr || whole(*e, "star") < 3) {
+        return errorEnvelope(3205, "three stars needed to sweep");
     }
     if (available(s) <= 0) {
-        return errorWith(3202, "no elite challenge left");
+        return errorEnvelope(3202, "no elite challenge left");
     }
-    auto& pool = s["elitePool"];
-    if (pool["sysNum"].get<long long>() > 0) {
-        pool["sysNum"] = pool["sysNum"].get<long long>() - 1;
-    } else {
-        pool["buyedAllNum"] = pool["buyedAllNum"].get<long long>() - 1;
-    }
-    if (s["missionSweepNum"].get<long long>() > 0) {
-        s["missionSweepNum"] = s["missionSweepNum"].get<long long>() - 1;
+    spendEliteChallenge(s);
+    if (whole(s, "missionSweepNum") > 0) {
+        s["missionSweepNum"] = whole(s, "missionSweepNum") - 1;
     }
     return okEnvelope({{"missionEssenceInfo", essenceList(s)},
                        {"missionEssenceBonusInfo", s["waveDrops"]},
@@ -244,24 +310,74 @@ json sweepEssence(const GameRequest& req, json& s)
                        {"missionSweepNum", s["missionSweepNum"]}});
 }
 
+// The stage list's sweep, once or ten times, of a normal or an elite stage.
+json sweep(const GameRequest& req, json& s)
+{
+    auto code = wholeParam(req.params, "missionCode");
+    auto ten = wholeParam(req.params, "tenFlag");
+    auto friendId = wholeParam(req.params, "friendId");
+    if (!code || !ten || (*ten != 0 && *ten != 1) || !friendId) {
+        return badParams("sweep needs missionCode, friendId and tenFlag 0 or 1");
+    }
+    const long long times = *ten == 1 ? 10 : 1;
+    const json* elite = essenceOf(s, *code);
+    if (elite == nullptr && *code >= whole(s, "missionInfo")) {
+        return errorEnvelope(kStageLocked, "mission not cleared");
+    }
+    if ((elite != nullptr ? whole(*elite, "star") : starsOf(s, *code)) < 3) {
+        return errorEnvelope(kTooFewStars, "three stars needed");
+    }
+    const long long cost =
+        (elite != nullptr ? whole(*elite, "powerCost") : s["powerCost"].value(std::to_string(*code), 0LL)) * times;
+    if (whole(s, "power") < cost) {
+        return errorEnvelope(kNoStamina, "stamina");
+    }
+    const long long tickets = std::max<long long>(whole(s, "missionSweepNum"), 0);
+    const long long gold = kGoldPerSweep * std::max<long long>(times - tickets, 0);
+    if (whole(s, "gold") < gold) {
+        return errorEnvelope(kNoGold, "gold");
+    }
+    s["missionSweepNum"] = tickets - std::min(times, tickets);
+    s["gold"] = whole(s, "gold") - gold;
+    s["power"] = whole(s, "power") - cost;
+    s["exp"] = whole(s, "exp") + 50 * times;
+    json end = json::array(
+        {{{"type", 1}, {"code", 0}, {"num", 100 * times}}, {{"type", 8}, {"code", 0}, {"num", 50 * times}}});
+    json result = {{"missionInfo", s["missionInfo"]},
+                   {"missionSweepNum", s["missionSweepNum"]},
+                   {"playerMiniInfo", playerMini(s)}};
+    result[elite != nullptr ? "missionEssenceBonusInfo" : "missionBonusInfo"] = s.value("waveDrops", json::object());
+    result[elite != nullptr ? "missionEssenceEndBonusInfo" : "missionEndBonusInfo"] = std::move(end);
+    return okEnvelope(std::move(result));
+}
+
+// The server-side fight of the instant path: the player's figures after it.
+json fight(const GameRequest& req, json& s)
+{
+    if (!wholeParam(req.params, "missionCode")) {
+        return badParams("missionCode: a whole number is needed");
+    }
+    return okEnvelope({{"playerMiniInfo", playerMini(s)}});
+}
+
 json buyChapNum(const GameRequest&, json& s)
 {
     auto& pool = s["elitePool"];
-    const auto today = pool["buyedTodayNum"].get<long long>();
+    const auto today = whole(pool, "buyedTodayNum");
     const auto& ladder = s["eliteLadder"];
     if (available(s) >= kMaxHeld) {
-        return errorWith(3301, "challenges full");
+        return errorEnvelope(3301, "challenges full");
     }
     if (today >= static_cast<long long>(ladder.size())) {
-        return errorWith(3302, "no purchase left today");
+        return errorEnvelope(3302, "no purchase left today");
     }
     const auto price = ladder[static_cast<std::size_t>(today)].get<long long>();
-    if (s["gold"].get<long long>() < price) {
-        return errorWith(3303, "not enough gold");
+    if (whole(s, "gold") < price) {
+        return errorEnvelope(3303, "not enough gold");
     }
-    s["gold"] = s["gold"].get<long long>() - price;
+    s["gold"] = whole(s, "gold") - price;
     pool["buyedTodayNum"] = today + 1;
-    pool["buyedAllNum"] = pool["buyedAllNum"].get<long long>() + 1;
+    pool["buyedAllNum"] = whole(pool, "buyedAllNum") + 1;
     return okEnvelope({{"missionChapNum", poolView(s)}, {"playerMiniInfo", {{"gold", s["gold"]}}}});
 }
 
@@ -269,24 +385,28 @@ json buyChapNum(const GameRequest&, json& s)
 
 void registerMissionOperations(HandlerRegistry& handlers)
 {
-    auto book = std::make_shared<MissionBook>();
-    handlers.onGame("Mission", "getInfo", withProgress(book, getInfo));
-    handlers.onGame("Mission", "getInfoByGc", withProgress(book, getInfoByGc));
-    handlers.onGame("Mission", "starBonusInfo", withProgress(book, starBonusInfo));
-    handlers.onGame("Mission", "starBonus", withProgress(book, starBonus));
-    handlers.onGame("Mission", "getEssenceInfo", withProgress(book, getEssenceInfo));
-    handlers.onGame("Mission", "enterEssence", withProgress(book, enterEssence));
-    handlers.onGame("Mission", "sweepEssence", withProgress(book, sweepEssence));
-    // The elite pool (type 2) is kept per player; the activity pools answer from their fixture.
+    handlers.onGame("Mission", "getInfo", withProgress(getInfo));
+    handlers.onGame("Mission", "getInfoByGc", withProgress(getInfoByGc));
+    handlers.onGame("Mission", "starBonusInfo", withProgress(starBonusInfo));
+    handlers.onGame("Mission", "starBonus", withProgress(starBonus));
+    handlers.onGame("Mission", "getEssenceInfo", withProgress(getEssenceInfo));
+    handlers.onGame("Mission", "getEssenceInfoByGc", withProgress(getEssenceInfoByGc));
+    // enterActivity answers from its fixture (game/Mission.enterActivity.json).
+    handlers.onGame("Mission", "enter", withProgress(enter));
+    handlers.onGame("Mission", "enterEssence", withProgress(enterEssence));
+    handlers.onGame("Mission", "sweepEssence", withProgress(sweepEssence));
+    handlers.onGame("Mission", "sweep", withProgress(sweep));
+    handlers.onGame("Mission", "fight", withProgress(fight));
+    // The elite pool (type 2) is kept per role; the activity pools answer from their fixture.
     handlers.onGame("Mission", "buyChapNum",
-                    [elite = withProgress(book, buyChapNum)](const GameRequest& req, ServerContext& ctx) -> json {
-                        if (number(req.params, "type") == 2) {
+                    [elite = withProgress(buyChapNum)](const GameRequest& req, ServerContext& ctx) -> json {
+                        if (wholeParam(req.params, "type") == 2) {
                             return elite(req, ctx);
                         }
                         auto doc = ctx.fixtures.document(kActivityPoolsFixture);
                         if (!doc) {
-                            return errorWith(101,
-                                             "the fixture " + std::string(kActivityPoolsFixture) + " cannot be read");
+                            return errorEnvelope(101, "the fixture " + std::string(kActivityPoolsFixture) +
+                                                          " cannot be read");
                         }
                         return doc.value();
                     });

@@ -286,4 +286,21 @@ std::int64_t PlayerState::newUserId()
     return nextUserId_++;
 }
 
+nlohmann::json PlayerState::progress(std::int64_t userId) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = progress_.find(userId);
+    return it == progress_.end() ? nlohmann::json::object() : it->second;
+}
+
+void PlayerState::editProgress(std::int64_t userId, const std::function<void(nlohmann::json&)>& edit)
+{
+    std::lock_guard lock(mutex_);
+    auto& doc = progress_[userId];
+    if (!doc.is_object()) {
+        doc = nlohmann::json::object();
+    }
+    edit(doc);
+}
+
 } // namespace devserver

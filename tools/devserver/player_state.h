@@ -86,6 +86,11 @@ public:
     Result<bool> seed(const nlohmann::json& accounts);
     void addAccount(Account account);
 
+    // A role's game progress (missions and their "fightKey", stamina, gold...), one document per
+    // user id, empty until a handler writes it. `edit` runs under the lock and may change it.
+    nlohmann::json progress(std::int64_t userId) const;
+    void editProgress(std::int64_t userId, const std::function<void(nlohmann::json&)>& edit);
+
 private:
     Role* findRole(std::int64_t userId);
     Result<Account*, Refusal> checkedAccount(const std::string& name, const std::string& password);
@@ -96,6 +101,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Account> accounts_;
     std::map<std::string, Session> sessions_; // by key
+    std::map<std::int64_t, nlohmann::json> progress_;
     std::mt19937_64 random_;
     std::vector<std::string> nextKeys_;
     std::int64_t nextUserId_ = 10001;

@@ -40,4 +40,16 @@ void callWhenBuilt(App& app, Args&&... args)
     app.debug().echo(std::string(E::name) + " is not built yet; skipped");
 }
 
+// The pop-ups above, their module loaded first (as on first use).
+inline void openBuyPowerPopup(App& app, bool fromTopBar = false)
+{
+    app.modules().exec(std::string(PopBuyPowerDiamond::module));
+    callWhenBuilt<PopBuyPowerDiamond>(app, fromTopBar);
+}
+inline void openCardCapacityPopup(App& app)
+{
+    app.modules().exec(std::string(PopLimitPacketDiamond::module));
+    callWhenBuilt<PopLimitPacketDiamond>(app);
+}
+
 } // namespace app

@@ -134,8 +134,7 @@ bool bagsFull(App& app)
         return true;
     }
     if (store.cardsize >= p.cardsLimit + p.cardsBuyLimit) {
-        app.modules().exec("popLimitPacketDiamond");
-        callWhenBuilt<PopLimitPacketDiamond>(app);
+        openCardCapacityPopup(app);
         return true;
     }
     return false;
@@ -143,8 +142,7 @@ bool bagsFull(App& app)
 
 void offerStamina(App& app)
 {
-    app.modules().exec("popBuyPowerDiamond");
-    callWhenBuilt<PopBuyPowerDiamond>(app, false);
+    openBuyPowerPopup(app);
 }
 
 // The pool is empty: the day's purchases or the VIP level refuse, else the purchase is offered.
@@ -792,8 +790,7 @@ void missionEssenceSweepOnce(App& app, long long code, host::MenuItem* item)
         return;
     }
     if (store.cardsize >= p.cardsLimit + p.cardsBuyLimit) {
-        app.modules().exec("popLimitPacketDiamond");
-        callWhenBuilt<PopLimitPacketDiamond>(app);
+        openCardCapacityPopup(app);
         return;
     }
     if (p.power < whole(*row, "powerCost")) {

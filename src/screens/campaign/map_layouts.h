@@ -72,27 +72,5 @@ inline constexpr std::string_view kEliteIconMembers[] = {
     "highlight", "base",  "badgeGroup", "badgeIcon", "lockLabel",  "countLabel", "nameLabel",
     "starGroup", "star1", "star2",      "star3",     "iconButton", "iconMenu",
 };
-inline constexpr std::string_view kEliteCardMembers[] = {
-    "npcPicture",     "npcWord",       "stageName", "powerCost",   "powerCaption", "recommendPower",
-    "elementCaption", "starCondition", "dropStrip", "fightButton", "sweepButton",
-};
-inline constexpr std::string_view kDropCellMembers[] = {
-    "dropFrame",
-    "dropIcon",
-    "dropName",
-};
-inline constexpr std::string_view kSweepPanelMembers[] = {
-    "caption",
-    "countLabel",
-    "sweepOnce",
-    "sweepTen",
-};
-// "popSweepCost", shared with the sweep and purchase confirmations.
-inline constexpr std::string_view kPurchaseMembers[] = {
-    "textLabel",
-    "menu",
-    "firstButton",
-    "secondButton",
-};
 
 } // namespace app

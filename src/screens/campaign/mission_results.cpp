@@ -20,6 +20,7 @@
 #include "host/engine/progress_actions.h"
 #include "host/engine/progress_timer.h"
 #include "host/engine/sprite.h"
+#include "screens/campaign/stage_list.h"
 #include "screens/campaign/world_map.h"
 #include "ui/links.h"
 #include "ui/shared_bars_app.h"
@@ -417,9 +418,8 @@ void goTo(app::App& app, ResultNext next)
         app::openWorldMap(app);
         return;
     case ResultNext::StageList:
-        app.state<ResultRoad>().stageListMode = "combatBack";
         app.modules().exec("gui04");
-        app::switchScene(app, "stageScene");
+        openStageList(app, "combatBack");
         return;
     }
 }

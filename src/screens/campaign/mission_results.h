@@ -119,9 +119,8 @@ struct SendFriendRequest {
     }
 };
 
-// The stage list's opening mode after a fight, for the stage list to read.
+// The friends of the last friend result, for its friend offer.
 struct ResultRoad {
-    std::string stageListMode;
     std::vector<nlohmann::json> playerHoldFriendInfo;
 };
 

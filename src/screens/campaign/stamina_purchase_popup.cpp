@@ -18,7 +18,7 @@ namespace campaign {
 
 namespace {
 
-constexpr int kPopupTag = 998;
+constexpr int kPopupTag = kBuyPowerPopupTag;
 
 void render(app::App& app, const host::NodePtr& popup)
 {

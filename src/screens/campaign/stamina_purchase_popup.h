@@ -20,6 +20,8 @@ class App;
 namespace campaign {
 
 inline constexpr std::string_view kBuyPowerLayout = "popBuyPower";
+// The tag of the open purchase pop-up (or its recharge offer) on the running scene.
+inline constexpr int kBuyPowerPopupTag = 998;
 inline constexpr std::string_view kRechargeLayout = "popSweepRecharge";
 inline constexpr std::string_view kOfferLabel = "offerLabel";
 inline constexpr std::string_view kCaptionLabel = "captionLabel";

@@ -286,7 +286,8 @@ void onExit(app::App& app)
     app.state<HomeGlobals>().timeCallback.clear();
 }
 
-// A transparent layer over the screen that never claims a touch.
+} // namespace
+
 void addHeadLayer(host::Node& scene)
 {
     auto layer = host::Layer::create();
@@ -294,6 +295,8 @@ void addHeadLayer(host::Node& scene)
                        [](host::Layer::TouchEvent, const host::Touch&) { return false; });
     scene.addChild(layer);
 }
+
+namespace {
 
 // --- the world-boss button --------------------------------------------------------------------
 

@@ -199,4 +199,7 @@ void popActivityFirstRechargeWindow(app::App& app);
 void reenterCheck(app::App& app, host::Scene& scene);
 void registerPopupHandlers(app::App& app);
 
+// `addHeadLayer`: a transparent layer over a screen that never claims a touch.
+void addHeadLayer(host::Node& scene);
+
 } // namespace home

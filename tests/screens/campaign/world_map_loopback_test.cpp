@@ -26,6 +26,9 @@
 #include "screens/campaign/chapter_lists.h"
 #include "screens/campaign/fight_reward_tally.h"
 #include "screens/campaign/stage_map_tables.h"
+#include "screens/campaign/stage_detail.h"
+#include "screens/campaign/stage_list.h"
+#include "screens/campaign/stage_sweep.h"
 #include "screens/campaign/world_map.h"
 #include "ui/ui_entries.h"
 
@@ -216,7 +219,7 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     EXPECT_EQ(tally.fighterMoney, 120);
     EXPECT_EQ(tally.fighterExp, 60);
     EXPECT_EQ(tally.missionFightKey.size(), 16U) << tally.missionFightKey; // the key the entry handed out
-    EXPECT_EQ(app->state<app::Win01bData>().missionFriendCardInfo.size(), 1U);
+    EXPECT_EQ(app->state<app::Win01bData>().missionFriendCardInfo.size(), 2U);
 }
 
 TEST_F(WorldMapLoopback, AFailedClaimLeavesTheRewardUnclaimedAndClaimableAgain)
@@ -277,8 +280,11 @@ TEST_F(WorldMapLoopback, ADragFlagLeftFromAnEarlierVisitDoesNotBlockTheJumpToACh
     app->modules().exec("gui03");
     app->state<app::Gui03Table>().isMoved = true; // the last touch of an earlier visit dragged the map
     ASSERT_NO_FATAL_FAILURE(openMap(200201));
-    ASSERT_TRUE(waitFor([this] { return traced("gui03: stageScene (gui04) is not built yet"); })) << dump();
+    ASSERT_TRUE(waitFor([this] { return showing("stageScene"); })) << dump();
     EXPECT_EQ(app->state<app::CampaignLists>().curGkIndex, 2);
+    // The stage list shows chapter 2's reached stages, newest first.
+    ASSERT_TRUE(waitFor([this] { return !app->state<campaign::StageListState>().stageRows.empty(); })) << dump();
+    EXPECT_EQ(app->state<campaign::StageListState>().stageRows.front().id, 200202);
 }
 
 // The scroll brings the newest chapter (2 here) to the height at which a new player's first
@@ -314,7 +320,8 @@ TEST_F(WorldMapLoopback, TheDragMovesTheMapAndATapInTheSameTouchIsIgnored)
     // A chapter tap after the drag does nothing; the next touch clears the flag.
     lines.clear();
     itemWithTag("TTmenuhomepageSelector03_001", 1)->activate();
-    EXPECT_FALSE(traced("stageScene"));
+    backend->frames(5);
+    EXPECT_FALSE(showing("stageScene"));
     driver.tapAt({300, 20});
     EXPECT_FALSE(app->state<app::Gui03Table>().isMoved);
 }
@@ -425,6 +432,64 @@ TEST_F(WorldMapLoopback, TheMapShowsTheGuideStepOfTheGuideStep)
         return std::find(shown.begin(), shown.end(),
                          std::pair<std::string, std::string>{"gongneng_yindao1", "bagview_4"}) != shown.end();
     })) << ::testing::PrintToString(shown);
+}
+
+// The campaign road of the stage list: a chapter tapped on the map opens its stage list, a cleared
+// stage is swept (its result follows), the result's way back opens the list again, and the stage is
+// entered with the fight clock running on to the support pick. The dev server receives each step.
+TEST_F(WorldMapLoopback, AChapterOpensItsStageListWhereAStageIsSweptThenEnteredOnToTheSupportPick)
+{
+    ASSERT_NO_FATAL_FAILURE(openMap());
+    host::TestDriver driver(*backend);
+    server.clearLog();
+    itemWithTag("TTmenuhomepageSelector03_001", 1)->activate();
+    ASSERT_TRUE(waitFor([this] { return showing("stageScene"); })) << dump();
+    auto* visit = campaign::stageVisit(*app);
+    ASSERT_TRUE(waitFor([visit] { return visit != nullptr && visit->iconButtons.size() == 4; })) << dump();
+    EXPECT_TRUE(logged("c=Mission&m=getInfoByGc&params={groupCode:2001}&k=***")) << bodies();
+    // Stage 3 of the list (200102, three stars): its card, its sweep panel, one sweep.
+    backend->advance(1.1); // the icons' touch lock of the automatic opening
+    ASSERT_TRUE(driver.tapNode(*visit->iconButtons[2].lock()));
+    auto card = visit->card.lock();
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(driver.tapNode(*card->getMember(std::string(campaign::kCardSweep))));
+    auto panel = app->state<app::Gui03Table>().buttonccb.lock();
+    ASSERT_TRUE(panel) << dump();
+    ASSERT_TRUE(driver.tapNode(*panel->getMember(std::string(campaign::kSweepOnce))));
+    ASSERT_TRUE(waitFor([this] { return showing("overScene"); })) << dump();
+    EXPECT_TRUE(logged("c=Mission&m=sweep&params={missionCode:200102,friendId:0,tenFlag:0}&k=***")) << bodies();
+    const auto userId = server.context().state.session(app->state<app::Session>().playerKey)->userId;
+    const auto campaignState = server.context().state.progress(userId)["campaign"];
+    EXPECT_EQ(campaignState["missionSweepNum"], 4) << "the server spent a free sweep";
+    EXPECT_EQ(campaignState["power"], 48 - 6);
+    EXPECT_EQ(app->state<app::Win01bData>().missionSweepNum, 4);
+    // The result's way back: the stage list again, with the swept stage's card open.
+    campaign::openStageList(*app, "combatBack");
+    ASSERT_TRUE(waitFor([this] { return showing("stageScene"); })) << dump();
+    visit = campaign::stageVisit(*app);
+    ASSERT_TRUE(waitFor([visit] { return visit != nullptr && visit->card.lock() != nullptr; })) << dump();
+    EXPECT_EQ(app->state<campaign::StageListState>().selectedIconIndex, 3);
+    // The card's enter button enters the stage.
+    backend->advance(1.1);
+    card = visit->card.lock();
+    ASSERT_TRUE(driver.tapNode(*card->getMember(std::string(campaign::kCardEnter))));
+    ASSERT_TRUE(waitFor([this] { return logged("c=Mission&m=enter&params={missionCode:200102}&k=***"); })) << bodies();
+    auto& clock = app->state<campaign::Gui04Table>().clock;
+    ASSERT_TRUE(waitFor([&clock] { return clock.fightTimes.has_value(); })) << dump();
+    ASSERT_TRUE(waitFor([this] { return showing("zhuzhanScene"); })) << dump();
+    EXPECT_EQ(app->state<app::Gui06Table>().missionFightKey.size(), 16U) << "the key of the server's open fight";
+    EXPECT_EQ(app->state<app::Win01bData>().missionFriendCardInfo.size(), 2U);
+    const double end = clock.CombatEndTime;
+    backend->advance(2.05);
+    EXPECT_DOUBLE_EQ(clock.CombatEndTime, end + 2000) << "the fight clock runs through the support pick";
+    // Nothing else reached the server on the way.
+    std::vector<std::string> methods;
+    for (const auto& e : server.logEntries()) {
+        if (e.server == "game" && e.c == "Mission") {
+            methods.push_back(e.m);
+        }
+    }
+    EXPECT_EQ(methods, (std::vector<std::string>{"getInfoByGc", "sweep", "enter"}));
 }
 
 } // namespace

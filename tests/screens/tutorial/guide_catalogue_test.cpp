@@ -14,12 +14,14 @@
 #include "data/translate.h"
 #include "host/engine/director.h"
 #include "host/engine/menu.h"
+#include "screens/campaign/stage_detail.h"
 #include "screens/tutorial/guide_catalogue.h"
 #include "screens/tutorial/live_guide_screens.h"
 #include "screens/tutorial/tutorial_fixture.h"
 #include "ui/pop_award.h"
 #include "ui/reward_look.h"
 #include "ui/shared_bars_app.h"
+#include "ui/ui_services.h"
 
 namespace tutorialtest {
 namespace {
@@ -143,9 +145,9 @@ TEST_F(ShippedCatalogueTest, EveryTextScreenAndLayoutItNamesExists)
 // Screens whose layouts are not written yet. When a screen's layout lands, its holes are checked
 // against it and it must leave this table.
 constexpr std::string_view kScreensNotBuilt[] = {
-    "FateScene",      "PacketScene", "StoneMainScene",      "arenaScene",     "bagScene",    "buzhenScene",
-    "equipmentScene", "jinhuaScene", "multiModelListScene", "openGearsScene", "renwuScene",  "shengjiScene",
-    "shopScene",      "stageScene",  "sureScene",           "towerMainScene", "wujianScene", "activityScene",
+    "FateScene",      "PacketScene", "StoneMainScene",      "arenaScene",     "bagScene",      "buzhenScene",
+    "equipmentScene", "jinhuaScene", "multiModelListScene", "openGearsScene", "renwuScene",    "shengjiScene",
+    "shopScene",      "sureScene",   "towerMainScene",      "wujianScene",    "activityScene",
 };
 
 bool notBuilt(std::string_view screen)
@@ -227,6 +229,12 @@ TEST_F(ShippedCatalogueTest, EveryHoleFallsOnTheWidgetItGuides)
                 }
                 scene->addChild(root);
                 ui::addTopAndDownCCB(app(), *root);
+            } else if (layout == campaign::kCardLayout) {
+                // The stage list's detail card, opened by itself over the first stage: its enter
+                // button enters that stage.
+                root = ui::readLayout(app(), layout)->root;
+                root->setPosition(harness.director().getWinSize().width / 2, campaign::kCardY);
+                scene->addChild(root);
             } else if (layout == "Popup_award") {
                 root = ui::showPopAward(app(), std::vector<ui::RewardEntry>{{ui::kRewardMoney, 200001, 10}});
             } else {

@@ -1,0 +1,112 @@
+#include "screens/campaign/task_flash.h"
+
+#include "app/application.h"
+#include "app/layout_binding.h"
+#include "app/scene_fuc.h"
+#include "app/scene_table.h"
+#include "app/win01b_data.h"
+#include "data/unlock_gates.h"
+#include "host/engine/layout.h"
+#include "host/engine/layout_animation.h"
+#include "screens/campaign/stage_list.h"
+#include "screens/home/home_state.h"
+#include "ui/ui_services.h"
+#include "ui/unlock_module.h"
+
+namespace campaign {
+
+namespace {
+
+using app::App;
+
+void onPrompt(App& app, const PromptReply& reply)
+{
+    // The prompts are the home hub's; before its module ran, it asks for them itself.
+    if (auto* home = app.findState<home::HomeData>()) {
+        home->playerPromptInfo = reply.playerPromptInfo;
+    }
+    if (runningStageScene(app) == nullptr) {
+        return;
+    }
+    const bool daily = promptSet(reply.playerPromptInfo, "9") && data::firstOpenDailyTask(ui::gates(app), true);
+    if (promptsShowFlash(reply.playerPromptInfo, daily)) {
+        showTaskFlash(app);
+    }
+}
+
+} // namespace
+
+bool promptSet(const nlohmann::json& prompts, std::string_view key)
+{
+    if (!prompts.is_object()) {
+        return false;
+    }
+    auto it = prompts.find(std::string(key));
+    if (it == prompts.end() || it->is_null()) {
+        return false;
+    }
+    if (it->is_boolean()) {
+        return it->get<bool>();
+    }
+    if (it->is_number()) {
+        return it->get<double>() != 0;
+    }
+    if (it->is_string()) {
+        const auto& s = it->get_ref<const std::string&>();
+        return !s.empty() && s != "false" && s != "0";
+    }
+    return true;
+}
+
+bool promptsShowFlash(const nlohmann::json& prompts, bool dailyTasksOpen)
+{
+    return (dailyTasksOpen && promptSet(prompts, "9")) || promptSet(prompts, "10");
+}
+
+void removeTaskFlash(App& app)
+{
+    auto& table = app.state<Gui04Table>();
+    if (table.flashNode) {
+        table.flashNode->removeFromParent();
+        table.flashNode.reset();
+    }
+}
+
+void clearFlashNodeAndUpdateTaskInfo(App& app)
+{
+    removeTaskFlash(app);
+    const std::string letter = ui::currentLineupLetter(app);
+    app::send(app, GetStagePrompt{letter.empty() ? std::string("a") : letter}, {.silent = true});
+}
+
+void showTaskFlash(App& app)
+{
+    auto layer = stageLayer(app);
+    if (!layer) {
+        return;
+    }
+    auto button = app::layoutMember<host::Node>(app, *layer, kTaskButton);
+    auto menu = app::layoutMember<host::Node>(app, *layer, kStageTitleMenu);
+    auto built = ui::readLayout(app, std::string(kFlashLayout));
+    if (!button || !menu || menu->getParent() == nullptr || !built) {
+        return;
+    }
+    auto mark = built->root;
+    mark->setPosition(menu->getPositionX() + button->getPositionX() - 20,
+                      menu->getPositionY() + button->getPositionY() + 15);
+    menu->getParent()->addChild(mark);
+    if (auto manager = host::layoutAnimationManager(*mark)) {
+        manager->runAnimationsForSequenceNamed(std::string(kFlashTimeline));
+    }
+    app.state<StageListState>().hasDrawRewardOfTask = true;
+    removeTaskFlash(app);
+    app.state<Gui04Table>().flashNode = mark;
+}
+
+void taskFlashModule(App& app)
+{
+    App* a = &app;
+    app.state<app::SceneFuc>().on<GetStagePrompt>([a](const PromptReply& r) { onPrompt(*a, r); });
+}
+
+} // namespace campaign
