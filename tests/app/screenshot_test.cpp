@@ -330,7 +330,7 @@ void starChests(apptest::AppHarness& h)
     chest->activate();
     nlohmann::json stages = nlohmann::json::array();
     for (const auto& [code, stars] : {std::pair{200101, 3}, {200102, 3}, {200103, 2}, {200104, 1}}) {
-        stages.push_back({{"code", code}, {"state", stars}});
+        stages.push_back({{"missionCode", code}, {"state", stars}});
     }
     ASSERT_TRUE(answer(h, 31004, {{"missionSpInfo", stages}}));
     ASSERT_TRUE(answer(h, 31005, {{"missionStarBonusInfo", {{"2001", {{{"bonusCode", 1}}}}}}}));
