@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/data_modules.h"
@@ -22,6 +23,9 @@
 #include "screens/campaign/activity_board.h"
 #include "screens/campaign/lineup_launch.h"
 #include "screens/campaign/mission_results.h"
+#include "screens/campaign/stage_detail.h"
+#include "screens/campaign/stage_list.h"
+#include "screens/campaign/fight_handover.h"
 #include "screens/campaign/support_pick.h"
 #include "screens/campaign/world_map.h"
 #include "screens/combat/combat_screen.h"
@@ -313,6 +317,135 @@ TEST_F(HomeToMap, TheMapButtonOfHomeOpensTheWorldMap)
     ASSERT_TRUE(waitFor([this] { return requests("starBonusInfo") == 1 && app->http().pending() == 0; })) << dump();
     EXPECT_EQ(app->state<app::Gui03Table>().pageIndex, 1);
     EXPECT_TRUE(app::runningMapLayer(*app));
+}
+
+// The main road from the start-up: the seeded account logs in to home, opens the world map, its
+// first chapter's stage list and a stage's card, enters it, picks the friend's card, launches its
+// line-up into the whole battle with automatic shots, and comes home through the result and
+// level-up screens; every game request of the road is checked where the dev server took it.
+TEST_F(HomeToMap, TheMainRoadFromLoginThroughAStagesBattleBackHome)
+{
+    constexpr long long kMission = 200102; // the third stage of chapter 1, two waves
+    startAtHome();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0; })) << dump();
+    const auto running = [this] { return app->director().runningScene()->getName(); };
+    const auto reach = [this, &running](const std::string& key) {
+        return waitFor([&running, key] { return running() == key; });
+    };
+    // The first node under the running scene holding the member, tapped past the switch's lock.
+    const auto tapMember = [this](const std::string& name) {
+        backend->advance(1.1);
+        host::NodePtr found;
+        host::forEachDescendant(*app->director().runningScene(), [&](host::Node& n) {
+            if (!found && n.isVisibleInTree()) {
+                found = n.getMember(name);
+            }
+        });
+        return found && driver->tapNode(*found);
+    };
+    server.clearLog();
+
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_12")) << driver->listNodes();
+    ASSERT_TRUE(reach("mapScene")) << running() << dump();
+    ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0 && app::runningMapLayer(*app); })) << dump();
+    backend->advance(1.1);
+    host::Node* chapter = nullptr;
+    for (const auto& n : driver->findAll([](const host::Node& node) {
+             const auto* item = dynamic_cast<const host::MenuItem*>(&node);
+             return item != nullptr && item->handlerName() == "TTmenuhomepageSelector03_001" && node.getTag() == 1 &&
+                    node.isVisibleInTree();
+         })) {
+        chapter = n.get();
+    }
+    ASSERT_NE(chapter, nullptr) << driver->listNodes();
+    ASSERT_TRUE(driver->tapNode(*chapter));
+    ASSERT_TRUE(reach("stageScene")) << running() << dump();
+    auto* visit = campaign::stageVisit(*app);
+    ASSERT_TRUE(waitFor([&visit, this] {
+        visit = campaign::stageVisit(*app);
+        return visit != nullptr && visit->iconButtons.size() >= 3 && visit->card.lock() != nullptr;
+    })) << dump();
+    backend->advance(1.1); // the icons' lock after the automatic opening
+    ASSERT_TRUE(driver->tapNode(*visit->iconButtons[2].lock()));
+    auto card = visit->card.lock();
+    ASSERT_TRUE(card);
+    backend->advance(1.1);
+    ASSERT_TRUE(driver->tapNode(*card->getMember(std::string(campaign::kCardEnter))));
+    ASSERT_TRUE(reach("zhuzhanScene")) << running() << dump();
+
+    ASSERT_TRUE(tapMember("pickButton")); // row 1
+    ASSERT_TRUE(reach("fighterScene")) << running() << dump();
+    const std::string friendId = campaign::handover(*app).gui05Data.friendId;
+    EXPECT_FALSE(friendId.empty());
+    // Cards strong enough that the automatic shots win both waves; the local level one below the
+    // server's record, so that the result brings a level rise.
+    auto& store = app->state<app::Win01bData>();
+    for (auto& [letter, cards] : store.playerHoldFateCardInfo) {
+        for (auto& [id, c] : cards) {
+            c.hp = 100000;
+            c.attack = 5000;
+        }
+    }
+    const long long level = store.playerInfo->level;
+    store.playerInfo->level = level - 1;
+    store.isautoFight = true;
+    ASSERT_TRUE(tapMember("fightButton"));
+    ASSERT_TRUE(reach("LoadFlashScene")) << running() << dump();
+    auto& results = app->state<app::BattleResults>();
+    ASSERT_TRUE(backend->runUntil([&results] { return results.replies == 1; }, 60000)) << running() << dump();
+
+    // The result screens, the level-up screen, home.
+    ASSERT_TRUE(waitFor([&running] {
+        return running() == "overScene" || running() == "overfriendScene" || running() == "rewardScene";
+    })) << running()
+        << dump();
+    for (int screen = 0; screen < 3 && running() != "levelupScene"; ++screen) {
+        const std::string at = running();
+        ASSERT_TRUE(waitFor([this, &at, &running] {
+            auto root = app::rootLayerOf(*app->director().runningScene());
+            for (const char* name : {"continueButton", "skipButton"}) {
+                if (auto b = root ? root->getMember(name) : nullptr; b && b->isVisibleInTree()) {
+                    return true;
+                }
+            }
+            return running() != at;
+        })) << at
+            << dump();
+        if (running() == at) {
+            ASSERT_TRUE(tapMember("continueButton") || tapMember("skipButton")) << at;
+            ASSERT_TRUE(waitFor([&at, &running] { return running() != at; })) << at << dump();
+        }
+    }
+    ASSERT_TRUE(reach("levelupScene")) << running() << dump();
+    EXPECT_EQ(store.playerInfo->level, level);
+    ASSERT_TRUE(tapMember("homeButton"));
+    ASSERT_TRUE(reach("homeScene")) << running() << dump();
+
+    // The game server saw the road's Mission requests in order, each as the client built it.
+    std::vector<std::string> methods;
+    for (const auto& e : server.logEntries()) {
+        if (e.server == "game" && e.c == "Mission") {
+            methods.push_back(e.m);
+            EXPECT_EQ(e.code, 0) << e.m << ": " << e.body;
+        }
+    }
+    // The map asks for its star chests on entry, the stage list for the chapter's records.
+    EXPECT_EQ(methods, (std::vector<std::string>{"starBonusInfo", "getInfoByGc", "enter", "finish"}));
+    EXPECT_EQ(lastBody("enter"), "c=Mission&m=enter&params={missionCode:" + std::to_string(kMission) + "}&k=***");
+    const std::string finish = lastBody("finish");
+    const auto from = finish.find("params=");
+    const auto to = finish.find("&k=");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << finish;
+    auto params = devserver::parseObjectLiteral(finish.substr(from + 7, to - from - 7));
+    ASSERT_TRUE(params.ok()) << finish;
+    const nlohmann::json& p = params.value();
+    EXPECT_EQ(p.value("missionCode", 0LL), kMission);
+    EXPECT_EQ(p.value("friendId", ""), friendId);
+    EXPECT_EQ(p.value("rank", ""), "a");
+    EXPECT_EQ(p.value("star", 0), campaign::gui06Table(*app).combatStar);
+    EXPECT_EQ(p.value("missionFightKey", ""), "***"); // masked in the log; the server took the one it issued
 }
 
 } // namespace
