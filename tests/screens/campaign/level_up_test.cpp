@@ -6,14 +6,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/http_request.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "campaign_test_support.h"
+#include "data/unlock_gates.h"
 #include "host/engine/director.h"
 #include "screens/campaign/level_up.h"
 #include "screens/campaign/mission_results.h"
 #include "screens/tutorial/fresh_guider.h"
 #include "screens/tutorial/guide_mask.h"
+#include "ui/unlock_module.h"
 
 namespace {
 
@@ -51,8 +54,8 @@ TEST_F(LevelUp, OneLevelShowsTheNewGrantsAndTheGrowthFromTheOldRow)
     EXPECT_EQ(panel.oldCards, 59 + 10);
     EXPECT_DOUBLE_EQ(panel.expFill, 50);
     ASSERT_TRUE(panel.unlockShown);
-    EXPECT_EQ(panel.slots[0].link, 7);
-    EXPECT_EQ(panel.slots[1].link, 3);
+    EXPECT_EQ(panel.slots[0].link, 19);
+    EXPECT_EQ(panel.slots[1].link, 10);
     EXPECT_EQ(panel.slots[2].link, 0);
 }
 
@@ -104,6 +107,71 @@ TEST_F(LevelUp, EveryFeatureGuideLevelShowsTheFirstLinkUnderTheGuidesHole)
         EXPECT_TRUE(link->isVisibleInTree()) << level << ": the first unlock link is hidden";
         const host::Rect& hole = mask->holes().front();
         EXPECT_TRUE(worldBox(*link).containsPoint({hole.midX(), hole.midY()})) << level << ": the hole misses link1";
+    }
+}
+
+// The guide's first step waits on the screen it walks to; link 1 must get there at that level,
+// not stop at a closed gate's tip with the player still under the mask.
+TEST_F(LevelUp, EveryFeatureGuideLevelsFirstLinkReachesTheGuidesScreen)
+{
+    app().modules().exec("win02a");
+    app().modules().exec("freshGuider");
+    app().modules().exec("gui0703");
+    player().userId = 10086;
+    struct Case {
+        long long level;
+        data::Gate feature;  // what the guide introduces
+        const char* scene;   // the screen the link opens, or
+        const char* request; // the code of the home action's request that opens it
+    };
+    using data::Gate;
+    const Case cases[] = {
+        {7, Gate::EssenceMission, "mapScene", nullptr},
+        {8, Gate::ActivityMission, nullptr, "4073"},
+        {9, Gate::EquipIntensify, "PacketScene", nullptr},
+        {10, Gate::Arena, nullptr, "4019"},
+        {13, Gate::Evolution, "bagScene", nullptr},
+        {14, Gate::Fate, "FateScene", nullptr},
+        {18, Gate::Upshift, "bagScene", nullptr},
+        {20, Gate::InlayStone, "equipmentScene", nullptr},
+        {22, Gate::Tower, nullptr, "4073"},
+        {23, Gate::GroupMission, "multiModelListScene", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        player().level = c.level;
+        store().NowLevel = c.level - 1;
+        EXPECT_FALSE(data::isGateLocked(ui::gates(app()), c.feature)) << "the guide's feature opens later";
+        app::switchScene(app(), "levelupScene");
+        harness.frames(30);
+        auto scene = harness.director().runningScene();
+        ASSERT_EQ(scene->getName(), "levelupScene");
+        ASSERT_TRUE(tutorial::guideMaskOf(*scene));
+        auto link = app::rootLayerOf(*scene)->getMember("link1");
+        ASSERT_TRUE(link && link->isVisibleInTree());
+        harness.http().clearPosts();
+        const std::size_t mark = harness.debugLines().size();
+        ASSERT_TRUE(driver.tapNode(*link));
+        harness.frames(60);
+        EXPECT_FALSE(driver.showsText("级才能开启")) << "the guide's feature is still closed";
+        EXPECT_FALSE(driver.showsText("功能暂未开启"));
+        if (c.scene != nullptr) {
+            // A screen this build does not have yet is named by the link's trace instead.
+            const auto& lines = harness.debugLines();
+            const std::string unbuilt = std::string(": ") + c.scene + " is not built yet";
+            const bool named = std::any_of(
+                lines.begin() + static_cast<std::ptrdiff_t>(mark), lines.end(),
+                [&unbuilt](const std::string& l) { return l.starts_with("linkToPage ") && l.ends_with(unbuilt); });
+            EXPECT_TRUE(named || harness.director().runningScene()->getName() == c.scene)
+                << "link 1 does not lead to " << c.scene;
+        } else {
+            const auto& posts = harness.http().posts();
+            EXPECT_TRUE(
+                std::any_of(posts.begin(), posts.end(), [&c](const auto& p) { return p.requestCode == c.request; }))
+                << "no request " << c.request;
+            // Unanswered, it would hold back the next link's request of the same code.
+            app::clearPendingRequests(app());
+        }
     }
 }
 
