@@ -28,6 +28,8 @@
 #include "screens/campaign/campaign_globals.h"
 #include "screens/campaign/chapter_lists.h"
 #include "screens/campaign/elite_purchase.h"
+#include "screens/campaign/stage_fight_clock.h"
+#include "screens/campaign/support_pick.h"
 #include "screens/campaign/world_map.h"
 #include "ui/shared_bars.h"
 #include "ui/ui_services.h"
@@ -185,30 +187,19 @@ void enterChecked(App& app, long long code)
 
 void onEnterReply(App& app, const EssenceEntry& reply)
 {
-    auto& tally = app.state<Gui06Table>();
-    tally.missionBonusInfo = reply.missionEssenceBonusInfo;
-    tally.missionFightKey = reply.missionFightKey.value_or("");
-    getMissionBonusInfo(tally, reply.missionEssenceBonusInfo);
-    auto& store = app.state<Win01bData>();
-    store.missionFriendCardInfo = reply.missionFriendCardInfo;
-    if (!reply.missionFriendCardInfo.empty()) { // an empty offer keeps the last row count
-        store.friendCardSize = static_cast<long long>(reply.missionFriendCardInfo.size());
-    }
-    auto& table = app.state<SceneTable>();
-    if (auto running = currentScene(app); running && running == table.scene("zhuzhanScene")) {
-        return;
-    }
-    if (!app.state<ScreenRegistry>().initOf("zhuzhanScene")) {
-        app.debug().echo("gui03: the support pick (zhuzhanScene, gui05_init) is not built yet");
-        return;
-    }
-    app.modules().exec("gui05");
+    // Every entry reply restarts the fight clock of the stage list's table, this page's too.
+    app.modules().exec("gui04");
+    campaign::startFightClock(app);
     SwitchOptions options;
     if (auto layer = runningMapLayer(app)) {
         options.sequenceManager = animationManagerOf(layer.get());
         options.sequence = "close";
     }
-    switchScene(app, "zhuzhanScene", std::move(options));
+    campaign::enterSupportPick(app,
+                               {.missionFightKey = reply.missionFightKey.value_or(""),
+                                .waves = reply.missionEssenceBonusInfo,
+                                .candidates = reply.missionFriendCardInfo},
+                               false, std::move(options));
 }
 
 void fillDropCell(App& app, host::Node& cell, const EliteDrop& drop)

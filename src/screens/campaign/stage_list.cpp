@@ -30,6 +30,7 @@
 #include "screens/campaign/stage_detail.h"
 #include "screens/campaign/stage_fight_clock.h"
 #include "screens/campaign/stage_sweep.h"
+#include "screens/campaign/support_pick.h"
 #include "screens/campaign/task_flash.h"
 #include "ui/ui_services.h"
 #include "screens/campaign/area_map.h"
@@ -382,28 +383,19 @@ void onMissionEnter(App& app, const MissionEnterReply& reply)
     if (step == 5 || step == 8 || step == 11 || step == 12) {
         app.state<app::AnalyticsTracker>().MissionCompleted(app);
     }
-    gui06Table(app).missionFightKey = reply.missionFightKey;
     startFightClock(app);
     // A fight starts here: a sweep kind left from before must not reach its result.
     globals(app).curSweepType = 0;
-    tallyWaves(app, waves);
-    auto& store = app.state<app::Win01bData>();
-    store.missionFriendCardInfo = reply.missionFriendCardInfo;
-    if (!reply.missionFriendCardInfo.empty()) {
-        store.friendCardSize = static_cast<long long>(reply.missionFriendCardInfo.size());
-    }
     mapTable(app).isSweepFinishToBack = false;
-    auto running = app.director().runningScene();
-    if (running && running == app.state<app::SceneTable>().scene("zhuzhanScene")) {
-        return;
-    }
-    app.modules().exec("gui05");
+    StageEntry entry{.missionFightKey = reply.missionFightKey,
+                     .waves = decodeWaves(app, waves).value_or(app::WaveRewards{}),
+                     .candidates = reply.missionFriendCardInfo};
     app::SwitchOptions options;
     if (auto* scene = runningStageScene(app)) {
         options.sequenceManager = app::animationManagerOf(scene);
         options.sequence = std::string(kCloseTimeline);
     }
-    app::switchScene(app, "zhuzhanScene", options);
+    enterSupportPick(app, std::move(entry), false, std::move(options));
 }
 
 } // namespace
@@ -454,16 +446,23 @@ void ensureStageListStates(App& app)
     }
 }
 
-void tallyWaves(App& app, const nlohmann::json& waves)
+std::optional<app::WaveRewards> decodeWaves(App& app, const nlohmann::json& waves)
 {
     app::WaveRewards decoded;
     if (waves.is_object()) {
         if (auto error = data::detail::readValue(waves, "missionBonusInfo", decoded)) {
             app::warning(app, "mission drops: " + *error);
-            return;
+            return std::nullopt;
         }
     }
-    app::getMissionBonusInfo(gui06Table(app), decoded);
+    return decoded;
+}
+
+void tallyWaves(App& app, const nlohmann::json& waves)
+{
+    if (auto decoded = decodeWaves(app, waves)) {
+        app::getMissionBonusInfo(gui06Table(app), *decoded);
+    }
 }
 
 void tallyEndBonus(App& app, const nlohmann::json& rewards)

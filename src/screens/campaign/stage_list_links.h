@@ -3,6 +3,7 @@
 // `gui03Data`), the chapter lists, the map nodes of `win04bTable`, the held area map, the
 // campaign's shared globals and the reward tally; and the rows the stage list shows.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ void ensureStageListStates(app::App& app);
 // The tally's per-wave drops of an entry or sweep reply (a reply's JSON object "a".."f"): starts
 // the fight's tally; a flat end-bonus list adds to it.
 void tallyWaves(app::App& app, const nlohmann::json& waves);
+// The same drops read, or nothing (with a warning) when the reply's object is malformed.
+std::optional<app::WaveRewards> decodeWaves(app::App& app, const nlohmann::json& waves);
 void tallyEndBonus(app::App& app, const nlohmann::json& rewards);
 
 } // namespace campaign

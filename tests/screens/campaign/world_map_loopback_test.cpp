@@ -220,6 +220,7 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     EXPECT_EQ(tally.fighterExp, 60);
     EXPECT_EQ(tally.missionFightKey.size(), 16U) << tally.missionFightKey; // the key the entry handed out
     EXPECT_EQ(app->state<app::Win01bData>().missionFriendCardInfo.size(), 2U);
+    EXPECT_TRUE(app->state<campaign::Gui04Table>().clock.fightTimes) << "the elite entry runs the fight clock";
 }
 
 TEST_F(WorldMapLoopback, AFailedClaimLeavesTheRewardUnclaimedAndClaimableAgain)
