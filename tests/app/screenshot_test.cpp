@@ -321,6 +321,23 @@ void worldMap(apptest::AppHarness& h)
     h.advance(1.5); // the switch's lock and the scroll to the newest chapter
 }
 
+// Chapter 1's stage list from the map, its four stages cleared with their stars and the newest
+// stage's card open.
+void stageList(apptest::AppHarness& h)
+{
+    worldMap(h);
+    auto* chapter = itemOf(h, "TTmenuhomepageSelector03_001", 1);
+    ASSERT_NE(chapter, nullptr);
+    chapter->activate();
+    h.frames(3);
+    nlohmann::json stages = nlohmann::json::array();
+    for (const auto& [code, stars] : {std::pair{200101, 3}, {200102, 3}, {200103, 2}, {200104, 1}}) {
+        stages.push_back({{"missionCode", code}, {"state", stars}});
+    }
+    ASSERT_TRUE(answer(h, 22010, {{"missionSpInfo", stages}}));
+    h.advance(1.5); // the switch and the card's opening
+}
+
 // A chapter's star chests over the map: 9 of 12 stars, the first reward claimed.
 void starChests(apptest::AppHarness& h)
 {
@@ -552,9 +569,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"activity_firstRecharge", {640, 960}, firstRecharge},
                       Screen{"Login_04", {640, 960}, accountLogin}, Screen{"Login_05", {640, 960}, quickRegistration},
                       Screen{"Login_07", {640, 960}, nickname}, Screen{"Login_08", {640, 960}, firstCard},
-                      Screen{"Gui03", {640, 960}, worldMap}, Screen{"GuiStarBonus_1", {640, 960}, starChests},
-                      Screen{"Gui03_elite", {640, 960}, eliteMap}, Screen{"Gui05", {640, 960}, supportPick},
-                      Screen{"Gui06", {640, 960}, lineup}, Screen{"popBuyPower", {640, 960}, staminaPurchase},
+                      Screen{"Gui03", {640, 960}, worldMap}, Screen{"Gui04", {640, 960}, stageList},
+                      Screen{"GuiStarBonus_1", {640, 960}, starChests}, Screen{"Gui03_elite", {640, 960}, eliteMap},
+                      Screen{"Gui05", {640, 960}, supportPick}, Screen{"Gui06", {640, 960}, lineup},
+                      Screen{"popBuyPower", {640, 960}, staminaPurchase},
                       Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
                       Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
                       Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
