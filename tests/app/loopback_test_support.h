@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "app/application.h"
 #include "app/host_parts.h"
 #include "app/http_request.h"
@@ -92,6 +93,19 @@ protected:
         backend.reset();
         app.reset();
         server.stop();
+    }
+
+    // Once the data tables are in, the start-up's module loader they set going runs to its end: a
+    // module it ran after a test had opened a screen would start that screen's tables afresh.
+    void finishModuleLoader()
+    {
+        ASSERT_TRUE(backend->runUntil(
+            [this] {
+                const auto* loader = app->findState<app::ModuleLoader>();
+                return loader == nullptr || loader->ended || !loader->tick;
+            },
+            3000))
+            << dump();
     }
 
     // Frames until `done`, at most 3000 (each waits 1 ms for the loopback reply).

@@ -22,6 +22,7 @@ protected:
         auto& repo = app->state<app::RepositoryState>().repository;
         ASSERT_FALSE(repo.load());
         ASSERT_TRUE(backend->runUntil([&repo] { return repo.loadFinished(); }, 500));
+        ASSERT_NO_FATAL_FAILURE(finishModuleLoader());
         app->state<app::SceneTable>().set("settingScene", app->director().runningScene());
     }
 };

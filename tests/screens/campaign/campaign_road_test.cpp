@@ -70,6 +70,7 @@ protected:
         auto& repo = app->state<app::RepositoryState>().repository;
         ASSERT_FALSE(repo.load());
         ASSERT_TRUE(backend->runUntil([&repo] { return repo.loadFinished(); }, 500));
+        ASSERT_NO_FATAL_FAILURE(finishModuleLoader());
         data::PlayerInfo p;
         p.userId = 10001;
         p.userId_Str = "10001";

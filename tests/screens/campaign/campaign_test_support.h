@@ -131,6 +131,7 @@ protected:
         auto& repo = app->state<app::RepositoryState>().repository;
         ASSERT_FALSE(repo.load());
         ASSERT_TRUE(backend->runUntil([&repo] { return repo.loadFinished(); }, 500));
+        ASSERT_NO_FATAL_FAILURE(finishModuleLoader());
         logIn();
         auto& store = app->state<app::Win01bData>();
         data::PlayerInfo player; // the seeded role's campaign figures (res/devserver/game/seed)

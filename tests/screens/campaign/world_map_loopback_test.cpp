@@ -56,6 +56,7 @@ protected:
         auto& repo = app->state<app::RepositoryState>().repository;
         ASSERT_FALSE(repo.load());
         ASSERT_TRUE(backend->runUntil([&repo] { return repo.loadFinished(); }, 500));
+        ASSERT_NO_FATAL_FAILURE(finishModuleLoader());
         logIn();
         bool merged = false;
         app->state<app::SceneFuc>().on<TestPlayerInfo>([this, &merged](const data::StoreUpdate& u) {
