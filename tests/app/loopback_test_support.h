@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/startup.h"
 #include "app/application.h"
 #include "app/host_parts.h"
 #include "app/http_request.h"
@@ -22,6 +21,7 @@
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
 #include "app/session.h"
+#include "app/startup.h"
 #include "devserver/server.h"
 #include "host/backend/headless/headless_backend.h"
 #include "host/engine/director.h"
