@@ -353,6 +353,12 @@ void createEliteDetailCard(App& app, int index)
     }
     built->root->setPosition(kCardPosition);
     fillEliteDetail(app, *built->root, *row);
+    // The card is the stage list's: its activity difficulty menu would cover the enter button here.
+    for (std::string_view member :
+         {"difficultyMenu", "difficultyLabel1", "difficultyLabel2", "difficultyLabel3", "normalBadge"}) {
+        setVisibleMember(*built->root, member, false);
+    }
+    setVisibleMember(*built->root, "eliteBadge", true);
     App* a = &app;
     if (auto fight = std::dynamic_pointer_cast<host::MenuItem>(built->root->getMember("fightButton"))) {
         fight->setTag(static_cast<int>(code));

@@ -199,9 +199,12 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     auto button = std::dynamic_pointer_cast<host::MenuItem>(icon->getMember("iconButton"));
     ASSERT_TRUE(button);
     ASSERT_TRUE(driver.tapNode(*button)); // selects it: the detail card
-    ASSERT_TRUE(app->state<app::Gui03Table>().eliteCard.lock());
+    auto card = app->state<app::Gui03Table>().eliteCard.lock();
+    ASSERT_TRUE(card);
     backend->advance(1.1);
-    ASSERT_TRUE(driver.tapNode(*button)); // the second tap enters the fight
+    // The card's enter button takes the tap: no activity difficulty menu lies over it here.
+    EXPECT_FALSE(card->getMember("difficultyMenu")->isVisible());
+    ASSERT_TRUE(driver.tapNode(*card->getMember("fightButton")));
     ASSERT_TRUE(waitFor([this] { return showing("zhuzhanScene"); })) << dump();
     EXPECT_TRUE(logged("c=Mission&m=enterEssence&params={missionCode:300101}&k=***")) << bodies();
     // The support pick lists the entry's candidate over the map's area, whose chapters are shut.
