@@ -145,11 +145,9 @@ void makeField(Field& field, double reduceNum)
     world.registerScriptEndHandler([](const Contact&) {});
 }
 
-// Frames of two steps with no slow-down: the balls keep moving and colliding.
-void BM_FieldFrame(benchmark::State& state)
+// Frames of the field, each beside one calibration step timed in the same iteration.
+void measureFrames(benchmark::State& state, Field& field)
 {
-    Field field;
-    makeField(field, 0.0);
     CalibrationScene calibration;
     double referenceSeconds = 0;
     double frameSeconds = 0;
@@ -169,6 +167,14 @@ void BM_FieldFrame(benchmark::State& state)
         benchmark::Counter(static_cast<double>(field.contacts) / static_cast<double>(state.iterations()));
     state.counters["calibration_us"] = referenceSeconds / static_cast<double>(state.iterations()) * 1e6;
     state.counters["ratio"] = frameSeconds / referenceSeconds;
+}
+
+// Frames of two steps with no slow-down: the balls keep moving and colliding.
+void BM_FieldFrame(benchmark::State& state)
+{
+    Field field;
+    makeField(field, 0.0);
+    measureFrames(state, field);
 }
 BENCHMARK(BM_FieldFrame)->UseManualTime();
 
@@ -201,25 +207,7 @@ void BM_BattleFrame(benchmark::State& state)
     makeField(field, 0.0);
     addBullets(field);
     (void)field.world->setStepsPerFrame(6);
-    CalibrationScene calibration;
-    double referenceSeconds = 0;
-    double frameSeconds = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        calibration.step();
-        referenceSeconds += secondsSince(start);
-
-        start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(field.world->stepFrame().ok());
-        const double seconds = secondsSince(start);
-        frameSeconds += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.SetItemsProcessed(state.iterations() * field.world->stepsPerFrame());
-    state.counters["contacts/frame"] =
-        benchmark::Counter(static_cast<double>(field.contacts) / static_cast<double>(state.iterations()));
-    state.counters["calibration_us"] = referenceSeconds / static_cast<double>(state.iterations()) * 1e6;
-    state.counters["ratio"] = frameSeconds / referenceSeconds;
+    measureFrames(state, field);
 }
 BENCHMARK(BM_BattleFrame)->UseManualTime();
 

@@ -49,18 +49,8 @@ inline constexpr std::string_view kArea3Members[] = {
     "chest5",           "chest6",           "chestGlow1",       "chestGlow2",       "chestGlow3",
     "chestGlow4",       "chestGlow5",       "chestGlow6",
 };
-inline constexpr std::string_view kArea4Members[] = {
-    "chapterOverlay",   "chapterMenu",      "nextArea",         "pathHolder",       "titleHolder",
-    "background1",      "background2",      "background3",      "background4",      "background5",
-    "previousArea",     "chapterName1",     "chapterName2",     "chapterName3",     "chapterName4",
-    "chapterName5",     "chapterProgress1", "chapterProgress2", "chapterProgress3", "chapterProgress4",
-    "chapterProgress5", "chapterButton1",   "chapterButton2",   "chapterButton3",   "chapterButton4",
-    "chapterButton5",   "landmark1",        "landmark2",        "landmark3",        "landmark4",
-    "landmark5",        "chestGroup1",      "chestGroup2",      "chestGroup3",      "chestGroup4",
-    "chestGroup5",      "chest1",           "chest2",           "chest3",           "chest4",
-    "chest5",           "chestGlow1",       "chestGlow2",       "chestGlow3",       "chestGlow4",
-    "chestGlow5",
-};
+// Area 4 has five chapters as area 2 does, with the same members.
+inline constexpr auto& kArea4Members = kArea2Members;
 inline constexpr std::span<const std::string_view> kAreaMembers[] = {kArea1Members, kArea2Members, kArea3Members,
                                                                      kArea4Members};
 inline constexpr std::string_view kStarPopupMembers[] = {
