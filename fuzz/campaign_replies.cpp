@@ -1,7 +1,7 @@
 // libFuzzer target: the `result` of the campaign screens' replies (the elite entry with its wave
 // drops, the elite state, the star chest overview and claim, the stamina purchase, the friend
 // list, the activity entry and challenge purchase; the stage list's mission entry, stage and elite
-// records, elite list, sweep, instant finish and prompts), read as the reply path reads them
+// records, elite list, sweep, instant finish and prompts; the fight's result), read as the reply path reads them
 // (nesting limited) and decoded into their records; the drops then go through the reward tally,
 // the claims through the chest state and the activity entry's support cards through the result
 // screens' choice. Nothing may crash; what does not read is refused with its reason.
@@ -22,6 +22,7 @@
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/star_chests.h"
 #include "screens/campaign/task_flash.h"
+#include "screens/combat/combat_screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -58,5 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)data::fromJson<campaign::PromptReply>(result);
     (void)campaign::SweepReply::fromJsonValue(result, "result");
     (void)campaign::InstantFinishReply::fromJsonValue(result, "result");
+    (void)data::fromJson<app::MissionFinishReply>(result);
     return 0;
 }
