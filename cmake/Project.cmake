@@ -39,3 +39,12 @@ function(ball_test name dir)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "BALL_RES_DIR=${PROJECT_SOURCE_DIR}/res;BALL_PICTURES_DIR=${BALL_PICTURES_DIR}")
 endfunction()
+
+# ball_bit_identical(TARGET...): the libraries whose arithmetic a team battle's peers must repeat
+# bit for bit. No fused multiply-add (the compiler would fuse where the target has one, and not
+# elsewhere) and no fast-math; tests/CMakeLists.txt checks the compile commands for it.
+function(ball_bit_identical)
+  foreach(_target ${ARGN})
+    target_compile_options(${_target} PRIVATE -ffp-contract=off -fno-fast-math)
+  endforeach()
+endfunction()

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 
+#include "combat/battle_math.h"
 #include "combat/combat_procedure.h"
 #include "combat/node_cache.h"
 #include "combat/node_helpers.h"
@@ -109,14 +110,14 @@ host::BezierConfig flightTo(host::Vec2 from, host::Vec2 to)
     const double dy = to.y - from.y;
     double a = 0;
     if (dx != 0) {
-        a = std::atan(dy / dx) * 180 / std::numbers::pi;
+        a = math::atan(dy / dx) * 180 / std::numbers::pi;
         if (dx < 0) {
             a += 180;
         }
     }
-    const double r = std::hypot(dx, dy) / 8 / std::cos(radians(60));
-    return host::BezierConfig{{from.x + r * std::cos(radians(a + 60)), from.y + r * std::sin(radians(a + 60))},
-                              {to.x + r * std::cos(radians(a + 240)), to.y + r * std::sin(radians(a + 240))},
+    const double r = math::hypot(dx, dy) / 8 / math::cos(radians(60));
+    return host::BezierConfig{{from.x + r * math::cos(radians(a + 60)), from.y + r * math::sin(radians(a + 60))},
+                              {to.x + r * math::cos(radians(a + 240)), to.y + r * math::sin(radians(a + 240))},
                               to};
 }
 
@@ -174,9 +175,9 @@ void turnCoin(CombatProcedure& p, host::Node& coin)
     const double heading = std::fmod(before + std::floor((r - 0.5) * 270), 360);
     coin.setAttachment(kHeading, heading);
     coin.stopActionByTag(kTurnMoveTag);
-    const double up = std::floor(160 * std::sin(radians(heading)));
+    const double up = std::floor(160 * math::sin(radians(heading)));
     const double v = up > 0 ? up * 3 / 4 : up * 3 / 2;
-    auto move = host::MoveBy::create(2, {std::floor(160 * std::cos(radians(heading))), v});
+    auto move = host::MoveBy::create(2, {std::floor(160 * math::cos(radians(heading))), v});
     move->setTag(kTurnMoveTag);
     coin.runAction(move);
 }
@@ -291,9 +292,9 @@ void spawnOne(CombatProcedure& p, int kind)
         }
         atMoveEnd = [weak](CombatProcedure& p) { openBag(p, weak.lock().get(), std::nullopt); };
     }
-    node->setPosition(160 + 15 * std::cos(radians(d)), 360 + 15 * std::sin(radians(d)));
+    node->setPosition(160 + 15 * math::cos(radians(d)), 360 + 15 * math::sin(radians(d)));
     node->runAction(host::Sequence::create(
-        host::MoveBy::create(2, {std::floor(160 * std::cos(radians(d))), std::floor(160 * std::sin(radians(d)))}),
+        host::MoveBy::create(2, {std::floor(160 * math::cos(radians(d))), std::floor(160 * math::sin(radians(d)))}),
         host::CallFunc::create(onBattle(weakRecord, atMoveEnd))));
     rec->coinNode->addChild(node, 2, kind);
 }

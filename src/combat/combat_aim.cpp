@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "combat/battle_math.h"
 #include "combat/combat_init.h"
 #include "combat/combat_procedure.h"
 #include "combat/node_cache.h"
@@ -195,7 +196,7 @@ void CombatProcedure::touchMoved(Point at)
         arrowNode->setVisible(true);
         arrowNode->setScaleX(d / 59);
         // Node rotations turn clockwise; the arrow points against the drag.
-        const double degrees = std::atan2(aim_.start.y - at.y, aim_.start.x - at.x) * 180 / std::numbers::pi;
+        const double degrees = math::atan2(aim_.start.y - at.y, aim_.start.x - at.x) * 180 / std::numbers::pi;
         arrowNode->setRotation(-degrees);
     }
     if (distance(at, aim_.lastSound) > 10) {
@@ -283,7 +284,7 @@ void CombatProcedure::launchBall(Point impulse)
     if (host::NodePtr effect = getCCBINode(ctx_, std::string("EffectC_01"), true, true); effect && arrowNode) {
         effect->setPosition(arrowNode->getPosition());
         if (host::NodePtr turned = effect->getChildByTag(0)) {
-            turned->setRotation(std::atan2(impulse.x, impulse.y) * 180 / std::numbers::pi);
+            turned->setRotation(math::atan2(impulse.x, impulse.y) * 180 / std::numbers::pi);
         }
         rec->rootLayer->addChild(effect);
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "combat/battle_math.h"
 #include "combat/combat_skills.h"
 #include "combat/node_cache.h"
 #include "data/record.h"
@@ -89,7 +90,7 @@ void groundCallBack(CombatProcedure& procedure, int slot)
             continue;
         }
         const Point p = storedPlaces ? unit->pos : nodePos(*unit);
-        if (std::hypot(p.x - at.x, p.y - at.y) < radius) {
+        if (math::hypot(p.x - at.x, p.y - at.y) < radius) {
             procedure.doDamage(slot, target, true);
         }
     }
@@ -106,7 +107,7 @@ void groundCallBack(CombatProcedure& procedure, int slot)
         const bool inPlay = partner == procedure.nowAvailableTarget;
         const bool qualifies = (!unit->touchedThisHit && partner != slot) || (inPlay && !rec->youbaoThisTurn);
         const Point p = nodePos(*unit);
-        if (qualifies && std::hypot(p.x - at.x, p.y - at.y) < radius) {
+        if (qualifies && math::hypot(p.x - at.x, p.y - at.y) < radius) {
             unit->touchedThisHit = true;
             if (inPlay) {
                 rec->youbaoThisTurn = true;
@@ -293,7 +294,7 @@ void doTrap(CombatProcedure& procedure, int slot, const data::Record& skill)
 Point trapSpot(Point drawn, const std::vector<Point>& units)
 {
     for (const Point& p : units) {
-        if (std::hypot(p.x - drawn.x, p.y - drawn.y) < 20) {
+        if (math::hypot(p.x - drawn.x, p.y - drawn.y) < 20) {
             return {drawn.x > 160 ? drawn.x - 20 : drawn.x + 20, drawn.y > 200 ? drawn.y - 20 : drawn.y + 20};
         }
     }
@@ -319,7 +320,7 @@ void doThunder(CombatProcedure& procedure, int slot, const data::Record&)
     bolt->setPosition(toVec(p0));
     if (host::NodePtr turn = bolt->getChildByTag(1)) {
         turn->setRotation(-directionDeg(p0, p1));
-        turn->setScaleX(std::hypot(p1.x - p0.x, p1.y - p0.y) / 300);
+        turn->setScaleX(math::hypot(p1.x - p0.x, p1.y - p0.y) / 300);
     }
     rec->gameLayer->addChild(bolt, 10);
     const auto strike = [&procedure, slot, target = *target, p1](host::Node* node) {

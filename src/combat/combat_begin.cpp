@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/battle_math.h"
 #include "combat/combat_init.h"
 #include "combat/combat_procedure.h"
 #include "combat/node_cache.h"
@@ -281,7 +282,7 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
         (void)rec.tempPhySpace->setElasticity(unit->shape, (10000 - card->numberOr("naturalSpeeddown", 0)) / 10000);
         if (!firstTutorial && lineupCard != nullptr) {
             p.setEncryptAttack(slot, lineupCard->attack);
-            p.setEncryptSpeed(slot, std::max(std::pow(lineupCard->speed, 0.6) * 4.064, 33.3));
+            p.setEncryptSpeed(slot, std::max(math::pow(lineupCard->speed, 0.6) * 4.064, 33.3));
             teamHp += lineupCard->hp;
         }
         if (host::Node* panel = childByTags(p.interfacePanel(), {slot + 9})) {

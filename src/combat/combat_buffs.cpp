@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "combat/battle_math.h"
 #include "combat/combat_procedure.h"
 #include "combat/node_cache.h"
 #include "data/record.h"
@@ -298,7 +299,7 @@ void CombatProcedure::checkGravityHandler(double)
             continue;
         }
         const double reach = row->numberOr("gravityfieldr", 0) + 25;
-        const double dist = std::hypot(monster->pos.x - position->x, monster->pos.y - position->y);
+        const double dist = math::hypot(monster->pos.x - position->x, monster->pos.y - position->y);
         if (dist <= reach) {
             if (!ball->gravityHit) {
                 (void)rec->tempPhySpace->setVelocity(ball->body, {velocity->x / 2, velocity->y / 2});

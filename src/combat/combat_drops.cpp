@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "combat/battle_math.h"
 #include "combat/combat_procedure.h"
 #include "combat/node_cache.h"
 #include "combat/node_helpers.h"
@@ -124,15 +125,15 @@ host::BezierConfig flightOf(const CombatContext& ctx, host::Vec2 start, host::Ve
     if (dx == 0) {
         ctx.echo("warming! posX!  ");
     } else {
-        a = std::atan(dy / dx) * 180 / std::numbers::pi;
+        a = math::atan(dy / dx) * 180 / std::numbers::pi;
         if (dx < 0) {
             a += 180;
         }
     }
-    const double length = std::sqrt(dx * dx + dy * dy) / 8 / std::cos(60 * std::numbers::pi / 180);
+    const double length = std::sqrt(dx * dx + dy * dy) / 8 / math::cos(60 * std::numbers::pi / 180);
     auto out = [length](host::Vec2 from, double degrees) {
         const double r = degrees * std::numbers::pi / 180;
-        return host::Vec2{from.x + length * std::cos(r), from.y + length * std::sin(r)};
+        return host::Vec2{from.x + length * math::cos(r), from.y + length * math::sin(r)};
     };
     return host::BezierConfig{out(start, a + 60), out(end, a + 240), end};
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "combat/battle_math.h"
 #include "combat/combat_init.h"
 #include "combat/combat_procedure.h"
 #include "combat/node_cache.h"
@@ -132,7 +133,7 @@ void CombatProcedure::hitAutoPause(int kind, bool, std::optional<int> caster)
     } else if (speed < 400) {
         t = base * speed / 400 / 4;
     } else {
-        t = base / std::pow(2.0, count - 1);
+        t = base / math::pow(2.0, count - 1);
     }
     auto firePassive = [this, caster] {
         CombatRecord* now = record();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/battle_math.h"
 #include "combat/combat_init.h"
 #include "combat/combat_procedure.h"
 #include "combat/contact_geometry.h"
@@ -199,7 +200,7 @@ int CombatProcedure::collisionEnemy(int ballSlot, int enemySlot)
         if (v.x == 0) {
             stab = v.y > 0 ? -90 : 90;
         } else {
-            stab = -(std::atan(v.y / v.x) * 180 / std::numbers::pi + (v.x < 0 ? 180 : 0));
+            stab = -(math::atan(v.y / v.x) * 180 / std::numbers::pi + (v.x < 0 ? 180 : 0));
         }
         if (v.x * v.x + v.y * v.y < 40000 && rec->tempPhySpace) {
             const Point local{at.x - enemy->pos.x, at.y - enemy->pos.y};

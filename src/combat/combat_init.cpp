@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "combat/battle_math.h"
 #include "combat/node_cache.h"
 #include "combat/node_helpers.h"
 #include "combat/physics_sprite.h"
@@ -102,7 +103,7 @@ std::optional<Point> weakPointOffset(std::optional<int> n)
         return std::nullopt;
     }
     const double radians = 45.0 * (*n - 2) * std::numbers::pi / 180.0;
-    return Point{52 * std::cos(radians), 52 * std::sin(radians)};
+    return Point{52 * math::cos(radians), 52 * math::sin(radians)};
 }
 
 int checkSUN(const PlayerFacts& player, int level)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "combat/battle_math.h"
 #include "combat/combat_skills.h"
 #include "combat/node_cache.h"
 #include "data/record.h"
@@ -167,11 +168,11 @@ void CombatProcedure::addBuffItemToCard(const data::Record* effect, bool playSou
             amount = 0;
         } else if (CombatUnit* ball = rec->unit(now); ball != nullptr && rec->tempPhySpace) {
             const auto v = rec->tempPhySpace->velocity(ball->body);
-            const double length = v.ok() ? std::hypot(v->x, v->y) : 0;
+            const double length = v.ok() ? math::hypot(v->x, v->y) : 0;
             if (length > 0) {
-                double s = std::pow(length / 28 / 4.064, 5.0 / 3.0);
+                double s = math::pow(length / 28 / 4.064, 5.0 / 3.0);
                 s = s + s * effect->numberOr("SpeedPer", 0) / 10000 + effect->numberOr("Speed", 0);
-                const double strength = std::max(std::pow(std::max(s, 0.0), 0.6) * 4.064, 33.3) * 28;
+                const double strength = std::max(math::pow(std::max(s, 0.0), 0.6) * 4.064, 33.3) * 28;
                 (void)rec->tempPhySpace->applyImpulse(
                     ball->body, {floorTenth(strength * v->x / length), floorTenth(strength * v->y / length)});
                 amount = strength;

@@ -1,4 +1,5 @@
 #include "combat/combat_procedure.h"
+#include "combat/battle_math.h"
 #include "combat/node_cache.h"
 
 #include <cmath>
@@ -155,7 +156,7 @@ std::optional<std::pair<Point, Point>> CombatProcedure::choseTarget(std::optiona
         const double dy = ownAt.y - targetAt.y;
         arrowNode->setScaleX(std::sqrt(dx * dx + dy * dy) / 59);
         arrowNode->setVisible(true);
-        double rotation = std::atan(-dy / dx) * 180 / std::numbers::pi;
+        double rotation = math::atan(-dy / dx) * 180 / std::numbers::pi;
         if (dx >= 0) {
             rotation += 180;
         }

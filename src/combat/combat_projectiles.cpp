@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "combat/battle_math.h"
 #include "combat/combat_skills.h"
 #include "combat/node_cache.h"
 #include "combat/node_helpers.h"
@@ -127,7 +128,7 @@ void doLine(CombatProcedure& procedure, host::Node& casterNode, bool setUp)
             return;
         }
         fly(procedure, sprite,
-            host::MoveBy::create(2, {600 * std::cos(theta * kRadians), 600 * std::sin(theta * kRadians)}));
+            host::MoveBy::create(2, {600 * math::cos(theta * kRadians), 600 * math::sin(theta * kRadians)}));
     }
 }
 
@@ -167,7 +168,8 @@ void do16Bullet(CombatProcedure& procedure, host::Node& casterNode, bool setUp)
         }
         const double r = a + offset;
         sprite->setRotation(r);
-        fly(procedure, sprite, host::MoveBy::create(8, {480 * std::cos(r * kRadians), -480 * std::sin(r * kRadians)}));
+        fly(procedure, sprite,
+            host::MoveBy::create(8, {480 * math::cos(r * kRadians), -480 * math::sin(r * kRadians)}));
     }
 }
 
@@ -221,7 +223,7 @@ void do3CrsBullet(CombatProcedure& procedure, host::Node& casterNode, bool setUp
         const double along = theta + 30 - 30.0 * i;
         sprite->setRotation(-along);
         fly(procedure, sprite,
-            host::MoveBy::create(8, {600 * std::cos(along * kRadians), 600 * std::sin(along * kRadians)}));
+            host::MoveBy::create(8, {600 * math::cos(along * kRadians), 600 * math::sin(along * kRadians)}));
     }
 }
 
@@ -232,7 +234,7 @@ Point clampControl(Point p)
 
 Point offsetBy(Point from, double length, double degrees)
 {
-    return {from.x + length * std::cos(degrees * kRadians), from.y + length * std::sin(degrees * kRadians)};
+    return {from.x + length * math::cos(degrees * kRadians), from.y + length * math::sin(degrees * kRadians)};
 }
 
 void doBezier(CombatProcedure& procedure, host::Node& casterNode, bool setUp)
@@ -262,7 +264,7 @@ void doBezier(CombatProcedure& procedure, host::Node& casterNode, bool setUp)
     const Point target = targetPoint(procedure, caster->sufferBzrID, !targetIsCard);
     const double d = caster->sufferBzrID ? caster->disBzrMin : 1;
     const double theta = directionDeg(start, target);
-    const double length = d / 4 / std::cos(60 * kRadians);
+    const double length = d / 4 / math::cos(60 * kRadians);
     const host::BezierConfig pathA{toVec(clampControl(offsetBy(start, length, theta + 60))),
                                    toVec(clampControl(offsetBy(target, length, theta + 120))), toVec(target)};
     const host::BezierConfig pathB{toVec(clampControl(offsetBy(start, length, theta - 60))),

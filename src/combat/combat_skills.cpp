@@ -1,6 +1,7 @@
 // The single entry of every cast (`doSkill`), the enemy's attack, the turn's bullet check and the
 // quick stop after a wave's last kill; the skill rows a caster uses and the opponent search.
 
+#include "combat/battle_math.h"
 #include "combat/combat_skills.h"
 
 #include <cmath>
@@ -41,7 +42,7 @@ double directionDeg(Point from, Point to)
     if (dx == 0) {
         return dy > 0 ? 90 : (dy < 0 ? -90 : 0);
     }
-    const double a = std::atan(dy / dx) * kDegrees;
+    const double a = math::atan(dy / dx) * kDegrees;
     return dx < 0 ? a + 180 : a;
 }
 
@@ -55,7 +56,7 @@ std::pair<int, int> lineAngleRange(Point at)
     if (dy == 0) {
         a = dx > 0 ? 90 : (dx < 0 ? -90 : 0);
     } else {
-        a = std::atan(dx / dy) * kDegrees;
+        a = math::atan(dx / dy) * kDegrees;
     }
     return {static_cast<int>(std::trunc((a - 80) / 16)), static_cast<int>(std::trunc((a + 80) / 16))};
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "combat/battle_math.h"
 #include "combat/node_cache.h"
 #include "combat/node_helpers.h"
 #include "combat/combat_procedure.h"
@@ -69,8 +70,8 @@ void CombatProcedure::resetWeakPoint()
         unit.weakPointNum = d;
         const double theta = 45.0 * (d - 2) * std::numbers::pi / 180.0;
         const host::Vec2 centre = unit.tempNodeWP->getParent()->getAnchorPointInPoints();
-        unit.tempNodeWP->setPosition(centre.x + kWeakPointRadius * std::cos(theta),
-                                     centre.y + kWeakPointRadius * std::sin(theta));
+        unit.tempNodeWP->setPosition(centre.x + kWeakPointRadius * math::cos(theta),
+                                     centre.y + kWeakPointRadius * math::sin(theta));
     });
 }
 

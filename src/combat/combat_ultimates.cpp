@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/battle_math.h"
 #include "combat/combat_skills.h"
 #include "combat/node_cache.h"
 #include "combat/node_helpers.h"
@@ -204,7 +205,7 @@ void CombatProcedure::manualUltimateLaunch(int slot, Point start, Point release,
     const int position = slot - 1;
     if ((per != 0 || flat != 0) && position >= 1 && position <= static_cast<int>(rec->selfarmy.size())) {
         const double speed = rec->selfarmy[static_cast<std::size_t>(position - 1)].speed * (1 + per) + flat;
-        const double strength = std::max(std::pow(std::max(speed, 0.0), 0.6) * 4.064, 33.3);
+        const double strength = std::max(math::pow(std::max(speed, 0.0), 0.6) * 4.064, 33.3);
         if (auto boosted = dragImpulse(start, release, strength)) {
             impulse = *boosted;
         }

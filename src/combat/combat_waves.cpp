@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "combat/battle_math.h"
 #include "combat/combat_procedure.h"
 #include "data/record.h"
 #include "data/repository.h"
@@ -119,7 +120,7 @@ void CombatProcedure::createMonster()
             const double radians = 45.0 * r * std::numbers::pi / 180.0;
             CombatUnit guard;
             guard.CardID = guardId;
-            guard.pos = {centre.x + 50 * std::cos(radians), centre.y + 50 * std::sin(radians)};
+            guard.pos = {centre.x + 50 * math::cos(radians), centre.y + 50 * math::sin(radians)};
             rec->army[*slot] = std::move(guard);
             guarded->defMon.push_back(*slot);
         }

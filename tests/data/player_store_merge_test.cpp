@@ -136,6 +136,38 @@ TEST(PlayerStoreMerge, GemAddedAfterFullListIsWalkedOnce)
     EXPECT_EQ(walked, (std::vector<long long>{1, 2, 3}));
 }
 
+TEST(PlayerStoreMerge, GemCasesFromTheRules)
+{
+    auto gem = [](long long id) { return json{{"id", id}, {"code", 50001}}; };
+    struct Case {
+        const char* name;
+        json reply;
+        std::vector<long long> idsAfter;
+    };
+    const std::vector<Case> cases = {
+        {"deletion of a held gem removes it", {{"playerStoneDelInfo", {2}}}, {1, 3}},
+        {"deletion of every held gem empties the list", {{"playerStoneDelInfo", {3, "1", 2}}}, {}},
+        {"deletion of a gem not held changes nothing", {{"playerStoneDelInfo", {9}}}, {1, 2, 3}},
+        {"an addition and its deletion in one reply: the deletion comes last",
+         {{"playerStoneDelInfo", {4}}, {"playerStoneAddInfo", {gem(4)}}},
+         {1, 2, 3}},
+        {"a full list and a deletion in one reply: the deletion comes last",
+         {{"playerStoneDelInfo", {5}}, {"playerHoldStoneInfo", {gem(5), gem(6)}}},
+         {6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = storeWith({{"playerHoldStoneInfo", {gem(1), gem(2), gem(3)}}});
+        ASSERT_FALSE(store.merge(c.reply));
+        std::vector<long long> ids;
+        for (const auto& [id, stone] : store.win01bData.playerHoldStoneInfo) {
+            EXPECT_EQ(stone.id, id);
+            ids.push_back(id);
+        }
+        EXPECT_EQ(ids, c.idsAfter);
+    }
+}
+
 TEST(PlayerStoreMerge, LineupsFillFiveMapsAndKeepTheListAsSent)
 {
     json fate = {{"a", {card(7), card(3)}}, {"c", json::array()}};
