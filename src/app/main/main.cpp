@@ -35,6 +35,7 @@
 #include "host/native/native_services.h"
 #include "host/store/settings_store.h"
 #include "host/store/data_dir.h"
+#include "host/util/frame_stats.h"
 #include "host/util/number_text.h"
 
 namespace {
@@ -46,6 +47,7 @@ struct RunOptions {
     std::string screenshot;
     std::vector<gamescript::Step> script; // headless only
     bool scripted = false;
+    bool frameStats = false; // print the frames' wall time at exit
 };
 
 constexpr int kHeadlessDefaultFrames = 120;
@@ -86,9 +88,31 @@ private:
     std::optional<double> seenAt_;
 };
 
+// What --frame-stats prints when the run ends, however it ends.
+class FrameStatsPrinter {
+public:
+    FrameStatsPrinter(bool wanted, std::string title) : wanted_(wanted), title_(std::move(title)) {}
+    ~FrameStatsPrinter()
+    {
+        if (wanted_) {
+            std::cout << stats_.report(title_) << std::flush;
+        }
+    }
+    FrameStatsPrinter(const FrameStatsPrinter&) = delete;
+    FrameStatsPrinter& operator=(const FrameStatsPrinter&) = delete;
+    host::FrameStats* stats() { return wanted_ ? &stats_ : nullptr; }
+
+private:
+    bool wanted_;
+    std::string title_;
+    host::FrameStats stats_;
+};
+
 int runHeadless(app::App& app, const RunOptions& run)
 {
     host::HeadlessBackend backend(app.director());
+    FrameStatsPrinter printer(run.frameStats, "headless: virtual frames, wall time per phase, nothing drawn");
+    backend.setFrameStats(printer.stats());
     backend.setErrorHandler([&app](const std::exception& e) { app::errorHook(app, e.what()); });
     for (auto* p : app.pollables()) {
         backend.addPollable(p);
@@ -126,6 +150,8 @@ int runWindow(app::App& app, const RunOptions& run)
     hooks.settings = &app.settings();
     hooks.lifeEvents = &app.native().lifeEvents();
     hooks.onError = [&app](const std::exception& e) { app::errorHook(app, e.what()); };
+    FrameStatsPrinter printer(run.frameStats, "in the window (the wait for the display left out)");
+    hooks.frameStats = printer.stats();
     return host::runSdlGame(app.director(), o, hooks);
 }
 
@@ -202,6 +228,9 @@ int main(int argc, char** argv)
     cli.add_option("--data-dir", dataDir, "Folder of the settings and the protected store");
     cli.add_option("--frame-size", frameSize, "Device frame size in pixels, WxH");
     cli.add_flag("--debug", debug, "Debug output (_DEBUG 1)");
+    cli.add_flag("--frame-stats", run.frameStats,
+                 "At exit, print the p50 and p99 of the frames' wall time (input, update, drawing apart) "
+                 "and the count over 16.7 ms");
     cli.add_option("--battle", run.battle,
                    "Once logged in, fight this campaign mission (e.g. 200102) from the loading screen")
         ->check(CLI::PositiveNumber);

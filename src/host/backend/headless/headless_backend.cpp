@@ -1,6 +1,7 @@
 #include "host/backend/headless/headless_backend.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace host {
 
@@ -15,10 +16,13 @@ void HeadlessBackend::removePollable(Pollable* p)
 
 void HeadlessBackend::frame()
 {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start;
     try {
         if (beforeFrame_) {
             beforeFrame_();
         }
+        start = Clock::now();
         // Copy: a callback may add or remove services.
         auto services = pollables_;
         for (auto* p : services) {
@@ -32,6 +36,10 @@ void HeadlessBackend::frame()
         }
         onError_(e);
     }
+    const Clock::time_point polled = Clock::now();
+    if (start == Clock::time_point{}) {
+        start = polled; // the input hook threw
+    }
     clock_.advance(frameSeconds_);
     try {
         director_.mainLoop(frameSeconds_, nullptr);
@@ -40,6 +48,11 @@ void HeadlessBackend::frame()
             throw;
         }
         onError_(e);
+    }
+    if (stats_ != nullptr) {
+        const std::chrono::duration<double> input = polled - start;
+        const std::chrono::duration<double> update = Clock::now() - polled;
+        stats_->add(input.count(), update.count(), 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/util/clock.h"
+#include "host/util/frame_stats.h"
 #include "host/engine/director.h"
 
 namespace host {
@@ -31,6 +32,10 @@ public:
 
     // One frame: input hook, native callbacks, scheduler and actions, scene change.
     void frame();
+    // Each frame's wall time goes here by phase: the services (the input hook before them is left
+    // out: the scripted run waits there), then the update; nothing is drawn. Held, not owned; null
+    // stops it.
+    void setFrameStats(FrameStats* stats) { stats_ = stats; }
     void frames(int n);
     // Frames until at least `seconds` of virtual time have passed.
     void advance(double seconds);
@@ -43,6 +48,7 @@ private:
     VirtualClock clock_;
     std::vector<Pollable*> pollables_;
     std::function<void()> beforeFrame_;
+    FrameStats* stats_ = nullptr;
     std::function<void(const std::exception&)> onError_;
 };
 

@@ -168,9 +168,22 @@ void SdlBackend::frame()
             }
         }
     });
+    const Uint64 polled = SDL_GetPerformanceCounter();
     renderer_->beginFrame(director_.getFrameSize(), director_.designToFrame(), options_.clearColor);
-    guarded([this, dt] { director_.mainLoop(dt, renderer_.get()); });
+    Uint64 updated = 0;
+    guarded([this, dt, &updated] {
+        director_.mainLoop(dt, nullptr);
+        updated = SDL_GetPerformanceCounter();
+        director_.drawScene(*renderer_);
+    });
     renderer_->endFrame();
+    const Uint64 drawn = SDL_GetPerformanceCounter();
+    if (stats_ != nullptr) {
+        const auto freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        updated = updated == 0 ? drawn : updated; // the update threw: no drawing
+        stats_->add(static_cast<double>(polled - start) / freq, static_cast<double>(updated - polled) / freq,
+                    static_cast<double>(drawn - updated) / freq);
+    }
     syncTextInput();
     SDL_RenderPresent(sdlRenderer_.get());
     ++frames_;

@@ -23,6 +23,7 @@
 #include "host/backend/sdl/sdl_handles.h"
 #include "host/backend/sdl/sdl_renderer.h"
 #include "host/util/clock.h"
+#include "host/util/frame_stats.h"
 #include "host/engine/director.h"
 
 namespace host {
@@ -80,6 +81,9 @@ public:
 
     // One frame: events, services, scheduler and actions, scene change, drawing, present.
     void frame();
+    // Each frame's wall time goes here by phase: events and services, update, drawing (without
+    // the present and the pacing, which wait for the display). Held, not owned; null stops it.
+    void setFrameStats(FrameStats* stats) { stats_ = stats; }
     // Frames until a quit is asked for or `maxFrames` have run (no limit when negative); gives the
     // number of frames run.
     int run(int maxFrames = -1);
@@ -130,6 +134,7 @@ private:
     std::function<void(const std::exception&)> onError_;
     std::function<void(bool)> onFocus_;
     native::AppLifeEvents* lifeEvents_ = nullptr;
+    FrameStats* stats_ = nullptr;
     bool quit_ = false;
     unsigned long long frames_ = 0;
 

@@ -31,6 +31,7 @@ int runSdlGame(Director& director, SdlGameOptions options, const SdlGameHooks& h
         }
         backend.bindLifeEvents(hooks.lifeEvents);
         backend.setErrorHandler(hooks.onError);
+        backend.setFrameStats(hooks.frameStats);
         if (setup) {
             setup(backend);
         }

@@ -28,6 +28,7 @@ struct SdlGameHooks {
     store::SettingsStore* settings = nullptr;           // flushed when the run ends
     native::AppLifeEvents* lifeEvents = nullptr;        // focus lost / regained become background / foreground
     std::function<void(const std::exception&)> onError; // what a frame's callbacks throw
+    FrameStats* frameStats = nullptr;                   // each frame's wall time by phase
 };
 
 // Gives the process exit code: 0, or 1 when the window cannot open, the screenshot cannot be
