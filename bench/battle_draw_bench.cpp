@@ -16,6 +16,9 @@
 #include <random>
 
 #include "combat/combat_begin.h"
+#include "combat/combat_init.h"
+#include "combat/combat_skills.h"
+#include "combat/combat_slot.h"
 #include "combat/combat_procedure.h"
 #include "combat/node_cache.h"
 #include "data/data_test_support.h"
@@ -53,6 +56,55 @@ double secondsPerDraw(const Draw& draw, int calls)
         best = std::min(best, took.count() / calls);
     }
     return best;
+}
+
+// Every ball's 16-bullet skill pooled, as a wave's set-up pools it, then fired.
+void fireEveryPool(combat::CombatRecord& rec)
+{
+    constexpr long long kSixteenBullets = 1004;
+    const int running = rec.combatState;
+    for (int slot = 2; slot <= 5; ++slot) {
+        if (combat::CombatUnit* ball = rec.unit(slot)) {
+            ball->PassiveSkillId = kSixteenBullets;
+            rec.combatState = 8; // set-up: the skill pools its bullets
+            combat::do16BulletStrike(*rec.Procedure, slot, ball->nowSkillNum);
+            rec.combatState = running; // running: it fires them
+            combat::do16BulletStrike(*rec.Procedure, slot, ball->nowSkillNum);
+        }
+    }
+}
+
+// The wave filled to twenty enemies: copies of its first, beyond the wave's own slots.
+void fillWave(combat::CombatRecord& rec)
+{
+    constexpr int kEnemies = 20;
+    const auto first = rec.army.lower_bound(combat::CombatSlot::kFirstEnemy);
+    if (first == rec.army.end()) {
+        return;
+    }
+    const combat::CombatUnit model = first->second;
+    combat::CombatInit init(*rec.Procedure);
+    int have = 0;
+    for (auto it = first; it != rec.army.end(); ++it) {
+        have += it->second.rootNode != nullptr ? 1 : 0;
+    }
+    for (int slot = 40; have < kEnemies; ++slot, ++have) {
+        combat::CombatUnit& unit = rec.army[slot];
+        unit.CardID = model.CardID;
+        unit.HP = model.HP;
+        unit.MaxHP = model.MaxHP;
+        unit.scale = model.scale;
+        unit.pos = {40.0 + 60 * (have % 5), 250.0 + 45 * (have / 5 % 4)};
+        auto enemy = init.addEnemy(slot, *rec.gameLayer, *rec.tempPhySpace, unit.pos.x, unit.pos.y, 0, std::nullopt);
+        if (!enemy.ok()) {
+            rec.army.erase(slot);
+            return;
+        }
+        unit.rootNode = enemy->node;
+        if (host::NodePtr holder = rec.gameLayer->getChildByTag(slot)) {
+            holder->setVisible(true);
+        }
+    }
 }
 
 void BusyBattleFrame(benchmark::State& state)
@@ -118,18 +170,37 @@ void BusyBattleFrame(benchmark::State& state)
         state.SkipWithError("the battle did not start");
         return;
     }
-    // Into the battle until the most bullets fly (a few seconds of play at most).
-    std::size_t mostBullets = 0;
-    for (int i = 0; i < 60 * 30; ++i) {
+    // Into the battle: the first wave stands and the balls wait for the first shot.
+    for (int i = 0; i < 60 * 10; ++i) {
         director.mainLoop(kFrame, nullptr);
         const combat::CombatRecord* rec = globals.gCombat.get();
-        if (rec == nullptr || rec->combatState == 3 || rec->combatState == 11) {
+        if (rec == nullptr || rec->combatState == 2) {
             break;
         }
-        mostBullets = std::max(mostBullets, rec->bullet.size());
-        if (mostBullets > 0 && rec->bullet.size() == mostBullets && i > 600) {
-            break;
-        }
+    }
+    combat::CombatRecord* rec = globals.gCombat.get();
+    if (rec == nullptr || rec->combatState != 2) {
+        state.SkipWithError("the battle did not reach its first shot");
+        return;
+    }
+    // As the battle screenshot test frames it: the scene has no content size, so its scale of 2
+    // works from its origin and the field fills the 640 x 960 frame from there.
+    scene->setPosition(0, 0);
+    fireEveryPool(*rec);
+    for (int i = 0; i < 30; ++i) {
+        director.mainLoop(kFrame, nullptr); // the volleys leave their casters
+    }
+    fillWave(*rec);
+    director.mainLoop(kFrame, nullptr); // the new enemies' bars are laid out
+    int balls = 0;
+    int enemies = 0;
+    for (const auto& [slot, unit] : rec->army) {
+        const bool shown = unit.rootNode && unit.rootNode->getParent() != nullptr;
+        (slot >= combat::CombatSlot::kFirstEnemy ? enemies : balls) += shown ? 1 : 0;
+    }
+    int flying = 0;
+    for (const auto& [index, bullet] : rec->bullet) {
+        flying += bullet.sprite && bullet.sprite->getParent() != nullptr && bullet.sprite->isVisible();
     }
     host::SdlRenderer& renderer = backend.renderer();
     const host::AffineTransform toFrame = director.designToFrame();
@@ -151,6 +222,9 @@ void BusyBattleFrame(benchmark::State& state)
                              host::BlendMode::Normal);
         renderer.endFrame();
     };
+    if (const char* shot = std::getenv("BALL_DRAW_BENCH_SHOT")) {
+        (void)backend.saveScreenshot(shot); // to look at the frame measured
+    }
     battleFrame(); // pictures loaded and text laid out before anything is timed
     referenceFrame();
     double battle = 0;
@@ -159,12 +233,12 @@ void BusyBattleFrame(benchmark::State& state)
         battle = secondsPerDraw(battleFrame, 5);
         reference = secondsPerDraw(referenceFrame, 5);
     }
-    const combat::CombatRecord* rec = globals.gCombat.get();
     state.counters["ratio"] = battle / reference;
     state.counters["reference_us"] = reference * 1e6;
     state.counters["frame_share"] = battle / kFrame;
-    state.counters["units"] = rec != nullptr ? static_cast<double>(rec->army.size()) : 0;
-    state.counters["bullets"] = rec != nullptr ? static_cast<double>(rec->bullet.size()) : 0;
+    state.counters["balls"] = balls;
+    state.counters["enemies"] = enemies;
+    state.counters["bullets"] = flying;
     globals.releaseGcombat();
     director.end();
 }
