@@ -17,27 +17,14 @@
 #include <random>
 #include <vector>
 
-#include "combat/combat_begin.h"
-#include "combat/combat_procedure.h"
-#include "combat/node_cache.h"
-#include "data/data_test_support.h"
-#include "data/record.h"
-#include "host/engine/director.h"
-#include "host/engine/engine_services.h"
-#include "host/engine/layout.h"
-#include "host/engine/layout_types.h"
+#include "host/util/frame_stats.h"
+#include "solo_battle.h"
 
 namespace {
 
 constexpr long long kMission = 200103;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kFrameLimit = 60 * 60 * 20; // 20 minutes of game time
-
-const data::Repository& sample()
-{
-    static const auto* set = data::testing::loadSample().release();
-    return *set->repository;
-}
 
 struct BattleRun {
     std::vector<double> frameSeconds;
@@ -48,49 +35,11 @@ struct BattleRun {
 
 BattleRun runBattle(unsigned seed)
 {
-    const auto res = data::testing::resDir();
-    host::Director director;
-    host::EngineServices engine(res);
-    host::LayoutReader layouts(res / "layouts", &engine);
-    host::registerStandardLayoutTypes(layouts, engine);
-    host::HandlerRegistry handlers;
-    host::RegistryBinder binder(handlers);
-    std::mt19937 ordinary(seed);
-    combat::SharedDraw shared;
-    combat::BattleRandom random(ordinary, &shared);
-    combat::CombatGlobals globals;
-    combat::CombatContext ctx{sample(), director, engine, layouts, binder, random, globals};
-    ctx.player.level = 60;
-    ctx.player.vipLevel = 7; // the top speed-up is allowed
-    ctx.player.isautoFight = true;
-    ctx.player.speedUpNum = 6;
-    ctx.mission = {0, kMission};
-    combat::ArmyMgr army;
-    for (long long code : {4004001LL, 4004101LL, 4004201LL, 4004301LL}) {
-        const data::Record* row = sample().find("Card", static_cast<double>(code));
-        combat::LineupCard card;
-        card.cardCode = code;
-        card.position = static_cast<int>(army.ranks[0].size()) + 1;
-        card.hp = row != nullptr ? row->numberOr("baseHp", 0) * 10 : 1000;
-        card.attack = row != nullptr ? row->numberOr("baseAttack", 0) * 5 : 100;
-        card.speed = row != nullptr ? row->numberOr("baseSpeed", 0) : 300;
-        army.ranks[0].push_back(card);
-    }
-    combat::LineupChoice choice;
-    combat::BattlePreparation preparation;
-    ctx.army = &army;
-    ctx.lineupChoice = &choice;
-    ctx.preparation = &preparation;
-    combat::registerUltimateButtons(handlers, globals, false);
-
-    auto scene = host::Scene::create();
-    if (host::NodePtr root = combat::getCCBINode(ctx, std::string("UI_ZD01"), false, false)) {
-        scene->addChild(root);
-    }
-    director.runWithScene(scene);
-    director.mainLoop(kFrame, nullptr);
+    bench::SoloBattle battle(kMission, seed);
+    host::Director& director = battle.director;
+    combat::CombatGlobals& globals = battle.globals;
     BattleRun run;
-    if (!combat::combatBegin(ctx, *scene, "UI_ZD01", false, false, false).ok()) {
+    if (!battle.begin()) {
         return run;
     }
     run.frameSeconds.reserve(kFrameLimit);
@@ -106,24 +55,12 @@ BattleRun runBattle(unsigned seed)
         director.mainLoop(kFrame, nullptr);
         run.frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    globals.releaseGcombat();
-    director.end();
     return run;
-}
-
-double quantile(std::vector<double> values, double q)
-{
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1));
-    return values[at];
 }
 
 void WholeBattle(benchmark::State& state)
 {
-    (void)sample();
+    (void)bench::sample();
     std::vector<double> frames;
     double wall = 0;
     std::size_t battles = 0;
@@ -147,8 +84,8 @@ void WholeBattle(benchmark::State& state)
     }
     const double budget = kFrame;
     state.counters["battle_s_per_wall_s"] = static_cast<double>(frames.size()) * kFrame / wall;
-    state.counters["frame_p50"] = quantile(frames, 0.5) / budget;
-    state.counters["frame_p99"] = quantile(frames, 0.99) / budget;
+    state.counters["frame_p50"] = host::quantile(frames, 0.5) / budget;
+    state.counters["frame_p99"] = host::quantile(frames, 0.99) / budget;
     state.counters["frame_us"] = wall / static_cast<double>(frames.size()) * 1e6;
     state.counters["won"] = static_cast<double>(won) / static_cast<double>(battles);
     state.counters["frames"] = static_cast<double>(frames.size()) / static_cast<double>(battles);
