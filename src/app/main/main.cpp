@@ -232,6 +232,8 @@ int main(int argc, char** argv)
     std::string scriptFile;
     cli.add_option("--script", scriptFile, "Headless: run the player steps of this file (tap, wait, show, account)")
         ->check(CLI::ExistingFile);
+    bool quiet = false;
+    cli.add_flag("--quiet", quiet, "With --script: print the steps and what the screen shows, not the game's traces");
     CLI11_PARSE(cli, argc, argv);
     // Standard output carries what the screen shows; warnings go to standard error.
     spdlog::set_default_logger(spdlog::stderr_color_mt("game"));
@@ -253,7 +255,7 @@ int main(int argc, char** argv)
         run.script = steps.value();
         run.scripted = true;
         headless = true;
-        debug = true; // the traces show where the run went
+        debug = !quiet; // the traces show where the run went; errors are written either way
     }
     const bool windowed = !headless && (!run.screenshot.empty() || host::displayAvailable());
 
