@@ -16,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (step.kind == gamescript::Step::Kind::Wait && !(step.seconds >= 0 && step.seconds <= 3600)) {
                 __builtin_trap();
             }
+            const bool waitsFor =
+                step.kind == gamescript::Step::Kind::WaitScene || step.kind == gamescript::Step::Kind::WaitMember;
+            if (waitsFor && !(step.seconds > 0 && step.seconds <= 3600)) {
+                __builtin_trap();
+            }
         }
     }
     return 0;

@@ -5,9 +5,12 @@
 
 #include "app/application.h"
 #include "app/entry_points.h"
+#include "app/scene_table.h"
 #include "data/settings_keys.h"
 #include "host/backend/headless/headless_backend.h"
 #include "host/backend/headless/test_driver.h"
+#include "host/engine/director.h"
+#include "host/engine/node.h"
 #include "host/store/protected_store.h"
 #include "host/util/number_text.h"
 
@@ -30,6 +33,68 @@ std::vector<std::string> words(std::string_view line)
 host::Unexpected<std::string> lineError(int line, const std::string& what)
 {
     return host::fail("script line " + std::to_string(line) + ": " + what);
+}
+
+// The running scene's key: its name, or the key the scene table keeps it under (the first screen
+// is no switch's).
+std::string runningKey(app::App& app)
+{
+    const auto scene = app.director().runningScene();
+    if (!scene || !scene->getName().empty()) {
+        return scene ? scene->getName() : std::string();
+    }
+    if (const auto* table = app.findState<app::SceneTable>()) {
+        for (const auto& key : table->keys()) {
+            if (table->scene(key) == scene) {
+                return key;
+            }
+        }
+    }
+    return {};
+}
+
+// The first visible node that a layout stored under `name` in the running scene.
+host::NodePtr visibleMember(app::App& app, const std::string& name)
+{
+    host::NodePtr found;
+    if (const auto scene = app.director().runningScene()) {
+        host::forEachDescendant(*scene, [&](host::Node& n) {
+            if (found || !n.isVisibleInTree()) {
+                return;
+            }
+            if (auto m = n.getMember(name); m && m->isVisibleInTree()) {
+                found = std::move(m);
+            }
+        });
+    }
+    return found;
+}
+
+// Whether `key` is one of the "|"-separated `keys`.
+bool oneOf(std::string_view keys, std::string_view key)
+{
+    while (true) {
+        const auto bar = keys.find('|');
+        if (keys.substr(0, bar) == key) {
+            return true;
+        }
+        if (bar == std::string_view::npos) {
+            return false;
+        }
+        keys.remove_prefix(bar + 1);
+    }
+}
+
+// Runs frames until `done` or `seconds` of game time have passed.
+bool runUntil(host::HeadlessBackend& backend, double seconds, const std::function<bool()>& done)
+{
+    for (double waited = 0; !done(); waited += backend.frameSeconds()) {
+        if (waited >= seconds) {
+            return false;
+        }
+        backend.frame();
+    }
+    return true;
 }
 
 } // namespace
@@ -83,19 +148,42 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
             step.kind = Step::Kind::Battle;
             step.first = w[1];
             step.seconds = *seconds;
+        } else if (w[0] == "tap-member" && w.size() == 2) {
+            step.kind = Step::Kind::TapMember;
+            step.first = w[1];
+        } else if ((w[0] == "wait-scene" || w[0] == "wait-member") && (w.size() == 2 || w.size() == 3)) {
+            step.kind = w[0] == "wait-scene" ? Step::Kind::WaitScene : Step::Kind::WaitMember;
+            step.first = w[1];
+            step.seconds = kDefaultWaitSeconds;
+            if (w.size() == 3) {
+                const auto seconds = host::parseNumber<double>(w[2]);
+                if (!seconds || !(*seconds > 0) || *seconds > kMaxWaitSeconds) {
+                    return lineError(lineNo, w[0] + " waits up to 3600 seconds, not \"" + w[2] + "\"");
+                }
+                step.seconds = *seconds;
+            }
+        } else if (w[0] == "screenshot" && w.size() == 2) {
+            step.kind = Step::Kind::Screenshot;
+            step.first = w[1];
+        } else if (w[0] == "auto-shots" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
+            step.kind = Step::Kind::AutoShots;
+            step.first = w[1];
         } else if (w[0] == "show" && w.size() == 1) {
             step.kind = Step::Kind::Show;
         } else {
-            return lineError(
-                lineNo, "expected \"account NAME PASSWORD\", \"tap HANDLER\", \"tap-text TEXT\", \"wait SECONDS\", "
-                        "\"battle MISSION SECONDS\" or \"show\"");
+            return lineError(lineNo, "expected \"account NAME PASSWORD\", \"tap HANDLER\", \"tap-text TEXT\", "
+                                     "\"tap-member NAME\", \"wait SECONDS\", \"wait-scene KEY [SECONDS]\", "
+                                     "\"wait-member NAME [SECONDS]\", \"screenshot FILE\", \"auto-shots on|off\", "
+                                     "\"battle MISSION SECONDS\" "
+                                     "or \"show\"");
         }
         steps.push_back(std::move(step));
     }
     return steps;
 }
 
-bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<Step>& steps, std::ostream& out)
+bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<Step>& steps, std::ostream& out,
+               const ScreenshotWriter& screenshot)
 {
     host::TestDriver driver(backend);
     bool allFound = true;
@@ -132,6 +220,46 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
             }
             break;
         }
+        case Step::Kind::TapMember: {
+            const auto node = visibleMember(app, step.first);
+            if (node && driver.tapNode(*node)) {
+                out << "> tap-member " << step.first << "\n";
+            } else {
+                out << "> tap-member " << step.first << ": not on the screen\n";
+                allFound = false;
+            }
+            break;
+        }
+        case Step::Kind::WaitScene:
+        case Step::Kind::WaitMember: {
+            const bool scene = step.kind == Step::Kind::WaitScene;
+            const char* verb = scene ? "wait-scene " : "wait-member ";
+            const bool reached = runUntil(backend, step.seconds, [&] {
+                return scene ? oneOf(step.first, runningKey(app)) : visibleMember(app, step.first) != nullptr;
+            });
+            if (!reached) {
+                out << "> " << verb << step.first << ": FAILED, not on the screen after " << step.seconds << " s (line "
+                    << step.line << "; the screen is " << runningKey(app) << ")\n";
+                return false;
+            }
+            out << "> " << verb << step.first << "\n";
+            break;
+        }
+        case Step::Kind::Screenshot: {
+            const auto failed = screenshot ? screenshot(step.first) : std::optional<std::string>("no renderer");
+            if (failed) {
+                out << "> screenshot " << step.first << ": not written: " << *failed << "\n";
+                allFound = false;
+            } else {
+                out << "> screenshot " << step.first << " (" << runningKey(app) << ")\n";
+            }
+            break;
+        }
+        case Step::Kind::AutoShots:
+            app.modules().exec(std::string(ScriptAutoShots::module)); // the battle module may not have run yet
+            app::callEntry<ScriptAutoShots>(app, step.first == "on");
+            out << "> auto-shots " << step.first << "\n";
+            break;
         case Step::Kind::Battle: {
             out << "> battle " << step.first << "\n";
             app::callEntry<ScriptBattle>(app, host::parseNumber<long long>(step.first).value_or(0), true);
@@ -151,7 +279,7 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
             out << "> wait " << step.seconds << "\n";
             break;
         case Step::Kind::Show:
-            out << "> show\n";
+            out << "> show " << runningKey(app) << "\n";
             for (const auto& text : driver.visibleTexts()) {
                 if (!text.empty()) {
                     out << "  " << text << "\n";

@@ -6,12 +6,23 @@
 //   account NAME PASSWORD   save an own account, as the account screen does
 //   tap HANDLER             tap the first visible button bound to HANDLER
 //   tap-text TEXT           tap the first visible label showing TEXT (rows of lists)
+//   tap-member NAME         tap the first visible node a layout stored under NAME (buttons
+//                           without a handler name, such as a list row's)
 //   wait SECONDS            let the game run that long (virtual time)
-//   show                    print the texts the screen shows
+//   wait-scene KEY [SEC]    run until the scene KEY (or one of KEY|KEY2|...) is on screen; the
+//                           script stops, failed, when it is not there within SEC seconds (30
+//                           by default)
+//   wait-member NAME [SEC]  the same for a visible node a layout stored under NAME
+//   show                    print the running scene and the texts it shows (no traces)
+//   screenshot FILE         write the current frame as a PNG
+//   auto-shots on|off       the battles shoot by themselves (the player's aim stands aside)
 //   battle MISSION SECONDS  fight the campaign mission with automatic shots, from the loading
 //                           screen to the result reply, for at most SECONDS of game time
 
+#include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +47,13 @@ struct ScriptBattle {
     static constexpr std::string_view module = "combatProcedure";
     using Signature = void(long long mission, bool automatic);
 };
+// The `auto-shots` step: the battles from now on (and the running one) shoot by themselves, as
+// the `battle` step's do.
+struct ScriptAutoShots {
+    static constexpr std::string_view name = "scriptAutoShots";
+    static constexpr std::string_view module = "combatProcedure";
+    using Signature = void(bool on);
+};
 struct ScriptBattleOutcome {
     static constexpr std::string_view name = "scriptBattleOutcome";
     static constexpr std::string_view module = "combatProcedure";
@@ -43,9 +61,21 @@ struct ScriptBattleOutcome {
 };
 
 struct Step {
-    enum class Kind { Account, Tap, TapText, Wait, Show, Battle };
+    enum class Kind {
+        Account,
+        Tap,
+        TapText,
+        TapMember,
+        Wait,
+        WaitScene,
+        WaitMember,
+        Show,
+        Screenshot,
+        AutoShots,
+        Battle
+    };
     Kind kind = Kind::Show;
-    std::string first;  // account name, handler, text, mission
+    std::string first;  // account name, handler, text, member, scene key, file, mission
     std::string second; // password (never printed)
     double seconds = 0;
     int line = 0;
@@ -54,7 +84,14 @@ struct Step {
 // The steps of a script; an error names the line and what is wrong with it.
 host::Result<std::vector<Step>> parseScript(std::string_view text);
 
-// Runs the steps; false when a tap found no button (the run goes on).
-bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<Step>& steps, std::ostream& out);
+inline constexpr double kDefaultWaitSeconds = 30;
+
+// Writes the current frame to a PNG; gives the reason when it cannot.
+using ScreenshotWriter = std::function<std::optional<std::string>(const std::filesystem::path&)>;
+
+// Runs the steps; false when a tap found no button (the run goes on) or a screenshot was not
+// written, and when a wait-scene or wait-member step timed out (the run stops there).
+bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<Step>& steps, std::ostream& out,
+               const ScreenshotWriter& screenshot = {});
 
 } // namespace gamescript

@@ -80,6 +80,12 @@ struct CurrentLineupLetter {
     static constexpr std::string_view module = "win02a";
     using Signature = std::string();
 };
+// The current line-up's number 1..5 itself, which the line-up pick sets; null without the hub.
+struct CurrentLineupIndex {
+    static constexpr std::string_view name = "win02aTable.index.field";
+    static constexpr std::string_view module = "win02a";
+    using Signature = int*();
+};
 struct ActivityCodes {
     static constexpr std::string_view name = "canalActivityInfo";
     static constexpr std::string_view module = "win02a";

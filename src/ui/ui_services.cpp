@@ -159,6 +159,11 @@ std::string currentLineupLetter(app::App& app)
     return callEntryOr<CurrentLineupLetter>(app, std::string("a"));
 }
 
+int* currentLineupIndex(app::App& app)
+{
+    return callEntryOr<CurrentLineupIndex>(app, static_cast<int*>(nullptr));
+}
+
 void linkToPage(app::App& app, long long linkId)
 {
     app::callEntry<LinkToPage>(app, linkId);

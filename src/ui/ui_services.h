@@ -70,6 +70,8 @@ host::ScenePtr pushLayoutScene(app::App& app, const std::string& layout, const s
 long long* homeGuideStep(app::App& app);
 // The letter "a" to "e" of the home hub's current line-up ("a" while the home hub is not built).
 std::string currentLineupLetter(app::App& app);
+// The current line-up number (`index` of `win02aTable`), or null while the home hub is not built.
+int* currentLineupIndex(app::App& app);
 // `linkToPage`: moves the player to the screen of a link id (the navigation links' own).
 void linkToPage(app::App& app, long long linkId);
 // The server time in seconds at the last reply, and the local time of day of a server time.

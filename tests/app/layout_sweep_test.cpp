@@ -49,6 +49,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
             h.app().modules().exec(module);
         }
         h.app().modules().exec("combatProcedure"); // the battle's buttons, from the deferred list
+        // The line-up, the result screens and the level-up screen, which name their buttons.
+        for (const char* module : {"gui06", "gui07", "gui0701", "gui0703"}) {
+            h.app().modules().exec(module);
+        }
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);

@@ -420,7 +420,6 @@ void lineup(apptest::AppHarness& h)
     h.app().modules().exec("gui06");
     auto& store = h.app().state<app::Win01bData>();
     campaign::pickSupport(campaign::handover(h.app()), store, h.app().state<app::RepositoryState>().repository, 1);
-    campaign::handover(h.app()).homeIndex = 1;
     campaign::globals(h.app()).curGkID = 200202;
     app::switchScene(h.app(), "fighterScene");
     h.advance(1.0);

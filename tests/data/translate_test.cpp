@@ -151,7 +151,9 @@ TEST_F(TranslateTableTest, TheGivenTextsStandAsWritten)
 {
     const std::vector<std::tuple<std::string, std::size_t, std::string>> texts = {
         {"login", 1, "网络无法连接，请检查网络"},
-        {"login", 8, "海贼团名称不能与用户名相同"},
+        {"login", 7, "潮寇团名称不能为空"},
+        {"login", 8, "潮寇团名称不能与用户名相同"},
+        {"login", 9, "请输入潮寇团名称"},
         {"login", 12, "版本号 v"},
         {"login", 17, "<长度8个字以内>"},
         {"login", 23, "世界BOSS将在5分钟后开始，大家抢铜珀啊！"},

@@ -29,6 +29,7 @@
 #include "app/win01b_data.h"
 #include "devserver/server.h"
 #include "host/backend/headless/headless_backend.h"
+#include "host/backend/sdl/sdl_backend.h"
 #include "host/backend/sdl/sdl_game.h"
 #include "host/backend/sdl/sdl_mixer_audio.h"
 #include "host/engine/director.h"
@@ -108,6 +109,29 @@ private:
     host::FrameStats stats_;
 };
 
+// The script's `screenshot` step: the running scene drawn once by the software renderer onto a
+// surface, so that it needs no display.
+gamescript::ScreenshotWriter offscreenWriter(app::App& app)
+{
+    return [&app](const std::filesystem::path& png) -> std::optional<std::string> {
+        host::SdlBackend shooter(app.director());
+        if (auto failed = shooter.open({.frameSize = app.options().frameSize,
+                                        .software = true,
+                                        .offscreen = true,
+                                        .fixedStep = true,
+                                        .resourceRoot = app.options().resDir})) {
+            return failed;
+        }
+        if (png.has_parent_path()) {
+            std::error_code ec;
+            std::filesystem::create_directories(png.parent_path(), ec);
+        }
+        auto failed = shooter.saveScreenshot(png);
+        shooter.close();
+        return failed;
+    };
+}
+
 int runHeadless(app::App& app, const RunOptions& run)
 {
     host::HeadlessBackend backend(app.director());
@@ -123,7 +147,7 @@ int runHeadless(app::App& app, const RunOptions& run)
         // Loopback replies take real time: a frame waits a millisecond for them.
         backend.setBeforeFrame([] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
         backend.frames(run.frames < 0 ? kHeadlessDefaultFrames : run.frames);
-        return gamescript::runScript(app, backend, run.script, std::cout) ? 0 : 1;
+        return gamescript::runScript(app, backend, run.script, std::cout, offscreenWriter(app)) ? 0 : 1;
     }
     backend.frames(run.frames < 0 ? kHeadlessDefaultFrames : run.frames);
     auto scene = app.director().runningScene();
@@ -237,6 +261,8 @@ int main(int argc, char** argv)
     std::string scriptFile;
     cli.add_option("--script", scriptFile, "Headless: run the player steps of this file (tap, wait, show, account)")
         ->check(CLI::ExistingFile);
+    bool quiet = false;
+    cli.add_flag("--quiet", quiet, "With --script: print the steps and what the screen shows, not the game's traces");
     CLI11_PARSE(cli, argc, argv);
     // Standard output carries what the screen shows; warnings go to standard error.
     spdlog::set_default_logger(spdlog::stderr_color_mt("game"));
@@ -258,7 +284,7 @@ int main(int argc, char** argv)
         run.script = steps.value();
         run.scripted = true;
         headless = true;
-        debug = true; // the traces show where the run went
+        debug = !quiet; // the traces show where the run went; errors are written either way
     }
     const bool windowed = !headless && (!run.screenshot.empty() || host::displayAvailable());
 

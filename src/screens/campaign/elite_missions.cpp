@@ -28,7 +28,6 @@
 #include "screens/campaign/campaign_globals.h"
 #include "screens/campaign/chapter_lists.h"
 #include "screens/campaign/elite_purchase.h"
-#include "screens/campaign/stage_fight_clock.h"
 #include "screens/campaign/support_pick.h"
 #include "screens/campaign/world_map.h"
 #include "ui/shared_bars.h"
@@ -187,9 +186,9 @@ void enterChecked(App& app, long long code)
 
 void onEnterReply(App& app, const EssenceEntry& reply)
 {
-    // Every entry reply restarts the fight clock of the stage list's table, this page's too.
+    // Only the stage list's own entry starts the fight clock: an elite fight reports the seconds of a
+    // clock the stage list left running, or none.
     app.modules().exec("gui04");
-    campaign::startFightClock(app);
     SwitchOptions options;
     if (auto layer = runningMapLayer(app)) {
         options.sequenceManager = animationManagerOf(layer.get());

@@ -96,11 +96,10 @@ struct PowerPurchase {
 struct FightHandover {
     SupportPick gui05Data;
 
-    // The line-up: `rank` and `nRow` of `gui06Data`, `index` of the home hub (the line-up's number
-    // as the fight's tally keeps it is `index` of `gui06Table`).
+    // The line-up: `rank` and `nRow` of `gui06Data` (the current line-up is the home hub's
+    // `index`; the line-up's number as the fight's tally keeps it is `index` of `gui06Table`).
     std::string rank = "a";
     int nRow = 0;
-    int homeIndex = 1;
     combat::ArmyMgr gArmyMgr;
 
     // `gCombat` while the battle and its result screens last, with its `isYindao` step.

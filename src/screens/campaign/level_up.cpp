@@ -38,6 +38,43 @@ void leave(app::App& app)
     releaseGcombat(app);
 }
 
+// After a tutorial battle home, else back to where the fight was chosen.
+void continueFromLevelUp(app::App& app, host::Node& button)
+{
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+    if (auto* item = dynamic_cast<host::MenuItem*>(&button)) {
+        item->setEnabled(false);
+    }
+    auto& f = handover(app);
+    if (f.combatAlive && f.isYindao) {
+        app::switchScene(app, "homeScene");
+    } else {
+        goTo(app, backToMissions(globals(app), ui::store(app)));
+    }
+    leave(app);
+}
+
+void goHomeFromLevelUp(app::App& app, host::Node& button)
+{
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+    app::menuItemScale(dynamic_cast<host::MenuItem*>(&button));
+    app::switchScene(app, "homeScene", {.delay = 0.2});
+    leave(app);
+}
+
+// The link buttons are told apart by their tags 1 to 3.
+void followUnlockLink(app::App& app, host::Node& button)
+{
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+    app::menuItemScale(dynamic_cast<host::MenuItem*>(&button));
+    const auto& stored = app.state<LevelUpState>();
+    const int n = button.getTag();
+    if (stored.stored && n >= 1 && n <= 3) {
+        ui::linkToPage(app, stored.links[static_cast<std::size_t>(n - 1)]);
+    }
+    leave(app);
+}
+
 } // namespace
 
 LevelUpPanel levelUpPanel(const data::Repository& repo, const data::Win01bData& store, long long nowLevel)
@@ -151,47 +188,16 @@ void gui0703_init(app::App& app, host::Scene& scene)
             }
         }
     }
-    app::App* a = &app;
-    if (auto cont = app::layoutMember<host::MenuItem>(app, *layer, "continueButton")) {
-        cont->setCallback([a](host::MenuItem& item) {
-            ui::playInterfaceSound(*a, ui::kConfirmSound);
-            item.setEnabled(false);
-            auto& f = handover(*a);
-            if (f.combatAlive && f.isYindao) {
-                app::switchScene(*a, "homeScene");
-            } else {
-                goTo(*a, backToMissions(globals(*a), ui::store(*a)));
-            }
-            leave(*a);
-        });
-    }
-    if (auto home = app::layoutMember<host::MenuItem>(app, *layer, "homeButton")) {
-        home->setCallback([a](host::MenuItem& item) {
-            ui::playInterfaceSound(*a, ui::kConfirmSound);
-            app::menuItemScale(&item);
-            app::switchScene(*a, "homeScene", {.delay = 0.2});
-            leave(*a);
-        });
-    }
-    for (int n = 1; n <= 3; ++n) {
-        if (auto link = app::layoutMember<host::MenuItem>(app, *layer, "link" + std::to_string(n))) {
-            link->setCallback([a, n](host::MenuItem& item) {
-                ui::playInterfaceSound(*a, ui::kConfirmSound);
-                app::menuItemScale(&item);
-                const auto& stored = a->state<LevelUpState>();
-                if (stored.stored) {
-                    ui::linkToPage(*a, stored.links[static_cast<std::size_t>(n - 1)]);
-                }
-                leave(*a);
-            });
-        }
-    }
 }
 
 void gui0703Module(app::App& app)
 {
     handover(app);
     app.makeState<LevelUpState>();
+    app::App* a = &app;
+    ui::setHandler(app, kLevelUpContinueHandler, [a](host::Node& sender) { continueFromLevelUp(*a, sender); });
+    ui::setHandler(app, kLevelUpHomeHandler, [a](host::Node& sender) { goHomeFromLevelUp(*a, sender); });
+    ui::setHandler(app, kLevelUpLinkHandler, [a](host::Node& sender) { followUnlockLink(*a, sender); });
 }
 
 } // namespace campaign

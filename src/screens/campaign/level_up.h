@@ -25,6 +25,10 @@ inline constexpr std::string_view kLevelUpMembers[] = {
     "powerMaxGrowth", "bagsLabel", "bagsGrowth",     "cardsLabel", "cardsGrowth", "caption1",   "caption2",
     "caption3",       "caption4",  "unlockArea",     "link1",      "link2",       "link3",      "linkText1",
     "linkText2",      "linkText3", "continueButton", "homeButton"};
+// The buttons' handler names: continue, home and the three unlock links (by their tags 1 to 3).
+inline constexpr const char* kLevelUpContinueHandler = "TTmenuhomepageSelector11_190";
+inline constexpr const char* kLevelUpHomeHandler = "TTmenuhomepageSelector11_188";
+inline constexpr const char* kLevelUpLinkHandler = "TTmenuhomepageSelector11_189";
 
 struct UnlockSlot {
     long long link = 0;

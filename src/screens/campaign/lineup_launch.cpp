@@ -122,24 +122,33 @@ void showPage(app::App& app, host::Node& layer, int page)
     setText(app, *root, std::string(kPagePower), shown.powerText());
     setText(app, *root, std::string(kPageHp), shown.hpText());
     setText(app, *root, std::string(kPageMark), std::to_string(page) + "/5");
-    app::App* a = &app;
-    host::WeakNodePtr weakLayer = layer.shared_from_this();
-    for (const auto& [name, delta] : {std::pair{kPageNext, 1}, std::pair{kPagePrevious, -1}}) {
-        if (auto arrow = app::layoutMember<host::MenuItem>(app, *root, name)) {
-            // The in-page arrows wrap: after "e" comes "a", before "a" comes "e".
-            const int target = (page - 1 + delta + kPages) % kPages + 1;
-            arrow->setCallback([a, weakLayer, target](host::MenuItem&) {
-                ui::playInterfaceSound(*a, ui::kConfirmSound);
-                if (auto l = weakLayer.lock()) {
-                    showPage(*a, *l, target);
-                }
-            });
-        }
-    }
     comeToRest(fight, gui06Table(app), ui::store(app), page);
+    // The page at rest is the current line-up of home and the formation too.
+    if (int* current = ui::currentLineupIndex(app)) {
+        *current = std::clamp(page, 1, kPages);
+    }
 }
 
-void onFight(app::App& app, host::MenuItem& item)
+// One page on from the page at rest. The in-page arrows wrap (after "e" comes "a", before "a"
+// comes "e"); the screen's own arrows stop at the first and the last line-up.
+void turnPage(app::App& app, int delta, bool wrap)
+{
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+    int next = handover(app).nRow + 1 + delta;
+    if (next < 1 || next > kPages) {
+        if (!wrap) {
+            return;
+        }
+        next = next < 1 ? kPages : 1;
+    }
+    if (auto running = app.director().runningScene()) {
+        if (auto root = app::rootLayerOf(*running)) {
+            showPage(app, *root, next);
+        }
+    }
+}
+
+void launchFight(app::App& app, host::MenuItem& item)
 {
     ui::playInterfaceSound(app, ui::kConfirmSound);
     if (auto* menu = dynamic_cast<host::Menu*>(item.getParent())) {
@@ -256,7 +265,6 @@ void comeToRest(FightHandover& fight, app::Gui06Table& tally, const data::Win01b
     page = std::clamp(page, 1, kPages);
     const auto letter = letterOf(page);
     fight.nRow = page - 1;
-    fight.homeIndex = page;
     tally.index = page;
     fight.rank = letter;
     auto* army = fight.gArmyMgr.rank(letter);
@@ -359,33 +367,6 @@ void gui06_init(app::App& app, host::Scene& scene)
         }
     }
     app::App* a = &app;
-    if (auto button = app::layoutMember<host::MenuItem>(app, *layer, kFightButton)) {
-        button->setCallback([a](host::MenuItem& item) { onFight(*a, item); });
-    }
-    const auto step = [a](int delta, bool wrap) {
-        return [a, delta, wrap](host::MenuItem&) {
-            ui::playInterfaceSound(*a, ui::kConfirmSound);
-            const int now = handover(*a).nRow + 1;
-            int next = now + delta;
-            if (next < 1 || next > kPages) {
-                if (!wrap) {
-                    return; // the screen's arrows stop at the first and the last line-up
-                }
-                next = next < 1 ? kPages : 1;
-            }
-            if (auto running = a->director().runningScene()) {
-                if (auto root = app::rootLayerOf(*running)) {
-                    showPage(*a, *root, next);
-                }
-            }
-        };
-    };
-    if (auto left = app::layoutMember<host::MenuItem>(app, *layer, kLineupLeft)) {
-        left->setCallback(step(-1, false));
-    }
-    if (auto right = app::layoutMember<host::MenuItem>(app, *layer, kLineupRight)) {
-        right->setCallback(step(1, false));
-    }
     layer->setOnEnterCallback([a](host::Node& node) {
         ui::addTopAndDownCCB(*a, node);
         attachMapBackdrop(*a, node, std::nullopt); // it keeps the place it was attached at
@@ -395,13 +376,24 @@ void gui06_init(app::App& app, host::Scene& scene)
             releaseMapBackdrop(*a); // after a launch the loading step takes the map node
         }
     });
-    showPage(app, *layer, std::clamp(fight.homeIndex, 1, kPages));
+    const int* current = ui::currentLineupIndex(app);
+    showPage(app, *layer, std::clamp(current != nullptr ? *current : 1, 1, kPages));
 }
 
 void gui06Module(app::App& app)
 {
     handover(app);
     app.makeState<LaunchState>();
+    app::App* a = &app;
+    ui::setHandler(app, kFightHandler, [a](host::Node& sender) {
+        if (auto* item = dynamic_cast<host::MenuItem*>(&sender)) {
+            launchFight(*a, *item);
+        }
+    });
+    ui::setHandler(app, kPageNextHandler, [a](host::Node&) { turnPage(*a, 1, true); });
+    ui::setHandler(app, kPagePreviousHandler, [a](host::Node&) { turnPage(*a, -1, true); });
+    ui::setHandler(app, kLineupLeftHandler, [a](host::Node&) { turnPage(*a, -1, false); });
+    ui::setHandler(app, kLineupRightHandler, [a](host::Node&) { turnPage(*a, 1, false); });
 }
 
 } // namespace campaign

@@ -36,6 +36,12 @@ inline constexpr std::string_view kPageHp = "hpLabel";
 inline constexpr std::string_view kPageMark = "pageLabel";
 inline constexpr std::string_view kPageNext = "nextArrow";
 inline constexpr std::string_view kPagePrevious = "previousArrow";
+// The buttons' handler names.
+inline constexpr const char* kFightHandler = "TTmenuhomepageSelector03_06";
+inline constexpr const char* kPageNextHandler = "TTmenuhomepageSelector03_11";
+inline constexpr const char* kPagePreviousHandler = "TTmenuhomepageSelector03_12";
+inline constexpr const char* kLineupLeftHandler = "TTmenuCallBack_06_leftAllow";
+inline constexpr const char* kLineupRightHandler = "TTmenuCallBack_06_rightAllow";
 // "slot1".."slot4" (each with "slotNName", "slotNLevel", "slotNFrame"), "summary1".."summary4".
 inline constexpr std::string_view kLineupPageMembers[] = {
     kPagePower,   kPageHp,      kPageMark,    "slot1",      "slot2",      "slot3",      "slot4",      "slot1Name",

@@ -533,9 +533,6 @@ void gui07_init(app::App& app, host::Scene& scene)
     visit.finalFill = levelFill(repo, level, exp);
     runExpBar(app, *layer, a0, visit.finalFill, level - store.NowLevel);
     ui::playInterfaceSound(app, 13);
-    if (auto button = app::layoutMember<host::MenuItem>(app, *layer, kResultContinue)) {
-        button->setCallback([a](host::MenuItem& item) { onContinue(*a, item); });
-    }
     layer->setOnEnterCallback([a](host::Node&) {
         const auto& player = ui::store(*a).playerInfo;
         if (player && player->power < player->powerMax) {
@@ -580,30 +577,45 @@ void gui07003_init(app::App& app, host::Scene& scene)
         ui::freshGuider(app, "gongneng_yindao1", "bagview_9", &scene);
         fight.isYindao = 8;
     }
-    app::App* a = &app;
-    if (auto send = app::layoutMember<host::MenuItem>(app, *layer, kOfferSend)) {
-        send->setCallback([a](host::MenuItem&) {
-            ui::playInterfaceSound(*a, ui::kConfirmSound);
-            if (handover(*a).gui05Data.npcFlag) {
-                app::switchScene(*a, "overScene");
-                return;
-            }
-            if (auto running = a->director().runningScene()) {
-                if (auto mask = running->getChildByTag(88)) {
-                    mask->removeFromParent(true);
-                }
-            }
-            app::send(*a, GetFriendList{});
-        });
-    }
-    if (auto skip = app::layoutMember<host::MenuItem>(app, *layer, kOfferSkip)) {
-        skip->setCallback([a](host::MenuItem& item) {
-            ui::playInterfaceSound(*a, ui::kConfirmSound);
-            item.setEnabled(false);
-            app::switchScene(*a, "overScene");
-        });
-    }
 }
+
+namespace {
+
+void sendFriendOffer(app::App& app)
+{
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+    if (handover(app).gui05Data.npcFlag) {
+        app::switchScene(app, "overScene");
+        return;
+    }
+    if (auto running = app.director().runningScene()) {
+        if (auto mask = running->getChildByTag(88)) {
+            mask->removeFromParent(true);
+        }
+    }
+    app::send(app, GetFriendList{});
+}
+
+void skipFriendOffer(app::App& app, host::Node& button)
+{
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+    if (auto* item = dynamic_cast<host::MenuItem*>(&button)) {
+        item->setEnabled(false);
+    }
+    app::switchScene(app, "overScene");
+}
+
+void continueFromRewards(app::App& app, host::Node& button)
+{
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+    if (auto* item = dynamic_cast<host::MenuItem*>(&button)) {
+        item->setEnabled(false);
+    }
+    app.modules().exec("gui07");
+    app::switchScene(app, "overScene");
+}
+
+} // namespace
 
 void gui0701_init(app::App& app, host::Scene& scene)
 {
@@ -611,17 +623,10 @@ void gui0701_init(app::App& app, host::Scene& scene)
     if (!layer) {
         return;
     }
-    app::App* a = &app;
     auto button = app::layoutMember<host::MenuItem>(app, *layer, kRewardContinue);
     if (!button) {
         return;
     }
-    button->setCallback([a](host::MenuItem& item) {
-        ui::playInterfaceSound(*a, ui::kConfirmSound);
-        item.setEnabled(false);
-        a->modules().exec("gui07");
-        app::switchScene(*a, "overScene");
-    });
     button->setVisible(false);
     host::WeakNodePtr weak = button;
     auto manager = host::layoutAnimationManager(*layer);
@@ -649,11 +654,20 @@ void gui07Module(app::App& app)
         app::updateDataCache(*a, update);
         app::switchScene(*a, "overScene");
     });
+    ui::setHandler(app, kResultContinueHandler, [a](host::Node& sender) {
+        if (auto* item = dynamic_cast<host::MenuItem*>(&sender)) {
+            onContinue(*a, *item);
+        }
+    });
+    ui::setHandler(app, kOfferSendHandler, [a](host::Node&) { sendFriendOffer(*a); });
+    ui::setHandler(app, kOfferSkipHandler, [a](host::Node& sender) { skipFriendOffer(*a, sender); });
 }
 
 void gui0701Module(app::App& app)
 {
     handover(app);
+    app::App* a = &app;
+    ui::setHandler(app, kRewardContinueHandler, [a](host::Node& sender) { continueFromRewards(*a, sender); });
 }
 
 } // namespace campaign

@@ -49,6 +49,12 @@ inline constexpr std::string_view kOfferMembers[] = {kOfferPoints, kOfferName, k
                                                      kOfferFrame,  kOfferSend, kOfferSkip};
 inline constexpr std::string_view kRewardContinue = "continueButton";
 inline constexpr std::string_view kRewardMembers[] = {kRewardContinue};
+// The buttons' handler names: the result's continue, the friend offer's send and skip, the
+// reward screen's continue.
+inline constexpr const char* kResultContinueHandler = "TTmenuhomepageSelector07_033";
+inline constexpr const char* kOfferSendHandler = "TTmenuhomepageSelector11_017";
+inline constexpr const char* kOfferSkipHandler = "TTmenuhomepageSelector07_017";
+inline constexpr const char* kRewardContinueHandler = "TTmenuhomepageSelector07_032";
 inline constexpr std::string_view kStarLayout = "Finish_ratestar";
 
 // One star place: when it plays and which timeline ("1".."3" won, "4" not won).

@@ -9,6 +9,7 @@
 #include "host/engine/progress_actions.h"
 #include "host/engine/progress_timer.h"
 #include "host/engine/sprite.h"
+#include "screens/campaign/world_map.h"
 
 namespace app {
 
@@ -85,6 +86,15 @@ void refreshPowerNode(App& app, host::Node& layer)
     timer->runAction(
         host::ProgressFromTo::create(kPowerRefreshSeconds, timer->getPercentage(), staminaPercent(power, powerMax)));
     label->setString(staminaText(power, powerMax));
+}
+
+void refreshMapPowerNode(App& app)
+{
+    if (const auto* map = app.findState<Gui03Table>()) {
+        if (auto top = map->topNode.lock()) {
+            refreshPowerNode(app, *top);
+        }
+    }
 }
 
 } // namespace app

@@ -26,5 +26,7 @@ std::string staminaText(long long power, long long powerMax);
 void initPowerNode(App& app, host::Node& layer);
 // `refreshPowerNode`: the bar runs to the new figure in 0.5 s; nothing on a layer not wired.
 void refreshPowerNode(App& app, host::Node& layer);
+// `refreshPowerNode` on the map's or the stage list's bar (`topNode` of `gui03Table`) while one shows.
+void refreshMapPowerNode(App& app);
 
 } // namespace app

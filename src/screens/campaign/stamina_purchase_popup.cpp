@@ -8,6 +8,7 @@
 #include "host/engine/menu.h"
 #include "screens/campaign/campaign_entries.h"
 #include "screens/campaign/popup_layer.h"
+#include "screens/campaign/stamina_bar.h"
 #include "ui/button_guards.h"
 #include "ui/link_entries.h"
 #include "ui/shared_bars.h"
@@ -193,6 +194,7 @@ void onBuyPower(app::App& app, const BuyPowerReply& reply)
             (*refresh)(*bar);
         }
     }
+    app::refreshMapPowerNode(app); // the map's or the stage list's own stamina bar
 }
 
 void takePowerPurchases(app::App& app, const nlohmann::json& list)

@@ -64,6 +64,7 @@ host::NodePtr buildRow(app::App& app, std::size_t r)
                 item.setEnabled(false);
             }
             pickSupport(handover(*a), store, ui::repository(*a), r);
+            a->modules().exec("gui06"); // the line-up's buttons are bound by name as its layout builds
             app::SwitchOptions options;
             if (auto running = a->director().runningScene()) {
                 options.sequenceManager = host::layoutAnimationManager(*app::rootLayerOf(*running));

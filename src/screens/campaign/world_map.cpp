@@ -493,13 +493,10 @@ void refreshChapterLabels(App& app)
         }
         if (progress) {
             progress->setVisible(true);
-            if (i < n) {
-                progress->setString("<" + std::to_string(chapter.xg.size()) + "/" +
-                                    std::to_string(chapter.Subxg.size()) + ">");
-            } else {
-                // The newest stage of the last chapter is the uncleared top mission.
-                progress->setString(std::to_string(static_cast<long long>(chapter.xg.size()) - 1));
-            }
+            // The newest stage of the last chapter is the uncleared top mission.
+            const auto cleared = static_cast<long long>(chapter.xg.size()) - (i < n ? 0 : 1);
+            progress->setString("<" + std::to_string(std::max<long long>(cleared, 0)) + "/" +
+                                std::to_string(chapter.Subxg.size()) + ">");
         }
     }
     refreshChestMarkers(app);

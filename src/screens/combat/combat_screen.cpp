@@ -26,6 +26,8 @@
 #include "data/card_images.h"
 #include "screens/campaign/fight_handover.h"
 #include "screens/campaign/mission_results.h"
+#include "screens/campaign/stage_fight_clock.h"
+#include "screens/campaign/stage_list.h"
 #include "screens/login/login_screen.h"
 #include "screens/tutorial/fresh_guider.h"
 #include "data/equipment_images.h"
@@ -373,9 +375,8 @@ void onMissionFinish(App& app, const MissionFinishReply& reply)
     if (store.playerInfo && store.playerInfo->level == 4 && guideStepOf(app) == 12) {
         ui::updateGuideStep(app, 13, kCombatKey);
     }
-    if (inputs.fightClock.fightTimes) {
-        app.director().scheduler().unschedule(*inputs.fightClock.fightTimes);
-        inputs.fightClock.fightTimes.reset();
+    if (app.findState<campaign::Gui04Table>() != nullptr) {
+        campaign::stopFightClock(app);
     }
     if (auto* p = runningProcedure(app)) {
         p->combatEndRelease();
@@ -483,6 +484,14 @@ struct ScriptedMissionEnter {
 
 // A battle of a campaign mission, with automatic shots or by hand, for scripted runs: the player's line-up
 // "a" (the sample cards when the store holds none), entered as the stage list enters it.
+void setAutoShots(App& app, bool automatic)
+{
+    app.state<Win01bData>().isautoFight = automatic;
+    if (auto* state = app.findState<CombatAppState>(); state != nullptr && state->context) {
+        state->context->player.isautoFight = automatic;
+    }
+}
+
 void scriptBattle(App& app, long long mission, bool automatic)
 {
     BattleInputs& inputs = app.state<BattleInputs>();
@@ -537,10 +546,7 @@ void scriptBattle(App& app, long long mission, bool automatic)
             }
         }
     }
-    store.isautoFight = automatic;
-    if (auto* state = app.findState<CombatAppState>(); state != nullptr && state->context) {
-        state->context->player.isautoFight = automatic;
-    }
+    setAutoShots(app, automatic);
     App* a = &app;
     app.state<SceneTable>().set("stageScene", app.director().runningScene());
     app.state<SceneFuc>().on<ScriptedMissionEnter>([a](const ScriptedMissionEnter::Reply& reply) {
@@ -613,7 +619,9 @@ combat::CombatContext& makeBattleContext(App& app)
     ctx.lineupChoice = &inputs.lineupChoice;
     ctx.support = &inputs.support;
     ctx.preparation = &inputs.prep();
-    ctx.fightClock = &inputs.fightClock;
+    // The stage list's clock, the one its ticker advances; without the stage list no clock runs.
+    auto* stageList = app.findState<campaign::Gui04Table>();
+    ctx.fightClock = stageList != nullptr ? &stageList->clock : nullptr;
     return ctx;
 }
 
@@ -685,6 +693,7 @@ void combatProcedureModule(App& app)
     app.entries().define<gamescript::ScriptBattle>(
         [a](long long mission, bool automatic) { scriptBattle(*a, mission, automatic); });
     app.entries().define<gamescript::ScriptBattleOutcome>([a] { return scriptBattleOutcome(*a); });
+    app.entries().define<gamescript::ScriptAutoShots>([a](bool on) { setAutoShots(*a, on); });
     handlers.set("menuhomepageSelector07_12", [a](host::Node&) { menuhomepageSelector07_12(*a); });
     handlers.set("menuhomepageSelector07_15", [a](host::Node&) { menuhomepageSelector07_15(*a); });
 }

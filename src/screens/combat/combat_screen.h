@@ -34,7 +34,7 @@ struct SupportOffer {
 };
 
 // What the screens before a battle hand it (mission choice, `gArmyMgr`, `gui06Data`, `gui05Data`,
-// `gui06Table`, `gui04Table`'s fight clock). The campaign screens and tests fill it; the loading
+// `gui06Table`; the fight clock is the stage list's own). The campaign screens and tests fill it; the loading
 // screen and the battle read it.
 struct BattleInputs {
     combat::MissionChoice mission;
@@ -51,7 +51,6 @@ struct BattleInputs {
     {
         return preparationRecord != nullptr ? *preparationRecord : preparation;
     }
-    combat::FightClock fightClock;
     std::vector<SupportOffer> missionFriendCardInfo;
     // The battle preparation opened the loading for a tutorial battle.
     bool isYindao = false;

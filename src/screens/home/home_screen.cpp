@@ -28,6 +28,7 @@
 #include "host/engine/scroll_view.h"
 #include "host/native/native_services.h"
 #include "screens/campaign/stamina_purchase_popup.h"
+#include "screens/campaign/stamina_bar.h"
 #include "ui/announcement_ticker.h"
 #include "ui/guide_step.h"
 #include "ui/link_entries.h"
@@ -83,6 +84,14 @@ Json field(const Json& reply, const char* name)
         }
     }
     return nullptr;
+}
+
+// The free sweeps belong to the player store, where the sweep panel counts them.
+void keepSweepTickets(app::App& app, const Json& reply)
+{
+    if (auto tickets = data::numberOf(field(reply, "missionSweepNum"))) {
+        store(app).missionSweepNum = static_cast<long long>(*tickets);
+    }
 }
 
 bool has(const Json& reply, const char* name)
@@ -511,11 +520,12 @@ void registerReplies(app::App& app)
         if (auto* bar = runningTopBar(*a)) {
             refreshPlayerInfo(*a, *bar);
         }
+        app::refreshMapPowerNode(*a); // the map's or the stage list's own stamina bar
     });
     fuc.on<GetCardInfo>([a](const Json& r) { merge(*a, r); });
     fuc.on<GetEssenceInfo>([a](const Json& r) {
+        keepSweepTickets(*a, r);
         auto& d = homeData(*a);
-        d.missionSweepNum = field(r, "missionSweepNum");
         d.missionEssenceInfo.clear();
         const Json rows = field(r, "missionEssenceInfo");
         if (rows.is_array()) {
@@ -532,7 +542,7 @@ void registerReplies(app::App& app)
         } else if (has(r, "missionInfo")) {
             store(*a).missionInfo = 0;
         }
-        homeData(*a).missionSweepNum = field(r, "missionSweepNum");
+        keepSweepTickets(*a, r);
     };
     fuc.on<GetMissionInfo>(missionInfo);
     fuc.on<GetMissionInfoForMap>(missionInfo);
@@ -732,6 +742,7 @@ void defineEntries(app::App& app)
     entries.define<ui::SetBuyGoldFlag>([a] { table(*a).BuyGold_Flag = true; });
     entries.define<ui::HomeGuideStep>([a] { return &table(*a).guideStep; });
     entries.define<ui::CurrentLineupLetter>([a] { return lineupLetter(table(*a).index); });
+    entries.define<ui::CurrentLineupIndex>([a] { return &table(*a).index; });
     entries.define<ui::ActivityCodes>([a] {
         std::vector<std::string> codes;
         const auto& rows = homeData(*a).canalActivityInfo;

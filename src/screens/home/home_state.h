@@ -61,9 +61,8 @@ struct Win02aTable {
 
 // What the home replies keep of the player's data that the player store does not hold.
 struct HomeData {
-    nlohmann::json playerBuyPowerInfo; // today's stamina purchases
-    nlohmann::json playeBuyPowerInfo;  // the shop's copy
-    nlohmann::json missionSweepNum;
+    nlohmann::json playerBuyPowerInfo;                        // today's stamina purchases
+    nlohmann::json playeBuyPowerInfo;                         // the shop's copy
     std::map<std::string, nlohmann::json> missionEssenceInfo; // by mission code
     nlohmann::json playerFriendRequestInfo = nlohmann::json::array();
     nlohmann::json canalFirstChargeInfo;

@@ -14,8 +14,8 @@ TEST(TextFilter, IllegalCharactersInNames)
     };
     const Case cases[] = {
         {"empty", "", std::nullopt},
-        {"Chinese name", "海贼王路飞", std::nullopt},
-        {"Latin, digits, punctuation", "Luffy_01-x.y!", std::nullopt},
+        {"Chinese name", "潮寇团长林小舟", std::nullopt},
+        {"Latin, digits, punctuation", "Tovan_01-x.y!", std::nullopt},
         {"ordinary space", "big boss", std::nullopt},
         {"full-width forms and CJK punctuation", "ＡＢＣ，。《》", std::nullopt},
         {"accented precomposed letters", "José", std::nullopt},

@@ -394,8 +394,11 @@ TEST_F(HomeToMap, TheMainRoadFromLoginThroughAStagesBattleBackHome)
     store.isautoFight = true;
     ASSERT_TRUE(tapMember("fightButton"));
     ASSERT_TRUE(reach("LoadFlashScene")) << running() << dump();
+    ASSERT_TRUE(reach("combatScene")) << running() << dump();
+    const double battleStart = backend->clock().seconds();
     auto& results = app->state<app::BattleResults>();
     ASSERT_TRUE(backend->runUntil([&results] { return results.replies == 1; }, 60000)) << running() << dump();
+    const double battleSeconds = backend->clock().seconds() - battleStart;
 
     // The result screens, the level-up screen, home.
     ASSERT_TRUE(waitFor([&running] {
@@ -447,6 +450,11 @@ TEST_F(HomeToMap, TheMainRoadFromLoginThroughAStagesBattleBackHome)
     EXPECT_EQ(p.value("rank", ""), "a");
     EXPECT_EQ(p.value("star", 0), campaign::gui06Table(*app).combatStar);
     EXPECT_EQ(p.value("missionFightKey", ""), "***"); // masked in the log; the server took the one it issued
+    // The stage list's ticker counted the battle's whole seconds: two waves take more than five; the
+    // ticker keeps the phase of the entry, so its first second may end early, and the game ran on
+    // while the reply came (how long depends on the machine).
+    EXPECT_GT(p.value("costTime", -1LL), 5) << battleSeconds;
+    EXPECT_LE(p.value("costTime", -1LL), static_cast<long long>(battleSeconds) + 1) << battleSeconds;
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "host/engine/director.h"
 #include "campaign_test_support.h"
 #include "screens/campaign/lineup_launch.h"
 #include "screens/campaign/support_pick.h"
+#include "ui/ui_services.h"
 
 namespace {
 
@@ -17,6 +20,17 @@ using campaigntest::lineupCard;
 
 class Preparation : public campaigntest::CampaignTest {
 protected:
+    Preparation() { app().modules().exec("gui06"); } // the line-up's buttons, by name
+    // Home's current line-up (`index` of `win02aTable`).
+    int& currentLineup()
+    {
+        app().modules().exec("win02a");
+        int* index = ui::currentLineupIndex(app());
+        if (index == nullptr) {
+            throw std::logic_error("the home hub gives no line-up");
+        }
+        return *index;
+    }
     void offerFive()
     {
         store().missionFriendCardInfo = {
@@ -120,7 +134,6 @@ TEST_F(Preparation, ComingToRestFillsTheArmyOfThatLineupBySlot)
     campaign::comeToRest(fight(), tally(), store(), 4);
     EXPECT_EQ(fight().rank, "d");
     EXPECT_EQ(tally().index, 4);
-    EXPECT_EQ(fight().homeIndex, 4);
     EXPECT_EQ(fight().nRow, 3);
     const auto* army = fight().gArmyMgr.rank("D");
     ASSERT_NE(army, nullptr);
@@ -153,7 +166,7 @@ TEST_F(Preparation, TheScreensOpenAndTheLaunchGoesToTheLoadingScreen)
 {
     offerFive();
     store().playerHoldFateCardInfo["b"][1] = lineupCard(1, 4004001, "b", 1, 100, 50, 30);
-    fight().homeIndex = 2;
+    currentLineup() = 2;
     app::switchScene(app(), "zhuzhanScene");
     harness.frames(60);
     EXPECT_TRUE(driver.showsText("路人乙"));
@@ -176,7 +189,7 @@ TEST_F(Preparation, TheScreensOpenAndTheLaunchGoesToTheLoadingScreen)
 
 TEST_F(Preparation, InPageArrowsWrapAndTheScreensLeftArrowStopsAtTheFirstPage)
 {
-    fight().homeIndex = 5;
+    currentLineup() = 5;
     app::switchScene(app(), "fighterScene");
     harness.frames(60);
     EXPECT_EQ(fight().rank, "e");
@@ -197,7 +210,32 @@ TEST_F(Preparation, InPageArrowsWrapAndTheScreensLeftArrowStopsAtTheFirstPage)
     EXPECT_EQ(fight().rank, "a");
     tap("previousArrow");
     EXPECT_EQ(fight().rank, "e");
-    EXPECT_EQ(fight().homeIndex, 5);
+    EXPECT_EQ(currentLineup(), 5);
+}
+
+// Home's current line-up is the one the pick opens on, and the page at rest becomes home's.
+TEST_F(Preparation, TheLineupOpensOnHomesCurrentLineupAndLeavesHomeOnThePageAtRest)
+{
+    store().playerHoldFateCardInfo["c"][3] = lineupCard(3, 4004001, "c", 2, 100, 50, 30);
+    currentLineup() = 3;
+    app::switchScene(app(), "fighterScene");
+    harness.frames(60);
+    EXPECT_EQ(fight().rank, "c");
+    EXPECT_EQ(tally().index, 3);
+    ASSERT_NE(fight().gArmyMgr.rank("C"), nullptr);
+    EXPECT_EQ((*fight().gArmyMgr.rank("C"))[2].id, "3") << "the army of line-up c is filled";
+    host::NodePtr next;
+    host::forEachDescendant(*harness.director().runningScene(), [&](host::Node& n) {
+        if (!next && n.isVisibleInTree()) {
+            next = n.getMember("nextArrow");
+        }
+    });
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(driver.tapNode(*next));
+    harness.frames(2);
+    EXPECT_EQ(fight().rank, "d");
+    EXPECT_EQ(currentLineup(), 4) << "home shows the line-up the fight takes";
+    EXPECT_EQ(ui::currentLineupLetter(app()), "d");
 }
 
 } // namespace

@@ -10,6 +10,11 @@
 #include "app/win01b_data.h"
 #include "campaign_test_support.h"
 #include "host/engine/label.h"
+#include "host/engine/layer.h"
+#include "host/engine/sprite.h"
+#include "host/engine/director.h"
+#include "screens/campaign/stamina_bar.h"
+#include "screens/campaign/world_map.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 
@@ -135,6 +140,34 @@ TEST_F(PurchaseLoopback, TheStaminaPurchaseReachesTheServerAndItsReplyTheStore)
     EXPECT_EQ(fight.playerBuyPowerInfo->size(), 2u); // the dev server's fixture
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 330);
     EXPECT_TRUE(sent("c=Player&m=buyPower&params={configId:1}&k=***"));
+}
+
+TEST_F(PurchaseLoopback, TheStaminaPurchaseRefreshesTheMapsStaminaBar)
+{
+    logIn();
+    // The map's root layer with its stamina bar wired, as the map's enter event leaves it.
+    auto layer = host::Layer::create();
+    auto image = host::Sprite::create();
+    image->setContentSize({70, 5});
+    layer->addChild(image);
+    auto label = host::LabelTTF::create("", "", 10);
+    layer->addChild(label);
+    layer->setMember(std::string(app::kPowerBar), image);
+    layer->setMember(std::string(app::kPowerLabel), label);
+    app->director().runningScene()->addChild(layer);
+    app::initPowerNode(*app, *layer);
+    ASSERT_EQ(label->getString(), "10/60");
+    if (app->findState<app::Gui03Table>() == nullptr) {
+        app->makeState<app::Gui03Table>();
+    }
+    app->state<app::Gui03Table>().topNode = layer;
+
+    app::send(*app, campaign::BuyPower{1});
+    auto& fight = campaign::handover(*app);
+    ASSERT_TRUE(waitFor([&fight] { return fight.playerBuyPowerInfo.has_value(); })) << dump();
+    const auto& p = *app->state<app::Win01bData>().playerInfo;
+    EXPECT_NE(p.power, 10) << "the purchase brought stamina";
+    EXPECT_EQ(label->getString(), app::staminaText(p.power, p.powerMax));
 }
 
 TEST_F(PurchaseLoopback, TheCapacityPurchaseRefreshesTheOpenCount)

@@ -141,7 +141,7 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     auto map = area();
     EXPECT_EQ(labelOf(*map, "chapterName1"), "第1章");
     EXPECT_EQ(labelOf(*map, "chapterProgress1"), "<4/4>");
-    EXPECT_EQ(labelOf(*map, "chapterProgress2"), "1"); // the newest stage of the last chapter is uncleared
+    EXPECT_EQ(labelOf(*map, "chapterProgress2"), "<1/2>"); // the newest stage of the last chapter is uncleared
     EXPECT_FALSE(map->getMember("chapterButton3")->isVisible());
 
     // The chest overview comes silently; chapter 1 has one of three claimed: its chest stays.
@@ -224,7 +224,9 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     EXPECT_EQ(tally.fighterExp, 60);
     EXPECT_EQ(tally.missionFightKey.size(), 16U) << tally.missionFightKey; // the key the entry handed out
     EXPECT_EQ(app->state<app::Win01bData>().missionFriendCardInfo.size(), 2U);
-    EXPECT_TRUE(app->state<campaign::Gui04Table>().clock.fightTimes) << "the elite entry runs the fight clock";
+    // Only the stage list's entry starts the fight clock: this elite fight, right after the login,
+    // reports no seconds.
+    EXPECT_FALSE(app->state<campaign::Gui04Table>().clock.fightTimes) << "the elite entry starts no fight clock";
 }
 
 TEST_F(WorldMapLoopback, AFailedClaimLeavesTheRewardUnclaimedAndClaimableAgain)

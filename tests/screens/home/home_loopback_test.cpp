@@ -38,6 +38,9 @@ TEST_F(HomeLoopback, AfterLoginHomeShowsThePlayersFiguresAndLineup)
     EXPECT_NE(std::find(lines.begin(), lines.end(), ticker->getString()), lines.end()) << ticker->getString();
     EXPECT_GT(table.lastPower, 0);
     EXPECT_EQ(app->state<app::Win01bData>().missionInfo, 200202);
+    // The free sweeps of the mission replies (4012, 4011) are the player store's, which the sweep
+    // panel counts.
+    EXPECT_EQ(app->state<app::Win01bData>().missionSweepNum, 5);
     const auto& prompts = app->state<HomeData>().playerPromptInfo;
     ASSERT_TRUE(prompts);
     auto tasks = app::layoutMember<host::Node>(*app, *app::rootLayerOf(*runningHome(*app)), kTasksButton);

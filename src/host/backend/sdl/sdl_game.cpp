@@ -8,6 +8,12 @@
 
 namespace host {
 
+namespace {
+
+constexpr int kFirstSceneFrames = 600; // ten seconds of fixed steps
+
+} // namespace
+
 int runSdlGame(Director& director, SdlGameOptions options, const SdlGameHooks& hooks,
                const std::function<void(SdlBackend&)>& setup)
 {
@@ -37,6 +43,12 @@ int runSdlGame(Director& director, SdlGameOptions options, const SdlGameHooks& h
         }
         backend.run(options.frames);
         if (screenshot) {
+            // The first scene comes some frames into the run (the start-up's one-shot steps): a
+            // picture taken before it would be black.
+            for (int extra = 0;
+                 director.runningScene() == nullptr && extra < kFirstSceneFrames && !backend.quitRequested(); ++extra) {
+                backend.frame();
+            }
             if (auto failed = backend.saveScreenshot(options.screenshot)) {
                 spdlog::error("screenshot not written: {}", *failed);
                 code = 1;

@@ -17,8 +17,9 @@ class SettingsStore;
 
 struct SdlGameOptions {
     SdlOptions window;
-    // When set: runs `frames` frames (at least one) on fixed 1/60 s steps, writes this PNG and
-    // exits; without a display the frame is drawn offscreen by the software renderer.
+    // When set: runs `frames` frames (at least one, and on until the first scene is on screen, for
+    // at most ten seconds more) on fixed 1/60 s steps, writes this PNG and exits; without a
+    // display the frame is drawn offscreen by the software renderer.
     std::filesystem::path screenshot;
     int frames = -1; // frames to run; negative runs until the window is closed
 };

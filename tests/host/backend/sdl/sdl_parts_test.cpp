@@ -169,6 +169,36 @@ TEST_F(RunSdlGame, ScreenshotRunWritesTheFrameAfterNFramesAndFlushesTheSettings)
     EXPECT_EQ(reread.getString("seen"), "yes");
 }
 
+// The game's first scene comes a few frames in: a shot asked for earlier waits for it.
+TEST_F(RunSdlGame, AScreenshotBeforeTheFirstSceneWaitsUntilItIsDrawn)
+{
+    host::SdlGameOptions options;
+    options.window.frameSize = {48, 72};
+    options.window.resourceRoot = dir.path();
+    options.screenshot = dir.path() / "early.png";
+    options.frames = 1;
+    struct LateScene final : host::Pollable {
+        host::Director* director = nullptr;
+        int polls = 0;
+        void poll() override
+        {
+            if (++polls == 5) {
+                auto scene = host::Scene::create();
+                scene->addChild(host::LayerColor::create({200, 40, 40, 255}, host::Size{320, 480}));
+                director->runWithScene(scene);
+            }
+        }
+    } late;
+    late.director = &director;
+    host::SdlGameHooks hooks;
+    hooks.pollables = {&late};
+    EXPECT_EQ(host::runSdlGame(director, options, hooks), 0);
+    EXPECT_GE(late.polls, 5);
+    const sdl_test::Picture shot(dir.path() / "early.png");
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_TRUE(sdl_test::near(shot.at(24, 36), {200, 40, 40, 255}));
+}
+
 TEST_F(RunSdlGame, ClosingTheWindowEndsTheRunAndFlushesTheSettings)
 {
     host::store::SettingsStore settings(dir.path() / "settings.json");
