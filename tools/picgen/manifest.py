@@ -12,7 +12,7 @@ import posixpath
 
 from paint import Colour
 
-GLYPHS = ("spinner", "item", "head", "card", "ball", "coin", "gem", "close", "check")
+GLYPHS = ("spinner", "flag", "item", "head", "card", "ball", "coin", "gem", "close", "check")
 DECOR = ("rays", "bubbles", "hills", "balls", "glow", "tiles", "land")
 PATTERNS = ("tiles", "stones", "waves", "grass", "stars", "planks", "cracks")
 
