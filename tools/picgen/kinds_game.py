@@ -258,7 +258,7 @@ def _flag(ctx, c, style):
     ctx.scale(30, 10)
     ctx.arc(0, 0, 1, 0, 2 * math.pi)
     ctx.restore()
-    fill_stroke(ctx, vertical(70, 90, [(0, style.colour("grey").lighter(0.3)), (1, style.colour("slate"))]), ink, 2)
+    fill_stroke(ctx, vertical(70, 90, [(0, style.colour("grey").lighter(0.3)), (1, style.colour("grey").darker(0.45))]), ink, 2)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
     ctx.move_to(40, 80)
     ctx.line_to(40, 14)
