@@ -48,7 +48,9 @@ KINDS = {
     # Pictures drawn from a row of the game's data (faces, creatures, goods): one `row:` field names
     # the row by its ID.
     "face": {"card": ("row:card", False), "monster": ("row:monster", False), "boss": ("row:boss", False),
-             "view": (("pic", "card", "head", "portrait", "ball"), False)},
+             "view": (("pic", "card", "head", "portrait", "ball"), False),
+             # a card the tables lack (a tutorial speaker): its fields given here
+             "code": ("int", False), "name": ("text", False), "element": ("int", False), "star": ("int", False)},
     "goods": {"item": ("row:item", False), "equipment": ("row:equipment", False), "stone": ("row:stone", False),
               "piece": ("row:piece", False)},
 }
@@ -144,15 +146,22 @@ class Manifest:
         named = [(t[4:], fields[k]) for k, (t, _) in schema.items() if isinstance(t, str) and t.startswith("row:")
                 and k in fields]
         row = linked = None
+        if kind == "face" and not named and "code" in fields:
+            named = [("card", None)]
+        elif kind == "face" and "code" in fields:
+            raise ManifestError(f"{where}: code: only for a card the tables lack, without card, monster or boss")
         if any(isinstance(t, str) and t.startswith("row:") for t, _ in schema.values()):
             if len(named) != 1:
                 names = [k for k, (t, _) in schema.items() if isinstance(t, str) and t.startswith("row:")]
+                names += ["code"] if kind == "face" else []
                 raise ManifestError(f"{where}: expected one of {', '.join(names)}")
             for colour in DATA_COLOURS:
                 if colour not in self.palette:
                     raise ManifestError(f"{where}: palette: no {colour}, which pictures drawn from data use")
             table, key = named[0]
-            found = self.rows(table, where).get(str(key))
+            found = self.rows(table, where).get(str(key)) if key is not None else {
+                "ID": str(fields["code"]), "name": fields.get("name", ""), "attackNature": str(fields.get("element", 0)),
+                "star": str(fields.get("star", 1))}
             if found is None:
                 raise ManifestError(f"{where}: {table}: {key} is not a row of {TABLES[table]}")
             row = (table, found)

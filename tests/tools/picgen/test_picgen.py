@@ -4,6 +4,7 @@ the manifest no longer names, and draws the same bytes."""
 
 import json
 import os
+import re
 import struct
 import sys
 import tempfile
@@ -226,6 +227,7 @@ FACES = {
     "head/a1_round.png": {"kind": "face", "size": [30, 30], "card": 4000101, "view": "portrait"},
     "ball/a1.png": {"kind": "face", "size": [30, 30], "card": 4000101, "view": "ball"},
     "ball/b1.png": {"kind": "face", "size": [30, 30], "card": 4000201, "view": "ball"},
+    "card/speaker.png": {"kind": "face", "size": [50, 70], "code": 4000301, "name": "神秘人", "element": 5, "star": 4},
     "enemy/imp.png": {"kind": "face", "size": [50, 70], "monster": 5000001},
     "enemy/king.png": {"kind": "face", "size": [50, 70], "monster": 5000002},
     "enemy/wall.png": {"kind": "face", "size": [50, 70], "monster": 5000003},
@@ -292,6 +294,8 @@ class DataPictures(unittest.TestCase):
             ("no row", {"a.png": {"kind": "face", "size": [9, 9], "view": "pic"}}, "expected one of card, monster, boss"),
             ("two rows", {"a.png": {"kind": "goods", "size": [9, 9], "item": 1, "stone": 7001}}, "expected one of"),
             ("row as text", {"a.png": {"kind": "goods", "size": [9, 9], "item": "1"}}, "item: expected the row's ID"),
+            ("code beside a row", {"a.png": {"kind": "face", "size": [9, 9], "card": 4000101, "code": 1}},
+             "code: only for a card the tables lack"),
             ("bad view", {"a.png": {"kind": "face", "size": [9, 9], "card": 4000101, "view": "side"}},
              "view: expected one of"),
         ]
@@ -317,6 +321,11 @@ class DataPictures(unittest.TestCase):
         wanted += [f"{c}card/{r['pic']}.png" for r in rows("config_monster.dat")]
         for table in ("config_item.dat", "config_equipment.dat", "config_stone.dat", "config_card_piece.dat"):
             wanted += [f"{c}itemicon/{r['icon']}.png" for r in rows(table)]
+        # The tutorial's speakers, named by code in the guide's talk.
+        with open(os.path.join(ROOT, "src", "screens", "tutorial", "guide_mask.cpp"), encoding="utf-8") as f:
+            speakers = re.findall(r'\{"(card\d+)", \d+\}', f.read())
+        self.assertGreater(len(speakers), 0)
+        wanted += [f"{c}card/{name}.png" for name in speakers]
         # The star chests look cards and pieces up among the heads.
         wanted += [f"{c}icon/{r['icon']}.png" for r in rows("config_card_piece.dat")]
         missing = sorted(set(wanted) - names)
