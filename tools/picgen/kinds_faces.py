@@ -13,7 +13,7 @@ import random
 
 import cairo
 
-from kinds_game import ball_at
+from kinds_game import ball_at, chest
 from paint import BLACK, WHITE, Colour, caption, fill_stroke, radial, rounded_rect, star_path, vertical
 
 ELEMENT_SIGNS = {1: "火", 2: "水", 3: "木", 4: "光", 5: "暗"}
@@ -115,6 +115,14 @@ def _emblem(ctx, n, cx, cy, r, colour):
     ctx.close_path()
     colour.use(ctx)
     ctx.fill()
+
+
+def _ellipse(ctx, cx, cy, rx, ry):
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.scale(rx, ry)
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.restore()
 
 
 def _limb(ctx, x0, y0, x1, y1, width, colour, ink):
@@ -426,11 +434,7 @@ def face(ctx, pic, style):
         ctx.arc(50, 70, 46, 0, 2 * math.pi)
         fill_stroke(ctx, radial(50, 70, 0, 46, [(0, look.element.alpha(0.45)), (1, look.element.alpha(0))]))
         _emblem(ctx, look.element_no, 50, 62, 40, look.element.lighter(0.3).alpha(0.25))
-        ctx.save()
-        ctx.translate(50, 126)
-        ctx.scale(30, 5)
-        ctx.arc(0, 0, 1, 0, 2 * math.pi)
-        ctx.restore()
+        _ellipse(ctx, 50, 126, 30, 5)
         fill_stroke(ctx, BLACK.alpha(0.3))
         figure(ctx, look)
         _stars(ctx, style, min(look.star, 7), 50, 134, 4)
@@ -475,11 +479,7 @@ def face(ctx, pic, style):
         style.colour("gold").use(ctx)
         ctx.set_line_width(max(0.8, s * 0.03))
         ctx.stroke()
-        ctx.save()
-        ctx.translate(s / 2 - r * 0.3, s / 2 - r * 0.55)
-        ctx.scale(r * 0.4, r * 0.2)
-        ctx.arc(0, 0, 1, 0, 2 * math.pi)
-        ctx.restore()
+        _ellipse(ctx, s / 2 - r * 0.3, s / 2 - r * 0.55, r * 0.4, r * 0.2)
         fill_stroke(ctx, WHITE.alpha(0.45))
         ctx.restore()
         return
@@ -549,11 +549,7 @@ def _creature_shape(ctx, kind, look):
         ctx.curve_to(70, 40, 92, 70, 86, 118)
         ctx.close_path()
         fill_stroke(ctx, _body_fill(look, 40, 118), ink, 2)
-        ctx.save()
-        ctx.translate(36, 58)
-        ctx.scale(9, 5)
-        ctx.arc(0, 0, 1, 0, 2 * math.pi)
-        ctx.restore()
+        _ellipse(ctx, 36, 58, 9, 5)
         fill_stroke(ctx, WHITE.alpha(0.55))
         _fangs(ctx, look, 50, 96, 10)
         return [(38, 80), (62, 80)], 6
@@ -611,11 +607,7 @@ def _creature_shape(ctx, kind, look):
             ctx.line_to(50 + side * 44, 60)
             ctx.close_path()
             fill_stroke(ctx, c.darker(0.5))
-        ctx.save()
-        ctx.translate(50, 92)
-        ctx.scale(30, 18)
-        ctx.arc(0, 0, 1, 0, 2 * math.pi)
-        ctx.restore()
+        _ellipse(ctx, 50, 92, 30, 18)
         fill_stroke(ctx, _body_fill(look, 74, 110), ink, 2)
         for x in (42, 58):
             _limb(ctx, x, 78, x, 68, 2, c.darker(0.2), ink)
@@ -633,17 +625,9 @@ def _creature_shape(ctx, kind, look):
             ctx.curve_to(50 + side * 40, 58, 50 + side * 36, 72, 50 + side * 20, 86)
             ctx.close_path()
             fill_stroke(ctx, vertical(36, 86, [(0, c.lighter(0.2)), (1, c.darker(0.5))]), ink, 1.5)
-        ctx.save()
-        ctx.translate(50, 94)
-        ctx.scale(22, 24)
-        ctx.arc(0, 0, 1, 0, 2 * math.pi)
-        ctx.restore()
+        _ellipse(ctx, 50, 94, 22, 24)
         fill_stroke(ctx, _body_fill(look, 70, 118), ink, 2)
-        ctx.save()
-        ctx.translate(50, 98)
-        ctx.scale(12, 16)
-        ctx.arc(0, 0, 1, 0, 2 * math.pi)
-        ctx.restore()
+        _ellipse(ctx, 50, 98, 12, 16)
         fill_stroke(ctx, Colour(1, 0.9, 0.7).alpha(0.8))
         ctx.move_to(34, 60)
         ctx.curve_to(34, 42, 66, 42, 66, 60)
@@ -770,11 +754,7 @@ def creature(ctx, pic, style, look):
         ctx.translate(50, 124)
         ctx.scale(1.12, 1.12)
         ctx.translate(-50, -124)
-    ctx.save()
-    ctx.translate(50, 124)
-    ctx.scale(34, 6)
-    ctx.arc(0, 0, 1, 0, 2 * math.pi)
-    ctx.restore()
+    _ellipse(ctx, 50, 124, 34, 6)
     fill_stroke(ctx, BLACK.alpha(0.3))
     eyes, r = _creature_shape(ctx, kind, look)
     # Spots from the row's own scattering tell creatures of one shape apart.
@@ -937,14 +917,11 @@ def _draw_goods(ctx, kind, style, row, ink):
         ctx.move_to(25, 58)
         ctx.curve_to(25, 82, 75, 82, 75, 58)
         ctx.close_path()
-        fill_stroke(ctx, vertical(56, 84, [(0, style.colour("green").lighter(0.3)), (1, style.colour("green").darker(0.3))]))
+        green = style.colour("green")
+        fill_stroke(ctx, vertical(56, 84, [(0, green.lighter(0.3)), (1, green.darker(0.3))]))
         rounded_rect(ctx, 40, 12, 20, 9, 3)
         fill_stroke(ctx, Colour(0.6, 0.4, 0.24), ink, 1.6)
-        ctx.save()
-        ctx.translate(38, 50)
-        ctx.scale(4, 8)
-        ctx.arc(0, 0, 1, 0, 2 * math.pi)
-        ctx.restore()
+        _ellipse(ctx, 38, 50, 4, 8)
         fill_stroke(ctx, WHITE.alpha(0.6))
     elif kind == "crystal":
         quality = _number(row, "quality", 2)
@@ -1030,17 +1007,7 @@ def _draw_goods(ctx, kind, style, row, ink):
     else:  # chest, in the metal its name gives
         name = row.get("name", "")
         c = Colour(0.8, 0.5, 0.3) if "铜" in name else METALS[1] if "银" in name else style.colour("amber")
-        rounded_rect(ctx, 16, 46, 68, 38, 5)
-        fill_stroke(ctx, vertical(46, 84, [(0, c.lighter(0.2)), (1, c.darker(0.3))]), ink, 2.5)
-        ctx.move_to(16, 50)
-        ctx.curve_to(16, 24, 84, 24, 84, 50)
-        ctx.close_path()
-        fill_stroke(ctx, vertical(26, 50, [(0, c.lighter(0.4)), (1, c)]), ink, 2.5)
-        for x in (30, 64):
-            ctx.rectangle(x, 31, 6, 53)
-            fill_stroke(ctx, gold, ink, 1.5)
-        rounded_rect(ctx, 43, 44, 14, 16, 3)
-        fill_stroke(ctx, gold.lighter(0.3), ink, 2)
+        chest(ctx, c, style)
 
 
 def _gem(ctx, cx, cy, r, c, ink):

@@ -138,7 +138,7 @@ def _spinner(ctx, c, style):
         fill_stroke(ctx, c.alpha(0.15 + 0.85 * k))
 
 
-def _item(ctx, c, style):
+def chest(ctx, c, style):
     """A treasure chest: the stand-in of an item that has no picture of its own."""
     ink = style.colour("ink")
     gold = style.colour("gold")
@@ -258,7 +258,8 @@ def _flag(ctx, c, style):
     ctx.scale(30, 10)
     ctx.arc(0, 0, 1, 0, 2 * math.pi)
     ctx.restore()
-    fill_stroke(ctx, vertical(70, 90, [(0, style.colour("grey").lighter(0.3)), (1, style.colour("grey").darker(0.45))]), ink, 2)
+    grey = style.colour("grey")
+    fill_stroke(ctx, vertical(70, 90, [(0, grey.lighter(0.3)), (1, grey.darker(0.45))]), ink, 2)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
     ctx.move_to(40, 80)
     ctx.line_to(40, 14)
@@ -281,7 +282,7 @@ def _flag(ctx, c, style):
     fill_stroke(ctx, style.colour("gold"), ink, 1.5)
 
 
-GLYPHS = {"spinner": _spinner, "flag": _flag, "item": _item, "head": _head, "card": _card, "ball": _shadow_ball, "coin": _coin,
-          "gem": _gem, "close": _close, "check": _check}
+GLYPHS = {"spinner": _spinner, "flag": _flag, "item": chest, "head": _head, "card": _card, "ball": _shadow_ball,
+          "coin": _coin, "gem": _gem, "close": _close, "check": _check}
 
 KINDS = {"ball": ball, "frame": frame, "badge": badge, "star": star, "digits": digits, "icon": icon}

@@ -160,8 +160,8 @@ class Manifest:
                     raise ManifestError(f"{where}: palette: no {colour}, which pictures drawn from data use")
             table, key = named[0]
             found = self.rows(table, where).get(str(key)) if key is not None else {
-                "ID": str(fields["code"]), "name": fields.get("name", ""), "attackNature": str(fields.get("element", 0)),
-                "star": str(fields.get("star", 1))}
+                "ID": str(fields["code"]), "name": fields.get("name", ""),
+                "attackNature": str(fields.get("element", 0)), "star": str(fields.get("star", 1))}
             if found is None:
                 raise ManifestError(f"{where}: {table}: {key} is not a row of {TABLES[table]}")
             row = (table, found)
