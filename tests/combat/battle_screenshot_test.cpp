@@ -49,7 +49,7 @@ TEST_F(BattleScreenshot, TheFieldsOfSampleMissionsReadAsBattles)
         // The fixture's scene has no content size, so its scale of 2 works from its origin: the
         // field fills the 640 x 960 frame from there.
         scene->setPosition(0, 0);
-        placeLineup(lineup({4004001, 4004001, 4004001, 4004001}));
+        placeLineup(lineup({4004001, 4004101, 4004701, 4004201})); // four cards, four balls of their own
         placeWave();
         proc().addHp(0); // the HP labels
         if (f.boss) {

@@ -138,7 +138,7 @@ def _spinner(ctx, c, style):
         fill_stroke(ctx, c.alpha(0.15 + 0.85 * k))
 
 
-def _item(ctx, c, style):
+def chest(ctx, c, style):
     """A treasure chest: the stand-in of an item that has no picture of its own."""
     ink = style.colour("ink")
     gold = style.colour("gold")
@@ -250,7 +250,39 @@ def _check(ctx, c, style):
     ctx.stroke()
 
 
-GLYPHS = {"spinner": _spinner, "item": _item, "head": _head, "card": _card, "ball": _shadow_ball, "coin": _coin,
-          "gem": _gem, "close": _close, "check": _check}
+def _flag(ctx, c, style):
+    """A stage's landmark: a pennant on a pole over a round stone."""
+    ink = style.colour("ink")
+    ctx.save()
+    ctx.translate(50, 80)
+    ctx.scale(30, 10)
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.restore()
+    grey = style.colour("grey")
+    fill_stroke(ctx, vertical(70, 90, [(0, grey.lighter(0.3)), (1, grey.darker(0.45))]), ink, 2)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.move_to(40, 80)
+    ctx.line_to(40, 14)
+    ink.use(ctx)
+    ctx.set_line_width(6)
+    ctx.stroke_preserve()
+    style.colour("cream").use(ctx)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    ctx.move_to(42, 16)
+    ctx.curve_to(58, 12, 66, 26, 82, 22)
+    ctx.line_to(74, 34)
+    ctx.line_to(84, 46)
+    ctx.curve_to(68, 50, 58, 38, 42, 44)
+    ctx.close_path()
+    fill_stroke(ctx, vertical(12, 50, [(0, c.lighter(0.35)), (1, c.darker(0.25))]), ink, 2)
+    star_path(ctx, 56, 30, 7, 3)
+    fill_stroke(ctx, style.colour("gold"), ink, 1)
+    ctx.arc(40, 13, 4, 0, 2 * math.pi)
+    fill_stroke(ctx, style.colour("gold"), ink, 1.5)
+
+
+GLYPHS = {"spinner": _spinner, "flag": _flag, "item": chest, "head": _head, "card": _card, "ball": _shadow_ball,
+          "coin": _coin, "gem": _gem, "close": _close, "check": _check}
 
 KINDS = {"ball": ball, "frame": frame, "badge": badge, "star": star, "digits": digits, "icon": icon}

@@ -7,11 +7,12 @@ message that says where to look.
 import copy
 import json
 import math
+import os
 import posixpath
 
 from paint import Colour
 
-GLYPHS = ("spinner", "item", "head", "card", "ball", "coin", "gem", "close", "check")
+GLYPHS = ("spinner", "flag", "item", "head", "card", "ball", "coin", "gem", "close", "check")
 DECOR = ("rays", "bubbles", "hills", "balls", "glow", "tiles", "land")
 PATTERNS = ("tiles", "stones", "waves", "grass", "stars", "planks", "cracks")
 
@@ -44,7 +45,23 @@ KINDS = {
     "arrow": {"color": ("colour", True), "style": (("wide", "lance", "trail"), False)},
     "banner": {"color": ("colour", True), "caption": ("text", False),
                "style": (("band", "stripes", "word"), False)},
+    # Pictures drawn from a row of the game's data (faces, creatures, goods): one `row:` field names
+    # the row by its ID.
+    "face": {"card": ("row:card", False), "monster": ("row:monster", False), "boss": ("row:boss", False),
+             "view": (("pic", "card", "head", "portrait", "ball"), False),
+             # a card the tables lack (a tutorial speaker): its fields given here
+             "code": ("int", False), "name": ("text", False), "element": ("int", False), "star": ("int", False)},
+    "goods": {"item": ("row:item", False), "equipment": ("row:equipment", False), "stone": ("row:stone", False),
+              "piece": ("row:piece", False)},
 }
+# The palette names pictures drawn from data choose among.
+DATA_COLOURS = ("ink", "cream", "grey", "slate", "gold", "amber", "red", "green", "blue", "navy", "dusk",
+                *(f"quality{i}" for i in range(1, 7)), *(f"element{i}" for i in range(1, 6)))
+# The data tables rows come from (tab-separated, a header line, the ID first), in the manifest's
+# `data` folder.
+TABLES = {"card": "config_card.dat", "monster": "config_monster.dat", "boss": "config_boss.dat",
+          "item": "config_item.dat", "equipment": "config_equipment.dat", "stone": "config_stone.dat",
+          "piece": "config_card_piece.dat"}
 COMMON = {"kind", "size", "like", "note"}
 
 
@@ -55,18 +72,20 @@ class ManifestError(Exception):
 class Picture:
     """One entry, its `like` chain resolved: name, kind, size in design units and fields."""
 
-    def __init__(self, name, kind, size, fields, frames=None):
+    def __init__(self, name, kind, size, fields, frames=None, row=None):
         self.name, self.kind, self.size, self.fields = name, kind, size, fields
         self.frames = frames or []  # a sheet's pictures, each a Picture
+        self.row = row  # (table, {column: text}) of a picture drawn from data
+        self.card_row = None  # the card of a card piece
 
     def get(self, key, default=None):
         return self.fields.get(key, default)
 
 
 class Manifest:
-    def __init__(self, data, where):
+    def __init__(self, data, where, data_dir=None):
         self.where = where
-        top = set(data) - {"density", "font", "palette", "radius", "stroke", "substitutes", "pictures", "note"}
+        top = set(data) - {"density", "font", "palette", "radius", "stroke", "substitutes", "pictures", "note", "data"}
         if top:
             raise ManifestError(f"{where}: unknown field {sorted(top)[0]}")
         self.density = data.get("density", 1)
@@ -81,6 +100,8 @@ class Manifest:
                 raise ManifestError(f"{where}: palette.{key}: {e}") from None
         self.radius = self._table(data, "radius")
         self.stroke = self._table(data, "stroke")
+        self.data_dir = data_dir
+        self.tables = {}  # table -> rows by ID, read when an entry first needs one
         raw = data.get("pictures")
         if not isinstance(raw, dict) or not raw:
             raise ManifestError(f"{where}: pictures: expected an object of pictures by name")
@@ -122,6 +143,30 @@ class Manifest:
                     raise ManifestError(f"{where}: {key}: required for a {kind}")
                 continue
             self._check_field(where, key, fields[key], kind_of)
+        named = [(t[4:], fields[k]) for k, (t, _) in schema.items() if isinstance(t, str) and t.startswith("row:")
+                and k in fields]
+        row = linked = None
+        if kind == "face" and not named and "code" in fields:
+            named = [("card", None)]
+        elif kind == "face" and "code" in fields:
+            raise ManifestError(f"{where}: code: only for a card the tables lack, without card, monster or boss")
+        if any(isinstance(t, str) and t.startswith("row:") for t, _ in schema.values()):
+            if len(named) != 1:
+                names = [k for k, (t, _) in schema.items() if isinstance(t, str) and t.startswith("row:")]
+                names += ["code"] if kind == "face" else []
+                raise ManifestError(f"{where}: expected one of {', '.join(names)}")
+            for colour in DATA_COLOURS:
+                if colour not in self.palette:
+                    raise ManifestError(f"{where}: palette: no {colour}, which pictures drawn from data use")
+            table, key = named[0]
+            found = self.rows(table, where).get(str(key)) if key is not None else {
+                "ID": str(fields["code"]), "name": fields.get("name", ""),
+                "attackNature": str(fields.get("element", 0)), "star": str(fields.get("star", 1))}
+            if found is None:
+                raise ManifestError(f"{where}: {table}: {key} is not a row of {TABLES[table]}")
+            row = (table, found)
+            if table == "piece":  # a piece shows its card
+                linked = self.rows("card", where).get(found.get("cardCode", ""))
         if kind == "sheet":
             if sheet is not None:
                 raise ManifestError(f"{where}: a sheet cannot hold a sheet")
@@ -133,7 +178,27 @@ class Manifest:
             raise ManifestError(f"{where}: size: expected [width, height] in design units above 0")
         if kind == "digits" and (not fields["chars"] or size[0] % len(fields["chars"]) != 0):
             raise ManifestError(f"{where}: size: the width must hold {len(fields['chars'])} glyphs of one width")
-        return Picture(name, kind, (size[0], size[1]), fields)
+        pic = Picture(name, kind, (size[0], size[1]), fields, row=row)
+        pic.card_row = linked
+        return pic
+
+    def rows(self, table, where):
+        """The rows of a data table by ID (text)."""
+        if table not in self.tables:
+            if self.data_dir is None:
+                raise ManifestError(f"{where}: {table}: the manifest names no data folder")
+            path = os.path.join(self.data_dir, TABLES[table])
+            try:
+                with open(path, encoding="utf-8") as f:
+                    lines = [line.rstrip("\r\n") for line in f if line.strip()]
+            except OSError as e:
+                raise ManifestError(f"{where}: {table}: {e}") from None
+            head = lines[0].split("\t") if lines else []
+            self.tables[table] = {}
+            for line in lines[1:]:
+                cells = line.split("\t")
+                self.tables[table][cells[0]] = dict(zip(head, cells))
+        return self.tables[table]
 
     def _merged(self, name, raw, chain, where):
         """The entry's fields over those of the picture it is `like`, recursively."""
@@ -185,6 +250,9 @@ class Manifest:
         elif kind_of == "decor":
             if not isinstance(value, list) or any(v not in DECOR for v in value):
                 bad = f"expected a list of {', '.join(DECOR)}"
+        elif kind_of.startswith("row:"):
+            if not isinstance(value, int) or isinstance(value, bool) or value < 0:
+                bad = "expected the row's ID, a whole number"
         elif kind_of == "frames":
             if not isinstance(value, dict) or not value:
                 bad = "expected an object of pictures by frame name"
@@ -211,4 +279,8 @@ def load(path):
         raise ManifestError(f"{path}: {e}") from None
     if not isinstance(data, dict):
         raise ManifestError(f"{path}: expected an object")
-    return Manifest(data, path)
+    folder = data.get("data")
+    if folder is not None and not isinstance(folder, str):
+        raise ManifestError(f"{path}: data: expected a folder relative to the manifest")
+    data_dir = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(path)), folder)) if folder else None
+    return Manifest(data, path, data_dir)

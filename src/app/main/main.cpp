@@ -208,15 +208,15 @@ std::optional<host::Size> parseFrameSize(const std::string& text)
     return host::Size{*w, *h};
 }
 
-// The build's generated pictures; "pictures" beside the binary when the build's folder is gone.
-std::filesystem::path defaultPicturesDir(const char* argv0)
+// A set the build generates (pictures, sounds); the folder of that name beside the binary when the
+// build's folder is gone.
+std::filesystem::path defaultGeneratedDir(const char* built, const char* argv0, const char* name)
 {
     std::error_code ec;
-    const std::filesystem::path built(BALL_PICTURES_DIR);
     if (std::filesystem::is_directory(built, ec)) {
         return built;
     }
-    return std::filesystem::absolute(argv0, ec).parent_path() / "pictures";
+    return std::filesystem::absolute(argv0, ec).parent_path() / name;
 }
 
 std::filesystem::path defaultResDir()
@@ -236,7 +236,8 @@ int main(int argc, char** argv)
     bool headless = false;
     RunOptions run;
     std::string resDir = defaultResDir().string();
-    std::string picturesDir = defaultPicturesDir(argv[0]).string();
+    std::string picturesDir = defaultGeneratedDir(BALL_PICTURES_DIR, argv[0], "pictures").string();
+    std::string soundsDir = defaultGeneratedDir(BALL_SOUNDS_DIR, argv[0], "sounds").string();
     std::string dataDir = host::store::defaultDataDir().string();
     std::string frameSize = "640x960";
     bool debug = false;
@@ -249,6 +250,7 @@ int main(int argc, char** argv)
     cli.add_option("--server", server, "Platform server HOST:PORT (default: the embedded dev server)");
     cli.add_option("--res", resDir, "Resource folder (layouts, data, pictures, sounds)");
     cli.add_option("--pictures", picturesDir, "Generated picture folder, searched after --res");
+    cli.add_option("--sounds", soundsDir, "Generated sound folder, searched after --res");
     cli.add_option("--data-dir", dataDir, "Folder of the settings and the protected store");
     cli.add_option("--frame-size", frameSize, "Device frame size in pixels, WxH");
     cli.add_flag("--debug", debug, "Debug output (_DEBUG 1)");
@@ -316,7 +318,7 @@ int main(int argc, char** argv)
     try {
         app::HostParts parts;
         if (windowed) {
-            parts.audio = std::make_unique<host::SdlMixerAudioEngine>(resDir);
+            parts.audio = std::make_unique<host::SdlMixerAudioEngine>(resDir, soundsDir);
         }
         app::App game(options, std::move(parts));
         if (run.scripted) {

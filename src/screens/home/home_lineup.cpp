@@ -36,6 +36,13 @@ constexpr int kShadowTag = 11; // shadows 11..14
 constexpr int kStationTag = 41;
 constexpr int kShadowStationTag = 51;
 constexpr double kBase[] = {0.6, 0.4, 0.32, 0.4};
+
+// A card's picture of any size stands as tall as a figure of kFigureSize.
+double figureFit(const host::Node& figure)
+{
+    const double h = figure.getContentSize().height;
+    return h > 0 ? kFigureSize.height / h : 1;
+}
 constexpr double kShadowX[] = {0.5, 0.45, 0.45, 0.45};
 constexpr double kShadowY[] = {0.2, 0.15, 0.15, 0.15};
 // Scales and tints by station after a turn: front, right, back, left.
@@ -183,15 +190,15 @@ void buildHomeLineup(app::App& app, host::Node& homeLayer)
             auto figure = host::Sprite::create(textures, file, kFigureSize);
             figure->setAnchorPoint({0.5, 0});
             figure->setPosition(stationPosition(*panel, kStationTag, static_cast<int>(i)));
-            figure->setScale(kBase[i] * c.model[i]);
+            figure->setScale(kBase[i] * c.model[i] * figureFit(*figure));
             figure->setColor(i == 0 ? host::Color3B{255, 255, 255} : host::Color3B{110, 110, 110});
             panel->addChild(figure, i == 0 ? kFrontZ : (i == 2 ? kBackZ : 370 - static_cast<int>(i == 3) * 10),
                             kFigureTag + static_cast<int>(i));
             auto shadow = host::Sprite::create(textures, file, kFigureSize);
             shadow->setAnchorPoint({0.5, 0.5});
             shadow->setPosition(stationPosition(*panel, kShadowStationTag, static_cast<int>(i)));
-            shadow->setScaleX(kShadowX[i]);
-            shadow->setScaleY(kShadowY[i]);
+            shadow->setScaleX(kShadowX[i] * figureFit(*shadow));
+            shadow->setScaleY(kShadowY[i] * figureFit(*shadow));
             shadow->setColor({0, 0, 0});
             shadow->setOpacity(110);
             panel->addChild(shadow, 200, kShadowTag + static_cast<int>(i));
@@ -256,9 +263,10 @@ void rotateHomeLineup(app::App& app, const std::string& direction)
         if (auto figure = panel->getChildByTag(kFigureTag + i)) {
             figure->stopAllActions();
             const host::Color3B tint = st == 0 ? host::Color3B{255, 255, 255} : host::Color3B{110, 110, 110};
-            figure->runAction(host::Spawn::create(
-                host::MoveTo::create(kTurnSeconds, stationPosition(*panel, kStationTag, st)),
-                host::ScaleTo::create(kTurnSeconds, kTurnScale[st] * m), host::TintTo::create(kTurnSeconds, tint)));
+            figure->runAction(
+                host::Spawn::create(host::MoveTo::create(kTurnSeconds, stationPosition(*panel, kStationTag, st)),
+                                    host::ScaleTo::create(kTurnSeconds, kTurnScale[st] * m * figureFit(*figure)),
+                                    host::TintTo::create(kTurnSeconds, tint)));
             const int z = st == 0 ? kFrontZ : st == 2 ? kBackZ : (st == formerFrontStation ? 370 : 360);
             panel->reorderChild(figure.get(), z);
         }

@@ -4,6 +4,7 @@ the manifest no longer names, and draws the same bytes."""
 
 import json
 import os
+import re
 import struct
 import sys
 import tempfile
@@ -200,6 +201,135 @@ class Generate(unittest.TestCase):
         root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
         m = manifest_mod.load(os.path.join(root, "res", "pictures", "manifest.json"))
         self.assertGreater(len(m.pictures), 0)
+
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+# A small data folder: two cards of one family and one of another, a monster, a boss monster, a
+# wall, goods of every table.
+TABLES = {
+    "config_card.dat": "ID\tname\ticon\tpic\tmodel\tstar\tattackNature\n"
+                       "4000101\t炎之剑士\thead_4000101\tcard_4000101\tball_40001\t3\t1\n"
+                       "4000102\t炎之剑豪\thead_4000102\tcard_4000102\tball_40001\t5\t1\n"
+                       "4000201\t潮汐法师\thead_4000201\tcard_4000201\tball_40002\t3\t2\n",
+    "config_monster.dat": "ID\tname\tpic\ttype\tattackNature\n5000001\t小恶魔\tmonster_5000001\t1\t5\n"
+                          "5000002\t骷髅王\tmonster_5000002\t5\t5\n5000003\t石墙\tmonster_5000003\t0\t0\n",
+    "config_item.dat": "ID\tname\ticon\tquality\ttype\n1\t体力药水\ticon_1\t2\t1\n2\t宝箱钥匙\ticon_2\t3\t4\n",
+    "config_equipment.dat": "ID\tname\ticon\ttone\ttype\n8101\t铁剑\tequip_8101\t1\t1\n",
+    "config_stone.dat": "ID\tname\ticon\ttone\ttype\n7001\t1级红宝石\tstone_7001\t2\t1\n",
+    "config_card_piece.dat": "ID\tcardCode\tname\ticon\n9001\t4000101\t炎之剑士碎片\tpiece_9001\n",
+}
+FACES = {
+    "card/a1.png": {"kind": "face", "size": [50, 70], "card": 4000101, "view": "pic"},
+    "card/a2.png": {"kind": "face", "size": [50, 70], "card": 4000102, "view": "pic"},
+    "card/b1.png": {"kind": "face", "size": [50, 70], "card": 4000201, "view": "pic"},
+    "card/a1_card.png": {"kind": "face", "size": [45, 63], "card": 4000101, "view": "card"},
+    "head/a1.png": {"kind": "face", "size": [30, 30], "card": 4000101, "view": "head"},
+    "head/a1_round.png": {"kind": "face", "size": [30, 30], "card": 4000101, "view": "portrait"},
+    "ball/a1.png": {"kind": "face", "size": [30, 30], "card": 4000101, "view": "ball"},
+    "ball/b1.png": {"kind": "face", "size": [30, 30], "card": 4000201, "view": "ball"},
+    "card/speaker.png": {"kind": "face", "size": [50, 70], "code": 4000301, "name": "神秘人", "element": 5, "star": 4},
+    "enemy/imp.png": {"kind": "face", "size": [50, 70], "monster": 5000001},
+    "enemy/king.png": {"kind": "face", "size": [50, 70], "monster": 5000002},
+    "enemy/wall.png": {"kind": "face", "size": [50, 70], "monster": 5000003},
+    "goods/potion.png": {"kind": "goods", "size": [30, 30], "item": 1},
+    "goods/key.png": {"kind": "goods", "size": [30, 30], "item": 2},
+    "goods/sword.png": {"kind": "goods", "size": [30, 30], "equipment": 8101},
+    "goods/gem.png": {"kind": "goods", "size": [30, 30], "stone": 7001},
+    "goods/piece.png": {"kind": "goods", "size": [30, 30], "piece": 9001},
+}
+
+
+def rows(table):
+    with open(os.path.join(ROOT, "res", "data", table), encoding="utf-8") as f:
+        lines = [line.rstrip("\r\n").split("\t") for line in f if line.strip()]
+    return [dict(zip(lines[0], cells)) for cells in lines[1:]]
+
+
+class DataPictures(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.data = os.path.join(self.tmp.name, "data")
+        os.makedirs(self.data)
+        for name, text in TABLES.items():
+            with open(os.path.join(self.data, name), "w", encoding="utf-8") as f:
+                f.write(text)
+        self.out = os.path.join(self.tmp.name, "out")
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    @staticmethod
+    def doc(pictures):
+        """A manifest of the shipped palette."""
+        with open(os.path.join(ROOT, "res", "pictures", "manifest.json"), encoding="utf-8") as f:
+            palette = json.load(f)["palette"]
+        return json.loads(json.dumps(dict(BASE, palette=palette, pictures=pictures)))
+
+    def load(self, pictures):
+        return manifest_mod.Manifest(self.doc(pictures), "m.json", self.data)
+
+    def pixels(self, name):
+        return bytes(cairo.ImageSurface.create_from_png(os.path.join(self.out, name)).get_data())
+
+    def test_every_row_draws_a_picture_of_its_own(self):
+        index = picgen.generate(self.load(FACES), self.out)
+        for name, entry in index["pictures"].items():
+            with self.subTest(name):
+                w, h = entry["size"]
+                self.assertEqual(png_size(os.path.join(self.out, name)), (w * 2, h * 2))
+        drawn = {name: self.pixels(name) for name in FACES}
+        # Cards, creatures and goods differ from each other, an evolution from its first form too.
+        self.assertEqual(len(set(drawn.values())), len(drawn))
+
+    def test_the_same_row_draws_the_same_bytes(self):
+        picgen.generate(self.load({"a.png": FACES["card/a1.png"]}), self.out)
+        first = self.pixels("a.png")
+        picgen.generate(self.load({"a.png": FACES["card/a1.png"], "b.png": FACES["ball/b1.png"]}), self.out)
+        self.assertEqual(self.pixels("a.png"), first)
+
+    def test_rows_are_checked_naming_the_entry(self):
+        cases = [
+            ("unknown row", {"a.png": {"kind": "face", "size": [9, 9], "card": 123}},
+             'pictures."a.png": card: 123 is not a row of config_card.dat'),
+            ("no row", {"a.png": {"kind": "face", "size": [9, 9], "view": "pic"}}, "expected one of card, monster, boss"),
+            ("two rows", {"a.png": {"kind": "goods", "size": [9, 9], "item": 1, "stone": 7001}}, "expected one of"),
+            ("row as text", {"a.png": {"kind": "goods", "size": [9, 9], "item": "1"}}, "item: expected the row's ID"),
+            ("code beside a row", {"a.png": {"kind": "face", "size": [9, 9], "card": 4000101, "code": 1}},
+             "code: only for a card the tables lack"),
+            ("bad view", {"a.png": {"kind": "face", "size": [9, 9], "card": 4000101, "view": "side"}},
+             "view: expected one of"),
+        ]
+        for name, pictures, message in cases:
+            with self.subTest(name):
+                with self.assertRaises(manifest_mod.ManifestError) as caught:
+                    self.load(pictures)
+                self.assertIn(message, str(caught.exception))
+        with self.assertRaisesRegex(manifest_mod.ManifestError, "names no data folder"):
+            manifest_mod.Manifest(self.doc({"a.png": FACES["card/a1.png"]}), "m.json")
+        with self.assertRaisesRegex(manifest_mod.ManifestError, 'pictures."a.png": palette: no slate'):
+            manifest_mod.Manifest(json.loads(json.dumps(dict(BASE, pictures={"a.png": FACES["card/a1.png"]}))),
+                                  "m.json", self.data)
+
+    def test_shipped_manifest_draws_every_sample_row(self):
+        m = manifest_mod.load(os.path.join(ROOT, "res", "pictures", "manifest.json"))
+        names = m.names()
+        c = "ccb/ccbResources/"
+        wanted = []
+        for r in rows("config_card.dat"):
+            wanted += [f"{c}card/{r['pic']}.png", f"{c}itemicon/{r['icon']}.png", f"{c}icon/{r['icon']}.png",
+                       f"{c}icon/icon{r['ID']}.png", f"{c}ball/{r['model']}.png"]
+        wanted += [f"{c}card/{r['pic']}.png" for r in rows("config_monster.dat")]
+        for table in ("config_item.dat", "config_equipment.dat", "config_stone.dat", "config_card_piece.dat"):
+            wanted += [f"{c}itemicon/{r['icon']}.png" for r in rows(table)]
+        # The tutorial's speakers, named by code in the guide's talk.
+        with open(os.path.join(ROOT, "src", "screens", "tutorial", "guide_mask.cpp"), encoding="utf-8") as f:
+            speakers = re.findall(r'\{"(card\d+)", \d+\}', f.read())
+        self.assertGreater(len(speakers), 0)
+        wanted += [f"{c}card/{name}.png" for name in speakers]
+        # The star chests look cards and pieces up among the heads.
+        wanted += [f"{c}icon/{r['icon']}.png" for r in rows("config_card_piece.dat")]
+        missing = sorted(set(wanted) - names)
+        self.assertEqual(missing, [], "sample rows without their pictures in the manifest")
 
 
 if __name__ == "__main__":

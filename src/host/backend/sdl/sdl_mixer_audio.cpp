@@ -7,6 +7,11 @@
 #include <limits>
 #include <system_error>
 
+#include <unistd.h>
+
+#include "host/engine/sound_set.h"
+#include "host/util/quiet_stream.h"
+
 namespace host {
 
 namespace {
@@ -18,15 +23,27 @@ int mixVolume(double v)
 
 } // namespace
 
-SdlMixerAudioEngine::SdlMixerAudioEngine(std::filesystem::path resourceRoot) : root_(std::move(resourceRoot))
+SdlMixerAudioEngine::SdlMixerAudioEngine(std::filesystem::path resourceRoot, std::filesystem::path soundSet)
+    : root_(std::move(resourceRoot)), soundSet_(std::move(soundSet))
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        spdlog::info("no sound: {}", SDL_GetError());
+    bool opened = false;
+    {
+        // The audio libraries print their own complaints while SDL probes for a device; the one
+        // line below says what matters.
+        const QuietStream quiet(STDERR_FILENO);
+        opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    if (!opened) {
+        spdlog::info("sound is off: no audio device ({})", SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        spdlog::info("no sound: {}", Mix_GetError());
+    {
+        const QuietStream quiet(STDERR_FILENO);
+        opened = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    }
+    if (!opened) {
+        spdlog::info("sound is off: no audio device ({})", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -60,12 +77,17 @@ std::optional<std::filesystem::path> SdlMixerAudioEngine::existing(const std::st
     const std::filesystem::path p(file);
     const std::filesystem::path full = p.is_absolute() || root_.empty() ? p : root_ / p;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec)) {
-        spdlog::debug("sound {} is missing; it stays silent", file);
-        silent_.insert(file);
-        return std::nullopt;
+    if (std::filesystem::is_regular_file(full, ec)) {
+        return full;
     }
-    return full;
+    if (!soundSet_.empty()) {
+        if (auto generated = soundSet_ / soundSetFile(file); std::filesystem::is_regular_file(generated, ec)) {
+            return generated;
+        }
+    }
+    spdlog::debug("sound {} is missing; it stays silent", file);
+    silent_.insert(file);
+    return std::nullopt;
 }
 
 Mix_Music* SdlMixerAudioEngine::track(const std::string& file)

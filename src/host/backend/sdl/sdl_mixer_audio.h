@@ -1,8 +1,9 @@
 #pragma once
 // Sound through SDL2_mixer: one streamed music track and short effects on mixer channels, files
-// named relative to the resource root. A missing or undecodable file is silent (reported once at
-// debug level, or as a warning when it exists but cannot be decoded). Without an audio device the
-// engine stays silent and only keeps its volumes.
+// named relative to the resource root. A name with no file there plays the generated sound set's
+// sound of that name (host/engine/sound_set.h). A sound in neither is silent (reported once at
+// debug level, or as a warning when a file exists but cannot be decoded). Without an audio device
+// the engine says so in one line, stays silent and only keeps its volumes.
 
 #include <filesystem>
 #include <map>
@@ -21,7 +22,7 @@ public:
     static constexpr int kChannels = 16;
     static constexpr std::size_t kMaxTracks = 8;
 
-    explicit SdlMixerAudioEngine(std::filesystem::path resourceRoot);
+    explicit SdlMixerAudioEngine(std::filesystem::path resourceRoot, std::filesystem::path soundSet = {});
     ~SdlMixerAudioEngine() override;
     SdlMixerAudioEngine(const SdlMixerAudioEngine&) = delete;
     SdlMixerAudioEngine& operator=(const SdlMixerAudioEngine&) = delete;
@@ -49,12 +50,14 @@ public:
     void setEffectsVolume(double volume) override;
 
 private:
-    // The file a name stands for, or nothing (reported once) when it does not exist.
+    // The file a name stands for (under the resource root, else in the sound set), or nothing
+    // (reported once) when neither holds it.
     std::optional<std::filesystem::path> existing(const std::string& file);
     Mix_Music* track(const std::string& file);
     Mix_Chunk* effect(const std::string& file);
 
     std::filesystem::path root_;
+    std::filesystem::path soundSet_;
     bool open_ = false;
     std::map<std::string, SdlMusicHandle> tracks_;
     std::map<std::string, SdlChunkHandle> effects_;

@@ -88,6 +88,28 @@ TEST_F(SdlAudio, MusicPlaysPausesResumesAndStops)
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 }
 
+TEST_F(SdlAudio, NamesWithoutAFilePlayTheSoundSetsSoundOfTheirStem)
+{
+    const auto res = dir.path() / "res";
+    const auto set = dir.path() / "set";
+    writeWav(set / "boss_enter.wav");
+    writeWav(set / "music_main.wav");
+    writeWav(res / "music" / "hit_1.mp3"); // a real file of the name wins over the set's broken one
+    std::ofstream(set / "hit_1.wav") << "not a sound";
+    host::SdlMixerAudioEngine audio(res, set);
+    ASSERT_TRUE(audio.hasDevice());
+    EXPECT_NE(audio.playEffect("music/boss_enter.mp3"), host::kNoSound);
+    EXPECT_NE(audio.playEffect("boss_enter.mp3"), host::kNoSound); // the folder does not matter
+    EXPECT_NE(audio.playEffect("music/hit_1.mp3"), host::kNoSound);
+    EXPECT_EQ(audio.playEffect("music/boss_escape.mp3"), host::kNoSound);
+    audio.playBackgroundMusic("music/music_main.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.stopBackgroundMusic();
+
+    host::SdlMixerAudioEngine withoutSet(res);
+    EXPECT_EQ(withoutSet.playEffect("music/boss_enter.mp3"), host::kNoSound);
+}
+
 TEST_F(SdlAudio, VolumesAreClamped)
 {
     host::SdlMixerAudioEngine audio(dir.path());
