@@ -22,6 +22,7 @@
 #include "ui/notice_popup.h"
 #include "ui/player_info_popup.h"
 #include "ui/pop_award.h"
+#include "ui/strengthen_window.h"
 #include "ui/utils_module.h"
 #include "screens/account/account_login.h"
 #include "screens/account/first_card.h"
@@ -116,6 +117,7 @@ constexpr Entry kModules[] = {
     {"socialShare", socialShareModule},
     // The store purchase bridge; the payment order's reply runs it (no game name of its own).
     {"storePurchase", storePurchaseModule},
+    {"strengthen", ui::strengthenModule},
     {"translate", translateModule},
     {"unlock", ui::unlockModule},
     {"utils", ui::utilsModule},

@@ -211,11 +211,8 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
         }
         break;
     case 28:
-        if (const auto* fn = app.entries().find<links::PopStrengthenWindow>()) {
-            (*fn)();
-        } else {
-            trace(app, link, "the get-stronger window is not built yet");
-        }
+        app.modules().exec("strengthen");
+        app::callEntry<links::PopStrengthenWindow>(app);
         break;
     case 29:
         open(app, link, "RankScene", "gui_rank", kLinkDelay);

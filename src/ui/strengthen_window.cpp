@@ -9,6 +9,7 @@
 #include "host/engine/label.h"
 #include "host/engine/layer.h"
 #include "host/engine/sprite.h"
+#include "ui/link_entries.h"
 #include "ui/reward_look.h"
 #include "ui/ui_services.h"
 
@@ -315,6 +316,11 @@ host::NodePtr popStrengthenWindow(app::App& app)
     }
     showTab(app, *state, 1);
     return root;
+}
+
+void strengthenModule(app::App& app)
+{
+    app.entries().define<links::PopStrengthenWindow>([&app] { popStrengthenWindow(app); });
 }
 
 } // namespace ui

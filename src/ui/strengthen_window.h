@@ -34,6 +34,8 @@ struct StrengthenState {
 
 // Opens the window on the running scene; its root, or null when it cannot be built.
 host::NodePtr popStrengthenWindow(app::App& app);
+// The module "strengthen": defines the entry `popStrengthenWindow` (links::PopStrengthenWindow).
+void strengthenModule(app::App& app);
 // The rows of a `typeID` (a number or numeric text), sorted by `ID`.
 std::vector<const data::Record*> bepowerRows(app::App& app, double typeId);
 // The power of the current line-up: the sum of `cardPower` over positions 1 to 4.

@@ -67,6 +67,8 @@ struct Links : apptest::RequestTest {
             calls.push_back("arena " + std::to_string(tag) + (sender ? " with item" : ""));
         });
         entries.define<links::TaskAction>([this](int, host::MenuItem*) { calls.push_back("tasks"); });
+        // Link 28 loads the window's module first; the stand-in defined after it wins.
+        app().modules().exec("strengthen");
         entries.define<links::PopStrengthenWindow>([this] { calls.push_back("get stronger"); });
         for (const char* key : kLinkScreens) {
             app().state<app::ScreenRegistry>().setInit(key, [this, key = std::string(key)](app::App& a, host::Scene&) {

@@ -552,7 +552,10 @@ void registerNavigationHandlers(app::App& app)
                   }},
                  {"TTmenuhomepageSelector_Addbattle",
                   [](app::App& a, host::MenuItem* i) {
-                      topBar(a, i, [&a] { app::callEntry<ui::links::PopStrengthenWindow>(a); });
+                      topBar(a, i, [&a] {
+                          a.modules().exec("strengthen");
+                          app::callEntry<ui::links::PopStrengthenWindow>(a);
+                      });
                   }},
                  {"TTmenuhomepageSelector_Vip_show",
                   [](app::App& a, host::MenuItem* i) {

@@ -453,5 +453,17 @@ TEST_F(HomeScreen, TheStaminaButtonOffersTheStepAfterTodaysPurchasesAndBuysIt)
     EXPECT_EQ(app().state<app::Win01bData>().playerInfo->power, 30);
 }
 
+TEST_F(HomeScreen, TheGetStrongerButtonOpensTheWindowOverHome)
+{
+    enter();
+    auto menu = host::Menu::create();
+    auto item = host::MenuItem::create();
+    menu->addChild(item);
+    // The window's module is loaded on first use, so the entry is there when the button asks.
+    press("TTmenuhomepageSelector_Addbattle", item.get());
+    h.frames(1);
+    ASSERT_TRUE(running()->getChildByTag(998)) << "the get-stronger window";
+}
+
 } // namespace
 } // namespace home
