@@ -12,32 +12,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <vector>
 
-#include "combat/combat_begin.h"
-#include "combat/combat_procedure.h"
-#include "combat/node_cache.h"
-#include "data/data_test_support.h"
-#include "data/record.h"
-#include "host/engine/director.h"
-#include "host/engine/engine_services.h"
-#include "host/engine/layout.h"
-#include "host/engine/layout_types.h"
+#include "combat/solo_battle_run.h"
 
 namespace {
 
-constexpr long long kMission = 200103;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kFrameLimit = 60 * 60 * 20; // 20 minutes of game time
-
-const data::Repository& sample()
-{
-    static const auto* set = data::testing::loadSample().release();
-    return *set->repository;
-}
 
 struct BattleRun {
     std::vector<double> frameSeconds;
@@ -48,66 +30,23 @@ struct BattleRun {
 
 BattleRun runBattle(unsigned seed)
 {
-    const auto res = data::testing::resDir();
-    host::Director director;
-    host::EngineServices engine(res);
-    host::LayoutReader layouts(res / "layouts", &engine);
-    host::registerStandardLayoutTypes(layouts, engine);
-    host::HandlerRegistry handlers;
-    host::RegistryBinder binder(handlers);
-    std::mt19937 ordinary(seed);
-    combat::SharedDraw shared;
-    combat::BattleRandom random(ordinary, &shared);
-    combat::CombatGlobals globals;
-    combat::CombatContext ctx{sample(), director, engine, layouts, binder, random, globals};
-    ctx.player.level = 60;
-    ctx.player.vipLevel = 7; // the top speed-up is allowed
-    ctx.player.isautoFight = true;
-    ctx.player.speedUpNum = 6;
-    ctx.mission = {0, kMission};
-    combat::ArmyMgr army;
-    for (long long code : {4004001LL, 4004101LL, 4004201LL, 4004301LL}) {
-        const data::Record* row = sample().find("Card", static_cast<double>(code));
-        combat::LineupCard card;
-        card.cardCode = code;
-        card.position = static_cast<int>(army.ranks[0].size()) + 1;
-        card.hp = row != nullptr ? row->numberOr("baseHp", 0) * 10 : 1000;
-        card.attack = row != nullptr ? row->numberOr("baseAttack", 0) * 5 : 100;
-        card.speed = row != nullptr ? row->numberOr("baseSpeed", 0) : 300;
-        army.ranks[0].push_back(card);
-    }
-    combat::LineupChoice choice;
-    combat::BattlePreparation preparation;
-    ctx.army = &army;
-    ctx.lineupChoice = &choice;
-    ctx.preparation = &preparation;
-    combat::registerUltimateButtons(handlers, globals, false);
-
-    auto scene = host::Scene::create();
-    if (host::NodePtr root = combat::getCCBINode(ctx, std::string("UI_ZD01"), false, false)) {
-        scene->addChild(root);
-    }
-    director.runWithScene(scene);
-    director.mainLoop(kFrame, nullptr);
+    combat::test::SoloBattleRun battle(seed, 6); // the top speed-up level: six ticks a frame
     BattleRun run;
-    if (!combat::combatBegin(ctx, *scene, "UI_ZD01", false, false, false).ok()) {
+    if (!battle.begin()) {
         return run;
     }
     run.frameSeconds.reserve(kFrameLimit);
     for (int i = 0; i < kFrameLimit; ++i) {
-        const combat::CombatRecord* rec = globals.gCombat.get();
-        if (rec == nullptr || rec->combatState == 3 || rec->combatState == 11) {
-            run.ended = rec != nullptr;
-            run.won = rec != nullptr && rec->combatState == 3;
-            run.wavesLeft = rec != nullptr ? rec->lastCombatTimes : 0;
+        if (battle.over()) {
+            run.ended = battle.context().globals.gCombat != nullptr;
+            run.won = battle.won();
+            run.wavesLeft = run.ended ? battle.record().lastCombatTimes : 0;
             break;
         }
         const auto start = std::chrono::steady_clock::now();
-        director.mainLoop(kFrame, nullptr);
+        battle.frame(kFrame);
         run.frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    globals.releaseGcombat();
-    director.end();
     return run;
 }
 
@@ -123,7 +62,7 @@ double quantile(std::vector<double> values, double q)
 
 void WholeBattle(benchmark::State& state)
 {
-    (void)sample();
+    (void)combat::test::sampleRepository();
     std::vector<double> frames;
     double wall = 0;
     std::size_t battles = 0;

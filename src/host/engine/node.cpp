@@ -27,6 +27,7 @@ Node::~Node()
     if (auto s = scheduler_.lock()) {
         s->unscheduleAllForTarget(this);
     }
+    dropFormerTimers();
     if (touchRegistered_ && director_ != nullptr) {
         director_->touchDispatcher().remove(this);
     }
@@ -301,6 +302,7 @@ void Node::cleanup()
 {
     stopAllActions();
     unscheduleAllCallbacks();
+    dropFormerTimers();
     for (auto& c : children_) {
         c->cleanup();
     }
@@ -312,8 +314,24 @@ void Node::setTimers(const std::shared_ptr<Scheduler>& scheduler, const std::sha
     actionsOverride_ = actions;
     hasTimerOverride_ = true;
     if (running_) {
+        if (scheduler_.lock() != scheduler) {
+            formerScheduler_ = scheduler_;
+        }
+        if (actions_.lock() != actions) {
+            formerActions_ = actions_;
+        }
         scheduler_ = scheduler;
         actions_ = actions;
+    }
+}
+
+void Node::dropFormerTimers()
+{
+    if (auto m = formerActions_.lock()) {
+        m->removeAllActionsFromTarget(this);
+    }
+    if (auto s = formerScheduler_.lock()) {
+        s->unscheduleAllForTarget(this);
     }
 }
 

@@ -184,10 +184,12 @@ void lendGuideHooks(App& app, bool lend)
         auto* rec = record();
         return rec != nullptr ? rec->rootLayer.get() : nullptr;
     };
-    // The aim handler measures the hint's age on the director's clock, not the wall clock.
+    // The aim handler measures the hint's age on the battle's clock, not the wall clock.
     hooks.setClickTime = [a](double) {
         if (auto* state = a->findState<CombatAppState>()) {
-            state->globals.freshGuiderClickTime = a->director().totalTime();
+            if (auto* p = runningProcedure(*a)) {
+                state->globals.freshGuiderClickTime = static_cast<double>(p->clock().millis()) / 1000;
+            }
         }
     };
 }
