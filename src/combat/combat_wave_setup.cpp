@@ -63,11 +63,14 @@ void CombatProcedure::sharedBegin()
     setup_.t0 = static_cast<double>(clock_.millis());
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     CombatProcedure* self = this;
-    setupHandle = static_cast<long long>(scheduler.schedule([weakRecord, self](double) {
-        if (auto held = weakRecord.lock(); held && held->Procedure.get() == self) {
-            self->setupStep();
-        }
-    }));
+    // One unit of work each 1/60 s of battle time: a frame's worth at the base speed, as ever.
+    setupHandle = static_cast<long long>(scheduler.schedule(
+        [weakRecord, self](double) {
+            if (auto held = weakRecord.lock(); held && held->Procedure.get() == self) {
+                self->setupStep();
+            }
+        },
+        2 * kTickSeconds));
 }
 
 void CombatProcedure::setupStep()

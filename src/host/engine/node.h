@@ -251,11 +251,6 @@ private:
     bool hasTimerOverride_ = false;
     std::weak_ptr<Scheduler> scheduler_;
     std::weak_ptr<ActionManager> actions_;
-    // The timers a running node had before setTimers moved it: what is still scheduled there goes
-    // with the node (cleanup, destruction) as its own timers do.
-    void dropFormerTimers();
-    std::weak_ptr<Scheduler> formerScheduler_;
-    std::weak_ptr<ActionManager> formerActions_;
     std::vector<ActionPtr> pendingActions_;
     struct PendingTimer {
         TimerId localId;
