@@ -259,7 +259,8 @@ void CombatProcedure::applyShot(const BattleCommand& c)
     }
     const int slot = c.slot;
     CombatUnit* shooter = rec->unit(slot);
-    if (slot != nowAvailableTarget || shooter == nullptr || !c.impulse) {
+    const auto ready = cardReady.find(slot);
+    if (slot != nowAvailableTarget || shooter == nullptr || !c.impulse || ready == cardReady.end() || !ready->second) {
         ctx_.echo("applyShot: slot " + std::to_string(slot) + " is not the ball in play");
         return;
     }
