@@ -40,41 +40,15 @@ struct BattleCommand {
 
     static BattleCommand shoot(int slot, std::optional<Point> impulse, bool automatic)
     {
-        BattleCommand c;
-        c.kind = Kind::Shoot;
-        c.slot = slot;
-        c.impulse = impulse;
-        c.automatic = automatic;
-        return c;
+        return {.kind = Kind::Shoot, .automatic = automatic, .slot = slot, .impulse = impulse};
     }
     static BattleCommand drag(int slot, Point impulse, Point start, Point end)
     {
-        BattleCommand c = shoot(slot, impulse, false);
-        c.dragStart = start;
-        c.dragEnd = end;
-        return c;
+        return {.kind = Kind::Shoot, .slot = slot, .impulse = impulse, .dragStart = start, .dragEnd = end};
     }
-    static BattleCommand ultimate(int slot)
-    {
-        BattleCommand c;
-        c.kind = Kind::Ultimate;
-        c.slot = slot;
-        return c;
-    }
-    static BattleCommand speedUp(int level)
-    {
-        BattleCommand c;
-        c.kind = Kind::SpeedUp;
-        c.level = level;
-        return c;
-    }
-    static BattleCommand autoFight(bool on)
-    {
-        BattleCommand c;
-        c.kind = Kind::AutoFight;
-        c.on = on;
-        return c;
-    }
+    static BattleCommand ultimate(int slot) { return {.kind = Kind::Ultimate, .slot = slot}; }
+    static BattleCommand speedUp(int level) { return {.kind = Kind::SpeedUp, .level = level}; }
+    static BattleCommand autoFight(bool on) { return {.kind = Kind::AutoFight, .on = on}; }
 
     // One line for traces and failed tests.
     std::string text() const;

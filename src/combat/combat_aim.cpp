@@ -366,7 +366,7 @@ void CombatProcedure::applyAutoShot(const BattleCommand& c)
 {
     CombatRecord* rec = record();
     const int slot = c.slot;
-    CombatUnit* shooter = rec->unit(slot);
+    CombatUnit* shooter = slot == nowAvailableTarget ? rec->unit(slot) : nullptr;
     if (arrowNode) {
         arrowNode->setVisible(false);
     }

@@ -153,7 +153,11 @@ void CombatProcedure::applyCommand(const BattleCommand& c)
         applyShot(c);
         break;
     case BattleCommand::Kind::Ultimate:
-        juejiPressed(c.slot);
+        // Armed only while its countdown stands at 0 (a relayed command meets the same rule).
+        if (const auto countdown = juejiSelfPoint.find(c.slot);
+            countdown != juejiSelfPoint.end() && countdown->second == 0) {
+            juejiPressed(c.slot);
+        }
         break;
     case BattleCommand::Kind::SpeedUp:
         setNumSUN(c.level);
