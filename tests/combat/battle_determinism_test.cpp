@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,9 +21,12 @@ constexpr long long kTickLimit = 120LL * 60 * 20; // 20 minutes of battle time
 constexpr double kJitteryFrames[] = {0.0167, 0.0171, 0.0158, 0.0333, 0.0012, 0.0169, 0.0166, 0.0502,
                                      0.0166, 0.0083, 0.0250, 0.0166, 0.0167, 0.0004, 0.0301, 0.0167};
 
-// The speed-up changes at fixed ticks (the player's taps, as commands): they change how many ticks
-// a frame runs, never what a tick does.
-const std::vector<std::pair<long long, int>> kSpeedTaps{{900, 4}, {2400, 6}, {5200, 2}};
+// The player's taps at fixed ticks, as commands: speed-up changes (they change how many ticks a
+// frame runs, never what a tick does) and the automatic fight off for a while.
+const std::vector<std::pair<long long, BattleCommand>> kTaps{
+    {900, BattleCommand::speedUp(4)},       {2400, BattleCommand::speedUp(6)}, {3000, BattleCommand::autoFight(false)},
+    {3400, BattleCommand::autoFight(true)}, {5200, BattleCommand::speedUp(2)},
+};
 
 struct Outcome {
     std::vector<std::uint64_t> hashes; // after tick 1, 2, ...
@@ -36,19 +38,19 @@ struct Outcome {
     std::vector<BattleCommand> commands;
 };
 
-// Watches every tick: the hash, the end, and the speed taps due.
-void watch(SoloBattleRun& run, Outcome& out, bool tapSpeed)
+// Watches every tick: the hash, the end, and the taps due.
+void watch(SoloBattleRun& run, Outcome& out, bool tap)
 {
     CombatProcedure* p = &run.procedure();
-    p->afterTick = [&run, &out, p, tapSpeed](long long tick) {
+    p->afterTick = [&run, &out, p, tap](long long tick) {
         out.hashes.push_back(p->stateHash());
         if (out.endTick == 0 && run.over()) {
             out.endTick = tick;
         }
-        if (tapSpeed) {
-            for (const auto& [at, level] : kSpeedTaps) {
+        if (tap) {
+            for (const auto& [at, command] : kTaps) {
                 if (tick == at) {
-                    p->command(BattleCommand::speedUp(level));
+                    p->command(command);
                 }
             }
         }
@@ -98,19 +100,20 @@ TEST(BattleDeterminism, FrameSequencesDoNotChangeTheBattle)
 {
     const Outcome steady = byFrames([](long long) { return 1.0 / 60; });
     ASSERT_GT(steady.endTick, 0);
-    std::printf("end tick %lld, won %d, team HP %g, waves left %d, shots %zu, commands %zu\n", steady.endTick,
-                steady.won ? 1 : 0, steady.teamHp, steady.wavesLeft, steady.shots, steady.commands.size());
     EXPECT_GT(steady.shots, 3U) << "the battle should take several shots";
-    // Each speed tap took effect at its tick.
-    int taps = 0;
+    // Each tap took effect at its tick, between ticks.
+    std::vector<std::pair<long long, BattleCommand::Kind>> taps;
     for (const BattleCommand& c : steady.commands) {
-        if (c.kind == BattleCommand::Kind::SpeedUp) {
-            EXPECT_EQ(c.tick, kSpeedTaps[static_cast<std::size_t>(taps)].first);
-            EXPECT_FALSE(c.duringTick);
-            ++taps;
+        if (!c.automatic) {
+            EXPECT_FALSE(c.duringTick) << c.text();
+            taps.emplace_back(c.tick, c.kind);
         }
     }
-    EXPECT_EQ(taps, static_cast<int>(kSpeedTaps.size()));
+    std::vector<std::pair<long long, BattleCommand::Kind>> given;
+    for (const auto& [at, command] : kTaps) {
+        given.emplace_back(at, command.kind);
+    }
+    EXPECT_EQ(taps, given);
 
     expectSameBattle(steady, byFrames([](long long f) { return f % 2 == 0 ? 1.0 / 45 : 1.0 / 90; }), "1/45 and 1/90");
     expectSameBattle(steady, byFrames([](long long) { return 1.0 / 30; }), "1/30");
