@@ -12,17 +12,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <vector>
 
+#include "combat/solo_battle_run.h"
 #include "host/util/frame_stats.h"
-#include "solo_battle.h"
 
 namespace {
 
-constexpr long long kMission = 200103;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kFrameLimit = 60 * 60 * 20; // 20 minutes of game time
 
@@ -35,24 +31,21 @@ struct BattleRun {
 
 BattleRun runBattle(unsigned seed)
 {
-    bench::SoloBattle battle(kMission, seed);
-    host::Director& director = battle.director;
-    combat::CombatGlobals& globals = battle.globals;
+    combat::test::SoloBattleRun battle(seed, 6); // the top speed-up level: six ticks a frame
     BattleRun run;
     if (!battle.begin()) {
         return run;
     }
     run.frameSeconds.reserve(kFrameLimit);
     for (int i = 0; i < kFrameLimit; ++i) {
-        const combat::CombatRecord* rec = globals.gCombat.get();
-        if (rec == nullptr || rec->combatState == 3 || rec->combatState == 11) {
-            run.ended = rec != nullptr;
-            run.won = rec != nullptr && rec->combatState == 3;
-            run.wavesLeft = rec != nullptr ? rec->lastCombatTimes : 0;
+        if (battle.over()) {
+            run.ended = battle.context().globals.gCombat != nullptr;
+            run.won = battle.won();
+            run.wavesLeft = run.ended ? battle.record().lastCombatTimes : 0;
             break;
         }
         const auto start = std::chrono::steady_clock::now();
-        director.mainLoop(kFrame, nullptr);
+        battle.frame(kFrame);
         run.frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return run;
@@ -60,7 +53,7 @@ BattleRun runBattle(unsigned seed)
 
 void WholeBattle(benchmark::State& state)
 {
-    (void)bench::sample();
+    (void)combat::test::sampleRepository();
     std::vector<double> frames;
     double wall = 0;
     std::size_t battles = 0;

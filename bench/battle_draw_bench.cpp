@@ -1,5 +1,5 @@
 // Drawing a busy battle frame through the SDL renderer (software, offscreen, the dummy video
-// driver, as the screenshot tests draw): the solo battle of mission 200103 (solo_battle.h) at its
+// driver, as the screenshot tests draw): the solo battle of mission 200103 (combat/solo_battle_run.h) at its
 // first shot, its wave filled to twenty enemies and every ball's 16-bullet skill fired, with the
 // pictures the build draws. Counters:
 //   ratio          the battle frame's drawing (scene visit, clipping and blits, no present) per
@@ -20,7 +20,7 @@
 #include "combat/combat_slot.h"
 #include "host/backend/sdl/sdl_backend.h"
 #include "host/engine/picture_set.h"
-#include "solo_battle.h"
+#include "combat/solo_battle_run.h"
 
 namespace {
 
@@ -97,10 +97,10 @@ void BusyBattleFrame(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    bench::SoloBattle battle(200103, 7);
-    host::Director& director = battle.director;
-    host::EngineServices& engine = battle.engine;
-    combat::CombatGlobals& globals = battle.globals;
+    combat::test::SoloBattleRun battle(7, 6);
+    host::Director& director = battle.director();
+    host::EngineServices& engine = battle.engine();
+    combat::CombatGlobals& globals = battle.globals();
     auto pictures = host::readPictureSet(BALL_PICTURES_DIR);
     if (!pictures.ok()) {
         state.SkipWithError("no generated pictures (the build draws them with tools/picgen)");
@@ -138,7 +138,7 @@ void BusyBattleFrame(benchmark::State& state)
     }
     // As the battle screenshot test frames it: the scene has no content size, so its scale of 2
     // works from its origin and the field fills the 640 x 960 frame from there.
-    battle.scene->setPosition(0, 0);
+    battle.scene().setPosition(0, 0);
     fireEveryPool(*rec);
     for (int i = 0; i < 30; ++i) {
         director.mainLoop(kFrame, nullptr); // the volleys leave their casters

@@ -31,4 +31,14 @@ std::optional<long long> BattleRandom::whole(long long low, long long high)
     return dist(ordinary_);
 }
 
+std::uint64_t BattleRandom::stateDigest() const
+{
+    std::mt19937 copy = ordinary_;
+    std::uint64_t digest = 0;
+    for (int i = 0; i < 4; ++i) {
+        digest = digest * 0x100000001b3ULL ^ copy();
+    }
+    return digest;
+}
+
 } // namespace combat

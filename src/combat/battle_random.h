@@ -7,6 +7,7 @@
 // index is drawn into an empty list) still advances the generator it would have used, and gives
 // nothing: a value that selects no entry, so callers fall back (a target lookup yields 0).
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <random>
@@ -30,6 +31,8 @@ public:
 
     // Starts the runtime's generator anew (the shared one keeps its own sequence).
     void reseed(unsigned seed) { ordinary_.seed(seed); }
+    // A fingerprint of the runtime generator's state (its next draws, taken from a copy).
+    std::uint64_t stateDigest() const;
 
 private:
     const SharedDraw* activeShared() const { return shared_ != nullptr && *shared_ ? shared_ : nullptr; }

@@ -32,14 +32,16 @@ double radians(double degrees)
     return degrees * std::numbers::pi / 180;
 }
 
-double nowMs(const CombatContext& ctx)
+// Battle milliseconds, from the battle's ticks.
+double nowMs(CombatProcedure& p)
 {
-    return std::floor(ctx.director.totalTime() * 1000);
+    return static_cast<double>(p.clock().millis());
 }
 
-void reseed(CombatContext& ctx)
+void reseed(CombatProcedure& p)
 {
-    ctx.random.reseed(static_cast<unsigned>(nowMs(ctx)) + static_cast<unsigned>(ctx.random.whole(10000).value_or(1)));
+    CombatContext& ctx = p.context();
+    ctx.random.reseed(static_cast<unsigned>(nowMs(p)) + static_cast<unsigned>(ctx.random.whole(10000).value_or(1)));
 }
 
 // Runs `step` on the running battle's instance, if there still is one.
@@ -209,7 +211,7 @@ void openBag(CombatProcedure& p, host::Node* bag, std::optional<double> lift)
             if (!held || rec == nullptr) {
                 return;
             }
-            reseed(ctx);
+            reseed(p);
             if (ctx.preparation != nullptr) {
                 const int wave = rec->currentWave();
                 if (wave >= 1 && wave <= 6) {
@@ -230,7 +232,7 @@ void spawnOne(CombatProcedure& p, int kind)
 {
     CombatContext& ctx = p.context();
     CombatRecord* rec = p.record();
-    reseed(ctx);
+    reseed(p);
     JumpCoinInfo& info = rec->jumpCoinInfo;
     info.nowDegree -= 22.5;
     info.outCount += 1;
@@ -349,7 +351,7 @@ void sweep(CombatProcedure& p, Point at)
         const host::Vec2 pos = child->getPosition();
         if (child->getTag() != kBag) {
             if (pos.x >= at.x - 25 && pos.x <= at.x + 25 && pos.y >= at.y - 25 && pos.y <= at.y + 25) {
-                const double now = nowMs(p.context());
+                const double now = nowMs(p);
                 if (rec->jumpCoinInfo.lastTouchCoin < 0 || now - rec->jumpCoinInfo.lastTouchCoin >= 50) {
                     p.context().playTableSound("equip", 12);
                 }

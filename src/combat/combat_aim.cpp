@@ -158,7 +158,8 @@ void CombatProcedure::touchMoved(Point at)
     if (rec == nullptr) {
         return;
     }
-    const double now = ctx_.director.totalTime();
+    // Seconds of battle time: the screen sets the hint's time on the same clock.
+    const double now = static_cast<double>(clock_.millis()) / 1000;
     ctx_.globals.touchClickTime = std::floor(now);
     const double sinceHint = now - ctx_.globals.freshGuiderClickTime;
     if (rec->isFirstYinDao) {
@@ -243,6 +244,28 @@ void CombatProcedure::touchEnded(Point at)
         showHint();
         return;
     }
+    command(BattleCommand::drag(slot, *impulse, aim_.start, at));
+    showHint();
+}
+
+void CombatProcedure::applyShot(const BattleCommand& c)
+{
+    CombatRecord* rec = record();
+    if (rec == nullptr || !rec->tempPhySpace) {
+        return;
+    }
+    if (c.automatic) {
+        applyAutoShot(c);
+        return;
+    }
+    const int slot = c.slot;
+    CombatUnit* shooter = rec->unit(slot);
+    const auto ready = cardReady.find(slot);
+    if (slot != nowAvailableTarget || shooter == nullptr || !c.impulse || ready == cardReady.end() || !ready->second) {
+        ctx_.echo("applyShot: slot " + std::to_string(slot) + " is not the ball in play");
+        return;
+    }
+    const Point impulse = *c.impulse;
     cardReady[slot] = false;
     rec->rootLayer->removeChildByTag(kAimHintTag);
     if (shooter->rootNode) {
@@ -261,15 +284,14 @@ void CombatProcedure::touchEnded(Point at)
     auto countdown = juejiSelfPoint.find(slot);
     if (countdown != juejiSelfPoint.end() && countdown->second == 0 && shooter->juejiThisHit) {
         // The ultimate launch takes the impulse after its cut-in.
-        manualUltimateLaunch(slot, aim_.start, at, *impulse);
+        manualUltimateLaunch(slot, c.dragStart, c.dragEnd, impulse);
         doAutoCombat(6);
     } else {
         rec->tempPhySpace->start();
         realCS2();
-        launchBall(*impulse);
+        launchBall(impulse);
     }
     shooter->touchedThisHit = true;
-    showHint();
 }
 
 void CombatProcedure::launchBall(Point impulse)
@@ -317,8 +339,8 @@ void CombatProcedure::doShootAttack(bool go)
         showGo();
     }
     CombatGlobals* globals = &ctx_.globals;
-    autoHandle = static_cast<long long>(
-        ctx_.director.scheduler().scheduleOnce([globals](double) { shootHandler(*globals); }, 0.8));
+    autoHandle =
+        static_cast<long long>(battleScheduler().scheduleOnce([globals](double) { shootHandler(*globals); }, 0.8));
 }
 
 void shootHandler(CombatGlobals& globals)
@@ -328,41 +350,50 @@ void shootHandler(CombatGlobals& globals)
         return;
     }
     CombatProcedure& p = *rec->Procedure;
-    CombatContext& ctx = p.context();
     if (p.autoHandle >= 0) {
-        ctx.director.scheduler().unschedule(static_cast<host::TimerId>(p.autoHandle));
+        p.battleScheduler().unschedule(static_cast<host::TimerId>(p.autoHandle));
         p.autoHandle = -1;
     }
     const int slot = p.nowAvailableTarget;
-    CombatUnit* shooter = rec->unit(slot);
-    if (p.arrowNode) {
-        p.arrowNode->setVisible(false);
+    std::optional<Point> impulse;
+    if (rec->unit(slot) != nullptr) {
+        impulse =
+            CombatProcedure::autoImpulse(globals.tableTemp.startPos, globals.tableTemp.endPos, p.getDecryptSpeed(slot));
+    }
+    p.command(BattleCommand::shoot(slot, impulse, true));
+}
+
+void CombatProcedure::applyAutoShot(const BattleCommand& c)
+{
+    CombatRecord* rec = record();
+    const int slot = c.slot;
+    CombatUnit* shooter = slot == nowAvailableTarget ? rec->unit(slot) : nullptr;
+    if (arrowNode) {
+        arrowNode->setVisible(false);
     }
     if (shooter == nullptr) {
         return;
     }
-    p.cardReady[slot] = false;
+    cardReady[slot] = false;
     if (shooter->rootNode) {
         shooter->rootNode->stopAllActions();
     }
     if (host::Node* picture = childByTags(shooter->rootNode.get(), {0, 1})) {
         picture->setPositionX(0);
     }
-    const auto impulse =
-        CombatProcedure::autoImpulse(globals.tableTemp.startPos, globals.tableTemp.endPos, p.getDecryptSpeed(slot));
-    if (!impulse) {
-        ctx.echo("shootHandler: the target stands on the shooter, nothing fired");
+    if (!c.impulse) {
+        ctx_.echo("shootHandler: the target stands on the shooter, nothing fired");
         return;
     }
-    if (p.juejiautoThisHit) {
-        p.ultimateImpulse = *impulse;
-        p.dojuejicombatHandler();
+    if (juejiautoThisHit) {
+        ultimateImpulse = *c.impulse;
+        dojuejicombatHandler();
         return;
     }
-    p.realCS2();
-    p.allBallEfcPause(true);
+    realCS2();
+    allBallEfcPause(true);
     rec->tempPhySpace->start();
-    p.launchBall(*impulse);
+    launchBall(*c.impulse);
     rec->isFight = true;
 }
 
@@ -402,10 +433,7 @@ void TT_Test05(CombatGlobals& globals, host::Node* sender)
         }
     };
     if (!player.isautoFight) {
-        player.isautoFight = true;
-        if (level == 4 || level == 6) {
-            p.realCS(level);
-        }
+        p.command(BattleCommand::autoFight(true));
         if (holder != nullptr && holder->getChildByTag(1) == nullptr) {
             if (host::NodePtr overlay = getCCBINode(ctx, std::string("UIZD01_autocombat"), false, false)) {
                 overlay->setPosition(160, 110);
@@ -417,16 +445,10 @@ void TT_Test05(CombatGlobals& globals, host::Node* sender)
         }
         face(34, false);
         face(35, true);
-        if (rec->combatState == 1 && !rec->isFight) {
-            p.doShootAttack(rec->autoFightFlag);
-        }
         CombatInit(p).addSUSprite(level);
         return;
     }
-    player.isautoFight = false;
-    if (level != 2) {
-        p.realCS(2);
-    }
+    p.command(BattleCommand::autoFight(false));
     rec->rootLayer->removeChildByTag(256);
     if (holder != nullptr) {
         holder->removeChildByTag(1);

@@ -25,18 +25,15 @@ constexpr int kPhysicsLayerTag = 100;
 constexpr int kComboTag = 50;
 constexpr long long kTutorialWallMonster = 5000004;
 
-// The physics layer: a node of the field that steps the space each frame while the engine's
-// clock runs.
-host::NodePtr makePhysicsLayer(const std::weak_ptr<CombatRecord>& weakRecord)
+constexpr int kFrameFeedTag = 0x0c10c;
+
+// Every node of the subtree takes the battle's scheduler and action manager from now on.
+void adoptTimers(host::Node& node, const BattleClock& clock)
 {
-    auto layer = host::Node::create();
-    layer->scheduleUpdate([weakRecord](double dt) {
-        auto held = weakRecord.lock();
-        if (dt > 0 && held && held->tempPhySpace) {
-            (void)held->tempPhySpace->stepFrame();
-        }
-    });
-    return layer;
+    node.setTimers(clock.scheduler(), clock.actions());
+    for (const host::NodePtr& child : node.getChildren()) {
+        adoptTimers(*child, clock);
+    }
 }
 
 void startMusic(CombatContext& ctx, CombatRecord& rec, const data::Record* mission)
@@ -104,6 +101,25 @@ int positionOf(const std::vector<LineupCard>& lineup, std::size_t index)
 
 } // namespace
 
+void attachBattleClock(CombatGlobals& globals, host::Node& scene)
+{
+    CombatRecord* rec = globals.gCombat.get();
+    if (rec == nullptr || !rec->Procedure || !rec->rootLayer) {
+        return;
+    }
+    adoptTimers(*rec->rootLayer, rec->Procedure->clock());
+    scene.removeChildByTag(kFrameFeedTag);
+    auto feed = host::Node::create();
+    std::weak_ptr<CombatRecord> weakRecord = globals.gCombat;
+    feed->scheduleUpdate([weakRecord](double dt) {
+        // Held for the ticks: a rule may release the battle from inside one.
+        if (auto held = weakRecord.lock(); held && held->Procedure) {
+            held->Procedure->clock().advanceFrame(dt);
+        }
+    });
+    scene.addChild(feed, 10000, kFrameFeedTag);
+}
+
 void addFriendCardAddition(const CombatContext& ctx, std::vector<LineupCard>& lineup)
 {
     // The bonus belongs to a solo battle with a support card, whichever screen the engine still
@@ -150,6 +166,7 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
     }
     rec.Procedure = CombatProcedure::make(ctx);
     CombatProcedure& p = *rec.Procedure;
+    attachBattleClock(globals, combatScene);
 
     const data::Record* mission = firstTutorial ? nullptr : p.missionRow();
     if (!firstTutorial && mission == nullptr) {
@@ -215,7 +232,7 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
         return host::fail("combatBegin: " + world.error());
     }
     rec.tempPhySpace = std::move(world).value();
-    rec.tempPhyLayer = makePhysicsLayer(weakRecord);
+    rec.tempPhyLayer = host::Node::create();
     rec.gameLayer->addChild(rec.tempPhyLayer, 0, kPhysicsLayerTag);
     p.setNumSUN(ctx.player.speedUpNum.value_or(2));
     rec.skillNode = host::Node::create();

@@ -22,6 +22,12 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
 // and the field fading in.
 void combatBegin2(CombatGlobals& globals);
 
+// Puts the running battle's layout (the record's root layer and all under it) on the battle's
+// clock, and hangs on `scene` the frame feed that runs the ticks due each frame: the frame time
+// as the scene's clock gives it (so the speed-up's time scale multiplies it, and a time scale
+// of 0 holds the battle).
+void attachBattleClock(CombatGlobals& globals, host::Node& scene);
+
 // The support card's attack bonus on the battle's own copy of the line-up: 5 % of its attack to
 // every card of its element. Only a solo battle that was offered a support card gets it.
 void addFriendCardAddition(const CombatContext& ctx, std::vector<LineupCard>& lineup);

@@ -306,7 +306,7 @@ void CombatProcedure::doAllDead()
     }
     auto ticks = std::make_shared<int>(0);
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
-    blastHandler = static_cast<long long>(ctx_.director.scheduler().schedule(
+    blastHandler = static_cast<long long>(battleScheduler().schedule(
         [this, ticks, weakRecord](double) {
             auto held = weakRecord.lock();
             if (!held || held->Procedure.get() != this || !held->gameLayer) {
@@ -325,8 +325,8 @@ void CombatProcedure::doAllDead()
             ctx_.playTableSound("fight", 5);
             ++*ticks;
             const auto id = static_cast<host::TimerId>(blastHandler);
-            if (*ticks > 8 && blastHandler >= 0 && ctx_.director.scheduler().isScheduled(id)) {
-                ctx_.director.scheduler().unschedule(id);
+            if (*ticks > 8 && blastHandler >= 0 && battleScheduler().isScheduled(id)) {
+                battleScheduler().unschedule(id);
                 blastHandler = -1;
             }
         },
@@ -343,8 +343,7 @@ void CombatProcedure::dropFightItem(int slot)
     }
     auto& list = ctx_.preparation->fighterItemShow[static_cast<std::size_t>(wave - 1)];
     const auto salt = ctx_.random.whole(1, 10000).value_or(0);
-    ctx_.random.reseed(static_cast<unsigned>(std::floor(ctx_.director.totalTime() * 1000)) +
-                       static_cast<unsigned>(salt));
+    ctx_.random.reseed(static_cast<unsigned>(clock_.millis()) + static_cast<unsigned>(salt));
     for (int n = 0; n < unit->dropNum && !list.empty(); ++n) {
         const auto k = ctx_.random.whole(1, static_cast<long long>(list.size()));
         if (!k) {

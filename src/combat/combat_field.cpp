@@ -150,6 +150,8 @@ void CombatProcedure::hitAutoPause(int kind, bool, std::optional<int> caster)
     }
     t = std::min(t, 0.2);
     t = std::floor(t * 1000) / 1000;
+    // In ticks: 60 a second per speed level (two at the base speed), so the stop lasts t seconds of
+    // play at any frame rate.
     const int steps = static_cast<int>(std::ceil(t * rec->tempPhySpace->stepsPerFrame() * 60));
     (void)rec->tempPhySpace->hitStop(steps, caster ? host::physics::Callback(firePassive) : host::physics::Callback());
 }

@@ -24,7 +24,10 @@ CombatUnit* CombatRecord::unit(int slot)
     return it == army.end() ? nullptr : &it->second;
 }
 
-CombatProcedure::CombatProcedure(CombatContext& ctx) : ctx_(ctx) {}
+CombatProcedure::CombatProcedure(CombatContext& ctx) : ctx_(ctx)
+{
+    clock_.setTick([this] { battleTick(); });
+}
 
 CombatProcedure::~CombatProcedure()
 {

@@ -5,6 +5,8 @@
 // replace are virtual.
 
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "combat/battle_clock.h"
+#include "combat/battle_command.h"
 #include "combat/combat_context.h"
 #include "combat/protected_value.h"
 #include "host/engine/action.h"
@@ -252,6 +256,28 @@ public:
     double getDecryptAttack(int slot);
     void setEncryptAttack(int slot, double value);
 
+    // --- the battle clock and the commands -----------------------------------------------------
+    // The one clock of the battle; its scheduler runs every timed step of the battle's rules.
+    BattleClock& clock() { return clock_; }
+    host::Scheduler& battleScheduler() { return *clock_.scheduler(); }
+    // The entry every command goes through: stamped with the tick, logged, applied. The arena and
+    // team battles override it (relay a shot first, or hold it for the peers) and call it on.
+    virtual void command(const BattleCommand& given);
+    // A command stamped elsewhere (a peer's, a replay's): applied before the tick after its stamp.
+    void queueCommand(const BattleCommand& stamped);
+    // Commands as they took effect, in order.
+    const std::vector<BattleCommand>& commandLog() const { return commandLog_; }
+    // A replay: the commands come from queueCommand only; touches and buttons are ignored (the
+    // automatic fighter still shoots, as it is a rule of the battle).
+    void setReplay(bool on) { replay_ = on; }
+    // One tick: due commands, one physics step, one step of the battle's scheduler.
+    void battleTick();
+    // After every tick (tests and the headless driver watch the state with it).
+    std::function<void(long long tick)> afterTick;
+    // The bits of everything the rules decide: units' places and speeds, HP, buffs, countdowns,
+    // team HP, round and wave counters and the random generator's state.
+    std::uint64_t stateHash();
+
     // --- helpers of this class ---------------------------------------------------------------
     // The result request's record (sets combatStar of the preparation, as getCombatStr does).
     CombatResult combatResult();
@@ -326,8 +352,19 @@ protected:
     std::optional<double> openValue(const ProtectedValue& value, const char* name);
 
     CombatContext& ctx_;
+    // What a command does; the entry above decides when.
+    void applyCommand(const BattleCommand& c);
 
 private:
+    void applyShot(const BattleCommand& c);
+    void applyAutoShot(const BattleCommand& c);
+    void applyAutoFight(bool on);
+
+    BattleClock clock_;
+    std::deque<BattleCommand> pendingCommands_;
+    std::vector<BattleCommand> commandLog_;
+    bool replay_ = false;
+    bool inTick_ = false;
     std::shared_ptr<host::Scheduler> sharedScheduler_;
     std::shared_ptr<host::ActionManager> sharedActions_;
     BattleKey key_ = BattleKey::draw();

@@ -63,7 +63,7 @@ host::Node* battleScene(const CombatRecord& rec)
 void cancelGravity(CombatProcedure& p, CombatRecord& rec)
 {
     if (p.gravityHandle >= 0) {
-        p.context().director.scheduler().unschedule(static_cast<host::TimerId>(p.gravityHandle));
+        p.battleScheduler().unschedule(static_cast<host::TimerId>(p.gravityHandle));
         p.gravityHandle = -1;
     }
     rec.gravityTabel.clear();
@@ -391,7 +391,7 @@ void CombatProcedure::selfKicked()
     }
     doACStop();
     if (blastHandler >= 0) {
-        ctx_.director.scheduler().unschedule(static_cast<host::TimerId>(blastHandler));
+        battleScheduler().unschedule(static_cast<host::TimerId>(blastHandler));
         blastHandler = -1;
     }
     combatEndRelease();
@@ -415,7 +415,7 @@ void CombatProcedure::combatEndRelease()
         return;
     }
     if (rec->skillNode) {
-        rec->skillNode->setTimers(ctx_.director.schedulerPtr(), ctx_.director.actionManagerPtr());
+        rec->skillNode->setTimers(clock_.scheduler(), clock_.actions()); // no more physics steps
     }
     if (auto* field = dynamic_cast<host::Layer*>(rec->gameLayer.get())) {
         field->disableTouch();

@@ -36,7 +36,7 @@ void CombatProcedure::startPoll(std::function<void(CombatProcedure&)> tick)
 {
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     CombatProcedure* self = this;
-    autoHandle = static_cast<long long>(ctx_.director.scheduler().schedule(
+    autoHandle = static_cast<long long>(battleScheduler().schedule(
         [weakRecord, self, tick = std::move(tick)](double) {
             auto held = weakRecord.lock();
             if (held && held->Procedure.get() == self) {

@@ -216,7 +216,7 @@ void CombatProcedure::changeCallBack()
     }
     // The last wave: the player's bullet pools go one card per tick while the coins already burst.
     CombatProcedure* self = this;
-    ctx_.director.scheduler().schedule(
+    battleScheduler().schedule(
         [weakRecord, self](double) {
             if (auto held = weakRecord.lock(); held && held->Procedure.get() == self) {
                 self->clearMyBullet();

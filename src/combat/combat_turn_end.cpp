@@ -49,7 +49,7 @@ bool CombatProcedure::checkOverReturn()
     }
     allBallEfcPause(false);
     if (autoHandle >= 0) {
-        ctx_.director.scheduler().unschedule(static_cast<host::TimerId>(autoHandle));
+        battleScheduler().unschedule(static_cast<host::TimerId>(autoHandle));
         autoHandle = -1;
     }
     if (ball != nullptr) {

@@ -223,7 +223,7 @@ void CombatProcedure::resetVerify()
 
 void CombatProcedure::doACStop()
 {
-    host::Scheduler& scheduler = ctx_.director.scheduler();
+    host::Scheduler& scheduler = battleScheduler();
     if (autoHandle >= 0) {
         scheduler.unschedule(static_cast<host::TimerId>(autoHandle));
         autoHandle = -1;

@@ -405,7 +405,7 @@ void ultimateButton(CombatGlobals& globals, int button, bool arenaVersion)
     }
     const int slot = button + 1;
     if (globals.tableTemp.buttonsFireUltimates && p.juejiSelfPoint[slot] == 0) {
-        p.juejiPressed(slot);
+        p.command(BattleCommand::ultimate(slot));
     }
 }
 

@@ -65,7 +65,7 @@ void CombatProcedure::waveCleared()
         ctx_.hooks.missionCompleted(ctx_.hooks.compose("freshGuider", 48, {std::to_string(rec->currentWave())}));
     }
     if (gravityHandle >= 0) {
-        ctx_.director.scheduler().unschedule(static_cast<host::TimerId>(gravityHandle));
+        battleScheduler().unschedule(static_cast<host::TimerId>(gravityHandle));
         gravityHandle = -1;
     }
     rec->gravityTabel.clear();

@@ -55,19 +55,22 @@ void CombatProcedure::sharedBegin()
         cleanUp2(rec->unit(slot));
         rec->army.erase(slot);
     }
-    host::Scheduler& scheduler = ctx_.director.scheduler();
+    host::Scheduler& scheduler = battleScheduler();
     if (setupHandle >= 0) {
         scheduler.unschedule(static_cast<host::TimerId>(setupHandle));
     }
     setup_ = WaveSetup{};
-    setup_.t0 = std::floor(ctx_.director.totalTime() * 1000);
+    setup_.t0 = static_cast<double>(clock_.millis());
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     CombatProcedure* self = this;
-    setupHandle = static_cast<long long>(scheduler.schedule([weakRecord, self](double) {
-        if (auto held = weakRecord.lock(); held && held->Procedure.get() == self) {
-            self->setupStep();
-        }
-    }));
+    // One unit of work each 1/60 s of battle time: a frame's worth at the base speed, as ever.
+    setupHandle = static_cast<long long>(scheduler.schedule(
+        [weakRecord, self](double) {
+            if (auto held = weakRecord.lock(); held && held->Procedure.get() == self) {
+                self->setupStep();
+            }
+        },
+        2 * kTickSeconds));
 }
 
 void CombatProcedure::setupStep()
@@ -177,7 +180,7 @@ void CombatProcedure::setupStep()
         }
         break;
     default:
-        ctx_.director.scheduler().unschedule(static_cast<host::TimerId>(setupHandle));
+        battleScheduler().unschedule(static_cast<host::TimerId>(setupHandle));
         setupHandle = -1;
         doAutoCombat(8);
         return;
@@ -199,7 +202,7 @@ bool CombatProcedure::setupEnemyWork(int slot, CombatUnit& unit)
         unit.marks.gravitied = true;
         std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
         CombatProcedure* self = this;
-        gravityHandle = static_cast<long long>(ctx_.director.scheduler().scheduleUpdate([weakRecord, self](double dt) {
+        gravityHandle = static_cast<long long>(battleScheduler().scheduleUpdate([weakRecord, self](double dt) {
             if (auto held = weakRecord.lock(); held && held->Procedure.get() == self) {
                 self->checkGravityHandler(dt);
             }

@@ -81,13 +81,12 @@ void CombatInit::speedUpTapped()
     if (level > cap) {
         level = 2;
     }
-    proc_.setNumSUN(level);
+    proc_.command(BattleCommand::speedUp(level));
     CombatRecord* record = proc_.record();
     host::Node* batch = record != nullptr ? childByTags(record->rootLayer.get(), {kSpeedUpTag, 0}) : nullptr;
     if (auto* digit = dynamic_cast<host::Sprite*>(batch != nullptr ? batch->getChildByTag(0).get() : nullptr)) {
         (void)digit->setSpriteFrame(ctx_.engine.spriteFrames, proc_.getFrameBySUN(level));
     }
-    proc_.realCS(level);
 }
 
 } // namespace combat

@@ -184,9 +184,14 @@ void TTmenumailPageSelectorTarget(CombatProcedure& procedure, host::Node& sender
     // board's own timeline.
     std::weak_ptr<CombatRecord> weakRecord = ctx.globals.gCombat;
     host::WeakNodePtr weakBoard = board != nullptr ? board->weak_from_this() : host::WeakNodePtr();
-    host::Scheduler& scheduler = ctx.director.scheduler();
-    auto finish = [&scheduler, weakRecord, weakBoard] {
-        scheduler.scheduleOnce(
+    // On the scene's frame clock: the battle's clock stands still while the board waits.
+    host::WeakNodePtr weakScene = ctx.director.runningScene();
+    auto finish = [weakScene, weakRecord, weakBoard] {
+        host::NodePtr scene = weakScene.lock();
+        if (!scene) {
+            return;
+        }
+        scene->scheduleOnce(
             [weakRecord, weakBoard](double) {
                 if (auto node = weakBoard.lock()) {
                     node->removeFromParent(true);

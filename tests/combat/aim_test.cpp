@@ -250,5 +250,89 @@ TEST_F(AimTest, ProtectedValuesAreMaskedAndChecked)
     EXPECT_EQ(broken.size(), 1u);
 }
 
+TEST_F(AimTest, ADragOnlyMakesAShotCommandStampedWithItsTick)
+{
+    frame(); // two ticks
+    const long long tick = proc().clock().ticks();
+    ASSERT_GT(tick, 0);
+    touch().touchBegan(screen(100, 200));
+    touch().touchMoved(screen(100, 150));
+    touch().touchEnded(screen(100, 150));
+    ASSERT_EQ(proc().commandLog().size(), 1U);
+    const BattleCommand& shot = proc().commandLog().back();
+    EXPECT_EQ(shot.kind, BattleCommand::Kind::Shoot);
+    EXPECT_EQ(shot.slot, 2);
+    EXPECT_EQ(shot.tick, tick);
+    EXPECT_FALSE(shot.automatic);
+    EXPECT_FALSE(shot.duringTick);
+    EXPECT_EQ(shot.impulse, CombatProcedure::dragImpulse({100, 200}, {100, 150}, 40));
+    EXPECT_EQ(shot.dragStart, (Point{100, 200}));
+    EXPECT_EQ(shot.dragEnd, (Point{100, 150}));
+    EXPECT_EQ(rec().combatState, 2);
+}
+
+TEST_F(AimTest, AReplayTakesQueuedCommandsAtTheirTicksAndNoTouch)
+{
+    proc().setReplay(true);
+    touch().touchBegan(screen(100, 200));
+    touch().touchMoved(screen(100, 150));
+    touch().touchEnded(screen(100, 150));
+    EXPECT_TRUE(proc().commandLog().empty());
+    EXPECT_EQ(rec().combatState, 1); // the touch fired nothing
+
+    BattleCommand shot = BattleCommand::drag(2, {0, 120}, {100, 200}, {100, 150});
+    shot.tick = proc().clock().ticks() + 3;
+    proc().queueCommand(shot);
+    ASSERT_EQ(proc().clock().runTicks(3), 3);
+    EXPECT_EQ(rec().combatState, 1); // due before the tick after its stamp
+    ASSERT_EQ(proc().clock().runTicks(1), 1);
+    EXPECT_EQ(rec().combatState, 2);
+    ASSERT_EQ(proc().commandLog().size(), 1U);
+    EXPECT_EQ(proc().commandLog().back(), shot);
+}
+
+TEST_F(AimTest, AShotForABallNotInPlayChangesNothing)
+{
+    for (BattleCommand shot :
+         {BattleCommand::drag(3, {0, 120}, {100, 200}, {100, 150}), BattleCommand::shoot(2, std::nullopt, false)}) {
+        proc().command(shot);
+        EXPECT_EQ(rec().combatState, 1) << shot.text();
+        EXPECT_TRUE(proc().cardReady[2]) << shot.text();
+        EXPECT_EQ(ballVelocity(), (Point{0, 0})) << shot.text();
+    }
+    proc().cardReady[2] = false; // already shot this turn
+    proc().command(BattleCommand::drag(2, {0, 120}, {100, 200}, {100, 150}));
+    EXPECT_EQ(rec().combatState, 1);
+}
+
+TEST_F(AimTest, TheClockRunsTheTicksItsFramesCover)
+{
+    struct Case {
+        std::vector<double> frames;
+        long long ticks;
+    };
+    const std::vector<Case> cases{
+        {{1.0 / 60, 1.0 / 60, 1.0 / 60}, 6},
+        {{1.0 / 90, 1.0 / 90, 1.0 / 90}, 4}, // a tick and a third each
+        {{1.0 / 30}, 4},
+        {{0, -1.0 / 60}, 0},                     // no time, or time running back
+        {{2.0}, BattleClock::kMaxTicksPerFrame}, // a stall is not caught up
+    };
+    for (const Case& c : cases) {
+        BattleClock clock;
+        for (double f : c.frames) {
+            clock.advanceFrame(f);
+        }
+        EXPECT_EQ(clock.ticks(), c.ticks) << c.frames.front();
+    }
+    BattleClock gated;
+    long long confirmed = 3;
+    gated.setGate([&confirmed] { return confirmed; });
+    EXPECT_EQ(gated.advanceFrame(1.0 / 15), 3); // eight due, three confirmed
+    confirmed = 5;
+    EXPECT_EQ(gated.runTicks(10), 2);
+    EXPECT_EQ(gated.millis(), 41); // five ticks of 8 1/3 ms
+}
+
 } // namespace
 } // namespace combat::test

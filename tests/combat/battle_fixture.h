@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/combat_begin.h"
 #include "combat/combat_init.h"
 #include "combat/combat_procedure.h"
 #include "combat/node_cache.h"
@@ -86,6 +87,7 @@ protected:
         scene->addChild(rec.rootLayer);
         rec.topLayer = rec.rootLayer->getChildByTag(1);
         rec.gameLayer = rec.rootLayer->getChildByTag(2);
+        attachBattleClock(globals, *scene);
         director.runWithScene(scene);
         frame();
         if (const data::Record* row = rec.Procedure->missionRow()) {

@@ -25,8 +25,8 @@ TEST_F(GridAndSpeedTest, AHitNudgesTheEnemyByAtMost40)
     init.gridPrepared(holder, Point{4000, 3000});
     EXPECT_EQ(holder->getPosition(), (host::Vec2{320, 800}));
     EXPECT_EQ(holder->getScaleX(), 2);
-    frame(0.1); // starts the nudge
-    frame(0.1);
+    frame(0.1); // the nudge out: 12 ticks, the first of which starts it
+    frame(1.0 / 120);
     EXPECT_NEAR(holder->getPositionX(), 352, 0.5);
     EXPECT_NEAR(holder->getPositionY(), 824, 0.5);
     frame(0.1);

@@ -28,10 +28,12 @@ TEST_F(ProcedureTest, SharedActionsAdvanceWithPhysicsStepsOnly)
     node->setTimers(proc().sharedScheduler(), shared);
     rec().gameLayer->addChild(node);
     node->runAction(host::MoveBy::create(0.32, {100, 0}));
-    frame();
-    frame();
-    EXPECT_EQ(node->getPositionX(), 0); // frames alone do not move it
     auto& space = *rec().tempPhySpace;
+    space.stop();
+    frame();
+    frame();
+    EXPECT_EQ(node->getPositionX(), 0); // ticks without physics steps do not move it
+    space.start();
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(space.step());
     }

@@ -245,6 +245,7 @@ TEST_F(SkillEffectsTest, AnUltimateLaunchPlaysItsCutInThenLaunchesWithItsBuffs)
     ctx->player.isautoFight = false;
 
     const host::Vec2 home = card().rootNode->getParent()->getPosition();
+    space().stop(); // the field stands still in the player's turn
     proc().manualUltimateLaunch(2, {60, 180}, {60, 120}, {0, 500});
     EXPECT_FALSE(card().juejiThisHit);
     EXPECT_TRUE(rec().juejiAble);
@@ -258,7 +259,9 @@ TEST_F(SkillEffectsTest, AnUltimateLaunchPlaysItsCutInThenLaunchesWithItsBuffs)
     EXPECT_DOUBLE_EQ(card().rootNode->getParent()->getScaleX(), 2);
     frames(25);
     EXPECT_FALSE(rec().gameLayer->getChildByTag(1023));
-    EXPECT_EQ(card().rootNode->getParent()->getPosition(), home);
+    // Back home for the launch, and flying up from there since.
+    EXPECT_EQ(card().rootNode->getParent()->getPositionX(), home.x);
+    EXPECT_GT(card().rootNode->getParent()->getPositionY(), home.y);
     EXPECT_TRUE(rec().rootLayer->getChildByTag(3)->isVisible());
     EXPECT_EQ(rec().combatState, 2);
     EXPECT_GT(space().velocity(card().body).value().y, 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <sstream>
 
@@ -13,7 +14,39 @@ namespace host {
 
 namespace {
 constexpr TimerId kLocalTimerBit = TimerId{1} << 62;
+
+// The timers a running node had before setTimers moved it (a battle's layout going onto the
+// battle's clock): what is still scheduled there goes with the node, on clean-up and when it is
+// destroyed, as its own timers do. Few nodes ever move, so they are kept aside.
+struct FormerTimers {
+    std::weak_ptr<Scheduler> scheduler;
+    std::weak_ptr<ActionManager> actions;
+};
+
+std::map<const Node*, FormerTimers>& formerTimers()
+{
+    static std::map<const Node*, FormerTimers> table;
+    return table;
 }
+
+void dropFormerTimers(Node* node, bool forget)
+{
+    auto& table = formerTimers();
+    const auto it = table.find(node);
+    if (it == table.end()) {
+        return;
+    }
+    if (auto m = it->second.actions.lock()) {
+        m->removeAllActionsFromTarget(node);
+    }
+    if (auto s = it->second.scheduler.lock()) {
+        s->unscheduleAllForTarget(node);
+    }
+    if (forget) {
+        table.erase(it);
+    }
+}
+} // namespace
 
 Node::~Node()
 {
@@ -27,6 +60,7 @@ Node::~Node()
     if (auto s = scheduler_.lock()) {
         s->unscheduleAllForTarget(this);
     }
+    dropFormerTimers(this, true);
     if (touchRegistered_ && director_ != nullptr) {
         director_->touchDispatcher().remove(this);
     }
@@ -301,6 +335,7 @@ void Node::cleanup()
 {
     stopAllActions();
     unscheduleAllCallbacks();
+    dropFormerTimers(this, false);
     for (auto& c : children_) {
         c->cleanup();
     }
@@ -312,6 +347,13 @@ void Node::setTimers(const std::shared_ptr<Scheduler>& scheduler, const std::sha
     actionsOverride_ = actions;
     hasTimerOverride_ = true;
     if (running_) {
+        FormerTimers& former = formerTimers()[this];
+        if (scheduler_.lock() != scheduler) {
+            former.scheduler = scheduler_;
+        }
+        if (actions_.lock() != actions) {
+            former.actions = actions_;
+        }
         scheduler_ = scheduler;
         actions_ = actions;
     }

@@ -1,6 +1,8 @@
 #include "screens/combat/combat_screen.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
@@ -186,10 +188,12 @@ void lendGuideHooks(App& app, bool lend)
         auto* rec = record();
         return rec != nullptr ? rec->rootLayer.get() : nullptr;
     };
-    // The aim handler measures the hint's age on the director's clock, not the wall clock.
+    // The aim handler measures the hint's age on the battle's clock, not the wall clock.
     hooks.setClickTime = [a](double) {
         if (auto* state = a->findState<CombatAppState>()) {
-            state->globals.freshGuiderClickTime = a->director().totalTime();
+            if (auto* p = runningProcedure(*a)) {
+                state->globals.freshGuiderClickTime = static_cast<double>(p->clock().millis()) / 1000;
+            }
         }
     };
 }
@@ -625,6 +629,29 @@ combat::CombatContext& makeBattleContext(App& app)
     return ctx;
 }
 
+// A debug run traces the battle's state hash at the start of every turn: two runs (or two peers)
+// that part show it at the first turn they differ.
+void traceTurnHashes(App& app)
+{
+    combat::CombatProcedure* p = runningProcedure(app);
+    if (p == nullptr) {
+        return;
+    }
+    App* a = &app;
+    auto last = std::make_shared<int>(-1);
+    p->afterTick = [a, p, last](long long tick) {
+        const combat::CombatRecord* rec = p->record();
+        const int state = rec != nullptr ? rec->combatState : -1;
+        if (state != *last && (state == 1 || state == 4)) {
+            char hash[17];
+            std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(p->stateHash()));
+            a->debug().echo("battle tick " + std::to_string(tick) + (state == 1 ? " player" : " enemy") +
+                            " turn, state " + hash);
+        }
+        *last = state;
+    };
+}
+
 void combatScene_init(App& app, host::Scene& scene)
 {
     if (app.findState<CombatAppState>() == nullptr) {
@@ -641,6 +668,10 @@ void combatScene_init(App& app, host::Scene& scene)
     const host::Status started = combat::combatBegin(ctx, scene, "UI_ZD01", false, inputs.isYindao, first);
     if (!started.ok()) {
         warning(app, started.error());
+        return;
+    }
+    if (app.options().debug != 0) {
+        traceTurnHashes(app);
     }
 }
 

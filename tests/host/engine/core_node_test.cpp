@@ -196,6 +196,29 @@ TEST_F(RunningScene, OwnTimersAreAdvancedByHand)
     EXPECT_TRUE(action->stopped);
 }
 
+TEST_F(RunningScene, ARunningNodeMovedToOtherTimersTakesItsOldOnesAlongWhenItGoes)
+{
+    auto battleScheduler = std::make_shared<Scheduler>();
+    auto battleActions = std::make_shared<ActionManager>();
+    battleScheduler->setActionManager(battleActions.get());
+    int oldTicks = 0;
+    {
+        auto node = Node::create();
+        scene->addChild(node);
+        node->scheduleUpdate([&oldTicks](double) { ++oldTicks; });
+        node->runAction(std::make_shared<CountingAction>(5));
+        frame();
+        node->setTimers(battleScheduler, battleActions);
+        frame();
+        EXPECT_EQ(oldTicks, 2); // what ran on the main loop goes on there
+        node->removeFromParent(false);
+    }
+    frame(); // no entry is left behind for a node that is gone
+    EXPECT_EQ(oldTicks, 2);
+    EXPECT_EQ(director.actionManager().actionCount(), 0u);
+    EXPECT_EQ(director.scheduler().timerCount(), 0u);
+}
+
 TEST_F(RunningScene, NodeDestroyedWhileActionsQueuedLeavesManagerClean)
 {
     {

@@ -4,6 +4,9 @@
 
 #include "battle_run_support.h"
 
+#include <algorithm>
+#include <regex>
+
 #include "app/core_globals.h"
 #include "combat/combat_procedure.h"
 #include "combat/node_helpers.h"
@@ -22,6 +25,11 @@ TEST_F(BattleLoopbackTest, AWonBattleFromLoadingToTheResultReply)
     app::switchScene(*app, "LoadFlashScene");
     ASSERT_TRUE(backend->runUntil([this] { return app->state<app::LoadFlashState>().handOvers == 1; }, 600)) << dump();
     ASSERT_TRUE(backend->runUntil([this] { return inState(1); }, 600)) << dump();
+    // A debug run traces the state hash as each turn starts.
+    const std::regex turnTrace("battle tick [0-9]+ player turn, state [0-9a-f]{16}");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&turnTrace](const std::string& line) {
+        return std::regex_match(line, turnTrace);
+    })) << dump();
 
     // The coins: a sweep over the burst collects some, the rest collect themselves.
     ASSERT_TRUE(backend->runUntil(
