@@ -29,6 +29,23 @@ void menuItemScale(host::MenuItem* item)
     item->runAction(host::Sequence::create(host::ScaleTo::create(0.1, s * 1.1), host::ScaleTo::create(0.1, s)));
 }
 
+void pressPulse(host::Node* button, double grow)
+{
+    if (button == nullptr) {
+        return;
+    }
+    static const std::string kRestScale = "pressPulse.rest";
+    constexpr int kPulseTag = 0x5ca1e;
+    if (button->attachment<double>(kRestScale) == nullptr) {
+        button->setAttachment(kRestScale, button->getScaleX());
+    }
+    const double rest = *button->attachment<double>(kRestScale);
+    button->stopActionByTag(kPulseTag);
+    auto pulse = host::Sequence::create({host::ScaleTo::create(0.1, rest * grow), host::ScaleTo::create(0.1, rest)});
+    pulse->setTag(kPulseTag);
+    button->runAction(pulse);
+}
+
 void menuSpriteScale(host::Node* sprite)
 {
     if (sprite == nullptr) {

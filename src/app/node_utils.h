@@ -40,6 +40,9 @@ auto MakeScriptHandler(Object object, Method method, Extra... extra)
 void menuItemScale(host::MenuItem* item);
 // The same pulse to 1.2 times for a sprite, without disabling.
 void menuSpriteScale(host::Node* sprite);
+// Press feedback that grows a button by `grow` and brings it back to its resting scale. The resting
+// scale is taken at the first press, so taps during the feedback do not shrink it step by step.
+void pressPulse(host::Node* button, double grow);
 
 // Removes the node from its parent, stopping its actions and timers; nothing when absent.
 void RemoveSelf1(host::Node* node);

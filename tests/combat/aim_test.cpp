@@ -7,6 +7,7 @@
 #include "battle_fixture.h"
 #include "combat/node_helpers.h"
 #include "host/engine/layer.h"
+#include "host/engine/menu.h"
 
 namespace combat::test {
 namespace {
@@ -16,6 +17,8 @@ protected:
     void SetUp() override
     {
         BattleFixture::SetUp();
+        // Bound before the battle layout is built, as the combat screen binds it.
+        handlers.set("TT_Test05", [this](host::Node& sender) { TT_Test05(globals, &sender); });
         startOneCardBattle();
         proc().touchInit();
         registerContactHandlers(globals, *rec().tempPhySpace);
@@ -177,6 +180,47 @@ TEST_F(AimTest, AutoCombatAimsAndShootsAfterAPause)
     TT_Test05(globals, nullptr);
     EXPECT_FALSE(ctx->player.isautoFight);
     EXPECT_TRUE(rec().gameLayer->isTouchEnabled());
+}
+
+// The HUD's auto-combat button: its off face turns auto fight on, puts the badge over the team's
+// bar and brings the speed-up control; the on face takes them away again.
+TEST_F(AimTest, TheHudsAutoCombatButtonBringsTheBadgeAndTheSpeedUpControl)
+{
+    ctx->player.vipLevel = 1;
+    ctx->player.level = 6;
+    host::Node* hud = rec().rootLayer->getChildByTag(3).get();
+    ASSERT_NE(hud, nullptr);
+    auto face = [hud](int tag) { return dynamic_cast<host::MenuItem*>(childByTags(hud, {tag, 1})); };
+    ASSERT_NE(face(34), nullptr);
+    ASSERT_NE(face(35), nullptr);
+    EXPECT_TRUE(face(34)->isVisibleInTree());
+    EXPECT_FALSE(face(35)->isVisibleInTree());
+    EXPECT_FALSE(rec().rootLayer->getChildByTag(256));
+
+    ASSERT_TRUE(face(34)->activate());
+    EXPECT_TRUE(ctx->player.isautoFight);
+    EXPECT_FALSE(face(34)->isVisibleInTree());
+    EXPECT_TRUE(face(35)->isVisibleInTree());
+    EXPECT_TRUE(rec().rootLayer->getChildByTag(256)) << "the speed-up control";
+    host::Node* badge = childByTags(hud, {0, 1});
+    ASSERT_NE(badge, nullptr);
+    host::Vec2 at = badge->getPosition();
+    for (host::Node* n = badge->getParent(); n != nullptr && n != rec().rootLayer.get(); n = n->getParent()) {
+        at.x += n->getPositionX();
+        at.y += n->getPositionY();
+    }
+    EXPECT_EQ(at.x, 160);
+    EXPECT_EQ(at.y, 110);
+
+    for (int i = 0; i < 40; ++i) {
+        frame(); // the button's lock, and the automatic shot
+    }
+    ASSERT_TRUE(face(35)->activate());
+    EXPECT_FALSE(ctx->player.isautoFight);
+    EXPECT_TRUE(face(34)->isVisibleInTree());
+    EXPECT_FALSE(face(35)->isVisibleInTree());
+    EXPECT_FALSE(rec().rootLayer->getChildByTag(256));
+    EXPECT_EQ(childByTags(hud, {0, 1}), nullptr);
 }
 
 TEST_F(AimTest, SpeedLevelsWithinTheCap)

@@ -2,6 +2,7 @@
 
 #include "battle_fixture.h"
 #include "host/engine/layout_animation.h"
+#include "host/engine/particle_system.h"
 #include "support/temp_dir.h"
 
 namespace combat::test {
@@ -70,8 +71,37 @@ TEST_F(NodeCacheTest, EveryBattleLayoutIsThere)
                              "UI_ZD01.5",   "UI_ZD02.1",    "UI_ZD02.9",         "Effect_025", "Effect_026",
                              "Effect_029",  "Effect_017",   "Effect_boss_telsa", "Roundrush",  "Bufferdescription",
                              "Warning_001", "Missionboard", "EffectA_01",        "EffectB_01", "EffectB_03",
-                             "Hit01",       "Hit04",        "Shout01",           "Shout04"}) {
+                             "Hit01",       "Hit04",        "Shout01",           "Shout04",    "UIZD01_autocombat"}) {
         EXPECT_TRUE(getCCBINode(*ctx, std::string(name), true, false)) << name;
+    }
+}
+
+// The boss's entrance and escape, the pick-up flash and the last boss's blasts: each is there,
+// plays on the field and leaves it when its timeline ends.
+TEST_F(NodeCacheTest, TheBossAndPickUpEffectsPlayAndLeave)
+{
+    startBattle(200101);
+    for (const char* name : {"BossApear1", "BossApear2", "BossEscape", "Effect_033", "Effect_009_2"}) {
+        auto effect = getCCBINode(*ctx, std::string(name), true, true);
+        ASSERT_TRUE(effect) << name;
+        rec().gameLayer->addChild(effect, 11);
+        for (int i = 0; i < 180 && effect->getParent() != nullptr; ++i) {
+            frame();
+        }
+        EXPECT_EQ(effect->getParent(), nullptr) << name << " is still on the field after 3 s";
+    }
+}
+
+// The ultimate's trails: a glow and sparks for every element.
+TEST_F(NodeCacheTest, EveryElementHasItsUltimateTrails)
+{
+    for (int element = 1; element <= 5; ++element) {
+        for (int part = 1; part <= 2; ++part) {
+            const std::string file =
+                "particles/Partail0" + std::to_string(element) + "_" + std::to_string(part) + ".plist";
+            auto trail = host::ParticleSystem::create(engine->textures, file);
+            EXPECT_TRUE(trail->loadStatus().ok()) << file << ": " << trail->loadStatus().error();
+        }
     }
 }
 

@@ -137,6 +137,49 @@ TEST_F(StateMachineTest, ABattleRunsThroughTurnsAndAWaveChange)
     EXPECT_FALSE(proc().bCanSpeedUp);
 }
 
+// The effects of a shot (wall sparks, hit flashes, rings, the shot's streak) are added untagged
+// and leave when their timelines end: shot after shot, the field and the screen hold no more of
+// them than after the first.
+TEST_F(StateMachineTest, ShotEffectsLeaveTheFieldWhenTheirTimelinesEnd)
+{
+    auto cards = lineup({4004001, 4004101});
+    for (LineupCard& card : cards) {
+        card.attack = 1; // the enemies stand: every shot hits them
+        card.hp = 1000000;
+    }
+    ASSERT_TRUE(begin(200102, cards));
+    ASSERT_TRUE(runUntil([this] { return inState(1); }));
+    const auto settle = [this] { (void)runUntil([] { return false; }, 180); };
+    const auto hitAndWait = [this] {
+        const CombatUnit* target = nullptr;
+        for (int slot = 11; slot <= 22 && target == nullptr; ++slot) {
+            if (globals.alive(slot)) {
+                target = rec().unit(slot);
+            }
+        }
+        ASSERT_NE(target, nullptr);
+        shootToward(target->pos);
+        ASSERT_TRUE(runUntil([this] { return inState(1); }));
+    };
+    const auto untagged = [](const host::Node& parent) {
+        std::size_t n = 0;
+        for (const auto& child : parent.getChildren()) {
+            n += child->getTag() == -1 ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(hitAndWait());
+    settle();
+    const std::size_t field = untagged(*rec().gameLayer);
+    const std::size_t screen = untagged(*rec().rootLayer);
+    for (int shot = 0; shot < 6; ++shot) {
+        ASSERT_NO_FATAL_FAILURE(hitAndWait());
+    }
+    settle();
+    EXPECT_EQ(untagged(*rec().gameLayer), field);
+    EXPECT_EQ(untagged(*rec().rootLayer), screen);
+}
+
 // The soul skill's cooldown effect sets the ultimate countdown at every wave's set-up; a card
 // without a soul level keeps its own.
 TEST_F(StateMachineTest, TheWaveSetUpAppliesTheSoulSkills)

@@ -180,6 +180,24 @@ TEST_F(TranslateTableTest, TheGivenTextsStandAsWritten)
     EXPECT_EQ(table().size("gui04"), 23u);
 }
 
+// The first battle has one ball on the field: its bubbles and hints speak of aiming, walls and
+// enemies, never of a companion to knock into or its friendship skill.
+TEST_F(TranslateTableTest, TheFirstBattlesGuideNeverAsksForACompanion)
+{
+    std::vector<std::string> shown;
+    for (std::size_t index : {10U, 11U, 12U, 13U, 14U, 15U, 16U, 38U, 39U, 40U}) {
+        shown.push_back(table().text("freshGuider", index).value_or(""));
+    }
+    shown.push_back(table().part("freshGuider", 45, 1).value_or(""));
+    shown.push_back(table().part("freshGuider", 45, 2).value_or(""));
+    for (const std::string& text : shown) {
+        EXPECT_FALSE(text.empty());
+        for (const char* word : {"同伴", "伙伴之间", "友情"}) {
+            EXPECT_EQ(text.find(word), std::string::npos) << text;
+        }
+    }
+}
+
 TEST_F(TranslateTableTest, GapsAndOutOfRangeReadAsNothing)
 {
     EXPECT_EQ(table().entry("gui04", 3), nullptr);

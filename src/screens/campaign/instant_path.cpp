@@ -86,7 +86,7 @@ void TTmenuhomepageSelector03_003(App& app, host::MenuItem* button)
     }
     if (button != nullptr) {
         ui::disableItemFor(*button, kButtonLock);
-        button->runAction(host::Sequence::create({host::ScaleTo::create(0.1, 0.6), host::ScaleTo::create(0.1, 0.5)}));
+        app::pressPulse(button, 1.2);
     }
     ui::playInterfaceSound(app, ui::kConfirmSound);
     const long long code = button != nullptr && button->getParent() != nullptr ? button->getParent()->getTag() : 0;

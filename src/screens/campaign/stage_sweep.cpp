@@ -47,12 +47,10 @@ app::Params sweepParams(long long code, bool ten)
     return app::Params().number("missionCode", code).number("friendId", 0LL).flag("tenFlag", ten);
 }
 
+// The press feedback of the sweep buttons: a fifth larger, then back to the button's own size.
 void pulse(host::Node* button)
 {
-    if (button == nullptr) {
-        return;
-    }
-    button->runAction(host::Sequence::create({host::ScaleTo::create(0.1, 0.6), host::ScaleTo::create(0.1, 0.5)}));
+    app::pressPulse(button, 1.2);
 }
 
 void lockMenuOf(host::Node* button, double seconds)

@@ -30,6 +30,7 @@
 #include "screens/campaign/stamina_bar.h"
 #include "screens/campaign/star_chests.h"
 #include "ui/links.h"
+#include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
 
 namespace app {
@@ -536,6 +537,10 @@ void gui03_init(App& app, host::Scene& scene)
     scene.setOnExitCallback([a](host::Node&) { onExit(*a); });
     table.topNode = layer;
     initPowerNode(app, *layer);
+    // The shared bottom bar leads home and on; the map's own top bar keeps its stamina and elite
+    // count, so the shared one stays off.
+    ui::addTopAndDownCCB(app, *layer, {.noTop = true});
+    ui::RunButtonActCallBack(*layer);
 }
 
 void openWorldMap(App& app, std::optional<long long> missID, bool isJumpToJY, SwitchOptions options)

@@ -37,6 +37,7 @@ constexpr int kPowerFigureTag = 100;
 constexpr int kFlashGroup = 5;
 constexpr int kTickerView = 10;
 constexpr int kTickerLabel = 1;
+constexpr int kTickerStrip = 11;
 constexpr const char* kLevelFont = "number/font_386.png";
 constexpr const char* kVipFont = "number/font_1232.png";
 constexpr const char* kPowerFont = "number/font_753.png";
@@ -150,6 +151,14 @@ void showPowerChange(app::App& app, long long delta, host::Node& topBar)
         manager->runAnimationsForSequenceNamed(delta > 0 ? "numUp" : "numDown");
     }
     app.audio().playEffect(std::string(data::MUSIC_SOURCE_PATH) + (delta > 0 ? "fight_up.mp3" : "fight_down.mp3"));
+}
+
+// The strip behind the screen-message ticker shows while the ticker has a line to show.
+void showTickerStrip(host::Node& topBar, bool visible)
+{
+    if (auto strip = topBar.getChildByTag(kTickerStrip)) {
+        strip->setVisible(visible);
+    }
 }
 
 void cancelTicker(app::App& app)
@@ -296,9 +305,11 @@ void scrollviewbuttomTips(app::App& app, const nlohmann::json& texts, double int
     if (list.empty()) {
         // Nothing to write: the line stays hidden and no timer runs.
         label->setVisible(false);
+        showTickerStrip(*topBar, false);
         return;
     }
     label->setVisible(true);
+    showTickerStrip(*topBar, true);
     label->setString(list.back());
     const double half = label->getContentSize().width / 2;
     if (auto* view = dynamic_cast<host::ScrollView*>(topBar->getChildByTag(kTickerView).get())) {

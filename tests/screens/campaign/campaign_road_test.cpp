@@ -320,6 +320,48 @@ TEST_F(HomeToMap, TheMapButtonOfHomeOpensTheWorldMap)
     EXPECT_TRUE(app::runningMapLayer(*app));
 }
 
+// The way back: the stage list's back button leads to the map, the map's back button and the
+// bottom bar's home button lead home.
+TEST_F(HomeToMap, TheStageListAndTheMapLeadBackHome)
+{
+    startAtHome();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0; })) << dump();
+    const auto running = [this] { return app->director().runningScene()->getName(); };
+    const auto reach = [this, &running](const std::string& key) {
+        return waitFor([this, &running, key] { return running() == key && app->http().pending() == 0; });
+    };
+    const auto openMap = [&] {
+        backend->advance(1.1);
+        ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_12")) << driver->listNodes();
+        ASSERT_TRUE(reach("mapScene")) << running() << dump();
+        ASSERT_TRUE(waitFor([this] { return app::runningMapLayer(*app) != nullptr; })) << dump();
+        backend->advance(1.1);
+    };
+    ASSERT_NO_FATAL_FAILURE(openMap());
+    host::Node* chapter = nullptr;
+    for (const auto& n : driver->findAll([](const host::Node& node) {
+             const auto* item = dynamic_cast<const host::MenuItem*>(&node);
+             return item != nullptr && item->handlerName() == "TTmenuhomepageSelector03_001" && node.getTag() == 1 &&
+                    node.isVisibleInTree();
+         })) {
+        chapter = n.get();
+    }
+    ASSERT_NE(chapter, nullptr) << driver->listNodes();
+    ASSERT_TRUE(driver->tapNode(*chapter));
+    ASSERT_TRUE(reach("stageScene")) << running() << dump();
+    backend->advance(1.1);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13")) << driver->listNodes();
+    ASSERT_TRUE(reach("mapScene")) << running() << dump();
+    backend->advance(1.1);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13")) << driver->listNodes();
+    ASSERT_TRUE(reach("homeScene")) << running() << dump();
+
+    ASSERT_NO_FATAL_FAILURE(openMap());
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_01")) << driver->listNodes();
+    ASSERT_TRUE(reach("homeScene")) << running() << dump();
+}
+
 // The main road from the start-up: the seeded account logs in to home, opens the world map, its
 // first chapter's stage list and a stage's card, enters it, picks the friend's card, launches its
 // line-up into the whole battle with automatic shots, and comes home through the result and

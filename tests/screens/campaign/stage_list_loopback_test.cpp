@@ -151,6 +151,39 @@ TEST_F(CampaignLoopback, ASingleSweepSpendsATicketAndLeadsToTheResult)
     ASSERT_TRUE(waitFor([this] { return showing("overScene"); })) << dump();
 }
 
+// The sweep panel opens above the card's sweep button, inside the screen; refused taps on a sweep
+// button leave the button its own size.
+TEST_F(CampaignLoopback, TheSweepPanelSitsOnScreenAndRefusedTapsKeepTheButtonsSize)
+{
+    openChapter(1);
+    app->state<app::Win01bData>().playerInfo->level = 5; // the single sweep is open, ten at once not
+    campaign::TTmenuMissionIconSelecter(*app, 3, nullptr);
+    campaign::TTmenuhomepageSelector03_011(*app, 200102, nullptr);
+    auto panel = campaign::mapTable(*app).buttonccb.lock();
+    ASSERT_TRUE(panel);
+    host::Node& picture = *panel->getChildren().front();
+    const auto size = picture.getContentSize();
+    const auto low = picture.convertToWorldSpace({0, 0});
+    const auto high = picture.convertToWorldSpace({size.width, size.height});
+    const auto screen = app->director().getWinSize();
+    EXPECT_GE(low.x, 0);
+    EXPECT_LE(high.x, screen.width);
+    EXPECT_GE(low.y, 0);
+    EXPECT_LE(high.y, screen.height);
+
+    auto ten = app::layoutMember<host::MenuItem>(*app, *panel, campaign::kSweepTen);
+    ASSERT_TRUE(ten);
+    const double rest = ten->getScaleX();
+    for (int tap = 0; tap < 3; ++tap) {
+        campaign::TTmenuhomepageSelector03_013(*app, ten.get());
+        backend->advance(0.05);
+    }
+    EXPECT_EQ(campaign::globals(*app).curSweepType, 0) << "refused: nothing sent";
+    backend->advance(1);
+    EXPECT_DOUBLE_EQ(ten->getScaleX(), rest);
+    EXPECT_DOUBLE_EQ(ten->getScaleY(), rest);
+}
+
 TEST_F(CampaignLoopback, ARefusedTenTimesSweepLeavesNoSweepKindBehind)
 {
     openChapter(1);

@@ -253,9 +253,21 @@ TEST_F(HomeScreen, TheTickerRunsTheListBackwardsAndHidesAnEmptyOne)
         }
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"三", "二", "一", "三"}));
-    // Restarted with an empty list: the line hides and no timer is left.
+    // The line runs on its own strip, right under the bar.
+    auto strip = topBar()->getChildByTag(11);
+    ASSERT_TRUE(strip);
+    EXPECT_TRUE(strip->isVisible());
+    const auto stripSize = strip->getContentSize();
+    const double stripLow = strip->convertToWorldSpace({0, 0}).y;
+    const double stripHigh = strip->convertToWorldSpace({stripSize.width, stripSize.height}).y;
+    const double lineY = label->convertToWorldSpace({0, label->getContentSize().height / 2}).y;
+    EXPECT_GT(lineY, stripLow);
+    EXPECT_LT(lineY, stripHigh);
+    EXPECT_NEAR(stripHigh, topBar()->convertToWorldSpace({0, 0}).y - 15, 1) << "the strip meets the bar's lower edge";
+    // Restarted with an empty list: the line and its strip hide and no timer is left.
     scrollviewbuttomTips(app(), json::array(), 0.05, topBar());
     EXPECT_FALSE(label->isVisible());
+    EXPECT_FALSE(strip->isVisible());
     EXPECT_FALSE(app().state<HomeGlobals>().moveButtomTipActionTime);
     // A restart while one runs leaves one timer, and a released bar stops it at its next step.
     scrollviewbuttomTips(app(), json("单条"), 0.05, topBar());
