@@ -1,17 +1,69 @@
 #include "combat/battle_random.h"
 
 #include <cmath>
+#include <limits>
 
 namespace combat {
+namespace {
+
+// The standard distributions are left to each library to define, so peers with another standard
+// library would draw other numbers from the same generator. These are written out once, with the
+// arithmetic of the one the project builds with (two 32-bit draws per real number; Lemire's
+// multiply-and-reject for ranges narrower than the generator's, its recursion for wider ones).
+double canonical(std::mt19937& g)
+{
+    double sum = static_cast<double>(g());
+    sum += static_cast<double>(g()) * 4294967296.0;
+    const double r = sum / 18446744073709551616.0;
+    return r < 1.0 ? r : std::nextafter(1.0, 0.0);
+}
+
+std::uint64_t below(std::mt19937& g, std::uint64_t range);
+
+// A draw from 0 to `span` (both included).
+std::uint64_t upTo(std::mt19937& g, std::uint64_t span)
+{
+    constexpr std::uint64_t kGeneratorSpan = 0xffffffffULL;
+    if (span < kGeneratorSpan) {
+        return below(g, span + 1);
+    }
+    if (span == kGeneratorSpan) {
+        return g();
+    }
+    constexpr std::uint64_t kStep = kGeneratorSpan + 1;
+    std::uint64_t ret = 0;
+    std::uint64_t high = 0;
+    do {
+        high = kStep * upTo(g, span / kStep);
+        ret = high + g();
+    } while (ret > span || ret < high);
+    return ret;
+}
+
+// Lemire's draw below `range` (1 to 2^32 - 1) from 32-bit outputs.
+std::uint64_t below(std::mt19937& g, std::uint64_t range)
+{
+    const auto range32 = static_cast<std::uint32_t>(range);
+    std::uint64_t product = static_cast<std::uint64_t>(g()) * range32;
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < range32) {
+        const std::uint32_t threshold = static_cast<std::uint32_t>(-range32) % range32;
+        while (low < threshold) {
+            product = static_cast<std::uint64_t>(g()) * range32;
+            low = static_cast<std::uint32_t>(product);
+        }
+    }
+    return product >> 32;
+}
+
+} // namespace
 
 double BattleRandom::real()
 {
     if (const SharedDraw* shared = activeShared()) {
         return (*shared)(false, 0, 1);
     }
-    std::uniform_real_distribution<double> dist(0.0, 1.0);
-    const double r = dist(ordinary_);
-    return r < 1.0 ? r : std::nextafter(1.0, 0.0); // the distribution may round up to 1
+    return canonical(ordinary_);
 }
 
 std::optional<long long> BattleRandom::whole(long long low, long long high)
@@ -27,8 +79,8 @@ std::optional<long long> BattleRandom::whole(long long low, long long high)
         ordinary_(); // the draw still happens, so both kinds of battle draw the same sequence
         return std::nullopt;
     }
-    std::uniform_int_distribution<long long> dist(low, high);
-    return dist(ordinary_);
+    const std::uint64_t span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+    return static_cast<long long>(static_cast<std::uint64_t>(low) + upTo(ordinary_, span));
 }
 
 std::uint64_t BattleRandom::stateDigest() const

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "combat/battle_random.h"
@@ -5,6 +7,8 @@
 
 namespace combat {
 namespace {
+
+constexpr std::uint64_t kRecordedFold = 13175153924348290958ULL;
 
 TEST(BattleRandom, AnEmptyRangeSelectsNothingAndStillDraws)
 {
@@ -47,6 +51,52 @@ TEST(BattleRandom, TheSharedGeneratorDrawsTheSameSequenceAcrossAnEmptyRange)
     const auto b = random.whole(1, 2);
     ASSERT_TRUE(a && b);
     EXPECT_NE(*a, *b);
+}
+
+// The runtime generator's draws are the battle's own arithmetic, not a standard library's: a
+// recorded sequence holds them on every machine, and where the library is the one the project
+// builds with they match its distributions draw for draw.
+TEST(BattleRandom, RuntimeDrawsArePortableAndMatchTheBuildsLibrary)
+{
+    struct Range {
+        long long low, high;
+    };
+    const Range ranges[] = {{1, 1},          {1, 6},          {0, 99},
+                            {-5, 5},         {1, 1'000'000},  {0, 4294967294},
+                            {0, 4294967295}, {0, 4294967296}, {-(1LL << 40), 1LL << 40}};
+    std::mt19937 ordinary(2024);
+    BattleRandom random(ordinary, nullptr);
+    std::uint64_t fold = 0;
+    for (int i = 0; i < 200; ++i) {
+        for (const auto& r : ranges) {
+            const auto drawn = random.whole(r.low, r.high);
+            ASSERT_TRUE(drawn);
+            ASSERT_GE(*drawn, r.low);
+            ASSERT_LE(*drawn, r.high);
+            fold = fold * 1099511628211ULL ^ static_cast<std::uint64_t>(*drawn);
+        }
+        const double real = random.real();
+        ASSERT_GE(real, 0);
+        ASSERT_LT(real, 1);
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &real, sizeof bits);
+        fold = fold * 1099511628211ULL ^ bits;
+    }
+    EXPECT_EQ(fold, kRecordedFold);
+
+#if defined(__GLIBCXX__)
+    std::mt19937 mine(77);
+    std::mt19937 theirs(77);
+    BattleRandom drawn(mine, nullptr);
+    for (int i = 0; i < 500; ++i) {
+        for (const auto& r : ranges) {
+            std::uniform_int_distribution<long long> dist(r.low, r.high);
+            ASSERT_EQ(*drawn.whole(r.low, r.high), dist(theirs)) << r.low << ".." << r.high << " at " << i;
+        }
+        std::uniform_real_distribution<double> dist(0.0, 1.0);
+        ASSERT_EQ(drawn.real(), dist(theirs)) << i;
+    }
+#endif
 }
 
 } // namespace
