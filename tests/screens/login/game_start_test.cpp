@@ -36,6 +36,19 @@ nlohmann::json playerInfoFixture()
     return nlohmann::json::parse(in);
 }
 
+// The request ids of the attempts of a code, from the debug lines.
+std::vector<std::string> postedIds(const std::vector<std::string>& lines, int code)
+{
+    const std::string head = "httpPost " + std::to_string(code) + " ";
+    std::vector<std::string> ids;
+    for (const auto& l : lines) {
+        if (l.rfind(head, 0) == 0) {
+            ids.push_back(l.substr(l.rfind(" id ") + 4));
+        }
+    }
+    return ids;
+}
+
 using GameStart = logintest::LoginLoopbackTest;
 
 TEST(LoadingBar, EightyStepsOverTheDataFilesAndTheLoader)
@@ -97,15 +110,7 @@ TEST_F(GameStart, RoleLoginRepeatsEveryTenSecondsUntilAnsweredUnderOneId)
     app->state<app::Session>().PlatformSeverIp = "127.0.0.1:" + std::to_string(proxy->port());
     backend->advance(0.6);
     ASSERT_TRUE(driver->tapHandler(std::string(app::kStartHandler)));
-    auto attempts = [this] {
-        std::vector<std::string> ids;
-        for (const auto& l : lines) {
-            if (l.rfind("httpPost 1001 ", 0) == 0) {
-                ids.push_back(l.substr(l.rfind(" id ") + 4));
-            }
-        }
-        return ids;
-    };
+    auto attempts = [this] { return postedIds(lines, 1001); };
     ASSERT_TRUE(waitFor([&] { return attempts().size() == 1 && app->http().pending() == 0; })) << dump();
     backend->frames(20);
     EXPECT_EQ(percentText(*app), "数据加载中(不消耗流量)...98%") << "78 of 80 steps while the role login waits";
@@ -207,15 +212,7 @@ TEST_F(GameStart, LostPlayerInformationBringsTheReconnectPanel)
     EXPECT_TRUE(running->getChildByTag(app::kReconnectPanelTag)) << dump();
     EXPECT_FALSE(app::loginVisit(*app)->loading.lock()) << "the loading layer gave way";
     // Its retry reaches the request it was shown for, under the first attempt's id.
-    auto posts = [this] {
-        std::vector<std::string> ids;
-        for (const auto& l : lines) {
-            if (l.rfind("httpPost 1002 ", 0) == 0) {
-                ids.push_back(l.substr(l.rfind(" id ") + 4));
-            }
-        }
-        return ids;
-    };
+    auto posts = [this] { return postedIds(lines, 1002); };
     auto layout = running->getChildByTag(app::kReconnectPanelTag)->getChildByTag(app::kReconnectLayoutTag);
     auto menu = layout->getChildren().front()->getChildByTag(1);
     auto again = std::dynamic_pointer_cast<host::MenuItem>(menu->getChildByTag(app::kPostAgainButtonTag));
