@@ -127,48 +127,64 @@ std::optional<std::string> bindPanel(App& app, host::Node& layoutRoot)
     return std::nullopt;
 }
 
-} // namespace
-
-void onPost(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost,
-            const std::string& requestId)
+// Hands one attempt to the native client and counts it under way.
+void postAttempt(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost,
+                 const std::string& requestId, bool silent)
 {
+    auto& attempts = app.state<HttpRequestState>().underWay[requestId];
+    attempts.code = code;
+    attempts.count += 1;
+    attempts.silent = attempts.silent || silent;
     app.debug().echo("httpPost " + std::to_string(code) + " to " + host::net::urlHostForLog(url) + ": " +
                      body.masked() + (bPost.value_or(false) ? " (post)" : "") + " id " + requestId);
     app.http().submit(host::net::HttpRequest{
         url, body.text(), std::to_string(code), /*isPost=*/true, {{host::net::kRequestIdHeader, requestId}}});
 }
 
+} // namespace
+
+void onPost(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost,
+            const std::string& requestId)
+{
+    postAttempt(app, url, body, code, bPost, requestId, false);
+}
+
 void sendRequest(App& app, const std::string& url, const FormBody& body, int code, std::optional<bool> bPost,
-                 bool silent)
+                 bool silent, const std::string& requestId)
 {
     auto& st = app.state<HttpRequestState>();
     if (st.pending.count(code) != 0) {
         app.debug().echo("httpPost: " + std::to_string(code) + " is pending; dropped");
         return;
     }
-    std::string requestId = host::net::makeRequestId();
-    onPost(app, url, body, code, bPost, requestId);
+    std::string id = requestId.empty() ? host::net::makeRequestId() : requestId;
+    // A request posted again on purpose under its earlier id may be answered anew.
+    std::erase(st.answered, id);
+    postAttempt(app, url, body, code, bPost, id, silent);
     if (silent) {
+        st.lastSilent.insert_or_assign(code, PendingRequest{url, body, code, bPost, std::move(id)});
         return;
     }
     st.order.push_back(code);
-    st.pending.emplace(code, PendingRequest{url, body, code, bPost, std::move(requestId)});
+    st.pending.emplace(code, PendingRequest{url, body, code, bPost, std::move(id)});
     armExpiry(app, code);
     connectionMask(app);
 }
 
-void sendGameRequest(App& app, const GameCall& call, int code, bool silent, std::optional<bool> bPost)
+void sendGameRequest(App& app, const GameCall& call, int code, bool silent, std::optional<bool> bPost,
+                     const std::string& requestId)
 {
     const auto& session = app.state<Session>();
-    sendRequest(app, gameUrl(session.otherSeverIp), buildGameBody(call, session.playerKey), code, bPost, silent);
+    sendRequest(app, gameUrl(session.otherSeverIp), buildGameBody(call, session.playerKey), code, bPost, silent,
+                requestId);
 }
 
 void sendPlatformRequest(App& app, std::string_view path, const Form& form, int code, bool trailingQuestionMark,
-                         std::optional<bool> bPost, bool silent)
+                         std::optional<bool> bPost, bool silent, const std::string& requestId)
 {
     const auto& session = app.state<Session>();
-    sendRequest(app, platformUrl(session.PlatformSeverIp, path, trailingQuestionMark), form.body(), code, bPost,
-                silent);
+    sendRequest(app, platformUrl(session.PlatformSeverIp, path, trailingQuestionMark), form.body(), code, bPost, silent,
+                requestId);
 }
 
 void getReponse(App& app, int code)
@@ -257,6 +273,21 @@ void showReconnectPanel(App& app)
     }
 }
 
+void showReconnectPanelFor(App& app, int code)
+{
+    auto& st = app.state<HttpRequestState>();
+    if (st.pending.count(code) == 0) {
+        if (auto last = st.lastSilent.find(code); last != st.lastSilent.end()) {
+            std::erase(st.answered, last->second.requestId); // a reply that did not do may come anew
+            st.order.push_back(code);
+            st.pending.emplace(code, last->second);
+            st.lastSilent.erase(last);
+            armExpiry(app, code);
+        }
+    }
+    showReconnectPanel(app);
+}
+
 void closeReconnectPanel(App& app, std::optional<int> code)
 {
     if (auto scene = runningScene(app)) {
@@ -279,13 +310,58 @@ void clearPendingRequests(App& app)
     st.expiry.clear();
     st.pending.clear();
     st.order.clear();
+    st.lastSilent.clear();
+    // The silent requests still under way belong to what is being left: their replies are late.
+    for (auto& [id, attempts] : st.underWay) {
+        attempts.silent = false;
+    }
 }
+
+namespace {
+
+// Whether a completed reply is the one its request waits for: the reply of a pending record's
+// attempt or of a silent request, the first for its id. Anything else is a late or repeated reply.
+bool takesReply(App& app, const host::net::HttpReply& reply, bool silent)
+{
+    auto& st = app.state<HttpRequestState>();
+    const std::string& id = reply.requestId;
+    if (std::find(st.answered.begin(), st.answered.end(), id) != st.answered.end()) {
+        app.debug().echo("httpPost: reply " + reply.requestCode + " (id " + id + ") came again: dropped");
+        return false;
+    }
+    const bool pending = !id.empty() && std::any_of(st.pending.begin(), st.pending.end(), [&](const auto& entry) {
+        return entry.second.requestId == id && std::to_string(entry.first) == reply.requestCode;
+    });
+    if (!pending && !silent) {
+        app.debug().echo("httpPost: reply " + reply.requestCode + " (id " + id +
+                         ") for a request no longer pending: dropped");
+        return false;
+    }
+    st.answered.push_back(id);
+    if (st.answered.size() > kAnsweredIdsKept) {
+        st.answered.pop_front();
+    }
+    return true;
+}
+
+} // namespace
 
 void handleHttpReply(App& app, const host::net::HttpReply& reply)
 {
+    auto& st = app.state<HttpRequestState>();
+    bool silent = false;
+    if (auto it = st.underWay.find(reply.requestId); it != st.underWay.end()) {
+        silent = it->second.silent;
+        if (--it->second.count <= 0) {
+            st.underWay.erase(it);
+        }
+    }
     if (!reply.ok()) {
         warning(app, "httpPost: request " + reply.requestCode +
                          " failed: " + host::net::httpOutcomeName(reply.outcome) + " (" + reply.error + ")");
+        return;
+    }
+    if (!takesReply(app, reply, silent)) {
         return;
     }
     underErrorHook(app, [&] { onHandleHttpRequest(app, reply.text, reply.requestCode); });

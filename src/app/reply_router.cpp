@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/application.h"
+#include "app/back_to_loading_scene.h"
 #include "app/error_hook.h"
 #include "app/error_texts.h"
 #include "app/http_request.h"
@@ -116,6 +117,25 @@ void tip(App& app, const std::optional<std::string>& text)
     }
 }
 
+void tellWatcher(App& app, int code, long long error)
+{
+    auto& router = app.state<ReplyRouterState>();
+    if (auto watcher = router.failureWatchers.find(code); watcher != router.failureWatchers.end() && watcher->second) {
+        auto watch = watcher->second; // it may replace itself
+        watch(error);
+    }
+}
+
+// A reply that cannot be read is a failed request to the player in every build: the request
+// error's text, and the code's failure watcher is told.
+void unreadable(App& app, std::optional<int> code)
+{
+    tip(app, app.state<ErrorDara>().text(kErrorReplyNotReadable));
+    if (code) {
+        tellWatcher(app, *code, kErrorReplyNotReadable);
+    }
+}
+
 std::optional<std::string> wrongPasswordText(App& app)
 {
     return app.state<data::TranslateTable>().text("connection", 11);
@@ -143,6 +163,7 @@ std::optional<std::function<void()>> prepare(App& app, const ReplyDecoder& decod
             failure->erase(cut);
         }
         errorHook(app, "reply " + codeText + " does not match its record: " + *failure);
+        unreadable(app, in.code);
         return std::nullopt;
     }
     return delivery;
@@ -252,11 +273,8 @@ void onError(App& app, int code, int slot, long long error, const json& envelope
         tip(app, texts.text(error));
     }
 
+    tellWatcher(app, code, error);
     auto& router = app.state<ReplyRouterState>();
-    if (auto watcher = router.failureWatchers.find(code); watcher != router.failureWatchers.end() && watcher->second) {
-        auto watch = watcher->second; // it may replace itself
-        watch(error);
-    }
     if (router.YDconnect) {
         router.YDconnect = false;
         if (const auto* tutorial = app.state<SceneFuc>().get({slot, kTutorialFailureHandler})) {
@@ -268,6 +286,12 @@ void onError(App& app, int code, int slot, long long error, const json& envelope
     }
     if (error == kErrorServerNotOpen) {
         send(app, AreaNotice{});
+    }
+    // A dead session answers every request so: only a new role login helps. The login screen's
+    // own requests are answered on it.
+    if (error == kErrorSessionExpired && slot != kLoginSlot) {
+        app.debug().echo("reply " + codeText + ": the session has expired: back to the login screen");
+        BackToLoadingScene(app);
     }
 }
 
@@ -281,6 +305,7 @@ void onHandleHttpRequest(App& app, const std::string& text, const std::string& c
     auto parsed = host::parseJson(text);
     if (auto* e = std::get_if<host::JsonError>(&parsed)) {
         errorHook(app, "reply " + codeText + " is not JSON: " + parseFailure(e->message));
+        unreadable(app, code);
         return;
     }
     const json& envelope = std::get<json>(parsed);
@@ -319,6 +344,7 @@ void onHandleHttpRequest(App& app, const std::string& text, const std::string& c
     const auto errorNumber = data::numberOf(envelope.at("errorCode"));
     if (!errorNumber || std::trunc(*errorNumber) != *errorNumber || std::fabs(*errorNumber) > 1e15) {
         warning(app, "reply " + codeText + ": errorCode is not a number; ignored");
+        unreadable(app, code);
         return;
     }
     const auto error = static_cast<long long>(*errorNumber);

@@ -12,7 +12,9 @@
 //   for the code 1012 (area notice): the whole envelope, success or not (AreaNotice below);
 //   the tutorial failure handler (51): the ErrorReply of a failed reply to a request sent while
 //   `YDconnect` was set.
-// A reply that does not match its record reaches the error hook and changes nothing. A handler
+// A reply that does not match its record, is no JSON or has an errorCode that is no number reaches
+// the error hook and changes nothing; the player sees the request error's text (100) in every
+// build. The error 1005 (session expired) leads back to the login screen. A handler
 // that raises goes to the error hook; the store keeps what the handler had merged.
 
 #include <functional>
@@ -33,6 +35,11 @@ inline constexpr int kFriendAfterBattleCode = 26001;
 inline constexpr long long kErrorWrongPassword = 23;
 inline constexpr long long kErrorServerNotOpen = 25;
 inline constexpr long long kErrorAlreadyFriends = 3002;
+// The request error, whose text is shown for a reply that cannot be read.
+inline constexpr long long kErrorReplyNotReadable = 100;
+// Every request of a session the server no longer knows gets it: the road leads back to login.
+inline constexpr long long kErrorSessionExpired = 1005;
+inline constexpr int kLoginSlot = 1;
 
 // The area notice's reply: the whole envelope; `errorCode` 1 means the area has a notice, the
 // text in `result`.
@@ -63,7 +70,8 @@ struct ReplyRouterState {
     // it, a failed one clears it and calls the slot's tutorial failure handler (51).
     bool YDconnect = false;
     // Told of every failed reply of its code, after the tip (a screen that must undo what it set
-    // before sending). One per code; a later one replaces it.
+    // before sending), and of a reply that cannot be read (kErrorReplyNotReadable). One per code;
+    // a later one replaces it.
     std::map<int, std::function<void(long long errorCode)>> failureWatchers;
 };
 

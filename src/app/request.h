@@ -57,13 +57,15 @@ concept Request = requires(const R& r)
 struct SendOptions {
     bool silent = false;       // never recorded: no mask, no re-post, no duplicate check
     std::optional<bool> bPost; // kept with the record as callers give it
+    std::string requestId;     // an earlier attempt's id, for a request posted again; empty: a fresh one
 };
 
 // A game request to the chosen area with the session's login key.
-void sendGameRequest(App& app, const GameCall& call, int code, bool silent = false, std::optional<bool> bPost = {});
+void sendGameRequest(App& app, const GameCall& call, int code, bool silent = false, std::optional<bool> bPost = {},
+                     const std::string& requestId = {});
 // A platform operation ("index", "area", ...) with its form pairs.
 void sendPlatformRequest(App& app, std::string_view path, const Form& form, int code, bool trailingQuestionMark = true,
-                         std::optional<bool> bPost = {}, bool silent = false);
+                         std::optional<bool> bPost = {}, bool silent = false, const std::string& requestId = {});
 
 // Sends a typed request through the request path (http_request.h).
 template <Request R>
@@ -71,12 +73,12 @@ void send(App& app, const R& request, SendOptions options = {})
 {
     const auto call = request.call();
     if constexpr (std::same_as<std::decay_t<decltype(call)>, GameCall>) {
-        sendGameRequest(app, call, R::code.code(), options.silent, options.bPost);
+        sendGameRequest(app, call, R::code.code(), options.silent, options.bPost, options.requestId);
     } else {
         static_assert(std::same_as<std::decay_t<decltype(call)>, PlatformCall>,
                       "call() gives a GameCall or a PlatformCall");
         sendPlatformRequest(app, call.path, call.form, R::code.code(), call.trailingQuestionMark, options.bPost,
-                            options.silent);
+                            options.silent, options.requestId);
     }
 }
 

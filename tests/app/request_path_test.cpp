@@ -123,11 +123,13 @@ TEST_F(RequestPath, PostAgainRepostsEveryPendingRecordUnderAFreshMask)
     EXPECT_EQ(postsOf(28003), 2u);
     EXPECT_EQ(postsOf(28004), 2u);
     ASSERT_TRUE(mask());
-    // Each reply clears its record once; the second reply of the same code finds nothing.
+    // The first reply to come is taken and clears the record; the other attempt's reply, to the
+    // same request id, changes nothing and reaches no handler.
     auto& replies = handle(28, 3);
     answer(28003, ok({{"n", 1}}));
     answer(28003, ok({{"n", 2}}));
-    EXPECT_EQ(replies.size(), 2u);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0]["n"], 1);
     EXPECT_TRUE(mask());
     answer(28004, ok());
     EXPECT_FALSE(mask());
@@ -197,6 +199,71 @@ TEST_F(RequestPath, BackToLoginForgetsPendingRecordsAndReturnsToTheLoginScreen)
     EXPECT_TRUE(app().state<data::EquipsDataInDb>().list.empty());
     send(28003);
     EXPECT_EQ(postsOf(28003), 2u);
+}
+
+// A reply whose request was forgotten (the road back to login, a screen's silent request of the
+// session being left) changes nothing: no handler, the panel and the mask as they were.
+TEST_F(RequestPath, RepliesOfForgottenRequestsReachNoHandler)
+{
+    auto& replies = handle(28, 3);
+    auto& silentReplies = handle(28, 5);
+    send(28003);
+    send(28005, /*silent=*/true);
+    app::clearPendingRequests(app());
+    app::showReconnectPanel(app());
+    answer(28003, ok());
+    answer(28005, ok());
+    EXPECT_TRUE(replies.empty());
+    EXPECT_TRUE(silentReplies.empty());
+    EXPECT_TRUE(panel());
+
+    // A silent request of the running session is answered as ever.
+    send(28005, /*silent=*/true);
+    answer(28005, ok());
+    EXPECT_EQ(silentReplies.size(), 1u);
+}
+
+// A request sent again under an earlier id (the role login's repeat) is answered once.
+TEST_F(RequestPath, RepeatsUnderOneIdAreTakenOnce)
+{
+    auto& replies = handle(28, 5);
+    for (int i = 0; i < 3; ++i) {
+        app::sendGameRequest(app(), app::GameCall::of("Player", "getMiniInfo"), 28005, true, {}, "0123456789abcdef");
+    }
+    for (const auto& post : h.http().posts()) {
+        EXPECT_EQ(host::net::requestIdOf(post), "0123456789abcdef");
+    }
+    for (int i = 0; i < 3; ++i) {
+        answer(28005, ok({{"n", i}}));
+    }
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0]["n"], 0);
+}
+
+// A screen that waited in vain for a silent request shows the panel on its behalf: the re-post
+// reaches that request too, under its first id, and its reply is taken once.
+TEST_F(RequestPath, APanelShownForASilentRequestPostsItAgain)
+{
+    auto& replies = handle(28, 5);
+    send(28005, /*silent=*/true);
+    app::showReconnectPanelFor(app(), 28005);
+    ASSERT_TRUE(panel());
+    tapNode(panelButton(app::kPostAgainButtonTag));
+    ASSERT_EQ(postsOf(28005), 2u);
+    const auto& posts = h.http().posts();
+    EXPECT_EQ(host::net::requestIdOf(posts[1]), host::net::requestIdOf(posts[0]));
+    EXPECT_TRUE(mask());
+    answer(28005, ok({{"n", 1}}));
+    answer(28005, ok({{"n", 2}}));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_FALSE(mask());
+    EXPECT_TRUE(app().state<app::HttpRequestState>().pending.empty());
+    // Unanswered again, the panel comes back by itself.
+    send(28005, /*silent=*/true);
+    app::showReconnectPanelFor(app(), 28005);
+    tapNode(panelButton(app::kPostAgainButtonTag));
+    h.advance(app::kReplyWaitSeconds + 0.2);
+    EXPECT_TRUE(panel());
 }
 
 TEST_F(RequestPath, PendingRecordsDoNotSurviveAnyReturnToLogin)

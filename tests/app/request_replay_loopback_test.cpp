@@ -1,7 +1,8 @@
 // A re-post through the reconnect panel after a reply was lost on the way: the first attempt
 // reached the dev server and was applied, the re-post carries the same request id, and the
 // server answers it with the first reply without applying it again. A fault proxy in front of
-// the platform server cuts the first reply before its first byte.
+// the platform server cuts the first reply before its first byte. A first reply that comes late,
+// after the re-post's, changes nothing.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "app/session.h"
 #include "host/engine/menu.h"
 #include "loopback_test_support.h"
+#include "player_info_request.h"
 #include "support/fault_proxy.h"
 
 namespace {
@@ -74,6 +76,39 @@ TEST_F(RequestReplayLoopback, APostedAgainRoleLoginIsAnsweredWithTheFirstReplyAn
     EXPECT_EQ(replayed[0], applied[0]);
     // The key handed out by the one applied login is the one the client got, and it works.
     EXPECT_TRUE(server.state().session(keys[0]).has_value());
+    EXPECT_TRUE(app->state<app::HttpRequestState>().pending.empty());
+}
+
+// The first attempt is held up on its way back; the panel's re-post is answered first (the
+// server replays its reply), and the first reply, coming late, reaches no handler: a merge that
+// ran twice would restart whatever the handler starts (a stage entry restarted the battle under
+// its own running shot).
+TEST_F(RequestReplayLoopback, ALateFirstReplyAfterARepostReachesNoHandler)
+{
+    logIn();
+    auto& session = app->state<app::Session>();
+    const int gamePort = std::stoi(session.otherSeverIp.substr(session.otherSeverIp.find(':') + 1));
+    auto proxy = FaultProxy::forwardingTo(gamePort);
+    ASSERT_NE(proxy->port(), 0);
+    proxy->setFault(Fault::delay(std::chrono::milliseconds(1500)));
+    session.otherSeverIp = "127.0.0.1:" + std::to_string(proxy->port());
+
+    int handled = 0;
+    app->state<app::SceneFuc>().on<apptest::GetPlayerInfo>([&](const data::StoreUpdate&) { ++handled; });
+    app::send(*app, apptest::GetPlayerInfo{});
+    ASSERT_TRUE(waitFor([&] { return proxy->accepted() == 1; })) << dump();
+    proxy->setFault(Fault::none());
+    backend->advance(app::kReplyWaitSeconds + 0.5); // virtual time: the first reply is still held
+    auto again = panelButton(app::kPostAgainButtonTag);
+    ASSERT_TRUE(again) << dump();
+    again->activate();
+    ASSERT_TRUE(waitFor([&] { return handled == 1; })) << dump();
+    // The held reply arrives after the re-post's.
+    ASSERT_TRUE(waitFor([&] { return app->http().pending() == 0; })) << dump();
+    backend->frames(5);
+    EXPECT_EQ(handled, 1) << dump();
+    EXPECT_NE(dump().find("came again: dropped"), std::string::npos) << dump();
+    EXPECT_EQ(proxy->accepted(), 2u);
     EXPECT_TRUE(app->state<app::HttpRequestState>().pending.empty());
 }
 

@@ -236,6 +236,53 @@ TEST_F(ReplyRouting, MalformedRepliesChangeNothingAndCrashNothing)
     EXPECT_TRUE(anyLineContains("reply 28003 is not JSON"));
 }
 
+// A reply that cannot be read is a failed request to the player, in a release build too: the
+// request error's text, and the code's failure watcher hears of it.
+TEST_F(ReplyRouting, UnreadableRepliesTellThePlayerInEveryBuild)
+{
+    int calls = 0;
+    app().state<app::SceneFuc>().on<GetDailyInfo>([&](const DailyInfo&) { ++calls; });
+    std::vector<long long> watched;
+    app().state<app::ReplyRouterState>().failureWatchers[28003] = [&](long long error) { watched.push_back(error); };
+    for (const std::string& reply : {std::string("not json"), std::string(R"({"errorCode":"x","result":{}})"),
+                                     std::string(R"({"errorCode":0,"result":[1,2]})"),
+                                     std::string(R"({"errorCode":0,"result":{"taskDailyInfo":"x"}})")}) {
+        SCOPED_TRACE(reply);
+        screen->removeAllChildren();
+        watched.clear();
+        send(28003);
+        answerText(28003, reply);
+        EXPECT_EQ(tips(), std::vector<std::string>{text(100)});
+        EXPECT_EQ(watched, std::vector<long long>{app::kErrorReplyNotReadable});
+    }
+    EXPECT_EQ(calls, 0);
+}
+
+// Every request of a session the server forgot is refused with 1005: back to the login screen,
+// where a new role login starts afresh. The login screen's own requests stay on it.
+TEST_F(ReplyRouting, AnExpiredSessionLeadsBackToTheLoginScreen)
+{
+    auto login = showScreen("loadScene");
+    auto& roleLogin = handle(1, 1);
+    app::onHandleHttpRequest(app(), failed(1005).dump(), "1001");
+    ASSERT_EQ(roleLogin.size(), 1u);
+    h.advance(0.5);
+    EXPECT_EQ(running(), login) << "no road back from the login screen's own request";
+
+    showScreen("renwuScene");
+    handle(28, 3);
+    send(28003);
+    send(28004);
+    answer(28003, failed(1005));
+    EXPECT_EQ(tips(), std::vector<std::string>{"会话已过期"});
+    EXPECT_TRUE(app().state<app::HttpRequestState>().pending.empty());
+    EXPECT_EQ(app().state<app::Session>().playerKey, "");
+    auto& later = handle(28, 4);
+    answer(28004, failed(1005)); // forgotten on the way back: no second road
+    EXPECT_TRUE(later.empty());
+    ASSERT_TRUE(h.runUntil([&] { return running() && running()->getName() == "loadScene"; }, 120));
+}
+
 class ReplyRoutingInDebug : public RequestTest {
 protected:
     ReplyRoutingInDebug() : RequestTest(debugOptions()) {}

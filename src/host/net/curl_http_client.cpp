@@ -13,6 +13,7 @@ struct CurlHttpClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string requestCode;
+    std::string requestId;
     std::string host; // for log lines only
     std::string body; // the reply as it arrives
     std::size_t maxBytes = 0;
@@ -71,10 +72,11 @@ std::string requestTarget(std::string_view url)
     });
 }
 
-HttpReply failure(std::string requestCode, HttpOutcome outcome, std::string error)
+HttpReply failure(const HttpRequest& request, HttpOutcome outcome, std::string error)
 {
     HttpReply reply;
-    reply.requestCode = std::move(requestCode);
+    reply.requestCode = request.requestCode;
+    reply.requestId = requestIdOf(request);
     reply.outcome = outcome;
     reply.error = std::move(error);
     return reply;
@@ -107,13 +109,13 @@ void CurlHttpClient::submit(HttpRequest request)
 {
     auto transfer = std::make_unique<Transfer>();
     transfer->requestCode = request.requestCode;
+    transfer->requestId = requestIdOf(request);
     transfer->host = urlHostForLog(request.url);
     transfer->maxBytes = options_.maxReplyBytes;
     transfer->easy = curl_easy_init();
     if (multi_ == nullptr || transfer->easy == nullptr) {
         spdlog::warn("HTTP request {} to {} could not start", transfer->requestCode, transfer->host);
-        ready_.push_back(
-            failure(std::move(request.requestCode), HttpOutcome::TransportError, "could not start the request"));
+        ready_.push_back(failure(request, HttpOutcome::TransportError, "could not start the request"));
         return;
     }
 
@@ -139,8 +141,7 @@ void CurlHttpClient::submit(HttpRequest request)
         // Checked, so that no value can add a header line of its own.
         if (!isValidHeader(header)) {
             spdlog::warn("HTTP request {} to {}: malformed header refused", transfer->requestCode, transfer->host);
-            ready_.push_back(
-                failure(std::move(request.requestCode), HttpOutcome::TransportError, "malformed request header"));
+            ready_.push_back(failure(request, HttpOutcome::TransportError, "malformed request header"));
             return;
         }
         // "Name;" is curl's way to send a header with an empty value.
@@ -159,8 +160,7 @@ void CurlHttpClient::submit(HttpRequest request)
 
     if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
         spdlog::warn("HTTP request {} to {} could not start", transfer->requestCode, transfer->host);
-        ready_.push_back(
-            failure(std::move(request.requestCode), HttpOutcome::TransportError, "could not start the request"));
+        ready_.push_back(failure(request, HttpOutcome::TransportError, "could not start the request"));
         return;
     }
     spdlog::debug("HTTP {} {} to {}", request.isPost ? "POST" : "GET", transfer->requestCode, transfer->host);
@@ -171,6 +171,7 @@ void CurlHttpClient::finish(Transfer& transfer, int curlCode)
 {
     HttpReply reply;
     reply.requestCode = transfer.requestCode;
+    reply.requestId = transfer.requestId;
     const auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_OK && !transfer.headComplete) {
         reply.outcome = HttpOutcome::TransportError;

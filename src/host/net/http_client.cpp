@@ -63,6 +63,16 @@ std::string makeRequestId()
     return id;
 }
 
+std::string requestIdOf(const HttpRequest& request)
+{
+    for (const HttpHeader& header : request.headers) {
+        if (header.name == kRequestIdHeader) {
+            return header.value;
+        }
+    }
+    return {};
+}
+
 bool isValidHeader(const HttpHeader& header)
 {
     static constexpr std::string_view kTokenPunctuation = "!#$%&'*+-.^_`|~";

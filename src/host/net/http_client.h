@@ -46,12 +46,16 @@ inline constexpr const char* kRequestIdHeader = "X-Request-Id";
 // A fresh request id: 32 hexadecimal digits from the system's random source.
 std::string makeRequestId();
 
+// The value of the request's X-Request-Id header; empty when it has none.
+std::string requestIdOf(const HttpRequest& request);
+
 // Whether a header can be sent as it stands (a token for a name, a value without CR, LF or NUL).
 bool isValidHeader(const HttpHeader& header);
 
 struct HttpReply {
     std::string text;        // the server's reply body (also on HttpError); empty on transport failures
     std::string requestCode; // as given with the request
+    std::string requestId;   // the request's X-Request-Id, when it had one: tells one attempt's reply
     HttpOutcome outcome = HttpOutcome::Ok;
     long status = 0;   // HTTP status when the server answered, else 0
     std::string error; // short reason when outcome is not Ok; never holds the URL or body

@@ -39,6 +39,7 @@ bool ScriptedHttpClient::answer(std::string_view requestCode, std::string text, 
     HttpReply reply;
     reply.text = std::move(text);
     reply.requestCode = request->requestCode;
+    reply.requestId = requestIdOf(*request);
     reply.status = status;
     if (status < 200 || status >= 300) {
         reply.outcome = HttpOutcome::HttpError;
@@ -61,6 +62,7 @@ bool ScriptedHttpClient::fail(std::string_view requestCode, HttpOutcome outcome,
     }
     HttpReply reply;
     reply.requestCode = request->requestCode;
+    reply.requestId = requestIdOf(*request);
     reply.outcome = outcome == HttpOutcome::Ok ? HttpOutcome::TransportError : outcome;
     reply.error = std::move(error);
     ready_.push_back(std::move(reply));

@@ -142,20 +142,22 @@ BuyPowerDecision decideBuyPower(const StaminaOffer& offer, const data::PlayerInf
 
 data::Result<BuyPowerReply> BuyPowerReply::fromJsonValue(const nlohmann::json& result, const std::string& path)
 {
+    // The purchase was charged for: a reply without the new figures must not pass as one.
+    if (!result.is_object()) {
+        return host::fail(path + ": expected a record");
+    }
     auto store = data::StoreUpdate::fromJsonValue(result, path);
     if (!store.ok()) {
         return host::fail(store.error());
     }
     BuyPowerReply reply;
     reply.store = std::move(store.value());
-    if (result.is_object()) {
-        if (auto it = result.find("playerBuyPowerInfo"); it != result.end() && !it->is_null()) {
-            std::vector<PowerPurchase> list;
-            if (auto e = data::detail::readValue(*it, path + ".playerBuyPowerInfo", list)) {
-                return host::fail(*e);
-            }
-            reply.playerBuyPowerInfo = std::move(list);
+    if (auto it = result.find("playerBuyPowerInfo"); it != result.end() && !it->is_null()) {
+        std::vector<PowerPurchase> list;
+        if (auto e = data::detail::readValue(*it, path + ".playerBuyPowerInfo", list)) {
+            return host::fail(*e);
         }
+        reply.playerBuyPowerInfo = std::move(list);
     }
     return reply;
 }

@@ -30,6 +30,7 @@
 #include "screens/campaign/mission_results.h"
 #include "screens/campaign/stage_fight_clock.h"
 #include "screens/campaign/stage_list.h"
+#include "screens/combat/result_failure.h"
 #include "screens/login/login_screen.h"
 #include "screens/tutorial/fresh_guider.h"
 #include "data/equipment_images.h"
@@ -224,7 +225,7 @@ combat::CombatHooks battleHooks(App& app)
             p->selfKicked();
         }
     };
-    hooks.sendResult = [a](const combat::CombatResult& result) { send(*a, MissionFinish{result}); };
+    hooks.sendResult = [a](const combat::CombatResult& result) { sendMissionResult(*a, result); };
     hooks.reviveTapped = [a] { menuhomepageSelector07_12(*a); };
     hooks.switchScene = [a](const std::string& key) { switchScene(*a, key); };
     hooks.linkToPage = [a](int id) { ui::linkToPage(*a, id); };
@@ -369,6 +370,7 @@ void storeMissionInfo(App& app, combat::MissionFamily family, const std::optiona
 
 void onMissionFinish(App& app, const MissionFinishReply& reply)
 {
+    missionResultConfirmed(app);
     BattleInputs& inputs = app.state<BattleInputs>();
     const long long code = inputs.mission.curGkID;
     recordStars(app, code, inputs.prep().combatStar);
@@ -612,6 +614,16 @@ combat::CombatContext& makeBattleContext(App& app)
         state.random =
             std::make_unique<combat::BattleRandom>(app.state<CoreGlobals>().random, &app.state<TeamModeState>().netCRD);
     }
+    // The battle's procedure holds its context by reference, and its timers run on: a context
+    // the running battle still uses is kept until the battle lets go of it, never freed under it.
+    const auto inUse = [&state](const combat::CombatContext* held) {
+        const auto& rec = state.globals.gCombat;
+        return rec && rec->Procedure && &rec->Procedure->context() == held;
+    };
+    std::erase_if(state.retired, [&inUse](const auto& held) { return !inUse(held.get()); });
+    if (state.context && inUse(state.context.get())) {
+        state.retired.push_back(std::move(state.context));
+    }
     state.context = std::make_unique<combat::CombatContext>(
         combat::CombatContext{app.state<RepositoryState>().repository, app.director(), app.engine(), app.layouts(),
                               state.binder, *state.random, state.globals});
@@ -711,6 +723,7 @@ void combatProcedureModule(App& app)
     fuc.on<MissionRevive>([a](const data::StoreUpdate& update) { onRevive(*a, update); });
     fuc.on<CombatGuideStep>([a](const data::StoreUpdate& update) { onCombatGuideStep(*a, update); });
     fuc.onTutorialFailure(7, [a](const ErrorReply&) { onTutorialResultFailure(*a); });
+    resultFailureModule(app);
 
     auto& handlers = app.handlers();
     combat::registerUltimateButtons(handlers, state.globals, false);

@@ -78,6 +78,8 @@ struct CombatAppState {
     GameLayoutBinder binder;
     std::unique_ptr<combat::BattleRandom> random;
     std::unique_ptr<combat::CombatContext> context;
+    // Contexts replaced while their battle still ran: freed once no battle uses them.
+    std::vector<std::unique_ptr<combat::CombatContext>> retired;
     bool reviveAnalyticsPending = false;
 };
 

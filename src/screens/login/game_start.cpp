@@ -8,10 +8,12 @@
 #include "app/data_modules.h"
 #include "app/entry_points.h"
 #include "app/error_hook.h"
+#include "app/error_texts.h"
 #include "app/http_request.h"
 #include "app/layout_binding.h"
 #include "app/long_connection.h"
 #include "app/player_store_app.h"
+#include "app/reply_router.h"
 #include "app/scene_fuc.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
@@ -31,6 +33,7 @@
 #include "host/engine/progress_timer.h"
 #include "host/engine/sprite.h"
 #include "host/native/analytics.h"
+#include "host/net/http_client.h"
 #include "host/native/channel_bridge.h"
 #include "host/native/native_services.h"
 #include "host/util/number_text.h"
@@ -129,7 +132,7 @@ void onRoleLogin(App& app, const ReplyOf<RoleLogin>& reply)
         [a](double) {
             a->state<LoginGlobals>().infoTimeout.reset();
             showLoadingLayer(*a, false);
-            showReconnectPanel(*a);
+            showReconnectPanelFor(*a, PlayerGetInfo::code.code());
         },
         kPlayerInfoWaitSeconds);
     updateLoadingProgress(app, LoadingProgress::Complete);
@@ -191,6 +194,16 @@ void onPlayerInfo(App& app, const ReplyOf<PlayerGetInfo>& reply)
         return;
     }
     updateDataCache(app, std::get<data::StoreUpdate>(reply));
+    if (!app.state<Win01bData>().playerInfo) {
+        // Nothing to enter the game with: a failed login, and the start button tries again.
+        warning(app, "reply 1002: no player in the player information");
+        app.state<Win01bData>().isLogin = false;
+        showTips(app, nullptr, app.state<ErrorDara>().text(kErrorReplyNotReadable));
+        return;
+    }
+    if (const auto* again = app.entries().find<PostKeptResultAgain>(); again != nullptr && *again) {
+        (*again)();
+    }
     routePlayer(app);
 }
 
@@ -364,11 +377,14 @@ void enterGameScene(App& app)
                     {"serverId", serverId},
                     {"uuid", app.native().analytics().deviceId()}};
     App* a = &app;
-    auto sendOnce = [a, hasRole, form] {
+    // Every repeat is the same request to the server: one id, so that it applies it once.
+    const std::string requestId = host::net::makeRequestId();
+    auto sendOnce = [a, hasRole, form, requestId] {
+        const SendOptions options{.silent = true, .bPost = true, .requestId = requestId};
         if (hasRole) {
-            send(*a, RoleLogin{form}, {.silent = true, .bPost = true});
+            send(*a, RoleLogin{form}, options);
         } else {
-            send(*a, RoleRegister{form}, {.silent = true, .bPost = true});
+            send(*a, RoleRegister{form}, options);
         }
     };
     sendOnce();
@@ -399,6 +415,17 @@ void gameStartModule(App& app)
         }
     });
     app.handlers().set(std::string(kStartHandler), [a](host::Node& sender) { onStartButton(*a, sender); });
+    // A reply that cannot be read ends the wait as a refusal would: the start button comes back.
+    auto& watchers = app.state<ReplyRouterState>().failureWatchers;
+    for (const int code : {RoleLogin::code.code(), RoleRegister::code.code(), PlayerGetInfo::code.code()}) {
+        watchers[code] = [a](long long error) {
+            if (error == kErrorReplyNotReadable) {
+                stopRelogin(*a);
+                stopInfoTimeout(*a);
+                showLoadingLayer(*a, false);
+            }
+        };
+    }
     auto& entries = app.entries();
     entries.define<UpdateLoadingProgress>([a](LoadingProgress call) { updateLoadingProgress(*a, call); });
     entries.define<LoginToGame>([a] { initGameModules(*a); });

@@ -68,6 +68,20 @@ TEST_F(StaminaOffer, OneDiamondShortOpensTheRechargePopUp)
     EXPECT_EQ(campaign::decideBuyPower(offer, player()), BuyPowerDecision::NeedRecharge);
 }
 
+// The purchase is charged for: a reply that carries no record of the new figures is one that does
+// not decode (the player is told), not an empty success.
+TEST(StaminaPurchaseReply, AResultThatIsNoRecordDoesNotDecode)
+{
+    for (const nlohmann::json& result :
+         {nlohmann::json::array(), nlohmann::json("ok"), nlohmann::json(1), nlohmann::json(nullptr)}) {
+        EXPECT_FALSE(campaign::BuyPowerReply::fromJsonValue(result, "result").ok()) << result.dump();
+    }
+    const auto reply = campaign::BuyPowerReply::fromJsonValue({{"playerBuyPowerInfo", {{{"configId", 1}}}}}, "result");
+    ASSERT_TRUE(reply.ok()) << reply.error();
+    ASSERT_TRUE(reply.value().playerBuyPowerInfo);
+    EXPECT_EQ(reply.value().playerBuyPowerInfo->size(), 1u);
+}
+
 TEST_F(StaminaOffer, AReplyRendersTheWholeOfferAgain)
 {
     app().modules().exec("popBuyPowerDiamond");

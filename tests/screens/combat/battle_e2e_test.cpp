@@ -92,6 +92,33 @@ TEST_F(BattleLoopbackTest, AWonBattleFromLoadingToTheResultReply)
     EXPECT_EQ(replyCode("finish"), 7001);
 }
 
+// The loading road reached again while a battle runs (a stage entry's reply handled twice did
+// so) makes a new battle context: the running battle's procedure and its timers keep the one
+// they hold until the battle lets go of it.
+TEST_F(BattleLoopbackTest, AContextReplacedDuringTheBattleLivesOnUnderIt)
+{
+    prepare(kMission, {4004001, 4004101}, 5000, 100000);
+    ASSERT_FALSE(HasFatalFailure());
+    app::switchScene(*app, "LoadFlashScene");
+    ASSERT_TRUE(backend->runUntil([this] { return inState(1); }, 1200)) << dump();
+    combat::CombatContext* held = &battle()->Procedure->context();
+    auto& state = app->state<app::CombatAppState>();
+    ASSERT_EQ(state.context.get(), held);
+
+    combat::CombatContext& fresh = app::makeBattleContext(*app);
+    EXPECT_NE(&fresh, held);
+    ASSERT_EQ(state.retired.size(), 1u) << "the running battle's context was freed under it";
+    EXPECT_EQ(state.retired[0].get(), held);
+    // The automatic shots go on on the context they hold.
+    ASSERT_TRUE(backend->runUntil([this] { return battle()->isFight; }, 600)) << dump();
+    EXPECT_EQ(&battle()->Procedure->context(), held);
+
+    // Once no battle holds it, the next context frees it.
+    app->state<app::CombatAppState>().globals.releaseGcombat();
+    app::makeBattleContext(*app);
+    EXPECT_TRUE(state.retired.empty());
+}
+
 TEST_F(BattleLoopbackTest, ADefeatIsRevivedForFiftyGoldAndTheFightGoesOn)
 {
     prepare(kMission, {4004001}, 1, 1); // the first enemy turn ends the line-up

@@ -6,11 +6,14 @@
 
 #include "app/core_globals.h"
 #include "app/data_modules.h"
+#include "app/error_texts.h"
 #include "app/request_test_support.h"
 #include "app/win01b_data.h"
 #include "host/engine/director.h"
 #include "screens/campaign/fight_handover.h"
 #include "screens/combat/combat_screen.h"
+#include "screens/combat/result_failure.h"
+#include "screens/login/game_start.h"
 
 namespace {
 
@@ -48,6 +51,48 @@ struct ResultReply : apptest::RequestTest {
         inputs.preparationRecord = &tally;
         showScreen("combatScene");
     }
+
+    combat::CombatResult won() const
+    {
+        combat::CombatResult sent;
+        sent.missionCode = kMission;
+        sent.method = "finish";
+        sent.rank = "a";
+        sent.star = 2;
+        sent.missionFightKey = "FIGHT-KEY";
+        return sent;
+    }
+
+    std::vector<std::string> idsOf(int code)
+    {
+        std::vector<std::string> ids;
+        for (const auto& post : h.http().posts()) {
+            if (post.requestCode == std::to_string(code)) {
+                ids.push_back(host::net::requestIdOf(post));
+            }
+        }
+        return ids;
+    }
+
+    host::NodePtr failurePanel() { return running()->getChildByTag(app::kResultFailureTag); }
+    std::shared_ptr<host::MenuItem> failureButton(int tag)
+    {
+        auto p = failurePanel();
+        if (!p || p->getChildren().empty()) {
+            return nullptr;
+        }
+        auto menu = p->getChildren().front()->getChildren().front()->getChildByTag(1);
+        return std::dynamic_pointer_cast<host::MenuItem>(menu ? menu->getChildByTag(tag) : nullptr);
+    }
+    std::string failureText()
+    {
+        auto p = failurePanel();
+        auto label = std::dynamic_pointer_cast<host::LabelTTF>(
+            p->getChildren().front()->getChildren().front()->getChildByTag(app::kResultFailureTextTag));
+        return label ? label->getString() : "(no label)";
+    }
+    const std::optional<app::KeptResult>& kept() { return app().state<app::KeptResultState>().kept; }
+    std::string errorText(long long code) { return app().state<app::ErrorDara>().text(code).value_or("?"); }
 
     void finish(const json& result)
     {
@@ -110,6 +155,92 @@ TEST_F(ResultReply, TheChosenSupporterDecidesTheFirstResultScreen)
         finish({{"missionInfo", kMission}, {"missionEndBonusInfo", json::array()}});
         EXPECT_TRUE(h.runUntil([this, &c] { return running()->getName() == c.screen; }, 60)) << running()->getName();
     }
+}
+
+// A refusal is the server's answer: its text over the finished battle and the way on, to the
+// world map after a campaign fight; nothing is kept to post again.
+TEST_F(ResultReply, ARefusedResultShowsItsTextAndTheWayToTheWorldMap)
+{
+    app::sendMissionResult(app(), won());
+    answer(7001, apptest::failed(4001));
+    ASSERT_TRUE(failurePanel()) << "the player was left on the finished battle";
+    EXPECT_EQ(failureText(), errorText(4001));
+    EXPECT_FALSE(failureButton(app::kResultPostAgainTag)->isVisible());
+    EXPECT_FALSE(kept());
+    EXPECT_EQ(campaign::gui06Table(app()).fighterMoney, 30);
+    failureButton(app::kResultWayHomeTag)->activate();
+    EXPECT_TRUE(h.runUntil([this] { return running()->getName() == "mapScene"; }, 120)) << running()->getName();
+}
+
+// A reply that cannot be read confirms nothing: the result is kept, and the panel posts it again
+// under its first id, so that a server that applied it answers with its first reply.
+TEST_F(ResultReply, AnUnreadableResultIsKeptAndPostedAgainUnderItsId)
+{
+    for (const json& unreadable : {apptest::ok(json::array()), json{{"errorCode", "x"}, {"result", json::object()}}}) {
+        SCOPED_TRACE(unreadable.dump());
+        showScreen("combatScene");
+        app::sendMissionResult(app(), won());
+        answer(7001, unreadable);
+        ASSERT_TRUE(failurePanel());
+        EXPECT_EQ(failureText(), errorText(100));
+        ASSERT_TRUE(kept());
+        auto again = failureButton(app::kResultPostAgainTag);
+        ASSERT_TRUE(again && again->isVisible());
+        again->activate();
+        const auto ids = idsOf(7001);
+        ASSERT_GE(ids.size(), 2u);
+        EXPECT_EQ(ids[ids.size() - 1], ids[ids.size() - 2]);
+        EXPECT_EQ(ids.back(), kept()->requestId);
+        EXPECT_FALSE(failurePanel());
+        const auto replies = app().state<app::BattleResults>().replies;
+        answer(7001, apptest::ok({{"missionInfo", kMission}, {"missionEndBonusInfo", json::array()}}));
+        EXPECT_EQ(app().state<app::BattleResults>().replies, replies + 1);
+        EXPECT_FALSE(kept());
+    }
+}
+
+// The reconnect panel posted the result again while the first attempt was under way: both
+// replies come, the tally counts the end bonus once.
+TEST_F(ResultReply, AResultAnsweredTwiceIsCountedOnce)
+{
+    app::sendMissionResult(app(), won());
+    h.advance(app::kReplyWaitSeconds + 0.2);
+    auto panel = running()->getChildByTag(app::kReconnectPanelTag);
+    ASSERT_TRUE(panel);
+    auto menu = panel->getChildByTag(app::kReconnectLayoutTag)->getChildren().front()->getChildByTag(1);
+    std::dynamic_pointer_cast<host::MenuItem>(menu->getChildByTag(app::kPostAgainButtonTag))->activate();
+    const json reply =
+        apptest::ok({{"missionInfo", kMission}, {"missionEndBonusInfo", {{{"type", 1}, {"code", 1}, {"num", 100}}}}});
+    answer(7001, reply);
+    answer(7001, reply);
+    EXPECT_EQ(campaign::gui06Table(app()).fighterMoney, 130);
+    EXPECT_EQ(app().state<app::BattleResults>().replies, 1u);
+}
+
+// A dead session (1005) leads back to login; the result waits and goes again under its id once a
+// new login has the player's information, merged without the result screens.
+TEST_F(ResultReply, AResultOfADeadSessionGoesAgainAfterTheNextLogin)
+{
+    app::sendMissionResult(app(), won());
+    const std::string id = idsOf(7001).back();
+    answer(7001, apptest::failed(1005));
+    ASSERT_TRUE(kept());
+    EXPECT_FALSE(failurePanel());
+    ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "loadScene"; }, 120)) << running()->getName();
+
+    app().state<app::Session>().playerKey = "NEW-KEY";
+    data::PlayerInfo p;
+    p.exp = 40;
+    app().state<app::Win01bData>().playerInfo = p;
+    const auto* again = app().entries().find<app::PostKeptResultAgain>();
+    ASSERT_TRUE(again && *again);
+    (*again)();
+    ASSERT_EQ(idsOf(app::MissionFinishAgain::code.code()), std::vector<std::string>{id});
+    EXPECT_NE(h.http().lastPost()->body.find("k=NEW-KEY"), std::string::npos);
+    answer(app::MissionFinishAgain::code.code(), apptest::ok({{"playerInfo", {{"exp", 90}}}}));
+    EXPECT_FALSE(kept());
+    EXPECT_EQ(app().state<app::Win01bData>().playerInfo->exp, 90);
+    EXPECT_EQ(running()->getName(), "loadScene");
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include "data/settings_keys.h"
 #include "devserver/envelope.h"
 #include "host/engine/label.h"
+#include "host/engine/menu.h"
 #include "login_test_support.h"
+#include "support/fault_proxy.h"
 #include "screens/login/intro.h"
 
 namespace {
@@ -32,6 +34,19 @@ nlohmann::json playerInfoFixture()
 {
     std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/Player.getInfo.json");
     return nlohmann::json::parse(in);
+}
+
+// The request ids of the attempts of a code, from the debug lines.
+std::vector<std::string> postedIds(const std::vector<std::string>& lines, int code)
+{
+    const std::string head = "httpPost " + std::to_string(code) + " ";
+    std::vector<std::string> ids;
+    for (const auto& l : lines) {
+        if (l.rfind(head, 0) == 0) {
+            ids.push_back(l.substr(l.rfind(" id ") + 4));
+        }
+    }
+    return ids;
 }
 
 using GameStart = logintest::LoginLoopbackTest;
@@ -79,42 +94,43 @@ TEST_F(GameStart, NewAccountRegistersAndGoesToTheFirstCardChoice)
     EXPECT_EQ(percentText(*app), "数据加载中(不消耗流量)...100%");
 }
 
-TEST_F(GameStart, RoleLoginRepeatsEveryTenSecondsUntilAnswered)
+// The repeat is the same request each time: one request id, so that a server applies it once.
+TEST_F(GameStart, RoleLoginRepeatsEveryTenSecondsUntilAnsweredUnderOneId)
 {
-    // The role login answers with an empty result: ignored, the repeat goes on.
-    std::atomic<bool> answer{false};
-    server.onPlatform("index", "loginPlayer",
-                      [&answer](const devserver::PlatformRequest&, devserver::ServerContext& ctx) {
-                          if (!answer) {
-                              return devserver::okEnvelope("");
-                          }
-                          auto session = ctx.state.loginRole("tester", "1", 1);
-                          return devserver::okEnvelope(session ? nlohmann::json(session->key) : nlohmann::json(""));
-                      });
     start(1, "tester", "1");
     app->settings().setString(data::kServerId1.key, "1");
-    pressStart();
-    ASSERT_TRUE(waitFor([this] { return requests("loginPlayer") == 1; })) << dump();
+    ASSERT_TRUE(driver->tapHandler(std::string(app::kStartHandler)));
+    ASSERT_TRUE(waitFor([this] {
+        return app->native().channel().PIsLogin() && !app->state<app::Win01bData>().serverInfo.empty();
+    })) << dump();
+    // The role login's attempts are refused on the way until the fault goes.
+    auto proxy = testsupport::FaultProxy::forwardingTo(ports.platform);
+    ASSERT_NE(proxy->port(), 0);
+    proxy->setFault(testsupport::Fault::refuse());
+    app->state<app::Session>().PlatformSeverIp = "127.0.0.1:" + std::to_string(proxy->port());
+    backend->advance(0.6);
+    ASSERT_TRUE(driver->tapHandler(std::string(app::kStartHandler)));
+    auto attempts = [this] { return postedIds(lines, 1001); };
+    ASSERT_TRUE(waitFor([&] { return attempts().size() == 1 && app->http().pending() == 0; })) << dump();
     backend->frames(20);
     EXPECT_EQ(percentText(*app), "数据加载中(不消耗流量)...98%") << "78 of 80 steps while the role login waits";
     backend->advance(9.5);
-    EXPECT_EQ(requests("loginPlayer"), 1);
+    EXPECT_EQ(attempts().size(), 1u);
     backend->advance(1);
-    ASSERT_TRUE(waitFor([this] { return requests("loginPlayer") == 2; }, 200)) << dump();
+    ASSERT_TRUE(waitFor([&] { return attempts().size() == 2; }, 200)) << dump();
     EXPECT_TRUE(driver->showsText("正在尝试连接"));
-    backend->advance(10);
-    ASSERT_TRUE(waitFor([this] { return requests("loginPlayer") == 3; }, 200)) << dump();
-    answer = true;
+    proxy->setFault(testsupport::Fault::none());
     backend->advance(10);
     ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
-    const int sent = requests("loginPlayer");
+    const auto sent = attempts();
     backend->advance(25);
-    EXPECT_EQ(requests("loginPlayer"), sent) << "the repeat stops once answered";
-    int playerInfo = 0; // home, once reached, asks for other controllers' getInfo
-    for (const auto& e : server.logEntries()) {
-        playerInfo += e.c == "Player" && e.m == "getInfo" ? 1 : 0;
+    EXPECT_EQ(attempts().size(), sent.size()) << "the repeat stops once answered";
+    ASSERT_GE(sent.size(), 3u);
+    for (const auto& id : sent) {
+        EXPECT_EQ(id, sent.front());
     }
-    EXPECT_EQ(playerInfo, 1);
+    EXPECT_EQ(sent.front().size(), 32u);
+    EXPECT_EQ(requests("loginPlayer"), 1) << "only the last attempt reached the server";
 }
 
 struct GuideCase {
@@ -195,19 +211,58 @@ TEST_F(GameStart, LostPlayerInformationBringsTheReconnectPanel)
     ASSERT_TRUE(running);
     EXPECT_TRUE(running->getChildByTag(app::kReconnectPanelTag)) << dump();
     EXPECT_FALSE(app::loginVisit(*app)->loading.lock()) << "the loading layer gave way";
+    // Its retry reaches the request it was shown for, under the first attempt's id.
+    auto posts = [this] { return postedIds(lines, 1002); };
+    auto layout = running->getChildByTag(app::kReconnectPanelTag)->getChildByTag(app::kReconnectLayoutTag);
+    auto menu = layout->getChildren().front()->getChildByTag(1);
+    auto again = std::dynamic_pointer_cast<host::MenuItem>(menu->getChildByTag(app::kPostAgainButtonTag));
+    ASSERT_TRUE(again);
+    again->activate();
+    ASSERT_EQ(posts().size(), 2u) << dump();
+    EXPECT_EQ(posts()[1], posts()[0]);
 }
 
-TEST_F(GameStart, RejectedRoleLoginHidesTheLoadingLayer)
+// A reply that cannot be read ends the wait like a refusal: the request error's text, the loading
+// layer gone, no repeat, and the start button logs in afresh.
+class UnreadableLoginReply : public logintest::LoginLoopbackTest {
+protected:
+    void check()
+    {
+        start(1, "tester", "1");
+        app->settings().setString(data::kServerId1.key, "1");
+        pressStart();
+        ASSERT_TRUE(waitFor([&] { return calls == 1 && driver->showsText("请求错误，请再试一次"); })) << dump();
+        EXPECT_FALSE(app::loginVisit(*app)->loading.lock());
+        EXPECT_FALSE(app->state<app::LoginGlobals>().relogin);
+        backend->advance(app::kPlayerInfoWaitSeconds + 1);
+        EXPECT_EQ(requests("loginPlayer"), 1) << "no repeat of a login that was answered";
+        EXPECT_FALSE(app->director().runningScene()->getChildByTag(app::kReconnectPanelTag));
+        ASSERT_TRUE(driver->tapHandler(std::string(app::kStartHandler)));
+        ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
+        EXPECT_EQ(requests("loginPlayer"), 2);
+    }
+
+    std::atomic<int> calls{0};
+};
+
+TEST_F(UnreadableLoginReply, OfTheRoleLogin)
 {
-    server.onPlatform("index", "loginPlayer", [](const devserver::PlatformRequest&, devserver::ServerContext&) {
-        return devserver::errorEnvelope(23, "登录密码错误");
+    server.onPlatform("index", "loginPlayer", [this](const devserver::PlatformRequest&, devserver::ServerContext& ctx) {
+        if (++calls == 1) {
+            return devserver::okEnvelope({{"key", "not a text"}});
+        }
+        auto session = ctx.state.loginRole("tester", "1", 1);
+        return devserver::okEnvelope(session ? nlohmann::json(session->key) : nlohmann::json(""));
     });
-    start(1, "tester", "1");
-    app->settings().setString(data::kServerId1.key, "1");
-    pressStart();
-    ASSERT_TRUE(waitFor([this] { return driver->showsText("登陆失败"); })) << dump();
-    EXPECT_FALSE(app::loginVisit(*app)->loading.lock());
-    EXPECT_FALSE(app->state<app::LoginGlobals>().relogin);
+    check();
+}
+
+TEST_F(UnreadableLoginReply, OfThePlayerInformation)
+{
+    server.onGame("Player", "getInfo", [this](const devserver::GameRequest&, devserver::ServerContext&) {
+        return ++calls == 1 ? devserver::okEnvelope(nlohmann::json::array()) : playerInfoFixture();
+    });
+    check();
 }
 
 } // namespace
