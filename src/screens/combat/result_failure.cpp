@@ -18,6 +18,8 @@
 #include "host/engine/layer.h"
 #include "host/engine/menu.h"
 #include "host/net/http_client.h"
+#include "screens/campaign/stage_fight_clock.h"
+#include "screens/campaign/stage_list.h"
 #include "screens/campaign/world_map.h"
 #include "screens/login/game_start.h"
 
@@ -53,9 +55,8 @@ void wayHome(App& app)
 {
     removePanel(app);
     BattleInputs& inputs = app.state<BattleInputs>();
-    if (inputs.fightClock.fightTimes) {
-        app.director().scheduler().unschedule(*inputs.fightClock.fightTimes);
-        inputs.fightClock.fightTimes.reset();
+    if (app.findState<campaign::Gui04Table>() != nullptr) {
+        campaign::stopFightClock(app);
     }
     if (const auto& rec = app.state<CombatAppState>().globals.gCombat; rec && rec->Procedure) {
         rec->Procedure->combatEndRelease();
