@@ -1,7 +1,7 @@
 # cmake -DCOMMANDS=compile_commands.json -DSOURCE_DIR=... -P CheckBitIdentityFlags.cmake
 # Every source of the libraries a team battle computes its state with is compiled without fused
 # multiply-add and without fast-math (see ball_bit_identical in Project.cmake).
-set(_dirs src/combat src/data src/host/engine src/host/physics)
+set(_dirs src/combat src/data src/host/engine src/host/physics src/host/util)
 file(READ "${COMMANDS}" _json)
 string(JSON _count LENGTH "${_json}")
 math(EXPR _last "${_count} - 1")

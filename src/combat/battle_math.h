@@ -1,25 +1,8 @@
 #pragma once
-// The battle's own transcendental functions. Peers of a team battle must reach the same state bit
-// for bit, and the platform's libm differs from machine to machine in its last bits (and between
-// versions of one library). These are written with plain IEEE double arithmetic only (+ - * /,
-// sqrt, floor and exact integer work), so they give the same results everywhere; each is within
-// about one ulp of the correctly rounded value. Square root, floor, ceil, fmod and abs are exact
-// under IEEE 754, so the battle keeps calling the standard ones.
-//
-// No code in src/combat calls std::sin and its kin (tests/combat/battle_math_test.cpp scans for
-// them): use these.
+// The battle's transcendental functions are the host's portable ones: the same bits on every peer.
 
-namespace combat::math {
+#include "host/util/portable_math.h"
 
-double sin(double x);
-double cos(double x);
-double atan(double x);
-// The angle of (x, y) in (-pi, pi], with the usual signed-zero and infinity cases.
-double atan2(double y, double x);
-// sqrt(x * x + y * y) without overflow or underflow on the way; infinity wins over NaN.
-double hypot(double x, double y);
-// x to the power y, with the usual special cases (pow(x, 0) and pow(1, y) are 1 even for NaN;
-// a negative x takes only whole powers). Powers of two to whole powers are exact.
-double pow(double x, double y);
-
-} // namespace combat::math
+namespace combat {
+namespace math = host::math;
+}

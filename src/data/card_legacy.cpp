@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "data/card_levels.h"
+#include "host/util/portable_math.h"
 
 namespace data {
 
@@ -125,7 +126,7 @@ int isCanBetter(const OlderCardRecord& card)
     if (quality < 2) {
         return 1;
     }
-    return card.better.value_or(0) + 1 > 5 * std::pow(2.0, quality - 2) ? 2 : 0;
+    return card.better.value_or(0) + 1 > 5 * host::math::pow(2.0, quality - 2) ? 2 : 0;
 }
 
 int isCanXiLian(const OlderCardRecord& card)

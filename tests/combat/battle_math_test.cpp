@@ -281,8 +281,8 @@ TEST(BattleMathTest, ResultsAreTheRecordedBits)
     EXPECT_EQ(hash, 11660645936368771486ULL);
 }
 
-// Every call in src/combat goes to these: libm's (std::, global or unqualified) gives other bits on
-// other machines.
+// Every call of the battle, of the engine and physics it runs on and of the data tables goes to
+// these: libm's (std::, global or unqualified) gives other bits on other machines.
 TEST(BattleMathTest, NoFileOfTheBattleCallsLibmsTranscendentals)
 {
     const std::string names = "sin|cos|tan|asin|acos|atan|atan2|sinh|cosh|tanh|asinh|acosh|atanh|exp|exp2|expm1|"
@@ -290,32 +290,34 @@ TEST(BattleMathTest, NoFileOfTheBattleCallsLibmsTranscendentals)
     const std::regex call("([A-Za-z_0-9:]*)\\b(" + names + ")[fl]?\\s*\\(");
     const std::regex named("\\bstd::(" + names + ")[fl]?\\b|__builtin_(" + names + ")");
     std::vector<std::string> found;
-    const std::filesystem::path dir = std::filesystem::path(BALL_SOURCE_DIR) / "src" / "combat";
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        const std::string file = entry.path().filename().string();
-        if (file.rfind("battle_math.", 0) == 0) {
-            continue;
-        }
-        ++files;
-        std::ifstream in(entry.path());
-        std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
-            line = line.substr(0, line.find("//"));
-            const std::string where = file + ":" + std::to_string(number) + ": " + line;
-            if (std::regex_search(line, named)) {
-                found.push_back(where);
+    for (const char* folder : {"combat", "host/engine", "host/physics", "data"}) {
+        const std::filesystem::path dir = std::filesystem::path(BALL_SOURCE_DIR) / "src" / folder;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            const std::string file = entry.path().filename().string();
+            if (file.rfind("battle_math.", 0) == 0) {
                 continue;
             }
-            for (std::sregex_iterator it(line.begin(), line.end(), call), end; it != end; ++it) {
-                const std::string qualifier = (*it)[1].str();
-                if (qualifier.size() < 6 || qualifier.compare(qualifier.size() - 6, 6, "math::") != 0) {
+            ++files;
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int number = 1; std::getline(in, line); ++number) {
+                line = line.substr(0, line.find("//"));
+                const std::string where = std::string(folder) + "/" + file + ":" + std::to_string(number) + ": " + line;
+                if (std::regex_search(line, named)) {
                     found.push_back(where);
+                    continue;
+                }
+                for (std::sregex_iterator it(line.begin(), line.end(), call), end; it != end; ++it) {
+                    const std::string qualifier = (*it)[1].str();
+                    if (qualifier.size() < 6 || qualifier.compare(qualifier.size() - 6, 6, "math::") != 0) {
+                        found.push_back(where);
+                    }
                 }
             }
         }
     }
-    EXPECT_GT(files, 30);
+    EXPECT_GT(files, 100);
     std::ostringstream list;
     for (const std::string& f : found) {
         list << f << "\n";

@@ -36,6 +36,7 @@
 #include "host/native/native_services.h"
 #include "host/store/settings_store.h"
 #include "host/store/data_dir.h"
+#include "host/net/http_client.h"
 #include "host/util/frame_stats.h"
 #include "host/util/number_text.h"
 
@@ -144,8 +145,13 @@ int runHeadless(app::App& app, const RunOptions& run)
     BattleStarter battle(app, run.battle, true);
     backend.addPollable(&battle);
     if (run.scripted) {
-        // Loopback replies take real time: a frame waits a millisecond for them.
-        backend.setBeforeFrame([] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        // Loopback replies take real time while the script's clock is virtual: a frame waits a
+        // millisecond, and 20 while a request is in flight, so that a loaded machine's slow reply
+        // is not taken for a lost one (the reconnect panel comes after 600 such frames).
+        backend.setBeforeFrame([&app] {
+            const bool waiting = app.http().pending() > 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 20 : 1));
+        });
         backend.frames(run.frames < 0 ? kHeadlessDefaultFrames : run.frames);
         return gamescript::runScript(app, backend, run.script, std::cout, offscreenWriter(app)) ? 0 : 1;
     }

@@ -1,4 +1,5 @@
 #include "host/engine/actions_ease.h"
+#include "host/util/portable_math.h"
 
 #include <cmath>
 #include <numbers>
@@ -37,33 +38,33 @@ void ActionEase::update(double t)
 
 double EaseIn::ease(double t) const
 {
-    return std::pow(t, rate_);
+    return host::math::pow(t, rate_);
 }
 
 double EaseOut::ease(double t) const
 {
-    return rate_ == 0.0 ? 1.0 : std::pow(t, 1.0 / rate_);
+    return rate_ == 0.0 ? 1.0 : host::math::pow(t, 1.0 / rate_);
 }
 
 double EaseInOut::ease(double t) const
 {
     const double u = t * 2;
-    return u < 1 ? 0.5 * std::pow(u, rate_) : 1.0 - 0.5 * std::pow(2.0 - u, rate_);
+    return u < 1 ? 0.5 * host::math::pow(u, rate_) : 1.0 - 0.5 * host::math::pow(2.0 - u, rate_);
 }
 
 double EaseSineIn::ease(double t) const
 {
-    return 1.0 - std::cos(t * std::numbers::pi / 2);
+    return 1.0 - host::math::cos(t * std::numbers::pi / 2);
 }
 
 double EaseSineOut::ease(double t) const
 {
-    return std::sin(t * std::numbers::pi / 2);
+    return host::math::sin(t * std::numbers::pi / 2);
 }
 
 double EaseSineInOut::ease(double t) const
 {
-    return -0.5 * (std::cos(std::numbers::pi * t) - 1.0);
+    return -0.5 * (host::math::cos(std::numbers::pi * t) - 1.0);
 }
 
 } // namespace host

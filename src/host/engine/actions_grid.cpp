@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "host/engine/node.h"
+#include "host/util/portable_math.h"
 
 namespace host {
 
@@ -73,7 +74,7 @@ void Waves3D::update(double t)
         setOffset({});
         return;
     }
-    const double lift = std::sin(2 * std::numbers::pi * waves_ * t) * amplitude_ * amplitudeRate_;
+    const double lift = host::math::sin(2 * std::numbers::pi * waves_ * t) * amplitude_ * amplitudeRate_;
     setOffset({0.0, lift});
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "host/util/portable_math.h"
+
 namespace host {
 
 struct Vec2 {
@@ -31,7 +33,7 @@ struct Vec2 {
         return *this;
     }
     constexpr bool operator==(const Vec2&) const = default;
-    double length() const { return std::hypot(x, y); }
+    double length() const { return host::math::hypot(x, y); }
     double distance(Vec2 o) const { return (*this - o).length(); }
 };
 

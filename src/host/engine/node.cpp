@@ -9,6 +9,7 @@
 #include "host/engine/director.h"
 #include "host/engine/renderer.h"
 #include "host/engine/touch.h"
+#include "host/util/portable_math.h"
 
 namespace host {
 
@@ -209,8 +210,8 @@ AffineTransform Node::nodeToParentTransform() const
         y += ap.y;
     }
     const double rad = -rotation_ * std::numbers::pi / 180.0;
-    const double c = std::cos(rad);
-    const double s = std::sin(rad);
+    const double c = host::math::cos(rad);
+    const double s = host::math::sin(rad);
     AffineTransform t;
     t.a = c * scaleX_;
     t.b = s * scaleX_;

@@ -10,6 +10,7 @@
 
 #include "host/engine/json_file.h"
 #include "host/engine/sprite.h"
+#include "host/util/portable_math.h"
 
 namespace host {
 
@@ -118,7 +119,7 @@ void ParticleSystem::addParticle()
     }
     const double a = (def_.angle + def_.angleVariance * random11()) * std::numbers::pi / 180.0;
     const double speed = def_.speed + def_.speedVariance * random11();
-    p.dir = Vec2{std::cos(a), std::sin(a)} * speed;
+    p.dir = Vec2{host::math::cos(a), host::math::sin(a)} * speed;
     p.radialAccel = def_.radialAccel + def_.radialAccelVariance * random11();
     p.tangentialAccel = def_.tangentialAccel + def_.tangentialAccelVariance * random11();
     particles_.push_back(p);

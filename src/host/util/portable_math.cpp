@@ -1,4 +1,4 @@
-#include "combat/battle_math.h"
+#include "host/util/portable_math.h"
 
 #include <bit>
 #include <cfloat>
@@ -12,10 +12,10 @@
 // works in double-double. Only + - * / and sqrt round, each once and to nearest, so the results
 // depend on nothing but IEEE 754 doubles: no fused multiply-add (the library is built with
 // -ffp-contract=off) and no wider intermediates.
-static_assert(FLT_EVAL_METHOD == 0, "the battle's arithmetic needs plain double intermediates");
+static_assert(FLT_EVAL_METHOD == 0, "portable arithmetic needs plain double intermediates");
 static_assert(std::numeric_limits<double>::is_iec559);
 
-namespace combat::math {
+namespace host::math {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -530,4 +530,4 @@ double pow(double x, double y)
     return sign * expDd(mul(logX, y));
 }
 
-} // namespace combat::math
+} // namespace host::math
