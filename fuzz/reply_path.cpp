@@ -115,7 +115,7 @@ struct Rig {
         for (const char* module : {"httpPost", "connection", "Error"}) {
             app->modules().exec(module);
         }
-        auto scene = host::Scene::create();
+        scene = host::Scene::create();
         app->director().runWithScene(scene);
         for (const char* key : {"loadScene", "homeScene", "renwuScene", "multiModelListScene"}) {
             app->state<app::SceneTable>().set(key, scene);
@@ -140,9 +140,21 @@ struct Rig {
                 merge(*update);
             }
         });
+        seeded = app->state<app::Win01bData>();
+    }
+
+    // Each run starts from the seeded store on an empty scene (what the last one showed goes).
+    void reset()
+    {
+        app->state<app::Win01bData>() = seeded;
+        scene->removeAllChildren();
+        http->clearPosts();
+        merged = false;
     }
 
     host::net::ScriptedHttpClient* http = nullptr;
+    host::ScenePtr scene;
+    app::Win01bData seeded;
     std::unique_ptr<app::App> app;
     bool merged = false;
 };
@@ -154,7 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    Rig rig;
+    // The App is built once (most of a run's cost otherwise); each run starts from its seed.
+    static Rig rig;
+    rig.reset();
     app::App& app = *rig.app;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
