@@ -62,6 +62,8 @@ struct PlayerInfo {
     std::string invitedCode;
     nlohmann::json extra = nlohmann::json::object();
 
+    bool operator==(const PlayerInfo&) const = default;
+
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
@@ -135,6 +137,8 @@ struct HeldCard {
     std::map<std::string, long long> rankMap;
     nlohmann::json extra = nlohmann::json::object();
 
+    bool operator==(const HeldCard&) const = default;
+
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
@@ -161,6 +165,8 @@ struct LineupCard : HeldCard {
     static constexpr std::string_view kJsonName = "lineupCard";
     std::optional<long long> position;
 
+    bool operator==(const LineupCard&) const = default;
+
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
@@ -176,6 +182,8 @@ struct LineupPlacement {
     std::string rank;
     long long position = 0;
     nlohmann::json extra = nlohmann::json::object();
+
+    bool operator==(const LineupPlacement&) const = default;
 
     template <class Self, class V>
     static void visit(Self& s, V& v)
@@ -195,6 +203,8 @@ struct HeldItem {
     long long num = 0;
     std::optional<long long> position;
     nlohmann::json extra = nlohmann::json::object();
+
+    bool operator==(const HeldItem&) const = default;
 
     template <class Self, class V>
     static void visit(Self& s, V& v)
@@ -218,6 +228,8 @@ struct HeldEquip {
     long long position = 0; // fighting position of that card; 0 when not worn
     std::string rank;
     nlohmann::json extra = nlohmann::json::object();
+
+    bool operator==(const HeldEquip&) const = default;
 
     template <class Self, class V>
     static void visit(Self& s, V& v)
@@ -245,6 +257,8 @@ struct HeldStone {
     nlohmann::json extra = nlohmann::json::object();
 
     long long count() const { return num.value_or(1); }
+
+    bool operator==(const HeldStone&) const = default;
 
     template <class Self, class V>
     static void visit(Self& s, V& v)
