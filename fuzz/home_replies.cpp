@@ -1,7 +1,7 @@
 // libFuzzer target: the `result` of a home reply, as the reply path reads it (nesting limited),
 // through the home hub's readers of it: the prompt marks, the activity icons, the ticker's texts
-// and order, today's stamina purchases and the reply's line-up records as the turntable and the
-// power figure take them. Nothing may crash whatever the fields hold.
+// and order, today's stamina purchases, the mission reached and the reply's line-up records as
+// the turntable and the power figure take them. Nothing may crash whatever the fields hold.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     data::Repository repository;
     (void)home::remainingPowerPurchases(repository, 0, field("playerBuyPowerInfo"));
+    (void)home::reachedMissionOf(result);
     data::Win01bData store;
     if (auto card = data::fromJson<data::LineupCard>(field("lineupCard"))) {
         store.playerHoldFateCardInfo["a"][card->id] = *card;

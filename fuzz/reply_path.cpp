@@ -2,7 +2,7 @@
 // scripted HTTP client in place of curl): the pending record, the decoding (nesting limited), the
 // other-player filter, the routing by request code to the typed handlers, and the player store
 // merge. The store starts from the dev server's player information; whatever the reply, a merge
-// that fails leaves it exactly as it was.
+// that fails leaves it exactly as it was. The App is built once; each run starts from the seed.
 //
 // Input: byte 0 picks the request the reply answers, the rest is the reply text.
 
@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <variant>
 
 #include "app/application.h"
@@ -48,48 +47,16 @@ struct BuyCard {
 
 using apptest::GetPlayerInfo;
 
-template <class T>
-nlohmann::json snapshotOf(const T& value)
+// Everything a reply can merge into, compared with the seed (records compare field by field: no
+// JSON is built for the check).
+bool sameStore(const app::Win01bData& a, const app::Win01bData& b)
 {
-    if constexpr (requires { T::kJsonName; }) {
-        return data::toJson(value);
-    } else if constexpr (requires {
-                             value.has_value();
-                             *value;
-                         }) {
-        return value ? snapshotOf(*value) : nlohmann::json();
-    } else if constexpr (requires { value.begin()->second; }) {
-        nlohmann::json out = nlohmann::json::array();
-        for (const auto& [key, held] : value) {
-            out.push_back({snapshotOf(key), snapshotOf(held)});
-        }
-        return out;
-    } else if constexpr (requires { value.begin(); } && !std::is_convertible_v<T, std::string>) {
-        nlohmann::json out = nlohmann::json::array();
-        for (const auto& held : value) {
-            out.push_back(snapshotOf(held));
-        }
-        return out;
-    } else {
-        return value;
-    }
-}
-
-// Everything a reply can merge into.
-nlohmann::json snapshot(app::App& app)
-{
-    const auto& s = app.state<app::Win01bData>();
-    return {snapshotOf(s.playerInfo),
-            snapshotOf(s.playerHoldCardInfo),
-            s.cardsize,
-            snapshotOf(s.playerHoldFateCardInfo),
-            snapshotOf(s.TempplayerHoldFateCardInfo),
-            snapshotOf(s.playerHoldCardHsingInfo),
-            snapshotOf(s.playerHoldEquipCardInfo),
-            snapshotOf(s.playerHoldItemInfo),
-            s.itemsize,
-            snapshotOf(s.playerHoldStoneInfo),
-            snapshotOf(s.missionInfo)};
+    return a.playerInfo == b.playerInfo && a.playerHoldCardInfo == b.playerHoldCardInfo && a.cardsize == b.cardsize &&
+           a.playerHoldFateCardInfo == b.playerHoldFateCardInfo &&
+           a.TempplayerHoldFateCardInfo == b.TempplayerHoldFateCardInfo &&
+           a.playerHoldCardHsingInfo == b.playerHoldCardHsingInfo &&
+           a.playerHoldEquipCardInfo == b.playerHoldEquipCardInfo && a.playerHoldItemInfo == b.playerHoldItemInfo &&
+           a.itemsize == b.itemsize && a.playerHoldStoneInfo == b.playerHoldStoneInfo && a.missionInfo == b.missionInfo;
 }
 
 void check(bool held, const char* what)
@@ -115,7 +82,7 @@ struct Rig {
         for (const char* module : {"httpPost", "connection", "Error"}) {
             app->modules().exec(module);
         }
-        auto scene = host::Scene::create();
+        scene = host::Scene::create();
         app->director().runWithScene(scene);
         for (const char* key : {"loadScene", "homeScene", "renwuScene", "multiModelListScene"}) {
             app->state<app::SceneTable>().set(key, scene);
@@ -140,9 +107,21 @@ struct Rig {
                 merge(*update);
             }
         });
+        seeded = app->state<app::Win01bData>();
+    }
+
+    // Each run starts from the seeded store on an empty scene (what the last one showed goes).
+    void reset()
+    {
+        app->state<app::Win01bData>() = seeded;
+        scene->removeAllChildren();
+        http->clearPosts();
+        merged = false;
     }
 
     host::net::ScriptedHttpClient* http = nullptr;
+    host::ScenePtr scene;
+    app::Win01bData seeded; // what every check compares with: each part starts from it
     std::unique_ptr<app::App> app;
     bool merged = false;
 };
@@ -154,17 +133,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    Rig rig;
+    // The App is built once (most of a run's cost otherwise); each run starts from its seed.
+    static Rig rig;
+    rig.reset();
     app::App& app = *rig.app;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     // The store merge alone: a `result` that does not merge changes nothing.
     nlohmann::json envelope;
     if (!host::parseJsonLimited(text, envelope) && envelope.is_object() && envelope.contains("result")) {
-        const auto before = snapshot(app);
         if (app::updateDataCache(app, envelope["result"])) {
-            check(snapshot(app) == before, "a failed merge changed the store");
+            check(sameStore(app.state<app::Win01bData>(), rig.seeded), "a failed merge changed the store");
         }
+        rig.reset();
     }
 
     // The whole road: the reply answers a pending request of the chosen code. A reply that
@@ -184,12 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         code = app::AreaNotice::code.code();
         break;
     }
-    const auto before = snapshot(app);
-    rig.merged = false;
     check(rig.http->answer(code, text), "the request was not sent");
     rig.http->poll();
     if (!rig.merged) {
-        check(snapshot(app) == before, "a reply that merged nothing changed the store");
+        check(sameStore(app.state<app::Win01bData>(), rig.seeded), "a reply that merged nothing changed the store");
     }
     check(app.state<app::HttpRequestState>().pending.count(code) == 0, "the reply left its record pending");
     return 0;

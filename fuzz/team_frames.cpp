@@ -59,13 +59,20 @@ void registerHandlers(app::LongConnection& connection, std::size_t& seen)
     connection.onMessage<pb::EndNotice_S2C_Msg>([&](const pb::EndNotice_S2C_Msg& m) { seen += m.win(); });
 }
 
+// The type table is read once: a run only copies it.
+const app::MsgTypeDictionaries& dictionaries()
+{
+    static const app::MsgTypeDictionaries loaded = [] {
+        auto dicts = app::loadMsgTypeDictionaries(std::string(BALL_SOURCE_DIR) + "/res/PdlMsgType.json", {});
+        return dicts ? std::move(dicts.value()) : app::MsgTypeDictionaries{};
+    }();
+    return loaded;
+}
+
 struct Rig {
     Rig()
     {
-        auto dicts = app::loadMsgTypeDictionaries(std::string(BALL_SOURCE_DIR) + "/res/PdlMsgType.json", {});
-        if (dicts) {
-            connection.setDictionaries(std::move(dicts.value()));
-        }
+        connection.setDictionaries(dictionaries());
         connection.attach(nullptr);
         registerHandlers(connection, seen);
     }

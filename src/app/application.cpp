@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -27,21 +28,72 @@ namespace app {
 
 namespace {
 
-std::unique_ptr<host::store::SettingsStore> makeSettings(const AppOptions& o)
+constexpr const char* kStoresResetNotice = "本地保存的账号和服务器记录已损坏，已重置。";
+constexpr const char* kStoresUnreadNotice = "本地保存的账号记录无法读取，本次运行不保存更改。";
+constexpr const char* kNoDataDirNotice = "数据目录不可用，本次运行不保存任何设置和账号。";
+
+// The data folder, or nothing when it cannot be used: the stores then stay in memory, and a
+// folder someone else planted is never written to.
+std::optional<std::filesystem::path> usableDataDir(const AppOptions& o)
 {
     if (o.dataDir.empty()) {
-        return std::make_unique<host::store::SettingsStore>();
+        return std::nullopt;
     }
-    host::store::ensureDataDir(o.dataDir);
-    return std::make_unique<host::store::SettingsStore>(o.dataDir / "settings.json");
+    if (auto refused = host::store::ensureDataDir(o.dataDir)) {
+        spdlog::error("data folder not used, nothing will be saved: {}", *refused);
+        return std::nullopt;
+    }
+    return o.dataDir;
 }
 
-std::unique_ptr<host::store::ProtectedStore> makeSecrets(const AppOptions& o)
+std::unique_ptr<host::store::SettingsStore> makeSettings(const std::optional<std::filesystem::path>& dir)
 {
-    if (o.dataDir.empty()) {
+    if (!dir) {
+        return std::make_unique<host::store::SettingsStore>();
+    }
+    return std::make_unique<host::store::SettingsStore>(*dir / "settings.json");
+}
+
+std::unique_ptr<host::store::ProtectedStore> makeSecrets(const std::optional<std::filesystem::path>& dir)
+{
+    if (!dir) {
         return std::make_unique<host::store::ProtectedStore>();
     }
-    return std::make_unique<host::store::ProtectedStore>(o.dataDir);
+    return std::make_unique<host::store::ProtectedStore>(*dir);
+}
+
+// Logs what each store found at load and gives the player's notice, if any.
+std::optional<std::string> storeNotice(const AppOptions& o, bool dirUsable, const host::store::SettingsStore& settings,
+                                       const host::store::ProtectedStore& secrets)
+{
+    if (!o.dataDir.empty() && !dirUsable) {
+        return kNoDataDirNotice;
+    }
+    bool reset = false;
+    bool unread = false;
+    const auto report = [&](const std::optional<std::string>& error, bool wasReset, bool keptUnread) {
+        if (!error) {
+            return;
+        }
+        if (wasReset) {
+            spdlog::error("store reset, saved values lost (the old file is kept as .corrupt): {}", *error);
+        } else if (keptUnread) {
+            spdlog::error("store kept unread and will not be written: {}", *error);
+        } else {
+            spdlog::warn("store: {}", *error);
+        }
+        reset = reset || wasReset;
+        unread = unread || keptUnread;
+    };
+    report(settings.loadError(), settings.wasReset(), settings.keptUnread());
+    report(secrets.loadError(), secrets.wasReset(), secrets.keptUnread());
+    if (unread) {
+        return kStoresUnreadNotice;
+    }
+    if (reset) {
+        return kStoresResetNotice;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -59,14 +111,15 @@ App::App(AppOptions options, HostParts parts)
     : options_(std::move(options)), director_(std::make_unique<host::Director>()),
       engine_(std::make_unique<host::EngineServices>(options_.resDir)),
       layouts_(std::make_unique<host::LayoutReader>(options_.resDir / "layouts", engine_.get())),
-      handlers_(std::make_unique<host::HandlerRegistry>()), settings_(makeSettings(options_)),
-      secrets_(makeSecrets(options_)),
+      handlers_(std::make_unique<host::HandlerRegistry>()), dataDir_(usableDataDir(options_)),
+      settings_(makeSettings(dataDir_)), secrets_(makeSecrets(dataDir_)),
       http_(parts.http ? std::move(parts.http) : std::make_unique<host::net::CurlHttpClient>()),
       tcp_(parts.tcp ? std::move(parts.tcp) : std::make_unique<host::net::PosixTcpClient>()),
       audio_(parts.audio ? std::move(parts.audio) : std::make_unique<host::RecordingAudioEngine>()),
       entries_(std::make_unique<EntryPoints>())
 {
     debug_.setDebug(options_.debug);
+    storeNotice_ = storeNotice(options_, dataDir_.has_value(), *settings_, *secrets_);
     modules_.setTrace([this](const std::string& line) { debug_.echo(line); });
     modules_.setUnknownModule([this](const std::string& name) {
         if (isNotYetBuilt(name)) {
@@ -87,7 +140,7 @@ App::App(AppOptions options, HostParts parts)
         }
     }
     host::native::NativeConfig nc;
-    nc.dataDir = options_.dataDir.empty() ? std::filesystem::path{} : options_.dataDir;
+    nc.dataDir = dataDir_.value_or(std::filesystem::path{});
     nc.resourceDir = options_.resDir;
     native_ = std::make_unique<host::native::NativeServices>(nc, *settings_, std::move(parts.native));
     buildCoreStates(*this);
@@ -99,6 +152,11 @@ App::~App()
     // Scenes go first: their nodes may call back into game state while they leave.
     director_->end();
     states_.clear();
+}
+
+std::optional<std::string> App::takeStoreNotice()
+{
+    return std::exchange(storeNotice_, std::nullopt);
 }
 
 LongConnection& App::longConnection()

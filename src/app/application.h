@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -78,6 +79,9 @@ public:
     host::HandlerRegistry& handlers() { return *handlers_; }
     host::store::SettingsStore& settings() { return *settings_; }
     host::store::ProtectedStore& secrets() { return *secrets_; }
+    // What the start-up found wrong with the stores, in words for the player; given once (the
+    // login screen shows it), nothing afterwards or when all was well.
+    std::optional<std::string> takeStoreNotice();
     host::net::HttpClient& http() { return *http_; }
     host::net::TcpClient& tcp() { return *tcp_; }
     host::native::NativeServices& native() { return *native_; }
@@ -133,8 +137,10 @@ private:
     std::unique_ptr<host::EngineServices> engine_;
     std::unique_ptr<host::LayoutReader> layouts_;
     std::unique_ptr<host::HandlerRegistry> handlers_;
+    std::optional<std::filesystem::path> dataDir_; // the data folder in use; none: in memory
     std::unique_ptr<host::store::SettingsStore> settings_;
     std::unique_ptr<host::store::ProtectedStore> secrets_;
+    std::optional<std::string> storeNotice_;
     std::unique_ptr<host::net::HttpClient> http_;
     std::unique_ptr<host::net::TcpClient> tcp_;
     std::unique_ptr<host::native::NativeServices> native_;

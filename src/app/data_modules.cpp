@@ -23,7 +23,11 @@ void repositoryModule(App& app)
         underErrorHook(*a, [a] { callEntry<UpdateLoadingProgress>(*a, LoadingProgress::Step); });
     };
     hooks.LoginToGame = [a] { underErrorHook(*a, [a] { callEntry<LoginToGame>(*a); }); };
-    hooks.onLoadError = [a](const host::native::DataFileError& e) { errorHook(*a, "data tables: " + e.text()); };
+    // The error hook's tip shows only in debug runs: the player is told in every build.
+    hooks.onLoadError = [a](const host::native::DataFileError& e) {
+        errorHook(*a, "data tables: " + e.text());
+        underErrorHook(*a, [a, &e] { callEntry<ShowDataLoadFailure>(*a, e.file, e.text()); });
+    };
 }
 
 void translateModule(App& app)

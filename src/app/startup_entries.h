@@ -1,8 +1,9 @@
 #pragma once
 // The entry points of later modules that the start-up calls by their game names (entry_points.h).
-// The login module defines the first four; a start-up that reaches one nobody defined raises an
+// The login module defines the first five; a start-up that reaches one nobody defined raises an
 // error naming it.
 
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -21,6 +22,14 @@ struct LoginToGame {
     static constexpr std::string_view name = "LoginToGame";
     static constexpr std::string_view module = "win01b";
     using Signature = void();
+};
+
+// A data table could not be read: the loading stops and the player is told which file it was
+// (the file's name, then the reason with its place).
+struct ShowDataLoadFailure {
+    static constexpr std::string_view name = "showDataLoadFailure";
+    static constexpr std::string_view module = "win01b";
+    using Signature = void(const std::string& file, const std::string& reason);
 };
 
 // The deferred loader has run every module: the role login enters the game.

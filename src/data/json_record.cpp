@@ -11,7 +11,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr double kMaxExact = 9007199254740992.0; // 2^53
+constexpr auto kMaxExact = static_cast<double>(kMaxWholeNumber);
 
 } // namespace
 
@@ -172,6 +172,17 @@ const json* FieldReader::take(const char* name)
     }
     ++present_;
     return &*it;
+}
+
+std::optional<std::string> FieldReader::outsideSpan(long long value, Span span, const JsonPath& path)
+{
+    if (value >= span.lo && value <= span.hi) {
+        return std::nullopt;
+    }
+    std::string want = span.hi == kMaxWholeNumber
+                           ? "of at least " + std::to_string(span.lo)
+                           : "from " + std::to_string(span.lo) + " to " + std::to_string(span.hi);
+    return path.text() + ": expected a whole number " + want + ", got " + std::to_string(value);
 }
 
 void FieldReader::require(const char* name)

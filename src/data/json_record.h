@@ -18,6 +18,9 @@
 // has an `extra`, keeps every field it does not know there, so a record read and written again
 // loses nothing. Numbers may arrive as numeric text. Fields may be whole numbers, numbers, texts,
 // flags, open JSON values, other records, and optionals, lists and text-keyed maps of these.
+//
+// A whole number may declare the span it can take next to its name, `v("gold", s.gold, kCount)`;
+// a value outside it is refused as one of the wrong type is, and the whole record with it.
 
 #include <array>
 #include <map>
@@ -37,6 +40,17 @@ namespace data {
 namespace detail {
 class FieldReader;
 } // namespace detail
+
+// The largest whole number a reply can carry exactly (2^53).
+inline constexpr long long kMaxWholeNumber = 9007199254740992LL;
+
+// The values a whole-number field can take, both ends included.
+struct Span {
+    long long lo = -kMaxWholeNumber;
+    long long hi = kMaxWholeNumber;
+};
+// Counts and amounts: never below 0.
+inline constexpr Span kCount{0, kMaxWholeNumber};
 
 // A type with a field list that the reader can walk.
 template <class T>
@@ -144,12 +158,35 @@ public:
             }
         }
     }
+    // A whole number (or an optional one) that must lie within `span`.
+    template <class T>
+    requires std::same_as<T, long long> || std::same_as<T, std::optional<long long>>
+    void operator()(const char* name, T& out, Span span)
+    {
+        if (const nlohmann::json* v = take(name)) {
+            T read = out;
+            const JsonPath at(path_, name);
+            if (auto e = readAt(*v, at, read)) {
+                error_ = std::move(e);
+            } else if (auto outside = outsideSpan(read, span, at)) {
+                error_ = std::move(outside);
+            } else {
+                out = std::move(read);
+            }
+        }
+    }
 
     // Stores every field not named so far into `extra` (when keeping extras).
     void finish(nlohmann::json& extra);
 
 private:
     const nlohmann::json* take(const char* name);
+    static std::optional<std::string> outsideSpan(long long value, Span span, const JsonPath& path);
+    static std::optional<std::string> outsideSpan(const std::optional<long long>& value, Span span,
+                                                  const JsonPath& path)
+    {
+        return value ? outsideSpan(*value, span, path) : std::nullopt;
+    }
 
     const nlohmann::json& object_;
     std::string root_; // the path given as text, when it was
@@ -185,6 +222,11 @@ public:
             out_[name] = writeValue(*value);
         }
     }
+    template <class T>
+    void operator()(const char* name, const T& value, Span /*span*/)
+    {
+        (*this)(name, value);
+    }
     void require(const char*) {}
     // Writes the extra fields the record kept (known names win).
     void finish(const nlohmann::json& extra);
@@ -198,6 +240,11 @@ class FieldNames {
 public:
     template <class T>
     void operator()(const char* name, const T&)
+    {
+        names.emplace_back(name);
+    }
+    template <class T>
+    void operator()(const char* name, const T&, Span /*span*/)
     {
         names.emplace_back(name);
     }

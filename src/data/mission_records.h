@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/json_record.h"
+
 namespace data {
 
 // A challenge pool of `missionChapNum` ("2" the elite missions, "3" to "6" the activity pools).
@@ -20,9 +22,9 @@ struct MissionPool {
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
-        v("sysNum", s.sysNum);
-        v("buyedAllNum", s.buyedAllNum);
-        v("buyedTodayNum", s.buyedTodayNum);
+        v("sysNum", s.sysNum, kCount);
+        v("buyedAllNum", s.buyedAllNum, kCount);
+        v("buyedTodayNum", s.buyedTodayNum, kCount);
     }
 };
 
@@ -46,15 +48,15 @@ struct EssenceRecord {
     {
         v.require("code");
         v("code", s.code);
-        v("star", s.star);
-        v("challengeNum", s.challengeNum);
-        v("challengeLimit", s.challengeLimit);
+        v("star", s.star, kCount);
+        v("challengeNum", s.challengeNum, kCount);
+        v("challengeLimit", s.challengeLimit, kCount);
         v("firstFlag", s.firstFlag);
         v("name", s.name);
         v("subName", s.subName);
         v("challengeType", s.challengeType);
-        v("powerCost", s.powerCost);
-        v("lvlLimit", s.lvlLimit);
+        v("powerCost", s.powerCost, kCount);
+        v("lvlLimit", s.lvlLimit, kCount);
     }
 };
 

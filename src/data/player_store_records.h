@@ -15,6 +15,9 @@
 
 namespace data {
 
+// The tutorial's steps: 0 before the first card is chosen, then 1 to 15.
+inline constexpr Span kGuideSteps{0, 15};
+
 // The player record. A reply's `playerInfo` replaces it whole; `playerMiniInfo` overwrites the
 // fields of `visitMiniInfo`. The team mode's seats live in its own state (app/team_mode_state.h).
 struct PlayerInfo {
@@ -59,13 +62,15 @@ struct PlayerInfo {
     std::string invitedCode;
     nlohmann::json extra = nlohmann::json::object();
 
+    bool operator==(const PlayerInfo&) const = default;
+
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
         v("userId", s.userId);
         v("userId_Str", s.userId_Str);
-        v("registerTime", s.registerTime);
-        v("equipLimit", s.equipLimit);
+        v("registerTime", s.registerTime, kCount);
+        v("equipLimit", s.equipLimit, kCount);
         visitMiniInfo(s, v);
     }
 
@@ -76,35 +81,35 @@ struct PlayerInfo {
         v("platformUserId", s.platformUserId);
         v("nickName", s.nickName);
         v("gender", s.gender);
-        v("exp", s.exp);
-        v("level", s.level);
-        v("money", s.money);
-        v("gold", s.gold);
-        v("soul", s.soul);
-        v("friendPoint", s.friendPoint);
-        v("power", s.power);
-        v("spirit", s.spirit);
-        v("honour", s.honour);
-        v("powerMax", s.powerMax);
-        v("spiritMax", s.spiritMax);
-        v("friendMax", s.friendMax);
-        v("vipLevel", s.vipLevel);
-        v("bagsLimit", s.bagsLimit);
-        v("bagsBuyLimit", s.bagsBuyLimit);
-        v("cardsLimit", s.cardsLimit);
-        v("cardsBuyLimit", s.cardsBuyLimit);
-        v("fateLimit", s.fateLimit);
-        v("fateBuyLimit", s.fateBuyLimit);
-        v("continuous", s.continuous);
-        v("cumulative", s.cumulative);
-        v("totalGold", s.totalGold);
-        v("totalConsume", s.totalConsume);
+        v("exp", s.exp, kCount);
+        v("level", s.level, kCount);
+        v("money", s.money, kCount);
+        v("gold", s.gold, kCount);
+        v("soul", s.soul, kCount);
+        v("friendPoint", s.friendPoint, kCount);
+        v("power", s.power, kCount);
+        v("spirit", s.spirit, kCount);
+        v("honour", s.honour, kCount);
+        v("powerMax", s.powerMax, kCount);
+        v("spiritMax", s.spiritMax, kCount);
+        v("friendMax", s.friendMax, kCount);
+        v("vipLevel", s.vipLevel, kCount);
+        v("bagsLimit", s.bagsLimit, kCount);
+        v("bagsBuyLimit", s.bagsBuyLimit, kCount);
+        v("cardsLimit", s.cardsLimit, kCount);
+        v("cardsBuyLimit", s.cardsBuyLimit, kCount);
+        v("fateLimit", s.fateLimit, kCount);
+        v("fateBuyLimit", s.fateBuyLimit, kCount);
+        v("continuous", s.continuous, kCount);
+        v("cumulative", s.cumulative, kCount);
+        v("totalGold", s.totalGold, kCount);
+        v("totalConsume", s.totalConsume, kCount);
         v("inviteCode", s.inviteCode);
         v("invitedCode", s.invitedCode);
-        v("guideStep", s.guideStep);
-        v("recentRisePower", s.recentRisePower);
-        v("arenaChapNum", s.arenaChapNum);
-        v("equipBuyLimit", s.equipBuyLimit);
+        v("guideStep", s.guideStep, kGuideSteps);
+        v("recentRisePower", s.recentRisePower, kCount);
+        v("arenaChapNum", s.arenaChapNum, kCount);
+        v("equipBuyLimit", s.equipBuyLimit, kCount);
         v("fcEver", s.fcEver);
     }
 };
@@ -132,18 +137,20 @@ struct HeldCard {
     std::map<std::string, long long> rankMap;
     nlohmann::json extra = nlohmann::json::object();
 
+    bool operator==(const HeldCard&) const = default;
+
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
         v.require("id");
         v("id", s.id);
         v("cardCode", s.cardCode);
-        v("lvl", s.lvl);
-        v("exp", s.exp);
+        v("lvl", s.lvl, kCount);
+        v("exp", s.exp, kCount);
         v("hp", s.hp);
         v("attack", s.attack);
         v("speed", s.speed);
-        v("soulLvl", s.soulLvl);
+        v("soulLvl", s.soulLvl, kCount);
         v("IsLocked", s.IsLocked);
         v("hsingFlag", s.hsingFlag);
         v("fateFlag", s.fateFlag);
@@ -157,6 +164,8 @@ struct HeldCard {
 struct LineupCard : HeldCard {
     static constexpr std::string_view kJsonName = "lineupCard";
     std::optional<long long> position;
+
+    bool operator==(const LineupCard&) const = default;
 
     template <class Self, class V>
     static void visit(Self& s, V& v)
@@ -173,6 +182,8 @@ struct LineupPlacement {
     std::string rank;
     long long position = 0;
     nlohmann::json extra = nlohmann::json::object();
+
+    bool operator==(const LineupPlacement&) const = default;
 
     template <class Self, class V>
     static void visit(Self& s, V& v)
@@ -193,13 +204,15 @@ struct HeldItem {
     std::optional<long long> position;
     nlohmann::json extra = nlohmann::json::object();
 
+    bool operator==(const HeldItem&) const = default;
+
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
         v.require("id");
         v("id", s.id);
         v("itemCode", s.itemCode);
-        v("num", s.num);
+        v("num", s.num, kCount);
         v("position", s.position);
     }
 };
@@ -216,13 +229,15 @@ struct HeldEquip {
     std::string rank;
     nlohmann::json extra = nlohmann::json::object();
 
+    bool operator==(const HeldEquip&) const = default;
+
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
         v.require("id");
         v("id", s.id);
         v("code", s.code);
-        v("level", s.level);
+        v("level", s.level, kCount);
         v("type", s.type);
         v("cardId", s.cardId);
         v("position", s.position);
@@ -243,6 +258,8 @@ struct HeldStone {
 
     long long count() const { return num.value_or(1); }
 
+    bool operator==(const HeldStone&) const = default;
+
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
@@ -252,7 +269,7 @@ struct HeldStone {
         v("position", s.position);
         v("equipType", s.equipType);
         v("stonePosition", s.stonePosition);
-        v("num", s.num);
+        v("num", s.num, kCount);
     }
 };
 

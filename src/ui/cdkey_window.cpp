@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
+#include "data/json_record.h"
 #include "host/engine/actions.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
@@ -31,8 +32,8 @@ void showRewards(app::App& app, const nlohmann::json& bonus)
     // Other replies carry a list of pack records; a single item id is shown as that item.
     if (bonus.is_array()) {
         showPopAwardByPackIds(app, bonus);
-    } else if (auto id = data::numberOf(bonus)) {
-        showPopAwardByItemId(app, static_cast<long long>(*id));
+    } else if (auto id = data::detail::wholeNumberOf(bonus)) {
+        showPopAwardByItemId(app, *id);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/screen_registry.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
+#include "data/json_record.h"
 #include "host/engine/menu.h"
 #include "ui/link_entries.h"
 #include "ui/unlock_module.h"
@@ -54,10 +55,7 @@ void run(app::App& app, Args&&... args)
 
 std::optional<long long> missionCode(const nlohmann::json& argument)
 {
-    if (auto n = data::numberOf(argument)) {
-        return static_cast<long long>(*n);
-    }
-    return std::nullopt;
+    return data::detail::wholeNumberOf(argument);
 }
 
 // Nothing reached yet counts as 0: every mission is above it.

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "data/card_images.h"
+#include "data/json_record.h"
 #include "host/engine/actions.h"
 #include "host/engine/director.h"
 #include "ui/reward_look.h"
@@ -114,8 +115,8 @@ void PropertyView::showRecommandFellows(int element)
     }
     std::size_t i = 0;
     for (const auto& id : list.value()) {
-        if (auto number = data::numberOf(id)) {
-            showCard(i, static_cast<long long>(*number));
+        if (auto number = data::detail::wholeNumberOf(id)) {
+            showCard(i, *number);
         }
         ++i;
     }

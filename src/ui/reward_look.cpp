@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/json_record.h"
 #include "data/value.h"
 #include "data/win01b_data.h"
 
@@ -25,14 +26,24 @@ std::optional<double> numberField(const nlohmann::json& record, const char* key)
     return data::numberOf(*it);
 }
 
+// Type and code name a table row: a whole number or nothing.
+std::optional<long long> wholeField(const nlohmann::json& record, const char* key)
+{
+    if (!record.is_object()) {
+        return std::nullopt;
+    }
+    auto it = record.find(key);
+    return it == record.end() ? std::nullopt : data::detail::wholeNumberOf(*it);
+}
+
 } // namespace
 
 RewardEntry rewardEntryOf(const nlohmann::json& record, const char* typeKey)
 {
     RewardEntry entry;
-    entry.itemType = static_cast<long long>(numberField(record, typeKey).value_or(0));
-    if (auto code = numberField(record, "itemCode")) {
-        entry.itemCode = static_cast<long long>(*code);
+    entry.itemType = wholeField(record, typeKey).value_or(0);
+    if (auto code = wholeField(record, "itemCode")) {
+        entry.itemCode = *code;
     }
     entry.num = numberField(record, "num").value_or(0);
     return entry;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "app/core_globals.h"
 #include "app/entry_points.h"
@@ -12,7 +15,9 @@
 #include "app/startup.h"
 #include "app/win01b_data.h"
 #include "app_fixture.h"
+#include "host/engine/label.h"
 #include "host/engine/layout_animation.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -219,6 +224,62 @@ TEST(ModuleLoader, TheLoginModulesLoginToGameStartsIt)
     EXPECT_EQ(c.order.front(), "NetAbstract");
     EXPECT_EQ(c.progress, 17);
     EXPECT_EQ(c.enter, 1);
+}
+
+// The stores' troubles at start-up are logged and told to the player once, on the login screen;
+// a store file that could not be read is never written over.
+TEST(Startup, StoreTroublesAreToldOnceOnTheLoginScreen)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> prepare;
+        const char* notice; // null: nothing to tell
+    };
+    const Case cases[] = {
+        {"all well", [](const std::filesystem::path&) {}, nullptr},
+        {"corrupt settings",
+         [](const std::filesystem::path& d) {
+             std::filesystem::create_directories(d);
+             std::ofstream(d / "settings.json") << "{\"accounts\":";
+         },
+         "已重置"},
+        {"unreadable settings",
+         [](const std::filesystem::path& d) { std::filesystem::create_directories(d / "settings.json"); }, "无法读取"},
+        {"data folder is a file",
+         [](const std::filesystem::path& d) {
+             std::filesystem::create_directories(d.parent_path());
+             std::ofstream(d) << "x";
+         },
+         "数据目录不可用"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir root;
+        const auto dataDir = root.path() / "data";
+        c.prepare(dataDir);
+        apptest::HarnessOptions o;
+        o.dataDir = dataDir;
+        AppHarness h(o);
+        ASSERT_FALSE(h.startUp().failedModule);
+        h.frames(2);
+        bool shown = false;
+        host::forEachDescendant(*h.director().runningScene(), [&](host::Node& n) {
+            if (auto* label = dynamic_cast<host::LabelTTF*>(&n); label != nullptr && c.notice != nullptr) {
+                shown = shown || label->getString().find(c.notice) != std::string::npos;
+            }
+        });
+        EXPECT_EQ(shown, c.notice != nullptr);
+        EXPECT_EQ(h.app().takeStoreNotice(), std::nullopt) << "told once";
+        h.app().settings().setString("probe", "1");
+        const bool flushed = !h.app().settings().flush().has_value();
+        EXPECT_EQ(flushed, std::string(c.name) != "unreadable settings");
+        if (std::string(c.name) == "data folder is a file") {
+            EXPECT_TRUE(std::filesystem::is_regular_file(dataDir)) << "nothing is written there";
+        }
+        if (std::string(c.name) == "unreadable settings") {
+            EXPECT_TRUE(std::filesystem::is_directory(dataDir / "settings.json"));
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -92,6 +93,66 @@ TEST(PlayerStoreRecords, ErrorsNameTheField)
     auto list = data::listFromJson<data::HeldCard>(cards, "reply.playerHoldCardInfo");
     ASSERT_FALSE(list);
     EXPECT_EQ(list.error(), "reply.playerHoldCardInfo[1].rankMap.b: expected a whole number, got [1]");
+}
+
+// Counts and amounts below 0 and a guide step outside the tutorial's are refused as a field of the
+// wrong type is: the record does not decode and the one held stays as it was.
+TEST(PlayerStoreRecords, FiguresOutsideTheirSpanAreRefused)
+{
+    struct Case {
+        const char* field;
+        json value;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"gold", -7, false},
+        {"power", -7, false},
+        {"level", -7, false},
+        {"exp", "-7", false},
+        {"money", -7, false},
+        {"guideStep", -7, false},
+        {"guideStep", 16, false},
+        {"guideStep", 0, true},
+        {"guideStep", 15, true},
+        {"gold", 0, true},
+        {"money", 9007199254740992LL, true},
+    };
+    for (const auto& c : cases) {
+        const json record = {{"userId", 1}, {c.field, c.value}};
+        auto whole = data::fromJson<data::PlayerInfo>(record);
+        EXPECT_EQ(whole.ok(), c.read) << c.field << " " << c.value;
+        if (!whole) {
+            EXPECT_NE(whole.error().find(std::string("playerInfo.") + c.field + ": expected a whole number"),
+                      std::string::npos)
+                << whole.error();
+        }
+        data::PlayerInfo held;
+        held.gold = 5;
+        held.guideStep = 3;
+        const auto merged = data::mergePlayerMiniInfo(held, {{c.field, c.value}});
+        EXPECT_EQ(!merged.has_value(), c.read) << c.field << " " << c.value;
+        if (merged) {
+            EXPECT_EQ(held.gold, 5);
+            EXPECT_EQ(held.guideStep, 3);
+        }
+    }
+    auto gold = data::fromJson<data::PlayerInfo>(json{{"gold", -7}});
+    ASSERT_FALSE(gold);
+    EXPECT_EQ(gold.error(), "playerInfo.gold: expected a whole number of at least 0, got -7");
+    auto step = data::fromJson<data::PlayerInfo>(json{{"guideStep", -7}});
+    ASSERT_FALSE(step);
+    EXPECT_EQ(step.error(), "playerInfo.guideStep: expected a whole number from 0 to 15, got -7");
+
+    EXPECT_FALSE(data::fromJson<data::HeldItem>(json{{"id", 1}, {"num", -7}}));
+    EXPECT_FALSE(data::fromJson<data::HeldCard>(json{{"id", 1}, {"lvl", -1}}));
+    EXPECT_FALSE(data::fromJson<data::HeldStone>(json{{"id", 1}, {"num", -2}}));
+    EXPECT_TRUE(data::fromJson<data::HeldStone>(json{{"id", 1}})) << "an absent optional count is no count";
+    // Writing and naming the fields take no notice of the spans.
+    data::PlayerInfo p;
+    p.gold = 12;
+    EXPECT_EQ(data::toJson(p)["gold"], 12);
+    const auto names = data::playerMiniInfoFields();
+    EXPECT_NE(std::find(names.begin(), names.end(), "guideStep"), names.end());
 }
 
 // A record of sixty fields "f0" to "f59": more names than a reader keeps in place.

@@ -44,6 +44,17 @@ TEST(RewardCount, TextByCount)
     }
 }
 
+TEST(RewardEntry, TypeAndCodeBeyondAWholeNumberReadAsNone)
+{
+    const auto entry = ui::rewardEntryOf(json::parse(R"({"itemType":1e300,"itemCode":9.3e18,"num":2})"));
+    EXPECT_EQ(entry.itemType, 0);
+    EXPECT_EQ(entry.itemCode, std::nullopt);
+    EXPECT_EQ(entry.num, 2);
+    const auto read = ui::rewardEntryOf(json::parse(R"({"itemType":"3","itemCode":200001})"));
+    EXPECT_EQ(read.itemType, 3);
+    EXPECT_EQ(read.itemCode, 200001);
+}
+
 TEST_F(PopAwardTest, FourEntriesDoNotScrollFiveDo)
 {
     for (const std::size_t n : {4u, 5u}) {

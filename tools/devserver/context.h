@@ -24,7 +24,10 @@ struct Options {
     int gamePort = 0;
     int teamPort = 0;
     std::string fixtureDir = "res/devserver";
-    std::string logFile;                   // empty: the log stays in memory only
+    std::string logFile; // empty: the log stays in memory only
+    // Where the players, their sessions and the answered requests are kept across restarts;
+    // empty: in memory only (each test its own).
+    std::string dataDir;
     std::size_t maxFrameBytes = 64 * 1024; // team frames above this drop the connection
     // The message-type table shared with the client; empty: PdlMsgType.json beside the fixture
     // folder (res/PdlMsgType.json for res/devserver).

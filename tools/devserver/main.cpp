@@ -19,6 +19,8 @@ int main(int argc, char** argv)
     app.add_option("--team-port", options.teamPort, "team server port (0: any free)")->check(CLI::Range(0, 65535));
     app.add_option("--fixtures", options.fixtureDir, "fixture folder")->capture_default_str();
     app.add_option("--log", options.logFile, "request log file (JSON lines, secrets masked)");
+    app.add_option("--data", options.dataDir,
+                   "folder keeping the players, sessions and answered requests across restarts (default: none)");
     CLI11_PARSE(app, argc, argv);
 
     if (!devserver::isLoopbackHost(options.host)) {

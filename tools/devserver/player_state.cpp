@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
 #include "devserver/envelope.h"
+#include "devserver/frame.h"
+#include "devserver/kept_files.h"
+#include "host/util/number_text.h"
 
 namespace devserver {
 
@@ -26,9 +31,10 @@ Result<std::vector<Role>, Refusal> PlayerState::loginPlatform(const std::string&
         a.password = password;
         a.platformUserId = std::to_string(nextPlatformId_++);
         it = accounts_.emplace(name, std::move(a)).first;
+        keepAccount(it->second);
         return it->second.roles;
     }
-    if (it->second.password != password) {
+    if (!passwordMatches(it->second, password)) {
         return Refusal{codes::kWrongPassword, "wrong password for " + name};
     }
     return it->second.roles;
@@ -49,6 +55,7 @@ Result<ChannelLogin, Refusal> PlayerState::loginChannel(int pType, const std::st
         // The client saves userid as the password and sends it with the role login.
         a.password = a.platformUserId;
         it = accounts_.emplace(name, std::move(a)).first;
+        keepAccount(it->second);
     }
     ChannelLogin login;
     login.username = it->second.name;
@@ -64,7 +71,7 @@ Result<Account*, Refusal> PlayerState::checkedAccount(const std::string& name, c
     if (it == accounts_.end()) {
         return Refusal{codes::kUnknownUser, "no account " + name};
     }
-    if (it->second.password != password) {
+    if (!passwordMatches(it->second, password)) {
         return Refusal{codes::kWrongPassword, "wrong password for " + name};
     }
     return &it->second;
@@ -103,6 +110,7 @@ Result<Session, Refusal> PlayerState::registerRole(const std::string& name, cons
         r.platformUserId = a.platformUserId;
         a.roles.push_back(r);
         role = a.roles.end() - 1;
+        keepRole(r.userId);
     }
     return openSession(a, *role);
 }
@@ -110,8 +118,8 @@ Result<Session, Refusal> PlayerState::registerRole(const std::string& name, cons
 Session PlayerState::openSession(const Account& account, const Role& role)
 {
     // One key per role: a new login replaces the role's earlier key.
-    for (auto it = sessions_.begin(); it != sessions_.end();) {
-        it = it->second.userId == role.userId ? sessions_.erase(it) : std::next(it);
+    for (auto* open : {&sessions_, &keptSessions_}) {
+        std::erase_if(*open, [&](const auto& entry) { return entry.second.userId == role.userId; });
     }
     Session s;
     s.key = newKey();
@@ -119,17 +127,26 @@ Session PlayerState::openSession(const Account& account, const Role& role)
     s.userId = role.userId;
     s.serverId = role.serverId;
     sessions_[s.key] = s;
+    keepSessions();
     return s;
 }
 
 std::optional<Session> PlayerState::session(const std::string& key) const
 {
     std::lock_guard lock(mutex_);
-    auto it = sessions_.find(key);
-    if (it == sessions_.end()) {
+    if (auto it = sessions_.find(key); it != sessions_.end()) {
+        return it->second;
+    }
+    if (keptSessions_.empty()) {
         return std::nullopt;
     }
-    return it->second;
+    auto kept = keptSessions_.find(hashKey(key));
+    if (kept == keptSessions_.end()) {
+        return std::nullopt;
+    }
+    Session s = kept->second;
+    s.key = key;
+    return s;
 }
 
 std::optional<Account> PlayerState::account(const std::string& name) const
@@ -175,6 +192,7 @@ bool PlayerState::changeRole(std::int64_t userId, const std::function<void(Role&
         return false;
     }
     change(*found);
+    keepRole(userId);
     return true;
 }
 
@@ -301,6 +319,210 @@ void PlayerState::editProgress(std::int64_t userId, const std::function<void(nlo
         doc = nlohmann::json::object();
     }
     edit(doc);
+    keepRole(userId);
+}
+
+bool PlayerState::passwordMatches(Account& account, const std::string& password) const
+{
+    if (!account.password.empty() || account.passwordHash.empty()) {
+        return account.password == password;
+    }
+    // Read back with its hash only: the first right password is kept for the later checks.
+    if (!passwordMatchesHash(password, account.passwordHash)) {
+        return false;
+    }
+    account.password = password;
+    return true;
+}
+
+namespace {
+
+std::filesystem::path accountFile(const std::filesystem::path& dir, const std::string& name)
+{
+    return dir / "accounts" / (toHex(name) + ".json");
+}
+
+std::filesystem::path roleFile(const std::filesystem::path& dir, std::int64_t userId)
+{
+    return dir / "roles" / (std::to_string(userId) + ".json");
+}
+
+void keep(const std::filesystem::path& file, const nlohmann::json& doc)
+{
+    if (auto error = writeKeptFile(file, doc)) {
+        spdlog::warn("dev server: {} not kept: {}", file.string(), *error);
+    }
+}
+
+template <class T>
+std::optional<T> fieldOf(const nlohmann::json& doc, const char* name)
+{
+    auto it = doc.find(name);
+    if (it == doc.end()) {
+        return std::nullopt;
+    }
+    try {
+        return it->get<T>();
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void PlayerState::keepAccount(Account& account)
+{
+    if (dir_.empty()) {
+        return;
+    }
+    if (account.passwordHash.empty()) {
+        auto hash = hashPassword(account.password);
+        if (!hash) {
+            spdlog::warn("dev server: account {} not kept: the password could not be hashed", account.name);
+            return;
+        }
+        account.passwordHash = std::move(*hash);
+    }
+    keep(accountFile(dir_, account.name),
+         {{"name", account.name}, {"platformUserId", account.platformUserId}, {"passwordHash", account.passwordHash}});
+}
+
+void PlayerState::keepRole(std::int64_t userId)
+{
+    if (dir_.empty()) {
+        return;
+    }
+    for (auto& [name, account] : accounts_) {
+        for (const auto& r : account.roles) {
+            if (r.userId != userId) {
+                continue;
+            }
+            if (account.passwordHash.empty()) {
+                keepAccount(account); // a seeded account: kept with its first change
+            }
+            auto progress = progress_.find(userId);
+            keep(roleFile(dir_, userId),
+                 {{"account", name},
+                  {"userId", r.userId},
+                  {"serverId", r.serverId},
+                  {"nickName", r.nickName},
+                  {"fresh", r.fresh},
+                  {"guideStep", r.guideStep},
+                  {"cardCode", r.cardCode},
+                  {"platformUserId", r.platformUserId},
+                  {"progress", progress == progress_.end() ? nlohmann::json::object() : progress->second}});
+            return;
+        }
+    }
+}
+
+void PlayerState::keepSessions()
+{
+    if (dir_.empty()) {
+        return;
+    }
+    nlohmann::json list = nlohmann::json::array();
+    const auto add = [&list](const std::string& keyHash, const Session& s) {
+        list.push_back({{"keyHash", keyHash}, {"account", s.account}, {"userId", s.userId}, {"serverId", s.serverId}});
+    };
+    for (const auto& [key, s] : sessions_) {
+        add(hashKey(key), s);
+    }
+    for (const auto& [keyHash, s] : keptSessions_) {
+        add(keyHash, s);
+    }
+    keep(dir_ / "sessions.json", list);
+}
+
+Result<bool> PlayerState::keepIn(const std::filesystem::path& dir)
+{
+    std::lock_guard lock(mutex_);
+    std::map<std::string, Account> accounts = accounts_;
+    std::map<std::int64_t, nlohmann::json> progress = progress_;
+    std::map<std::string, Session> sessions;
+    std::int64_t nextUserId = nextUserId_;
+    std::int64_t nextPlatformId = nextPlatformId_;
+    std::error_code ec;
+    const auto filesIn = [&ec](const std::filesystem::path& folder) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            if (entry.path().extension() == ".json") {
+                files.push_back(entry.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    for (const auto& file : filesIn(dir / "accounts")) {
+        auto doc = readKeptFile(file);
+        if (!doc) {
+            return Failure{doc.error()};
+        }
+        const auto name = doc->has_value() ? fieldOf<std::string>(**doc, "name") : std::nullopt;
+        const auto hash = doc->has_value() ? fieldOf<std::string>(**doc, "passwordHash") : std::nullopt;
+        if (!name || !hash) {
+            return Failure{file.string() + ": needs a text \"name\" and \"passwordHash\""};
+        }
+        // A seeded account of the name keeps its roles; the kept ones replace them by area below.
+        Account& a = accounts[*name];
+        a.name = *name;
+        a.passwordHash = *hash;
+        a.platformUserId = fieldOf<std::string>(**doc, "platformUserId").value_or(a.platformUserId);
+        if (auto id = host::parseNumber<std::int64_t>(a.platformUserId)) {
+            nextPlatformId = std::max(nextPlatformId, *id + 1);
+        }
+    }
+    for (const auto& file : filesIn(dir / "roles")) {
+        auto doc = readKeptFile(file);
+        if (!doc) {
+            return Failure{doc.error()};
+        }
+        const auto owner = doc->has_value() ? fieldOf<std::string>(**doc, "account") : std::nullopt;
+        const auto userId = doc->has_value() ? fieldOf<std::int64_t>(**doc, "userId") : std::nullopt;
+        if (!owner || !userId || accounts.count(*owner) == 0) {
+            return Failure{file.string() + ": needs the \"account\" it belongs to and its \"userId\""};
+        }
+        const nlohmann::json& d = **doc;
+        Role r;
+        r.userId = *userId;
+        r.serverId = fieldOf<int>(d, "serverId").value_or(0);
+        r.nickName = fieldOf<std::string>(d, "nickName").value_or("");
+        r.fresh = fieldOf<bool>(d, "fresh").value_or(false);
+        r.guideStep = fieldOf<int>(d, "guideStep").value_or(0);
+        r.cardCode = fieldOf<std::int64_t>(d, "cardCode").value_or(0);
+        r.platformUserId = fieldOf<std::string>(d, "platformUserId").value_or("");
+        auto& roles = accounts[*owner].roles;
+        std::erase_if(roles,
+                      [&](const Role& other) { return other.serverId == r.serverId || other.userId == r.userId; });
+        roles.push_back(r);
+        if (auto it = d.find("progress"); it != d.end() && it->is_object()) {
+            progress[r.userId] = *it;
+        }
+        nextUserId = std::max(nextUserId, r.userId + 1);
+    }
+    auto kept = readKeptFile(dir / "sessions.json");
+    if (!kept) {
+        return Failure{kept.error()};
+    }
+    if (kept->has_value() && (*kept)->is_array()) {
+        for (const auto& entry : **kept) {
+            const auto keyHash = fieldOf<std::string>(entry, "keyHash");
+            Session s;
+            s.account = fieldOf<std::string>(entry, "account").value_or("");
+            s.userId = fieldOf<std::int64_t>(entry, "userId").value_or(0);
+            s.serverId = fieldOf<int>(entry, "serverId").value_or(0);
+            if (keyHash && accounts.count(s.account) != 0) {
+                sessions[*keyHash] = s;
+            }
+        }
+    }
+    accounts_ = std::move(accounts);
+    progress_ = std::move(progress);
+    keptSessions_ = std::move(sessions);
+    nextUserId_ = nextUserId;
+    nextPlatformId_ = nextPlatformId;
+    dir_ = dir;
+    return true;
 }
 
 } // namespace devserver

@@ -2,8 +2,15 @@
 // The little the dev servers remember between requests: accounts, their roles per area and the
 // login keys handed out at role login. Shared by the platform, game and team servers; every
 // operation locks, so any server thread may call it.
+//
+// In memory unless keepIn() names a folder: then every change is written there at once, each
+// file replaced atomically, and a restart on the same folder finds the players where they left:
+//   accounts/<hex of the name>.json  name, platform id, the password as a salted hash
+//   roles/<user id>.json             the role, its account's name and its game progress
+//   sessions.json                    the open sessions, each login key as a hash only
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -36,9 +43,10 @@ struct Role {
 
 struct Account {
     std::string name;
-    std::string password;
+    std::string password; // empty for an account read back until its password is given again
     std::string platformUserId;
     std::vector<Role> roles;
+    std::string passwordHash; // as kept on disk (crypto_pwhash_str); made when first written
 };
 
 struct Session {
@@ -91,16 +99,27 @@ public:
     nlohmann::json progress(std::int64_t userId) const;
     void editProgress(std::int64_t userId, const std::function<void(nlohmann::json&)>& edit);
 
+    // Reads the players kept in `dir` (over the seeded ones of the same name) and keeps every
+    // change there from now on. Fails, changing nothing, on a file that does not read.
+    Result<bool> keepIn(const std::filesystem::path& dir);
+
 private:
     Role* findRole(std::int64_t userId);
     Result<Account*, Refusal> checkedAccount(const std::string& name, const std::string& password);
     Session openSession(const Account& account, const Role& role);
     std::string newKey();
     std::int64_t newUserId();
+    bool passwordMatches(Account& account, const std::string& password) const;
+    // Writes to the kept folder (nothing without one); a write that fails is logged.
+    void keepAccount(Account& account);
+    void keepRole(std::int64_t userId);
+    void keepSessions();
 
     mutable std::mutex mutex_;
     std::map<std::string, Account> accounts_;
-    std::map<std::string, Session> sessions_; // by key
+    std::map<std::string, Session> sessions_;     // by key
+    std::map<std::string, Session> keptSessions_; // read back, by the hash of their key
+    std::filesystem::path dir_;                   // empty: in memory only
     std::map<std::int64_t, nlohmann::json> progress_;
     std::mt19937_64 random_;
     std::vector<std::string> nextKeys_;

@@ -1,9 +1,13 @@
 #include "devserver/replay_cache.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
+#include <spdlog/spdlog.h>
+
 #include "devserver/json_util.h"
+#include "devserver/kept_files.h"
 
 namespace devserver {
 
@@ -72,6 +76,9 @@ void ReplayCache::finish(const std::string& scope, const std::string& id, const 
         found->second.bytes = dumpJson(reply).size();
         bytes_ += found->second.bytes;
         evict();
+        if (std::find(keptScopes_.begin(), keptScopes_.end(), scope) != keptScopes_.end()) {
+            keep();
+        }
     }
     answered_.notify_all();
 }
@@ -92,6 +99,55 @@ std::size_t ReplayCache::size() const
 {
     std::lock_guard lock(mutex_);
     return entries_.size();
+}
+
+Result<bool> ReplayCache::keepIn(const std::filesystem::path& file, std::vector<std::string> scopes)
+{
+    auto doc = readKeptFile(file);
+    if (!doc) {
+        return Failure{doc.error()};
+    }
+    std::lock_guard lock(mutex_);
+    if (doc->has_value() && (*doc)->is_array()) {
+        for (const auto& kept : **doc) {
+            if (!kept.is_object() || !kept.contains("key") || !kept["key"].is_string() || !kept.contains("reply") ||
+                !kept.contains("fingerprint") || !kept["fingerprint"].is_number_unsigned()) {
+                continue;
+            }
+            const auto key = kept["key"].get<std::string>();
+            if (entries_.count(key) != 0) {
+                continue;
+            }
+            Entry entry{kept["fingerprint"].get<std::size_t>(), kept["reply"], dumpJson(kept["reply"]).size()};
+            bytes_ += entry.bytes;
+            entries_.emplace(key, std::move(entry));
+            order_.push_back(key);
+        }
+        evict();
+    }
+    file_ = file;
+    keptScopes_ = std::move(scopes);
+    return true;
+}
+
+void ReplayCache::keep() const
+{
+    if (file_.empty()) {
+        return;
+    }
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& key : order_) {
+        const auto found = entries_.find(key);
+        const auto scope = key.substr(0, key.find('\n'));
+        if (found == entries_.end() || !found->second.reply ||
+            std::find(keptScopes_.begin(), keptScopes_.end(), scope) == keptScopes_.end()) {
+            continue;
+        }
+        list.push_back({{"key", key}, {"fingerprint", found->second.fingerprint}, {"reply", *found->second.reply}});
+    }
+    if (auto error = writeKeptFile(file_, list)) {
+        spdlog::warn("dev server: answered requests not kept: {}", *error);
+    }
 }
 
 void ReplayCache::evict()

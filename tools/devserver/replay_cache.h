@@ -3,19 +3,23 @@
 // already answered gets the reply it got the first time and is not applied again, so that a
 // purchase posted again from the reconnect panel cannot happen twice. A repeat that arrives while
 // the first is still being answered waits (a while) for that answer. Bounded: the oldest answered
-// ids go first.
+// ids go first. With keepIn() the answers outlive a restart: a re-post after it is answered too.
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "devserver/result.h"
 
 namespace devserver {
 
@@ -38,6 +42,10 @@ public:
 
     std::size_t size() const;
 
+    // Reads the answers kept in `file`, then keeps there every answer of a scope in `scopes`,
+    // rewritten atomically with each new one. Fails, changing nothing, on a file that does not read.
+    Result<bool> keepIn(const std::filesystem::path& file, std::vector<std::string> scopes);
+
     // Whether an id can be used: 1 to 64 letters, digits, '-' or '_'.
     static bool isValidId(std::string_view id);
 
@@ -48,6 +56,7 @@ private:
         std::size_t bytes = 0;
     };
     void evict();
+    void keep() const;
 
     const std::size_t keepIds_;
     const std::size_t keepBytes_;
@@ -56,6 +65,8 @@ private:
     std::map<std::string, Entry> entries_; // by scope + id
     std::deque<std::string> order_;        // oldest first
     std::size_t bytes_ = 0;
+    std::filesystem::path file_; // empty: in memory only
+    std::vector<std::string> keptScopes_;
 };
 
 // Claims an id for one request and lets it go unanswered unless finish() was called.

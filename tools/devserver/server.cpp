@@ -65,6 +65,16 @@ Result<Ports> DevServer::start(const Options& options)
             return Failure{accounts + ": " + seeded.error()};
         }
     }
+    if (!options.dataDir.empty()) {
+        const std::filesystem::path dir(options.dataDir);
+        if (auto kept = ctx_->state.keepIn(dir); !kept) {
+            return Failure{"kept players: " + kept.error()};
+        }
+        // Game replies only: the platform's carry login keys and tokens, which are kept nowhere.
+        if (auto kept = ctx_->replies.keepIn(dir / "replies.json", {"game"}); !kept) {
+            return Failure{"kept replies: " + kept.error()};
+        }
+    }
     // Without the type table the team server still answers fixtures by number, but knows no
     // login; a table that is there but broken is an error.
     std::string typeTable = options.typeTableFile;

@@ -302,6 +302,8 @@ int main(int argc, char** argv)
     if (server.empty()) {
         devserver::Options so;
         so.fixtureDir = (std::filesystem::path(resDir) / "devserver").string();
+        // Its players come back after a restart, beside the game's own stores.
+        so.dataDir = (std::filesystem::path(dataDir) / "devserver").string();
         auto ports = embedded.start(so);
         if (!ports) {
             std::cerr << "dev server: " << ports.error() << "\n";

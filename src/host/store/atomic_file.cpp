@@ -104,6 +104,11 @@ std::optional<std::string> createDirectories(const fs::path& dir, fs::perms perm
     return std::nullopt;
 }
 
+int FileSyscalls::openForReading(const char* path)
+{
+    return ::open(path, O_RDONLY | O_CLOEXEC);
+}
+
 long FileSyscalls::write(int fd, const void* data, std::size_t size)
 {
     return static_cast<long>(::write(fd, data, size));
@@ -247,9 +252,10 @@ std::size_t removeStaleTemporaries(const fs::path& file)
     return removed;
 }
 
-std::optional<FileReadError> readWholeFile(const fs::path& file, std::string& out, std::size_t maxBytes)
+std::optional<FileReadError> readWholeFile(const fs::path& file, std::string& out, std::size_t maxBytes,
+                                           FileSyscalls* calls)
 {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd((calls != nullptr ? *calls : systemFileSyscalls()).openForReading(file.c_str()));
     if (fd.get() < 0) {
         const int err = errno;
         return FileReadError{err == ENOENT ? FileReadError::Kind::missing : FileReadError::Kind::failed,

@@ -19,12 +19,14 @@ inline constexpr std::filesystem::perms kPrivateFilePerms =
 // Largest file readWholeFile accepts by default; store files are far smaller.
 inline constexpr std::size_t kMaxStoreFileBytes = std::size_t{16} << 20;
 
-// The system calls by which a write can fail after its temporary file exists, behind an
-// interface so that tests can make each of them fail. Each answers as the system call does
-// (-1 with errno set on failure).
+// The system calls by which a write can fail after its temporary file exists, and the opening of
+// a store file for reading, behind an interface so that tests can make each of them fail (a
+// test run as root cannot make a file unreadable). Each answers as the system call does (-1 with
+// errno set on failure).
 class FileSyscalls {
 public:
     virtual ~FileSyscalls() = default;
+    virtual int openForReading(const char* path);
     virtual long write(int fd, const void* data, std::size_t size);
     virtual int fsync(int fd);
     virtual int rename(const char* from, const char* to);
@@ -66,9 +68,10 @@ struct FileReadError {
 };
 
 // Reads all of the regular file `file` into `out` (replacing its content). Gives the reason
-// when the file is missing, larger than `maxBytes`, not a regular file or unreadable.
+// when the file is missing, larger than `maxBytes`, not a regular file or unreadable. `calls`
+// null: the system's.
 std::optional<FileReadError> readWholeFile(const std::filesystem::path& file, std::string& out,
-                                           std::size_t maxBytes = kMaxStoreFileBytes);
+                                           std::size_t maxBytes = kMaxStoreFileBytes, FileSyscalls* calls = nullptr);
 
 // Creates `dir` and any missing parents with `perms`; an existing folder is left as it is.
 std::optional<std::string> createDirectories(const std::filesystem::path& dir, std::filesystem::perms perms);

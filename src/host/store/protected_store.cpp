@@ -99,11 +99,13 @@ void ProtectedStore::load()
     }
 
     std::string bytes;
-    if (auto readError = readWholeFile(secretsFile(), bytes, kMaxSecretsBytes)) {
+    if (auto readError = readWholeFile(secretsFile(), bytes, kMaxSecretsBytes, calls_)) {
         if (readError->kind == FileReadError::Kind::failed) {
             addLoadError("secrets not loaded: " + readError->reason);
+            keptUnread_ = true;
         } else if (readError->kind == FileReadError::Kind::tooLarge) {
             addLoadError("secrets file is corrupt: " + readError->reason);
+            wasReset_ = true;
             if (auto moveError = moveAsideCorrupt(secretsFile())) {
                 addLoadError(*moveError);
             }
@@ -111,13 +113,16 @@ void ProtectedStore::load()
     } else if (!haveKey_ && keyError && !keyWrongSize) {
         // The key is there but could not be read: the secrets may be fine, so they stay.
         addLoadError("secrets not loaded: the key file could not be read");
+        keptUnread_ = true;
     } else if (!haveKey_) {
         addLoadError("secrets file cannot be decrypted: no valid key file");
+        wasReset_ = true;
         if (auto moveError = moveAsideCorrupt(secretsFile())) {
             addLoadError(*moveError);
         }
     } else if (auto decodeError = decode(bytes)) {
         addLoadError("secrets file is corrupt: " + *decodeError);
+        wasReset_ = true;
         if (auto moveError = moveAsideCorrupt(secretsFile())) {
             addLoadError(*moveError);
         }
@@ -315,6 +320,9 @@ std::optional<std::string> ProtectedStore::flush()
     }
     if (!sodiumReady_) {
         return "protected store unavailable: libsodium failed to initialise";
+    }
+    if (keptUnread_) {
+        return "secrets not saved: " + secretsFile().string() + " could not be read at start-up and is kept as it is";
     }
     if (auto error = createDirectories(dir_, fs::perms::owner_all)) {
         return "secrets not saved: " + *error;

@@ -16,7 +16,8 @@
 // aside to "secrets.bin.corrupt", and the store starts empty. A key file of the wrong size is
 // reported and moved aside to "secrets.key.corrupt"; a fresh key is made on the next flush. A key
 // file that is there but cannot be read (a link, no access) is reported, the secrets file is
-// left where it is, and flush() fails until the key can be read.
+// left where it is, and flush() fails until the key can be read. A secrets file that is there but
+// cannot be read is left where it is the same way, and never written over.
 
 #include <array>
 #include <filesystem>
@@ -63,6 +64,10 @@ public:
     std::optional<std::string> flush();
 
     const std::optional<std::string>& loadError() const { return loadError_; }
+    // The secrets file (or its key) was there but could not be read: it is kept, flush refuses.
+    bool keptUnread() const { return keptUnread_; }
+    // The secrets file could not be opened and was moved aside: the store started empty.
+    bool wasReset() const { return wasReset_; }
     const std::filesystem::path& dir() const { return dir_; }
     std::filesystem::path secretsFile() const { return dir_ / kSecretsFileName; }
     std::filesystem::path keyFile() const { return dir_ / kKeyFileName; }
@@ -84,6 +89,8 @@ private:
     bool haveKey_ = false;
     bool sodiumReady_ = false;
     bool dirty_ = false;
+    bool keptUnread_ = false;
+    bool wasReset_ = false;
     std::optional<std::string> loadError_;
 };
 

@@ -149,12 +149,13 @@ SettingsStore::SettingsStore(std::filesystem::path file, FileSyscalls* calls) : 
 {
     removeStaleTemporaries(file_);
     std::string bytes;
-    if (auto readError = readWholeFile(file_, bytes)) {
+    if (auto readError = readWholeFile(file_, bytes, kMaxStoreFileBytes, calls_)) {
         if (readError->kind == FileReadError::Kind::missing) {
             return;
         }
         if (readError->kind == FileReadError::Kind::failed) {
             loadError_ = "settings not loaded: " + readError->reason;
+            keptUnread_ = true;
             return;
         }
         loadError_ = "settings file is corrupt: " + readError->reason;
@@ -169,6 +170,7 @@ SettingsStore::SettingsStore(std::filesystem::path file, FileSyscalls* calls) : 
             return;
         }
     }
+    wasReset_ = true;
     if (auto moveError = moveAsideCorrupt(file_)) {
         *loadError_ += "; " + *moveError;
     }
@@ -279,6 +281,9 @@ std::optional<std::string> SettingsStore::flush()
     if (file_.empty()) {
         dirty_ = false;
         return std::nullopt;
+    }
+    if (keptUnread_) {
+        return "settings not saved: " + file_.string() + " could not be read at start-up and is kept as it is";
     }
     std::string bytes = values_.dump(2, ' ', false, json::error_handler_t::replace);
     bytes += '\n';

@@ -37,7 +37,8 @@ public:
     // `loadError()` and the store starts empty; the bad file is kept beside as "<name>.corrupt".
     // Corrupt means not JSON, not an object at the top, nested deeper than kMaxJsonDepth or
     // larger than kMaxStoreFileBytes. A file that exists but cannot be read is reported too, and
-    // left where it is. Temporary files that interrupted writes left beside it are removed.
+    // left where it is: flush then writes nothing over it (it may hold what the player saved).
+    // Temporary files that interrupted writes left beside it are removed.
     // `calls` (tests) stands in for the system calls of the writes.
     explicit SettingsStore(std::filesystem::path file, FileSyscalls* calls = nullptr);
     // An in-memory store that never touches the disk (tests, stand-ins).
@@ -58,9 +59,14 @@ public:
     // Writes the store atomically (temporary file, fsync, rename, fsync of the folder), creating
     // missing folders. Does nothing when nothing changed since the last load or flush, and in
     // an in-memory store. Gives the reason on failure; the changes stay pending for a retry.
+    // Refused while the file found at load could not be read.
     std::optional<std::string> flush();
 
     const std::optional<std::string>& loadError() const { return loadError_; }
+    // The file was there but could not be read: it is kept and never written over.
+    bool keptUnread() const { return keptUnread_; }
+    // The file was corrupt and moved aside: the store started empty.
+    bool wasReset() const { return wasReset_; }
     const std::filesystem::path& file() const { return file_; }
 
 private:
@@ -71,6 +77,8 @@ private:
     FileSyscalls* calls_ = nullptr;
     nlohmann::json values_ = nlohmann::json::object();
     std::optional<std::string> loadError_;
+    bool keptUnread_ = false;
+    bool wasReset_ = false;
     bool dirty_ = false;
 };
 

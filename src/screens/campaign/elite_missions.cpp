@@ -14,6 +14,7 @@
 #include "app/screen_registry.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
+#include "data/json_record.h"
 #include "data/translate.h"
 #include "data/unlock_gates.h"
 #include "host/engine/actions.h"
@@ -609,8 +610,10 @@ std::vector<EliteDrop> eliteDrops(const data::Record& row, bool firstFlag)
             return;
         }
         for (std::size_t i = 0; i < c.value().size() && i < t.value().size(); ++i) {
-            if (c.value()[i].is_number() && t.value()[i].is_number()) {
-                out.push_back({c.value()[i].get<long long>(), t.value()[i].get<long long>(), first});
+            const auto code = c.value()[i].is_number() ? data::detail::wholeNumberOf(c.value()[i]) : std::nullopt;
+            const auto type = t.value()[i].is_number() ? data::detail::wholeNumberOf(t.value()[i]) : std::nullopt;
+            if (code && type) {
+                out.push_back({*code, *type, first});
             }
         }
     };

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/battle_inputs.h"
+#include "data/json_record.h"
 
 namespace app {
 
@@ -28,7 +29,7 @@ struct MissionReward {
     {
         v("type", s.type);
         v("code", s.code);
-        v("num", s.num);
+        v("num", s.num, data::kCount);
     }
 };
 

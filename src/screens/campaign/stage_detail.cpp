@@ -9,6 +9,7 @@
 #include "data/data_files.h"
 #include "data/equipment_images.h"
 #include "data/item_icons.h"
+#include "data/json_record.h"
 #include "data/translate.h"
 #include "data/win01b_data.h"
 #include "host/engine/actions.h"
@@ -178,8 +179,8 @@ std::vector<StageDrop> stageDrops(const data::Repository& repository, const data
         drop.position = static_cast<int>(i) + 1;
         const auto& t = (*types)[i];
         const auto& id = (*ids)[i];
-        drop.type = t.is_number() ? t.get<long long>() : 0;
-        drop.id = id.is_number() ? id.get<long long>() : 0;
+        drop.type = t.is_number() ? data::detail::wholeNumberOf(t).value_or(0) : 0;
+        drop.id = id.is_number() ? data::detail::wholeNumberOf(id).value_or(0) : 0;
         if (const auto table = data::dropTypeTable(static_cast<int>(drop.type)); !table.empty()) {
             drop.row = repository.find(table, static_cast<double>(drop.id));
         }

@@ -537,10 +537,8 @@ void registerReplies(app::App& app)
         }
     });
     auto missionInfo = [a](const Json& r) {
-        if (auto top = data::numberOf(field(r, "missionInfo"))) {
-            store(*a).missionInfo = static_cast<long long>(*top);
-        } else if (has(r, "missionInfo")) {
-            store(*a).missionInfo = 0;
+        if (auto top = reachedMissionOf(r)) {
+            store(*a).missionInfo = *top;
         }
         keepSweepTickets(*a, r);
     };

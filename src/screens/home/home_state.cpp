@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/card_view.h"
+#include "data/json_record.h"
 #include "data/repository.h"
 #include "data/value.h"
 #include "data/win01b_data.h"
@@ -75,14 +76,22 @@ PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long l
         for (const auto& entry : playerBuyPowerInfo) {
             ++bought;
             if (entry.is_object() && entry.contains("configId")) {
-                if (auto id = data::numberOf(entry["configId"])) {
-                    out.highest = std::max(out.highest, static_cast<long long>(*id));
+                if (auto id = data::detail::wholeNumberOf(entry["configId"])) {
+                    out.highest = std::max(out.highest, *id);
                 }
             }
         }
     }
     out.left = allowance - bought;
     return out;
+}
+
+std::optional<long long> reachedMissionOf(const nlohmann::json& result)
+{
+    if (!result.is_object() || !result.contains("missionInfo")) {
+        return std::nullopt;
+    }
+    return data::detail::wholeNumberOf(result["missionInfo"]).value_or(0);
 }
 
 std::vector<std::string> tickerTexts(const nlohmann::json& texts)

@@ -162,6 +162,10 @@ struct PurchasesLeft {
 PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
                                       const nlohmann::json& playerBuyPowerInfo);
 
+// The highest mission reached as a mission reply gives it: nothing when the reply has no
+// `missionInfo`, 0 when it holds no whole number.
+std::optional<long long> reachedMissionOf(const nlohmann::json& result);
+
 // --- the screen-message ticker ----------------------------------------------------------------
 
 // The texts of a ticker: a list of strings or one string; anything else gives none.

@@ -352,6 +352,28 @@ void updateLoadingProgress(App& app, LoadingProgress call)
     }
 }
 
+void showDataLoadFailure(App& app, const std::string& file, const std::string& reason)
+{
+    auto* visit = loginVisit(app);
+    auto layer = visit != nullptr ? visit->loading.lock() : nullptr;
+    host::NodePtr parent = layer;
+    if (!parent) {
+        parent = currentScene(app);
+    }
+    if (!parent) {
+        return;
+    }
+    if (layer) {
+        if (auto percentLabel = layoutMember<host::LabelTTF>(app, *layer, kPercentLabel)) {
+            percentLabel->setString(std::string(kDataLoadFailedPrefix) + file);
+        }
+    }
+    // Nothing can go on without the tables: the pop-up's buttons leave it standing.
+    PopupTips(
+        app, *parent, std::string(kDataLoadFailedPrefix) + file + "\n" + reason + "\n请重新安装游戏。",
+        [](int, host::MenuItem&) {}, true);
+}
+
 void enterGameScene(App& app)
 {
     const auto saved = data::getAccountPsw(app.secrets());
@@ -429,6 +451,8 @@ void gameStartModule(App& app)
     auto& entries = app.entries();
     entries.define<UpdateLoadingProgress>([a](LoadingProgress call) { updateLoadingProgress(*a, call); });
     entries.define<LoginToGame>([a] { initGameModules(*a); });
+    entries.define<ShowDataLoadFailure>(
+        [a](const std::string& file, const std::string& reason) { showDataLoadFailure(*a, file, reason); });
     entries.define<EnterGameScene>([a] { enterGameScene(*a); });
 }
 

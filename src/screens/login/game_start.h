@@ -21,6 +21,7 @@ class App;
 inline constexpr std::string_view kLoadingLabelPrefix = "数据加载中(不消耗流量)...";
 inline constexpr std::string_view kLoadingLayout = "Gui_loading";
 inline constexpr std::string_view kPercentLabel = "percentLabel";
+inline constexpr std::string_view kDataLoadFailedPrefix = "数据文件无法读取：";
 inline constexpr std::string_view kTipLabel = "tipLabel";
 inline constexpr std::string_view kBarAnchor = "barAnchor";
 inline constexpr std::string_view kLoadingMembers[] = {kPercentLabel, kTipLabel, kBarAnchor};
@@ -95,6 +96,9 @@ struct PostKeptResultAgain {
 
 void showLoadingLayer(App& app, bool show);
 void updateLoadingProgress(App& app, LoadingProgress call);
+// The data tables could not be read: the bar stops, its label names `file` and a pop-up that
+// stays says so with `reason`. The loading goes no further.
+void showDataLoadFailure(App& app, const std::string& file, const std::string& reason);
 // The role login (or registration) for the saved area, repeated every 10 s until answered.
 void enterGameScene(App& app);
 

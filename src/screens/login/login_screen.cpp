@@ -36,6 +36,7 @@ namespace {
 
 constexpr double kAutoLoginDelay = 0.01;
 constexpr double kLastErrorTipSeconds = 15;
+constexpr double kStoreNoticeSeconds = 6;
 constexpr std::string_view kLoginMusic = "music_login.mp3";
 
 void setLabel(App& app, const host::Node& layer, std::string_view member, const std::string& text)
@@ -227,6 +228,10 @@ void win01b_init(App& app, host::Scene& scene)
     setLabel(app, *layer, kAreaCaption, loginText(app, 15));
     setLabel(app, *layer, kAccountCaption, loginText(app, 16));
     chooseDefaultArea(app);
+    // Once per run: the player learns that saved accounts were reset or cannot be saved.
+    if (auto notice = app.takeStoreNotice()) {
+        showTips(app, layer.get(), *notice, kStoreNoticeSeconds);
+    }
 
     // The opening sequence runs when the login scene replaces a named scene other than itself.
     auto running = app.director().runningScene();

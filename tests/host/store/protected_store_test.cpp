@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "store_faults.h"
 #include "store_test_util.h"
 
 namespace host::store {
@@ -239,6 +240,38 @@ TEST(ProtectedStoreTest, KeyFileThatCannotBeOpenedLeavesTheSecretsInPlace)
     ProtectedStore repaired(dir.path());
     EXPECT_EQ(repaired.loadError(), std::nullopt);
     EXPECT_EQ(repaired.get("Password"), kPassword);
+}
+
+TEST(ProtectedStoreTest, SecretsThatCannotBeReadAreNeverWrittenOver)
+{
+    TempDir dir;
+    writeCredentials(dir.path());
+    const std::string sealed = readBytes(dir / "secrets.bin");
+    {
+        test_util::FailingSyscalls denied(test_util::Syscall::openForReading, 1, EACCES);
+        ProtectedStore store(dir.path(), &denied);
+        ASSERT_TRUE(store.loadError().has_value());
+        EXPECT_THAT(*store.loadError(), HasSubstr("Permission denied"));
+        EXPECT_TRUE(store.keptUnread());
+        EXPECT_FALSE(store.wasReset());
+        ASSERT_EQ(store.set("Password", "x"), std::nullopt);
+        const auto refused = store.flush();
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_THAT(*refused, HasSubstr("could not be read at start-up"));
+    }
+    EXPECT_EQ(readBytes(dir / "secrets.bin"), sealed);
+    EXPECT_FALSE(std::filesystem::exists(dir / "secrets.bin.corrupt"));
+    ProtectedStore next(dir.path());
+    EXPECT_EQ(next.loadError(), std::nullopt);
+    EXPECT_EQ(next.get("Password"), kPassword);
+
+    // Secrets that do not open are a reset: moved aside, the store starts empty.
+    std::string spoilt = sealed;
+    spoilt.back() ^= 0x01;
+    writeBytes(dir / "secrets.bin", spoilt);
+    ProtectedStore reset(dir.path());
+    EXPECT_TRUE(reset.wasReset());
+    EXPECT_FALSE(reset.keptUnread());
 }
 
 TEST(ProtectedStoreTest, NonUtf8TextIsRefusedWithoutQuotingIt)

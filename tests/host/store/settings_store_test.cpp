@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "host/util/json_parse.h"
+#include "store_faults.h"
 #include "store_test_util.h"
 
 namespace host::store {
@@ -352,17 +353,48 @@ TEST(SettingsStoreTest, NestingJustInsideTheLimitLoads)
     EXPECT_TRUE(store.has("a"));
 }
 
-TEST(SettingsStoreTest, UnreadableFileIsReportedAndLeftInPlace)
+// A file that is there but cannot be read (no permission; a folder in its place) may hold the
+// saved accounts and servers: it is reported, kept as it is, and no flush ever writes over it.
+TEST(SettingsStoreTest, UnreadableFileIsReportedAndNeverWrittenOver)
 {
+    const std::string saved = R"({"accounts": ["a", "b"], "server": 3})";
+    {
+        TempDir dir;
+        const auto file = dir / "settings.json";
+        writeBytes(file, saved);
+        test_util::FailingSyscalls denied(test_util::Syscall::openForReading, 1, EACCES);
+        SettingsStore store(file, &denied);
+        ASSERT_TRUE(store.loadError().has_value());
+        EXPECT_THAT(*store.loadError(), HasSubstr("Permission denied"));
+        EXPECT_TRUE(store.keptUnread());
+        EXPECT_FALSE(store.wasReset());
+        store.setInteger("server", 1);
+        const auto refused = store.flush();
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_THAT(*refused, HasSubstr("could not be read at start-up"));
+        EXPECT_TRUE(store.flush().has_value()) << "and again on every later flush";
+        EXPECT_EQ(readBytes(file), saved);
+        EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.corrupt"));
+        EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"settings.json"});
+    }
+    {
+        TempDir dir;
+        const auto file = dir / "settings.json";
+        std::filesystem::create_directory(file); // a folder where the file should be
+        SettingsStore store(file);
+        ASSERT_TRUE(store.loadError().has_value());
+        EXPECT_THAT(*store.loadError(), HasSubstr("not a regular file"));
+        EXPECT_TRUE(store.keptUnread());
+        store.setInteger("n", 1);
+        EXPECT_TRUE(store.flush().has_value());
+        EXPECT_TRUE(std::filesystem::is_directory(file));
+    }
+    // A corrupt file is a reset, not a file kept unread.
     TempDir dir;
-    const auto file = dir / "settings.json";
-    std::filesystem::create_directory(file); // a folder where the file should be
-    SettingsStore store(file);
-    ASSERT_TRUE(store.loadError().has_value());
-    EXPECT_THAT(*store.loadError(), HasSubstr("not a regular file"));
-    EXPECT_TRUE(std::filesystem::is_directory(file));
-    store.setInteger("n", 1);
-    EXPECT_TRUE(store.flush().has_value());
+    writeBytes(dir / "settings.json", "{");
+    SettingsStore store(dir / "settings.json");
+    EXPECT_TRUE(store.wasReset());
+    EXPECT_FALSE(store.keptUnread());
 }
 
 TEST(SettingsStoreTest, HandEditedValuesOfOtherKindsAreKeptButNotRead)

@@ -13,7 +13,7 @@
 
 namespace host::store::test_util {
 
-enum class Syscall { write, fsync, rename, link };
+enum class Syscall { write, fsync, rename, link, openForReading };
 
 // Passes every call through to the system, but the `nth` call of one kind (counted from 1) fails
 // with `error`; writes are cut into pieces of at most `piece` bytes so that a failed write leaves
@@ -22,6 +22,10 @@ class FailingSyscalls : public FileSyscalls {
 public:
     FailingSyscalls(Syscall kind, int nth, int error = EIO) : kind_(kind), nth_(nth), error_(error) {}
 
+    int openForReading(const char* path) override
+    {
+        return fails(Syscall::openForReading) ? -1 : FileSyscalls::openForReading(path);
+    }
     long write(int fd, const void* data, std::size_t size) override
     {
         return fails(Syscall::write) ? -1 : FileSyscalls::write(fd, data, size < kPiece ? size : kPiece);

@@ -52,6 +52,27 @@ TEST(HomePower, TheLineupFiguresFollowTheCurrentLineup)
     EXPECT_EQ(table.HpNUM[1], 0);
 }
 
+// Numbers a reply sends beyond what a whole number holds are no number at all, not a figure made
+// up by the conversion.
+TEST(HomeReplies, NumbersOutOfRangeReadAsNone)
+{
+    data::Repository repository;
+    const auto highest = [&repository](const json& info) {
+        return remainingPowerPurchases(repository, 0, info).highest;
+    };
+    EXPECT_EQ(highest(json::parse(R"([{"configId":3},{"configId":1e19}])")), 3);
+    EXPECT_EQ(highest(json::parse(R"([{"configId":9.3e18}])")), 0);
+    EXPECT_EQ(highest(json::parse(R"([{"configId":-1e300},{"configId":"5"}])")), 5);
+    EXPECT_EQ(remainingPowerPurchases(repository, 0, json::parse(R"([{"configId":1e19}])")).left, -1)
+        << "the purchase still counts";
+
+    EXPECT_EQ(reachedMissionOf(json::parse(R"({"missionInfo":200105})")), 200105);
+    EXPECT_EQ(reachedMissionOf(json::parse(R"({"missionInfo":1e308})")), 0);
+    EXPECT_EQ(reachedMissionOf(json::parse(R"({"missionInfo":9.3e18})")), 0);
+    EXPECT_EQ(reachedMissionOf(json::parse(R"({"missionInfo":"x"})")), 0);
+    EXPECT_EQ(reachedMissionOf(json::parse(R"({"other":1})")), std::nullopt);
+}
+
 TEST(HomeTicker, AListRunsFromItsLastLineToItsFirstAndAgain)
 {
     const std::vector<std::string> three = {"一", "二", "三"};

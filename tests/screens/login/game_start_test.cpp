@@ -3,7 +3,9 @@
 
 #include "screens/login/game_start.h"
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/http_request.h"
 #include "app/layout_binding.h"
@@ -15,6 +17,7 @@
 #include "host/engine/menu.h"
 #include "login_test_support.h"
 #include "support/fault_proxy.h"
+#include "support/temp_dir.h"
 #include "screens/login/intro.h"
 
 namespace {
@@ -80,6 +83,58 @@ TEST_F(GameStart, LoadingBarTexts)
     app::showLoadingLayer(*app, false);
     app::updateLoadingProgress(*app, app::LoadingProgress::Step); // no layer: nothing
     EXPECT_EQ(percentText(*app), "(no loading layer)");
+}
+
+// A data table that cannot be read stops the loading where it is, and the player is told which
+// file it was in every build, not only in debug runs.
+TEST_F(GameStart, AnUnreadableDataTableIsNamedToThePlayer)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc); }, "no header row"},
+        {"short row",
+         [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc) << "ID\tname\n1\ta\tb\n"; },
+         "data/config_card.dat:2"},
+        {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "config_card.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir tables;
+        std::filesystem::create_directories(tables.path() / "data");
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(BALL_SOURCE_DIR) + "/res/data")) {
+            if (entry.path().filename() != "config_card.dat") {
+                std::filesystem::create_symlink(entry.path(), tables.path() / "data" / entry.path().filename());
+            }
+        }
+        c.spoil(tables.path() / "data" / "config_card.dat");
+        tablesRoot = tables.path();
+        start(1, "tester", "1");
+        app->debug().setDebug(0); // a release run: the error hook shows no tip
+        app->settings().setString(data::kServerId1.key, "1");
+        pressStart();
+        ASSERT_TRUE(waitFor([this] { return percentText(*app).starts_with("数据文件无法读取"); })) << dump();
+        EXPECT_EQ(percentText(*app), "数据文件无法读取：data/config_card.dat");
+        std::string shown;
+        host::forEachDescendant(*app->director().runningScene(), [&shown](host::Node& n) {
+            if (auto* label = dynamic_cast<host::LabelTTF*>(&n)) {
+                if (label->getString().find("config_card.dat\n") != std::string::npos) {
+                    shown = label->getString();
+                }
+            }
+        });
+        EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+        backend->advance(2.0);
+        EXPECT_FALSE(app->state<app::ModuleLoader>().tick) << "the module loader never starts";
+        EXPECT_EQ(requests("loginPlayer"), 0);
+        driver.reset();
+        backend.reset();
+        app.reset();
+        lines.clear();
+    }
 }
 
 TEST_F(GameStart, NewAccountRegistersAndGoesToTheFirstCardChoice)

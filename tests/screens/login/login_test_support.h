@@ -27,6 +27,7 @@
 #include "host/backend/headless/test_driver.h"
 #include "host/engine/director.h"
 #include "host/native/channel_bridge.h"
+#include "host/native/data_loader.h"
 #include "host/native/native_services.h"
 #include "host/store/protected_store.h"
 #include "host/store/settings_store.h"
@@ -63,6 +64,9 @@ protected:
         channel = bridge.get();
         app::HostParts parts;
         parts.native.channel = std::move(bridge);
+        if (!tablesRoot.empty()) {
+            parts.native.dataLoader = std::make_unique<host::native::DatFileLoader>(tablesRoot);
+        }
         app::AppOptions o;
         o.resDir = std::filesystem::path(BALL_SOURCE_DIR) / "res";
         o.debug = 1;
@@ -149,7 +153,8 @@ protected:
 
     std::string dump() const { return apptest::joinLines(lines); }
 
-    std::filesystem::path dataDir; // of the App start() makes; empty: stores in memory
+    std::filesystem::path dataDir;    // of the App start() makes; empty: stores in memory
+    std::filesystem::path tablesRoot; // the data tables' folder holds data/; empty: res/
     devserver::DevServer server;
     devserver::Ports ports;
     std::unique_ptr<app::App> app;

@@ -1,0 +1,145 @@
+// A dev server given a data folder keeps its players, their sessions and its answered requests
+// there: a restart on the same folder finds them again. Without a folder it keeps nothing.
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "devserver/envelope.h"
+#include "devserver/server.h"
+#include "devserver_test_support.h"
+
+namespace devserver {
+namespace {
+
+using nlohmann::json;
+
+Options keptIn(const test::ScratchDir& dir)
+{
+    Options o;
+    o.fixtureDir = test::shippedFixtures();
+    o.dataDir = dir.path() + "/devserver";
+    return o;
+}
+
+// Every byte of every file below `dir`, to look for what must not be written there.
+std::string allBytes(const std::filesystem::path& dir)
+{
+    std::string out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            out.append(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return out;
+}
+
+TEST(KeptPlayers, ARegisteredPlayerComesBackWhereTheyLeftAfterARestart)
+{
+    test::ScratchDir dir("devserver-kept-players");
+    std::string key;
+    std::int64_t userId = 0;
+    {
+        DevServer server;
+        ASSERT_TRUE(server.start(keptIn(dir)).ok());
+        ASSERT_TRUE(server.state().loginPlatform("newcomer", "s3cret-pass").ok());
+        auto session = server.state().registerRole("newcomer", "s3cret-pass", 1);
+        ASSERT_TRUE(session.ok());
+        key = session->key;
+        userId = session->userId;
+        ASSERT_TRUE(server.state().changeRole(userId, [](Role& r) { r.guideStep = 3; }));
+        server.state().editProgress(userId, [](json& p) { p["gold"] = 77; });
+        // A seeded player's progress is kept too.
+        auto tester = server.state().loginRole("tester", "1", 1);
+        ASSERT_TRUE(tester.ok());
+        server.state().editProgress(tester->userId, [](json& p) { p["gold"] = 5; });
+    }
+    {
+        DevServer server;
+        ASSERT_TRUE(server.start(keptIn(dir)).ok());
+        auto role = server.state().role(userId);
+        ASSERT_TRUE(role.has_value());
+        EXPECT_EQ(role->guideStep, 3);
+        EXPECT_EQ(role->serverId, 1);
+        EXPECT_EQ(server.state().progress(userId)["gold"], 77);
+        auto session = server.state().session(key);
+        ASSERT_TRUE(session.has_value()) << "the login key still opens the session";
+        EXPECT_EQ(session->userId, userId);
+        EXPECT_FALSE(server.state().loginRole("newcomer", "wrong", 1).ok());
+        auto again = server.state().loginRole("newcomer", "s3cret-pass", 1);
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(again->userId, userId);
+        EXPECT_FALSE(server.state().session(key).has_value()) << "a new login replaces the old key";
+        auto tester = server.state().account("tester");
+        ASSERT_TRUE(tester.has_value());
+        EXPECT_EQ(server.state().progress(tester->roles.at(0).userId)["gold"], 5);
+        // A new player gets a new id, not one of the kept ones.
+        auto other = server.state().registerRole("tester", "1", 2);
+        ASSERT_TRUE(other.ok());
+        EXPECT_NE(other->userId, userId);
+    }
+    const std::string kept = allBytes(dir.path());
+    EXPECT_EQ(kept.find("s3cret-pass"), std::string::npos) << "passwords are kept as hashes only";
+    EXPECT_EQ(kept.find(key), std::string::npos) << "login keys are kept as hashes only";
+
+    DevServer inMemory;
+    Options o;
+    o.fixtureDir = test::shippedFixtures();
+    ASSERT_TRUE(inMemory.start(o).ok());
+    EXPECT_FALSE(inMemory.state().account("newcomer").has_value()) << "no folder, nothing kept";
+}
+
+TEST(KeptPlayers, ARepostAfterARestartIsAnsweredNotApplied)
+{
+    test::ScratchDir dir("devserver-kept-replies");
+    std::atomic<int> purchases{0};
+    const auto buyHandler = [&purchases](const GameRequest&, ServerContext&) {
+        return okEnvelope({{"bought", ++purchases}});
+    };
+    const auto post = [](int port, const std::string& body, const std::string& id) {
+        httplib::Client cli("127.0.0.1", port);
+        cli.set_read_timeout(10);
+        auto res = cli.Post("/ZUDudIzozev/api?", httplib::Headers{{"X-Request-Id", id}}, body,
+                            "application/x-www-form-urlencoded");
+        return res ? json::parse(res->body) : json();
+    };
+    std::string body;
+    json first;
+    {
+        DevServer server;
+        server.onGame("Shop", "buy", buyHandler);
+        auto ports = server.start(keptIn(dir));
+        ASSERT_TRUE(ports.ok());
+        auto session = server.state().loginRole("tester", "1", 1);
+        ASSERT_TRUE(session.ok());
+        body = "c=Shop&m=buy&params={item:1}&k=" + session->key;
+        first = post(ports->game, body, "a41f");
+        ASSERT_EQ(first["errorCode"], 0) << first.dump();
+    }
+    DevServer server;
+    server.onGame("Shop", "buy", buyHandler);
+    auto ports = server.start(keptIn(dir));
+    ASSERT_TRUE(ports.ok());
+    EXPECT_EQ(post(ports->game, body, "a41f"), first);
+    EXPECT_EQ(purchases.load(), 1) << "applied once over the restart";
+    const json next = post(ports->game, body, "b52e");
+    EXPECT_EQ(next["errorCode"], 0) << "the kept session still answers: " << next.dump();
+    EXPECT_EQ(purchases.load(), 2);
+}
+
+TEST(KeptPlayers, AKeptFileThatDoesNotReadStopsTheStart)
+{
+    test::ScratchDir dir("devserver-kept-broken");
+    dir.write("devserver/sessions.json", "[{");
+    DevServer server;
+    auto started = server.start(keptIn(dir));
+    ASSERT_FALSE(started.ok());
+    EXPECT_NE(started.error().find("sessions.json"), std::string::npos) << started.error();
+}
+
+} // namespace
+} // namespace devserver

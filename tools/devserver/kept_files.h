@@ -1,0 +1,28 @@
+#pragma once
+// The dev server's files in its data folder: JSON documents replaced atomically (the host store's
+// write, owner-only), and the hashes by which secrets are kept there instead of themselves.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/result.h"
+
+namespace devserver {
+
+// Writes `doc` to `file` so that a crash leaves the old or the new document; gives the reason on
+// failure.
+std::optional<std::string> writeKeptFile(const std::filesystem::path& file, const nlohmann::json& doc);
+// A document written so; nothing when there is no such file; a failure when it does not read.
+Result<std::optional<nlohmann::json>> readKeptFile(const std::filesystem::path& file);
+
+// A salted hash of a password (crypto_pwhash_str, at its least cost), and whether a password
+// matches one.
+std::optional<std::string> hashPassword(const std::string& password);
+bool passwordMatchesHash(const std::string& password, const std::string& hash);
+// A hash of a random login key (the key is long and random: a fast hash will do).
+std::string hashKey(const std::string& key);
+
+} // namespace devserver
