@@ -27,6 +27,16 @@ protected:
         }
         return runUntil([this] { return inState(1); });
     }
+    // The living enemy of the lowest slot, or null.
+    const CombatUnit* firstLivingEnemy()
+    {
+        for (int slot = 11; slot <= 22; ++slot) {
+            if (globals.alive(slot)) {
+                return rec().unit(slot);
+            }
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(StateMachineTest, AShotThenTheEnemiesTurn)
@@ -112,12 +122,7 @@ TEST_F(StateMachineTest, ABattleRunsThroughTurnsAndAWaveChange)
     EXPECT_GE(enemyTurns, 2);
     // Now aim at the enemies until the first wave falls.
     for (int shot = 0; shot < 20 && rec().lastCombatTimes == 2; ++shot) {
-        const CombatUnit* target = nullptr;
-        for (int slot = 11; slot <= 22 && target == nullptr; ++slot) {
-            if (globals.alive(slot)) {
-                target = rec().unit(slot);
-            }
-        }
+        const CombatUnit* target = firstLivingEnemy();
         ASSERT_NE(target, nullptr);
         shootToward(target->pos);
         ASSERT_TRUE(runUntil([this] { return inState(1) || rec().combatState >= 7; }));
@@ -151,12 +156,7 @@ TEST_F(StateMachineTest, ShotEffectsLeaveTheFieldWhenTheirTimelinesEnd)
     ASSERT_TRUE(runUntil([this] { return inState(1); }));
     const auto settle = [this] { (void)runUntil([] { return false; }, 180); };
     const auto hitAndWait = [this] {
-        const CombatUnit* target = nullptr;
-        for (int slot = 11; slot <= 22 && target == nullptr; ++slot) {
-            if (globals.alive(slot)) {
-                target = rec().unit(slot);
-            }
-        }
+        const CombatUnit* target = firstLivingEnemy();
         ASSERT_NE(target, nullptr);
         shootToward(target->pos);
         ASSERT_TRUE(runUntil([this] { return inState(1); }));

@@ -303,7 +303,22 @@ TEST_F(CampaignRoad, AStageFoughtFromTheSupportPickThroughTheBattleToTheResultAn
 }
 
 // From the start-up: the account's home, then its map button.
-struct HomeToMap : logintest::LoginLoopbackTest {};
+struct HomeToMap : logintest::LoginLoopbackTest {
+    // Taps chapter 1 on the world map (the last visible chapter button of tag 1).
+    void tapFirstChapter()
+    {
+        host::Node* chapter = nullptr;
+        for (const auto& n : driver->findAll([](const host::Node& node) {
+                 const auto* item = dynamic_cast<const host::MenuItem*>(&node);
+                 return item != nullptr && item->handlerName() == "TTmenuhomepageSelector03_001" &&
+                        node.getTag() == 1 && node.isVisibleInTree();
+             })) {
+            chapter = n.get();
+        }
+        ASSERT_NE(chapter, nullptr) << driver->listNodes();
+        ASSERT_TRUE(driver->tapNode(*chapter));
+    }
+};
 
 TEST_F(HomeToMap, TheMapButtonOfHomeOpensTheWorldMap)
 {
@@ -339,16 +354,7 @@ TEST_F(HomeToMap, TheStageListAndTheMapLeadBackHome)
         backend->advance(1.1);
     };
     ASSERT_NO_FATAL_FAILURE(openMap());
-    host::Node* chapter = nullptr;
-    for (const auto& n : driver->findAll([](const host::Node& node) {
-             const auto* item = dynamic_cast<const host::MenuItem*>(&node);
-             return item != nullptr && item->handlerName() == "TTmenuhomepageSelector03_001" && node.getTag() == 1 &&
-                    node.isVisibleInTree();
-         })) {
-        chapter = n.get();
-    }
-    ASSERT_NE(chapter, nullptr) << driver->listNodes();
-    ASSERT_TRUE(driver->tapNode(*chapter));
+    ASSERT_NO_FATAL_FAILURE(tapFirstChapter());
     ASSERT_TRUE(reach("stageScene")) << running() << dump();
     backend->advance(1.1);
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13")) << driver->listNodes();
@@ -394,16 +400,7 @@ TEST_F(HomeToMap, TheMainRoadFromLoginThroughAStagesBattleBackHome)
     ASSERT_TRUE(reach("mapScene")) << running() << dump();
     ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0 && app::runningMapLayer(*app); })) << dump();
     backend->advance(1.1);
-    host::Node* chapter = nullptr;
-    for (const auto& n : driver->findAll([](const host::Node& node) {
-             const auto* item = dynamic_cast<const host::MenuItem*>(&node);
-             return item != nullptr && item->handlerName() == "TTmenuhomepageSelector03_001" && node.getTag() == 1 &&
-                    node.isVisibleInTree();
-         })) {
-        chapter = n.get();
-    }
-    ASSERT_NE(chapter, nullptr) << driver->listNodes();
-    ASSERT_TRUE(driver->tapNode(*chapter));
+    ASSERT_NO_FATAL_FAILURE(tapFirstChapter());
     ASSERT_TRUE(reach("stageScene")) << running() << dump();
     auto* visit = campaign::stageVisit(*app);
     ASSERT_TRUE(waitFor([&visit, this] {
