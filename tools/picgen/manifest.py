@@ -10,6 +10,7 @@ import math
 import os
 import posixpath
 
+import kinds_scenery
 from paint import Colour
 
 GLYPHS = ("spinner", "flag", "item", "head", "card", "ball", "coin", "gem", "close", "check")
@@ -51,6 +52,8 @@ KINDS = {
              "view": (("pic", "card", "head", "portrait", "ball"), False),
              # a card the tables lack (a tutorial speaker): its fields given here
              "code": ("int", False), "name": ("text", False), "element": ("int", False), "star": ("int", False)},
+    # A chapter's landmark on the world map: the chapter picks the scene and the tile's colour.
+    "landmark": {"chapter": ("int", True), "scene": (kinds_scenery.SCENES, False), "tile": ("colour", False)},
     "goods": {"item": ("row:item", False), "equipment": ("row:equipment", False), "stone": ("row:stone", False),
               "piece": ("row:piece", False)},
 }
@@ -167,6 +170,11 @@ class Manifest:
             row = (table, found)
             if table == "piece":  # a piece shows its card
                 linked = self.rows("card", where).get(found.get("cardCode", ""))
+        if kind == "landmark":
+            tile = () if "tile" in fields else (kinds_scenery.tile_of(fields["chapter"]),)
+            for colour in (*kinds_scenery.COLOURS, *tile):
+                if colour not in self.palette:
+                    raise ManifestError(f"{where}: palette: no {colour}, which a landmark uses")
         if kind == "sheet":
             if sheet is not None:
                 raise ManifestError(f"{where}: a sheet cannot hold a sheet")

@@ -23,11 +23,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kinds_battle  # noqa: E402
 import kinds_faces  # noqa: E402
 import kinds_game  # noqa: E402
+import kinds_scenery  # noqa: E402
 import kinds_ui  # noqa: E402
 import manifest as manifest_mod  # noqa: E402
 from paint import Fonts  # noqa: E402
 
-KINDS = {**kinds_ui.KINDS, **kinds_game.KINDS, **kinds_battle.KINDS, **kinds_faces.KINDS}
+KINDS = {**kinds_ui.KINDS, **kinds_game.KINDS, **kinds_battle.KINDS, **kinds_faces.KINDS,
+         **kinds_scenery.KINDS}
 INDEX = "pictures.json"
 SHEET_PADDING = 1  # design units between a sheet's frames
 

@@ -332,5 +332,70 @@ class DataPictures(unittest.TestCase):
         self.assertEqual(missing, [], "sample rows without their pictures in the manifest")
 
 
+class Landmarks(unittest.TestCase):
+    """The world map's chapter landmarks: one picture per chapter, its scenery chosen by the number."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.out = self.tmp.name
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def load(self, pictures):
+        return manifest_mod.Manifest(DataPictures.doc(pictures), "m.json")
+
+    def pixels(self, name):
+        return bytes(cairo.ImageSurface.create_from_png(os.path.join(self.out, name)).get_data())
+
+    def test_every_chapter_draws_a_landmark_of_its_own(self):
+        pictures = {f"map/landmark_{n}.png": {"kind": "landmark", "size": [30, 30], "chapter": n} for n in range(1, 41)}
+        pictures["map/tower.png"] = {"kind": "landmark", "size": [30, 20], "chapter": 1, "scene": "tower",
+                                     "tile": "red"}
+        index = picgen.generate(self.load(pictures), self.out)
+        self.assertEqual(png_size(os.path.join(self.out, "map/tower.png")), (60, 40))
+        drawn = [self.pixels(name) for name in index["pictures"]]
+        self.assertEqual(len(set(drawn)), len(drawn))
+
+    def test_landmark_mistakes_name_the_entry(self):
+        cases = [
+            ("no chapter", {"kind": "landmark", "size": [9, 9]}, "chapter: required"),
+            ("unknown scene", {"kind": "landmark", "size": [9, 9], "chapter": 2, "scene": "swamp"},
+             "scene: expected one of"),
+        ]
+        for name, entry, message in cases:
+            with self.subTest(name):
+                with self.assertRaises(manifest_mod.ManifestError) as caught:
+                    self.load({"a.png": entry})
+                self.assertIn(message, str(caught.exception))
+        with self.assertRaisesRegex(manifest_mod.ManifestError, 'pictures."a.png": palette: no slate'):
+            manifest_mod.Manifest(json.loads(json.dumps(dict(BASE, pictures={
+                "a.png": {"kind": "landmark", "size": [9, 9], "chapter": 1}}))), "m.json")
+
+    def test_area_layouts_name_each_chapters_landmark(self):
+        m = manifest_mod.load(os.path.join(ROOT, "res", "pictures", "manifest.json"))
+        pictures = {p.name: p for p in m.pictures}
+        chapters = []
+
+        def walk(node):
+            if isinstance(node, dict):
+                if str(node.get("member", "")).startswith("landmark"):
+                    chapters.append(node["tag"])
+                    name = node["file"]
+                    self.assertEqual(name, f"ccb/ccbResources/map/landmark_{node['tag']}.png")
+                    self.assertEqual(pictures[name].kind, "landmark")
+                    self.assertEqual(pictures[name].get("chapter"), node["tag"])
+                for v in node.values():
+                    walk(v)
+            elif isinstance(node, list):
+                for v in node:
+                    walk(v)
+
+        for area in "abcd":
+            with open(os.path.join(ROOT, "res", "layouts", f"Map3{area}.json"), encoding="utf-8") as f:
+                walk(json.load(f))
+        self.assertEqual(chapters, list(range(1, 24)))
+
+
 if __name__ == "__main__":
     unittest.main()
