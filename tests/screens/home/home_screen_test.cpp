@@ -36,7 +36,9 @@ json fixture(const std::string& name)
 }
 
 struct HomeScreen : apptest::RequestTest {
-    HomeScreen() : RequestTest(apptest::debugHarnessOptions()) {}
+    explicit HomeScreen(apptest::HarnessOptions options = apptest::debugHarnessOptions())
+        : RequestTest(std::move(options))
+    {}
 
     void SetUp() override
     {
@@ -235,6 +237,111 @@ TEST_F(HomeScreen, ThePanelShowsThePlayerAndTheLineupPower)
     refreshTotalPower(app(), topBar());
     EXPECT_EQ(power->getString(), "0");
     EXPECT_TRUE(topBar()->getChildByTag(ui::kPowerChangeTag));
+}
+
+// The node's box on the screen.
+host::Rect screenBox(const host::Node& node)
+{
+    const auto size = node.getContentSize();
+    const auto a = node.convertToWorldSpace({0, 0});
+    const auto b = node.convertToWorldSpace({size.width, size.height});
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
+}
+
+host::Node* childAt(host::Node* from, const std::vector<int>& tags)
+{
+    for (int tag : tags) {
+        from = from != nullptr ? from->getChildByTag(tag).get() : nullptr;
+    }
+    return from;
+}
+
+std::string describe(const host::Rect& r)
+{
+    return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ") " + std::to_string(r.size.width) +
+           " x " + std::to_string(r.size.height);
+}
+
+// Boxes that only share an edge do not cover each other.
+bool overlaps(const host::Rect& a, const host::Rect& b)
+{
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// With the generated pictures, so that every picture has its drawn size.
+apptest::HarnessOptions drawnOptions()
+{
+    auto options = apptest::debugHarnessOptions();
+    options.picturesDir = BALL_PICTURES_DIR;
+    return options;
+}
+
+struct HomeScreenDrawn : HomeScreen {
+    HomeScreenDrawn() : HomeScreen(drawnOptions()) {}
+};
+
+TEST_F(HomeScreenDrawn, ThePanelsFiguresStandClearOfTheirBars)
+{
+    enter();
+    auto* group = host::childByTags(topBar(), {1});
+    auto* status = host::childByTags(topBar(), {6});
+    ASSERT_TRUE(group && status);
+    // Experience (label 4, bar 0) and stamina (label 5, bar 2): no figure on either bar or on the other.
+    const struct {
+        int label;
+        const char* what;
+    } labels[] = {{4, "experience"}, {5, "stamina"}};
+    for (const auto& l : labels) {
+        auto* label = dynamic_cast<host::LabelTTF*>(status->getChildByTag(l.label).get());
+        ASSERT_TRUE(label) << l.what;
+        EXPECT_FALSE(label->getString().empty()) << l.what;
+        for (int barTag : {0, 2}) {
+            auto bar = group->getChildByTag(barTag);
+            ASSERT_TRUE(bar);
+            EXPECT_FALSE(overlaps(screenBox(*label), screenBox(*bar)))
+                << l.what << " label on bar " << barTag << ": " << describe(screenBox(*label)) << " against "
+                << describe(screenBox(*bar));
+        }
+    }
+    EXPECT_FALSE(overlaps(screenBox(*status->getChildByTag(4)), screenBox(*status->getChildByTag(5))));
+}
+
+TEST_F(HomeScreenDrawn, PadlocksLeaveEveryButtonOfHomeClear)
+{
+    app().state<app::Win01bData>().playerInfo->level = 1; // every gated feature of home closed
+    enter();
+    auto home = root();
+    std::vector<host::Node*> buttons;
+    for (const auto& path : {std::vector<int>{1, 1, 80}, std::vector<int>{3, 1, 80}}) {
+        if (auto* menu = childAt(home.get(), path)) {
+            for (const auto& item : menu->getChildren()) {
+                if (item->isVisible()) {
+                    buttons.push_back(item.get());
+                }
+            }
+        }
+    }
+    ASSERT_GT(buttons.size(), 10U);
+    const std::vector<int> pictures[] = {
+        {1, 1, 999, 2}, {3, 1, 999, 8}, {3, 1, 999, 9}, {3, 1, 999, 7}, {1, 1, 999, 1}};
+    int padlocks = 0;
+    for (const auto& path : pictures) {
+        auto* picture = childAt(home.get(), path);
+        ASSERT_TRUE(picture) << path.back();
+        auto padlock = picture->getChildByTag(10);
+        if (!padlock) {
+            continue;
+        }
+        ++padlocks;
+        for (auto* button : buttons) {
+            EXPECT_FALSE(overlaps(screenBox(*padlock), screenBox(*button)))
+                << "padlock of picture " << path.front() << "/" << path.back() << " on button " << button->getTag()
+                << ": " << describe(screenBox(*padlock)) << " against " << describe(screenBox(*button));
+            EXPECT_FALSE(overlaps(screenBox(*picture), screenBox(*button)))
+                << "picture " << path.front() << "/" << path.back() << " on button " << button->getTag();
+        }
+    }
+    EXPECT_GE(padlocks, 2);
 }
 
 TEST_F(HomeScreen, TheTickerRunsTheListBackwardsAndHidesAnEmptyOne)

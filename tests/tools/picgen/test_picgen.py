@@ -326,6 +326,9 @@ class DataPictures(unittest.TestCase):
             speakers = re.findall(r'\{"(card\d+)", \d+\}', f.read())
         self.assertGreater(len(speakers), 0)
         wanted += [f"{c}card/{name}.png" for name in speakers]
+        # Each stage's card shows the portrait its mission names.
+        for table in ("config_mission.dat", "config_mission_activity.dat", "config_mission_essence.dat"):
+            wanted += [f"{c}card/{r['npcmodelid']}.png" for r in rows(table)]
         # The star chests look cards and pieces up among the heads.
         wanted += [f"{c}icon/{r['icon']}.png" for r in rows("config_card_piece.dat")]
         missing = sorted(set(wanted) - names)
