@@ -170,7 +170,9 @@ void onStageEnter(App& app, host::Node& scene)
     if (!holder) {
         return;
     }
-    if (!app.state<app::CampaignMapState>().mapccb) {
+    // Asks the holder, not the held node: after a battle the node is still held, under the
+    // finished line-up, and is moved here.
+    if (!holder->getChildByTag(app::kAreaLayerTag)) {
         // The area layout comes without its chapter overlay (the layer only the world map shows).
         if (auto area = app::AddMapToScene(app, mapTable(app).mapIndex, layer.get())) {
             area->setPosition(mapData(app).finalMapX, mapData(app).finalMapY);

@@ -21,6 +21,8 @@
 #include "devserver/object_literal.h"
 #include "host/engine/director.h"
 #include "screens/campaign/activity_board.h"
+#include "screens/campaign/area_map.h"
+#include "screens/campaign/campaign_globals.h"
 #include "screens/campaign/lineup_launch.h"
 #include "screens/campaign/mission_results.h"
 #include "screens/campaign/stage_detail.h"
@@ -318,6 +320,57 @@ struct HomeToMap : logintest::LoginLoopbackTest {
         ASSERT_NE(chapter, nullptr) << driver->listNodes();
         ASSERT_TRUE(driver->tapNode(*chapter));
     }
+    std::string running() const { return app->director().runningScene()->getName(); }
+    bool reach(const std::string& key)
+    {
+        return waitFor([this, key] { return running() == key; });
+    }
+    // The first node under the running scene holding the member, tapped past the switch's lock.
+    bool tapMember(const std::string& name)
+    {
+        backend->advance(1.1);
+        host::NodePtr found;
+        host::forEachDescendant(*app->director().runningScene(), [&](host::Node& n) {
+            if (!found && n.isVisibleInTree()) {
+                found = n.getMember(name);
+            }
+        });
+        return found && driver->tapNode(*found);
+    }
+    // The area map under the running stage list's map holder, or null.
+    host::NodePtr stageListMap() const
+    {
+        auto root = app::rootLayerOf(*app->director().runningScene());
+        auto holder = root ? root->getMember(std::string(campaign::kMapHolder)) : nullptr;
+        return holder ? holder->getChildByTag(app::kAreaLayerTag) : nullptr;
+    }
+    // Home's map button, the first chapter's stage list, the third stage's card, its entry and
+    // the support pick's first row: the line-up of that stage.
+    void walkToLineup()
+    {
+        backend->advance(1.0);
+        ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_12")) << driver->listNodes();
+        ASSERT_TRUE(reach("mapScene")) << running() << dump();
+        ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0 && app::runningMapLayer(*app); })) << dump();
+        backend->advance(1.1);
+        ASSERT_NO_FATAL_FAILURE(tapFirstChapter());
+        ASSERT_TRUE(reach("stageScene")) << running() << dump();
+        auto* visit = campaign::stageVisit(*app);
+        ASSERT_TRUE(waitFor([&visit, this] {
+            visit = campaign::stageVisit(*app);
+            return visit != nullptr && visit->iconButtons.size() >= 3 && visit->card.lock() != nullptr;
+        })) << dump();
+        EXPECT_TRUE(stageListMap()) << "the first visit shows the area map";
+        backend->advance(1.1); // the icons' lock after the automatic opening
+        ASSERT_TRUE(driver->tapNode(*visit->iconButtons[2].lock()));
+        auto card = visit->card.lock();
+        ASSERT_TRUE(card);
+        backend->advance(1.1);
+        ASSERT_TRUE(driver->tapNode(*card->getMember(std::string(campaign::kCardEnter))));
+        ASSERT_TRUE(reach("zhuzhanScene")) << running() << dump();
+        ASSERT_TRUE(tapMember("pickButton")); // row 1
+        ASSERT_TRUE(reach("fighterScene")) << running() << dump();
+    }
 };
 
 TEST_F(HomeToMap, TheMapButtonOfHomeOpensTheWorldMap)
@@ -378,45 +431,8 @@ TEST_F(HomeToMap, TheMainRoadFromLoginThroughAStagesBattleBackHome)
     startAtHome();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0; })) << dump();
-    const auto running = [this] { return app->director().runningScene()->getName(); };
-    const auto reach = [this, &running](const std::string& key) {
-        return waitFor([&running, key] { return running() == key; });
-    };
-    // The first node under the running scene holding the member, tapped past the switch's lock.
-    const auto tapMember = [this](const std::string& name) {
-        backend->advance(1.1);
-        host::NodePtr found;
-        host::forEachDescendant(*app->director().runningScene(), [&](host::Node& n) {
-            if (!found && n.isVisibleInTree()) {
-                found = n.getMember(name);
-            }
-        });
-        return found && driver->tapNode(*found);
-    };
     server.clearLog();
-
-    backend->advance(1.0);
-    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_12")) << driver->listNodes();
-    ASSERT_TRUE(reach("mapScene")) << running() << dump();
-    ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0 && app::runningMapLayer(*app); })) << dump();
-    backend->advance(1.1);
-    ASSERT_NO_FATAL_FAILURE(tapFirstChapter());
-    ASSERT_TRUE(reach("stageScene")) << running() << dump();
-    auto* visit = campaign::stageVisit(*app);
-    ASSERT_TRUE(waitFor([&visit, this] {
-        visit = campaign::stageVisit(*app);
-        return visit != nullptr && visit->iconButtons.size() >= 3 && visit->card.lock() != nullptr;
-    })) << dump();
-    backend->advance(1.1); // the icons' lock after the automatic opening
-    ASSERT_TRUE(driver->tapNode(*visit->iconButtons[2].lock()));
-    auto card = visit->card.lock();
-    ASSERT_TRUE(card);
-    backend->advance(1.1);
-    ASSERT_TRUE(driver->tapNode(*card->getMember(std::string(campaign::kCardEnter))));
-    ASSERT_TRUE(reach("zhuzhanScene")) << running() << dump();
-
-    ASSERT_TRUE(tapMember("pickButton")); // row 1
-    ASSERT_TRUE(reach("fighterScene")) << running() << dump();
+    ASSERT_NO_FATAL_FAILURE(walkToLineup());
     const std::string friendId = campaign::handover(*app).gui05Data.friendId;
     EXPECT_FALSE(friendId.empty());
     // Cards strong enough that the automatic shots win both waves; the local level one below the
@@ -440,13 +456,13 @@ TEST_F(HomeToMap, TheMainRoadFromLoginThroughAStagesBattleBackHome)
     const double battleSeconds = backend->clock().seconds() - battleStart;
 
     // The result screens, the level-up screen, home.
-    ASSERT_TRUE(waitFor([&running] {
+    ASSERT_TRUE(waitFor([this] {
         return running() == "overScene" || running() == "overfriendScene" || running() == "rewardScene";
     })) << running()
         << dump();
     for (int screen = 0; screen < 3 && running() != "levelupScene"; ++screen) {
         const std::string at = running();
-        ASSERT_TRUE(waitFor([this, &at, &running] {
+        ASSERT_TRUE(waitFor([this, &at] {
             auto root = app::rootLayerOf(*app->director().runningScene());
             for (const char* name : {"continueButton", "skipButton"}) {
                 if (auto b = root ? root->getMember(name) : nullptr; b && b->isVisibleInTree()) {
@@ -458,7 +474,7 @@ TEST_F(HomeToMap, TheMainRoadFromLoginThroughAStagesBattleBackHome)
             << dump();
         if (running() == at) {
             ASSERT_TRUE(tapMember("continueButton") || tapMember("skipButton")) << at;
-            ASSERT_TRUE(waitFor([&at, &running] { return running() != at; })) << at << dump();
+            ASSERT_TRUE(waitFor([this, &at] { return running() != at; })) << at << dump();
         }
     }
     ASSERT_TRUE(reach("levelupScene")) << running() << dump();
@@ -494,6 +510,45 @@ TEST_F(HomeToMap, TheMainRoadFromLoginThroughAStagesBattleBackHome)
     // while the reply came (how long depends on the machine).
     EXPECT_GT(p.value("costTime", -1LL), 5) << battleSeconds;
     EXPECT_LE(p.value("costTime", -1LL), static_cast<long long>(battleSeconds) + 1) << battleSeconds;
+}
+
+// After a battle without a level rise the result screen's continue leads back to the stage list,
+// which shows its area map again (the map node the line-up held comes back under its holder).
+TEST_F(HomeToMap, TheStageListShowsItsMapAgainAfterABattle)
+{
+    startAtHome();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0; })) << dump();
+    ASSERT_NO_FATAL_FAILURE(walkToLineup());
+    // The battle is the road test's: its loading screen stands still here.
+    app->state<app::ScreenRegistry>().setInit("LoadFlashScene", [](app::App&, host::Scene&) {});
+    ASSERT_TRUE(tapMember("fightButton"));
+    ASSERT_TRUE(waitFor([this] { return app->state<campaign::LaunchState>().launched; })) << dump();
+
+    // The result reply's hand-over: no level rise, a friend's support card (no friend offer).
+    auto& store = app->state<app::Win01bData>();
+    campaign::gui06Table(*app).combatStar = 2;
+    store.NowLevel = store.playerInfo->level;
+    for (auto& candidate : store.missionFriendCardInfo) {
+        candidate.friendFlag = true;
+        candidate.npcFlag = false;
+    }
+    store.missionInfo = 200102;
+    campaign::showFightResult(*app);
+    ASSERT_TRUE(reach("overScene")) << running() << dump();
+    ASSERT_TRUE(waitFor([this] {
+        auto root = app::rootLayerOf(*app->director().runningScene());
+        auto button = root ? root->getMember("continueButton") : nullptr;
+        return button && button->isVisible();
+    })) << dump();
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector07_033")) << driver->listNodes();
+    ASSERT_TRUE(reach("stageScene")) << running() << dump();
+    ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0 && campaign::stageVisit(*app) != nullptr; }))
+        << dump();
+    auto map = stageListMap();
+    ASSERT_TRUE(map) << "the stage list's holder holds no area map";
+    EXPECT_TRUE(map->isVisibleInTree());
+    EXPECT_EQ(map.get(), app->state<app::CampaignMapState>().mapccb.get());
 }
 
 } // namespace
