@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#include <unistd.h>
+
+#include "host/util/quiet_stream.h"
+
 namespace host {
 
 namespace {
@@ -302,7 +306,14 @@ bool displayAvailable()
     if (isStandInDriver(SDL_getenv("SDL_VIDEODRIVER"))) {
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    bool opened = false;
+    {
+        // The display libraries print their own complaints while SDL looks for a display (no
+        // Wayland runtime folder, no X server); no display simply means a headless run.
+        const QuietStream quiet(STDERR_FILENO);
+        opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!opened) {
         return false;
     }
     const bool real = SDL_GetCurrentVideoDriver() != nullptr && !isStandInDriver(SDL_GetCurrentVideoDriver());
