@@ -153,8 +153,9 @@ TEST_F(NewPlayerWalk, FromTheFirstCardThroughTheTutorialBattleToHome)
     EXPECT_TRUE(homeMask());
     EXPECT_FALSE(traced("wujianScene")) << dump();
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_05")); // the recruit button, in the hole
-    backend->frames(5);
-    EXPECT_TRUE(traced("shopScene")) << dump();
+    // The shop opens after two round trips to the server (its information, then the stamina
+    // purchases) and a short delay.
+    EXPECT_TRUE(waitFor([this] { return traced("shopScene"); }, 600)) << dump();
 }
 
 // The guide engine's switch decides the road: off, the choice leads to the nickname screen.
