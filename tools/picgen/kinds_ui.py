@@ -79,6 +79,8 @@ def panel(ctx, pic, style):
     base = style.colour(pic.get("color"))
     border = style.colour(pic.get("border", "gold"))
     opacity = pic.get("opacity", 0.92)
+    if opacity <= 0:
+        return  # a clear panel (a tap target) shows nothing, not even its border
     r = style.radius(pic.get("radius", "large"))
     thick = style.stroke("thick")
     inset = thick / 2 + 0.5

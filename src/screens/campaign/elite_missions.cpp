@@ -29,6 +29,7 @@
 #include "screens/campaign/campaign_globals.h"
 #include "screens/campaign/chapter_lists.h"
 #include "screens/campaign/elite_purchase.h"
+#include "screens/campaign/stage_detail.h"
 #include "screens/campaign/support_pick.h"
 #include "screens/campaign/world_map.h"
 #include "ui/shared_bars.h"
@@ -205,10 +206,8 @@ void onEnterReply(App& app, const EssenceEntry& reply)
 void fillDropCell(App& app, host::Node& cell, const EliteDrop& drop)
 {
     const char* table = drop.type == 6 ? "Card" : drop.type == 7 ? "Equipment" : drop.type == 10 ? "CardPiece" : "Item";
-    const auto* row = ui::repository(app).find(table, static_cast<double>(drop.code));
-    if (auto name = std::dynamic_pointer_cast<host::LabelTTF>(cell.getMember("dropName")); name && row != nullptr) {
-        name->setString(row->textOr("name", ""));
-        name->setPosition(name->getPosition() - host::Vec2{0, 3});
+    if (const auto* row = ui::repository(app).find(table, static_cast<double>(drop.code))) {
+        campaign::fillDropCell(app, cell, drop.type, drop.code, *row);
     }
     if (drop.firstClear) {
         auto badge = host::Sprite::create(ui::engine(app).textures, kFirstClearBadge, {40, 20});

@@ -20,6 +20,7 @@
 #include "host/engine/sprite.h"
 #include "screens/campaign/stage_list.h"
 #include "ui/icon_tips.h"
+#include "ui/icons.h"
 #include "ui/ui_services.h"
 
 namespace campaign {
@@ -92,57 +93,7 @@ void addDropCell(App& app, host::Node& content, const StageDrop& drop)
     root->setScale(kDropScale);
     root->setPosition(dropCellPosition(drop.position));
     content.addChild(root);
-    auto& textures = ui::engine(app).textures;
-    const auto trace = ui::viewTrace(app);
-    const auto& row = *drop.row;
-    host::TexturePtr frame;
-    host::TexturePtr icon;
-    std::optional<host::Color3B> colour;
-    App* a = &app;
-    ui::TipHandler tap;
-    if (drop.type == 6 || drop.type == 10) {
-        const double star = row.numberOr("star", 1);
-        frame = data::getBarSpriteFrame(textures, star, trace);
-        icon = data::getCardSpriteFrame(textures, row.textOr("icon", ""), "icon", trace);
-        colour = data::qualityColor(static_cast<int>(star));
-        const auto cardCode = static_cast<int>(drop.type == 6 ? row.numberOr("ID", 0) : row.numberOr("cardCode", 0));
-        tap = [a, cardCode](int, host::MenuItem& target) { onCardDropTap(*a, cardCode, target); };
-    } else if (drop.type == 7) {
-        const double tone = row.numberOr("tone", 1);
-        frame = data::getEquipBorder(textures, tone);
-        icon = data::getItemSpriteFrame(textures, row.textOr("icon", ""), trace);
-        colour = data::qualityColor(static_cast<int>(tone));
-    } else {
-        const double quality = row.numberOr("quality", 1);
-        frame = data::getEquipBorder(textures, quality);
-        icon = data::getItemSpriteFrame(textures, row.textOr("icon", ""), trace);
-        colour = data::qualityColor(static_cast<int>(quality));
-        const auto id = static_cast<long long>(row.numberOr("ID", 0));
-        tap = [a, id](int, host::MenuItem&) { ui::showItemDetail(*a, id); };
-    }
-    auto frameSprite = app::layoutMember<host::Sprite>(app, *root, kDropFrame);
-    if (frameSprite && frame) {
-        frameSprite->setTexture(frame);
-    }
-    if (icon) {
-        auto iconSprite = host::Sprite::createWithTexture(icon);
-        if (frameSprite) {
-            iconSprite->setPosition(frameSprite->getPosition());
-        }
-        root->addChild(iconSprite, -1);
-        if (tap) {
-            if (auto menu = ui::addItemMenu(app, iconSprite.get(), drop.id, 1, tap)) {
-                menu->setTouchPriority(kDropTapPriority);
-            }
-        }
-    }
-    if (auto name = app::layoutMember<host::LabelTTF>(app, *root, kDropName)) {
-        name->setString(row.textOr("name", ""));
-        name->setPositionY(name->getPositionY() - 3);
-        if (colour) {
-            name->setColor(*colour);
-        }
-    }
+    fillDropCell(app, *root, drop.type, drop.id, *drop.row);
 }
 
 void fillDrops(App& app, host::Node& card, const data::Record& row)
@@ -165,6 +116,56 @@ void fillDrops(App& app, host::Node& card, const data::Record& row)
 }
 
 } // namespace
+
+void fillDropCell(App& app, host::Node& root, long long type, long long id, const data::Record& row)
+{
+    auto& textures = ui::engine(app).textures;
+    const auto trace = ui::viewTrace(app);
+    host::TexturePtr frame;
+    host::TexturePtr icon;
+    std::optional<host::Color3B> colour;
+    App* a = &app;
+    ui::TipHandler tap;
+    if (type == 6 || type == 10) {
+        const double star = row.numberOr("star", 1);
+        frame = data::getBarSpriteFrame(textures, star, trace);
+        icon = data::getCardSpriteFrame(textures, row.textOr("icon", ""), "icon", trace);
+        colour = data::qualityColor(static_cast<int>(star));
+        const auto cardCode = static_cast<int>(type == 6 ? row.numberOr("ID", 0) : row.numberOr("cardCode", 0));
+        tap = [a, cardCode](int, host::MenuItem& target) { onCardDropTap(*a, cardCode, target); };
+    } else if (type == 7) {
+        const double tone = row.numberOr("tone", 1);
+        frame = data::getEquipBorder(textures, tone);
+        icon = data::getItemSpriteFrame(textures, row.textOr("icon", ""), trace);
+        colour = data::qualityColor(static_cast<int>(tone));
+    } else {
+        const double quality = row.numberOr("quality", 1);
+        frame = data::getEquipBorder(textures, quality);
+        icon = data::getItemSpriteFrame(textures, row.textOr("icon", ""), trace);
+        colour = data::qualityColor(static_cast<int>(quality));
+        const auto id = static_cast<long long>(row.numberOr("ID", 0));
+        tap = [a, id](int, host::MenuItem&) { ui::showItemDetail(*a, id); };
+    }
+    auto frameSprite = app::layoutMember<host::Sprite>(app, root, kDropFrame);
+    if (frameSprite && frame) {
+        frameSprite->setTexture(frame);
+    }
+    // The frame holds the icon, so the two scale and move as one.
+    if (auto iconSprite = frameSprite ? ui::makeIcon(*frameSprite, icon) : nullptr) {
+        if (tap) {
+            if (auto menu = ui::addItemMenu(app, iconSprite.get(), id, 1, tap)) {
+                menu->setTouchPriority(kDropTapPriority);
+            }
+        }
+    }
+    if (auto name = app::layoutMember<host::LabelTTF>(app, root, kDropName)) {
+        name->setString(row.textOr("name", ""));
+        name->setPositionY(name->getPositionY() - 3);
+        if (colour) {
+            name->setColor(*colour);
+        }
+    }
+}
 
 std::vector<StageDrop> stageDrops(const data::Repository& repository, const data::Record& row)
 {

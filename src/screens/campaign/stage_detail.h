@@ -65,13 +65,16 @@ inline constexpr std::string_view kCardMembers[] = {
 inline constexpr std::string_view kDropLayout = "Gui04.1";
 inline constexpr std::string_view kDropFrame = "dropFrame";
 inline constexpr std::string_view kDropName = "dropName";
-inline constexpr std::string_view kDropIcon = "dropIcon"; // the elite card's
-inline constexpr std::string_view kDropMembers[] = {kDropFrame, kDropName, kDropIcon};
+inline constexpr std::string_view kDropMembers[] = {kDropFrame, kDropName};
 
 // Layout "Click_guider": the pointing hand.
 inline constexpr std::string_view kGuideHandLayout = "Click_guider";
 
 inline constexpr double kDropScrollGuard = 0.2; // seconds after a scroll in which taps do nothing
+
+// Fills a "Gui04.1" cell for a drop of `type` and `id` whose data row is `row`: frame, icon, name
+// and the tap its type has. The stage card and the elite card share it.
+void fillDropCell(app::App& app, host::Node& cell, long long type, long long id, const data::Record& row);
 
 // One cell of the drop row: its place (1-based), the drop's type, id and data row.
 struct StageDrop {

@@ -8,6 +8,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/scroll_view.h"
 #include "screens/campaign/stage_detail.h"
+#include "ui/icons.h"
 #include "campaign_test_support.h"
 
 namespace {
@@ -93,6 +94,11 @@ TEST_F(StageDetail, ACampaignCardShowsNoChallengeTextPowerOrAttribute)
     auto view = app::layoutMember<host::ScrollView>(*app, *card(), campaign::kCardDrops);
     EXPECT_EQ(view->getContainer()->getChildrenCount(), 1u);
     EXPECT_DOUBLE_EQ(view->getContainerSize().width, 100);
+    // The card's head sits on its frame, drawn over it, not hidden under it.
+    auto frame =
+        app::layoutMember<host::Sprite>(*app, *view->getContainer()->getChildren().front(), campaign::kDropFrame);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->getChildByTag(ui::kIconTag));
     auto enter = app::layoutMember<host::MenuItem>(*app, *card(), campaign::kCardEnter);
     EXPECT_EQ(enter->getTag(), 200104);
 }

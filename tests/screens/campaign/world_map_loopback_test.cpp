@@ -30,6 +30,7 @@
 #include "screens/campaign/stage_list.h"
 #include "screens/campaign/stage_sweep.h"
 #include "screens/campaign/world_map.h"
+#include "ui/icons.h"
 #include "ui/ui_entries.h"
 
 namespace {
@@ -204,6 +205,15 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     backend->advance(1.1);
     // The card's enter button takes the tap: no activity difficulty menu lies over it here.
     EXPECT_FALSE(card->getMember("difficultyMenu")->isVisible());
+    // Each drop shows its icon on its frame, as the stage card's drops do.
+    auto strip = card->getMember("dropStrip");
+    ASSERT_TRUE(strip);
+    ASSERT_FALSE(strip->getChildren().empty());
+    for (const auto& cell : strip->getChildren()) {
+        auto frame = cell->getMember("dropFrame");
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(frame->getChildByTag(ui::kIconTag));
+    }
     ASSERT_TRUE(driver.tapNode(*card->getMember("fightButton")));
     ASSERT_TRUE(waitFor([this] { return showing("zhuzhanScene"); })) << dump();
     EXPECT_TRUE(logged("c=Mission&m=enterEssence&params={missionCode:300101}&k=***")) << bodies();
