@@ -173,6 +173,13 @@ void settings(apptest::AppHarness& h)
     h.advance(1.0);
 }
 
+// The general menu: nothing opens it, so the switch to its scene does.
+void generalMenu(apptest::AppHarness& h)
+{
+    app::switchScene(h.app(), "wujianScene");
+    h.advance(1.0);
+}
+
 // Home with the dev server's player: its line-up, panel, ticker, activity icons and badges.
 void home(apptest::AppHarness& h)
 {
@@ -562,10 +569,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Gui_reconnect", {640, 960}, reconnect}, Screen{"Hint001", {640, 960}, tip},
                       Screen{"loading", {640, 960}, connecting}, Screen{"Gui01_bars", {640, 960}, bars},
                       Screen{"Gui_notice", {640, 960}, notice}, Screen{"Popup_award", {640, 960}, rewards},
-                      Screen{"Gui35", {640, 960}, settings}, Screen{"ServerSelectLayer", {640, 960}, areaList},
-                      Screen{"Gui_loading", {640, 960}, loadingBar}, Screen{"Guide_bubble", {640, 960}, guideBubble},
-                      Screen{"Guide_hole", {640, 960}, guideHole}, Screen{"Gui01", {640, 960}, home},
-                      Screen{"activity_firstRecharge", {640, 960}, firstRecharge},
+                      Screen{"Gui35", {640, 960}, settings}, Screen{"Gui11", {640, 960}, generalMenu},
+                      Screen{"ServerSelectLayer", {640, 960}, areaList}, Screen{"Gui_loading", {640, 960}, loadingBar},
+                      Screen{"Guide_bubble", {640, 960}, guideBubble}, Screen{"Guide_hole", {640, 960}, guideHole},
+                      Screen{"Gui01", {640, 960}, home}, Screen{"activity_firstRecharge", {640, 960}, firstRecharge},
                       Screen{"Login_04", {640, 960}, accountLogin}, Screen{"Login_05", {640, 960}, quickRegistration},
                       Screen{"Login_07", {640, 960}, nickname}, Screen{"Login_08", {640, 960}, firstCard},
                       Screen{"Gui03", {640, 960}, worldMap}, Screen{"Gui04", {640, 960}, stageList},
