@@ -569,10 +569,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Gui_reconnect", {640, 960}, reconnect}, Screen{"Hint001", {640, 960}, tip},
                       Screen{"loading", {640, 960}, connecting}, Screen{"Gui01_bars", {640, 960}, bars},
                       Screen{"Gui_notice", {640, 960}, notice}, Screen{"Popup_award", {640, 960}, rewards},
-                      Screen{"Gui35", {640, 960}, settings}, Screen{"Gui11", {640, 960}, generalMenu},
-                      Screen{"ServerSelectLayer", {640, 960}, areaList}, Screen{"Gui_loading", {640, 960}, loadingBar},
-                      Screen{"Guide_bubble", {640, 960}, guideBubble}, Screen{"Guide_hole", {640, 960}, guideHole},
-                      Screen{"Gui01", {640, 960}, home}, Screen{"activity_firstRecharge", {640, 960}, firstRecharge},
+                      Screen{"Gui35", {640, 960}, settings}, Screen{"ServerSelectLayer", {640, 960}, areaList},
+                      Screen{"Gui_loading", {640, 960}, loadingBar}, Screen{"Guide_bubble", {640, 960}, guideBubble},
+                      Screen{"Guide_hole", {640, 960}, guideHole}, Screen{"Gui01", {640, 960}, home},
+                      Screen{"activity_firstRecharge", {640, 960}, firstRecharge},
                       Screen{"Login_04", {640, 960}, accountLogin}, Screen{"Login_05", {640, 960}, quickRegistration},
                       Screen{"Login_07", {640, 960}, nickname}, Screen{"Login_08", {640, 960}, firstCard},
                       Screen{"Gui03", {640, 960}, worldMap}, Screen{"Gui04", {640, 960}, stageList},
@@ -582,7 +582,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
                       Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
                       Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
-                      Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase}),
+                      Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
+                      Screen{"Gui11", {640, 960}, generalMenu}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
