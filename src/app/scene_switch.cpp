@@ -76,7 +76,14 @@ void finish(App& app, const std::string& key, const std::string& mode)
     table.release(key);
     if (const auto init = screens.initOf(key)) {
         // A screen whose init fails is still in place: the switch settles, the error goes to the hook.
-        underErrorHook(app, [&] { init(app, *scene); });
+        underErrorHook(app, [&] {
+            // The init reads what its module sets up (handlers, reply slots, state).
+            const auto* entry = findScreen(key);
+            if (entry != nullptr && !entry->module.empty() && !app.modules().isLoaded(std::string(entry->module))) {
+                app.modules().exec(std::string(entry->module));
+            }
+            init(app, *scene);
+        });
     } else {
         app.debug().echo("switchScene: " + key + " has no init yet (its screen is not built)");
     }
