@@ -30,6 +30,7 @@
 #include "screens/account/old_role_screens.h"
 #include "screens/account/quick_register.h"
 #include "screens/campaign/activity_board.h"
+#include "screens/campaign/campaign_state.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/level_up.h"
 #include "screens/campaign/lineup_launch.h"
@@ -77,6 +78,8 @@ constexpr Entry kModules[] = {
     {"ResourceCache", resourceCacheModule},
     // The record views are free functions (data/card_view.h, card_lists.h, card_images.h,
     // card_levels.h, item_icons.h): nothing to run.
+    // What the campaign screens share (no game name of its own): every campaign module needs it.
+    {"campaignState", campaign::campaignStateModule},
     {"card", nothingToRun},
     {"cardPiece", nothingToRun}, // data/card_piece_view.h
     // The class helpers and ModalLayer are C++ classes (modal_layer.h): nothing to run.

@@ -20,6 +20,7 @@
 #include "screens/campaign/popup_layer.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/support_pick.h"
+#include "screens/campaign/campaign_state.h"
 #include "ui/button_guards.h"
 #include "ui/formats.h"
 #include "ui/links.h"
@@ -181,7 +182,7 @@ void onBuyChapNum(app::App& app, const BuyChapNumReply& reply)
 
 void activityBoardModule(app::App& app)
 {
-    handover(app);
+    app.modules().need({kCampaignStateModule});
     auto& fuc = app.state<app::SceneFuc>();
     app::App* a = &app;
     fuc.on<EnterActivity>([a](const EnterActivityReply& reply) { onEnterActivity(*a, reply); });
@@ -586,7 +587,6 @@ void gui_mission_activity_init(app::App& app, host::Scene& scene)
     if (!layer) {
         return;
     }
-    handover(app);
     globals(app).activityAble = static_cast<int>(app::MissionFamily::Activity);
     auto& visit = app::startVisit<BoardVisit>(scene);
     visit.layer = layer;

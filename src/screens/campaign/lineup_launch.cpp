@@ -17,6 +17,7 @@
 #include "host/engine/sprite.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/map_backdrop.h"
+#include "screens/campaign/campaign_state.h"
 #include "screens/combat/combat_screen.h"
 #include "ui/button_guards.h"
 #include "ui/shared_bars_app.h"
@@ -343,9 +344,6 @@ void gui06_init(app::App& app, host::Scene& scene)
         return;
     }
     auto& fight = handover(app);
-    if (app.findState<LaunchState>() == nullptr) {
-        app.makeState<LaunchState>();
-    }
     app.state<LaunchState>() = {};
     fight.gArmyMgr = {};
     app::startVisit<LineupVisit>(scene).layer = layer;
@@ -382,7 +380,7 @@ void gui06_init(app::App& app, host::Scene& scene)
 
 void gui06Module(app::App& app)
 {
-    handover(app);
+    app.modules().need({kCampaignStateModule});
     app.makeState<LaunchState>();
     app::App* a = &app;
     ui::setHandler(app, kFightHandler, [a](host::Node& sender) {

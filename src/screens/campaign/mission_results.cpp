@@ -22,6 +22,7 @@
 #include "host/engine/sprite.h"
 #include "screens/campaign/stage_list.h"
 #include "screens/campaign/world_map.h"
+#include "screens/campaign/campaign_state.h"
 #include "ui/links.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
@@ -644,7 +645,7 @@ void gui0701_init(app::App& app, host::Scene& scene)
 
 void gui07Module(app::App& app)
 {
-    handover(app);
+    app.modules().need({kCampaignStateModule});
     app.makeState<ResultRoad>();
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(26);
@@ -665,7 +666,7 @@ void gui07Module(app::App& app)
 
 void gui0701Module(app::App& app)
 {
-    handover(app);
+    app.modules().need({kCampaignStateModule});
     app::App* a = &app;
     ui::setHandler(app, kRewardContinueHandler, [a](host::Node& sender) { continueFromRewards(*a, sender); });
 }

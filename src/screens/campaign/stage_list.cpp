@@ -34,6 +34,7 @@
 #include "screens/campaign/task_flash.h"
 #include "ui/ui_services.h"
 #include "screens/campaign/area_map.h"
+#include "screens/campaign/campaign_state.h"
 #include "screens/home/home_screen.h"
 #include "ui/unlock_module.h"
 
@@ -434,20 +435,6 @@ StageRow stageRowOf(const app::ActivityEntry& e)
     return s;
 }
 
-void ensureStageListStates(App& app)
-{
-    app::ensureCampaignStates(app);
-    if (app.findState<app::CampaignLists>() == nullptr) {
-        app.makeState<app::CampaignLists>();
-    }
-    if (app.findState<app::Gui03Table>() == nullptr) {
-        app.makeState<app::Gui03Table>();
-    }
-    if (app.findState<app::Gui03Data>() == nullptr) {
-        app.makeState<app::Gui03Data>();
-    }
-}
-
 std::optional<app::WaveRewards> decodeWaves(App& app, const nlohmann::json& waves)
 {
     app::WaveRewards decoded;
@@ -778,7 +765,7 @@ void openStageList(App& app, const std::string& model)
 
 void gui04Module(App& app)
 {
-    ensureStageListStates(app);
+    app.modules().need({kCampaignStateModule});
     app.makeState<Gui04Table>();
     app.makeState<StageListState>();
     auto& fuc = app.state<app::SceneFuc>();
@@ -797,7 +784,7 @@ void gui04Module(App& app)
         TTmenuMissionIconSelecter(*a, sender.getTag(), dynamic_cast<host::MenuItem*>(&sender));
     });
     ui::setHandler(app, "TTmenuhomepageSelector04_01", [a](host::Node&) { TTmenuhomepageSelector04_01(*a); });
-    app.state<app::LogoutSteps>().stopFightTimer = [a] { stopFightClock(*a); };
+    app.state<app::LogoutSteps>().add("stopFightTimer", app::LogoutPhase::StopTimers, [a] { stopFightClock(*a); });
     stageDetailModule(app);
     stageSweepModule(app);
     taskFlashModule(app);

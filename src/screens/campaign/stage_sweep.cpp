@@ -6,6 +6,7 @@
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
+#include "screens/campaign/campaign_state.h"
 #include "app/layout_binding.h"
 #include "app/node_utils.h"
 #include "app/player_store_app.h"
@@ -434,6 +435,7 @@ void stageSweepModule(App& app)
 
 void gui0401Module(App& app)
 {
+    app.modules().need({kCampaignStateModule});
     App* a = &app;
     app.entries().define<app::PopSweepCostDiamond>(
         [a](int sweepType, int sweepNum, long long code) { popSweepCostDiamond(*a, sweepType, sweepNum, code); });

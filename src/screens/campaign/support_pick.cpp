@@ -14,6 +14,7 @@
 #include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
 #include "screens/campaign/map_backdrop.h"
+#include "screens/campaign/campaign_state.h"
 #include "ui/button_guards.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
@@ -199,7 +200,7 @@ void enterSupportPick(app::App& app, StageEntry entry, bool evenWhenRunning, app
 
 void gui05Module(app::App& app)
 {
-    handover(app);
+    app.modules().need({kCampaignStateModule});
 }
 
 } // namespace campaign

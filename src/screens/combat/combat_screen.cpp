@@ -6,6 +6,7 @@
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
+#include "screens/campaign/campaign_state.h"
 #include "app/core_globals.h"
 #include "app/data_modules.h"
 #include "app/error_hook.h"
@@ -710,11 +711,11 @@ void menuhomepageSelector07_15(App& app)
 
 void combatProcedureModule(App& app)
 {
+    // The battle reads and writes the campaign's mission, tally and hand-over.
+    app.modules().need({campaign::kCampaignStateModule});
     app.makeState<BattleInputs>();
     app.makeState<BattleResults>();
-    if (app.findState<CombatAppState>() == nullptr) {
-        app.makeState<CombatAppState>(app);
-    }
+    app.makeState<CombatAppState>(app);
     CombatAppState& state = app.state<CombatAppState>();
     App* a = &app;
     auto& fuc = app.state<SceneFuc>();

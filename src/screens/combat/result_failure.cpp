@@ -159,9 +159,7 @@ void postKeptResultAgain(App& app)
 
 void resultFailureModule(App& app)
 {
-    if (app.findState<KeptResultState>() == nullptr) {
-        app.makeState<KeptResultState>();
-    }
+    app.makeState<KeptResultState>();
     App* a = &app;
     auto& watchers = app.state<ReplyRouterState>().failureWatchers;
     watchers[MissionFinish::code.code()] = [a](long long error) { onMissionResultFailed(*a, error); };

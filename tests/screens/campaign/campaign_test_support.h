@@ -78,6 +78,7 @@ protected:
         p.bagsBuyLimit = 0;
         p.friendMax = 2;
         store().playerInfo = p;
+        app().modules().exec("campaignState"); // what the campaign screens share
     }
     data::PlayerInfo& player() { return *store().playerInfo; }
     campaign::FightHandover& fight() { return campaign::handover(app()); }

@@ -1,0 +1,24 @@
+#include "screens/campaign/campaign_state.h"
+
+#include "app/application.h"
+#include "screens/campaign/campaign_globals.h"
+#include "screens/campaign/chapter_lists.h"
+#include "screens/campaign/fight_handover.h"
+#include "screens/campaign/fight_reward_tally.h"
+#include "screens/campaign/world_map.h"
+
+namespace campaign {
+
+void campaignStateModule(app::App& app)
+{
+    app.modules().need({"win04b"});
+    app.makeState<app::CampaignGlobals>();
+    app.makeState<app::CampaignMapState>();
+    app.makeState<app::Gui06Table>();
+    app.makeState<FightHandover>();
+    app.makeState<app::CampaignLists>();
+    app.makeState<app::Gui03Table>();
+    app.makeState<app::Gui03Data>();
+}
+
+} // namespace campaign

@@ -1,0 +1,21 @@
+#pragma once
+// The module `campaignState` (no game name of its own): it builds what the campaign screens share
+// for the whole run, whichever of them loads first: the mission in play (`CampaignGlobals`), the
+// map node kept between screens (`CampaignMapState`), the reward tally (`gui06Table`), what the
+// preparation and result screens hand each other (`FightHandover`) and the map's tables that the
+// stage list reads (`gui03Table`, `gui03Data`, the chapter lists). Every campaign module, and the
+// battle's, names it first among its needs; it needs the stage map tables (`win04b`).
+
+#include <string_view>
+
+namespace app {
+class App;
+}
+
+namespace campaign {
+
+inline constexpr std::string_view kCampaignStateModule = "campaignState";
+
+void campaignStateModule(app::App& app);
+
+} // namespace campaign
