@@ -176,7 +176,7 @@ void rebuildBoard(app::App& app);
 void onBuyChapNum(app::App& app, const BuyChapNumReply& reply)
 {
     app::updateDataCache(app, reply.store);
-    ui::store(app).missionChapNum = reply.missionChapNum;
+    campaign::campaignProgress(app).missionChapNum = reply.missionChapNum;
     rebuildBoard(app);
 }
 
@@ -257,7 +257,7 @@ void openChallengePopup(app::App& app, int type)
     if (visit == nullptr || !pool) {
         return;
     }
-    const auto& pools = ui::store(app).missionChapNum;
+    const auto& pools = campaign::campaignProgress(app).missionChapNum;
     auto it = pools.find(*pool);
     const data::MissionPool current = it != pools.end() ? it->second : data::MissionPool{};
     const auto& ladder = visit->ladders[*pool];
@@ -303,7 +303,7 @@ void purchasePath(app::App& app, int type, bool fromBuyButton)
     if (visit == nullptr || !pool || !store.playerInfo) {
         return;
     }
-    const auto& pools = ui::store(app).missionChapNum;
+    const auto& pools = campaign::campaignProgress(app).missionChapNum;
     auto it = pools.find(*pool);
     const data::MissionPool current = it != pools.end() ? it->second : data::MissionPool{};
     switch (checkChallengePurchase(current, visit->ladders[*pool], store.playerInfo->vipLevel, fromBuyButton)) {
@@ -335,7 +335,7 @@ void enter(app::App& app, int type)
         return;
     }
     globals(app).curGkID = code;
-    const auto& pools = ui::store(app).missionChapNum;
+    const auto& pools = campaign::campaignProgress(app).missionChapNum;
     std::optional<ActivityRecord> record;
     if (auto t = visit->filtered.find(type); t != visit->filtered.end()) {
         if (auto r = t->second.find(code); r != t->second.end()) {
@@ -448,7 +448,7 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
     } else {
         const long long gate = gateLevel(visit.filtered, type, repo);
         const auto pool = activityChallengePool(type).value_or("");
-        const auto& pools = ui::store(app).missionChapNum;
+        const auto& pools = campaign::campaignProgress(app).missionChapNum;
         auto it = pools.find(pool);
         const long long available = it != pools.end() ? it->second.available() : 0;
         setText(app, *row, "rowTitle", boardText(app, 7) == "" ? "" : "活动" + std::to_string(type));

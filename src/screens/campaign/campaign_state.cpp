@@ -1,6 +1,7 @@
 #include "screens/campaign/campaign_state.h"
 
 #include "app/application.h"
+#include "app/back_to_loading_scene.h"
 #include "screens/campaign/campaign_globals.h"
 #include "screens/campaign/chapter_lists.h"
 #include "screens/campaign/fight_handover.h"
@@ -8,6 +9,11 @@
 #include "screens/campaign/world_map.h"
 
 namespace campaign {
+
+CampaignProgress& campaignProgress(app::App& app)
+{
+    return app.state<CampaignProgress>();
+}
 
 void campaignStateModule(app::App& app)
 {
@@ -19,6 +25,10 @@ void campaignStateModule(app::App& app)
     app.makeState<app::CampaignLists>();
     app.makeState<app::Gui03Table>();
     app.makeState<app::Gui03Data>();
+    app.makeState<CampaignProgress>();
+    app::App* a = &app;
+    app.state<app::LogoutSteps>().add("resetCampaignProgress", app::LogoutPhase::WithStore,
+                                      [a] { a->state<CampaignProgress>() = {}; });
 }
 
 } // namespace campaign

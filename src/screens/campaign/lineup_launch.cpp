@@ -288,7 +288,7 @@ void handToBattle(app::App& app)
     app.modules().exec("combatProcedure"); // the battle's inputs
     auto& inputs = app.state<app::BattleInputs>();
     auto& fight = handover(app);
-    const auto& store = ui::store(app);
+    const auto& progress = campaign::campaignProgress(app);
     inputs.mission = missionChoice(globals(app));
     // `gArmyMgr` keeps a line-up by slot with the empty slots in place; the battle takes the
     // fighting cards, each with its slot as its position.
@@ -299,7 +299,7 @@ void handToBattle(app::App& app)
     inputs.lineupChoice.rank = fight.rank;
     inputs.support = fight.gui05Data.forBattle();
     inputs.missionFriendCardInfo.clear();
-    for (const auto& c : store.missionFriendCardInfo) {
+    for (const auto& c : progress.missionFriendCardInfo) {
         inputs.missionFriendCardInfo.push_back({.friendId = c.friendId, .friendFlag = c.friendFlag});
     }
     inputs.isYindao = app.state<LaunchState>().tutorial;

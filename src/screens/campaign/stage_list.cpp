@@ -231,10 +231,10 @@ void onStageExit(App& app)
 
 void onEliteList(App& app, const app::EssenceInfo& reply)
 {
-    auto& store = app.state<app::Win01bData>();
-    store.missionSweepNum = reply.missionSweepNum;
+    auto& progress = campaign::campaignProgress(app);
+    progress.missionSweepNum = reply.missionSweepNum;
     if (reply.missionChapNum) {
-        store.missionChapNum = *reply.missionChapNum;
+        progress.missionChapNum = *reply.missionChapNum;
     }
     const auto& rows = list(app).stageRows;
     if (rows.empty()) {
@@ -298,17 +298,17 @@ void showEliteStages(App& app)
 
 void onEliteRecords(App& app, const EliteRecordsReply& reply)
 {
-    auto& store = app.state<app::Win01bData>();
-    store.missionSpInfo = reply.missionEssenceSpInfo;
+    auto& progress = campaign::campaignProgress(app);
+    progress.missionSpInfo = reply.missionEssenceSpInfo;
     if (reply.missionChapNum) {
-        store.missionChapNum = *reply.missionChapNum;
+        progress.missionChapNum = *reply.missionChapNum;
     }
     showEliteStages(app);
 }
 
 void onStageRecordsAfterToggle(App& app, const app::ChapterStages& reply)
 {
-    app.state<app::Win01bData>().missionSpInfo = reply.missionSpInfo;
+    campaign::campaignProgress(app).missionSpInfo = reply.missionSpInfo;
     clearStageMap(app);
     list(app).selectedIconIndex = 0;
     buildStageMap(app);
@@ -673,8 +673,8 @@ void onStageRecords(App& app, const nlohmann::json& reply, bool fromCache)
         app::warning(app, "stage records: " + decoded.error());
         return;
     }
-    auto& store = app.state<app::Win01bData>();
-    store.missionSpInfo = decoded->missionSpInfo;
+    auto& progress = campaign::campaignProgress(app);
+    progress.missionSpInfo = decoded->missionSpInfo;
     if (!fromCache && !decoded->missionSpInfo.empty()) {
         const long long code = decoded->missionSpInfo.front().missionCode;
         const long long g = (code - code % 100) / 100;

@@ -160,7 +160,7 @@ void openChapter(App& app, host::Node& sender)
         return;
     }
     app.state<CampaignGlobals>().needCon = true;
-    app.state<Win01bData>().missionSpInfo.clear();
+    campaign::campaignProgress(app).missionSpInfo.clear();
     table.stageListMode = table.normal;
     switchToScreen(app, "stageScene", "gui04");
 }
@@ -281,10 +281,11 @@ void rebuildOnEnter(App& app);
 void onMapInfo(App& app, const MapInfo& reply)
 {
     auto& store = app.state<Win01bData>();
+    auto& progress = campaign::campaignProgress(app);
     if (reply.missionInfo) {
         store.missionInfo = reply.missionInfo;
     }
-    store.missionSweepNum = reply.missionSweepNum;
+    progress.missionSweepNum = reply.missionSweepNum;
     // The map asked because it had no top mission: it draws itself now that one came.
     if (runningMapLayer(app) && !shownAreaLayer(app) && store.missionInfo) {
         rebuildOnEnter(app);

@@ -27,6 +27,7 @@
 #include "host/engine/node_path.h"
 #include "host/engine/scroll_view.h"
 #include "host/native/native_services.h"
+#include "screens/campaign/campaign_state.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/stamina_bar.h"
 #include "ui/announcement_ticker.h"
@@ -86,11 +87,11 @@ Json field(const Json& reply, const char* name)
     return nullptr;
 }
 
-// The free sweeps belong to the player store, where the sweep panel counts them.
+// The free sweeps belong to the campaign's progress, where the sweep panel counts them.
 void keepSweepTickets(app::App& app, const Json& reply)
 {
     if (auto tickets = data::numberOf(field(reply, "missionSweepNum"))) {
-        store(app).missionSweepNum = static_cast<long long>(*tickets);
+        campaign::campaignProgress(app).missionSweepNum = static_cast<long long>(*tickets);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "screens/campaign/stage_fight_clock.h"
 #include "screens/campaign/task_flash.h"
 #include "campaign_test_support.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(InstantPath, EnterFightAndFinishChainToTheResult)
     EXPECT_EQ(last("finish")->body, "c=Mission&m=finish&params={missionCode:200101,friendId:0}&k=***");
     EXPECT_EQ(last("fight")->params, nlohmann::json({{"missionCode", 200101}}));
     EXPECT_FALSE(app->state<campaign::Gui04Table>().clock.fightTimes) << "the instant path starts no clock";
-    EXPECT_EQ(app->state<app::Win01bData>().missionEndBonusInfo.size(), 1u);
+    EXPECT_EQ(campaign::campaignProgress(*app).missionEndBonusInfo.size(), 1u);
     ASSERT_TRUE(waitFor([this] { return showing("overScene"); })) << dump();
 }
 
