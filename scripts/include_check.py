@@ -32,10 +32,7 @@ LAYERS = [
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 
 # Includes that break the order on purpose, each with its reason. Stale lines are reported.
-ALLOWED = {
-    # The logout steps name each screen's step; their own rewrite turns them into a registered list.
-    ("app/back_to_loading_scene.cpp", "screens/login/login_screen.h"),
-}
+ALLOWED: set[tuple[str, str]] = set()
 
 # Areas that still include a lower area's own headers rather than its entries header. The list only
 # shrinks: each line goes when its file reaches that area through the registry or an entries

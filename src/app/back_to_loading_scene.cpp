@@ -3,7 +3,6 @@
 #include "app/application.h"
 #include "app/error_hook.h"
 #include "app/http_request.h"
-#include "screens/login/login_screen.h"
 #include "app/scene_switch.h"
 #include "app/session.h"
 #include "app/win01b_data.h"
@@ -11,14 +10,57 @@
 
 namespace app {
 
+void LogoutSteps::add(std::string name, LogoutPhase phase, Step step)
+{
+    for (auto& e : steps_) {
+        if (e.name == name) {
+            e.phase = phase;
+            e.step = std::move(step);
+            return;
+        }
+    }
+    steps_.push_back({std::move(name), phase, std::move(step)});
+}
+
+const LogoutSteps::Step* LogoutSteps::find(std::string_view name) const
+{
+    for (const auto& e : steps_) {
+        if (e.name == name) {
+            return &e.step;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> LogoutSteps::namesOf(LogoutPhase phase) const
+{
+    std::vector<std::string> out;
+    for (const auto& e : steps_) {
+        if (e.phase == phase) {
+            out.push_back(e.name);
+        }
+    }
+    return out;
+}
+
+void LogoutSteps::run(App& app, LogoutPhase phase) const
+{
+    // Copied: a step may register again (a module it runs) while the phase goes on.
+    std::vector<Step> due;
+    for (const auto& e : steps_) {
+        if (e.phase == phase && e.step) {
+            due.push_back(e.step);
+        }
+    }
+    for (const auto& step : due) {
+        underErrorHook(app, step);
+    }
+}
+
 void dofilewin01b(App& app)
 {
     data::dofilewin01b(app.state<Win01bData>());
-    // The login module's globals, once it has run.
-    if (auto* login = app.findState<LoginGlobals>()) {
-        login->curSelectTeamId = 0;
-        login->loginCardCode = 0;
-    }
+    app.state<LogoutSteps>().run(app, LogoutPhase::WithStore);
 }
 
 void BackToLoadingScene(App& app)
@@ -35,19 +77,10 @@ void BackToLoadingScene(App& app)
         [a](double) {
             App& app = *a;
             const auto& steps = app.state<LogoutSteps>();
-            for (const auto* step :
-                 {&steps.stopFightTimer, &steps.stopBottomTicker, &steps.removeTopDown, &steps.rebuildHomeHub}) {
-                // A step that fails is reported; the road back to login goes on.
-                if (*step) {
-                    underErrorHook(app, *step);
-                }
-            }
+            steps.run(app, LogoutPhase::StopTimers);
+            steps.run(app, LogoutPhase::DetachNodes);
             app.state<data::EquipsDataInDb>().list.clear();
-            for (const auto* step : {&steps.resetEquipmentScreen, &steps.resetTaskRewardType}) {
-                if (*step) {
-                    underErrorHook(app, *step);
-                }
-            }
+            steps.run(app, LogoutPhase::ResetState);
             app.state<Session>().switchAccount = true;
             app.director().setDesignResolutionSize(kDesignSize, host::ResolutionPolicy::ExactFit);
             switchScene(app, "loadScene");

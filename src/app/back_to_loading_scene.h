@@ -5,6 +5,9 @@
 // scene table stay as they are.
 
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -12,19 +15,37 @@ class App;
 
 inline constexpr double kBackToLoginDelay = 0.1;
 
-// The steps that belong to screens built elsewhere; each module sets its own when it loads. An
-// unset step is skipped (the home hub's ticker step writes its warning itself).
-struct LogoutSteps {
-    std::function<void()> stopFightTimer;       // the stage list's fight clock (`gui04Table`)
-    std::function<void()> stopBottomTicker;     // the home hub's bottom ticker timer
-    std::function<void()> removeTopDown;        // the shared top and bottom bars
-    std::function<void()> rebuildHomeHub;       // `win02aTable`
-    std::function<void()> resetEquipmentScreen; // `guiEquipmentTable`
-    std::function<void()> resetTaskRewardType;  // `drawRewardOfTaskType` = 0
+// When a logout step runs: at once with the player store's rebuild, or after the delay, first
+// what stops timers, then what detaches nodes, then (after the held equipment is cleared) what
+// resets run-long state.
+enum class LogoutPhase { WithStore, StopTimers, DetachNodes, ResetState };
+
+// The steps of the road back that belong to the areas: each module registers its own by name when
+// it loads. They run by phase, in registration order within one; a name registered again keeps
+// its place and takes the new step. A step that fails is reported and the road goes on.
+class LogoutSteps {
+public:
+    using Step = std::function<void()>;
+
+    void add(std::string name, LogoutPhase phase, Step step);
+    // The step registered under that name, or null.
+    const Step* find(std::string_view name) const;
+    // The names of one phase, in the order they run.
+    std::vector<std::string> namesOf(LogoutPhase phase) const;
+    // Runs one phase's steps, each under the error hook.
+    void run(App& app, LogoutPhase phase) const;
+
+private:
+    struct Entry {
+        std::string name;
+        LogoutPhase phase;
+        Step step;
+    };
+    std::vector<Entry> steps_;
 };
 
-// Replaces the player store by the logout rebuild and resets `curSelectTeamId` and
-// `loginCardCode`.
+// Replaces the player store by the logout rebuild and runs the steps that go with it (the login
+// module's `curSelectTeamId` and `loginCardCode`).
 void dofilewin01b(App& app);
 
 void BackToLoadingScene(App& app);

@@ -1,12 +1,16 @@
 #pragma once
 // Game modules by name. `exec` runs a module's body at most once per run and records every key it
-// was asked for, in call order, as the game's loader always did.
+// was asked for, in call order, as the game's loader always did. A body starts by naming the
+// modules it needs (`need`), which run then, before the rest of it, so that the states and
+// handlers it builds on are there whichever module is asked for first.
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -34,6 +38,14 @@ public:
     bool isLoaded(const std::string& name) const { return loaded_.count(keyFor(name)) != 0; }
     // Every key asked for, in order, repeats included.
     const std::vector<std::string>& recordedKeys() const { return recorded_; }
+
+    // Called first thing in a module's body: runs each module named that has not run yet, in
+    // order, and keeps the list as that module's needs. These runs are not keys asked for (the
+    // start-up's record stays the game's). A name no module has goes the way `exec` sends it
+    // (traced or warned); calling it outside a body is a programming error (std::logic_error).
+    void need(std::initializer_list<std::string_view> names);
+    // The needs a module named when its body ran; empty for one that named none or did not run.
+    std::vector<std::string> needsOf(const std::string& name) const;
     // Forgets every loaded module so that each would run again.
     void forgetLoaded();
 
@@ -43,9 +55,15 @@ public:
     void setUnknownModule(Trace t) { unknown_ = std::move(t); }
 
 private:
+    // Runs the body of a module not loaded nor running; false when no module has that name.
+    bool run(const std::string& name);
+    void skipUnknown(const std::string& name);
+
     std::map<std::string, Body> bodies_;
+    std::map<std::string, std::vector<std::string>> needs_;
     std::set<std::string> loaded_;
     std::set<std::string> running_;
+    std::vector<std::string> stack_; // the bodies running, innermost last
     std::vector<std::string> recorded_;
     Trace trace_;
     Trace unknown_;

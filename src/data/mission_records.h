@@ -1,6 +1,7 @@
 #pragma once
-// The campaign's records of the player store: challenge pools, elite mission states, stage
-// records, claimed star rewards and the support cards an entry reply offers.
+// The records of the campaign's progress (screens/campaign/campaign_state.h): challenge pools,
+// elite mission states, stage records, claimed star rewards and the support cards an entry reply
+// offers.
 
 #include <string>
 #include <string_view>

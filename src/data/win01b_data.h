@@ -117,23 +117,9 @@ struct Win01bData {
     std::map<long long, HeldStone> playerHoldStoneInfo;
     // The top campaign mission reached (`missionInfo`); the campaign's replies fill it.
     std::optional<long long> missionInfo;
-    // The campaign's replies: free sweeps left, the challenge pools by key, the elite missions by
-    // code, the open chapter's stage records and claimed star rewards, the support cards offered,
-    // the reward packs of the last claim, and the figures before the last fight's merge.
-    long long missionSweepNum = 0;
-    std::map<std::string, MissionPool> missionChapNum;
-    std::map<long long, EssenceRecord> missionEssenceInfo;
-    std::vector<StageRecord> missionSpInfo;
-    std::vector<StarBonusRecord> missionStarBonusInfo;
-    std::vector<SupportCandidate> missionFriendCardInfo;
-    std::optional<long long> friendCardSize; // unset until a reply offers a support card
+    // The reward packs of the last claim (star chests, gift codes), as sent. The campaign's own
+    // progress is the campaign's (screens/campaign/campaign_state.h).
     nlohmann::json playerPackBonusInfo = nlohmann::json::array();
-    long long NowExp = 0;
-    long long NowLevel = 0;
-    long long NowPower = 0;
-    // The reward lists of the last enter, finish or sweep reply (per wave, then flat), as sent.
-    nlohmann::json missionBonusInfo = nlohmann::json::object();
-    nlohmann::json missionEndBonusInfo = nlohmann::json::array();
 
     // The tutorial step reached, or nothing before the first player record.
     std::optional<long long> guideStep() const

@@ -93,9 +93,7 @@ void closeNotice(app::App& app)
 
 void guiNoticeModule(app::App& app)
 {
-    if (app.findState<NoticeState>() == nullptr) {
-        app.makeState<NoticeState>();
-    }
+    app.makeState<NoticeState>();
 }
 
 } // namespace ui

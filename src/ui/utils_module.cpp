@@ -11,30 +11,18 @@
 
 namespace ui {
 
-namespace {
-
-template <class T>
-void buildOnce(app::App& app)
-{
-    if (app.findState<T>() == nullptr) {
-        app.makeState<T>();
-    }
-}
-
-} // namespace
-
 void utilsModule(app::App& app)
 {
-    buildOnce<LinkState>(app);
-    buildOnce<SharedBarsState>(app);
-    buildOnce<StaminaState>(app);
+    app.makeState<LinkState>();
+    app.makeState<SharedBarsState>();
+    app.makeState<StaminaState>();
     // A return to the login screen detaches the bars and drops them with the home hub's state.
     app::App* a = &app;
-    app.state<app::LogoutSteps>().removeTopDown = [a] {
+    app.state<app::LogoutSteps>().add("removeTopDown", app::LogoutPhase::DetachNodes, [a] {
         auto& bars = a->state<SharedBarsState>();
         app::removeTopDown(*a, bars.DownMenuCCB, bars.TopTipsCCB);
         bars = SharedBarsState{};
-    };
+    });
     // What the shared windows ask of these services by name.
     app.entries().define<LinkToPage>([a](long long id) { linkToPage(*a, static_cast<double>(id)); });
     app.entries().define<AddTopAndDownCCB>([a](host::Node& layer) { addTopAndDownCCB(*a, layer); });

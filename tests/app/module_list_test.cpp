@@ -51,4 +51,33 @@ TEST(ModuleList, AnUnknownNameIsAWarningAndANotYetBuiltOneATrace)
     EXPECT_EQ(h.countLines("module gui4 is unknown: neither registered nor on the not-yet-built list"), 1u);
 }
 
+TEST(ModuleList, EveryNeedAModuleNamesIsRegisteredAndRunsFirst)
+{
+    apptest::AppHarness h;
+    h.startUp();
+    const auto registered = app::registeredModuleNames();
+    const std::set<std::string_view> built(registered.begin(), registered.end());
+    auto& modules = h.app().modules();
+    for (auto name : registered) {
+        modules.exec(std::string(name));
+    }
+    std::size_t needs = 0;
+    for (auto name : registered) {
+        EXPECT_TRUE(modules.isLoaded(std::string(name))) << name;
+        for (const auto& need : modules.needsOf(std::string(name))) {
+            ++needs;
+            EXPECT_EQ(built.count(need), 1u)
+                << "module \"" << name << "\" needs \"" << need << "\", which is not registered";
+        }
+    }
+    EXPECT_GT(needs, 0u);
+    // The campaign's shared state is there before any campaign screen's body runs.
+    apptest::AppHarness fresh;
+    fresh.startUp();
+    fresh.app().modules().exec("gui05");
+    EXPECT_TRUE(fresh.app().modules().isLoaded("campaignState"));
+    EXPECT_TRUE(fresh.app().modules().isLoaded("win04b"));
+    EXPECT_EQ(fresh.app().modules().needsOf("gui05"), std::vector<std::string>{"campaignState"});
+}
+
 } // namespace

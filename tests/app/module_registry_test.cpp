@@ -56,6 +56,68 @@ TEST(ModuleRegistry, UnbuiltModuleIsTracedAndSkippedButRecorded)
     EXPECT_EQ(trace[1], "module repository is not built; skipped");
 }
 
+TEST(ModuleRegistry, ANeededModuleRunsBeforeTheRestOfTheBodyOnceAndUnrecorded)
+{
+    app::ModuleRegistry r;
+    std::vector<std::string> ran;
+    std::vector<std::string> unknown;
+    r.setUnknownModule([&](const std::string& n) { unknown.push_back(n); });
+    r.add("campaign", [&] { ran.push_back("campaign"); });
+    r.add("gui03", [&] {
+        r.need({"campaign"});
+        ran.push_back("gui03");
+    });
+    r.add("gui04", [&] {
+        r.need({"campaign", "gui03", "gui99"});
+        ran.push_back("gui04");
+    });
+    // A cycle does not loop: the module that is running counts as there.
+    r.add("gui05", [&] {
+        r.need({"gui06"});
+        ran.push_back("gui05");
+    });
+    r.add("gui06", [&] {
+        r.need({"gui05"});
+        ran.push_back("gui06");
+    });
+    r.exec("gui04");
+    r.exec("gui03");
+    r.exec("gui05");
+    EXPECT_EQ(ran, (std::vector<std::string>{"campaign", "gui03", "gui04", "gui06", "gui05"}));
+    EXPECT_EQ(r.recordedKeys(), (std::vector<std::string>{"scripts/gui04", "scripts/gui03", "scripts/gui05"}));
+    EXPECT_EQ(unknown, std::vector<std::string>{"gui99"});
+    EXPECT_EQ(r.needsOf("gui04"), (std::vector<std::string>{"campaign", "gui03", "gui99"}));
+    EXPECT_TRUE(r.needsOf("campaign").empty());
+    for (const char* name : {"campaign", "gui03", "gui04", "gui05", "gui06"}) {
+        EXPECT_TRUE(r.isLoaded(name)) << name;
+    }
+    EXPECT_THROW(r.need({"campaign"}), std::logic_error); // outside any body
+}
+
+TEST(ModuleRegistry, ANeedThatRaisesLeavesBothModulesToRunAgain)
+{
+    app::ModuleRegistry r;
+    int tries = 0;
+    int bodies = 0;
+    r.add("win04b", [&] {
+        if (++tries == 1) {
+            throw app::ScriptError("tables broke");
+        }
+    });
+    r.add("gui04", [&] {
+        r.need({"win04b"});
+        ++bodies;
+    });
+    EXPECT_THROW(r.exec("gui04"), app::ScriptError);
+    EXPECT_FALSE(r.isLoaded("gui04"));
+    EXPECT_FALSE(r.isLoaded("win04b"));
+    EXPECT_EQ(bodies, 0);
+    r.exec("gui04");
+    EXPECT_TRUE(r.isLoaded("gui04"));
+    EXPECT_TRUE(r.isLoaded("win04b"));
+    EXPECT_EQ(bodies, 1);
+}
+
 TEST(Globals, DeclareVarOfAbsentOrFalseStoresFalseAndKeepsZero)
 {
     app::Globals g;

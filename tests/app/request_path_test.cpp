@@ -5,6 +5,7 @@
 
 #include "app/back_to_loading_scene.h"
 #include "app/session.h"
+#include "screens/login/login_screen.h"
 #include "host/engine/layer.h"
 #include "host/native/channel_bridge.h"
 
@@ -278,8 +279,8 @@ TEST_F(RequestPath, AFailingLogoutStepIsReportedAndTheLoginScreenStillComes)
 {
     int later = 0;
     auto& steps = app().state<app::LogoutSteps>();
-    steps.stopFightTimer = [] { throw app::ScriptError("fight timer broke"); };
-    steps.resetTaskRewardType = [&] { ++later; };
+    steps.add("stopFightTimer", app::LogoutPhase::StopTimers, [] { throw app::ScriptError("fight timer broke"); });
+    steps.add("resetTaskRewardType", app::LogoutPhase::ResetState, [&] { ++later; });
     app::BackToLoadingScene(app());
     bool reached = false;
     EXPECT_NO_THROW(reached = h.runUntil([&] { return running() && running()->getName() == "loadScene"; }, 120));
@@ -287,6 +288,34 @@ TEST_F(RequestPath, AFailingLogoutStepIsReportedAndTheLoginScreenStillComes)
     EXPECT_EQ(h.countLines("fight timer broke"), 1u);
     EXPECT_EQ(later, 1);
     EXPECT_TRUE(app().state<app::Session>().switchAccount);
+}
+
+TEST_F(RequestPath, LogoutStepsRunByPhaseInRegistrationOrderAndANameKeepsItsPlace)
+{
+    std::vector<std::string> ran;
+    auto& steps = app().state<app::LogoutSteps>();
+    const auto step = [&](const char* name) { return [&ran, name] { ran.emplace_back(name); }; };
+    steps.add("reset1", app::LogoutPhase::ResetState, step("reset1"));
+    steps.add("detach", app::LogoutPhase::DetachNodes, step("detach"));
+    steps.add("stop1", app::LogoutPhase::StopTimers, step("stop1"));
+    steps.add("store", app::LogoutPhase::WithStore, step("store"));
+    steps.add("reset2", app::LogoutPhase::ResetState, step("reset2"));
+    steps.add("stop2", app::LogoutPhase::StopTimers, step("stop2"));
+    steps.add("reset1", app::LogoutPhase::ResetState, step("reset1 again")); // replaced in place
+    app().state<data::EquipsDataInDb>().list.emplace_back();
+    app().modules().exec("win01b");
+    auto& login = app().state<app::LoginGlobals>();
+    login.curSelectTeamId = 3;
+    login.loginCardCode = 4004001;
+    app::BackToLoadingScene(app());
+    // The store's own steps go at once (the login module's among them), the rest after the delay.
+    EXPECT_EQ(ran, std::vector<std::string>{"store"});
+    EXPECT_EQ(login.curSelectTeamId, 0);
+    EXPECT_EQ(login.loginCardCode, 0);
+    EXPECT_FALSE(app().state<data::EquipsDataInDb>().list.empty());
+    ASSERT_TRUE(h.runUntil([&] { return running() && running()->getName() == "loadScene"; }, 120));
+    EXPECT_EQ(ran, (std::vector<std::string>{"store", "stop1", "stop2", "detach", "reset1 again", "reset2"}));
+    EXPECT_TRUE(app().state<data::EquipsDataInDb>().list.empty());
 }
 
 TEST_F(RequestPath, ARecordLeftWithoutMaskStillRaisesThePanel)

@@ -42,6 +42,7 @@
 #include "ui/notice_popup.h"
 #include "ui/shared_bars_app.h"
 #include "ui/pop_award.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace {
 
@@ -281,9 +282,10 @@ void campaignPlayer(apptest::AppHarness& h)
     p.cardsLimit = 50;
     p.bagsLimit = 50;
     auto& store = h.app().state<app::Win01bData>();
+    auto& progress = campaign::campaignProgress(h.app());
     store.playerInfo = p;
-    store.NowLevel = p.level;
-    store.NowExp = p.exp;
+    progress.NowLevel = p.level;
+    progress.NowExp = p.exp;
     const long long cards[] = {4004001, 4004101, 4004701, 4004002};
     for (long long slot = 1; slot <= 4; ++slot) {
         data::LineupCard c;
@@ -297,7 +299,7 @@ void campaignPlayer(apptest::AppHarness& h)
         store.playerHoldFateCardInfo["a"][slot] = c;
     }
     store.missionInfo = 200202;
-    store.missionSweepNum = 5;
+    progress.missionSweepNum = 5;
 }
 
 // Answers the waiting request of that code with `result` in the server's envelope.
@@ -393,7 +395,7 @@ void eliteMap(apptest::AppHarness& h)
 // The support candidates of a stage's entry: friends, passers-by and a helper of the game.
 void offerSupport(apptest::AppHarness& h)
 {
-    auto& store = h.app().state<app::Win01bData>();
+    auto& progress = campaign::campaignProgress(h.app());
     const char* names[] = {"好友甲", "路人乙", "助战丙", "好友丁", "路人戊"};
     const long long cards[] = {4004001, 4004101, 4004701, 4004002, 4004102};
     for (int i = 0; i < 5; ++i) {
@@ -406,9 +408,9 @@ void offerSupport(apptest::AppHarness& h)
         c.attack = 300 - 40.0 * i;
         c.npcFlag = i == 2;
         c.friendFlag = i == 0 || i == 3;
-        store.missionFriendCardInfo.push_back(c);
+        progress.missionFriendCardInfo.push_back(c);
     }
-    store.friendCardSize = 5;
+    progress.friendCardSize = 5;
 }
 
 void supportPick(apptest::AppHarness& h)
@@ -425,8 +427,8 @@ void lineup(apptest::AppHarness& h)
     campaignPlayer(h);
     offerSupport(h);
     h.app().modules().exec("gui06");
-    auto& store = h.app().state<app::Win01bData>();
-    campaign::pickSupport(campaign::handover(h.app()), store, h.app().state<app::RepositoryState>().repository, 1);
+    campaign::pickSupport(campaign::handover(h.app()), campaign::campaignProgress(h.app()),
+                          h.app().state<app::RepositoryState>().repository, 1);
     campaign::globals(h.app()).curGkID = 200202;
     app::switchScene(h.app(), "fighterScene");
     h.advance(1.0);
@@ -475,7 +477,7 @@ void wonStage(apptest::AppHarness& h)
 void missionResult(apptest::AppHarness& h)
 {
     wonStage(h);
-    campaign::pickSupport(campaign::handover(h.app()), h.app().state<app::Win01bData>(),
+    campaign::pickSupport(campaign::handover(h.app()), campaign::campaignProgress(h.app()),
                           h.app().state<app::RepositoryState>().repository, 1);
     app::switchScene(h.app(), "overScene");
     h.advance(4.0); // the stars, the counters and the drops have come in
@@ -485,7 +487,7 @@ void missionResult(apptest::AppHarness& h)
 void friendOffer(apptest::AppHarness& h)
 {
     wonStage(h);
-    campaign::pickSupport(campaign::handover(h.app()), h.app().state<app::Win01bData>(),
+    campaign::pickSupport(campaign::handover(h.app()), campaign::campaignProgress(h.app()),
                           h.app().state<app::RepositoryState>().repository, 2);
     app::switchScene(h.app(), "overfriendScene");
     h.advance(1.0);
@@ -502,7 +504,7 @@ void rewardScreen(apptest::AppHarness& h)
 void levelUp(apptest::AppHarness& h)
 {
     wonStage(h);
-    h.app().state<app::Win01bData>().NowLevel = 11;
+    campaign::campaignProgress(h.app()).NowLevel = 11;
     app::switchScene(h.app(), "levelupScene");
     h.advance(1.0);
 }
@@ -514,9 +516,9 @@ void activityBoard(apptest::AppHarness& h)
     h.app().modules().exec("gui_mission_activity");
     campaign::handover(h.app()).missionActivityInfo = {campaign::ActivityRecord{.code = 400001},
                                                        campaign::ActivityRecord{.code = 400002}};
-    auto& store = h.app().state<app::Win01bData>();
-    store.missionChapNum["6"] = data::MissionPool{.sysNum = 2};
-    store.missionChapNum["3"] = data::MissionPool{.sysNum = 0};
+    auto& progress = campaign::campaignProgress(h.app());
+    progress.missionChapNum["6"] = data::MissionPool{.sysNum = 2};
+    progress.missionChapNum["3"] = data::MissionPool{.sysNum = 0};
     app::switchScene(h.app(), "missionActivityScene");
     h.advance(1.0);
 }

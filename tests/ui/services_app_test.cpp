@@ -54,7 +54,9 @@ TEST_F(Services, ReturnToLoginDropsTheBars)
     bars.DownMenuCCB = host::Node::create();
     holder->addChild(bars.TopTipsCCB);
     holder->addChild(bars.DownMenuCCB);
-    app().state<app::LogoutSteps>().removeTopDown();
+    const auto* step = app().state<app::LogoutSteps>().find("removeTopDown");
+    ASSERT_NE(step, nullptr);
+    (*step)();
     EXPECT_EQ(holder->getChildrenCount(), 0u);
     EXPECT_FALSE(bars.TopTipsCCB);
     EXPECT_FALSE(bars.DownMenuCCB);

@@ -20,6 +20,7 @@
 #include "screens/campaign/popup_layer.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/support_pick.h"
+#include "screens/campaign/campaign_state.h"
 #include "ui/button_guards.h"
 #include "ui/formats.h"
 #include "ui/links.h"
@@ -175,13 +176,13 @@ void rebuildBoard(app::App& app);
 void onBuyChapNum(app::App& app, const BuyChapNumReply& reply)
 {
     app::updateDataCache(app, reply.store);
-    ui::store(app).missionChapNum = reply.missionChapNum;
+    campaign::campaignProgress(app).missionChapNum = reply.missionChapNum;
     rebuildBoard(app);
 }
 
 void activityBoardModule(app::App& app)
 {
-    handover(app);
+    app.modules().need({kCampaignStateModule});
     auto& fuc = app.state<app::SceneFuc>();
     app::App* a = &app;
     fuc.on<EnterActivity>([a](const EnterActivityReply& reply) { onEnterActivity(*a, reply); });
@@ -256,7 +257,7 @@ void openChallengePopup(app::App& app, int type)
     if (visit == nullptr || !pool) {
         return;
     }
-    const auto& pools = ui::store(app).missionChapNum;
+    const auto& pools = campaign::campaignProgress(app).missionChapNum;
     auto it = pools.find(*pool);
     const data::MissionPool current = it != pools.end() ? it->second : data::MissionPool{};
     const auto& ladder = visit->ladders[*pool];
@@ -302,7 +303,7 @@ void purchasePath(app::App& app, int type, bool fromBuyButton)
     if (visit == nullptr || !pool || !store.playerInfo) {
         return;
     }
-    const auto& pools = ui::store(app).missionChapNum;
+    const auto& pools = campaign::campaignProgress(app).missionChapNum;
     auto it = pools.find(*pool);
     const data::MissionPool current = it != pools.end() ? it->second : data::MissionPool{};
     switch (checkChallengePurchase(current, visit->ladders[*pool], store.playerInfo->vipLevel, fromBuyButton)) {
@@ -334,7 +335,7 @@ void enter(app::App& app, int type)
         return;
     }
     globals(app).curGkID = code;
-    const auto& pools = ui::store(app).missionChapNum;
+    const auto& pools = campaign::campaignProgress(app).missionChapNum;
     std::optional<ActivityRecord> record;
     if (auto t = visit->filtered.find(type); t != visit->filtered.end()) {
         if (auto r = t->second.find(code); r != t->second.end()) {
@@ -447,7 +448,7 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
     } else {
         const long long gate = gateLevel(visit.filtered, type, repo);
         const auto pool = activityChallengePool(type).value_or("");
-        const auto& pools = ui::store(app).missionChapNum;
+        const auto& pools = campaign::campaignProgress(app).missionChapNum;
         auto it = pools.find(pool);
         const long long available = it != pools.end() ? it->second.available() : 0;
         setText(app, *row, "rowTitle", boardText(app, 7) == "" ? "" : "活动" + std::to_string(type));
@@ -586,7 +587,6 @@ void gui_mission_activity_init(app::App& app, host::Scene& scene)
     if (!layer) {
         return;
     }
-    handover(app);
     globals(app).activityAble = static_cast<int>(app::MissionFamily::Activity);
     auto& visit = app::startVisit<BoardVisit>(scene);
     visit.layer = layer;

@@ -158,7 +158,6 @@ std::string backgroundMember(int piece)
 
 host::NodePtr AddMapToScene(App& app, int area, host::Node* layer)
 {
-    ensureCampaignStates(app);
     app.state<Gui03Table>().mapIndex = area;
     auto& held = app.state<CampaignMapState>().mapccb;
     host::Node* holder = holderOf(app, layer);

@@ -1,6 +1,7 @@
 #include "screens/campaign/campaign_area.h"
 
 #include "screens/campaign/activity_board.h"
+#include "screens/campaign/campaign_state.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/level_up.h"
 #include "screens/campaign/lineup_launch.h"
@@ -36,6 +37,8 @@ constexpr ScreenEntry kScreens[] = {
 };
 
 constexpr ModuleEntry kModules[] = {
+    // What the campaign screens share (no game name of its own): every campaign module needs it.
+    {"campaignState", campaignStateModule},
     {"gui03", gui03Module},
     {"gui04", gui04Module},
     {"gui0401", gui0401Module},

@@ -2,13 +2,15 @@
 // Entry points of the campaign's neighbours that the world map calls: the stamina purchase and
 // card capacity pop-ups (defined by their modules, stamina_purchase_popup.h and
 // card_capacity_popup.h) and the sweep cost confirmation of the stage list's sweeps. A module runs
-// before its entry is called; an entry nobody defined is traced and nothing opens.
+// before its entry is called; an entry nobody defined is traced and nothing opens. Also the
+// campaign's shared state (campaign_state.h), which the battle and home read and write.
 
 #include <string>
 #include <string_view>
 
 #include "app/application.h"
 #include "app/entry_points.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace app {
 

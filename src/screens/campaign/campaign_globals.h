@@ -2,7 +2,7 @@
 // What the campaign screens share for the whole run: the mission being prepared, swept or played
 // (`activityAble`, `curGkID`, `curSweepType`) and the stage list's flags the world map reads and writes
 // (`needCon`, `indexInTop`, `scrollTime` of `gui04Table`), and the shared campaign map node
-// (`mapccb`). Whichever campaign module runs first builds them; a later one keeps them.
+// (`mapccb`). The module `campaignState` builds them (campaign_state.h).
 
 #include <optional>
 
@@ -10,8 +10,6 @@
 #include "host/engine/node.h"
 
 namespace app {
-
-class App;
 
 // The family of the mission being prepared or played, as the battle knows it.
 using combat::MissionFamily;
@@ -29,9 +27,5 @@ struct CampaignGlobals {
 struct CampaignMapState {
     host::NodePtr mapccb;
 };
-
-// Builds these states, the stage map tables and the reward tally `gui06Table` unless a campaign
-// module already did.
-void ensureCampaignStates(App& app);
 
 } // namespace app

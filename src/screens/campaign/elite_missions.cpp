@@ -4,6 +4,7 @@
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
+#include "screens/campaign/campaign_state.h"
 #include "app/error_hook.h"
 #include "app/layout_binding.h"
 #include "app/node_utils.h"
@@ -164,12 +165,13 @@ void enterChecked(App& app, long long code)
 {
     const auto* row = essenceRow(app, code);
     const auto& store = app.state<Win01bData>();
+    const auto& progress = campaign::campaignProgress(app);
     if (row == nullptr || !store.playerInfo) {
         return;
     }
     if (whole(*row, "challengeType") != 0) {
-        auto it = store.missionEssenceInfo.find(code);
-        if (it != store.missionEssenceInfo.end() && it->second.challengeNum >= it->second.challengeLimit) {
+        auto it = progress.missionEssenceInfo.find(code);
+        if (it != progress.missionEssenceInfo.end() && it->second.challengeNum >= it->second.challengeLimit) {
             showTips(app, nullptr, textOf(app, "gui_mission_activity", 10));
             return;
         }
@@ -237,9 +239,9 @@ void fillEliteDetail(App& app, host::Node& card, const data::Record& row)
     if (!strip) {
         return;
     }
-    const auto& store = app.state<Win01bData>();
-    auto it = store.missionEssenceInfo.find(whole(row, "ID"));
-    const bool firstFlag = it != store.missionEssenceInfo.end() && it->second.firstFlag;
+    const auto& progress = campaign::campaignProgress(app);
+    auto it = progress.missionEssenceInfo.find(whole(row, "ID"));
+    const bool firstFlag = it != progress.missionEssenceInfo.end() && it->second.firstFlag;
     int i = 0;
     for (const auto& drop : eliteDrops(row, firstFlag)) {
         const char* table = drop.type == 6    ? "Card"
@@ -301,17 +303,17 @@ host::NodePtr createLargeMissionIcon(App& app, const data::Record& row, int plac
     if (auto menu = std::dynamic_pointer_cast<host::Menu>(root.getMember("iconMenu"))) {
         menu->setTouchPriority(kEliteIconPriority);
     }
-    const auto& store = app.state<Win01bData>();
-    auto state = store.missionEssenceInfo.find(code);
+    const auto& progress = campaign::campaignProgress(app);
+    auto state = progress.missionEssenceInfo.find(code);
     App* a = &app;
     if (!lock) {
-        if (countLabel && state != store.missionEssenceInfo.end()) {
+        if (countLabel && state != progress.missionEssenceInfo.end()) {
             const auto left = state->second.challengeLimit - state->second.challengeNum;
             countLabel->setString(std::to_string(left));
             countLabel->setColor(left <= 0 ? host::Color3B{255, 0, 72} : host::Color3B{255, 219, 101});
             countLabel->setVisible(false);
         }
-        const long long stars = state != store.missionEssenceInfo.end() ? state->second.star : 0;
+        const long long stars = state != progress.missionEssenceInfo.end() ? state->second.star : 0;
         for (int k = 1; k <= 3; ++k) {
             setVisibleMember(root, "star" + std::to_string(k), k <= stars);
         }
@@ -408,11 +410,11 @@ void selectEliteIcon(App& app, int index, host::MenuItem* item)
     }
     table.buttonccb.reset();
     app.state<CampaignGlobals>().curGkID = code;
-    const auto& store = app.state<Win01bData>();
-    auto state = store.missionEssenceInfo.find(code);
+    const auto& progress = campaign::campaignProgress(app);
+    auto state = progress.missionEssenceInfo.find(code);
     // A jump target without a state entry shows no stars.
     app.state<Gui06Table>().combatStar =
-        state != store.missionEssenceInfo.end() ? static_cast<int>(state->second.star) : 0;
+        state != progress.missionEssenceInfo.end() ? static_cast<int>(state->second.star) : 0;
     createEliteDetailCard(app, index);
 }
 
@@ -490,14 +492,14 @@ void openElitePage(App& app)
 
 void onEssenceInfo(App& app, const EssenceInfo& reply)
 {
-    auto& store = app.state<Win01bData>();
-    store.missionSweepNum = reply.missionSweepNum;
+    auto& progress = campaign::campaignProgress(app);
+    progress.missionSweepNum = reply.missionSweepNum;
     if (reply.missionChapNum) {
-        store.missionChapNum = *reply.missionChapNum;
+        progress.missionChapNum = *reply.missionChapNum;
     }
-    store.missionEssenceInfo.clear();
+    progress.missionEssenceInfo.clear();
     for (const auto& e : reply.missionEssenceInfo) {
-        store.missionEssenceInfo[e.code] = e;
+        progress.missionEssenceInfo[e.code] = e;
     }
     if (app.state<Gui03Table>().pageIndex == 2) {
         backToNormalPage(app);
@@ -509,31 +511,32 @@ void onEssenceInfo(App& app, const EssenceInfo& reply)
 void onSweepReply(App& app, const EssenceSweep& reply)
 {
     auto& store = app.state<Win01bData>();
+    auto& progress = campaign::campaignProgress(app);
     if (store.playerInfo) {
-        store.NowExp = store.playerInfo->exp;
-        store.NowLevel = store.playerInfo->level;
-        store.NowPower = store.playerInfo->power;
+        progress.NowExp = store.playerInfo->exp;
+        progress.NowLevel = store.playerInfo->level;
+        progress.NowPower = store.playerInfo->power;
     }
     const bool elite = app.state<CampaignGlobals>().activityAble == static_cast<int>(MissionFamily::Elite);
     if (elite && reply.missionEssenceInfo) {
-        store.missionEssenceInfo.clear();
+        progress.missionEssenceInfo.clear();
         for (const auto& e : *reply.missionEssenceInfo) {
-            store.missionEssenceInfo[e.code] = e;
+            progress.missionEssenceInfo[e.code] = e;
         }
     }
     const auto& waves = elite ? reply.missionEssenceBonusInfo : reply.missionBonusInfo;
     const auto& end = elite ? reply.missionEssenceEndBonusInfo : reply.missionEndBonusInfo;
-    store.missionBonusInfo = nlohmann::json::object();
-    store.missionEndBonusInfo = nlohmann::json::array();
+    progress.missionBonusInfo = nlohmann::json::object();
+    progress.missionEndBonusInfo = nlohmann::json::array();
     for (const auto& [wave, list] : waves) {
         nlohmann::json entries = nlohmann::json::array();
         for (const auto& r : list) {
             entries.push_back(r ? data::toJson(*r) : nlohmann::json());
         }
-        store.missionBonusInfo[wave] = entries;
+        progress.missionBonusInfo[wave] = entries;
     }
     for (const auto& r : end) {
-        store.missionEndBonusInfo.push_back(r ? data::toJson(*r) : nlohmann::json());
+        progress.missionEndBonusInfo.push_back(r ? data::toJson(*r) : nlohmann::json());
     }
     auto& tally = app.state<Gui06Table>();
     getMissionBonusInfo(tally, waves);
@@ -543,7 +546,7 @@ void onSweepReply(App& app, const EssenceSweep& reply)
     }
     app.state<AnalyticsTracker>().onPlayerInfo(app);
     if (reply.missionSweepNum) {
-        store.missionSweepNum = *reply.missionSweepNum;
+        progress.missionSweepNum = *reply.missionSweepNum;
     }
     app.state<Gui03Table>().isSweepFinishToBack = true;
     if (!app.state<ScreenRegistry>().initOf("overScene")) {
@@ -580,6 +583,7 @@ bool levelOrBagsRefuse(App& app, const data::Record& row)
 std::optional<std::string> eliteLockText(App& app, const data::Record& row)
 {
     const auto& store = app.state<Win01bData>();
+    const auto& progress = campaign::campaignProgress(app);
     const long long level = store.playerInfo ? store.playerInfo->level : 0;
     if (level < whole(row, "lvlLimit")) {
         return std::to_string(whole(row, "lvlLimit")) + textOf(app, "gui03", 6);
@@ -593,7 +597,7 @@ std::optional<std::string> eliteLockText(App& app, const data::Record& row)
     if (app.state<Gui03Data>().TopGateID <= needed) {
         return notCleared();
     }
-    if (store.missionEssenceInfo.count(whole(row, "ID")) == 0) {
+    if (progress.missionEssenceInfo.count(whole(row, "ID")) == 0) {
         return notCleared();
     }
     return std::nullopt;
@@ -648,7 +652,7 @@ void switchMissionType(App& app, host::Node* item)
     if (auto* menuItem = dynamic_cast<host::MenuItem*>(item)) {
         ui::disableItemFor(*menuItem, kIconGuardSeconds);
     }
-    if (!app.state<Win01bData>().missionEssenceInfo.empty() && app.state<Gui03Table>().pageIndex == 2) {
+    if (!campaign::campaignProgress(app).missionEssenceInfo.empty() && app.state<Gui03Table>().pageIndex == 2) {
         backToNormalPage(app);
         return;
     }
@@ -742,7 +746,7 @@ void toggleEliteSweepPanel(App& app, long long code, host::MenuItem* item)
         caption->setString(textOf(app, "gui04", 14));
     }
     if (auto count = std::dynamic_pointer_cast<host::LabelTTF>(built->root->getMember("countLabel"))) {
-        count->setString(std::to_string(std::max<long long>(app.state<Win01bData>().missionSweepNum, 0)));
+        count->setString(std::to_string(std::max<long long>(campaign::campaignProgress(app).missionSweepNum, 0)));
     }
     App* a = &app;
     if (auto once = std::dynamic_pointer_cast<host::MenuItem>(built->root->getMember("sweepOnce"))) {
@@ -778,6 +782,7 @@ void missionEssenceSweepOnce(App& app, long long code, host::MenuItem* item)
     }
     const auto* row = essenceRow(app, code);
     const auto& store = app.state<Win01bData>();
+    const auto& progress = campaign::campaignProgress(app);
     if (row == nullptr || !store.playerInfo) {
         return;
     }
@@ -795,7 +800,7 @@ void missionEssenceSweepOnce(App& app, long long code, host::MenuItem* item)
         offerStamina(app);
         return;
     }
-    if (store.missionSweepNum < 1) {
+    if (progress.missionSweepNum < 1) {
         app.modules().exec("gui0401");
         callWhenBuilt<PopSweepCostDiamond>(app, 2, 1, code);
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/application.h"
+#include "screens/campaign/campaign_state.h"
 #include "app/error_hook.h"
 #include "app/layout_binding.h"
 #include "app/player_store_app.h"
@@ -80,7 +81,7 @@ void onChapNum(App& app, const ChapNumReply& reply)
     if (auto failed = updatePlayerCache(app, reply.extra)) {
         warning(app, "reply 31011: " + *failed);
     }
-    app.state<Win01bData>().missionChapNum = reply.missionChapNum;
+    campaign::campaignProgress(app).missionChapNum = reply.missionChapNum;
     showEliteCount(app);
 }
 
@@ -153,7 +154,7 @@ std::optional<int> emptyPoolRefusal(const data::MissionPool& pool, const std::ve
 
 data::MissionPool elitePool(App& app)
 {
-    const auto& pools = app.state<Win01bData>().missionChapNum;
+    const auto& pools = campaign::campaignProgress(app).missionChapNum;
     auto it = pools.find(kElitePoolKey);
     return it != pools.end() ? it->second : data::MissionPool{};
 }

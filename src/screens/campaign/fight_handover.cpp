@@ -21,22 +21,16 @@ struct ReleaseGcombatEntry {
 
 FightHandover& handover(app::App& app)
 {
-    app::ensureCampaignStates(app);
-    if (auto* found = app.findState<FightHandover>()) {
-        return *found;
-    }
-    return app.makeState<FightHandover>();
+    return app.state<FightHandover>();
 }
 
 app::CampaignGlobals& globals(app::App& app)
 {
-    app::ensureCampaignStates(app);
     return app.state<app::CampaignGlobals>();
 }
 
 app::Gui06Table& gui06Table(app::App& app)
 {
-    app::ensureCampaignStates(app);
     return app.state<app::Gui06Table>();
 }
 

@@ -2,7 +2,7 @@
 // What the campaign's preparation and result screens hand each other and the battle beside what
 // the other campaign screens share: the support pick, the line-up, the battle's life, today's
 // stamina purchases and the activity board's records. One App state for the run
-// (`FightHandover`), built by the first of these screens' modules that runs. The mission
+// (`FightHandover`), built by the module `campaignState`. The mission
 // (`activityAble`, `curGkID`, `curSweepType`) lives in `CampaignGlobals`, the reward tally, the
 // stars and the fight key in `gui06Table` (fight_reward_tally.h), and the support candidates, the
 // challenge pools and the player's figures from before the fight's reply in `win01bData`.
@@ -115,10 +115,10 @@ struct FightHandover {
     std::vector<BossStatus> openBossData;
 };
 
-// The state, built on first use (with the campaign's globals and the reward tally).
+// The state (the module `campaignState` builds it, campaign_state.h).
 FightHandover& handover(app::App& app);
 // The campaign's globals (`activityAble`, `curGkID`, `curSweepType`) and the reward tally
-// `gui06Table`, built on first use.
+// `gui06Table`, of the same module.
 app::CampaignGlobals& globals(app::App& app);
 app::Gui06Table& gui06Table(app::App& app);
 

@@ -2,6 +2,7 @@
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
+#include "screens/campaign/campaign_state.h"
 #include "app/core_globals.h"
 #include "app/error_hook.h"
 #include "app/node_utils.h"
@@ -45,10 +46,11 @@ void onInstantFight(App& app, const nlohmann::json& reply)
 void onInstantFinish(App& app, const InstantFinishReply& reply)
 {
     auto& store = app.state<app::Win01bData>();
-    store.NowExp = playerValue(app, &data::PlayerInfo::exp);
-    store.NowLevel = playerValue(app, &data::PlayerInfo::level);
-    store.NowPower = playerValue(app, &data::PlayerInfo::power);
-    store.missionEndBonusInfo = reply.fields.missionEndBonusInfo;
+    auto& progress = campaign::campaignProgress(app);
+    progress.NowExp = playerValue(app, &data::PlayerInfo::exp);
+    progress.NowLevel = playerValue(app, &data::PlayerInfo::level);
+    progress.NowPower = playerValue(app, &data::PlayerInfo::power);
+    progress.missionEndBonusInfo = reply.fields.missionEndBonusInfo;
     if (reply.fields.missionInfo) {
         store.missionInfo = reply.fields.missionInfo;
     }

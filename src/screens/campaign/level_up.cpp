@@ -12,6 +12,7 @@
 #include "host/engine/progress_timer.h"
 #include "screens/campaign/fight_handover.h"
 #include "screens/campaign/mission_results.h"
+#include "screens/campaign/campaign_state.h"
 #include "ui/ui_services.h"
 
 namespace campaign {
@@ -137,8 +138,8 @@ void gui0703_init(app::App& app, host::Scene& scene)
     ui::addPlist(app, "ccbResources/bepower/bepower.plist");
     ui::addPlist(app, "ccbResources/bepower/bepower_font.plist");
     ui::playInterfaceSound(app, kLevelUpSound);
-    handover(app);
     const auto& store = ui::store(app);
+    const auto& progress = campaign::campaignProgress(app);
     const auto guides = levelUpGuides(store.guideStep().value_or(0), store.playerInfo ? store.playerInfo->level : 0);
     if (guides.homeStep) {
         ui::freshGuider(app, "gongneng_yindao1", "bagview_10", &scene);
@@ -149,7 +150,7 @@ void gui0703_init(app::App& app, host::Scene& scene)
             *mark = 1;
         }
     }
-    const auto panel = levelUpPanel(ui::repository(app), store, store.NowLevel);
+    const auto panel = levelUpPanel(ui::repository(app), store, progress.NowLevel);
     auto& links = app.state<LevelUpState>();
     if (panel.filled) {
         setText(app, *layer, "levelLabel", std::to_string(panel.level));
@@ -192,7 +193,7 @@ void gui0703_init(app::App& app, host::Scene& scene)
 
 void gui0703Module(app::App& app)
 {
-    handover(app);
+    app.modules().need({kCampaignStateModule});
     app.makeState<LevelUpState>();
     app::App* a = &app;
     ui::setHandler(app, kLevelUpContinueHandler, [a](host::Node& sender) { continueFromLevelUp(*a, sender); });

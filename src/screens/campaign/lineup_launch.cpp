@@ -17,6 +17,7 @@
 #include "host/engine/sprite.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/map_backdrop.h"
+#include "screens/campaign/campaign_state.h"
 #include "screens/combat/combat_entries.h"
 #include "ui/button_guards.h"
 #include "ui/shared_bars_app.h"
@@ -287,7 +288,7 @@ void handToBattle(app::App& app)
     app.modules().exec("combatProcedure"); // the battle's inputs
     auto& inputs = app.state<app::BattleInputs>();
     auto& fight = handover(app);
-    const auto& store = ui::store(app);
+    const auto& progress = campaign::campaignProgress(app);
     inputs.mission = missionChoice(globals(app));
     // `gArmyMgr` keeps a line-up by slot with the empty slots in place; the battle takes the
     // fighting cards, each with its slot as its position.
@@ -298,7 +299,7 @@ void handToBattle(app::App& app)
     inputs.lineupChoice.rank = fight.rank;
     inputs.support = fight.gui05Data.forBattle();
     inputs.missionFriendCardInfo.clear();
-    for (const auto& c : store.missionFriendCardInfo) {
+    for (const auto& c : progress.missionFriendCardInfo) {
         inputs.missionFriendCardInfo.push_back({.friendId = c.friendId, .friendFlag = c.friendFlag});
     }
     inputs.isYindao = app.state<LaunchState>().tutorial;
@@ -343,9 +344,6 @@ void gui06_init(app::App& app, host::Scene& scene)
         return;
     }
     auto& fight = handover(app);
-    if (app.findState<LaunchState>() == nullptr) {
-        app.makeState<LaunchState>();
-    }
     app.state<LaunchState>() = {};
     fight.gArmyMgr = {};
     app::startVisit<LineupVisit>(scene).layer = layer;
@@ -382,7 +380,7 @@ void gui06_init(app::App& app, host::Scene& scene)
 
 void gui06Module(app::App& app)
 {
-    handover(app);
+    app.modules().need({kCampaignStateModule});
     app.makeState<LaunchState>();
     app::App* a = &app;
     ui::setHandler(app, kFightHandler, [a](host::Node& sender) {

@@ -22,6 +22,7 @@
 #include "host/engine/sprite.h"
 #include "screens/campaign/stage_list.h"
 #include "screens/campaign/world_map.h"
+#include "screens/campaign/campaign_state.h"
 #include "ui/links.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
@@ -286,7 +287,7 @@ void onContinue(app::App& app, host::MenuItem& item)
         tracker.MissionBegin(app, ui::texts(app).textOrEmpty("freshGuider", 46) + milestone);
         tracker.MissionCompleted(app);
     }
-    const auto next = resultNext(globals(app), ui::store(app));
+    const auto next = resultNext(globals(app), ui::store(app), campaign::campaignProgress(app));
     goTo(app, next);
     if (next != ResultNext::LevelUp) {
         releaseGcombat(app);
@@ -392,9 +393,9 @@ ResultNext backToMissions(const app::CampaignGlobals& g, const data::Win01bData&
     return ResultNext::StageList;
 }
 
-ResultNext resultNext(const app::CampaignGlobals& g, const data::Win01bData& store)
+ResultNext resultNext(const app::CampaignGlobals& g, const data::Win01bData& store, const CampaignProgress& progress)
 {
-    if (store.playerInfo && store.playerInfo->level > store.NowLevel) {
+    if (store.playerInfo && store.playerInfo->level > progress.NowLevel) {
         return ResultNext::LevelUp;
     }
     return backToMissions(g, store);
@@ -424,15 +425,15 @@ void goTo(app::App& app, ResultNext next)
     }
 }
 
-FirstResultScreen firstResultScreen(const data::Win01bData& store, const SupportPick& pick)
+FirstResultScreen firstResultScreen(const CampaignProgress& progress, const SupportPick& pick)
 {
-    if (store.missionFriendCardInfo.empty()) {
+    if (progress.missionFriendCardInfo.empty()) {
         return FirstResultScreen::Reward;
     }
     if (pick.npcFlag) {
         return FirstResultScreen::FriendOffer;
     }
-    for (const auto& c : store.missionFriendCardInfo) {
+    for (const auto& c : progress.missionFriendCardInfo) {
         if (c.friendId == pick.friendId) {
             return c.friendFlag ? FirstResultScreen::Result : FirstResultScreen::FriendOffer;
         }
@@ -468,7 +469,7 @@ void showFightResult(app::App& app)
 {
     auto& fight = handover(app);
     fight.combatAlive = true;
-    switch (firstResultScreen(ui::store(app), fight.gui05Data)) {
+    switch (firstResultScreen(campaign::campaignProgress(app), fight.gui05Data)) {
     case FirstResultScreen::Reward:
         app.modules().exec("gui0701");
         app::switchScene(app, "rewardScene");
@@ -507,6 +508,7 @@ void gui07_init(app::App& app, host::Scene& scene)
     const auto& g = globals(app);
     const auto& tally = gui06Table(app);
     const auto& store = ui::store(app);
+    const auto& progress = campaign::campaignProgress(app);
     const auto& repo = ui::repository(app);
     auto& visit = app::startVisit<ResultVisit>(scene);
     visit.layer = layer;
@@ -529,9 +531,9 @@ void gui07_init(app::App& app, host::Scene& scene)
     visit.expTimer = layer->scheduleUpdate([a](double) { tick(*a, false); });
     fillItems(app, *layer, tally);
     revealDrops(app, *layer, tally);
-    const double a0 = levelFill(repo, store.NowLevel, store.NowExp);
+    const double a0 = levelFill(repo, progress.NowLevel, progress.NowExp);
     visit.finalFill = levelFill(repo, level, exp);
-    runExpBar(app, *layer, a0, visit.finalFill, level - store.NowLevel);
+    runExpBar(app, *layer, a0, visit.finalFill, level - progress.NowLevel);
     ui::playInterfaceSound(app, 13);
     layer->setOnEnterCallback([a](host::Node&) {
         const auto& player = ui::store(*a).playerInfo;
@@ -560,9 +562,10 @@ void gui07003_init(app::App& app, host::Scene& scene)
         return;
     }
     const auto& store = ui::store(app);
+    const auto& progress = campaign::campaignProgress(app);
     auto& fight = handover(app);
     setText(app, *layer, kOfferPoints, std::to_string(store.playerInfo ? store.playerInfo->friendPoint : 0));
-    for (const auto& c : store.missionFriendCardInfo) {
+    for (const auto& c : progress.missionFriendCardInfo) {
         if (c.friendId != fight.gui05Data.friendId) {
             continue;
         }
@@ -644,7 +647,7 @@ void gui0701_init(app::App& app, host::Scene& scene)
 
 void gui07Module(app::App& app)
 {
-    handover(app);
+    app.modules().need({kCampaignStateModule});
     app.makeState<ResultRoad>();
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(26);
@@ -665,7 +668,7 @@ void gui07Module(app::App& app)
 
 void gui0701Module(app::App& app)
 {
-    handover(app);
+    app.modules().need({kCampaignStateModule});
     app::App* a = &app;
     ui::setHandler(app, kRewardContinueHandler, [a](host::Node& sender) { continueFromRewards(*a, sender); });
 }

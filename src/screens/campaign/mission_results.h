@@ -17,6 +17,7 @@
 #include "data/player_store.h"
 #include "data/repository.h"
 #include "screens/campaign/fight_handover.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace app {
 class App;
@@ -93,7 +94,7 @@ double dropDelay(std::size_t i);
 
 // Where the result screen's continue button leads.
 enum class ResultNext { LevelUp, ActivityBoard, EliteMap, WorldMap, StageList };
-ResultNext resultNext(const app::CampaignGlobals& g, const data::Win01bData& store);
+ResultNext resultNext(const app::CampaignGlobals& g, const data::Win01bData& store, const CampaignProgress& progress);
 // The same road without the level-up screen (the level-up screen's continue).
 ResultNext backToMissions(const app::CampaignGlobals& g, const data::Win01bData& store);
 // Switches to the screen of a road ("combatBack" for the stage list, the elite page of the map).
@@ -101,8 +102,8 @@ void goTo(app::App& app, ResultNext next);
 
 // Which screen the fight's reply opens first.
 enum class FirstResultScreen { Reward, FriendOffer, Result };
-// From the support candidates of `win01bData` and the pick.
-FirstResultScreen firstResultScreen(const data::Win01bData& store, const SupportPick& pick);
+// From the support candidates of the campaign's progress and the pick.
+FirstResultScreen firstResultScreen(const CampaignProgress& progress, const SupportPick& pick);
 
 // The friend list and the friend request of the offer.
 struct FriendListReply {

@@ -34,6 +34,7 @@
 #include "screens/campaign/task_flash.h"
 #include "ui/ui_services.h"
 #include "screens/campaign/area_map.h"
+#include "screens/campaign/campaign_state.h"
 #include "screens/home/home_entries.h"
 #include "ui/unlock_module.h"
 
@@ -230,10 +231,10 @@ void onStageExit(App& app)
 
 void onEliteList(App& app, const app::EssenceInfo& reply)
 {
-    auto& store = app.state<app::Win01bData>();
-    store.missionSweepNum = reply.missionSweepNum;
+    auto& progress = campaign::campaignProgress(app);
+    progress.missionSweepNum = reply.missionSweepNum;
     if (reply.missionChapNum) {
-        store.missionChapNum = *reply.missionChapNum;
+        progress.missionChapNum = *reply.missionChapNum;
     }
     const auto& rows = list(app).stageRows;
     if (rows.empty()) {
@@ -297,17 +298,17 @@ void showEliteStages(App& app)
 
 void onEliteRecords(App& app, const EliteRecordsReply& reply)
 {
-    auto& store = app.state<app::Win01bData>();
-    store.missionSpInfo = reply.missionEssenceSpInfo;
+    auto& progress = campaign::campaignProgress(app);
+    progress.missionSpInfo = reply.missionEssenceSpInfo;
     if (reply.missionChapNum) {
-        store.missionChapNum = *reply.missionChapNum;
+        progress.missionChapNum = *reply.missionChapNum;
     }
     showEliteStages(app);
 }
 
 void onStageRecordsAfterToggle(App& app, const app::ChapterStages& reply)
 {
-    app.state<app::Win01bData>().missionSpInfo = reply.missionSpInfo;
+    campaign::campaignProgress(app).missionSpInfo = reply.missionSpInfo;
     clearStageMap(app);
     list(app).selectedIconIndex = 0;
     buildStageMap(app);
@@ -432,20 +433,6 @@ StageRow stageRowOf(const app::ActivityEntry& e)
     s.challengeLimit = e.challengeLimit;
     s.challengeNum = e.challengeNum;
     return s;
-}
-
-void ensureStageListStates(App& app)
-{
-    app::ensureCampaignStates(app);
-    if (app.findState<app::CampaignLists>() == nullptr) {
-        app.makeState<app::CampaignLists>();
-    }
-    if (app.findState<app::Gui03Table>() == nullptr) {
-        app.makeState<app::Gui03Table>();
-    }
-    if (app.findState<app::Gui03Data>() == nullptr) {
-        app.makeState<app::Gui03Data>();
-    }
 }
 
 std::optional<app::WaveRewards> decodeWaves(App& app, const nlohmann::json& waves)
@@ -686,8 +673,8 @@ void onStageRecords(App& app, const nlohmann::json& reply, bool fromCache)
         app::warning(app, "stage records: " + decoded.error());
         return;
     }
-    auto& store = app.state<app::Win01bData>();
-    store.missionSpInfo = decoded->missionSpInfo;
+    auto& progress = campaign::campaignProgress(app);
+    progress.missionSpInfo = decoded->missionSpInfo;
     if (!fromCache && !decoded->missionSpInfo.empty()) {
         const long long code = decoded->missionSpInfo.front().missionCode;
         const long long g = (code - code % 100) / 100;
@@ -778,7 +765,7 @@ void openStageList(App& app, const std::string& model)
 
 void gui04Module(App& app)
 {
-    ensureStageListStates(app);
+    app.modules().need({kCampaignStateModule});
     app.makeState<Gui04Table>();
     app.makeState<StageListState>();
     auto& fuc = app.state<app::SceneFuc>();
@@ -797,7 +784,7 @@ void gui04Module(App& app)
         TTmenuMissionIconSelecter(*a, sender.getTag(), dynamic_cast<host::MenuItem*>(&sender));
     });
     ui::setHandler(app, "TTmenuhomepageSelector04_01", [a](host::Node&) { TTmenuhomepageSelector04_01(*a); });
-    app.state<app::LogoutSteps>().stopFightTimer = [a] { stopFightClock(*a); };
+    app.state<app::LogoutSteps>().add("stopFightTimer", app::LogoutPhase::StopTimers, [a] { stopFightClock(*a); });
     stageDetailModule(app);
     stageSweepModule(app);
     taskFlashModule(app);

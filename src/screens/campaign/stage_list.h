@@ -84,7 +84,6 @@ struct Gui04Table {
     int curSelectIndex = 1;
     bool isMoved = false;
     host::WeakNodePtr openedMissionMenuItem;
-    host::NodePtr flashNode;
     std::vector<StageRow> jingyingData;
     std::optional<host::TimerId> ticknum;
 };
@@ -104,6 +103,7 @@ struct StageVisit {
     host::WeakNodePtr layer;
     host::WeakNodePtr card;
     std::vector<host::WeakNodePtr> iconButtons; // by index, 1-based at [i - 1]
+    host::WeakNodePtr flashNode;                // the task button's mark
 };
 
 // --- requests ---------------------------------------------------------------------------------

@@ -65,9 +65,6 @@ inline host::NodePtr mapsTableNode(app::App& app)
     return app::singleMapNode(mapNodes(app));
 }
 
-// Builds the states above unless the world map's module already did.
-void ensureStageListStates(app::App& app);
-
 // The tally's per-wave drops of an entry or sweep reply (a reply's JSON object "a".."f"): starts
 // the fight's tally; a flat end-bonus list adds to it.
 void tallyWaves(app::App& app, const nlohmann::json& waves);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/application.h"
+#include "screens/campaign/campaign_state.h"
 #include "app/layout_binding.h"
 #include "app/win01b_data.h"
 #include "data/repository.h"
@@ -126,7 +127,7 @@ void buildStageMap(App& app)
               [](const data::Record* a, const data::Record* b) { return a->numberOr("ID", 0) < b->numberOr("ID", 0); });
 
     const int defaultIndex = mapTable(app).isSweepFinishToBack ? t.curSelectIndex : 1;
-    const auto& stars = app.state<app::Win01bData>().missionSpInfo;
+    const auto& stars = campaign::campaignProgress(app).missionSpInfo;
     for (std::size_t i = 1; i <= n; ++i) {
         const long long code = s.stageRows[i - 1].id;
         const auto* row = repo.find(tableName, static_cast<double>(code));

@@ -6,6 +6,7 @@
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
+#include "screens/campaign/campaign_state.h"
 #include "app/layout_binding.h"
 #include "app/node_utils.h"
 #include "app/player_store_app.h"
@@ -98,6 +99,7 @@ bool sweepAllowed(App& app, int sweepNum)
         return false;
     }
     auto& store = app.state<app::Win01bData>();
+    auto& progress = campaign::campaignProgress(app);
     const long long code = globals(app).curGkID;
     // Elite codes are no campaign codes: their three-star record below is what shows them cleared.
     const bool elite = globals(app).activityAble == 2;
@@ -105,7 +107,7 @@ bool sweepAllowed(App& app, int sweepNum)
         ui::tip(app, std::string(kNotClearedTip));
         return false;
     }
-    const long long stars = starsOf(store.missionSpInfo, code);
+    const long long stars = starsOf(progress.missionSpInfo, code);
     gui06Table(app).combatStar = static_cast<int>(stars);
     if (stars < 3) {
         ui::tip(app, std::string(kThreeStarsTip));
@@ -135,7 +137,7 @@ void runSweepButton(App& app, int sweepNum, host::MenuItem* button)
         return;
     }
     const long long code = globals(app).curGkID;
-    const auto tickets = app.state<app::Win01bData>().missionSweepNum;
+    const auto tickets = campaign::campaignProgress(app).missionSweepNum;
     if (tickets < sweepNum) {
         popSweepCostDiamond(app, 1, sweepNum, code);
         return;
@@ -225,25 +227,26 @@ void confirmSweepCost(App& app, host::MenuItem& sender)
 void onSweepReply(App& app, const SweepReply& reply, bool tenTimes)
 {
     auto& store = app.state<app::Win01bData>();
-    store.NowExp = playerValue(app, &data::PlayerInfo::exp);
-    store.NowLevel = playerValue(app, &data::PlayerInfo::level);
-    store.NowPower = playerValue(app, &data::PlayerInfo::power);
-    store.missionEndBonusInfo = nlohmann::json::array();
-    store.missionBonusInfo = nlohmann::json::object();
+    auto& progress = campaign::campaignProgress(app);
+    progress.NowExp = playerValue(app, &data::PlayerInfo::exp);
+    progress.NowLevel = playerValue(app, &data::PlayerInfo::level);
+    progress.NowPower = playerValue(app, &data::PlayerInfo::power);
+    progress.missionEndBonusInfo = nlohmann::json::array();
+    progress.missionBonusInfo = nlohmann::json::object();
     if (reply.fields.missionInfo) {
         store.missionInfo = reply.fields.missionInfo;
     }
     const int family = globals(app).activityAble;
     if (tenTimes || family == 0) {
-        store.missionBonusInfo = reply.fields.missionBonusInfo;
-        store.missionEndBonusInfo = reply.fields.missionEndBonusInfo;
+        progress.missionBonusInfo = reply.fields.missionBonusInfo;
+        progress.missionEndBonusInfo = reply.fields.missionEndBonusInfo;
     } else if (family == 2) {
-        store.missionBonusInfo = reply.fields.missionEssenceBonusInfo;
-        store.missionEndBonusInfo = reply.fields.missionEssenceEndBonusInfo;
+        progress.missionBonusInfo = reply.fields.missionEssenceBonusInfo;
+        progress.missionEndBonusInfo = reply.fields.missionEssenceEndBonusInfo;
     }
-    const auto tally = [&app, &store] {
-        tallyWaves(app, store.missionBonusInfo);
-        tallyEndBonus(app, store.missionEndBonusInfo);
+    const auto tally = [&app, &progress] {
+        tallyWaves(app, progress.missionBonusInfo);
+        tallyEndBonus(app, progress.missionEndBonusInfo);
     };
     if (tenTimes) {
         tally();
@@ -254,7 +257,7 @@ void onSweepReply(App& app, const SweepReply& reply, bool tenTimes)
         tally();
     }
     if (reply.fields.missionSweepNum) {
-        store.missionSweepNum = *reply.fields.missionSweepNum;
+        progress.missionSweepNum = *reply.fields.missionSweepNum;
     }
     mapTable(app).isSweepFinishToBack = true;
     app.modules().exec("gui07");
@@ -351,7 +354,7 @@ void TTmenuhomepageSelector03_011(App& app, int tag, host::MenuItem* button)
     if (auto caption = app::layoutMember<host::LabelTTF>(app, *panel, kSweepCaption)) {
         caption->setString("今日免费次数: ");
     }
-    const long long tickets = app.state<app::Win01bData>().missionSweepNum;
+    const long long tickets = campaign::campaignProgress(app).missionSweepNum;
     if (auto count = app::layoutMember<host::LabelTTF>(app, *panel, kSweepCount)) {
         count->setString(std::to_string(std::max<long long>(tickets, 0)));
     }
@@ -388,7 +391,7 @@ void popSweepCostDiamond(App& app, int sweepType, int sweepNum, long long code)
     cost.sweepType = sweepType;
     cost.sweepNum = sweepNum;
     cost.curGkID = code;
-    cost.curNeedCost = sweepCost(sweepNum, app.state<app::Win01bData>().missionSweepNum);
+    cost.curNeedCost = sweepCost(sweepNum, campaign::campaignProgress(app).missionSweepNum);
     auto popup = openPopup(app, kSweepCostLayout,
                            "免费扫荡次数不足，是否花费钻石x" + std::to_string(cost.curNeedCost) + "完成本次扫荡？");
     cost.popup = popup;
@@ -434,6 +437,7 @@ void stageSweepModule(App& app)
 
 void gui0401Module(App& app)
 {
+    app.modules().need({kCampaignStateModule});
     App* a = &app;
     app.entries().define<app::PopSweepCostDiamond>(
         [a](int sweepType, int sweepNum, long long code) { popSweepCostDiamond(*a, sweepType, sweepNum, code); });

@@ -9,6 +9,7 @@
 #include "screens/campaign/campaign_entries.h"
 #include "screens/campaign/popup_layer.h"
 #include "screens/campaign/stamina_bar.h"
+#include "screens/campaign/campaign_state.h"
 #include "ui/button_guards.h"
 #include "ui/link_entries.h"
 #include "ui/shared_bars.h"
@@ -216,7 +217,7 @@ void takePowerPurchases(app::App& app, const nlohmann::json& list)
 
 void staminaPopupModule(app::App& app)
 {
-    handover(app);
+    app.modules().need({kCampaignStateModule});
     app.makeState<StaminaPopupState>();
     app::App* a = &app;
     app.state<app::SceneFuc>().on<BuyPower>([a](const BuyPowerReply& reply) { onBuyPower(*a, reply); });

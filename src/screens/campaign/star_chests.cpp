@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/application.h"
+#include "screens/campaign/campaign_state.h"
 #include "app/error_hook.h"
 #include "app/core_globals.h"
 #include "app/layout_binding.h"
@@ -125,7 +126,7 @@ void onChapterStages(App& app, const ReplyOf<GetChapterStages>& reply)
     const auto& stages = std::get<ChapterStages>(reply);
     auto& data = app.state<Gui03Data>();
     data.TotalStar = 0;
-    app.state<Win01bData>().missionSpInfo = stages.missionSpInfo;
+    campaign::campaignProgress(app).missionSpInfo = stages.missionSpInfo;
     send(app, GetStarBonusInfo{});
     for (const auto& s : stages.missionSpInfo) {
         data.TotalStar += s.state;
@@ -225,9 +226,9 @@ void onStarBonusInfo(App& app, const ReplyOf<GetStarBonusInfo>& reply)
     const auto& overview = std::get<StarBonusOverview>(reply);
     auto& table = app.state<Gui03Table>();
     auto& data = app.state<Gui03Data>();
-    auto& store = app.state<Win01bData>();
+    auto& progress = campaign::campaignProgress(app);
     auto it = overview.missionStarBonusInfo.find(table.groupcode);
-    store.missionStarBonusInfo =
+    progress.missionStarBonusInfo =
         it != overview.missionStarBonusInfo.end() ? it->second : std::vector<data::StarBonusRecord>{};
     auto built = buildLayout(app, kStarPopupLayout);
     if (!built) {
@@ -276,7 +277,7 @@ void onStarBonusInfo(App& app, const ReplyOf<GetStarBonusInfo>& reply)
     if (auto label = std::dynamic_pointer_cast<host::LabelTTF>(built->root->getMember(kStarLabel))) {
         label->setString(std::to_string(data.TotalStar) + "/" + std::to_string(chapterStarMax(repo, group)));
     }
-    const auto state = starChestState(rows, data.TotalStar, store.missionStarBonusInfo);
+    const auto state = starChestState(rows, data.TotalStar, progress.missionStarBonusInfo);
     data.Starmenuinfo = state.Starmenuinfo;
     data.needStar = state.needStar;
     for (int k = 1; k <= kStarPositions; ++k) {
@@ -323,19 +324,20 @@ void onClaim(App& app, const ReplyOf<ClaimStarBonus>& reply)
     auto popup = popupRoot(app);
     auto& data = app.state<Gui03Data>();
     auto& store = app.state<Win01bData>();
+    auto& progress = campaign::campaignProgress(app);
     const auto& table = app.state<Gui03Table>();
     if (std::holds_alternative<ErrorReply>(reply)) {
         if (popup) {
             // The claim did not go through: the buttons show the last state the server gave.
             const auto rows = chapterStarRows(ui::repository(app), groupNumber(table.groupcode));
             showClaimButtons(*popup->getChildren().front(),
-                             starChestState(rows, data.TotalStar, store.missionStarBonusInfo));
+                             starChestState(rows, data.TotalStar, progress.missionStarBonusInfo));
         }
         return;
     }
     const auto& claim = std::get<StarBonusClaim>(reply);
     auto it = claim.missionStarBonusInfo.find(table.groupcode);
-    store.missionStarBonusInfo =
+    progress.missionStarBonusInfo =
         it != claim.missionStarBonusInfo.end() ? it->second : std::vector<data::StarBonusRecord>{};
     store.playerPackBonusInfo =
         claim.playerPackBonusInfo.is_null() ? nlohmann::json::array() : claim.playerPackBonusInfo;
@@ -345,7 +347,7 @@ void onClaim(App& app, const ReplyOf<ClaimStarBonus>& reply)
     if (popup) {
         const auto rows = chapterStarRows(ui::repository(app), groupNumber(table.groupcode));
         showClaimButtons(*popup->getChildren().front(),
-                         starChestState(rows, data.TotalStar, store.missionStarBonusInfo));
+                         starChestState(rows, data.TotalStar, progress.missionStarBonusInfo));
     }
     showChests(app, claim.missionStarBonusInfo);
     if (store.playerPackBonusInfo.is_array() && !store.playerPackBonusInfo.empty()) {

@@ -14,6 +14,7 @@
 #include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
 #include "screens/campaign/map_backdrop.h"
+#include "screens/campaign/campaign_state.h"
 #include "ui/button_guards.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
@@ -51,7 +52,7 @@ host::NodePtr buildRow(app::App& app, std::size_t r)
     auto row = built->root;
     row->setPosition(160, 30);
     cell->addChild(row);
-    const auto shown = supportRow(ui::store(app), ui::repository(app), ui::texts(app), r);
+    const auto shown = supportRow(campaign::campaignProgress(app), ui::repository(app), ui::texts(app), r);
     if (auto button = app::layoutMember<host::MenuItem>(app, *row, kRowPickButton)) {
         app::App* a = &app;
         button->setCallback([a, r](host::MenuItem& item) {
@@ -59,11 +60,11 @@ host::NodePtr buildRow(app::App& app, std::size_t r)
             if (auto* menu = dynamic_cast<host::Menu*>(item.getParent())) {
                 ui::MenuDisableSec(*menu, 0.5);
             }
-            const auto& store = ui::store(*a);
-            if (!store.missionFriendCardInfo.empty()) {
+            const auto& progress = campaign::campaignProgress(*a);
+            if (!progress.missionFriendCardInfo.empty()) {
                 item.setEnabled(false);
             }
-            pickSupport(handover(*a), store, ui::repository(*a), r);
+            pickSupport(handover(*a), progress, ui::repository(*a), r);
             a->modules().exec("gui06"); // the line-up's buttons are bound by name as its layout builds
             app::SwitchOptions options;
             if (auto running = a->director().runningScene()) {
@@ -98,19 +99,19 @@ void onSupportEnter(app::App& app, host::Node& layer)
 
 } // namespace
 
-std::size_t supportRowCount(const data::Win01bData& store)
+std::size_t supportRowCount(const CampaignProgress& progress)
 {
-    return store.friendCardSize ? static_cast<std::size_t>(std::max<long long>(*store.friendCardSize, 0)) : 3;
+    return progress.friendCardSize ? static_cast<std::size_t>(std::max<long long>(*progress.friendCardSize, 0)) : 3;
 }
 
-SupportRow supportRow(const data::Win01bData& store, const data::Repository& repo, const data::TranslateTable& texts,
+SupportRow supportRow(const CampaignProgress& progress, const data::Repository& repo, const data::TranslateTable& texts,
                       std::size_t r)
 {
     SupportRow out;
-    if (r < 1 || r > store.missionFriendCardInfo.size()) {
+    if (r < 1 || r > progress.missionFriendCardInfo.size()) {
         return out;
     }
-    const auto& c = store.missionFriendCardInfo[r - 1];
+    const auto& c = progress.missionFriendCardInfo[r - 1];
     out.blank = false;
     out.name = c.friendName;
     out.level = texts.textOrEmpty("gui05", 6) + std::to_string(c.friendLvl);
@@ -123,10 +124,10 @@ SupportRow supportRow(const data::Win01bData& store, const data::Repository& rep
     return out;
 }
 
-void pickSupport(FightHandover& fight, const data::Win01bData& store, const data::Repository& repo, std::size_t r)
+void pickSupport(FightHandover& fight, const CampaignProgress& progress, const data::Repository& repo, std::size_t r)
 {
     SupportPick pick;
-    const auto& candidates = store.missionFriendCardInfo;
+    const auto& candidates = progress.missionFriendCardInfo;
     if (candidates.empty() || r < 1 || r > candidates.size()) {
         pick.friendId = "0";
         fight.gui05Data = pick;
@@ -166,7 +167,7 @@ void gui05_init(app::App& app, host::Scene& scene)
     auto holder = app::layoutMember<host::Node>(app, *layer, kSupportListHolder);
     host::Node& parent = holder ? *holder : *layer;
     host::TableView::DataSource source;
-    source.numberOfCells = [a](host::TableView&) { return supportRowCount(ui::store(*a)); };
+    source.numberOfCells = [a](host::TableView&) { return supportRowCount(campaign::campaignProgress(*a)); };
     source.cellAtIndex = [a](host::TableView&, std::size_t index) { return buildRow(*a, index + 1); };
     auto list = ui::createListView(app, kListSize, host::ScrollDirection::Vertical, source, kRowSize);
     list->setPosition(kListPosition);
@@ -184,11 +185,11 @@ void enterSupportPick(app::App& app, StageEntry entry, bool evenWhenRunning, app
     tally.missionBonusInfo = entry.waves;
     tally.missionFightKey = std::move(entry.missionFightKey);
     app::getMissionBonusInfo(tally, entry.waves);
-    auto& store = ui::store(app);
+    auto& progress = campaign::campaignProgress(app);
     if (!entry.candidates.empty()) {
-        store.friendCardSize = static_cast<long long>(entry.candidates.size());
+        progress.friendCardSize = static_cast<long long>(entry.candidates.size());
     }
-    store.missionFriendCardInfo = std::move(entry.candidates);
+    progress.missionFriendCardInfo = std::move(entry.candidates);
     app.modules().exec("gui05");
     auto running = app::currentScene(app);
     if (!evenWhenRunning && running && running == app.state<app::SceneTable>().scene("zhuzhanScene")) {
@@ -199,7 +200,7 @@ void enterSupportPick(app::App& app, StageEntry entry, bool evenWhenRunning, app
 
 void gui05Module(app::App& app)
 {
-    handover(app);
+    app.modules().need({kCampaignStateModule});
 }
 
 } // namespace campaign

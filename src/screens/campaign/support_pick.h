@@ -13,6 +13,7 @@
 #include "data/translate.h"
 #include "host/engine/geometry.h"
 #include "screens/campaign/fight_handover.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace app {
 class App;
@@ -48,14 +49,14 @@ struct SupportRow {
     long long cardCode = 0;
 };
 
-// `friendCardSize` of `win01bData` when set, otherwise 3.
-std::size_t supportRowCount(const data::Win01bData& store);
+// `friendCardSize` of the campaign's progress when set, otherwise 3.
+std::size_t supportRowCount(const CampaignProgress& progress);
 // Row r (from 1) of the candidates `missionFriendCardInfo`.
-SupportRow supportRow(const data::Win01bData& store, const data::Repository& repo, const data::TranslateTable& texts,
+SupportRow supportRow(const CampaignProgress& progress, const data::Repository& repo, const data::TranslateTable& texts,
                       std::size_t r);
 // A pick of row r into `gui05Data`: copies candidate r, or with no candidates the no-support
 // values. Fields a pick does not fill are reset, so that nothing of an earlier pick survives.
-void pickSupport(FightHandover& fight, const data::Win01bData& store, const data::Repository& repo, std::size_t r);
+void pickSupport(FightHandover& fight, const CampaignProgress& progress, const data::Repository& repo, std::size_t r);
 
 // What a stage's accepted entry hands the support pick: the fight key, the drops per wave and the
 // support candidates of the entry reply.

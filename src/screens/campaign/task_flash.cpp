@@ -62,11 +62,14 @@ bool promptsShowFlash(const nlohmann::json& prompts, bool dailyTasksOpen)
 
 void removeTaskFlash(App& app)
 {
-    auto& table = app.state<Gui04Table>();
-    if (table.flashNode) {
-        table.flashNode->removeFromParent();
-        table.flashNode.reset();
+    auto* visit = stageVisit(app);
+    if (visit == nullptr) {
+        return;
     }
+    if (auto mark = visit->flashNode.lock()) {
+        mark->removeFromParent();
+    }
+    visit->flashNode.reset();
 }
 
 void clearFlashNodeAndUpdateTaskInfo(App& app)
@@ -97,7 +100,9 @@ void showTaskFlash(App& app)
     }
     app.state<StageListState>().hasDrawRewardOfTask = true;
     removeTaskFlash(app);
-    app.state<Gui04Table>().flashNode = mark;
+    if (auto* visit = stageVisit(app)) {
+        visit->flashNode = mark;
+    }
 }
 
 void taskFlashModule(App& app)

@@ -23,6 +23,7 @@
 #include "host/engine/touch.h"
 #include "screens/campaign/area_map.h"
 #include "screens/campaign/campaign_globals.h"
+#include "screens/campaign/campaign_state.h"
 #include "screens/campaign/elite_missions.h"
 #include "screens/campaign/elite_purchase.h"
 #include "screens/campaign/fight_reward_tally.h"
@@ -159,7 +160,7 @@ void openChapter(App& app, host::Node& sender)
         return;
     }
     app.state<CampaignGlobals>().needCon = true;
-    app.state<Win01bData>().missionSpInfo.clear();
+    campaign::campaignProgress(app).missionSpInfo.clear();
     table.stageListMode = table.normal;
     switchToScreen(app, "stageScene", "gui04");
 }
@@ -280,10 +281,11 @@ void rebuildOnEnter(App& app);
 void onMapInfo(App& app, const MapInfo& reply)
 {
     auto& store = app.state<Win01bData>();
+    auto& progress = campaign::campaignProgress(app);
     if (reply.missionInfo) {
         store.missionInfo = reply.missionInfo;
     }
-    store.missionSweepNum = reply.missionSweepNum;
+    progress.missionSweepNum = reply.missionSweepNum;
     // The map asked because it had no top mission: it draws itself now that one came.
     if (runningMapLayer(app) && !shownAreaLayer(app) && store.missionInfo) {
         rebuildOnEnter(app);
@@ -551,30 +553,14 @@ void openWorldMap(App& app, std::optional<long long> missID, bool isJumpToJY, Sw
     switchScene(app, "mapScene", std::move(options));
 }
 
-void ensureCampaignStates(App& app)
-{
-    if (app.findState<CampaignGlobals>() == nullptr) {
-        app.makeState<CampaignGlobals>();
-    }
-    if (app.findState<CampaignMapState>() == nullptr) {
-        app.makeState<CampaignMapState>();
-    }
-    if (app.findState<Win04bTable>() == nullptr) {
-        // The start-up list runs `win04b`; a run that skipped it still finds the tables.
-        win04bModule(app);
-    }
-    if (app.findState<Gui06Table>() == nullptr) {
-        app.makeState<Gui06Table>();
-    }
-}
-
 void gui03Module(App& app)
 {
-    ensureCampaignStates(app);
-    app.makeState<CampaignLists>();
-    app.makeState<Gui03Table>();
-    app.makeState<Gui03Data>();
-    app.makeState<Gui06Table>(); // a fresh tally, as the module's load declares it
+    app.modules().need({campaign::kCampaignStateModule});
+    // The map's tables and the tally start afresh when the map loads, as its load declares them.
+    app.state<CampaignLists>() = {};
+    app.state<Gui03Table>() = {};
+    app.state<Gui03Data>() = {};
+    app.state<Gui06Table>() = {};
     App* a = &app;
     auto& fuc = app.state<SceneFuc>();
     fuc.on<UnsentActivityRows>([a](const ActivityRows& r) { onActivityRows(*a, r); });

@@ -6,6 +6,7 @@
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
+#include "screens/campaign/campaign_entries.h"
 #include "app/core_globals.h"
 #include "app/data_modules.h"
 #include "app/error_hook.h"
@@ -341,15 +342,16 @@ std::optional<T> readList(const std::optional<nlohmann::json>& value, const std:
 void storeMissionInfo(App& app, combat::MissionFamily family, const std::optional<nlohmann::json>& info)
 {
     Win01bData& store = app.state<Win01bData>();
+    auto& progress = campaign::campaignProgress(app);
     if (!info) {
         return;
     }
     switch (family) {
     case combat::MissionFamily::Elite:
         if (auto records = readList<std::vector<data::EssenceRecord>>(info, "missionEssenceInfo")) {
-            store.missionEssenceInfo.clear();
+            progress.missionEssenceInfo.clear();
             for (const auto& e : *records) {
-                store.missionEssenceInfo[e.code] = e;
+                progress.missionEssenceInfo[e.code] = e;
             }
         }
         return;
@@ -378,6 +380,7 @@ void onMissionFinish(App& app, const MissionFinishReply& reply)
         ui::updateGuideStep(app, 12, kCombatKey);
     }
     Win01bData& store = app.state<Win01bData>();
+    auto& progress = campaign::campaignProgress(app);
     if (store.playerInfo && store.playerInfo->level == 4 && guideStepOf(app) == 12) {
         ui::updateGuideStep(app, 13, kCombatKey);
     }
@@ -390,13 +393,13 @@ void onMissionFinish(App& app, const MissionFinishReply& reply)
     // The figures from before the reply, for the result screens' before and after.
     BattleResults& results = app.state<BattleResults>();
     if (store.playerInfo) {
-        store.NowExp = store.playerInfo->exp;
-        store.NowLevel = store.playerInfo->level;
-        store.NowPower = store.playerInfo->power;
+        progress.NowExp = store.playerInfo->exp;
+        progress.NowLevel = store.playerInfo->level;
+        progress.NowPower = store.playerInfo->power;
     }
-    results.NowExp = store.NowExp;
-    results.NowLevel = store.NowLevel;
-    results.NowPower = store.NowPower;
+    results.NowExp = progress.NowExp;
+    results.NowLevel = progress.NowLevel;
+    results.NowPower = progress.NowPower;
     const combat::MissionFamily family = inputs.mission.family();
     const auto& info = family == combat::MissionFamily::Activity ? reply.missionActivityInfo
                        : family == combat::MissionFamily::Elite  ? reply.missionEssenceInfo
@@ -406,7 +409,7 @@ void onMissionFinish(App& app, const MissionFinishReply& reply)
                                                                   : reply.missionEndBonusInfo;
     results.missionInfo = info.value_or(nlohmann::json());
     results.missionEndBonusInfo = bonus.value_or(nlohmann::json::array());
-    store.missionEndBonusInfo = results.missionEndBonusInfo;
+    progress.missionEndBonusInfo = results.missionEndBonusInfo;
     storeMissionInfo(app, family, info);
     if (inputs.preparationRecord != nullptr) {
         // The end bonus joins the fight's tally that the result screens count up.
@@ -421,7 +424,7 @@ void onMissionFinish(App& app, const MissionFinishReply& reply)
     }
     if (reply.missionChapNum) {
         results.missionChapNum = reply.missionChapNum;
-        store.missionChapNum = *reply.missionChapNum;
+        progress.missionChapNum = *reply.missionChapNum;
     }
     results.replies += 1;
     if (guideStepOf(app) == 5) {
@@ -520,7 +523,7 @@ void scriptBattle(App& app, long long mission, bool automatic)
     fight.gui05Data.npcFlag = true;
     fight.gui05Data.friendId = "0";
     inputs.missionFriendCardInfo.clear();
-    app.state<Win01bData>().missionFriendCardInfo.clear();
+    campaign::campaignProgress(app).missionFriendCardInfo.clear();
     app.state<BattleResults>().replies = 0;
     auto& lineup = inputs.army.ranks[0];
     lineup.clear();
@@ -710,11 +713,11 @@ void menuhomepageSelector07_15(App& app)
 
 void combatProcedureModule(App& app)
 {
+    // The battle reads and writes the campaign's mission, tally and hand-over.
+    app.modules().need({campaign::kCampaignStateModule});
     app.makeState<BattleInputs>();
     app.makeState<BattleResults>();
-    if (app.findState<CombatAppState>() == nullptr) {
-        app.makeState<CombatAppState>(app);
-    }
+    app.makeState<CombatAppState>(app);
     CombatAppState& state = app.state<CombatAppState>();
     App* a = &app;
     auto& fuc = app.state<SceneFuc>();

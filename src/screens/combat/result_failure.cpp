@@ -1,6 +1,7 @@
 #include "screens/combat/result_failure.h"
 
 #include "app/application.h"
+#include "screens/campaign/campaign_entries.h"
 #include "app/entry_points.h"
 #include "app/error_hook.h"
 #include "app/error_texts.h"
@@ -116,7 +117,7 @@ void onPostedAgain(App& app, const MissionFinishReply& reply)
         warning(app, "reply 7003: " + *failed);
     }
     if (reply.missionChapNum) {
-        app.state<Win01bData>().missionChapNum = *reply.missionChapNum;
+        campaign::campaignProgress(app).missionChapNum = *reply.missionChapNum;
     }
     app.debug().echo("combat: the kept battle result was confirmed");
 }
@@ -159,9 +160,7 @@ void postKeptResultAgain(App& app)
 
 void resultFailureModule(App& app)
 {
-    if (app.findState<KeptResultState>() == nullptr) {
-        app.makeState<KeptResultState>();
-    }
+    app.makeState<KeptResultState>();
     App* a = &app;
     auto& watchers = app.state<ReplyRouterState>().failureWatchers;
     watchers[MissionFinish::code.code()] = [a](long long error) { onMissionResultFailed(*a, error); };

@@ -60,10 +60,7 @@ struct Carousel {
 
 Carousel& carousel(app::App& app)
 {
-    if (auto* c = app.findState<Carousel>()) {
-        return *c;
-    }
-    return app.makeState<Carousel>();
+    return app.state<Carousel>();
 }
 
 host::Vec2 stationPosition(host::Node& panel, int tagBase, int station)
@@ -150,6 +147,11 @@ bool onTouch(app::App& app, host::Layer::TouchEvent event, const host::Touch& to
 }
 
 } // namespace
+
+void homeLineupModule(app::App& app)
+{
+    app.makeState<Carousel>();
+}
 
 void buildHomeLineup(app::App& app, host::Node& homeLayer)
 {

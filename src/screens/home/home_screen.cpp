@@ -27,6 +27,7 @@
 #include "host/engine/node_path.h"
 #include "host/engine/scroll_view.h"
 #include "host/native/native_services.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/stamina_bar.h"
 #include "ui/announcement_ticker.h"
@@ -86,11 +87,11 @@ Json field(const Json& reply, const char* name)
     return nullptr;
 }
 
-// The free sweeps belong to the player store, where the sweep panel counts them.
+// The free sweeps belong to the campaign's progress, where the sweep panel counts them.
 void keepSweepTickets(app::App& app, const Json& reply)
 {
     if (auto tickets = data::numberOf(field(reply, "missionSweepNum"))) {
-        store(app).missionSweepNum = static_cast<long long>(*tickets);
+        campaign::campaignProgress(app).missionSweepNum = static_cast<long long>(*tickets);
     }
 }
 
@@ -762,15 +763,6 @@ void defineEntries(app::App& app)
     });
 }
 
-template <class T>
-T& buildOnce(app::App& app)
-{
-    if (auto* held = app.findState<T>()) {
-        return *held;
-    }
-    return app.makeState<T>();
-}
-
 } // namespace
 
 host::Scene* runningHome(app::App& app)
@@ -798,11 +790,14 @@ void delayed(app::App& app, std::function<void()> fn)
 
 void win02aModule(app::App& app)
 {
+    // Home's replies write the campaign's own records (today's stamina purchases).
+    app.modules().need({"campaignState"});
     app.makeState<Win02aTable>();
-    buildOnce<HomeData>(app);
-    buildOnce<HomeGlobals>(app);
-    buildOnce<HomeModuleState>(app);
-    buildOnce<BackModes>(app);
+    app.makeState<HomeData>();
+    app.makeState<HomeGlobals>();
+    app.makeState<HomeModuleState>();
+    app.makeState<BackModes>();
+    homeLineupModule(app);
     if (app.modules().has("otherRes")) {
         app.modules().exec("otherRes");
     }
@@ -814,9 +809,10 @@ void win02aModule(app::App& app)
     gui02Module(app);
     app::App* a = &app;
     auto& steps = app.state<app::LogoutSteps>();
-    steps.stopBottomTicker = [a] { stopScreenTicker(*a); };
-    steps.rebuildHomeHub = [a] { a->state<Win02aTable>() = Win02aTable{}; };
-    steps.resetTaskRewardType = [a] { a->state<HomeGlobals>().drawRewardOfTaskType = 0; };
+    steps.add("stopBottomTicker", app::LogoutPhase::StopTimers, [a] { stopScreenTicker(*a); });
+    steps.add("rebuildHomeHub", app::LogoutPhase::ResetState, [a] { a->state<Win02aTable>() = Win02aTable{}; });
+    steps.add("resetTaskRewardType", app::LogoutPhase::ResetState,
+              [a] { a->state<HomeGlobals>().drawRewardOfTaskType = 0; });
 }
 
 void win02aInit(app::App& app, host::Scene& scene)

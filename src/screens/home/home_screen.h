@@ -162,6 +162,8 @@ void gui02_init(app::App& app, host::Scene& scene);
 host::Scene* runningHome(app::App& app);
 
 // The turntable (home_lineup.cpp).
+// The carousel's state, built by the module body.
+void homeLineupModule(app::App& app);
 void buildHomeLineup(app::App& app, host::Node& homeLayer);
 void rotateHomeLineup(app::App& app, const std::string& direction);
 void checkEvolvableCards(app::App& app);

@@ -1,6 +1,7 @@
 #include "screens/login/login_screen.h"
 
 #include "app/application.h"
+#include "app/back_to_loading_scene.h"
 #include "app/core_globals.h"
 #include "app/error_hook.h"
 #include "app/layout_binding.h"
@@ -270,6 +271,11 @@ void win01bModule(App& app)
     App* a = &app;
     app.state<SceneFuc>().on<AreaNotice>([a](const AreaNoticeReply& reply) { onAreaNotice(*a, reply); });
     app.handlers().set(std::string(kNoticeClose), [a](host::Node& sender) { strCallBack(*a, &sender); });
+    app.state<LogoutSteps>().add("resetLoginGlobals", LogoutPhase::WithStore, [a] {
+        auto& login = a->state<LoginGlobals>();
+        login.curSelectTeamId = 0;
+        login.loginCardCode = 0;
+    });
     platformLoginModule(app);
     areaListModule(app);
     gameStartModule(app);

@@ -15,6 +15,7 @@
 #include "screens/tutorial/guide_mask.h"
 #include "ui/ui_services.h"
 #include "ui/scroll_view_ex.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace {
 
@@ -143,18 +144,18 @@ TEST_F(ActivityLoopback, TheEntryStoresTheCandidatesAndThePurchaseThePools)
 {
     logIn();
     app::send(*app, campaign::EnterActivity{400001});
-    auto& store = app->state<app::Win01bData>();
-    ASSERT_TRUE(waitFor([&store] { return !store.missionFriendCardInfo.empty(); })) << dump();
+    auto& progress = campaign::campaignProgress(*app);
+    ASSERT_TRUE(waitFor([&progress] { return !progress.missionFriendCardInfo.empty(); })) << dump();
     const auto& tally = campaign::gui06Table(*app);
     EXPECT_EQ(tally.missionFightKey.size(), 16U) << tally.missionFightKey; // the key the dev server put on the entry
     EXPECT_EQ(tally.fighterMoney, 100);                                    // the waves' drops are in the fight's tally
-    EXPECT_EQ(store.friendCardSize, 3);
-    EXPECT_EQ(store.missionFriendCardInfo[0].friendId, "20001");
-    EXPECT_TRUE(store.missionFriendCardInfo[1].npcFlag);
+    EXPECT_EQ(progress.friendCardSize, 3);
+    EXPECT_EQ(progress.missionFriendCardInfo[0].friendId, "20001");
+    EXPECT_TRUE(progress.missionFriendCardInfo[1].npcFlag);
 
     app::send(*app, campaign::BuyChapNum{3});
-    ASSERT_TRUE(waitFor([&store] { return store.missionChapNum.count("3") == 1; })) << dump();
-    EXPECT_EQ(store.missionChapNum["3"].available(), 1);
+    ASSERT_TRUE(waitFor([&progress] { return progress.missionChapNum.count("3") == 1; })) << dump();
+    EXPECT_EQ(progress.missionChapNum["3"].available(), 1);
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 900);
     bool entered = false;
     bool bought = false;
@@ -177,8 +178,8 @@ protected:
         app().modules().exec("gui_mission_activity");
         fight().missionActivityInfo = {ActivityRecord{.code = 400001}, ActivityRecord{.code = 777771},
                                        ActivityRecord{.code = 400002}};
-        store().missionChapNum["6"] = data::MissionPool{.sysNum = 2};
-        store().missionChapNum["3"] = data::MissionPool{.sysNum = 0};
+        progress().missionChapNum["6"] = data::MissionPool{.sysNum = 2};
+        progress().missionChapNum["3"] = data::MissionPool{.sysNum = 0};
     }
 };
 

@@ -33,6 +33,7 @@
 #include "screens/combat/combat_screen.h"
 #include "screens/combat/load_flash.h"
 #include "screens/login/login_test_support.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ protected:
         p.cardsLimit = 50;
         p.bagsLimit = 50;
         auto& store = app->state<app::Win01bData>();
+        auto& progress = campaign::campaignProgress(*app);
         store.playerInfo = p;
         data::LineupCard card;
         card.id = 1;
@@ -94,7 +96,7 @@ protected:
         store.playerHoldFateCardInfo["a"][1] = card;
         auto& fight = campaign::handover(*app);
         fight.missionActivityInfo = {campaign::ActivityRecord{.code = 400001}};
-        store.missionChapNum["6"] = data::MissionPool{.sysNum = 2};
+        progress.missionChapNum["6"] = data::MissionPool{.sysNum = 2};
     }
 
     std::string running() const { return app->director().runningScene()->getName(); }
@@ -184,7 +186,7 @@ TEST_F(CampaignRoad, BoardSupportLineupLaunchResultAndBack)
 
     // The battle's result reply (the battle's own part) hands over here.
     campaign::gui06Table(*app).combatStar = 2;
-    app->state<app::Win01bData>().NowLevel = app->state<app::Win01bData>().playerInfo->level; // no level rise
+    campaign::campaignProgress(*app).NowLevel = app->state<app::Win01bData>().playerInfo->level; // no level rise
     campaign::showFightResult(*app);
     ASSERT_TRUE(reach("overfriendScene")) << dump();
     ASSERT_TRUE(tapMember("sendButton"));
@@ -198,7 +200,7 @@ TEST_F(CampaignRoad, BoardSupportLineupLaunchResultAndBack)
         return button && button->isVisible();
     }));
     // No level rise: the replies on the way may have brought the server's level.
-    app->state<app::Win01bData>().NowLevel = app->state<app::Win01bData>().playerInfo->level;
+    campaign::campaignProgress(*app).NowLevel = app->state<app::Win01bData>().playerInfo->level;
     ASSERT_TRUE(tapMember("continueButton"));
     ASSERT_TRUE(reach("missionActivityScene")) << running() << dump();
     EXPECT_FALSE(fight.combatAlive);
@@ -216,6 +218,7 @@ TEST_F(CampaignRoad, AStageFoughtFromTheSupportPickThroughTheBattleToTheResultAn
     app->state<app::ScreenRegistry>().setInit("homeScene", [](app::App&, host::Scene&) {});
     auto& store = app->state<app::Win01bData>();
     auto& p = *store.playerInfo;
+    auto& progress = campaign::campaignProgress(*app);
     p.level = 11; // one below the dev server's record, which the result reply brings
     p.exp = 340;
     store.playerHoldFateCardInfo.clear();
@@ -280,13 +283,13 @@ TEST_F(CampaignRoad, AStageFoughtFromTheSupportPickThroughTheBattleToTheResultAn
     EXPECT_EQ(replyCode("finish"), 0) << "the server took the key it issued";
 
     // The reply: the figures from before it, the new ones, the end bonus in the tally.
-    EXPECT_EQ(store.NowExp, 340);
-    EXPECT_EQ(store.NowLevel, 11);
-    EXPECT_EQ(store.NowPower, 50);
+    EXPECT_EQ(progress.NowExp, 340);
+    EXPECT_EQ(progress.NowLevel, 11);
+    EXPECT_EQ(progress.NowPower, 50);
     EXPECT_EQ(store.playerInfo->exp, 350);
     EXPECT_EQ(store.playerInfo->level, 12);
     EXPECT_EQ(store.missionInfo, kMission);
-    EXPECT_EQ(store.missionEndBonusInfo.size(), 1u);
+    EXPECT_EQ(progress.missionEndBonusInfo.size(), 1u);
     EXPECT_EQ(tally.fighterMoney, 100);
 
     // A friend's card: the plain result screen, then the level-up screen and home.
@@ -528,8 +531,9 @@ TEST_F(HomeToMap, TheStageListShowsItsMapAgainAfterABattle)
     // The result reply's hand-over: no level rise, a friend's support card (no friend offer).
     auto& store = app->state<app::Win01bData>();
     campaign::gui06Table(*app).combatStar = 2;
-    store.NowLevel = store.playerInfo->level;
-    for (auto& candidate : store.missionFriendCardInfo) {
+    auto& progress = campaign::campaignProgress(*app);
+    progress.NowLevel = store.playerInfo->level;
+    for (auto& candidate : progress.missionFriendCardInfo) {
         candidate.friendFlag = true;
         candidate.npcFlag = false;
     }

@@ -33,6 +33,7 @@
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "ui/ui_fixture.h"
 #include "ui/ui_services.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace campaigntest {
 
@@ -78,9 +79,11 @@ protected:
         p.bagsBuyLimit = 0;
         p.friendMax = 2;
         store().playerInfo = p;
+        app().modules().exec("campaignState"); // what the campaign screens share
     }
     data::PlayerInfo& player() { return *store().playerInfo; }
     campaign::FightHandover& fight() { return campaign::handover(app()); }
+    campaign::CampaignProgress& progress() { return campaign::campaignProgress(app()); }
     app::CampaignGlobals& globals() { return campaign::globals(app()); }
     app::Gui06Table& tally() { return campaign::gui06Table(app()); }
     const data::Repository& repo() { return ui::repository(app()); }
@@ -134,6 +137,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(finishModuleLoader());
         logIn();
         auto& store = app->state<app::Win01bData>();
+        auto& progress = campaign::campaignProgress(*app);
         data::PlayerInfo player; // the seeded role's campaign figures (res/devserver/game/seed)
         player.userId = userId();
         player.userId_Str = std::to_string(player.userId);
@@ -149,7 +153,7 @@ protected:
         store.playerInfo = player;
         // One below the server's top mission: chapter 2 then shows its second stage locked.
         store.missionInfo = 200201;
-        store.missionSweepNum = 5;
+        progress.missionSweepNum = 5;
         store.itemsize = 1;
         store.cardsize = 1;
     }

@@ -9,6 +9,7 @@
 #include "screens/campaign/stage_fight_clock.h"
 #include "screens/campaign/task_flash.h"
 #include "campaign_test_support.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ TEST_F(CampaignLoopback, EveryEnterReplyRestartsTheClockAndLoggingOutStopsIt)
     const double end = clock.CombatEndTime;
     backend->advance(1.02);
     EXPECT_DOUBLE_EQ(clock.CombatEndTime, end + 1000) << "the second reply replaced the first ticker";
-    app->state<app::LogoutSteps>().stopFightTimer();
+    const auto* stop = app->state<app::LogoutSteps>().find("stopFightTimer");
+    ASSERT_NE(stop, nullptr);
+    (*stop)();
     EXPECT_FALSE(clock.fightTimes);
 }
 
@@ -77,21 +80,24 @@ TEST(TaskFlashRules, KeyTenAlwaysKeyNineOnlyWithDailyTasks)
 TEST_F(CampaignLoopback, EachRefreshLeavesOneTaskMarkAndLeavingRemovesIt)
 {
     openChapter(1); // handler 10 asks for the prompts; the dev server sets key 10
-    auto& table = app->state<campaign::Gui04Table>();
-    ASSERT_TRUE(waitFor([&table] { return table.flashNode != nullptr; })) << dump();
-    const auto first = table.flashNode;
+    const auto flash = [this]() -> host::NodePtr {
+        auto* visit = campaign::stageVisit(*app);
+        return visit != nullptr ? visit->flashNode.lock() : nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return flash() != nullptr; })) << dump();
+    const auto first = flash();
     EXPECT_EQ(last("getPrompt")->body, "c=Player&m=getPrompt&params={rank:'a'}&k=***");
     campaign::clearFlashNodeAndUpdateTaskInfo(*app);
     EXPECT_EQ(first->getParent(), nullptr);
-    ASSERT_TRUE(waitFor([&table] { return table.flashNode != nullptr; })) << dump();
+    ASSERT_TRUE(waitFor([&] { return flash() != nullptr; })) << dump();
     int marks = 0;
     for (auto* n : apptest::findNodes(*app->director().runningScene(), [](host::Node&) { return true; })) {
-        marks += n == table.flashNode.get() || n == first.get() ? 1 : 0;
+        marks += n == flash().get() || n == first.get() ? 1 : 0;
     }
     EXPECT_EQ(marks, 1);
     app->director().replaceScene(host::Scene::create());
     backend->frames(2);
-    EXPECT_EQ(table.flashNode, nullptr);
+    EXPECT_EQ(flash(), nullptr);
     EXPECT_FALSE(app->state<campaign::StageListState>().hasDrawRewardOfTask);
 }
 
@@ -149,7 +155,7 @@ TEST_F(InstantPath, EnterFightAndFinishChainToTheResult)
     EXPECT_EQ(last("finish")->body, "c=Mission&m=finish&params={missionCode:200101,friendId:0}&k=***");
     EXPECT_EQ(last("fight")->params, nlohmann::json({{"missionCode", 200101}}));
     EXPECT_FALSE(app->state<campaign::Gui04Table>().clock.fightTimes) << "the instant path starts no clock";
-    EXPECT_EQ(app->state<app::Win01bData>().missionEndBonusInfo.size(), 1u);
+    EXPECT_EQ(campaign::campaignProgress(*app).missionEndBonusInfo.size(), 1u);
     ASSERT_TRUE(waitFor([this] { return showing("overScene"); })) << dump();
 }
 

@@ -93,7 +93,7 @@ TEST_F(LevelUp, EveryFeatureGuideLevelShowsTheFirstLinkUnderTheGuidesHole)
         auto& guider = app().state<tutorial::FreshGuiderState>();
         guider.curStep.reset();
         player().level = level;
-        store().NowLevel = level - 1;
+        progress().NowLevel = level - 1;
         app::switchScene(app(), "levelupScene");
         harness.frames(30);
         auto scene = harness.director().runningScene();
@@ -140,7 +140,7 @@ TEST_F(LevelUp, EveryFeatureGuideLevelsFirstLinkReachesTheGuidesScreen)
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         player().level = c.level;
-        store().NowLevel = c.level - 1;
+        progress().NowLevel = c.level - 1;
         EXPECT_FALSE(data::isGateLocked(ui::gates(app()), c.feature)) << "the guide's feature opens later";
         app::switchScene(app(), "levelupScene");
         harness.frames(30);
@@ -178,11 +178,11 @@ TEST_F(LevelUp, EveryFeatureGuideLevelsFirstLinkReachesTheGuidesScreen)
 TEST_F(LevelUp, AResultWithALevelRiseLeadsHereAndATutorialFightLeavesForHome)
 {
     globals().curGkID = 200101;
-    store().missionFriendCardInfo = {campaigntest::candidate("11", "甲", 4004001, 10, false, true)};
+    progress().missionFriendCardInfo = {campaigntest::candidate("11", "甲", 4004001, 10, false, true)};
     fight().gui05Data.friendId = "11";
     tally().combatStar = 3;
-    store().NowLevel = 9;
-    store().NowExp = 100;
+    progress().NowLevel = 9;
+    progress().NowExp = 100;
     campaign::showFightResult(app());
     harness.frames(130);
     ASSERT_EQ(harness.director().runningScene()->getName(), "overScene");

@@ -98,33 +98,33 @@ TEST_F(Results, AFillOfALevelWithoutMaximumCountsAsFull)
 
 TEST_F(Results, TheRoadBackFollowsTheLevelAndTheMissionFamily)
 {
-    store().NowLevel = 9;
-    EXPECT_EQ(campaign::resultNext(globals(), store()), ResultNext::LevelUp);
-    store().NowLevel = 10;
+    progress().NowLevel = 9;
+    EXPECT_EQ(campaign::resultNext(globals(), store(), progress()), ResultNext::LevelUp);
+    progress().NowLevel = 10;
     globals().activityAble = 1;
-    EXPECT_EQ(campaign::resultNext(globals(), store()), ResultNext::ActivityBoard);
+    EXPECT_EQ(campaign::resultNext(globals(), store(), progress()), ResultNext::ActivityBoard);
     globals().activityAble = 2;
-    EXPECT_EQ(campaign::resultNext(globals(), store()), ResultNext::EliteMap);
+    EXPECT_EQ(campaign::resultNext(globals(), store(), progress()), ResultNext::EliteMap);
     globals().activityAble = 0;
     store().missionInfo = 200301;
-    EXPECT_EQ(campaign::resultNext(globals(), store()), ResultNext::WorldMap);
+    EXPECT_EQ(campaign::resultNext(globals(), store(), progress()), ResultNext::WorldMap);
     store().missionInfo = 200302;
-    EXPECT_EQ(campaign::resultNext(globals(), store()), ResultNext::StageList);
+    EXPECT_EQ(campaign::resultNext(globals(), store(), progress()), ResultNext::StageList);
 }
 
 TEST_F(Results, TheFirstScreenFollowsTheSupport)
 {
     using campaign::FirstResultScreen;
-    EXPECT_EQ(campaign::firstResultScreen(store(), fight().gui05Data), FirstResultScreen::Reward);
-    store().missionFriendCardInfo = {campaigntest::candidate("11", "甲", 4004001, 10, false, true),
-                                     campaigntest::candidate("12", "乙", 4004001, 10, false, false)};
+    EXPECT_EQ(campaign::firstResultScreen(progress(), fight().gui05Data), FirstResultScreen::Reward);
+    progress().missionFriendCardInfo = {campaigntest::candidate("11", "甲", 4004001, 10, false, true),
+                                        campaigntest::candidate("12", "乙", 4004001, 10, false, false)};
     fight().gui05Data.friendId = "11";
-    EXPECT_EQ(campaign::firstResultScreen(store(), fight().gui05Data), FirstResultScreen::Result);
+    EXPECT_EQ(campaign::firstResultScreen(progress(), fight().gui05Data), FirstResultScreen::Result);
     fight().gui05Data.friendId = "12";
-    EXPECT_EQ(campaign::firstResultScreen(store(), fight().gui05Data), FirstResultScreen::FriendOffer);
+    EXPECT_EQ(campaign::firstResultScreen(progress(), fight().gui05Data), FirstResultScreen::FriendOffer);
     fight().gui05Data.npcFlag = true;
     fight().gui05Data.friendId = "11";
-    EXPECT_EQ(campaign::firstResultScreen(store(), fight().gui05Data), FirstResultScreen::FriendOffer);
+    EXPECT_EQ(campaign::firstResultScreen(progress(), fight().gui05Data), FirstResultScreen::FriendOffer);
 }
 
 TEST_F(Results, TenfoldTotalsApplyToOneOpeningOnly)
@@ -146,7 +146,7 @@ TEST_F(Results, WithoutDropsTheContinueButtonShowsAfterOneSecondAndTheCountersRe
     tally().combatStar = 3;
     tally().fighterMoney = 100;
     tally().fighterExp = 0;
-    store().NowLevel = 10;
+    progress().NowLevel = 10;
     app::switchScene(app(), "overScene");
     harness.frames(2);
     auto root = app::rootLayerOf(*harness.director().runningScene());
@@ -167,7 +167,7 @@ TEST_F(Results, WithoutDropsTheContinueButtonShowsAfterOneSecondAndTheCountersRe
 TEST_F(Results, ActivityFightsShowNoStarsAndTheControlsAtOnce)
 {
     globals().activityAble = 1;
-    store().NowLevel = 10;
+    progress().NowLevel = 10;
     app::switchScene(app(), "overScene");
     harness.frames(2);
     auto root = app::rootLayerOf(*harness.director().runningScene());

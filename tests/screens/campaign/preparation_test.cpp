@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "app/back_to_loading_scene.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "host/engine/director.h"
@@ -33,29 +34,29 @@ protected:
     }
     void offerFive()
     {
-        store().missionFriendCardInfo = {
+        progress().missionFriendCardInfo = {
             candidate("11", "好友甲", 4004001, 300, false, true), candidate("12", "路人乙", 4004101, 999, false, false),
             candidate("13", "助战丙", 4004701, 200, true, false), candidate("14", "好友丁", 4004002, 100, false, true),
             candidate("15", "路人戊", 4004102, 50, false, false)};
-        store().friendCardSize = 5;
+        progress().friendCardSize = 5;
     }
 };
 
 TEST_F(Preparation, SupportRowsFollowTheServerOrderWithTheirFriendshipAndBonus)
 {
     offerFive();
-    ASSERT_EQ(campaign::supportRowCount(store()), 5u);
+    ASSERT_EQ(campaign::supportRowCount(progress()), 5u);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"好友甲", "+20"}, {"路人乙", "+10"}, {"助战丙", "+10"}, {"好友丁", "+20"}, {"路人戊", "+10"}};
     for (std::size_t r = 1; r <= 5; ++r) {
-        const auto row = campaign::supportRow(store(), repo(), texts(), r);
+        const auto row = campaign::supportRow(progress(), repo(), texts(), r);
         EXPECT_FALSE(row.blank);
         EXPECT_EQ(row.name, expected[r - 1].first);
         EXPECT_EQ(row.friendship.substr(0, 3), expected[r - 1].second) << r;
         EXPECT_EQ(row.cardLevel, "LV.7");
     }
     // 999 attack: floor(49.95) in the colour of element 2.
-    const auto second = campaign::supportRow(store(), repo(), texts(), 2);
+    const auto second = campaign::supportRow(progress(), repo(), texts(), 2);
     EXPECT_EQ(second.bonus, "水伙伴攻击+49");
     EXPECT_EQ(second.bonusColour, (host::Color3B{18, 144, 255}));
 }
@@ -63,7 +64,7 @@ TEST_F(Preparation, SupportRowsFollowTheServerOrderWithTheirFriendshipAndBonus)
 TEST_F(Preparation, APickCopiesItsRowAndAnEmptyListResetsEveryField)
 {
     offerFive();
-    campaign::pickSupport(fight(), store(), repo(), 3);
+    campaign::pickSupport(fight(), progress(), repo(), 3);
     const auto& pick = fight().gui05Data;
     EXPECT_EQ(pick.friendTag, 3);
     EXPECT_EQ(pick.friendId, "13");
@@ -73,10 +74,10 @@ TEST_F(Preparation, APickCopiesItsRowAndAnEmptyListResetsEveryField)
     EXPECT_EQ(pick.friendCardAttackNature, 3);
 
     // The next stage offers nothing: 5 blank rows, and nothing of the earlier pick survives.
-    store().missionFriendCardInfo.clear();
-    EXPECT_EQ(campaign::supportRowCount(store()), 5u);
-    EXPECT_TRUE(campaign::supportRow(store(), repo(), texts(), 1).blank);
-    campaign::pickSupport(fight(), store(), repo(), 2);
+    progress().missionFriendCardInfo.clear();
+    EXPECT_EQ(campaign::supportRowCount(progress()), 5u);
+    EXPECT_TRUE(campaign::supportRow(progress(), repo(), texts(), 1).blank);
+    campaign::pickSupport(fight(), progress(), repo(), 2);
     EXPECT_EQ(fight().gui05Data.friendId, "0");
     EXPECT_EQ(fight().gui05Data.friendCardAttack, 0);
     EXPECT_EQ(fight().gui05Data.friendCardAttackNature, -1);
@@ -85,9 +86,31 @@ TEST_F(Preparation, APickCopiesItsRowAndAnEmptyListResetsEveryField)
     EXPECT_FALSE(fight().gui05Data.npcFlag);
 }
 
+TEST_F(Preparation, AReturnToLoginClearsTheCampaignsProgressWithThePlayerStore)
+{
+    auto& p = progress();
+    p.missionSweepNum = 4;
+    p.missionChapNum["2"] = data::MissionPool{.sysNum = 1};
+    p.missionSpInfo = {data::StageRecord{200101, 3}};
+    p.missionFriendCardInfo = {campaigntest::candidate("11", "甲", 4004001, 10, false, true)};
+    p.friendCardSize = 1;
+    p.NowLevel = 9;
+    p.missionEndBonusInfo = nlohmann::json::array({1});
+    app::BackToLoadingScene(app());
+    // At once, as the store is rebuilt: nothing of the last player's campaign reaches the next login.
+    EXPECT_EQ(p.missionSweepNum, 0);
+    EXPECT_TRUE(p.missionChapNum.empty());
+    EXPECT_TRUE(p.missionSpInfo.empty());
+    EXPECT_TRUE(p.missionFriendCardInfo.empty());
+    EXPECT_FALSE(p.friendCardSize);
+    EXPECT_EQ(p.NowLevel, 0);
+    EXPECT_TRUE(p.missionEndBonusInfo.empty());
+    EXPECT_EQ(campaign::supportRowCount(p), 3u);
+}
+
 TEST_F(Preparation, TheFirstEntryWithoutCandidatesShowsThreeBlankRows)
 {
-    EXPECT_EQ(campaign::supportRowCount(store()), 3u);
+    EXPECT_EQ(campaign::supportRowCount(progress()), 3u);
 }
 
 TEST_F(Preparation, LineupPowerPreviewCarriesTheSupportBonusInTheSpeedTerm)
@@ -170,7 +193,7 @@ TEST_F(Preparation, TheScreensOpenAndTheLaunchGoesToTheLoadingScreen)
     app::switchScene(app(), "zhuzhanScene");
     harness.frames(60);
     EXPECT_TRUE(driver.showsText("路人乙"));
-    campaign::pickSupport(fight(), store(), repo(), 1);
+    campaign::pickSupport(fight(), progress(), repo(), 1);
     app::switchScene(app(), "fighterScene");
     harness.frames(60);
     EXPECT_EQ(fight().rank, "b");

@@ -10,6 +10,7 @@
 #include "screens/campaign/stage_fight_clock.h"
 #include "screens/campaign/stage_sweep.h"
 #include "campaign_test_support.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace {
 
@@ -92,8 +93,8 @@ TEST_F(CampaignLoopback, EnteringSendsTheFamilysMethodKeepsTheFightKeyAndRunsThe
     const auto key = campaign::gui06Table(*app).missionFightKey;
     EXPECT_EQ(key.size(), 16u) << "the dev server's fight key";
     EXPECT_DOUBLE_EQ(clock.CombatBeginTime, static_cast<double>(app::getServerTime(*app)));
-    EXPECT_EQ(app->state<app::Win01bData>().friendCardSize, 2);
-    EXPECT_EQ(app->state<app::Win01bData>().missionFriendCardInfo.front().friendName, "旅行者");
+    EXPECT_EQ(campaign::campaignProgress(*app).friendCardSize, 2);
+    EXPECT_EQ(campaign::campaignProgress(*app).missionFriendCardInfo.front().friendName, "旅行者");
     ASSERT_TRUE(waitFor([this] { return showing("zhuzhanScene"); })) << dump(); // the support pick
     const double end = clock.CombatEndTime;
     backend->advance(2.05);
@@ -137,16 +138,17 @@ TEST_F(CampaignLoopback, ASingleSweepSpendsATicketAndLeadsToTheResult)
     EXPECT_TRUE(showsText("今日免费次数: "));
     campaign::TTmenuhomepageSelector03_012(*app, nullptr);
     EXPECT_EQ(campaign::globals(*app).curSweepType, 1);
-    ASSERT_TRUE(waitFor([this] { return app->state<app::Win01bData>().missionSweepNum == 4; })) << dump();
+    ASSERT_TRUE(waitFor([this] { return campaign::campaignProgress(*app).missionSweepNum == 4; })) << dump();
     const auto sweep = *last("sweep");
     EXPECT_EQ(sweep.body, "c=Mission&m=sweep&params={missionCode:200102,friendId:0,tenFlag:0}&k=***");
     EXPECT_EQ(sweep.params, nlohmann::json({{"missionCode", 200102}, {"friendId", 0}, {"tenFlag", 0}}));
     const auto& store = app->state<app::Win01bData>();
-    EXPECT_EQ(store.NowPower, 48);
-    EXPECT_EQ(store.NowExp, 340);
+    const auto& progress = campaign::campaignProgress(*app);
+    EXPECT_EQ(progress.NowPower, 48);
+    EXPECT_EQ(progress.NowExp, 340);
     EXPECT_EQ(store.playerInfo->power, 42);
     EXPECT_EQ(store.playerInfo->exp, 390);
-    EXPECT_EQ(store.missionEndBonusInfo.size(), 2u);
+    EXPECT_EQ(progress.missionEndBonusInfo.size(), 2u);
     EXPECT_TRUE(campaign::mapTable(*app).isSweepFinishToBack);
     ASSERT_TRUE(waitFor([this] { return showing("overScene"); })) << dump();
 }
@@ -206,7 +208,7 @@ TEST_F(CampaignLoopback, ARefusedTenTimesSweepLeavesNoSweepKindBehind)
     EXPECT_EQ(last("sweep")->params, nlohmann::json({{"missionCode", 200102}, {"friendId", 0}, {"tenFlag", 1}}));
     ASSERT_TRUE(waitFor([this] { return showsText("体力不足"); })) << dump();
     EXPECT_EQ(campaign::globals(*app).curSweepType, 0);
-    EXPECT_EQ(app->state<app::Win01bData>().missionSweepNum, 5);
+    EXPECT_EQ(campaign::campaignProgress(*app).missionSweepNum, 5);
 }
 
 } // namespace
@@ -222,7 +224,7 @@ TEST_F(CampaignLoopback, FromAChapterSweepThenEnterWithTheClockRunning)
     campaign::TTmenuMissionIconSelecter(*app, 3, nullptr); // 200102
     campaign::TTmenuhomepageSelector03_011(*app, 200102, nullptr);
     campaign::TTmenuhomepageSelector03_012(*app, nullptr);
-    ASSERT_TRUE(waitFor([this] { return app->state<app::Win01bData>().missionSweepNum == 4; })) << dump();
+    ASSERT_TRUE(waitFor([this] { return campaign::campaignProgress(*app).missionSweepNum == 4; })) << dump();
     ASSERT_TRUE(waitFor([this] { return showing("overScene"); })) << dump();
     // The result screens return to the stage list (model "combatBack"), here after a fight that
     // opened chapter 2: its first stage is the top mission.

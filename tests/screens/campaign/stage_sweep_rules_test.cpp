@@ -7,6 +7,7 @@
 #include "host/engine/menu.h"
 #include "screens/campaign/stage_sweep.h"
 #include "campaign_test_support.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(SweepRules, TheVipExtraLetsTheTenTimesSweepPastAFullBagOnly)
 
 TEST_F(SweepRules, ClosingTheCostPopUpLeavesNoSweepKind)
 {
-    app->state<app::Win01bData>().missionSweepNum = 0;
+    campaign::campaignProgress(*app).missionSweepNum = 0;
     sweep(200102, 1);
     ASSERT_TRUE(costPopupOpen());
     EXPECT_EQ(app->state<campaign::SweepCostState>().curNeedCost, 2);
@@ -125,7 +126,7 @@ TEST_F(SweepRules, ClosingTheCostPopUpLeavesNoSweepKind)
 
 TEST_F(SweepRules, TooLittleGoldOffersTheRecharge)
 {
-    app->state<app::Win01bData>().missionSweepNum = 0;
+    campaign::campaignProgress(*app).missionSweepNum = 0;
     player().gold = 1;
     sweep(200102, 1);
     auto popup = app->state<campaign::SweepCostState>().popup.lock();
@@ -140,7 +141,7 @@ TEST_F(SweepRules, TooLittleGoldOffersTheRecharge)
 
 TEST_F(SweepRules, ExactlyEnoughGoldSends)
 {
-    app->state<app::Win01bData>().missionSweepNum = 0;
+    campaign::campaignProgress(*app).missionSweepNum = 0;
     player().gold = 2;
     sweep(200102, 1);
     auto popup = app->state<campaign::SweepCostState>().popup.lock();
@@ -153,9 +154,9 @@ TEST_F(SweepRules, ExactlyEnoughGoldSends)
 
 TEST_F(SweepRules, TheEliteSingleSweepCostsTheEliteRowsStamina)
 {
-    auto& store = app->state<app::Win01bData>();
+    auto& progress = campaign::campaignProgress(*app);
     campaign::globals(*app).activityAble = 2;
-    store.missionSpInfo = {data::StageRecord{300101, 3}};
+    progress.missionSpInfo = {data::StageRecord{300101, 3}};
     player().power = 9; // the elite row costs 10; there is no campaign row of this code
     sweep(300101, 1);
     EXPECT_TRUE(staminaOffered()) << dump();
@@ -164,14 +165,14 @@ TEST_F(SweepRules, TheEliteSingleSweepCostsTheEliteRowsStamina)
     sweep(300101, 1);
     ASSERT_TRUE(waitFor([this] { return last("sweep").has_value(); })) << dump();
     EXPECT_EQ(last("sweep")->params["missionCode"], 300101);
-    ASSERT_TRUE(waitFor([&store] { return store.missionSweepNum == 4; })) << dump();
-    EXPECT_EQ(store.missionEndBonusInfo.size(), 2u) << "the elite end bonus of handler 6";
+    ASSERT_TRUE(waitFor([&progress] { return progress.missionSweepNum == 4; })) << dump();
+    EXPECT_EQ(progress.missionEndBonusInfo.size(), 2u) << "the elite end bonus of handler 6";
 }
 
 TEST_F(SweepRules, ThePanelShowsTheFreeSweepsAndClosesOnASecondTap)
 {
     campaign::TTmenuMissionIconSelecter(*app, 3, nullptr);
-    app->state<app::Win01bData>().missionSweepNum = -1;
+    campaign::campaignProgress(*app).missionSweepNum = -1;
     campaign::TTmenuhomepageSelector03_011(*app, 200102, nullptr);
     auto panel = campaign::mapTable(*app).buttonccb.lock();
     ASSERT_TRUE(panel);

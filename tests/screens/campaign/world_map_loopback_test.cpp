@@ -32,6 +32,7 @@
 #include "screens/campaign/world_map.h"
 #include "ui/icons.h"
 #include "ui/ui_entries.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace {
 
@@ -172,7 +173,8 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     auto& root = *popup->getChildren().front();
     // Claimed only once the server says so.
     EXPECT_FALSE(root.getMember("claimedMark2")->isVisible());
-    ASSERT_TRUE(waitFor([this] { return app->state<app::Win01bData>().missionStarBonusInfo.size() == 2; })) << dump();
+    ASSERT_TRUE(waitFor([this] { return campaign::campaignProgress(*app).missionStarBonusInfo.size() == 2; }))
+        << dump();
     EXPECT_TRUE(logged("c=Mission&m=starBonus&params={configId:2}&k=***")) << bodies();
     EXPECT_TRUE(root.getMember("claimedMark2")->isVisible());
     EXPECT_FALSE(claim2->isEnabled());
@@ -233,7 +235,7 @@ TEST_F(WorldMapLoopback, FromHomeTheMapShowsChaptersClaimsAChestAndEntersAnElite
     EXPECT_EQ(tally.fighterMoney, 120);
     EXPECT_EQ(tally.fighterExp, 60);
     EXPECT_EQ(tally.missionFightKey.size(), 16U) << tally.missionFightKey; // the key the entry handed out
-    EXPECT_EQ(app->state<app::Win01bData>().missionFriendCardInfo.size(), 2U);
+    EXPECT_EQ(campaign::campaignProgress(*app).missionFriendCardInfo.size(), 2U);
     // Only the stage list's entry starts the fight clock: this elite fight, right after the login,
     // reports no seconds.
     EXPECT_FALSE(app->state<campaign::Gui04Table>().clock.fightTimes) << "the elite entry starts no fight clock";
@@ -264,7 +266,7 @@ TEST_F(WorldMapLoopback, AFailedClaimLeavesTheRewardUnclaimedAndClaimableAgain)
     auto& root = *app->state<app::Gui03Table>().starPopup.lock()->getChildren().front();
     EXPECT_FALSE(root.getMember("claimedMark2")->isVisible());
     EXPECT_TRUE(root.getMember("unclaimedMark2")->isVisible());
-    EXPECT_EQ(app->state<app::Win01bData>().missionStarBonusInfo.size(), 1U);
+    EXPECT_EQ(campaign::campaignProgress(*app).missionStarBonusInfo.size(), 1U);
 }
 
 TEST_F(WorldMapLoopback, AFailedChapterRequestGivesTheMapItsDragBack)
@@ -415,7 +417,7 @@ TEST_F(WorldMapLoopback, ACardOfAThreeStarMissionSweepsItOnceAndOnlyThree)
     ASSERT_TRUE(driver.tapNode(*panel->getMember("sweepOnce")));
     ASSERT_TRUE(waitFor([this] { return showing("overScene"); })) << dump();
     EXPECT_TRUE(logged("c=Mission&m=sweepEssence&params={missionCode:300101,friendId:0,tenFlag:0}&k=***")) << bodies();
-    EXPECT_EQ(app->state<app::Win01bData>().missionSweepNum, 4);
+    EXPECT_EQ(campaign::campaignProgress(*app).missionSweepNum, 4);
     EXPECT_TRUE(app->state<app::Gui03Table>().isSweepFinishToBack);
     const auto& tally = app->state<app::Gui06Table>();
     EXPECT_EQ(tally.fighterMoney, 320); // the waves' 120 and the end bonus's 200
@@ -479,7 +481,7 @@ TEST_F(WorldMapLoopback, AChapterOpensItsStageListWhereAStageIsSweptThenEnteredO
     const auto campaignState = server.context().state.progress(userId)["campaign"];
     EXPECT_EQ(campaignState["missionSweepNum"], 4) << "the server spent a free sweep";
     EXPECT_EQ(campaignState["power"], 48 - 6);
-    EXPECT_EQ(app->state<app::Win01bData>().missionSweepNum, 4);
+    EXPECT_EQ(campaign::campaignProgress(*app).missionSweepNum, 4);
     // The result's way back: the stage list again, with the swept stage's card open.
     campaign::openStageList(*app, "combatBack");
     ASSERT_TRUE(waitFor([this] { return showing("stageScene"); })) << dump();
@@ -495,7 +497,7 @@ TEST_F(WorldMapLoopback, AChapterOpensItsStageListWhereAStageIsSweptThenEnteredO
     ASSERT_TRUE(waitFor([&clock] { return clock.fightTimes.has_value(); })) << dump();
     ASSERT_TRUE(waitFor([this] { return showing("zhuzhanScene"); })) << dump();
     EXPECT_EQ(app->state<app::Gui06Table>().missionFightKey.size(), 16U) << "the key of the server's open fight";
-    EXPECT_EQ(app->state<app::Win01bData>().missionFriendCardInfo.size(), 2U);
+    EXPECT_EQ(campaign::campaignProgress(*app).missionFriendCardInfo.size(), 2U);
     const double end = clock.CombatEndTime;
     backend->advance(2.05);
     EXPECT_DOUBLE_EQ(clock.CombatEndTime, end + 2000) << "the fight clock runs through the support pick";

@@ -14,6 +14,7 @@
 #include "screens/combat/combat_screen.h"
 #include "screens/combat/result_failure.h"
 #include "screens/login/game_start.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace {
 
@@ -114,15 +115,16 @@ TEST_F(ResultReply, TheFiguresBeforeTheMergeTheEndBonusAndThePoolsAreKept)
             {"missionEndBonusInfo", {{{"type", 1}, {"code", 1}, {"num", 100}}, nullptr, {{"type", 8}, {"num", 7}}}},
             {"missionChapNum", {{"3", {{"sysNum", 2}, {"buyedAllNum", 1}}}}}});
     const auto& store = app().state<app::Win01bData>();
-    EXPECT_EQ(store.NowExp, 40);
-    EXPECT_EQ(store.NowLevel, 5);
-    EXPECT_EQ(store.NowPower, 20);
+    const auto& progress = campaign::campaignProgress(app());
+    EXPECT_EQ(progress.NowExp, 40);
+    EXPECT_EQ(progress.NowLevel, 5);
+    EXPECT_EQ(progress.NowPower, 20);
     EXPECT_EQ(store.playerInfo->level, 6);
     EXPECT_EQ(store.playerInfo->exp, 15);
     EXPECT_EQ(store.missionInfo, kMission);
-    EXPECT_EQ(store.missionEndBonusInfo.size(), 3u);
-    ASSERT_EQ(store.missionChapNum.count("3"), 1u) << "the pools of the reply";
-    EXPECT_EQ(store.missionChapNum.at("3").available(), 3);
+    EXPECT_EQ(progress.missionEndBonusInfo.size(), 3u);
+    ASSERT_EQ(progress.missionChapNum.count("3"), 1u) << "the pools of the reply";
+    EXPECT_EQ(progress.missionChapNum.at("3").available(), 3);
     const auto& tally = campaign::gui06Table(app());
     EXPECT_EQ(tally.fighterMoney, 130);
     EXPECT_EQ(tally.fighterExp, 7);
@@ -148,7 +150,7 @@ TEST_F(ResultReply, TheChosenSupporterDecidesTheFirstResultScreen)
         offered.friendId = c.friendId;
         offered.npcFlag = c.npcFlag;
         offered.friendFlag = c.friendFlag;
-        app().state<app::Win01bData>().missionFriendCardInfo = {offered};
+        campaign::campaignProgress(app()).missionFriendCardInfo = {offered};
         auto& pick = campaign::handover(app()).gui05Data;
         pick.friendId = c.friendId;
         pick.npcFlag = c.npcFlag;

@@ -9,6 +9,7 @@
 #include "screens/home/home_screen.h"
 #include "screens/login/login_test_support.h"
 #include "ui/shared_bars.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace home {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(HomeLoopback, AfterLoginHomeShowsThePlayersFiguresAndLineup)
     EXPECT_EQ(app->state<app::Win01bData>().missionInfo, 200202);
     // The free sweeps of the mission replies (4012, 4011) are the player store's, which the sweep
     // panel counts.
-    EXPECT_EQ(app->state<app::Win01bData>().missionSweepNum, 5);
+    EXPECT_EQ(campaign::campaignProgress(*app).missionSweepNum, 5);
     const auto& prompts = app->state<HomeData>().playerPromptInfo;
     ASSERT_TRUE(prompts);
     auto tasks = app::layoutMember<host::Node>(*app, *app::rootLayerOf(*runningHome(*app)), kTasksButton);

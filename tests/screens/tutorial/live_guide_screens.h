@@ -31,6 +31,7 @@
 #include "screens/tutorial/guide_catalogue.h"
 #include "ui/scroll_view_ex.h"
 #include "ui/ui_services.h"
+#include "screens/campaign/campaign_state.h"
 
 namespace tutorialtest {
 
@@ -167,7 +168,7 @@ private:
         if (!placePlayer(step)) {
             return nullptr;
         }
-        auto& store = app().state<app::Win01bData>();
+        auto& progress = campaign::campaignProgress(app());
         data::SupportCandidate guideFriend;
         guideFriend.friendId = "npc1";
         guideFriend.friendName = "向导";
@@ -176,8 +177,8 @@ private:
         guideFriend.lvl = 5;
         guideFriend.attack = 100;
         guideFriend.npcFlag = true;
-        store.missionFriendCardInfo = {guideFriend, guideFriend};
-        store.friendCardSize = 2;
+        progress.missionFriendCardInfo = {guideFriend, guideFriend};
+        progress.friendCardSize = 2;
         app::switchScene(app(), "zhuzhanScene");
         if (!settle(guide, step)) {
             return nullptr;
