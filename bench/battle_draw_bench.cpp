@@ -53,9 +53,9 @@ void fireEveryPool(combat::CombatRecord& rec)
         if (combat::CombatUnit* ball = rec.unit(slot)) {
             ball->PassiveSkillId = kSixteenBullets;
             rec.combatState = 8; // set-up: the skill pools its bullets
-            combat::do16BulletStrike(*rec.Procedure, slot, ball->nowSkillNum);
+            combat::do16BulletStrike(*rec.procedure, slot, ball->nowSkillNum);
             rec.combatState = running; // running: it fires them
-            combat::do16BulletStrike(*rec.Procedure, slot, ball->nowSkillNum);
+            combat::do16BulletStrike(*rec.procedure, slot, ball->nowSkillNum);
         }
     }
 }
@@ -64,19 +64,19 @@ void fireEveryPool(combat::CombatRecord& rec)
 void fillWave(combat::CombatRecord& rec)
 {
     constexpr int kEnemies = 20;
-    const auto first = rec.army.lower_bound(combat::CombatSlot::kFirstEnemy);
+    const auto first = rec.army.lower_bound(combat::combat_slot::kFirstEnemy);
     if (first == rec.army.end()) {
         return;
     }
     const combat::CombatUnit model = first->second;
-    combat::CombatInit init(*rec.Procedure);
+    combat::CombatInit init(*rec.procedure);
     int have = 0;
     for (auto it = first; it != rec.army.end(); ++it) {
         have += it->second.rootNode != nullptr ? 1 : 0;
     }
     for (int slot = 40; have < kEnemies; ++slot, ++have) {
         combat::CombatUnit& unit = rec.army[slot];
-        unit.CardID = model.CardID;
+        unit.cardId = model.cardId;
         unit.HP = model.HP;
         unit.MaxHP = model.MaxHP;
         unit.scale = model.scale;
@@ -149,7 +149,7 @@ void BusyBattleFrame(benchmark::State& state)
     int enemies = 0;
     for (const auto& [slot, unit] : rec->army) {
         const bool shown = unit.rootNode && unit.rootNode->getParent() != nullptr;
-        (slot >= combat::CombatSlot::kFirstEnemy ? enemies : balls) += shown ? 1 : 0;
+        (slot >= combat::combat_slot::kFirstEnemy ? enemies : balls) += shown ? 1 : 0;
     }
     int flying = 0;
     for (const auto& [index, bullet] : rec->bullet) {

@@ -1,6 +1,6 @@
 #pragma once
 // The one registration list of module bodies by their game names, and the explicit list of the
-// modules the start-up names that are not built yet.
+// modules that code names and nothing builds yet.
 
 #include <span>
 #include <string_view>
@@ -17,8 +17,9 @@ void registerModules(App& app);
 // Names the list registers, in list order.
 std::vector<std::string_view> registeredModuleNames();
 
-// Modules the start-up lists name that nothing builds yet (sorted). `exec` traces and skips them;
-// each leaves this list when its module lands. A name on neither list fails the module-list test.
+// Modules that the start-up lists or code name and nothing builds yet (sorted). `exec` traces and
+// skips them; each leaves this list when its module lands. A name on neither list fails the names
+// test, which reads every module name the code passes.
 std::span<const std::string_view> notYetBuiltModules();
 bool isNotYetBuilt(std::string_view module);
 

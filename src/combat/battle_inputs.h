@@ -43,8 +43,8 @@ struct MissionChoice {
 
 // `gui04Table`'s fight clock: seconds, and the scheduler entry of its one-second timer.
 struct FightClock {
-    double CombatBeginTime = 0;
-    double CombatEndTime = 0;
+    double combatBeginTime = 0;
+    double combatEndTime = 0;
     std::optional<host::TimerId> fightTimes;
 };
 

@@ -49,8 +49,8 @@ template <class F>
 auto onBattle(const std::weak_ptr<CombatRecord>& weakRecord, F step)
 {
     return [weakRecord, step] {
-        if (auto held = weakRecord.lock(); held && held->Procedure) {
-            step(*held->Procedure);
+        if (auto held = weakRecord.lock(); held && held->procedure) {
+            step(*held->procedure);
         }
     };
 }
@@ -260,17 +260,17 @@ void spawnOne(CombatProcedure& p, int kind)
             timelines->setCompletedCallback([weakRecord, weak, timeline](const std::string& name) {
                 host::NodePtr held = weak.lock();
                 auto rec = weakRecord.lock();
-                if (!held || !rec || !rec->Procedure || name != timeline || held->getZOrder() == 0) {
+                if (!held || !rec || !rec->procedure || name != timeline || held->getZOrder() == 0) {
                     return;
                 }
                 const int* had = held->attachment<int>(kTimelineEnds);
                 const int ends = (had != nullptr ? *had : 0) + 1;
                 held->setAttachment(kTimelineEnds, ends);
                 if (ends >= 3) {
-                    collectCoin(*rec->Procedure, held.get());
+                    collectCoin(*rec->procedure, held.get());
                     return;
                 }
-                turnCoin(*rec->Procedure, *held);
+                turnCoin(*rec->procedure, *held);
                 if (auto* again = animationManagerOf(held.get())) {
                     again->runAnimationsForSequenceNamed(timeline);
                 }
@@ -286,8 +286,8 @@ void spawnOne(CombatProcedure& p, int kind)
         if (timelines != nullptr && timelines->hasSequence("onSceneDrop")) {
             timelines->setCompletedCallback([weakRecord, weak](const std::string& name) {
                 auto rec = weakRecord.lock();
-                if (name == "onSceneDrop" && rec && rec->Procedure) {
-                    openBag(*rec->Procedure, weak.lock().get(), std::nullopt);
+                if (name == "onSceneDrop" && rec && rec->procedure) {
+                    openBag(*rec->procedure, weak.lock().get(), std::nullopt);
                 }
             });
             timelines->runAnimationsForSequenceNamed("onSceneDrop");
@@ -397,7 +397,7 @@ host::Layer::TouchCallback jumpTouchInit(CombatProcedure& procedure)
     std::weak_ptr<CombatRecord> weakRecord = procedure.context().globals.gCombat;
     return [weakRecord](host::Layer::TouchEvent event, const host::Touch& touch) {
         auto held = weakRecord.lock();
-        if (!held || !held->Procedure) {
+        if (!held || !held->procedure) {
             return false;
         }
         const Point at{touch.location.x / 2, touch.location.y / 2};
@@ -405,10 +405,10 @@ host::Layer::TouchCallback jumpTouchInit(CombatProcedure& procedure)
             if (held->combatState != 7) {
                 return false;
             }
-            sweep(*held->Procedure, at);
+            sweep(*held->procedure, at);
             return true;
         }
-        sweep(*held->Procedure, at);
+        sweep(*held->procedure, at);
         return false;
     };
 }

@@ -92,20 +92,20 @@ void CombatProcedure::touchInit()
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     pOnAttackTouch = [weakRecord](host::Layer::TouchEvent event, const host::Touch& touch) {
         auto held = weakRecord.lock();
-        if (!held || !held->Procedure) {
+        if (!held || !held->procedure) {
             return false;
         }
         // The battle scenes run on the 640 x 960 design, the field on 320 x 480.
         const Point at{touch.location.x / 2, touch.location.y / 2};
         switch (event) {
         case host::Layer::TouchEvent::Began:
-            return held->Procedure->touchBegan(at);
+            return held->procedure->touchBegan(at);
         case host::Layer::TouchEvent::Moved:
-            held->Procedure->touchMoved(at);
+            held->procedure->touchMoved(at);
             return false;
         case host::Layer::TouchEvent::Ended:
         case host::Layer::TouchEvent::Cancelled:
-            held->Procedure->touchEnded(at);
+            held->procedure->touchEnded(at);
             return false;
         }
         return false;
@@ -131,12 +131,12 @@ bool CombatProcedure::touchBegan(Point at)
         }
     }
     if (rec->isFirstYinDao != 1) {
-        const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
-        for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
+        const int last = combat_slot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+        for (int slot = combat_slot::kFirstCard; slot <= last; ++slot) {
             const CombatUnit* unit = rec->unit(slot);
             host::Node* icon = unit != nullptr ? childByTags(unit->rootNode.get(), {0, 3}) : nullptr;
             const data::Record* card =
-                icon != nullptr ? ctx_.data.find("Card", static_cast<double>(unit->CardID)) : nullptr;
+                icon != nullptr ? ctx_.data.find("Card", static_cast<double>(unit->cardId)) : nullptr;
             if (slot == nowAvailableTarget || card == nullptr) {
                 continue;
             }
@@ -212,8 +212,8 @@ void CombatProcedure::touchEnded(Point at)
     if (rec == nullptr) {
         return;
     }
-    const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
-    for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
+    const int last = combat_slot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+    for (int slot = combat_slot::kFirstCard; slot <= last; ++slot) {
         const CombatUnit* unit = rec->unit(slot);
         if (host::Node* icon =
                 unit != nullptr && slot != nowAvailableTarget ? childByTags(unit->rootNode.get(), {0, 3}) : nullptr) {
@@ -346,10 +346,10 @@ void CombatProcedure::doShootAttack(bool go)
 void shootHandler(CombatGlobals& globals)
 {
     CombatRecord* rec = globals.gCombat.get();
-    if (rec == nullptr || !rec->Procedure || !rec->tempPhySpace) {
+    if (rec == nullptr || !rec->procedure || !rec->tempPhySpace) {
         return;
     }
-    CombatProcedure& p = *rec->Procedure;
+    CombatProcedure& p = *rec->procedure;
     if (p.autoHandle >= 0) {
         p.battleScheduler().unschedule(static_cast<host::TimerId>(p.autoHandle));
         p.autoHandle = -1;
@@ -397,13 +397,13 @@ void CombatProcedure::applyAutoShot(const BattleCommand& c)
     rec->isFight = true;
 }
 
-void TT_Test05(CombatGlobals& globals, host::Node* sender)
+void toggleAutoCombat(CombatGlobals& globals, host::Node* sender)
 {
     CombatRecord* rec = globals.gCombat.get();
-    if (rec == nullptr || !rec->Procedure) {
+    if (rec == nullptr || !rec->procedure) {
         return;
     }
-    CombatProcedure& p = *rec->Procedure;
+    CombatProcedure& p = *rec->procedure;
     CombatContext& ctx = p.context();
     if (auto* item = dynamic_cast<host::MenuItem*>(sender)) {
         item->setEnabled(false);

@@ -19,7 +19,7 @@ namespace {
 std::vector<int> sideSlots(const CombatGlobals& globals, bool player)
 {
     std::vector<int> slots;
-    const int first = player ? CombatSlot::kFirstCard : CombatSlot::kFirstEnemy;
+    const int first = player ? combat_slot::kFirstCard : combat_slot::kFirstEnemy;
     const int count = player ? globals.counts.myCombatCards : globals.counts.enemyCombatCards;
     for (int slot = first; slot < first + count; ++slot) {
         slots.push_back(slot);
@@ -82,7 +82,7 @@ void groundCallBack(CombatProcedure& procedure, int slot)
     blast->setPosition(toVec(at));
     rec->gameLayer->addChild(blast, 5);
     const double radius = skill->numberOr("DamageRange", 160);
-    const bool player = slot < CombatSlot::kFirstEnemy;
+    const bool player = slot < combat_slot::kFirstEnemy;
     const bool storedPlaces = player || rec->combatType == 0;
     for (int target : sideSlots(ctx.globals, !player)) {
         const CombatUnit* unit = rec->unit(target);
@@ -266,7 +266,7 @@ void doTrap(CombatProcedure& procedure, int slot, const data::Record& skill)
         trap.node = node;
         trap.owner = slot;
         node->setPosition(toVec(nodePos(*caster)));
-        rec->gameLayer->addChild(node, 3, CombatSlot::kFirstTrap + place - 1);
+        rec->gameLayer->addChild(node, 3, combat_slot::kFirstTrap + place - 1);
         node->runAction(host::Sequence::create(
             host::MoveTo::create(0.8, toVec(spot)), host::CallFunc::create([&procedure, place, spot, slot, turns] {
                 CombatRecord* r = procedure.record();
@@ -279,13 +279,13 @@ void doTrap(CombatProcedure& procedure, int slot, const data::Record& skill)
                 if (!shape.ok()) {
                     return;
                 }
-                (void)space.setCollisionType(*shape, CombatSlot::kFirstTrap + place - 1);
+                (void)space.setCollisionType(*shape, combat_slot::kFirstTrap + place - 1);
                 (void)space.setElasticity(*shape, 1);
                 (void)space.setFriction(*shape, 0);
                 (void)space.addStaticShape(*shape);
                 it->second.shape = *shape;
                 it->second.owner = slot;
-                it->second.CdNum = turns;
+                it->second.cdNum = turns;
                 it->second.armed = true;
             })));
     }
@@ -356,8 +356,8 @@ void doAcidMist(CombatProcedure& procedure, int slot, const data::Record& skill)
     if (host::NodePtr cloud = getCCBINode(ctx, std::string("Effect_039"), true, true)) {
         cloud->setPosition(toVec(nodePos(*caster)));
         double scale = 0.4;
-        if (slot < CombatSlot::kFirstEnemy) {
-            const data::Record* card = ctx.data.find("Card", static_cast<double>(caster->CardID));
+        if (slot < combat_slot::kFirstEnemy) {
+            const data::Record* card = ctx.data.find("Card", static_cast<double>(caster->cardId));
             scale = card != nullptr && card->numberOr("star", 0) > 4 ? 0.4 : 0.3;
         }
         if (host::NodePtr inner = cloud->getChildByTag(1)) {
@@ -383,7 +383,7 @@ void doAcidMist(CombatProcedure& procedure, int slot, const data::Record& skill)
                                                  }
                                                  r->mist = mist;
                                              }
-                                             r->mist->CdNum = turns;
+                                             r->mist->cdNum = turns;
                                              r->mist->master = slot;
                                          })));
 }
@@ -418,7 +418,7 @@ void doNothingNess(CombatProcedure& procedure, int slot, const data::Record&)
             return;
         }
         if (host::NodePtr ice = getCCBINode(procedure.context(), std::string("Effect_043"))) {
-            const data::Record* card = procedure.context().data.find("Card", static_cast<double>(unit->CardID));
+            const data::Record* card = procedure.context().data.find("Card", static_cast<double>(unit->cardId));
             if (host::NodePtr inner = ice->getChildByTag(1);
                 inner && card != nullptr && card->numberOr("star", 0) > 4) {
                 inner->setScale(0.56);

@@ -104,17 +104,17 @@ int positionOf(const std::vector<LineupCard>& lineup, std::size_t index)
 void attachBattleClock(CombatGlobals& globals, host::Node& scene)
 {
     CombatRecord* rec = globals.gCombat.get();
-    if (rec == nullptr || !rec->Procedure || !rec->rootLayer) {
+    if (rec == nullptr || !rec->procedure || !rec->rootLayer) {
         return;
     }
-    adoptTimers(*rec->rootLayer, rec->Procedure->clock());
+    adoptTimers(*rec->rootLayer, rec->procedure->clock());
     scene.removeChildByTag(kFrameFeedTag);
     auto feed = host::Node::create();
     std::weak_ptr<CombatRecord> weakRecord = globals.gCombat;
     feed->scheduleUpdate([weakRecord](double dt) {
         // Held for the ticks: a rule may release the battle from inside one.
-        if (auto held = weakRecord.lock(); held && held->Procedure) {
-            held->Procedure->clock().advanceFrame(dt);
+        if (auto held = weakRecord.lock(); held && held->procedure) {
+            held->procedure->clock().advanceFrame(dt);
         }
     });
     scene.addChild(feed, 10000, kFrameFeedTag);
@@ -140,8 +140,8 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
                          bool firstTutorial)
 {
     if (ctx.fightClock != nullptr) {
-        ctx.fightClock->CombatEndTime += ctx.fightClock->CombatBeginTime;
-        ctx.fightClock->CombatBeginTime = ctx.fightClock->CombatEndTime;
+        ctx.fightClock->combatEndTime += ctx.fightClock->combatBeginTime;
+        ctx.fightClock->combatBeginTime = ctx.fightClock->combatEndTime;
     }
     CombatGlobals& globals = ctx.globals;
     globals.gCombat = std::make_shared<CombatRecord>();
@@ -164,8 +164,8 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
     if (!rec.gameLayer) {
         return host::fail("combatBegin: the battle layout has no field");
     }
-    rec.Procedure = CombatProcedure::make(ctx);
-    CombatProcedure& p = *rec.Procedure;
+    rec.procedure = CombatProcedure::make(ctx);
+    CombatProcedure& p = *rec.procedure;
     attachBattleClock(globals, combatScene);
 
     const data::Record* mission = firstTutorial ? nullptr : p.missionRow();
@@ -186,11 +186,11 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
         }
         addFriendCardAddition(ctx, rec.selfarmy);
     }
-    for (int slot = CombatSlot::kFirstCard; slot <= 5; ++slot) {
+    for (int slot = combat_slot::kFirstCard; slot <= 5; ++slot) {
         rec.army[slot] = CombatUnit{};
     }
     if (firstTutorial) {
-        rec.army[2].CardID = ctx.player.loginCardCode;
+        rec.army[2].cardId = ctx.player.loginCardCode;
         for (int slot = 3; slot <= 5; ++slot) {
             rec.army.erase(slot);
         }
@@ -202,7 +202,7 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
             rec.isYindaoItem.clear();
         }
         if (rec.isYindao) {
-            for (int slot = CombatSlot::kFirstTutorialWall; slot <= CombatSlot::kLastTutorialWall; ++slot) {
+            for (int slot = combat_slot::kFirstTutorialWall; slot <= combat_slot::kLastTutorialWall; ++slot) {
                 rec.wall[slot] = kTutorialWallMonster;
                 rec.isYindaoarmy[slot] = TutorialWall{};
             }
@@ -211,10 +211,10 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
         for (std::size_t i = 0; i < rec.selfarmy.size(); ++i) {
             byPosition[static_cast<std::size_t>(positionOf(rec.selfarmy, i) - 1)] = &rec.selfarmy[i];
         }
-        for (int slot = CombatSlot::kFirstCard; slot <= 5; ++slot) {
+        for (int slot = combat_slot::kFirstCard; slot <= 5; ++slot) {
             const LineupCard* card = byPosition[static_cast<std::size_t>(slot - 2)];
             if (card != nullptr && card->cardCode != 0) {
-                rec.army[slot].CardID = card->cardCode;
+                rec.army[slot].cardId = card->cardCode;
             } else {
                 rec.army.erase(slot);
                 if (host::Node* panel = childByTags(p.interfacePanel(), {slot + 9})) {
@@ -242,16 +242,16 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
 
     CombatInit init(p);
     double teamHp = 0;
-    for (int slot = CombatSlot::kFirstCard; slot <= 5; ++slot) {
+    for (int slot = combat_slot::kFirstCard; slot <= 5; ++slot) {
         CombatUnit* unit = rec.unit(slot);
         if (unit == nullptr) {
             globals.cardLivable[slot] = false;
             continue;
         }
-        const data::Record* card = ctx.data.find("Card", static_cast<double>(unit->CardID));
+        const data::Record* card = ctx.data.find("Card", static_cast<double>(unit->cardId));
         if (card == nullptr) {
-            ctx.echo("Error! no cardData   " + std::to_string(unit->CardID));
-            return host::fail("Error! no cardData   " + std::to_string(unit->CardID));
+            ctx.echo("Error! no cardData   " + std::to_string(unit->cardId));
+            return host::fail("Error! no cardData   " + std::to_string(unit->cardId));
         }
         unit->AttackAttribute = static_cast<int>(card->numberOr("attackNature", 0));
         unit->attackType = static_cast<int>(card->numberOr("attackType", 1));
@@ -321,7 +321,7 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
     teamHp = std::ceil(teamHp);
     p.setEncryptHP(teamHp, teamHp);
     for (int tag : {20, 21, 22, 23}) {
-        p.MyHPbarScale(tag);
+        p.myHPbarScale(tag);
     }
     const std::string total = data::formatNumber(teamHp) + "/" + data::formatNumber(teamHp);
     setLabelText(childByTags(p.interfacePanel(), {24}), total);
@@ -371,10 +371,10 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
 void combatBegin2(CombatGlobals& globals)
 {
     CombatRecord* rec = globals.gCombat.get();
-    if (rec == nullptr || !rec->Procedure) {
+    if (rec == nullptr || !rec->procedure) {
         return;
     }
-    rec->Procedure->sharedBegin();
+    rec->procedure->sharedBegin();
     if (rec->gameLayer) {
         rec->gameLayer->setOpacity(0);
         rec->gameLayer->runAction(host::FadeIn::create(2));

@@ -90,7 +90,7 @@ void CombatProcedure::addBuff(int kind, int caster, std::optional<int> target, c
     const bool playerSide = caster <= 1 + counts.myCombatCards;
     const auto side = [&counts](bool player) {
         std::vector<int> slots;
-        const int first = player ? CombatSlot::kFirstCard : CombatSlot::kFirstEnemy;
+        const int first = player ? combat_slot::kFirstCard : combat_slot::kFirstEnemy;
         const int count = player ? counts.myCombatCards : counts.enemyCombatCards;
         for (int slot = first; slot < first + count; ++slot) {
             slots.push_back(slot);
@@ -159,7 +159,7 @@ void CombatProcedure::reduceBuff(bool waveStart)
             removeChild(rec->rootLayer, kIceTag);
         }
     };
-    for (int slot = CombatSlot::kFirstCard; slot < CombatSlot::kFirstCard + counts.myCombatCards; ++slot) {
+    for (int slot = combat_slot::kFirstCard; slot < combat_slot::kFirstCard + counts.myCombatCards; ++slot) {
         CombatUnit* unit = rec->unit(slot);
         if (unit == nullptr) {
             continue;
@@ -191,7 +191,7 @@ void CombatProcedure::reduceBuff(bool waveStart)
         endFreeze(*unit, waveStart);
     }
     if (!waveStart) {
-        for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + counts.enemyCombatCards; ++slot) {
+        for (int slot = combat_slot::kFirstEnemy; slot < combat_slot::kFirstEnemy + counts.enemyCombatCards; ++slot) {
             CombatUnit* unit = rec->unit(slot);
             if (unit == nullptr) {
                 continue;
@@ -211,8 +211,8 @@ void CombatProcedure::reduceBuff(bool waveStart)
         if (trap.release || !trap.armed) {
             continue;
         }
-        trap.CdNum -= 1;
-        if (trap.CdNum <= 0 || waveStart) {
+        trap.cdNum -= 1;
+        if (trap.cdNum <= 0 || waveStart) {
             releaseTrap(trap);
         }
     }
@@ -224,8 +224,8 @@ void CombatProcedure::reduceBuff(bool waveStart)
         }
     }
     if (rec->mist) {
-        rec->mist->CdNum -= 1;
-        if (rec->mist->CdNum <= 0 || waveStart) {
+        rec->mist->cdNum -= 1;
+        if (rec->mist->cdNum <= 0 || waveStart) {
             if (rec->mist->rootNode) {
                 rec->mist->rootNode->removeFromParent(true);
             }
@@ -279,7 +279,7 @@ void CombatProcedure::checkFireWallCD(bool reset)
 void CombatProcedure::checkGravityHandler(double)
 {
     CombatRecord* rec = record();
-    CombatUnit* ball = rec != nullptr && nowAvailableTarget >= CombatSlot::kFirstCard &&
+    CombatUnit* ball = rec != nullptr && nowAvailableTarget >= combat_slot::kFirstCard &&
                                nowAvailableTarget <= 1 + ctx_.globals.counts.myCombatCards
                            ? rec->unit(nowAvailableTarget)
                            : nullptr;
@@ -294,7 +294,7 @@ void CombatProcedure::checkGravityHandler(double)
     for (int slot : rec->gravityTabel) {
         const CombatUnit* monster = rec->unit(slot);
         const data::Record* row =
-            monster != nullptr ? ctx_.data.find("Monster", static_cast<double>(monster->CardID)) : nullptr;
+            monster != nullptr ? ctx_.data.find("Monster", static_cast<double>(monster->cardId)) : nullptr;
         if (row == nullptr) {
             continue;
         }
@@ -323,11 +323,11 @@ void CombatProcedure::addOpenGearsBuff()
         return;
     }
     rec->gearsBuff.clear();
-    const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
-    for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
+    const int last = combat_slot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+    for (int slot = combat_slot::kFirstCard; slot <= last; ++slot) {
         CombatUnit* unit = rec->unit(slot);
         const data::Record* card =
-            unit != nullptr ? ctx_.data.find("Card", static_cast<double>(unit->CardID)) : nullptr;
+            unit != nullptr ? ctx_.data.find("Card", static_cast<double>(unit->cardId)) : nullptr;
         const double soulCode = card != nullptr ? card->numberOr("soulCode", 0) : 0;
         if (soulCode == 0 || unit->soulLvl.value_or(0) <= 0) {
             continue;

@@ -147,14 +147,14 @@ std::optional<int> placeBullet(CombatProcedure& procedure, host::Node& node, dou
             (void)space.freeBody(*body);
             return std::nullopt;
         }
-        (void)space.setCollisionType(*shape, CombatSlot::bulletSlot(next));
+        (void)space.setCollisionType(*shape, combat_slot::bulletSlot(next));
         (void)space.setElasticity(*shape, 0);
         (void)space.setFriction(*shape, 0);
         CombatBullet& entry = rec->bullet[next];
         entry.body = *body;
         entry.shape = *shape;
         entry.sprite = host::Node::create();
-        entry.sprite->setTag(CombatSlot::bulletSlot(next));
+        entry.sprite->setTag(combat_slot::bulletSlot(next));
         entry.sprite->setVisible(false);
         entry.sprite->setTimers(procedure.sharedScheduler(), procedure.getSharedAM());
         bullet = &entry;
@@ -189,7 +189,7 @@ host::NodePtr takePoolBullet(CombatProcedure& procedure, int slot, host::Node& n
         if (bullet.fired) {
             continue;
         }
-        bullet.fired = slot >= CombatSlot::kFirstEnemy;
+        bullet.fired = slot >= combat_slot::kFirstEnemy;
         if (bullet.node) {
             bullet.node->setVisible(true);
         }
@@ -272,7 +272,7 @@ void collideBulletDel(CombatProcedure& procedure, host::Node* node, std::optiona
     CombatRecord* rec = procedure.record();
     CombatContext& ctx = procedure.context();
     const int type = node != nullptr ? node->getTag() : collisionType.value_or(0);
-    const int index = type - CombatSlot::kFirstBullet + 1;
+    const int index = type - combat_slot::kFirstBullet + 1;
     auto it = rec != nullptr ? rec->bullet.find(index) : std::map<int, CombatBullet>::iterator{};
     if (rec == nullptr || it == rec->bullet.end()) {
         ctx.echo("no bullet " + std::to_string(type));
@@ -330,18 +330,18 @@ void collideBulletDel(CombatProcedure& procedure, host::Node* node, std::optiona
 void bulletContact(CombatProcedure& procedure, int typeA, int typeB)
 {
     CombatRecord* rec = procedure.record();
-    const int bulletType = typeA >= CombatSlot::kFirstBullet ? typeA : typeB;
+    const int bulletType = typeA >= combat_slot::kFirstBullet ? typeA : typeB;
     const int unitSlot = bulletType == typeA ? typeB : typeA;
-    auto it = rec != nullptr ? rec->bullet.find(bulletType - CombatSlot::kFirstBullet + 1)
+    auto it = rec != nullptr ? rec->bullet.find(bulletType - combat_slot::kFirstBullet + 1)
                              : std::map<int, CombatBullet>::iterator{};
     if (rec == nullptr || it == rec->bullet.end() || !it->second.fired) {
         return;
     }
     const CombatBullet& bullet = it->second;
     const CombatGlobals& globals = procedure.context().globals;
-    const bool player = unitSlot >= CombatSlot::kFirstCard && unitSlot <= 1 + globals.counts.myCombatCards;
+    const bool player = unitSlot >= combat_slot::kFirstCard && unitSlot <= 1 + globals.counts.myCombatCards;
     const bool enemy =
-        unitSlot >= CombatSlot::kFirstEnemy && unitSlot < CombatSlot::kFirstEnemy + globals.counts.enemyCombatCards;
+        unitSlot >= combat_slot::kFirstEnemy && unitSlot < combat_slot::kFirstEnemy + globals.counts.enemyCombatCards;
     if ((*bullet.fired && player) || (!*bullet.fired && enemy)) {
         procedure.doDamage(bullet.caster, unitSlot, true);
         collideBulletDel(procedure, nullptr, bulletType, false);
@@ -375,7 +375,7 @@ void CombatProcedure::checkFireWallDamage(int slot)
     if (!at.ok()) {
         return;
     }
-    const data::Record* card = ctx_.data.find("Card", static_cast<double>(unit->CardID));
+    const data::Record* card = ctx_.data.find("Card", static_cast<double>(unit->cardId));
     const int side = fireWallSide(*at, card != nullptr && card->numberOr("star", 0) > 4);
     auto wall = rec->fireWall.find(side);
     if (side != 0 && wall != rec->fireWall.end() && wall->second && wall->second->lastTag != 0) {

@@ -52,7 +52,7 @@ void CombatProcedure::forceFalseTdelBullet()
         }
     }
     for (int index : fired) {
-        collideBulletDel(*this, nullptr, CombatSlot::bulletSlot(index), true);
+        collideBulletDel(*this, nullptr, combat_slot::bulletSlot(index), true);
     }
 }
 
@@ -62,14 +62,14 @@ void CombatProcedure::forceFalseTdelMyBullet()
     if (rec == nullptr) {
         return;
     }
-    const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
-    for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
+    const int last = combat_slot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+    for (int slot = combat_slot::kFirstCard; slot <= last; ++slot) {
         CombatUnit* unit = rec->unit(slot);
         if (unit == nullptr || !hasRanges(*unit)) {
             continue;
         }
         forEachPooled(*unit,
-                      [this](int index) { collideBulletDel(*this, nullptr, CombatSlot::bulletSlot(index), true); });
+                      [this](int index) { collideBulletDel(*this, nullptr, combat_slot::bulletSlot(index), true); });
     }
     stepZero(rec);
 }
@@ -82,7 +82,7 @@ void CombatProcedure::clearBullet(int slot)
         return;
     }
     forEachPooled(*unit,
-                  [this](int index) { collideBulletDel(*this, nullptr, CombatSlot::bulletSlot(index), false, true); });
+                  [this](int index) { collideBulletDel(*this, nullptr, combat_slot::bulletSlot(index), false, true); });
     unit->insertPos.clear();
     unit->endPos.clear();
 }
@@ -93,8 +93,8 @@ void CombatProcedure::clearMyBullet()
     if (rec == nullptr) {
         return;
     }
-    const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
-    for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
+    const int last = combat_slot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+    for (int slot = combat_slot::kFirstCard; slot <= last; ++slot) {
         if (const CombatUnit* unit = rec->unit(slot); unit != nullptr && hasRanges(*unit)) {
             clearBullet(slot);
             return;
@@ -109,8 +109,8 @@ void CombatProcedure::clearEnemyBullet()
     if (rec == nullptr) {
         return;
     }
-    const int last = CombatSlot::kFirstEnemy + ctx_.globals.counts.enemyCombatCards - 1;
-    for (int slot = CombatSlot::kFirstEnemy; slot <= last; ++slot) {
+    const int last = combat_slot::kFirstEnemy + ctx_.globals.counts.enemyCombatCards - 1;
+    for (int slot = combat_slot::kFirstEnemy; slot <= last; ++slot) {
         if (const CombatUnit* unit = rec->unit(slot); unit != nullptr && hasRanges(*unit)) {
             clearBullet(slot);
         }

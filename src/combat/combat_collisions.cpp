@@ -20,7 +20,7 @@ namespace {
 CombatProcedure* running(CombatGlobals& globals)
 {
     CombatRecord* rec = globals.gCombat.get();
-    return rec != nullptr && rec->Procedure && rec->tempPhySpace ? rec->Procedure.get() : nullptr;
+    return rec != nullptr && rec->procedure && rec->tempPhySpace ? rec->procedure.get() : nullptr;
 }
 
 Point velocityOf(CombatRecord& rec, int slot)
@@ -63,7 +63,7 @@ int collisionCallBack(CombatGlobals& globals, int typeA, int typeB)
     CombatProcedure& p = *procedure;
     CombatRecord& rec = *globals.gCombat;
     auto& space = *rec.tempPhySpace;
-    if (typeA == CombatSlot::kRetired || typeB == CombatSlot::kRetired) {
+    if (typeA == combat_slot::kRetired || typeB == combat_slot::kRetired) {
         return 0;
     }
     const int now = p.nowAvailableTarget;
@@ -76,12 +76,12 @@ int collisionCallBack(CombatGlobals& globals, int typeA, int typeB)
     case ContactKind::Ignore:
         return 0;
     case ContactKind::Wall: {
-        const int other = typeA <= CombatSlot::kFieldWall ? typeB : typeA;
-        if (other >= CombatSlot::kFirstBullet - 1) {
+        const int other = typeA <= combat_slot::kFieldWall ? typeB : typeA;
+        if (other >= combat_slot::kFirstBullet - 1) {
             collideBulletDel(p, nullptr, other, true);
             return 0;
         }
-        if (other > CombatSlot::kFieldWall) {
+        if (other > combat_slot::kFieldWall) {
             p.context().playTableSound("fight", 21);
             p.checkFireWallDamage(other);
             showEffect(p, "Effect_005", nodePosition(rec, other), 3);
@@ -154,7 +154,7 @@ void CombatProcedure::dealSpeedF(std::optional<int> result, std::optional<int> e
 {
     CombatRecord* rec = record();
     if (!result || *result == 0 || !enemyType ||
-        (*enemyType >= CombatSlot::kFirstTutorialWall && *enemyType <= CombatSlot::kLastTutorialWall) ||
+        (*enemyType >= combat_slot::kFirstTutorialWall && *enemyType <= combat_slot::kLastTutorialWall) ||
         rec == nullptr || !rec->tempPhySpace) {
         return;
     }
@@ -189,8 +189,8 @@ void CombatProcedure::dealSpeedF(std::optional<int> result, std::optional<int> e
     clsSpeedArray[1] = v.y;
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     rec->tempPhySpace->registerDealSpeedHandler([weakRecord] {
-        if (auto held = weakRecord.lock(); held && held->Procedure) {
-            held->Procedure->dealSpeedAfterContact();
+        if (auto held = weakRecord.lock(); held && held->procedure) {
+            held->procedure->dealSpeedAfterContact();
         }
     });
 }
@@ -270,16 +270,16 @@ void CombatProcedure::pickUpContact(int pickUp, int other)
         });
         timelines->runAnimationsForSequenceNamed("fade");
     }
-    (void)rec->tempPhySpace->setCollisionType(item.shape, CombatSlot::kRetired);
+    (void)rec->tempPhySpace->setCollisionType(item.shape, combat_slot::kRetired);
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     const int index = pickUp - 87;
     const host::physics::ShapeId shape = item.shape;
     node->runAction(host::CallFunc::create([weakRecord, index, shape] {
         auto held = weakRecord.lock();
-        if (!held || !held->Procedure) {
+        if (!held || !held->procedure) {
             return;
         }
-        held->Procedure->cleanUpShape(nullptr, shape);
+        held->procedure->cleanUpShape(nullptr, shape);
         held->buffItem[index].reset();
     }));
 }
@@ -314,17 +314,17 @@ void CombatProcedure::trapContact(int trapType, int other)
         timelines->runAnimationsForSequenceNamed("out");
     }
     trap.release = true;
-    (void)rec->tempPhySpace->setCollisionType(trap.shape, CombatSlot::kRetired);
+    (void)rec->tempPhySpace->setCollisionType(trap.shape, combat_slot::kRetired);
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     const int index = trapType - 70;
     trap.node->runAction(host::CallFunc::create([weakRecord, index] {
         auto held = weakRecord.lock();
-        if (!held || !held->Procedure || held->trap.count(index) == 0) {
+        if (!held || !held->procedure || held->trap.count(index) == 0) {
             return;
         }
         auto found = held->trap.find(index);
         found->second.node.reset();
-        held->Procedure->cleanUpShape(nullptr, found->second.shape);
+        held->procedure->cleanUpShape(nullptr, found->second.shape);
         found->second.shape = {};
     }));
 }

@@ -124,7 +124,7 @@ void CombatProcedure::queueCommand(const BattleCommand& stamped)
 void CombatProcedure::battleTick()
 {
     CombatRecord* rec = record();
-    if (rec == nullptr || rec->Procedure.get() != this) {
+    if (rec == nullptr || rec->procedure.get() != this) {
         clock_.halt();
         return;
     }
@@ -201,7 +201,7 @@ std::uint64_t CombatProcedure::stateHash()
     h.whole(rec->maxCombatTimes);
     h.whole(rec->lastCombatTimes);
     h.whole(type5BossRound);
-    h.whole(NowNum);
+    h.whole(nowNum);
     h.whole(nowAvailableTarget);
     h.flag(rec->isFight);
     h.flag(rec->juejiAble);
@@ -211,7 +211,7 @@ std::uint64_t CombatProcedure::stateHash()
     h.number(maxHp);
     for (const auto& [slot, unit] : rec->army) {
         h.whole(slot);
-        h.whole(unit.CardID);
+        h.whole(unit.cardId);
         h.number(unit.HP);
         h.number(unit.MaxHP);
         h.flag(unit.isDead);
@@ -265,7 +265,7 @@ std::uint64_t CombatProcedure::stateHash()
     }
     for (const auto& [index, trap] : rec->trap) {
         h.whole(index);
-        h.whole(trap.CdNum);
+        h.whole(trap.cdNum);
         h.flag(trap.release);
     }
     h.whole(static_cast<long long>(rec->verifyTable.size()));

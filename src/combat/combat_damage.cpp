@@ -67,10 +67,10 @@ std::optional<double> CombatProcedure::getDamage(int caster, int target, bool by
     const CombatUnit* from = rec->unit(caster);
     const CombatUnit* to = rec->unit(target);
     const data::Record* casterRow =
-        from != nullptr ? ctx_.data.find(casterIsCard ? "Card" : "Monster", static_cast<double>(from->CardID))
+        from != nullptr ? ctx_.data.find(casterIsCard ? "Card" : "Monster", static_cast<double>(from->cardId))
                         : nullptr;
     const data::Record* targetRow =
-        to != nullptr ? ctx_.data.find(targetIsCard ? "Card" : "Monster", static_cast<double>(to->CardID)) : nullptr;
+        to != nullptr ? ctx_.data.find(targetIsCard ? "Card" : "Monster", static_cast<double>(to->cardId)) : nullptr;
     if (casterRow == nullptr || targetRow == nullptr) {
         ctx_.echo("getDamage: no row for slot " + std::to_string(casterRow == nullptr ? caster : target));
         return std::nullopt;
@@ -148,7 +148,7 @@ double CombatProcedure::getFireWallDamage(int slot, const FireWall& wall)
     if (unit == nullptr || effect == nullptr) {
         return 0; // a wall still being laid deals nothing
     }
-    const data::Record* card = ctx_.data.find("Card", static_cast<double>(unit->CardID));
+    const data::Record* card = ctx_.data.find("Card", static_cast<double>(unit->cardId));
     const int cardElement = card != nullptr ? static_cast<int>(card->numberOr("attackNature", 0)) : 0;
     double share = effect->numberOr("paraA1", 0) / 10000;
     if (wall.element == restrainOf(cardElement)) {
@@ -176,7 +176,7 @@ void CombatProcedure::doDamage(std::optional<int> caster, int target, bool byEff
     if (!amount) {
         return;
     }
-    DamageEfc(target, std::ceil(*amount));
+    damageEfc(target, std::ceil(*amount));
     if (isFriend(ctx_.globals.counts, target) == true) {
         if (getDecryptHP().first <= 0) {
             return;

@@ -54,7 +54,7 @@ void hideAngryMark(const CombatContext& ctx, host::Node* root)
 
 double monsterType(const CombatContext& ctx, const CombatUnit& unit)
 {
-    const data::Record* row = ctx.data.find("Monster", static_cast<double>(unit.CardID));
+    const data::Record* row = ctx.data.find("Monster", static_cast<double>(unit.cardId));
     return row != nullptr ? row->numberOr("type", 0) : 0;
 }
 
@@ -97,8 +97,8 @@ void CombatProcedure::deathSequence(int slot, CombatUnit& enemy)
             host::Sequence::create(host::DelayTime::create(delay), host::CallFunc::create([weakRecord, who] {
                                        auto held = weakRecord.lock();
                                        CombatUnit* now = held ? held->unit(who) : nullptr;
-                                       if (now != nullptr && held->Procedure) {
-                                           held->Procedure->deathCallBack(now->rootNode.get());
+                                       if (now != nullptr && held->procedure) {
+                                           held->procedure->deathCallBack(now->rootNode.get());
                                        }
                                    })));
     };
@@ -128,8 +128,8 @@ void CombatProcedure::deathSequence(int slot, CombatUnit& enemy)
                                                                  host::CallFunc::create([weakRecord, weakRoot] {
                                                                      auto root = weakRoot.lock();
                                                                      auto held = weakRecord.lock();
-                                                                     if (root && held && held->Procedure) {
-                                                                         held->Procedure->deathCallBack(root.get());
+                                                                     if (root && held && held->procedure) {
+                                                                         held->procedure->deathCallBack(root.get());
                                                                      }
                                                                  })));
             } else if (!flees) {
@@ -170,7 +170,7 @@ void getFadeOut(CombatProcedure& procedure, host::Node* node)
         }
         node->removeAttachment(kFadingMark);
         const SlotCounts& counts = procedure.context().globals.counts;
-        for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + counts.enemyCombatCards; ++slot) {
+        for (int slot = combat_slot::kFirstEnemy; slot < combat_slot::kFirstEnemy + counts.enemyCombatCards; ++slot) {
             const CombatUnit* unit = rec->unit(slot);
             if (unit != nullptr && unit->nKind == 1 && unit->isDead) {
                 if (host::Node* panel = childByTags(rec->topLayer.get(), {1})) {
@@ -204,8 +204,8 @@ void playEnd(CombatProcedure& procedure, int slot, host::Node* root, const std::
         timelines->setCompletedCallback([weakRecord, weak](const std::string&) {
             auto held = weak.lock();
             auto rec = weakRecord.lock();
-            if (held && rec && rec->Procedure) {
-                getFadeOut(*rec->Procedure, held.get());
+            if (held && rec && rec->procedure) {
+                getFadeOut(*rec->procedure, held.get());
             }
         });
         root->setAttachment(kFadingMark, true);
@@ -213,8 +213,8 @@ void playEnd(CombatProcedure& procedure, int slot, host::Node* root, const std::
     }
     root->runAction(host::CallFunc::create([weakRecord, slot] {
         auto held = weakRecord.lock();
-        if (held && held->Procedure) {
-            held->Procedure->cleanUpShape(held->unit(slot));
+        if (held && held->procedure) {
+            held->procedure->cleanUpShape(held->unit(slot));
         }
     }));
 }
@@ -285,7 +285,7 @@ void CombatProcedure::doAllDead()
         return;
     }
     const SlotCounts& counts = ctx_.globals.counts;
-    for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + counts.enemyCombatCards; ++slot) {
+    for (int slot = combat_slot::kFirstEnemy; slot < combat_slot::kFirstEnemy + counts.enemyCombatCards; ++slot) {
         CombatUnit* unit = rec->unit(slot);
         if (unit == nullptr || !ctx_.globals.alive(slot) || unit->nKind == 1) {
             continue;
@@ -309,7 +309,7 @@ void CombatProcedure::doAllDead()
     blastHandler = static_cast<long long>(battleScheduler().schedule(
         [this, ticks, weakRecord](double) {
             auto held = weakRecord.lock();
-            if (!held || held->Procedure.get() != this || !held->gameLayer) {
+            if (!held || held->procedure.get() != this || !held->gameLayer) {
                 return;
             }
             if (auto blast = getCCBINode(ctx_, std::string("Effect_009_2"), false, true)) {
@@ -364,7 +364,7 @@ bool anyEnemy(CombatProcedure& procedure, Test test)
 {
     CombatRecord* rec = procedure.record();
     const int count = procedure.context().globals.counts.enemyCombatCards;
-    for (int slot = CombatSlot::kFirstEnemy; rec != nullptr && slot < CombatSlot::kFirstEnemy + count; ++slot) {
+    for (int slot = combat_slot::kFirstEnemy; rec != nullptr && slot < combat_slot::kFirstEnemy + count; ++slot) {
         if (const CombatUnit* unit = rec->unit(slot); unit != nullptr && test(slot, *unit)) {
             return true;
         }

@@ -174,10 +174,10 @@ void dropItem(CombatProcedure& procedure, const DropShow& entry, Point start)
     auto fly = [weakRecord, weak, counterTag] {
         auto held = weak.lock();
         auto now = weakRecord.lock();
-        if (!held || !now || !now->Procedure) {
+        if (!held || !now || !now->procedure) {
             return;
         }
-        CombatProcedure& procedure = *now->Procedure;
+        CombatProcedure& procedure = *now->procedure;
         if (auto* manager = animationManagerOf(held.get())) {
             manager->setCompletedCallback({});
         }
@@ -196,8 +196,8 @@ void dropItem(CombatProcedure& procedure, const DropShow& entry, Point start)
                                                host::DelayTime::create(0.3),
                                                host::EaseIn::create(host::BezierTo::create(0.7, curve), 2),
                                                host::CallFunc::create([weakRecord, counterTag] {
-                                                   if (auto rec = weakRecord.lock(); rec && rec->Procedure) {
-                                                       countDrop(*rec->Procedure, counterTag);
+                                                   if (auto rec = weakRecord.lock(); rec && rec->procedure) {
+                                                       countDrop(*rec->procedure, counterTag);
                                                    }
                                                }),
                                                host::RemoveSelf::create()));

@@ -68,7 +68,7 @@ void CombatProcedure::createMap()
         setLabelText(childByTags(topBar, {2}), waveText);
         setLabelText(childByTags(topBar, {1}), waveText);
     };
-    if (rec->Mapccb) {
+    if (rec->mapccb) {
         writeWave();
         return;
     }
@@ -77,32 +77,32 @@ void CombatProcedure::createMap()
         const data::Record* mission = missionRow();
         name = mission != nullptr ? mission->textOr("pic", "") : "";
     }
-    rec->Mapccb = getCCBINode(ctx_, name, false, false);
-    if (!rec->Mapccb) {
+    rec->mapccb = getCCBINode(ctx_, name, false, false);
+    if (!rec->mapccb) {
         ctx_.echo("createMap: no map layout " + name);
         writeWave();
         return;
     }
-    if (rec->Mapccb->getChildrenCount() > 0) {
+    if (rec->mapccb->getChildrenCount() > 0) {
         if (const char* image = mapImageOf(name)) {
             auto batch = host::SpriteBatchNode::create(ctx_.engine.textures, image, 512);
-            const std::vector<host::NodePtr> pieces = rec->Mapccb->getChildren();
+            const std::vector<host::NodePtr> pieces = rec->mapccb->getChildren();
             for (const auto& piece : pieces) {
                 piece->removeFromParent(false);
                 batch->addChild(piece, piece->getZOrder(), piece->getTag());
             }
-            rec->Mapccb->addChild(batch);
+            rec->mapccb->addChild(batch);
         } else {
             ctx_.echo("createMap: no map picture for " + name);
         }
     }
     writeWave();
-    if (auto* timelines = animationManagerOf(rec->Mapccb.get())) {
+    if (auto* timelines = animationManagerOf(rec->mapccb.get())) {
         timelines->runAnimationsForSequenceNamed("go1");
     }
     ctx_.playTableSound("fight", 23);
     host::Node* holder = rec->gameLayer ? rec->gameLayer->getChildByTag(1).get() : nullptr;
-    (holder != nullptr ? holder : rec->gameLayer.get())->addChild(rec->Mapccb, 1, 1);
+    (holder != nullptr ? holder : rec->gameLayer.get())->addChild(rec->mapccb, 1, 1);
 }
 
 void CombatProcedure::hitAutoPause(int kind, bool, std::optional<int> caster)
@@ -214,8 +214,8 @@ void CombatProcedure::checkOutSide()
     if (rec == nullptr || !rec->gameLayer) {
         return;
     }
-    const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
-    for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
+    const int last = combat_slot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+    for (int slot = combat_slot::kFirstCard; slot <= last; ++slot) {
         const CombatUnit* unit = rec->unit(slot);
         host::NodePtr ball = rec->gameLayer->getChildByTag(slot);
         if (unit == nullptr || !ctx_.globals.alive(slot) || !ball) {
@@ -231,7 +231,7 @@ void CombatProcedure::checkOutSide()
     }
 }
 
-void CombatProcedure::DamageEfc(int slot, double amount)
+void CombatProcedure::damageEfc(int slot, double amount)
 {
     CombatRecord* rec = record();
     CombatUnit* unit = rec != nullptr ? rec->unit(slot) : nullptr;
@@ -250,10 +250,10 @@ void CombatProcedure::DamageEfc(int slot, double amount)
         std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
         label->scheduleUpdate([weakRecord, slot](double) {
             auto held = weakRecord.lock();
-            if (!held || !held->Procedure) {
+            if (!held || !held->procedure) {
                 return;
             }
-            auto& table = held->Procedure->damageLabelTable;
+            auto& table = held->procedure->damageLabelTable;
             auto it = table.find(slot);
             const CombatUnit* owner = held->unit(slot);
             if (it == table.end() || owner == nullptr) {
@@ -301,7 +301,7 @@ void CombatProcedure::setAllReady(bool playerSide, bool value)
 {
     CombatRecord* rec = record();
     const auto& counts = ctx_.globals.counts;
-    const int first = playerSide ? CombatSlot::kFirstCard : CombatSlot::kFirstEnemy;
+    const int first = playerSide ? combat_slot::kFirstCard : combat_slot::kFirstEnemy;
     const int count = playerSide ? counts.myCombatCards : counts.enemyCombatCards;
     for (int slot = first; slot < first + count; ++slot) {
         if (!ctx_.globals.alive(slot)) {

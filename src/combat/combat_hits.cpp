@@ -68,8 +68,8 @@ void placeHitEffect(CombatProcedure& procedure, host::NodePtr node, std::vector<
         timelines->setCompletedCallback([weakRecord, weak](const std::string&) {
             auto held = weakRecord.lock();
             auto self = weak.lock();
-            if (held && held->Procedure && self) {
-                collisionEffectCallBack(*held->Procedure, self.get());
+            if (held && held->procedure && self) {
+                collisionEffectCallBack(*held->procedure, self.get());
             }
         });
     }
@@ -135,7 +135,7 @@ int CombatProcedure::collisionEnemy(int ballSlot, int enemySlot)
     if (ball == nullptr) {
         return 1;
     }
-    if (enemySlot >= CombatSlot::kFirstTutorialWall && enemySlot <= CombatSlot::kLastTutorialWall) {
+    if (enemySlot >= combat_slot::kFirstTutorialWall && enemySlot <= combat_slot::kLastTutorialWall) {
         return ball->attackType == 2 ? 0 : 1;
     }
     CombatUnit* enemy = rec->unit(enemySlot);
@@ -204,7 +204,7 @@ int CombatProcedure::collisionEnemy(int ballSlot, int enemySlot)
         }
         if (v.x * v.x + v.y * v.y < 40000 && rec->tempPhySpace) {
             const Point local{at.x - enemy->pos.x, at.y - enemy->pos.y};
-            const auto outline = ctx_.globals.tablePhyMod.find(enemy->CardID);
+            const auto outline = ctx_.globals.tablePhyMod.find(enemy->cardId);
             if (outline != ctx_.globals.tablePhyMod.end()) {
                 if (auto place = pierceEdgePlacement(local, v, outline->second, ball->ballRadius)) {
                     const Point moved{enemy->pos.x + place->x, enemy->pos.y + place->y};
@@ -229,8 +229,8 @@ int CombatProcedure::collisionEnemy(int ballSlot, int enemySlot)
                                                 host::CallFunc::create([weakRecord, weakHolder] {
                                                     auto held = weakHolder.lock();
                                                     auto now = weakRecord.lock();
-                                                    if (held && now && now->Procedure) {
-                                                        CombatInit(*now->Procedure).disActiveGrid(held.get());
+                                                    if (held && now && now->procedure) {
+                                                        CombatInit(*now->procedure).disActiveGrid(held.get());
                                                     }
                                                 }));
             shake->setTag(kGridWaveTag);

@@ -151,9 +151,9 @@ host::Result<BallParts> CombatInit::addSelf(int slot, host::Node& parent, hp::Ph
         return host::fail("addSelf: no battle");
     }
     CombatUnit& unit = record->army[slot];
-    const data::Record* card = ctx_.data.find("Card", static_cast<double>(unit.CardID));
+    const data::Record* card = ctx_.data.find("Card", static_cast<double>(unit.cardId));
     if (card == nullptr) {
-        return host::fail("Error! no cardData   " + std::to_string(unit.CardID));
+        return host::fail("Error! no cardData   " + std::to_string(unit.cardId));
     }
     const double star = card->numberOr("star", 0);
     BallParts parts;
@@ -300,7 +300,7 @@ host::Result<EnemyParts> CombatInit::addEnemy(int slot, host::Node& parent, hp::
     parent.addChild(holder, 2, slot);
 
     const data::Record* monster = nullptr;
-    auto outline = outlineOf(unit.CardID, monster);
+    auto outline = outlineOf(unit.cardId, monster);
     if (!outline) {
         holder->removeFromParent();
         return host::fail(outline.error());
@@ -495,9 +495,9 @@ void CombatInit::preLoadWaves(host::Node* node, std::function<void()> done)
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     node->runAction(host::CallFunc::create([weakRecord, weak, done = std::move(done)] {
         auto rec = weakRecord.lock();
-        if (auto held = weak.lock(); held && rec && rec->Procedure) {
+        if (auto held = weak.lock(); held && rec && rec->procedure) {
             held->stopActionByTag(kWaveActionTag);
-            CombatInit(*rec->Procedure).disActiveGrid(held.get());
+            CombatInit(*rec->procedure).disActiveGrid(held.get());
         }
         if (done) {
             done();

@@ -111,7 +111,7 @@ void CombatProcedure::addBuffItem(std::optional<long long> effectId)
             at = {static_cast<double>(random.whole(20, 300).value_or(20)), side == 3 ? 440.0 : 130.0};
         }
         const int index = static_cast<int>(rec->buffItem.size()) + 1;
-        const int type = CombatSlot::kFirstPickUp + index - 1;
+        const int type = combat_slot::kFirstPickUp + index - 1;
         if (type > kLastPickUpType) {
             ctx_.echo("no pick-up type left in this wave");
             return;

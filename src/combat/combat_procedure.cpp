@@ -68,8 +68,8 @@ void CombatProcedure::allBallEfcPause(std::optional<bool> pause)
     if (rec == nullptr) {
         return;
     }
-    const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
-    for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
+    const int last = combat_slot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+    for (int slot = combat_slot::kFirstCard; slot <= last; ++slot) {
         ballEFcPause(rec->unit(slot), pause);
     }
 }
@@ -101,7 +101,7 @@ std::optional<std::pair<Point, Point>> CombatProcedure::choseTarget(std::optiona
     if (rec == nullptr || !rec->gameLayer) {
         return std::nullopt;
     }
-    const int first = CombatSlot::kFirstEnemy;
+    const int first = combat_slot::kFirstEnemy;
     const int last = first + ctx_.globals.counts.enemyCombatCards - 1;
     bool anyAlive = false;
     for (int slot = first; slot <= last; ++slot) {

@@ -98,7 +98,7 @@ public:
     long long autoHandle = -1;
     long long beganActionTime = -1;
     long long blastHandler = -1;
-    int NowNum = 1;
+    int nowNum = 1;
     std::map<int, DamageLabel> damageLabelTable;
     std::array<double, 4> clsSpeedArray{0, 0, 0, 0};
     CollisionCounter collisionCounter;
@@ -130,7 +130,7 @@ public:
 
     // --- 15..22 -----------------------------------------------------------------------------
     void selfKicked();
-    virtual void DamageEfc(int slot, double amount);
+    virtual void damageEfc(int slot, double amount);
     virtual void setAllReady(bool playerSide, bool value);
     void closeDamegeFont();
     void createReliveView();
@@ -244,7 +244,7 @@ public:
     void checkFireWallDamage(int slot);
     void dealSpeedF(std::optional<int> result, std::optional<int> enemyType);
     bool isCurArmy(int typeA, int typeB);
-    void MyHPbarScale(int tag);
+    void myHPbarScale(int tag);
     long long getBallet(int position);
     void addBalletEfc(int slot, const data::Record& cardRow);
 
@@ -422,7 +422,7 @@ void collisionEffectCallBack(CombatProcedure& procedure, host::Node* node);
 // Fires the pending automatic shot from tableTemp's startPos and endPos.
 void shootHandler(CombatGlobals& globals);
 // The auto-combat button.
-void TT_Test05(CombatGlobals& globals, host::Node* sender);
+void toggleAutoCombat(CombatGlobals& globals, host::Node* sender);
 
 // A card's ultimate button (1..4 for slots 2..5); the arena's version has no auto-combat and no
 // tutorial guard. registerUltimateButtons binds "TT_Test01".."TT_Test04" to them.

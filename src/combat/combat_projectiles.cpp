@@ -211,7 +211,7 @@ void do3CrsBullet(CombatProcedure& procedure, host::Node& casterNode, bool setUp
         }
         return;
     }
-    const bool player = casterNode.getTag() < CombatSlot::kFirstEnemy;
+    const bool player = casterNode.getTag() < combat_slot::kFirstEnemy;
     const double theta =
         directionDeg(toPoint(casterNode.getPosition()), targetPoint(procedure, caster->suffer3CrsID, player));
     for (int i = 0; i < 3; ++i) {
@@ -258,9 +258,9 @@ void doBezier(CombatProcedure& procedure, host::Node& casterNode, bool setUp)
         }
         return;
     }
-    const bool player = casterNode.getTag() < CombatSlot::kFirstEnemy;
+    const bool player = casterNode.getTag() < combat_slot::kFirstEnemy;
     const Point start = player ? toPoint(casterNode.getPosition()) : caster->pos;
-    const bool targetIsCard = caster->sufferBzrID && *caster->sufferBzrID < CombatSlot::kFirstEnemy;
+    const bool targetIsCard = caster->sufferBzrID && *caster->sufferBzrID < combat_slot::kFirstEnemy;
     const Point target = targetPoint(procedure, caster->sufferBzrID, !targetIsCard);
     const double d = caster->sufferBzrID ? caster->disBzrMin : 1;
     const double theta = directionDeg(start, target);
@@ -280,7 +280,7 @@ void doBezier(CombatProcedure& procedure, host::Node& casterNode, bool setUp)
         }
         fly(procedure, sprite, host::BezierTo::create(4, path));
         CombatRecord* rec = procedure.record();
-        const CombatBullet& bullet = rec->bullet[sprite->getTag() - CombatSlot::kFirstBullet + 1];
+        const CombatBullet& bullet = rec->bullet[sprite->getTag() - combat_slot::kFirstBullet + 1];
         if (host::Node* picture = bullet.node ? childByTags(bullet.node.get(), {1, 1}) : nullptr) {
             picture->setRotation(turn.first);
             picture->runAction(host::RotateTo::create(4, turn.second));

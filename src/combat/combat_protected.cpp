@@ -78,7 +78,7 @@ void CombatProcedure::setNumSUN(int level)
     speedUpNum_.seal(level, key_);
 }
 
-void CombatProcedure::MyHPbarScale(int tag)
+void CombatProcedure::myHPbarScale(int tag)
 {
     host::Node* panel = interfacePanel();
     host::NodePtr bars = panel != nullptr ? panel->getChildByTag(0) : nullptr;

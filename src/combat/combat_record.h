@@ -64,13 +64,13 @@ struct CombatRecord {
     CombatRecord(const CombatRecord&) = delete;
     CombatRecord& operator=(const CombatRecord&) = delete;
 
-    std::unique_ptr<CombatProcedure> Procedure;
+    std::unique_ptr<CombatProcedure> procedure;
     int combatType = 1; // 1 solo, 0 arena, 2 team
     int combatState = 0;
     host::NodePtr rootLayer;
     host::NodePtr gameLayer;
     host::NodePtr topLayer;
-    host::NodePtr Mapccb;
+    host::NodePtr mapccb;
     host::NodePtr tempPhyLayer;
     std::unique_ptr<host::physics::PhysicsWorld> tempPhySpace;
     host::NodePtr skillNode;
@@ -116,7 +116,7 @@ struct CombatRecord {
     };
     std::vector<ShotVerify> verifyTable;
     bool isAccount = false;
-    double CostTime = 0;
+    double costTime = 0;
     host::NodePtr coinNode;
     JumpCoinInfo jumpCoinInfo;
 

@@ -31,8 +31,8 @@ template <class F>
 auto onBattle(const std::weak_ptr<CombatRecord>& weakRecord, F step)
 {
     return [weakRecord, step] {
-        if (auto held = weakRecord.lock(); held && held->Procedure) {
-            step(*held->Procedure);
+        if (auto held = weakRecord.lock(); held && held->procedure) {
+            step(*held->procedure);
         }
     };
 }
@@ -113,7 +113,7 @@ CombatResult CombatProcedure::combatResult()
     }
     if (ctx_.fightClock != nullptr) {
         result.costTime = static_cast<long long>(
-            std::floor((ctx_.fightClock->CombatEndTime - ctx_.fightClock->CombatBeginTime) / 1000));
+            std::floor((ctx_.fightClock->combatEndTime - ctx_.fightClock->combatBeginTime) / 1000));
     }
     if (ctx_.support == nullptr || !ctx_.support->npcFlag) {
         result.friendId = ctx_.support != nullptr ? ctx_.support->friendId : std::string();
@@ -182,13 +182,13 @@ void CombatProcedure::combatEnd(bool victory)
         ctx_.hooks.pauseMusic();
     }
     ctx_.playTableSound("music", 11);
-    const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+    const int last = combat_slot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
     bool anyAlive = false;
-    for (int slot = CombatSlot::kFirstCard; slot <= last && !anyAlive; ++slot) {
+    for (int slot = combat_slot::kFirstCard; slot <= last && !anyAlive; ++slot) {
         anyAlive = ctx_.globals.alive(slot);
     }
     if (anyAlive) {
-        for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
+        for (int slot = combat_slot::kFirstCard; slot <= last; ++slot) {
             if (CombatUnit* unit = rec->unit(slot); unit != nullptr && unit->rootNode) {
                 unit->rootNode->removeChildByTag(205, true);
                 (void)runTimeline(unit->rootNode.get(), "victory");
@@ -222,7 +222,7 @@ void CombatProcedure::resultStep()
         if (host::NodePtr board = createyindaoTagSpr(*this, 2)) {
             setLabelText(board->getChildByTag(2).get(), ctx_.text("combat", 6));
         }
-        if (CombatUnit* first = rec->unit(CombatSlot::kFirstCard); first != nullptr && first->rootNode) {
+        if (CombatUnit* first = rec->unit(combat_slot::kFirstCard); first != nullptr && first->rootNode) {
             first->rootNode->stopAllActions();
         }
         if (ctx_.hooks.updateGuideStep) {
@@ -332,8 +332,8 @@ void CombatProcedure::createReliveView()
     deadModel = true;
     addBuffItem(kRevivePickUp);
     addBuffItem(kRevivePickUp);
-    const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
-    for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
+    const int last = combat_slot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+    for (int slot = combat_slot::kFirstCard; slot <= last; ++slot) {
         juejiSelfPoint[slot] = 0;
         addJuejiEffect(*this, juejiSelfPoint, slot);
     }
@@ -421,14 +421,14 @@ void CombatProcedure::combatEndRelease()
         field->disableTouch();
     }
     clearEnemyBullet();
-    const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
-    for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
+    const int last = combat_slot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+    for (int slot = combat_slot::kFirstCard; slot <= last; ++slot) {
         clearMyBullet();
         cleanUp2(rec->unit(slot));
         rec->army.erase(slot);
     }
-    const int lastEnemy = CombatSlot::kFirstEnemy + ctx_.globals.counts.enemyCombatCards - 1;
-    for (int slot = CombatSlot::kFirstEnemy; slot <= lastEnemy; ++slot) {
+    const int lastEnemy = combat_slot::kFirstEnemy + ctx_.globals.counts.enemyCombatCards - 1;
+    for (int slot = combat_slot::kFirstEnemy; slot <= lastEnemy; ++slot) {
         cleanUp2(rec->unit(slot));
         rec->army.erase(slot);
     }

@@ -70,7 +70,7 @@ const data::Record* getSkillData(CombatProcedure& procedure, int slot)
         return nullptr;
     }
     long long code = unit->PassiveSkillId;
-    if (slot >= CombatSlot::kFirstEnemy) {
+    if (slot >= combat_slot::kFirstEnemy) {
         switch (unit->nowSkillNum) {
         case 1:
             code = unit->activeSkillCode;
@@ -99,7 +99,7 @@ std::optional<bool> checkOK(CombatProcedure& procedure, std::optional<int> slot)
         procedure.context().echo("Error!No Num!");
         return std::nullopt;
     }
-    return *slot >= CombatSlot::kFirstCard && *slot <= 1 + procedure.context().globals.counts.myCombatCards;
+    return *slot >= combat_slot::kFirstCard && *slot <= 1 + procedure.context().globals.counts.myCombatCards;
 }
 
 std::pair<std::optional<int>, double> getNearestBody(CombatProcedure& procedure, bool mine, int slot)
@@ -113,7 +113,7 @@ std::pair<std::optional<int>, double> getNearestBody(CombatProcedure& procedure,
     const Point at = toPoint(caster->rootNode->getParent()->getPosition());
     const double x = std::ceil(at.x);
     const double y = std::ceil(at.y);
-    const int first = mine ? CombatSlot::kFirstEnemy : CombatSlot::kFirstCard;
+    const int first = mine ? combat_slot::kFirstEnemy : combat_slot::kFirstCard;
     const int count = mine ? globals.counts.enemyCombatCards : globals.counts.myCombatCards;
     std::optional<int> found;
     double best = 160000;
@@ -155,7 +155,7 @@ void CombatProcedure::doSkill(int slot, long long skillCode, int skillNum, bool 
         return;
     }
     const int subType = static_cast<int>(skill->numberOr("SkillSubType", 0));
-    const bool enemy = slot >= CombatSlot::kFirstEnemy;
+    const bool enemy = slot >= combat_slot::kFirstEnemy;
     if (!silent) {
         for (const SkillSound& sound : kSounds) {
             if (sound.subType != subType) {
@@ -245,7 +245,7 @@ bool CombatProcedure::checkBullet()
             continue;
         }
         if (bullet.sprite && bullet.sprite->numberOfRunningActions() == 0) {
-            collideBulletDel(*this, nullptr, CombatSlot::bulletSlot(index), true);
+            collideBulletDel(*this, nullptr, combat_slot::bulletSlot(index), true);
         }
         return true;
     }

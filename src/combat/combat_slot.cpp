@@ -8,10 +8,10 @@ namespace combat {
 
 ContactKind classifyContact(int typeA, int typeB)
 {
-    if (typeA == CombatSlot::kRetired || typeB == CombatSlot::kRetired) {
+    if (typeA == combat_slot::kRetired || typeB == combat_slot::kRetired) {
         return ContactKind::Ignore;
     }
-    if (typeA <= CombatSlot::kFieldWall || typeB <= CombatSlot::kFieldWall) {
+    if (typeA <= combat_slot::kFieldWall || typeB <= combat_slot::kFieldWall) {
         return ContactKind::Wall;
     }
     if (typeA + typeB > 128) {
@@ -52,12 +52,12 @@ std::optional<bool> inRange(std::optional<double> slot, int first, int count, co
 
 std::optional<bool> isFriend(const SlotCounts& counts, std::optional<double> slot, const EchoFn& echo)
 {
-    return inRange(slot, CombatSlot::kFirstCard, counts.myCombatCards, echo);
+    return inRange(slot, combat_slot::kFirstCard, counts.myCombatCards, echo);
 }
 
 std::optional<bool> isEnemy(const SlotCounts& counts, std::optional<double> slot, const EchoFn& echo)
 {
-    return inRange(slot, CombatSlot::kFirstEnemy, counts.enemyCombatCards, echo);
+    return inRange(slot, combat_slot::kFirstEnemy, counts.enemyCombatCards, echo);
 }
 
 } // namespace combat

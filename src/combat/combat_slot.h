@@ -9,7 +9,7 @@
 
 namespace combat {
 
-namespace CombatSlot {
+namespace combat_slot {
 inline constexpr int kRetired = 0;     // a shape taken out of play: every contact is ignored
 inline constexpr int kFieldWall = 1;   // the field's boundary walls
 inline constexpr int kFirstCard = 2;   // the player's cards, line-up positions 1..4
@@ -33,7 +33,7 @@ inline constexpr int bulletSlot(int index)
 {
     return 128 + index;
 }
-} // namespace CombatSlot
+} // namespace combat_slot
 
 // How the contact handler reads a pair of collision types, in the order it tests them.
 enum class ContactKind {

@@ -42,8 +42,8 @@ void updatePhy(CombatGlobals& globals, double)
     if (rec->gameLayer && rec->tempPhySpace) {
         syncPhysicsSprites(*rec->gameLayer, *rec->tempPhySpace);
     }
-    if (rec->Procedure && rec->Procedure->sharedScheduler()) {
-        rec->Procedure->sharedScheduler()->update(0.032);
+    if (rec->procedure && rec->procedure->sharedScheduler()) {
+        rec->procedure->sharedScheduler()->update(0.032);
     }
     syncBulletBodies(*rec);
 }

@@ -39,7 +39,7 @@ void CombatProcedure::startPoll(std::function<void(CombatProcedure&)> tick)
     autoHandle = static_cast<long long>(battleScheduler().schedule(
         [weakRecord, self, tick = std::move(tick)](double) {
             auto held = weakRecord.lock();
-            if (held && held->Procedure.get() == self) {
+            if (held && held->procedure.get() == self) {
                 tick(*self);
             }
         },
@@ -62,8 +62,8 @@ void CombatProcedure::doAutoCombat(int state)
     switch (state) {
     case 0:
         addPushWaitAct([weakRecord] {
-            if (auto held = weakRecord.lock(); held && held->Procedure) {
-                held->Procedure->changeCallBack();
+            if (auto held = weakRecord.lock(); held && held->procedure) {
+                held->procedure->changeCallBack();
             }
         });
         break;
@@ -111,9 +111,9 @@ void CombatProcedure::playerTurn()
     CombatRecord* rec = record();
     clsSpeedArray = {0, 0, 0, 0};
     firstCliEnemy = true;
-    const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+    const int last = combat_slot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
     auto pick = [&]() -> int {
-        for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
+        for (int slot = combat_slot::kFirstCard; slot <= last; ++slot) {
             if (rec->unit(slot) != nullptr && cardReady[slot]) {
                 return slot;
             }
@@ -131,7 +131,7 @@ void CombatProcedure::playerTurn()
     }
     nowAvailableTarget = slot;
     rec->lastMyTurn = slot;
-    for (int other = CombatSlot::kFirstCard; other <= last; ++other) {
+    for (int other = combat_slot::kFirstCard; other <= last; ++other) {
         const CombatUnit* unit = rec->unit(other);
         if (host::Node* ring = unit != nullptr ? childByTags(unit->rootNode.get(), {0, 2}) : nullptr) {
             ring->setVisible(other != slot && unit->ballLight);
@@ -140,8 +140,8 @@ void CombatProcedure::playerTurn()
     CombatUnit& shooter = *rec->unit(slot);
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     auto handOver = [weakRecord] {
-        if (auto held = weakRecord.lock(); held && held->Procedure) {
-            held->Procedure->changeCallBack();
+        if (auto held = weakRecord.lock(); held && held->procedure) {
+            held->procedure->changeCallBack();
         }
     };
     if (shooter.nothingNess) {
@@ -233,8 +233,8 @@ void CombatProcedure::waitForNextRound(int next, bool playerSide)
         std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
         rec->rootLayer->runAction(
             host::Sequence::create(host::DelayTime::create(0.7), host::CallFunc::create([weakRecord] {
-                                       if (auto held = weakRecord.lock(); held && held->Procedure) {
-                                           held->Procedure->closeDamegeFont();
+                                       if (auto held = weakRecord.lock(); held && held->procedure) {
+                                           held->procedure->closeDamegeFont();
                                        }
                                    })));
     } else {
@@ -247,8 +247,8 @@ void CombatProcedure::waitForNextRound(int next, bool playerSide)
             // An empty turn position: the player loses this turn and the enemies act again.
             std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
             addPushWaitAct([weakRecord] {
-                if (auto held = weakRecord.lock(); held && held->Procedure) {
-                    held->Procedure->changeCallBack();
+                if (auto held = weakRecord.lock(); held && held->procedure) {
+                    held->procedure->changeCallBack();
                 }
             });
             doACStop();
@@ -276,7 +276,7 @@ void CombatProcedure::waitForNextRound(int next, bool playerSide)
 void CombatProcedure::enemyTurn()
 {
     CombatRecord* rec = record();
-    const int first = CombatSlot::kFirstEnemy;
+    const int first = combat_slot::kFirstEnemy;
     const int last = first + ctx_.globals.counts.enemyCombatCards - 1;
     const auto tables = enemyCountdowns(*this);
     if (nowAvailableTarget == 0) {
@@ -339,7 +339,7 @@ void CombatProcedure::enemyTurn()
 void CombatProcedure::doAutoAttack(bool)
 {
     CombatRecord* rec = record();
-    const int first = CombatSlot::kFirstEnemy;
+    const int first = combat_slot::kFirstEnemy;
     const int last = first + ctx_.globals.counts.enemyCombatCards - 1;
     const auto tables = enemyCountdowns(*this);
     for (int slot = first; slot <= last; ++slot) {

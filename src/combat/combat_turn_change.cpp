@@ -78,10 +78,10 @@ bool CombatProcedure::changeCallBackTutorial()
             CombatContext* ctx = &ctx_;
             auto restart = [weakRecord, ctx] {
                 auto held = weakRecord.lock();
-                if (!held || !held->Procedure) {
+                if (!held || !held->procedure) {
                     return;
                 }
-                CombatProcedure& p = *held->Procedure;
+                CombatProcedure& p = *held->procedure;
                 p.cardReady[2] = true;
                 p.sharedBegin();
                 p.setAllReady(true, true);
@@ -139,8 +139,8 @@ void CombatProcedure::changeCallBack()
         }
     }
     rec->youbaoThisTurn = false;
-    const int lastCard = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
-    for (int slot = CombatSlot::kFirstCard; slot <= lastCard; ++slot) {
+    const int lastCard = combat_slot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+    for (int slot = combat_slot::kFirstCard; slot <= lastCard; ++slot) {
         CombatUnit* unit = rec->unit(slot);
         if (unit == nullptr) {
             continue;
@@ -159,8 +159,8 @@ void CombatProcedure::changeCallBack()
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     auto enter = [weakRecord](int state) {
         return [weakRecord, state] {
-            if (auto held = weakRecord.lock(); held && held->Procedure) {
-                held->Procedure->doAutoCombat(state);
+            if (auto held = weakRecord.lock(); held && held->procedure) {
+                held->procedure->doAutoCombat(state);
             }
         };
     };
@@ -171,7 +171,7 @@ void CombatProcedure::changeCallBack()
         }
         nowAvailableTarget = 0;
         bool anyReady = false;
-        for (int slot = CombatSlot::kFirstCard; slot <= lastCard; ++slot) {
+        for (int slot = combat_slot::kFirstCard; slot <= lastCard; ++slot) {
             anyReady = anyReady || cardReady[slot];
         }
         if (!anyReady) {
@@ -181,7 +181,7 @@ void CombatProcedure::changeCallBack()
             (void)rec->tempPhySpace->setReduceNum(ctx_.globals.tableTemp.entry(4));
         }
         const int count = ctx_.globals.counts.enemyCombatCards;
-        for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + count; ++slot) {
+        for (int slot = combat_slot::kFirstEnemy; slot < combat_slot::kFirstEnemy + count; ++slot) {
             if (const CombatUnit* unit = rec->unit(slot); unit != nullptr && unit->nType == 5) {
                 ++type5BossRound;
                 setLabelText(childByTags(interfacePanel(), {15, 11}),
@@ -218,7 +218,7 @@ void CombatProcedure::changeCallBack()
     CombatProcedure* self = this;
     battleScheduler().schedule(
         [weakRecord, self](double) {
-            if (auto held = weakRecord.lock(); held && held->Procedure.get() == self) {
+            if (auto held = weakRecord.lock(); held && held->procedure.get() == self) {
                 self->clearMyBullet();
             }
         },

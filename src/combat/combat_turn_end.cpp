@@ -105,7 +105,7 @@ bool CombatProcedure::checkEnemyOverReturn()
         trail->setPercentage(maxHp > 0 ? hp / maxHp * 100 : 0);
     }
     const int count = ctx_.globals.counts.enemyCombatCards;
-    for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + count; ++slot) {
+    for (int slot = combat_slot::kFirstEnemy; slot < combat_slot::kFirstEnemy + count; ++slot) {
         const CombatUnit* unit = rec->unit(slot);
         if (unit == nullptr) {
             continue;

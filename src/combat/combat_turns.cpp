@@ -35,7 +35,7 @@ void forEachEnemy(CombatProcedure& procedure, Fn fn)
 {
     CombatRecord* rec = procedure.record();
     const int count = procedure.context().globals.counts.enemyCombatCards;
-    for (int slot = CombatSlot::kFirstEnemy; rec != nullptr && slot < CombatSlot::kFirstEnemy + count; ++slot) {
+    for (int slot = combat_slot::kFirstEnemy; rec != nullptr && slot < combat_slot::kFirstEnemy + count; ++slot) {
         if (CombatUnit* unit = rec->unit(slot)) {
             fn(slot, *unit);
         }
@@ -50,10 +50,10 @@ CombatUnit* CombatProcedure::checkMyTurn()
     if (rec == nullptr) {
         return nullptr;
     }
-    const int last = CombatSlot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
+    const int last = combat_slot::kFirstCard + ctx_.globals.counts.myCombatCards - 1;
     int next = rec->lastMyTurn + 1;
-    if (next > last || next < CombatSlot::kFirstCard) {
-        next = CombatSlot::kFirstCard;
+    if (next > last || next < combat_slot::kFirstCard) {
+        next = combat_slot::kFirstCard;
     }
     rec->lastMyTurn = next;
     return rec->unit(next);
@@ -110,7 +110,7 @@ void CombatProcedure::checkAngry()
         if (!ctx_.globals.alive(slot) || unit.MaxHP <= 0) {
             return;
         }
-        const data::Record* monster = ctx_.data.find("Monster", static_cast<double>(unit.CardID));
+        const data::Record* monster = ctx_.data.find("Monster", static_cast<double>(unit.cardId));
         const bool bigBoss = monster != nullptr && monster->numberOr("type", 0) == 5;
         const double r = unit.HP / unit.MaxHP;
         // The draw is made only when the health condition holds, so that team battles draw alike.
@@ -130,11 +130,11 @@ bool CombatProcedure::checkRoundDamage(bool playerSide)
     int first = 0;
     int last = -1;
     if (playerSide && master < 10) {
-        first = CombatSlot::kFirstEnemy;
-        last = CombatSlot::kFirstEnemy + counts.enemyCombatCards - 1;
+        first = combat_slot::kFirstEnemy;
+        last = combat_slot::kFirstEnemy + counts.enemyCombatCards - 1;
     } else if (!playerSide && master > 10) {
-        first = CombatSlot::kFirstCard;
-        last = CombatSlot::kFirstCard + counts.myCombatCards - 1;
+        first = combat_slot::kFirstCard;
+        last = combat_slot::kFirstCard + counts.myCombatCards - 1;
     } else {
         return false;
     }
@@ -212,7 +212,7 @@ void CombatProcedure::resetVerify()
     CombatRecord::ShotVerify shot;
     shot.collisions = rec->verifyCollision;
     shot.damage = static_cast<long long>(std::floor(rec->verifyDamage));
-    const int position = nowAvailableTarget - CombatSlot::kFirstCard;
+    const int position = nowAvailableTarget - combat_slot::kFirstCard;
     if (position >= 0 && position < static_cast<int>(rec->selfarmy.size())) {
         shot.cardId = rec->selfarmy[static_cast<std::size_t>(position)].id;
     }
@@ -244,8 +244,8 @@ void CombatProcedure::fixPos()
     }
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     rec->rootLayer->runAction(host::Sequence::create(host::DelayTime::create(0.5), host::CallFunc::create([weakRecord] {
-                                                         if (auto held = weakRecord.lock(); held && held->Procedure) {
-                                                             held->Procedure->doAutoCombat(1);
+                                                         if (auto held = weakRecord.lock(); held && held->procedure) {
+                                                             held->procedure->doAutoCombat(1);
                                                          }
                                                      })));
 }

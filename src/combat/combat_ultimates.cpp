@@ -143,7 +143,7 @@ void CombatProcedure::resetCollisionFlag(bool mine)
         return;
     }
     const SlotCounts& counts = ctx_.globals.counts;
-    const int first = mine ? CombatSlot::kFirstCard : CombatSlot::kFirstEnemy;
+    const int first = mine ? combat_slot::kFirstCard : combat_slot::kFirstEnemy;
     const int count = mine ? counts.myCombatCards : counts.enemyCombatCards;
     for (int slot = first; slot < first + count; ++slot) {
         rec->friendCollisionFlag[slot] = false;
@@ -256,7 +256,7 @@ void CombatProcedure::showScaledAvatar(int slot)
         ctx_.echo("Error!No phyNode!");
         return;
     }
-    const data::Record* card = ctx_.data.find("Card", static_cast<double>(unit->CardID));
+    const data::Record* card = ctx_.data.find("Card", static_cast<double>(unit->cardId));
     if (card != nullptr) {
         ctx_.playEffect(card->textOr("music", ""));
     }
@@ -393,10 +393,10 @@ void CombatProcedure::scaledAvatarPartClean(int slot)
 void ultimateButton(CombatGlobals& globals, int button, bool arenaVersion)
 {
     CombatRecord* rec = globals.gCombat.get();
-    if (rec == nullptr || !rec->Procedure) {
+    if (rec == nullptr || !rec->procedure) {
         return;
     }
-    CombatProcedure& p = *rec->Procedure;
+    CombatProcedure& p = *rec->procedure;
     if (p.deadModel) {
         return;
     }

@@ -47,7 +47,7 @@ struct BuffItemIcon {
 
 // A unit in slots 2..5 (cards) or 11..22 (enemies).
 struct CombatUnit {
-    long long CardID = 0; // a Card key for cards, a Monster key for enemies
+    long long cardId = 0; // a Card key for cards, a Monster key for enemies
     Point pos;            // an enemy's place on the field
     double scale = 1;     // enemies: ModelStyle / 100
     double HP = 0;        // enemies only; the team HP lives in the record
@@ -132,7 +132,7 @@ struct BuffPickUp {
 struct Trap {
     host::NodePtr node;
     host::physics::ShapeId shape;
-    int CdNum = 0;
+    int cdNum = 0;
     int owner = 0;
     bool armed = false;
     bool release = false; // sprung or expired
@@ -140,7 +140,7 @@ struct Trap {
 
 struct AcidMist {
     host::NodePtr rootNode;
-    int CdNum = 0;
+    int cdNum = 0;
     int master = 0; // the caster's slot
     bool flag = false;
 };

@@ -38,8 +38,8 @@ std::function<void()> onProcedure(const std::weak_ptr<CombatRecord>& weakRecord,
                                   std::function<void(CombatProcedure&)> step)
 {
     return [weakRecord, step = std::move(step)] {
-        if (auto held = weakRecord.lock(); held && held->Procedure) {
-            step(*held->Procedure);
+        if (auto held = weakRecord.lock(); held && held->procedure) {
+            step(*held->procedure);
         }
     };
 }
@@ -74,7 +74,7 @@ void CombatProcedure::waveCleared()
     }
     clearEnemyBullet();
     const int count = ctx_.globals.counts.enemyCombatCards;
-    for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + count; ++slot) {
+    for (int slot = combat_slot::kFirstEnemy; slot < combat_slot::kFirstEnemy + count; ++slot) {
         if (rec->unit(slot) != nullptr) {
             removeEnemy(slot);
             rec->army.erase(slot);
@@ -119,7 +119,7 @@ void CombatProcedure::waveIntro()
     CombatRecord* rec = record();
     const int k = rec->maxCombatTimes - rec->lastCombatTimes;
     if (k != 0) {
-        runTimeline(rec->Mapccb.get(), "go" + std::to_string(k + 1));
+        runTimeline(rec->mapccb.get(), "go" + std::to_string(k + 1));
         ctx_.playTableSound("fight", 23);
     }
     if (rec->isFirstYinDao && (k == 1 || k == 2)) {
@@ -131,7 +131,7 @@ void CombatProcedure::waveIntro()
         }
     }
     const int count = ctx_.globals.counts.enemyCombatCards;
-    for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + count; ++slot) {
+    for (int slot = combat_slot::kFirstEnemy; slot < combat_slot::kFirstEnemy + count; ++slot) {
         CombatUnit* unit = rec->unit(slot);
         if (unit != nullptr && unit->nKind == 1 && unit->nType == 5 && !unit->bossWarned) {
             unit->bossWarned = true;
@@ -149,7 +149,7 @@ void CombatProcedure::waveIntro()
         auto end = onProcedure(weakRecord, [](CombatProcedure& q) { q.introEnd(); });
         const CombatUnit* boss = nullptr;
         const int n = ctx.globals.counts.enemyCombatCards;
-        for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + n && boss == nullptr; ++slot) {
+        for (int slot = combat_slot::kFirstEnemy; slot < combat_slot::kFirstEnemy + n && boss == nullptr; ++slot) {
             if (const CombatUnit* unit = now->unit(slot); unit != nullptr && unit->nKind == 1) {
                 boss = unit;
             }
@@ -188,8 +188,8 @@ void CombatProcedure::introEnd()
     if ((rec->isYindao == 1 || rec->isYindao == 11) && ctx_.player.yindaoSwtich && rec->tempPhySpace) {
         CombatInit init(*this);
         const std::array<Point, 3> places{Point{60, 250}, Point{160, 250}, Point{260, 250}};
-        for (int slot = CombatSlot::kFirstTutorialWall; slot <= CombatSlot::kLastTutorialWall; ++slot) {
-            const Point at = places[static_cast<std::size_t>(slot - CombatSlot::kFirstTutorialWall)];
+        for (int slot = combat_slot::kFirstTutorialWall; slot <= combat_slot::kLastTutorialWall; ++slot) {
+            const Point at = places[static_cast<std::size_t>(slot - combat_slot::kFirstTutorialWall)];
             auto wall = init.addWall(slot, *rec->gameLayer, *rec->tempPhySpace, at.x, at.y);
             if (!wall) {
                 ctx_.echo(wall.error());
@@ -227,7 +227,7 @@ void CombatProcedure::introEnd()
     });
     const int count = ctx_.globals.counts.enemyCombatCards;
     auto pending = std::make_shared<int>(0);
-    for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + count; ++slot) {
+    for (int slot = combat_slot::kFirstEnemy; slot < combat_slot::kFirstEnemy + count; ++slot) {
         if (rec->unit(slot) != nullptr) {
             ++*pending;
         }
@@ -236,7 +236,7 @@ void CombatProcedure::introEnd()
         turn();
         return;
     }
-    for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + count; ++slot) {
+    for (int slot = combat_slot::kFirstEnemy; slot < combat_slot::kFirstEnemy + count; ++slot) {
         CombatUnit* unit = rec->unit(slot);
         if (unit == nullptr) {
             continue;

@@ -51,7 +51,7 @@ void CombatProcedure::sharedBegin()
     ctx_.globals.counts.enemyCombatCards = 12;
     rec->autoFightFlag = true;
     rec->isFight = false;
-    for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + 12; ++slot) {
+    for (int slot = combat_slot::kFirstEnemy; slot < combat_slot::kFirstEnemy + 12; ++slot) {
         cleanUp2(rec->unit(slot));
         rec->army.erase(slot);
     }
@@ -66,7 +66,7 @@ void CombatProcedure::sharedBegin()
     // One unit of work each 1/60 s of battle time: a frame's worth at the base speed, as ever.
     setupHandle = static_cast<long long>(scheduler.schedule(
         [weakRecord, self](double) {
-            if (auto held = weakRecord.lock(); held && held->Procedure.get() == self) {
+            if (auto held = weakRecord.lock(); held && held->procedure.get() == self) {
                 self->setupStep();
             }
         },
@@ -78,7 +78,7 @@ void CombatProcedure::setupStep()
     CombatRecord* rec = record();
     const int k = rec->maxCombatTimes - rec->lastCombatTimes;
     const bool firstTutorial = rec->isFirstYinDao.has_value();
-    const int first = CombatSlot::kFirstEnemy;
+    const int first = combat_slot::kFirstEnemy;
     const int last = first + ctx_.globals.counts.enemyCombatCards - 1;
     switch (setup_.stage) {
     case 0:
@@ -107,7 +107,7 @@ void CombatProcedure::setupStep()
         rec->youbaoThisTurn = false;
         for (int slot = first; slot <= last; ++slot) {
             CombatUnit* unit = rec->unit(slot);
-            if (unit == nullptr || unit->CardID == 0) {
+            if (unit == nullptr || unit->cardId == 0) {
                 rec->army.erase(slot);
                 ctx_.globals.cardLivable[slot] = false;
                 continue;
@@ -159,7 +159,7 @@ void CombatProcedure::setupStep()
             for (const char* trigger : {"TriggerA", "TriggerB", "TriggerC"}) {
                 const double effectId = skill != nullptr ? skill->numberOr(trigger, 0) : 0;
                 const data::Record* effect = effectId != 0 ? ctx_.data.find("SkillEffect", effectId) : nullptr;
-                for (int slot = CombatSlot::kFirstCard; effect != nullptr && slot <= 5; ++slot) {
+                for (int slot = combat_slot::kFirstCard; effect != nullptr && slot <= 5; ++slot) {
                     if (rec->unit(slot) != nullptr) {
                         addBuff(1, 2, slot, effect);
                     }
@@ -196,14 +196,14 @@ bool CombatProcedure::setupEnemyWork(int slot, CombatUnit& unit)
         createEnemy(slot, unit);
         return true;
     }
-    const data::Record* monster = ctx_.data.find("Monster", static_cast<double>(unit.CardID));
+    const data::Record* monster = ctx_.data.find("Monster", static_cast<double>(unit.cardId));
     const double field = monster != nullptr ? monster->numberOr("gravityfieldr", 0) : 0;
     if (field > 0 && !unit.marks.gravitied && gravityHandle < 0) {
         unit.marks.gravitied = true;
         std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
         CombatProcedure* self = this;
         gravityHandle = static_cast<long long>(battleScheduler().scheduleUpdate([weakRecord, self](double dt) {
-            if (auto held = weakRecord.lock(); held && held->Procedure.get() == self) {
+            if (auto held = weakRecord.lock(); held && held->procedure.get() == self) {
                 self->checkGravityHandler(dt);
             }
         }));
@@ -254,7 +254,7 @@ void CombatProcedure::createEnemy(int slot, CombatUnit& unit)
     const double weight = static_cast<double>(ctx_.random.whole(0, 100).value_or(0));
     setup_.weights[slot] = weight;
     setup_.weightSum += weight;
-    const data::Record* monster = ctx_.data.find("Monster", static_cast<double>(unit.CardID));
+    const data::Record* monster = ctx_.data.find("Monster", static_cast<double>(unit.cardId));
     auto drop = [&](const std::string& why) {
         ctx_.echo("sharedBegin: slot " + std::to_string(slot) + " " + why);
         cleanUp2(&unit);
@@ -262,7 +262,7 @@ void CombatProcedure::createEnemy(int slot, CombatUnit& unit)
         ctx_.globals.cardLivable[slot] = false;
     };
     if (monster == nullptr) {
-        drop("has no monster row " + std::to_string(unit.CardID));
+        drop("has no monster row " + std::to_string(unit.cardId));
         return;
     }
     const double type = monster->numberOr("type", 0);
@@ -352,7 +352,7 @@ void CombatProcedure::shareDrops(int waveIndex)
     }
     int to = setup_.lastBoss;
     if (to == 0) {
-        const auto drawn = ctx_.random.whole(CombatSlot::kFirstEnemy, CombatSlot::kFirstEnemy + 11);
+        const auto drawn = ctx_.random.whole(combat_slot::kFirstEnemy, combat_slot::kFirstEnemy + 11);
         to = drawn && rec->unit(static_cast<int>(*drawn)) != nullptr ? static_cast<int>(*drawn) : setup_.lastNormal;
     }
     if (CombatUnit* unit = rec->unit(to)) {

@@ -22,7 +22,7 @@ std::string waveLetter(int waveIndex)
 CombatUnit tutorialBoss(long long monster)
 {
     CombatUnit unit;
-    unit.CardID = monster;
+    unit.cardId = monster;
     unit.pos = {160, 340};
     unit.nKind = 1;
     unit.nType = 5;
@@ -33,7 +33,7 @@ CombatUnit tutorialBoss(long long monster)
 CombatUnit tutorialEscort(double x)
 {
     CombatUnit unit;
-    unit.CardID = 5001061;
+    unit.cardId = 5001061;
     unit.pos = {x, 240};
     unit.nKind = 0;
     return unit;
@@ -42,7 +42,7 @@ CombatUnit tutorialEscort(double x)
 // A slot of the wave that no unit holds, from the last down; nothing when all are taken.
 std::optional<int> freeEnemySlot(const CombatRecord& rec, const SlotCounts& counts)
 {
-    for (int slot = CombatSlot::kFirstEnemy + counts.enemyCombatCards - 1; slot >= CombatSlot::kFirstEnemy; --slot) {
+    for (int slot = combat_slot::kFirstEnemy + counts.enemyCombatCards - 1; slot >= combat_slot::kFirstEnemy; --slot) {
         if (rec.army.count(slot) == 0) {
             return slot;
         }
@@ -91,7 +91,7 @@ void CombatProcedure::createMonster()
             continue;
         }
         CombatUnit& unit = rec->army[slot];
-        unit.CardID = static_cast<long long>(id);
+        unit.cardId = static_cast<long long>(id);
         unit.pos = {mission->numberOr(column + "posx", 0), mission->numberOr(column + "posy", 0)};
         const data::Record* monster = ctx_.data.find("Monster", id);
         const double guard = monster != nullptr ? monster->numberOr("defendmonster", 0) : 0;
@@ -102,7 +102,7 @@ void CombatProcedure::createMonster()
         }
     }
     const SlotCounts& counts = ctx_.globals.counts;
-    for (int parent = CombatSlot::kFirstEnemy; parent < CombatSlot::kFirstEnemy + counts.enemyCombatCards; ++parent) {
+    for (int parent = combat_slot::kFirstEnemy; parent < combat_slot::kFirstEnemy + counts.enemyCombatCards; ++parent) {
         CombatUnit* guarded = rec->unit(parent);
         if (guarded == nullptr || !guarded->defMonData) {
             continue;
@@ -119,7 +119,7 @@ void CombatProcedure::createMonster()
             const int r = static_cast<int>(ctx_.random.whole(1, 8).value_or(8));
             const double radians = 45.0 * r * std::numbers::pi / 180.0;
             CombatUnit guard;
-            guard.CardID = guardId;
+            guard.cardId = guardId;
             guard.pos = {centre.x + 50 * math::cos(radians), centre.y + 50 * math::sin(radians)};
             rec->army[*slot] = std::move(guard);
             guarded->defMon.push_back(*slot);
@@ -136,7 +136,7 @@ void CombatProcedure::createDefendMonster(long long monsterId, int count, std::o
     }
     for (int j = 1; j <= count; ++j) {
         CombatUnit unit;
-        unit.CardID = monsterId;
+        unit.cardId = monsterId;
         unit.MaxHP = monster->numberOr("baseHp", 0);
         unit.HP = unit.MaxHP;
         unit.scale = monster->numberOr("ModelStyle", 100) / 100;

@@ -53,8 +53,8 @@ void CombatInit::addSUSprite(int level)
     // The set-up module that built the button is gone by the tap: reach the battle anew.
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     button->setCallback([weakRecord](host::MenuItem&) {
-        if (auto rec = weakRecord.lock(); rec && rec->Procedure) {
-            CombatInit(*rec->Procedure).speedUpTapped();
+        if (auto rec = weakRecord.lock(); rec && rec->procedure) {
+            CombatInit(*rec->procedure).speedUpTapped();
         }
     });
     auto menu = host::Menu::create({button});

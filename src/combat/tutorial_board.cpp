@@ -110,7 +110,7 @@ void advanceTutorial(CombatProcedure& procedure)
     } else if (rec->isYindao == 6) {
         rec->isYindao = 7;
         procedure.doAutoCombat(7);
-        for (int slot = CombatSlot::kFirstTutorialWall; slot <= CombatSlot::kLastTutorialWall; ++slot) {
+        for (int slot = combat_slot::kFirstTutorialWall; slot <= combat_slot::kLastTutorialWall; ++slot) {
             auto it = rec->isYindaoarmy.find(slot);
             if (it == rec->isYindaoarmy.end() || !it->second.shape.valid()) {
                 continue;
@@ -175,7 +175,7 @@ host::NodePtr createyindaoTagSpr(CombatProcedure& procedure, int step)
     return panel;
 }
 
-void TTmenumailPageSelectorTarget(CombatProcedure& procedure, host::Node& sender)
+void closeTutorialBoard(CombatProcedure& procedure, host::Node& sender)
 {
     CombatContext& ctx = procedure.context();
     ctx.playTableSound("interface", 11);
@@ -197,8 +197,8 @@ void TTmenumailPageSelectorTarget(CombatProcedure& procedure, host::Node& sender
                     node->removeFromParent(true);
                 }
                 auto rec = weakRecord.lock();
-                if (rec && rec->Procedure) {
-                    advanceTutorial(*rec->Procedure);
+                if (rec && rec->procedure) {
+                    advanceTutorial(*rec->procedure);
                 }
             },
             0);

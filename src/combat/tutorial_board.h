@@ -12,6 +12,6 @@ host::NodePtr createyindaoTagSpr(CombatProcedure& procedure, int step);
 
 // The board's button handler: plays the tap and leave animations, removes the board and advances
 // the running tutorial battle's step.
-void TTmenumailPageSelectorTarget(CombatProcedure& procedure, host::Node& sender);
+void closeTutorialBoard(CombatProcedure& procedure, host::Node& sender);
 
 } // namespace combat

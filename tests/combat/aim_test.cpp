@@ -18,7 +18,7 @@ protected:
     {
         BattleFixture::SetUp();
         // Bound before the battle layout is built, as the combat screen binds it.
-        handlers.set("TT_Test05", [this](host::Node& sender) { TT_Test05(globals, &sender); });
+        handlers.set("TT_Test05", [this](host::Node& sender) { toggleAutoCombat(globals, &sender); });
         startOneCardBattle();
         proc().touchInit();
         registerContactHandlers(globals, *rec().tempPhySpace);
@@ -150,14 +150,14 @@ TEST_F(AimTest, AutoCombatAimsAndShootsAfterAPause)
     for (const Gate& gate : {Gate{0, 10, "gui_unlock 4"}, Gate{2, 3, "gui_unlock 5"}}) {
         ctx->player.vipLevel = gate.vip;
         ctx->player.level = gate.level;
-        TT_Test05(globals, nullptr);
+        toggleAutoCombat(globals, nullptr);
         EXPECT_FALSE(ctx->player.isautoFight);
         ASSERT_FALSE(tips.empty());
         EXPECT_EQ(tips.back(), gate.tip);
     }
     ctx->player.vipLevel = 1;
     ctx->player.level = 5;
-    TT_Test05(globals, nullptr);
+    toggleAutoCombat(globals, nullptr);
     EXPECT_TRUE(ctx->player.isautoFight);
     EXPECT_GE(proc().autoHandle, 0);
     EXPECT_TRUE(proc().arrowNode->isVisible());
@@ -177,7 +177,7 @@ TEST_F(AimTest, AutoCombatAimsAndShootsAfterAPause)
     const Point to = globals.tableTemp.startPos;
     EXPECT_NEAR(std::atan2(v.y, v.x), std::atan2(to.y - from.y, to.x - from.x), 1e-9);
     // Off again: normal speed, touches back on.
-    TT_Test05(globals, nullptr);
+    toggleAutoCombat(globals, nullptr);
     EXPECT_FALSE(ctx->player.isautoFight);
     EXPECT_TRUE(rec().gameLayer->isTouchEnabled());
 }

@@ -50,7 +50,7 @@ TEST_F(BattleFieldTest, LineupBallsAndFirstWaveStandInTheSpace)
     for (int slot : {11, 13}) {
         SCOPED_TRACE(slot);
         const CombatUnit& enemy = rec().army.at(slot);
-        EXPECT_EQ(enemy.CardID, 5100501);
+        EXPECT_EQ(enemy.cardId, 5100501);
         EXPECT_TRUE(space.inSpace(enemy.shape));
         EXPECT_EQ(*space.isStatic(enemy.body), true);
         EXPECT_EQ(*space.collisionType(enemy.shape), slot);
@@ -104,7 +104,7 @@ TEST_F(BattleFieldTest, BallsMoveTheirNodesAndBounceOffEnemies)
 TEST_F(BattleFieldTest, AnEnemyShapeIsItsOutlineMovedToItsPlace)
 {
     startBattle(200101);
-    rec().army[11].CardID = 5100101;
+    rec().army[11].cardId = 5100101;
     CombatInit init(proc());
     auto enemy = init.addEnemy(11, *rec().gameLayer, *rec().tempPhySpace, 100, 300, 0, std::nullopt);
     ASSERT_TRUE(enemy.ok()) << enemy.error();
@@ -146,11 +146,11 @@ TEST_F(BattleFieldTest, ABossGetsThePanelBarsAndAWeakPoint)
 TEST_F(BattleFieldTest, TheMapComesFromTheMissionsPicture)
 {
     startBattle(200101);
-    ASSERT_TRUE(rec().Mapccb);
+    ASSERT_TRUE(rec().mapccb);
     host::Node* holder = rec().gameLayer->getChildByTag(1).get();
-    EXPECT_EQ(rec().Mapccb->getParent(), holder);
-    EXPECT_EQ(rec().Mapccb->getTag(), 1);
-    auto* batch = dynamic_cast<host::SpriteBatchNode*>(rec().Mapccb->getChildren().front().get());
+    EXPECT_EQ(rec().mapccb->getParent(), holder);
+    EXPECT_EQ(rec().mapccb->getTag(), 1);
+    auto* batch = dynamic_cast<host::SpriteBatchNode*>(rec().mapccb->getChildren().front().get());
     ASSERT_NE(batch, nullptr);
     EXPECT_NE(batch->getTexture()->key().find("fightmap/fightmap02.png"), std::string::npos);
     host::Node* topBar = rec().rootLayer->getChildByTag(3)->getChildByTag(15).get();

@@ -78,7 +78,7 @@ protected:
         ctx->mission = MissionChoice{activityAble, mission};
         globals.gCombat = std::make_shared<CombatRecord>();
         CombatRecord& rec = *globals.gCombat;
-        rec.Procedure = CombatProcedure::make(*ctx);
+        rec.procedure = CombatProcedure::make(*ctx);
         scene = host::Scene::create();
         scene->setScale(2);
         scene->setPosition(160, 240);
@@ -90,7 +90,7 @@ protected:
         attachBattleClock(globals, *scene);
         director.runWithScene(scene);
         frame();
-        if (const data::Record* row = rec.Procedure->missionRow()) {
+        if (const data::Record* row = rec.procedure->missionRow()) {
             rec.maxCombatTimes = static_cast<int>(row->numberOr("fightNum", 1));
         }
         rec.lastCombatTimes = rec.maxCombatTimes;
@@ -102,10 +102,10 @@ protected:
         rec.tempPhyLayer = host::Node::create();
         rec.gameLayer->addChild(rec.tempPhyLayer, 0, 100);
         rec.skillNode = host::Node::create();
-        auto shared = rec.Procedure->getSharedAM();
-        rec.skillNode->setTimers(rec.Procedure->sharedScheduler(), shared);
+        auto shared = rec.procedure->getSharedAM();
+        rec.skillNode->setTimers(rec.procedure->sharedScheduler(), shared);
         rec.gameLayer->addChild(rec.skillNode);
-        rec.Procedure->createMap();
+        rec.procedure->createMap();
         return rec;
     }
 
@@ -114,7 +114,7 @@ protected:
     {
         CombatRecord& rec = *globals.gCombat;
         rec.selfarmy = cards;
-        CombatInit init(*rec.Procedure);
+        CombatInit init(*rec.procedure);
         double teamHp = 0;
         for (int slot = 2; slot <= 5; ++slot) {
             const std::size_t position = static_cast<std::size_t>(slot - 2);
@@ -125,7 +125,7 @@ protected:
             const data::Record* row = repo().find("Card", static_cast<double>(cards[position].cardCode));
             ASSERT_NE(row, nullptr);
             CombatUnit& unit = rec.army[slot];
-            unit.CardID = cards[position].cardCode;
+            unit.cardId = cards[position].cardCode;
             unit.attackType = static_cast<int>(row->numberOr("attackType", 1));
             auto ball = init.addSelf(slot, *rec.gameLayer, *rec.tempPhySpace, 60.0 * (slot - 1), 180,
                                      row->numberOr("heavy", 1));
@@ -138,9 +138,9 @@ protected:
             globals.cardLivable[slot] = true;
             teamHp += cards[position].hp;
         }
-        rec.Procedure->setEncryptHP(teamHp, teamHp);
+        rec.procedure->setEncryptHP(teamHp, teamHp);
         for (int tag : {20, 21, 22, 23}) {
-            rec.Procedure->MyHPbarScale(tag);
+            rec.procedure->myHPbarScale(tag);
         }
     }
 
@@ -151,15 +151,15 @@ protected:
         for (int slot = 11; slot <= 22; ++slot) {
             rec.army.erase(slot);
         }
-        rec.Procedure->createMonster();
-        CombatInit init(*rec.Procedure);
+        rec.procedure->createMonster();
+        CombatInit init(*rec.procedure);
         for (int slot = 11; slot <= 22; ++slot) {
             CombatUnit* unit = rec.unit(slot);
             if (unit == nullptr) {
                 globals.cardLivable[slot] = false;
                 continue;
             }
-            const data::Record* row = repo().find("Monster", static_cast<double>(unit->CardID));
+            const data::Record* row = repo().find("Monster", static_cast<double>(unit->cardId));
             ASSERT_NE(row, nullptr);
             const double type = row->numberOr("type", 0);
             unit->nKind = type < 3 ? 0 : 1;
@@ -233,7 +233,7 @@ protected:
         return false;
     }
 
-    CombatProcedure& proc() { return *globals.gCombat->Procedure; }
+    CombatProcedure& proc() { return *globals.gCombat->procedure; }
     CombatRecord& rec() { return *globals.gCombat; }
 
     host::Director director;

@@ -17,8 +17,8 @@ TEST_F(BattleStartTest, ALineupOfThreeCards)
     ctx->fightClock = &clock;
     ctx->player.speedUpNum = 4;
     ASSERT_TRUE(begin(200103, cards));
-    EXPECT_EQ(clock.CombatBeginTime, 7000);
-    EXPECT_EQ(clock.CombatEndTime, 7000);
+    EXPECT_EQ(clock.combatBeginTime, 7000);
+    EXPECT_EQ(clock.combatEndTime, 7000);
     EXPECT_EQ(rec().combatType, 1);
     EXPECT_EQ(rec().maxCombatTimes, 3);
     EXPECT_EQ(rec().lastCombatTimes, 3);
@@ -110,7 +110,7 @@ TEST_F(BattleStartTest, TheFirstTutorialsFrozenHandOverResumesOnItsBoard)
     EXPECT_EQ(director.scheduler().timeScale(), 0);
     host::NodePtr panel = createyindaoTagSpr(proc(), 2);
     ASSERT_TRUE(panel);
-    TTmenumailPageSelectorTarget(proc(), *panel);
+    closeTutorialBoard(proc(), *panel);
     frame();
     frame();
     EXPECT_EQ(director.scheduler().timeScale(), 1);

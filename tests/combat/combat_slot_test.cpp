@@ -8,7 +8,7 @@
 namespace combat {
 namespace {
 
-TEST(CombatSlot, ContactPartiesAreReadInTheHandlersOrder)
+TEST(combat_slot, ContactPartiesAreReadInTheHandlersOrder)
 {
     struct Case {
         int a, b;
@@ -25,12 +25,12 @@ TEST(CombatSlot, ContactPartiesAreReadInTheHandlersOrder)
         EXPECT_EQ(classifyContact(c.a, c.b), c.kind) << c.a << " " << c.b;
     }
     // A bullet's slot is its pool index + 128, a pick-up's + 87, a trap's + 70.
-    EXPECT_EQ(CombatSlot::bulletSlot(1), 129);
-    EXPECT_EQ(CombatSlot::pickUpSlot(1), 88);
-    EXPECT_EQ(CombatSlot::trapSlot(10), 80);
+    EXPECT_EQ(combat_slot::bulletSlot(1), 129);
+    EXPECT_EQ(combat_slot::pickUpSlot(1), 88);
+    EXPECT_EQ(combat_slot::trapSlot(10), 80);
 }
 
-TEST(CombatSlot, SidesFollowTheSlotCounts)
+TEST(combat_slot, SidesFollowTheSlotCounts)
 {
     const SlotCounts solo;
     EXPECT_EQ(isFriend(solo, 5), true);

@@ -58,14 +58,14 @@ protected:
             CombatContext{rows, director, *engine, *layouts, *binder, *random, globals});
         ctx->hooks = hooks;
         globals.gCombat = std::make_shared<CombatRecord>();
-        globals.gCombat->Procedure = CombatProcedure::make(*ctx);
+        globals.gCombat->procedure = CombatProcedure::make(*ctx);
     }
 
     CombatUnit& put(int slot, long long id)
     {
         globals.cardLivable[slot] = true;
         CombatUnit& unit = rec().army[slot];
-        unit.CardID = id;
+        unit.cardId = id;
         unit.HP = unit.MaxHP = 1000;
         return unit;
     }

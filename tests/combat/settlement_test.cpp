@@ -60,8 +60,8 @@ TEST_F(SettlementTest, TheResultRecordByMissionFamily)
         battleOf(c.mission, c.family);
         preparation.index = 4;
         preparation.missionFightKey = "k1";
-        clock.CombatBeginTime = 1000;
-        clock.CombatEndTime = 36000;
+        clock.combatBeginTime = 1000;
+        clock.combatEndTime = 36000;
         proc().type5BossRound = 10;
         support.npcFlag = true;
         CombatResult result = proc().combatResult();

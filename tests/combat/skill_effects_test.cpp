@@ -63,7 +63,7 @@ TEST_F(SkillEffectsTest, ACrossShotFansAtTheNearestEnemyAndASharpBulletFliesOn)
     EXPECT_LT(bulletAt(3).y, start.y); // -30
     EXPECT_GT(bulletAt(2).x, start.x);
     const double hp = enemy().HP;
-    bulletContact(proc(), CombatSlot::bulletSlot(2), enemySlot());
+    bulletContact(proc(), combat_slot::bulletSlot(2), enemySlot());
     skillSteps(1);
     EXPECT_LT(enemy().HP, hp);
     EXPECT_TRUE(rec().bullet.at(2).fired); // sharp: it flies on
@@ -124,9 +124,9 @@ TEST_F(SkillEffectsTest, TrapsFillTenPlacesAreArmedAndExpire)
         const Trap& trap = rec().trap.at(t);
         ASSERT_TRUE(trap.armed) << t;
         EXPECT_EQ(space().collisionType(trap.shape).value(), 70 + t);
-        EXPECT_EQ(trap.CdNum, turnsOf(1010) + 1);
+        EXPECT_EQ(trap.cdNum, turnsOf(1010) + 1);
     }
-    for (int turn = 0; turn < rec().trap.at(1).CdNum + 1; ++turn) {
+    for (int turn = 0; turn < rec().trap.at(1).cdNum + 1; ++turn) {
         proc().reduceBuff();
     }
     EXPECT_TRUE(rec().trap.at(1).release);
@@ -153,12 +153,12 @@ TEST_F(SkillEffectsTest, ASecondAcidMistRenewsTheOneMistAndTakesItOver)
     skillSteps(40); // its 1 s delay runs on the skill clock
     ASSERT_TRUE(rec().mist);
     const int turns = turnsOf(1012) + 1;
-    EXPECT_EQ(rec().mist->CdNum, turns);
+    EXPECT_EQ(rec().mist->cdNum, turns);
     EXPECT_EQ(rec().mist->master, 2);
     proc().reduceBuff();
     doAcidMist(proc(), enemySlot(), skill(1012));
     skillSteps(40);
-    EXPECT_EQ(rec().mist->CdNum, turns);
+    EXPECT_EQ(rec().mist->cdNum, turns);
     EXPECT_EQ(rec().mist->master, enemySlot());
     for (int turn = 0; turn < turns; ++turn) {
         proc().reduceBuff();

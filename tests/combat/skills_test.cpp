@@ -102,7 +102,7 @@ TEST_F(SkillsTest, ARingPoolIsMadeInSetUpFiredFromAndReused)
     EXPECT_EQ(inFlight(), 10);
     EXPECT_TRUE(proc().checkBullet());
     // A hit on the card: damage and the bullet parked back in its pool on the next step.
-    const int type = CombatSlot::bulletSlot(1);
+    const int type = combat_slot::bulletSlot(1);
     const double hpBefore = proc().getDecryptHP().first;
     bulletContact(proc(), type, 2);
     skillSteps(1);
@@ -190,8 +190,8 @@ TEST_F(SkillsTest, ALineWithoutItsLayoutMakesNoBulletAndALostPictureStillRetires
     CombatBullet& bullet = rec().bullet.at(1);
     ASSERT_TRUE(bullet.fired);
     bullet.node->removeFromParent(false); // the picture went missing under its sprite
-    collideBulletDel(proc(), nullptr, CombatSlot::bulletSlot(1), true);
-    collideBulletDel(proc(), nullptr, CombatSlot::bulletSlot(1), true); // once only
+    collideBulletDel(proc(), nullptr, combat_slot::bulletSlot(1), true);
+    collideBulletDel(proc(), nullptr, combat_slot::bulletSlot(1), true); // once only
     skillSteps(1);
     EXPECT_FALSE(rec().bullet.at(1).fired);
 #ifdef NDEBUG
@@ -227,7 +227,7 @@ TEST_F(SkillsTest, AGravityFieldBrakesTheShotBallOncePerEntry)
 {
     start();
     CombatUnit& foe = enemy();
-    foe.CardID = 5109001; // field radius 80: brakes within 105
+    foe.cardId = 5109001; // field radius 80: brakes within 105
     foe.pos = {160, 300};
     rec().gravityTabel = {enemySlot()};
     proc().nowAvailableTarget = 2;

@@ -88,7 +88,7 @@ public:
 
     void frame(double dt) { director_.mainLoop(dt, nullptr); }
 
-    CombatProcedure& procedure() { return *globals_.gCombat->Procedure; }
+    CombatProcedure& procedure() { return *globals_.gCombat->procedure; }
     CombatRecord& record() { return *globals_.gCombat; }
     CombatContext& context() { return ctx_; }
     host::Director& director() { return director_; }

@@ -99,7 +99,7 @@ TEST_F(StateMachineTest, AWaveChangeHealsHalfTheMissingHealth)
     EXPECT_EQ(proc().getDecryptHP().first, maxHp - 200);
     EXPECT_EQ(rec().currentWave(), 2);
     ASSERT_NE(rec().unit(12), nullptr);
-    EXPECT_EQ(rec().unit(12)->CardID, 5100301);
+    EXPECT_EQ(rec().unit(12)->cardId, 5100301);
     EXPECT_TRUE(globals.alive(12));
     EXPECT_EQ(rec().unit(11), nullptr);
 }
@@ -250,7 +250,7 @@ TEST_F(StateMachineTest, APlayersMistStrikesAtTheEndOfEveryShot)
         }
         ASSERT_TRUE(rec().mist);
         EXPECT_TRUE(rec().mist->flag);
-        EXPECT_EQ(rec().mist->CdNum, 4 - shot); // one turn less at each player turn
+        EXPECT_EQ(rec().mist->cdNum, 4 - shot); // one turn less at each player turn
     }
 }
 

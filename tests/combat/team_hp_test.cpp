@@ -83,8 +83,8 @@ TEST_F(TeamHpTest, PowerFigureOfALineupPosition)
 TEST_F(TeamHpTest, DamageNumbersCountUpToTheirTotal)
 {
     placeWave();
-    proc().DamageEfc(12, 90);
-    proc().DamageEfc(12, 30);
+    proc().damageEfc(12, 90);
+    proc().damageEfc(12, 30);
     for (int i = 0; i < 200; ++i) {
         frame();
     }

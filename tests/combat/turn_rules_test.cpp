@@ -63,7 +63,7 @@ TEST_F(TurnRulesTest, AngerByHealthAndTheBattlesDraws)
         {5109002, 0.25, 0.10, false, 0}, {5109002, 0.20, 0.29, true, 1},
     };
     for (const Case& c : cases) {
-        enemy.CardID = c.monster;
+        enemy.cardId = c.monster;
         enemy.MaxHP = 1000;
         enemy.HP = 1000 * c.health;
         draws = {c.draw};
@@ -77,7 +77,7 @@ TEST_F(TurnRulesTest, AngerByHealthAndTheBattlesDraws)
 
     // With the runtime's seeded generator the draw is the generator's next real number.
     shared = nullptr;
-    enemy.CardID = 5109001;
+    enemy.cardId = 5109001;
     enemy.HP = 300;
     std::mt19937 copy = ordinary;
     const double expected = std::uniform_real_distribution<double>(0.0, 1.0)(copy);

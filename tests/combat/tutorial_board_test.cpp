@@ -21,7 +21,7 @@ protected:
     {
         host::Node* button = childByTags(panel.getParent(), {5, 1});
         EXPECT_NE(button, nullptr);
-        TTmenumailPageSelectorTarget(proc(), *button);
+        closeTutorialBoard(proc(), *button);
         return button;
     }
     void settle()

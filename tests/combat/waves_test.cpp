@@ -33,7 +33,7 @@ TEST_F(WavesTest, EachWaveReadsItsLettersColumns)
     EXPECT_EQ(rec().army.at(11).pos, (Point{80, 380}));
     nextWave(); // positions 2, 4 and 9
     EXPECT_EQ(enemySlots(), (std::set<int>{12, 14, 19}));
-    EXPECT_EQ(rec().army.at(19).CardID, 5100201);
+    EXPECT_EQ(rec().army.at(19).cardId, 5100201);
     EXPECT_EQ(rec().army.at(19).pos, (Point{240, 230}));
 }
 
@@ -61,7 +61,7 @@ TEST_F(WavesTest, EveryGuardGetsItsOwnSlotFiftyFromItsParent)
     EXPECT_EQ(king.defMon, (std::vector<int>{22, 21}));
     for (int slot : king.defMon) {
         const CombatUnit& guard = rec().army.at(slot);
-        EXPECT_EQ(guard.CardID, 5100601);
+        EXPECT_EQ(guard.cardId, 5100601);
         const double dx = guard.pos.x - king.pos.x;
         const double dy = guard.pos.y - king.pos.y;
         EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 50, 1e-9);
@@ -92,11 +92,11 @@ TEST_F(WavesTest, TheFirstTutorialBattleFollowsItsScript)
     rec().lastCombatTimes = 3;
     proc().createMonster();
     EXPECT_EQ(enemySlots(), (std::set<int>{12}));
-    EXPECT_EQ(rec().army.at(12).CardID, 5000002);
+    EXPECT_EQ(rec().army.at(12).cardId, 5000002);
     EXPECT_EQ(rec().army.at(12).nType, 5);
     EXPECT_EQ(rec().army.at(12).weakPointNum, 1);
     nextWave();
-    EXPECT_EQ(rec().army.at(12).CardID, 5000006);
+    EXPECT_EQ(rec().army.at(12).cardId, 5000006);
     EXPECT_EQ(rec().wall, (std::map<int, long long>{{33, 5000004}, {34, 5000005}, {35, 5000005}}));
     nextWave();
     EXPECT_EQ(enemySlots(), (std::set<int>{11, 12, 13, 14}));

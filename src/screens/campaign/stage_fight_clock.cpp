@@ -12,10 +12,10 @@ void startFightClock(app::App& app)
 {
     auto& clock = app.state<Gui04Table>().clock;
     stopFightClock(app);
-    clock.CombatBeginTime = static_cast<double>(app::getServerTime(app));
+    clock.combatBeginTime = static_cast<double>(app::getServerTime(app));
     app::App* a = &app;
     clock.fightTimes = app.director().scheduler().schedule(
-        [a](double) { a->state<Gui04Table>().clock.CombatEndTime += kFightClockStep; }, kFightClockTick);
+        [a](double) { a->state<Gui04Table>().clock.combatEndTime += kFightClockStep; }, kFightClockTick);
 }
 
 void stopFightClock(app::App& app)
@@ -30,14 +30,14 @@ void stopFightClock(app::App& app)
 void foldFightClock(app::App& app)
 {
     auto& clock = app.state<Gui04Table>().clock;
-    clock.CombatEndTime = clock.CombatEndTime + clock.CombatBeginTime;
-    clock.CombatBeginTime = clock.CombatEndTime;
+    clock.combatEndTime = clock.combatEndTime + clock.combatBeginTime;
+    clock.combatBeginTime = clock.combatEndTime;
 }
 
 double fightClockSeconds(app::App& app)
 {
     const auto& clock = app.state<Gui04Table>().clock;
-    return (clock.CombatEndTime - clock.CombatBeginTime) / kFightClockStep;
+    return (clock.combatEndTime - clock.combatBeginTime) / kFightClockStep;
 }
 
 } // namespace campaign

@@ -58,7 +58,7 @@ combat::CombatProcedure* runningProcedure(App& app)
     if (state == nullptr || !state->globals.gCombat) {
         return nullptr;
     }
-    return state->globals.gCombat->Procedure.get();
+    return state->globals.gCombat->procedure.get();
 }
 
 void playTable(App& app, const std::string& group, int index, bool music)
@@ -134,7 +134,7 @@ void lendGuideHooks(App& app, bool lend)
         combat::CombatInit init(*p);
         const std::pair<combat::TutorialWall*, host::Vec2> walls[] = {{&rec->yindao1, {170, 250}},
                                                                       {&rec->yindao2, {100, 280}}};
-        int slot = combat::CombatSlot::kFirstTutorialWall;
+        int slot = combat::combat_slot::kFirstTutorialWall;
         for (const auto& [wall, at] : walls) {
             auto built = init.addWall(slot++, *rec->gameLayer, *rec->tempPhySpace, at.x, at.y);
             if (!built) {
@@ -573,7 +573,7 @@ std::string scriptBattleOutcome(App& app)
                std::to_string(results.NowExp) + ")";
     }
     const auto& globals = app.state<CombatAppState>().globals;
-    if (globals.gCombat && globals.gCombat->Procedure && globals.gCombat->Procedure->deadModel) {
+    if (globals.gCombat && globals.gCombat->procedure && globals.gCombat->procedure->deadModel) {
         return "lost: the revive view is open";
     }
     return {};
@@ -618,7 +618,7 @@ combat::CombatContext& makeBattleContext(App& app)
     // the running battle still uses is kept until the battle lets go of it, never freed under it.
     const auto inUse = [&state](const combat::CombatContext* held) {
         const auto& rec = state.globals.gCombat;
-        return rec && rec->Procedure && &rec->Procedure->context() == held;
+        return rec && rec->procedure && &rec->procedure->context() == held;
     };
     std::erase_if(state.retired, [&inUse](const auto& held) { return !inUse(held.get()); });
     if (state.context && inUse(state.context.get())) {
@@ -728,10 +728,10 @@ void combatProcedureModule(App& app)
     auto& handlers = app.handlers();
     combat::registerUltimateButtons(handlers, state.globals, false);
     combat::CombatGlobals* g = &state.globals;
-    handlers.set("TT_Test05", [g](host::Node& sender) { combat::TT_Test05(*g, &sender); });
+    handlers.set("TT_Test05", [g](host::Node& sender) { combat::toggleAutoCombat(*g, &sender); });
     handlers.set("TTmenumailPageSelectorTarget", [g](host::Node& sender) {
-        if (g->gCombat && g->gCombat->Procedure) {
-            combat::TTmenumailPageSelectorTarget(*g->gCombat->Procedure, sender);
+        if (g->gCombat && g->gCombat->procedure) {
+            combat::closeTutorialBoard(*g->gCombat->procedure, sender);
         }
     });
     app.entries().define<gamescript::ScriptBattle>(

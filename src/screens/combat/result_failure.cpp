@@ -58,8 +58,8 @@ void wayHome(App& app)
     if (app.findState<campaign::Gui04Table>() != nullptr) {
         campaign::stopFightClock(app);
     }
-    if (const auto& rec = app.state<CombatAppState>().globals.gCombat; rec && rec->Procedure) {
-        rec->Procedure->combatEndRelease();
+    if (const auto& rec = app.state<CombatAppState>().globals.gCombat; rec && rec->procedure) {
+        rec->procedure->combatEndRelease();
     }
     app.director().setDesignResolutionSize({320, 480}, host::ResolutionPolicy::ExactFit);
     if (inputs.mission.family() == combat::MissionFamily::Campaign) {

@@ -55,7 +55,7 @@ TEST_F(NewPlayerWalk, FromTheFirstCardThroughTheTutorialBattleToHome)
     // of the screen's).
     auto aimAway = [this]() -> host::Vec2 {
         auto& rec = app->state<app::CombatAppState>().globals.gCombat;
-        combat::CombatUnit* shooter = rec && rec->Procedure ? rec->unit(rec->Procedure->nowAvailableTarget) : nullptr;
+        combat::CombatUnit* shooter = rec && rec->procedure ? rec->unit(rec->procedure->nowAvailableTarget) : nullptr;
         combat::CombatUnit* boss = rec ? rec->unit(12) : nullptr;
         if (!shooter || !boss || !shooter->rootNode || !boss->rootNode || !shooter->rootNode->getParent() ||
             !boss->rootNode->getParent()) {

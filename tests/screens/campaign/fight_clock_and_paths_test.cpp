@@ -19,7 +19,7 @@ TEST_F(CampaignLoopback, TheClockCountsOnlyTheBattlesSecondsAndStopsAtTheFinish)
     auto& clock = app->state<campaign::Gui04Table>().clock;
     campaign::startFightClock(*app); // the enter reply
     backend->advance(3.05);          // support pick and line-up
-    EXPECT_DOUBLE_EQ(clock.CombatEndTime, 3000);
+    EXPECT_DOUBLE_EQ(clock.combatEndTime, 3000);
     campaign::foldFightClock(*app); // the battle starts
     EXPECT_DOUBLE_EQ(campaign::fightClockSeconds(*app), 0);
     backend->advance(5.0);
@@ -45,9 +45,9 @@ TEST_F(CampaignLoopback, EveryEnterReplyRestartsTheClockAndLoggingOutStopsIt)
         ASSERT_TRUE(waitFor([this] { return showing("zhuzhanScene"); })) << dump();
     }
     EXPECT_EQ(countBodies("m=enter&"), 2u);
-    const double end = clock.CombatEndTime;
+    const double end = clock.combatEndTime;
     backend->advance(1.02);
-    EXPECT_DOUBLE_EQ(clock.CombatEndTime, end + 1000) << "the second reply replaced the first ticker";
+    EXPECT_DOUBLE_EQ(clock.combatEndTime, end + 1000) << "the second reply replaced the first ticker";
     app->state<app::LogoutSteps>().stopFightTimer();
     EXPECT_FALSE(clock.fightTimes);
 }

@@ -91,13 +91,13 @@ TEST_F(CampaignLoopback, EnteringSendsTheFamilysMethodKeepsTheFightKeyAndRunsThe
     ASSERT_TRUE(waitFor([&clock] { return clock.fightTimes.has_value(); })) << dump();
     const auto key = campaign::gui06Table(*app).missionFightKey;
     EXPECT_EQ(key.size(), 16u) << "the dev server's fight key";
-    EXPECT_DOUBLE_EQ(clock.CombatBeginTime, static_cast<double>(app::getServerTime(*app)));
+    EXPECT_DOUBLE_EQ(clock.combatBeginTime, static_cast<double>(app::getServerTime(*app)));
     EXPECT_EQ(app->state<app::Win01bData>().friendCardSize, 2);
     EXPECT_EQ(app->state<app::Win01bData>().missionFriendCardInfo.front().friendName, "旅行者");
     ASSERT_TRUE(waitFor([this] { return showing("zhuzhanScene"); })) << dump(); // the support pick
-    const double end = clock.CombatEndTime;
+    const double end = clock.combatEndTime;
     backend->advance(2.05);
-    EXPECT_DOUBLE_EQ(clock.CombatEndTime, end + 2000);
+    EXPECT_DOUBLE_EQ(clock.combatEndTime, end + 2000);
 }
 
 TEST_F(CampaignLoopback, EliteTabEntryRestartsTheClockInsteadOfAddingATicker)
@@ -123,9 +123,9 @@ TEST_F(CampaignLoopback, EliteTabEntryRestartsTheClockInsteadOfAddingATicker)
     ASSERT_TRUE(waitFor([this] { return last("enterEssence").has_value(); })) << dump();
     EXPECT_EQ(last("enterEssence")->params, nlohmann::json({{"missionCode", 300101}}));
     ASSERT_TRUE(waitFor([&] { return clock.fightTimes != ticker; })) << dump();
-    const double end = clock.CombatEndTime;
+    const double end = clock.combatEndTime;
     backend->advance(1.02);
-    EXPECT_DOUBLE_EQ(clock.CombatEndTime, end + 1000) << "one ticker runs";
+    EXPECT_DOUBLE_EQ(clock.combatEndTime, end + 1000) << "one ticker runs";
 }
 
 TEST_F(CampaignLoopback, ASingleSweepSpendsATicketAndLeadsToTheResult)
@@ -245,9 +245,9 @@ TEST_F(CampaignLoopback, FromAChapterSweepThenEnterWithTheClockRunning)
     ASSERT_TRUE(waitFor([&clock] { return clock.fightTimes.has_value(); })) << dump();
     EXPECT_FALSE(campaign::mapTable(*app).isSweepFinishToBack);
     ASSERT_TRUE(waitFor([this] { return showing("zhuzhanScene"); })) << dump();
-    const double end = clock.CombatEndTime;
+    const double end = clock.combatEndTime;
     backend->advance(3.05);
-    EXPECT_DOUBLE_EQ(clock.CombatEndTime, end + 3000);
+    EXPECT_DOUBLE_EQ(clock.combatEndTime, end + 3000);
 }
 
 } // namespace

@@ -486,9 +486,9 @@ TEST_F(WorldMapLoopback, AChapterOpensItsStageListWhereAStageIsSweptThenEnteredO
     ASSERT_TRUE(waitFor([this] { return showing("zhuzhanScene"); })) << dump();
     EXPECT_EQ(app->state<app::Gui06Table>().missionFightKey.size(), 16U) << "the key of the server's open fight";
     EXPECT_EQ(app->state<app::Win01bData>().missionFriendCardInfo.size(), 2U);
-    const double end = clock.CombatEndTime;
+    const double end = clock.combatEndTime;
     backend->advance(2.05);
-    EXPECT_DOUBLE_EQ(clock.CombatEndTime, end + 2000) << "the fight clock runs through the support pick";
+    EXPECT_DOUBLE_EQ(clock.combatEndTime, end + 2000) << "the fight clock runs through the support pick";
     // Nothing else reached the server on the way.
     std::vector<std::string> methods;
     for (const auto& e : server.logEntries()) {

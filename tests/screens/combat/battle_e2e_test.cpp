@@ -77,7 +77,7 @@ TEST_F(BattleLoopbackTest, AWonBattleFromLoadingToTheResultReply)
     EXPECT_EQ(stages.at("2001")["missionSpInfo"][0]["missionCode"], kMission);
     // The battle is released; the result screen comes a frame later.
     EXPECT_TRUE(battle()->army.empty());
-    EXPECT_FALSE(battle()->Procedure->bCanSpeedUp);
+    EXPECT_FALSE(battle()->procedure->bCanSpeedUp);
     EXPECT_TRUE(backend->runUntil(
         [this] {
             const std::string running = app->director().runningScene()->getName();
@@ -87,7 +87,7 @@ TEST_F(BattleLoopbackTest, AWonBattleFromLoadingToTheResultReply)
         << app->director().runningScene()->getName();
 
     // The fight key is spent: the same result again is refused.
-    app::send(*app, app::MissionFinish{battle()->Procedure->combatResult()});
+    app::send(*app, app::MissionFinish{battle()->procedure->combatResult()});
     ASSERT_TRUE(backend->runUntil([this] { return replyCode("finish") != 0; }, 3000));
     EXPECT_EQ(replyCode("finish"), 7001);
 }
@@ -101,7 +101,7 @@ TEST_F(BattleLoopbackTest, AContextReplacedDuringTheBattleLivesOnUnderIt)
     ASSERT_FALSE(HasFatalFailure());
     app::switchScene(*app, "LoadFlashScene");
     ASSERT_TRUE(backend->runUntil([this] { return inState(1); }, 1200)) << dump();
-    combat::CombatContext* held = &battle()->Procedure->context();
+    combat::CombatContext* held = &battle()->procedure->context();
     auto& state = app->state<app::CombatAppState>();
     ASSERT_EQ(state.context.get(), held);
 
@@ -111,7 +111,7 @@ TEST_F(BattleLoopbackTest, AContextReplacedDuringTheBattleLivesOnUnderIt)
     EXPECT_EQ(state.retired[0].get(), held);
     // The automatic shots go on on the context they hold.
     ASSERT_TRUE(backend->runUntil([this] { return battle()->isFight; }, 600)) << dump();
-    EXPECT_EQ(&battle()->Procedure->context(), held);
+    EXPECT_EQ(&battle()->procedure->context(), held);
 
     // Once no battle holds it, the next context frees it.
     app->state<app::CombatAppState>().globals.releaseGcombat();
@@ -129,17 +129,17 @@ TEST_F(BattleLoopbackTest, ADefeatIsRevivedForFiftyGoldAndTheFightGoesOn)
     };
     ASSERT_TRUE(backend->runUntil([&] { return reliveView() != nullptr; }, 20000)) << dump();
     EXPECT_EQ(battle()->combatState, 11);
-    EXPECT_TRUE(battle()->Procedure->deadModel);
-    EXPECT_EQ(battle()->Procedure->juejiSelfPoint.at(2), 0); // every ultimate ready
+    EXPECT_TRUE(battle()->procedure->deadModel);
+    EXPECT_EQ(battle()->procedure->juejiSelfPoint.at(2), 0); // every ultimate ready
 
     const long long gold = app->state<app::Win01bData>().playerInfo->gold;
     auto* revive = dynamic_cast<host::MenuItem*>(combat::childByTags(reliveView(), {0, 80, 1}));
     ASSERT_NE(revive, nullptr);
     ASSERT_TRUE(revive->activate());
-    ASSERT_TRUE(backend->runUntil([&] { return !battle()->Procedure->deadModel; }, 3000)) << dump();
+    ASSERT_TRUE(backend->runUntil([&] { return !battle()->procedure->deadModel; }, 3000)) << dump();
     EXPECT_EQ(reliveView(), nullptr);
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, gold - 50);
-    const auto hp = battle()->Procedure->getDecryptHP();
+    const auto hp = battle()->procedure->getDecryptHP();
     EXPECT_EQ(hp.first, hp.second);
     EXPECT_EQ(battle()->combatState, 1);
     EXPECT_EQ(sentParams("revive").value("missionCode", ""), std::to_string(kMission)); // quoted

@@ -94,7 +94,7 @@ protected:
     }
 
     combat::CombatRecord* battle() { return app->state<app::CombatAppState>().globals.gCombat.get(); }
-    bool inState(int state) { return battle() != nullptr && battle()->Procedure && battle()->combatState == state; }
+    bool inState(int state) { return battle() != nullptr && battle()->procedure && battle()->combatState == state; }
 
     // The params of the last request of a method as the dev server received them.
     nlohmann::json sentParams(const std::string& m) const

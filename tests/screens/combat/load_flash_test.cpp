@@ -195,7 +195,7 @@ TEST_F(LoadFlashScreen, EveryPictureLeavesTheListOnceAndTheBattleFollows)
         EXPECT_FALSE(callback); // the load callback is removed at the hand-over
         h->frames(30);
         const auto& globals = h->app().state<app::CombatAppState>().globals;
-        ASSERT_TRUE(globals.gCombat && globals.gCombat->Procedure) << "the solo battle starts";
+        ASSERT_TRUE(globals.gCombat && globals.gCombat->procedure) << "the solo battle starts";
         h->app().state<app::CombatAppState>().globals.releaseGcombat();
     }
 }
