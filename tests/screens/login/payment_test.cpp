@@ -23,7 +23,7 @@ protected:
     {
         start(channelType);
         pressStart();
-        ASSERT_TRUE(waitFor([this] { return traced("to the first-card choice"); })) << dump();
+        ASSERT_TRUE(waitFor([this] { return sceneRunning("selectedScene"); }, 6000)) << dump();
         ASSERT_FALSE(app->state<app::Session>().playerKey.empty());
     }
 
