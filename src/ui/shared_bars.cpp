@@ -21,7 +21,7 @@ host::MenuItem* itemAt(host::Node& bar, std::initializer_list<int> path)
 
 host::Menu* bottomMenu(host::Node& bar)
 {
-    return dynamic_cast<host::Menu*>(host::childByTags(&bar, {0, 1}));
+    return dynamic_cast<host::Menu*>(host::childByTags(&bar, kBottomMenuPath));
 }
 
 // Stops the actions that ran on a bar and below it. The timers stay: they drive the timelines of
@@ -99,7 +99,7 @@ void attachBottom(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Nod
             hooks.makeShopTips(*bar);
         }
         for (int entry = 1; entry <= kBottomEntries; ++entry) {
-            if (auto* item = itemAt(*bar, {0, 1, entry})) {
+            if (auto* item = dynamic_cast<host::MenuItem*>(bottomBarEntry(bar.get(), entry))) {
                 item->setEnabled(true);
             }
         }
@@ -120,7 +120,7 @@ void attachBottom(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Nod
             menu->setTouchPriority(-128);
         }
         for (int entry = 1; entry <= kBottomEntries; ++entry) {
-            MenuItemDisableSec(itemAt(bar, {0, 1, entry}));
+            MenuItemDisableSec(dynamic_cast<host::MenuItem*>(bottomBarEntry(&bar, entry)));
         }
     }
     if (bars.DownMenuCCB->getChildByTag(kEquipmentBadgeTag) && hooks.makeEquipmentTips) {
@@ -129,6 +129,16 @@ void attachBottom(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Nod
 }
 
 } // namespace
+
+host::Node* bottomBarEntry(host::Node* bar, int entry)
+{
+    return host::childByTags(host::childByTags(bar, kBottomMenuPath), {entry});
+}
+
+host::Node* bottomBarPicture(host::Node* bar, int entry)
+{
+    return host::childByTags(host::childByTags(bar, kBottomPicturesPath), {entry});
+}
 
 void addTopAndDownCCB(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Node& layer, BarChoice choice)
 {

@@ -27,6 +27,14 @@ inline constexpr int kTopAreaTag = 1;
 inline constexpr int kBottomAreaTag = 3;
 inline constexpr int kPowerChangeTag = 99;
 inline constexpr int kBottomEntries = 6;
+// The bottom bar's paths of tags from its root: the menu of its entries 1..6 and the holder of
+// their pictures, tagged alike. The layout sweep checks both, with every entry under them.
+inline constexpr int kBottomMenuPath[] = {0, 1};
+inline constexpr int kBottomPicturesPath[] = {0, 0};
+
+// An entry's button, or its picture, on the bottom bar; null when the bar lacks it.
+host::Node* bottomBarEntry(host::Node* bar, int entry);
+host::Node* bottomBarPicture(host::Node* bar, int entry);
 
 // What the bars ask of the rest of the game.
 struct SharedBarsHooks {
