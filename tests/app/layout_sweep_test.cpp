@@ -11,7 +11,9 @@
 #include "app/screen_registry.h"
 #include "app/screen_adapt.h"
 #include "app_fixture.h"
+#include "data/unlock_locks.h"
 #include "host/engine/node_path.h"
+#include "ui/notice_popup.h"
 #include "ui/shared_bars.h"
 
 namespace {
@@ -89,7 +91,8 @@ TEST(LayoutSweep, EveryLayoutHasTheMembersItsCodeAsksFor)
 
 TEST(LayoutSweep, EveryLayoutHasTheTagPathsItsCodeWalks)
 {
-    // A path of tags from a layout's root, and the tags its code reads under the path's end.
+    // A path of tags from a layout's root, and the tags its code reads under the path's end (none
+    // when the last is below the first).
     struct Case {
         std::string_view layout;
         std::span<const int> path;
@@ -99,6 +102,13 @@ TEST(LayoutSweep, EveryLayoutHasTheTagPathsItsCodeWalks)
     const Case cases[] = {
         {ui::kBottomBarLayout, ui::kBottomMenuPath, 1, ui::kBottomEntries},
         {ui::kBottomBarLayout, ui::kBottomPicturesPath, 1, ui::kBottomEntries},
+        {data::kHomeLockLayout, data::kActivityLockPath, 0, -1},
+        {data::kHomeLockLayout, data::kActivityMissionLockPath, 0, -1},
+        {data::kHomeLockLayout, data::kArenaLockPath, 0, -1},
+        {data::kHomeLockLayout, data::kGroupMissionLockPath, 0, -1},
+        {data::kHomeLockLayout, data::kRandomStoreLockPath, 0, -1},
+        {ui::kNoticeLayout, ui::kNoticeClosePath, 0, -1},
+        {ui::kNoticeLayout, ui::kNoticeViewPath, 0, -1},
     };
     apptest::AppHarness h;
     ASSERT_FALSE(h.startUp().failedModule);
