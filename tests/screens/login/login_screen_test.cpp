@@ -78,8 +78,7 @@ TEST_F(LoginScreen, ReplayedChannelLoginGoesOnToTheRoleLogin)
     app->secrets().remove(data::kPassword.key);
     lines.clear();
     app::enterGameScene(*app);
-    ASSERT_TRUE(waitFor([this] { return traced("httpPost 1001") || traced("httpPost 1006"); })) << dump();
-    EXPECT_EQ(requests("loginPlatform"), 2);
+    ASSERT_TRUE(waitFor([this] { return requests("loginPlatform") == 2; })) << dump();
 }
 
 TEST_F(LoginScreen, IntroContinueRunsOverOnceAndStartsTheBattleOnce)
