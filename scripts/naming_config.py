@@ -3,7 +3,8 @@
 naming-allow-list.txt joined into the IgnoredRegexp option of their kind (a pattern .clang-tidy
 already gives for that kind is kept beside them). The output is JSON, which clang-tidy's -config
 reads. A list out of order, a name listed twice, a kind clang-tidy does not know or a line that
-is no plain name fails with its line number."""
+is no plain name fails with its line number. With --check it prints nothing and also fails for a
+listed name that no source under src/ uses any more."""
 
 import json
 import re
@@ -79,9 +80,22 @@ def read_list(path):
     return names
 
 
+def unused(allowed):
+    words = set()
+    for path in (ROOT / "src").rglob("*"):
+        if path.suffix in (".h", ".cpp"):
+            words.update(re.findall(r"[A-Za-z_][A-Za-z0-9_]*", path.read_text(encoding="utf-8")))
+    return [f"[{kind}] {name}" for kind, names in allowed.items() for name in names if name not in words]
+
+
 def main():
     config = read_tidy(ROOT / ".clang-tidy")
     allowed = read_list(ROOT / "naming-allow-list.txt")
+    if sys.argv[1:] == ["--check"]:
+        stale = unused(allowed)
+        if stale:
+            fail("naming-allow-list.txt names what no source uses: " + ", ".join(stale))
+        return
     options = config["CheckOptions"]
     for kind, names in allowed.items():
         if not names:
