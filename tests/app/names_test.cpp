@@ -277,4 +277,20 @@ TEST(Names, EverySceneKeyInCodeIsInTheScreenRegistry)
     }
 }
 
+TEST(Names, EveryMemberAskedForByItsTextIsDeclaredByALayout)
+{
+    // The sweep builds each layout and checks the members declared for it; a member asked for by a
+    // text that no layout declares is never checked (a misspelt one would only warn at run time).
+    std::set<std::string_view> declared;
+    for (const auto& [layout, members] : app::declaredLayoutMembers()) {
+        declared.insert(members.begin(), members.end());
+    }
+    const auto uses =
+        usesOf({{"layoutMember<", R"re(\blayoutMember<[\w:]+>\(\s*[^,;]+,\s*[^,;]+,\s*)re" + kText + R"re(\s*\))re"}});
+    ASSERT_FALSE(uses.empty());
+    for (const auto& use : uses) {
+        EXPECT_TRUE(declared.count(use.name) != 0) << "member " << use << " is declared by no layout";
+    }
+}
+
 } // namespace
