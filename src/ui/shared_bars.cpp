@@ -14,7 +14,7 @@ namespace {
 constexpr host::Vec2 kTopBarPosition{160, 465};
 constexpr double kTapGuardSeconds = 15;
 
-host::MenuItem* itemAt(host::Node& bar, std::initializer_list<int> path)
+host::MenuItem* itemAt(host::Node& bar, std::span<const int> path)
 {
     return dynamic_cast<host::MenuItem*>(host::childByTags(&bar, path));
 }
@@ -63,7 +63,8 @@ void attachTop(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Node& 
         if (hooks.startTickers) {
             hooks.startTickers(*bar);
         }
-        for (auto path : {std::initializer_list<int>{2, 3}, {2, 4}, {80, 5}}) {
+        for (std::span<const int> path :
+             {std::span(kTopPlayerInfoPath), std::span(kTopBuyPowerPath), std::span(kTopAttributesPath)}) {
             MenuItemDisableSec(itemAt(*bar, path));
         }
     } else {
@@ -71,7 +72,8 @@ void attachTop(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Node& 
         bar.removeChildByTag(kPowerChangeTag);
         bar.setPosition(kTopBarPosition);
         moveUnder(area, bars.TopTipsCCB);
-        for (auto path : {std::initializer_list<int>{2, 3}, {2, 4}, {2, 6}, {80, 5}}) {
+        for (std::span<const int> path : {std::span(kTopPlayerInfoPath), std::span(kTopBuyPowerPath),
+                                          std::span(kTopStrengthenPath), std::span(kTopAttributesPath)}) {
             if (auto* item = itemAt(bar, path)) {
                 item->setEnabled(true);
             }

@@ -100,6 +100,10 @@ TEST(LayoutSweep, EveryLayoutHasTheTagPathsItsCodeWalks)
         int lastTag;
     };
     const Case cases[] = {
+        {ui::kTopBarLayout, ui::kTopPlayerInfoPath, 0, -1},
+        {ui::kTopBarLayout, ui::kTopBuyPowerPath, 0, -1},
+        {ui::kTopBarLayout, ui::kTopStrengthenPath, 0, -1},
+        {ui::kTopBarLayout, ui::kTopAttributesPath, 0, -1},
         {ui::kBottomBarLayout, ui::kBottomMenuPath, 1, ui::kBottomEntries},
         {ui::kBottomBarLayout, ui::kBottomPicturesPath, 1, ui::kBottomEntries},
         {data::kHomeLockLayout, data::kActivityLockPath, 0, -1},
