@@ -35,9 +35,10 @@ suite() {
 suite "${BUILD_DIR:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # Names: only the naming family, over the project's own sources, with the first build's compile
-# commands (CMakeLists exports them).
+# commands (CMakeLists exports them); the game's own names come from naming-allow-list.txt.
 echo "=== names ==="
-git ls-files -z 'src/*.cpp' | xargs -0 run-clang-tidy -quiet -p "${BUILD_DIR:-build}" -j"$jobs" >/tmp/ball-names.$$ 2>&1 ||
+naming_config=$(python3 scripts/naming_config.py)
+git ls-files -z 'src/*.cpp' | xargs -0 run-clang-tidy -quiet -p "${BUILD_DIR:-build}" -j"$jobs" -config="$naming_config" >/tmp/ball-names.$$ 2>&1 ||
     { grep -E "warning:|error:" /tmp/ball-names.$$ | sort -u; rm -f /tmp/ball-names.$$; exit 1; }
 rm -f /tmp/ball-names.$$
 

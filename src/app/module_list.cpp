@@ -66,12 +66,14 @@ constexpr ModuleEntry kModules[] = {
     {"translate", translateModule},
 };
 
-// Named by the start-up lists (startup.h), built by later work: data and texts (formatStr) and
-// the deferred screens and battle modules. Sorted by name (byte order).
+// Named by the start-up lists (startup.h) or by code that runs them, built by later work: data and
+// texts (formatStr, the old login's error texts), the deferred screens and battle modules, and the
+// screens others open. Sorted by name (byte order).
 // One name a line, so that each module that lands removes only its own line.
 // clang-format off
 constexpr std::string_view kNotYetBuilt[] = {
     "ItemCache",
+    "LoginErrorInforTable",
     "NetAbstract",
     "NetMultiUnit",
     "NetSingleUnit",
@@ -81,13 +83,27 @@ constexpr std::string_view kNotYetBuilt[] = {
     "combatUnion",
     "doSwitch",
     "formatStr",
+    "gui11",
+    "gui12",
+    "gui13",
+    "gui20",
+    "gui23",
+    "gui25",
     "gui31",
+    "gui32",
+    "gui33",
+    "gui37",
+    "gui_Vip",
+    "gui_equipment",
     "gui_packet",
     "gui_randomshop",
+    "gui_rank",
     "gui_room_opera",
+    "multiModelList",
     "multiModelRoom",
     "netCbtProcedure",
     "win08a",
+    "worldBoss",
 };
 // clang-format on
 

@@ -130,9 +130,9 @@ void sceneReplaceAdapt(App& app, const host::NodePtr& side1, const host::NodePtr
     const host::Size frame = app.director().getFrameSize();
     const double sx = frame.width / 320;
     const double F = frame.height / sx; // the screen's height in design units
-    host::NodePtr up = holder ? holder->getMember("UpLayer") : nullptr;
-    host::NodePtr down = holder ? holder->getMember("DownLayer") : nullptr;
-    host::NodePtr mid = holder ? holder->getMember("MidLayer") : nullptr;
+    host::NodePtr up = holder ? holder->getMember(std::string(kUpLayer)) : nullptr;
+    host::NodePtr down = holder ? holder->getMember(std::string(kDownLayer)) : nullptr;
+    host::NodePtr mid = holder ? holder->getMember(std::string(kMidLayer)) : nullptr;
     const double u = up ? up->getContentSize().height : 0;
     const double d = down ? down->getContentSize().height : 0;
     if (up) {

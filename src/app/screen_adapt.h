@@ -4,6 +4,7 @@
 // centre) and border pictures fill the two gaps.
 
 #include <optional>
+#include <string_view>
 
 #include "host/engine/geometry.h"
 #include "host/engine/node.h"
@@ -38,6 +39,12 @@ const ScreenAdaptTable& initScreenAdapt(App& app);
 // Shrinks the scene along the spare axis and adds the border pictures; nothing for an absent scene,
 // before the values exist, or on a 2:3 screen.
 void sceneNewReplaceAdpat(App& app, host::Node* scene);
+
+// The holder's members the older variant moves. Any holder may have them and none needs them (no
+// shipped layout has one), so they are no screen's declared members.
+inline constexpr std::string_view kUpLayer = "UpLayer";
+inline constexpr std::string_view kDownLayer = "DownLayer";
+inline constexpr std::string_view kMidLayer = "MidLayer";
 
 // The older variant: moves the caller's borders into `root` and, on a taller screen, places the
 // holder's "UpLayer" and "DownLayer" members at the screen's ends (remapping "MidLayer" children

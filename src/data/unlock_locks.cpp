@@ -30,11 +30,11 @@ void mainInterfaceAddLock(const GateContext& context, host::EngineServices& engi
         host::Vec2 offset;
     };
     const Lock locks[] = {
-        {Gate::Activity, host::childByTags(&homeLayer, {1, 1, 999, 2}), {-30, -25}},
-        {Gate::ActivityMission, host::childByTags(&homeLayer, {3, 1, 999, 8}), {-30, -30}},
-        {Gate::Arena, host::childByTags(&homeLayer, {3, 1, 999, 9}), {-30, -30}},
-        {Gate::GroupMission, host::childByTags(&homeLayer, {3, 1, 999, 7}), {-30, -30}},
-        {Gate::RandomStore, host::childByTags(&homeLayer, {1, 1, 999, 1}), {-30, -25}},
+        {Gate::Activity, host::childByTags(&homeLayer, kActivityLockPath), {-30, -25}},
+        {Gate::ActivityMission, host::childByTags(&homeLayer, kActivityMissionLockPath), {-30, -30}},
+        {Gate::Arena, host::childByTags(&homeLayer, kArenaLockPath), {-30, -30}},
+        {Gate::GroupMission, host::childByTags(&homeLayer, kGroupMissionLockPath), {-30, -30}},
+        {Gate::RandomStore, host::childByTags(&homeLayer, kRandomStoreLockPath), {-30, -25}},
     };
     for (const auto& lock : locks) {
         if (lock.picture == nullptr || !isGateLocked(context, lock.gate)) {

@@ -19,6 +19,15 @@ inline constexpr const char* kHomeSheet = "ccbResources/mainIterface/mainIterfac
 host::NodePtr addPadlock(const GateContext& context, host::EngineServices& engine, host::Node* picture, Gate gate,
                          host::Vec2 offset);
 
+// The home screen's pictures the padlocks go on, by their tags from the root of its layout "Gui01"
+// (the layout sweep checks each).
+inline constexpr const char* kHomeLockLayout = "Gui01";
+inline constexpr int kActivityLockPath[] = {1, 1, 999, 2};
+inline constexpr int kActivityMissionLockPath[] = {3, 1, 999, 8};
+inline constexpr int kArenaLockPath[] = {3, 1, 999, 9};
+inline constexpr int kGroupMissionLockPath[] = {3, 1, 999, 7};
+inline constexpr int kRandomStoreLockPath[] = {1, 1, 999, 1};
+
 // The home screen's layer: activities, activity missions, arena, team missions and the secret
 // shop, each shown, greyed and locked while closed. Loads the home sprite sheet first.
 void mainInterfaceAddLock(const GateContext& context, host::EngineServices& engine, host::Node& homeLayer);

@@ -26,7 +26,7 @@ void trace(app::App& app, int id, const std::string& what)
     app.debug().echo("linkToPage " + std::to_string(id) + ": " + what);
 }
 
-// Opens a screen: its module when registered, then the switch; the arguments wait for its init.
+// Opens a screen: its module, then the switch; the arguments wait for its init.
 void open(app::App& app, int id, LinkArguments args, std::string_view module, std::optional<double> delay = {})
 {
     const std::string key = args.key;
@@ -34,9 +34,7 @@ void open(app::App& app, int id, LinkArguments args, std::string_view module, st
         trace(app, id, key + " is not built yet");
         return;
     }
-    if (app.modules().has(std::string(module))) {
-        app.modules().exec(std::string(module));
-    }
+    app.modules().exec(std::string(module));
     app.state<LinkState>().pending = std::move(args);
     app::switchScene(app, key, {.delay = delay});
 }

@@ -69,11 +69,11 @@ void noticeInit(app::App& app)
         scene->addChild(layer, 0, kNoticeLayerTag);
         content = inst->root.get();
     }
-    if (auto* close = dynamic_cast<host::MenuItem*>(host::childByTags(content, {2, 1, 1}))) {
+    if (auto* close = dynamic_cast<host::MenuItem*>(host::childByTags(content, kNoticeClosePath))) {
         app::App* a = &app;
         close->setCallback([a](host::MenuItem&) { closeNotice(*a); });
     }
-    auto* view = dynamic_cast<host::ScrollView*>(host::childByTags(content, {2, 2}));
+    auto* view = dynamic_cast<host::ScrollView*>(host::childByTags(content, kNoticeViewPath));
     if (view == nullptr) {
         return;
     }

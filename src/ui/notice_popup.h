@@ -14,6 +14,9 @@ namespace ui {
 
 inline constexpr int kNoticeLayerTag = 417;
 inline constexpr const char* kNoticeLayout = "Gui_notice";
+// Its close button and its scroll view, by their tags from its root (the layout sweep checks them).
+inline constexpr int kNoticeClosePath[] = {2, 1, 1};
+inline constexpr int kNoticeViewPath[] = {2, 2};
 inline constexpr const char* kNoticeSheet = "ccb/ccbResources/updateNotice/updateNotice.plist";
 
 // The ticker of the run (`showGMNoticeTipActionTime_top` is its timer).

@@ -14,14 +14,14 @@ namespace {
 constexpr host::Vec2 kTopBarPosition{160, 465};
 constexpr double kTapGuardSeconds = 15;
 
-host::MenuItem* itemAt(host::Node& bar, std::initializer_list<int> path)
+host::MenuItem* itemAt(host::Node& bar, std::span<const int> path)
 {
     return dynamic_cast<host::MenuItem*>(host::childByTags(&bar, path));
 }
 
 host::Menu* bottomMenu(host::Node& bar)
 {
-    return dynamic_cast<host::Menu*>(host::childByTags(&bar, {0, 1}));
+    return dynamic_cast<host::Menu*>(host::childByTags(&bar, kBottomMenuPath));
 }
 
 // Stops the actions that ran on a bar and below it. The timers stay: they drive the timelines of
@@ -63,7 +63,8 @@ void attachTop(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Node& 
         if (hooks.startTickers) {
             hooks.startTickers(*bar);
         }
-        for (auto path : {std::initializer_list<int>{2, 3}, {2, 4}, {80, 5}}) {
+        for (std::span<const int> path :
+             {std::span(kTopPlayerInfoPath), std::span(kTopBuyPowerPath), std::span(kTopAttributesPath)}) {
             MenuItemDisableSec(itemAt(*bar, path));
         }
     } else {
@@ -71,7 +72,8 @@ void attachTop(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Node& 
         bar.removeChildByTag(kPowerChangeTag);
         bar.setPosition(kTopBarPosition);
         moveUnder(area, bars.TopTipsCCB);
-        for (auto path : {std::initializer_list<int>{2, 3}, {2, 4}, {2, 6}, {80, 5}}) {
+        for (std::span<const int> path : {std::span(kTopPlayerInfoPath), std::span(kTopBuyPowerPath),
+                                          std::span(kTopStrengthenPath), std::span(kTopAttributesPath)}) {
             if (auto* item = itemAt(bar, path)) {
                 item->setEnabled(true);
             }
@@ -99,7 +101,7 @@ void attachBottom(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Nod
             hooks.makeShopTips(*bar);
         }
         for (int entry = 1; entry <= kBottomEntries; ++entry) {
-            if (auto* item = itemAt(*bar, {0, 1, entry})) {
+            if (auto* item = dynamic_cast<host::MenuItem*>(bottomBarEntry(bar.get(), entry))) {
                 item->setEnabled(true);
             }
         }
@@ -120,7 +122,7 @@ void attachBottom(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Nod
             menu->setTouchPriority(-128);
         }
         for (int entry = 1; entry <= kBottomEntries; ++entry) {
-            MenuItemDisableSec(itemAt(bar, {0, 1, entry}));
+            MenuItemDisableSec(dynamic_cast<host::MenuItem*>(bottomBarEntry(&bar, entry)));
         }
     }
     if (bars.DownMenuCCB->getChildByTag(kEquipmentBadgeTag) && hooks.makeEquipmentTips) {
@@ -129,6 +131,16 @@ void attachBottom(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Nod
 }
 
 } // namespace
+
+host::Node* bottomBarEntry(host::Node* bar, int entry)
+{
+    return host::childByTags(host::childByTags(bar, kBottomMenuPath), {entry});
+}
+
+host::Node* bottomBarPicture(host::Node* bar, int entry)
+{
+    return host::childByTags(host::childByTags(bar, kBottomPicturesPath), {entry});
+}
 
 void addTopAndDownCCB(SharedBarsState& bars, const SharedBarsHooks& hooks, host::Node& layer, BarChoice choice)
 {

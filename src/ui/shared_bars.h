@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include <vector>
@@ -27,6 +28,20 @@ inline constexpr int kTopAreaTag = 1;
 inline constexpr int kBottomAreaTag = 3;
 inline constexpr int kPowerChangeTag = 99;
 inline constexpr int kBottomEntries = 6;
+// The top bar's buttons by their tags from its root: the player's panel, the stamina purchase, the
+// get-stronger window and the attribute description. The layout sweep checks them.
+inline constexpr int kTopPlayerInfoPath[] = {2, 3};
+inline constexpr int kTopBuyPowerPath[] = {2, 4};
+inline constexpr int kTopStrengthenPath[] = {2, 6};
+inline constexpr int kTopAttributesPath[] = {80, 5};
+// The bottom bar's paths of tags from its root: the menu of its entries 1..6 and the holder of
+// their pictures, tagged alike. The layout sweep checks both, with every entry under them.
+inline constexpr int kBottomMenuPath[] = {0, 1};
+inline constexpr int kBottomPicturesPath[] = {0, 0};
+
+// An entry's button, or its picture, on the bottom bar; null when the bar lacks it.
+host::Node* bottomBarEntry(host::Node* bar, int entry);
+host::Node* bottomBarPicture(host::Node* bar, int entry);
 
 // What the bars ask of the rest of the game.
 struct SharedBarsHooks {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/engine/node_path.h"
+#include "ui/shared_bars.h"
 
 namespace ui {
 
@@ -18,7 +19,7 @@ public:
     void remove() { bar_.removeChildByTag(kShopBadgeTag); }
     void add()
     {
-        const host::Node* shop = host::childByTags(&bar_, {0, 1, kShopButtonEntry});
+        const host::Node* shop = bottomBarEntry(&bar_, kShopButtonEntry);
         auto badge = inputs_.makeBadge ? inputs_.makeBadge() : nullptr;
         if (shop == nullptr || !badge) {
             return;

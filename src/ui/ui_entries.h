@@ -1,7 +1,8 @@
 #pragma once
 // The functions of other modules that the shared windows call by the game's names (entry points,
-// app/entry_points.h). Each owner defines its entry when its module runs; until then a call is
-// traced and skipped, and a call that needs an answer takes the fallback its caller gives.
+// app/entry_points.h). Each owner defines its entry when its module runs; a call of an entry whose
+// module is not built yet is traced and skipped, and a call that needs an answer takes the fallback
+// its caller gives.
 
 #include <optional>
 #include <string>
@@ -92,14 +93,15 @@ struct ActivityCodes {
     using Signature = std::vector<std::string>();
 };
 
-// Calls an entry that answers; without a definition traces as callEntry does and gives `fallback`.
+// Calls an entry that answers, by callEntry's rule: without a definition, an entry of a module not
+// built yet is traced and gives `fallback`; any other raises the ScriptError naming it.
 template <app::EntryPoint E, class R, class... Args>
 R callEntryOr(app::App& app, R fallback, Args&&... args)
 {
     if (const auto* fn = app.entries().find<E>()) {
         return (*fn)(std::forward<Args>(args)...);
     }
-    app.debug().echo(std::string(E::name) + ": module " + std::string(E::module) + " is not built yet; skipped");
+    app::callEntry<E>(app, std::forward<Args>(args)...); // traces, or throws for a built module
     return fallback;
 }
 

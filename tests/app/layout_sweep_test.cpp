@@ -11,6 +11,10 @@
 #include "app/screen_registry.h"
 #include "app/screen_adapt.h"
 #include "app_fixture.h"
+#include "data/unlock_locks.h"
+#include "host/engine/node_path.h"
+#include "ui/notice_popup.h"
+#include "ui/shared_bars.h"
 
 namespace {
 
@@ -81,6 +85,45 @@ TEST(LayoutSweep, EveryLayoutHasTheMembersItsCodeAsksFor)
         for (auto member : members) {
             EXPECT_TRUE(inst->root->getMember(std::string(member)))
                 << "layout " << layout << " lacks the member \"" << member << "\" its code asks for";
+        }
+    }
+}
+
+TEST(LayoutSweep, EveryLayoutHasTheTagPathsItsCodeWalks)
+{
+    // A path of tags from a layout's root, and the tags its code reads under the path's end (none
+    // when the last is below the first).
+    struct Case {
+        std::string_view layout;
+        std::span<const int> path;
+        int firstTag;
+        int lastTag;
+    };
+    const Case cases[] = {
+        {ui::kTopBarLayout, ui::kTopPlayerInfoPath, 0, -1},
+        {ui::kTopBarLayout, ui::kTopBuyPowerPath, 0, -1},
+        {ui::kTopBarLayout, ui::kTopStrengthenPath, 0, -1},
+        {ui::kTopBarLayout, ui::kTopAttributesPath, 0, -1},
+        {ui::kBottomBarLayout, ui::kBottomMenuPath, 1, ui::kBottomEntries},
+        {ui::kBottomBarLayout, ui::kBottomPicturesPath, 1, ui::kBottomEntries},
+        {data::kHomeLockLayout, data::kActivityLockPath, 0, -1},
+        {data::kHomeLockLayout, data::kActivityMissionLockPath, 0, -1},
+        {data::kHomeLockLayout, data::kArenaLockPath, 0, -1},
+        {data::kHomeLockLayout, data::kGroupMissionLockPath, 0, -1},
+        {data::kHomeLockLayout, data::kRandomStoreLockPath, 0, -1},
+        {ui::kNoticeLayout, ui::kNoticeClosePath, 0, -1},
+        {ui::kNoticeLayout, ui::kNoticeViewPath, 0, -1},
+    };
+    apptest::AppHarness h;
+    ASSERT_FALSE(h.startUp().failedModule);
+    for (const auto& c : cases) {
+        auto inst = app::buildLayout(h.app(), std::string(c.layout));
+        ASSERT_TRUE(inst) << "layout " << c.layout << " does not build";
+        host::Node* end = host::childByTags(inst->root.get(), c.path);
+        ASSERT_NE(end, nullptr) << "layout " << c.layout << " lacks the path its code walks";
+        for (int tag = c.firstTag; tag <= c.lastTag; ++tag) {
+            EXPECT_NE(end->getChildByTag(tag), nullptr)
+                << "layout " << c.layout << ": no child " << tag << " at the path's end";
         }
     }
 }

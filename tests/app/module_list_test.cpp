@@ -33,10 +33,8 @@ TEST(ModuleList, EveryNameTheStartUpListsIsRegisteredOrNotYetBuilt)
             << "module \"" << name << "\" is neither registered nor on the not-yet-built list";
         EXPECT_FALSE(isBuilt && isPending) << "module \"" << name << "\" is built: take it off the not-yet-built list";
     }
-    // Nothing on the pending list that no start-up list names.
-    for (auto name : pending) {
-        EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << name;
-    }
+    // A pending name that nothing names at all fails the names test (names_test.cpp), which also
+    // reads the names code passes.
     EXPECT_TRUE(std::is_sorted(pending.begin(), pending.end()));
 }
 

@@ -56,13 +56,31 @@ struct SwitchHarness : AppHarness {
 
 TEST(SceneTables, SlotsAndFilesAreComplete)
 {
-    EXPECT_EQ(app::SceneNum().size(), 60u);
-    EXPECT_EQ(app::SceneFiles().size(), 104u);
+    // Every slot but 55 names a key, in slot order, and the key names its slot back.
+    const auto slots = app::SceneNum();
+    auto slot = slots.begin();
+    for (int n = 1; n <= app::kSceneSlotCount; ++n) {
+        EXPECT_EQ(app::sceneKeyOfSlot(n).has_value(), n != 55) << n;
+        if (n == 55 || slot == slots.end()) {
+            continue;
+        }
+        EXPECT_EQ(slot->slot, n);
+        EXPECT_EQ(app::sceneKeyOfSlot(n), slot->key);
+        EXPECT_EQ(app::slotOfScene(slot->key), n) << slot->key;
+        ++slot;
+    }
+    EXPECT_EQ(slot, slots.end());
+    // The files are exactly the registry's keys with a layout, each once.
     std::set<std::string_view> keys;
     for (const auto& f : app::SceneFiles()) {
-        EXPECT_FALSE(f.key.empty());
         EXPECT_FALSE(f.layout.empty());
         EXPECT_TRUE(keys.insert(f.key).second) << f.key;
+        const auto* entry = app::findScreen(f.key);
+        ASSERT_NE(entry, nullptr) << f.key;
+        EXPECT_EQ(entry->layout, f.layout);
+    }
+    for (const auto& e : app::screenEntries()) {
+        EXPECT_EQ(keys.count(e.key) != 0, !e.layout.empty()) << e.key;
     }
     EXPECT_EQ(app::sceneKeyOfSlot(28), "renwuScene");
     EXPECT_EQ(app::sceneKeyOfSlot(55), std::nullopt);

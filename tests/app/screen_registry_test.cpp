@@ -27,7 +27,12 @@ TEST(ScreenRegistry, KeysAreUniqueAndTheSwitchRulesSitInTheList)
         EXPECT_TRUE(keys.insert(e.key).second) << e.key;
         EXPECT_TRUE(e.members.empty() || !e.layout.empty()) << e.key;
     }
-    EXPECT_EQ(app::screenEntries().size(), 105u);
+    // Every named slot's key has its entry, with that slot.
+    for (const auto& s : app::SceneNum()) {
+        const auto* entry = app::findScreen(s.key);
+        ASSERT_NE(entry, nullptr) << s.key;
+        EXPECT_EQ(entry->slot, s.slot) << s.key;
+    }
     struct Case {
         const char* key;
         unsigned flags;

@@ -15,6 +15,7 @@
 #include "host/backend/headless/test_driver.h"
 #include "host/engine/audio_recording.h"
 #include "data/translate.h"
+#include "ui/ui_entries.h"
 #include "host/engine/label.h"
 #include "host/engine/layer.h"
 
@@ -36,6 +37,11 @@ protected:
         // Loaded tables start the game (the role login, or the account screen without a saved
         // account); these tests stay on their own scene.
         harness.app().entries().define<app::EnterGameScene>([] {});
+        // The home hub's answers the shared windows read, standing in for its module (built, so an
+        // answer nobody defined is an error): no guide step, line-up "a".
+        harness.app().entries().define<ui::HomeGuideStep>([]() -> long long* { return nullptr; });
+        harness.app().entries().define<ui::CurrentLineupLetter>([] { return std::string("a"); });
+        harness.app().entries().define<ui::CurrentLineupIndex>([]() -> int* { return nullptr; });
         auto& repo = harness.app().state<app::RepositoryState>().repository;
         if (auto refused = repo.load()) {
             ADD_FAILURE() << *refused;

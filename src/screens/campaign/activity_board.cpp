@@ -387,7 +387,7 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
         setText(app, *row, "rowTitle", "世界BOSS");
         setText(app, *row, "rowCount", "", false);
         setText(app, *row, "rowLock", "", false);
-        if (auto buy = row->getMember("buyButton")) {
+        if (auto buy = app::layoutMember<host::Node>(app, *row, "buyButton")) {
             buy->setVisible(false);
         }
         if (level < gate) {
@@ -422,7 +422,7 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
         const long long gate = open ? static_cast<long long>(open->numberOr("openlv", 0)) : 0;
         setText(app, *row, "rowTitle", "爬塔");
         setText(app, *row, "rowCount", "", false);
-        if (auto buy = row->getMember("buyButton")) {
+        if (auto buy = app::layoutMember<host::Node>(app, *row, "buyButton")) {
             buy->setVisible(false);
         }
         setText(app, *row, "rowLock", std::to_string(gate) + boardText(app, 4), level < gate);

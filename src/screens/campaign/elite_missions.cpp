@@ -235,7 +235,7 @@ void fillEliteDetail(App& app, host::Node& card, const data::Record& row)
     set("elementCaption", textOf(app, "gui_mission_activity", 3));
     set("starCondition", textOf(app, "gui_mission_activity", 8) + std::to_string(whole(row, "threestarrequireturn")) +
                              textOf(app, "gui_mission_activity", 9));
-    auto strip = card.getMember("dropStrip");
+    auto strip = layoutMember<host::Node>(app, card, "dropStrip");
     if (!strip) {
         return;
     }
@@ -274,12 +274,12 @@ host::NodePtr createLargeMissionIcon(App& app, const data::Record& row, int plac
     auto& root = *built->root;
     const auto code = whole(row, "ID");
     setVisibleMember(root, "badgeGroup", false);
-    if (auto name = std::dynamic_pointer_cast<host::LabelTTF>(root.getMember("nameLabel"))) {
+    if (auto name = layoutMember<host::LabelTTF>(app, root, "nameLabel")) {
         name->setString(row.textOr("subName", ""));
     }
     const auto lock = eliteLockText(app, row);
-    auto lockLabel = std::dynamic_pointer_cast<host::LabelTTF>(root.getMember("lockLabel"));
-    auto countLabel = std::dynamic_pointer_cast<host::LabelTTF>(root.getMember("countLabel"));
+    auto lockLabel = layoutMember<host::LabelTTF>(app, root, "lockLabel");
+    auto countLabel = layoutMember<host::LabelTTF>(app, root, "countLabel");
     if (lock) {
         if (lockLabel) {
             lockLabel->setVisible(true);
@@ -294,13 +294,13 @@ host::NodePtr createLargeMissionIcon(App& app, const data::Record& row, int plac
     setVisibleMember(root, "highlight", false);
     setVisibleMember(root, "base", true);
     root.setPosition(row.numberOr("missionpositionx", 0), row.numberOr("missionpositiony", 0));
-    auto button = std::dynamic_pointer_cast<host::MenuItem>(root.getMember("iconButton"));
+    auto button = layoutMember<host::MenuItem>(app, root, "iconButton");
     if (button) {
         button->setTag(place);
         const double s = row.numberOr("iconstyle", 100) / 100;
         button->setScale(0.5 * s);
     }
-    if (auto menu = std::dynamic_pointer_cast<host::Menu>(root.getMember("iconMenu"))) {
+    if (auto menu = layoutMember<host::Menu>(app, root, "iconMenu")) {
         menu->setTouchPriority(kEliteIconPriority);
     }
     const auto& progress = campaign::campaignProgress(app);
@@ -361,13 +361,13 @@ void createEliteDetailCard(App& app, int index)
     }
     setVisibleMember(*built->root, "eliteBadge", true);
     App* a = &app;
-    if (auto fight = std::dynamic_pointer_cast<host::MenuItem>(built->root->getMember("fightButton"))) {
+    if (auto fight = layoutMember<host::MenuItem>(app, *built->root, "fightButton")) {
         fight->setTag(static_cast<int>(code));
         fight->setCallback([a, code](host::MenuItem& item) { enterEliteMission(*a, code, &item); });
         app.state<Gui03Data>().btnposx = fight->getPosition().x;
         app.state<Gui03Data>().btnposy = fight->getPosition().y;
     }
-    if (auto sweep = std::dynamic_pointer_cast<host::MenuItem>(built->root->getMember("sweepButton"))) {
+    if (auto sweep = layoutMember<host::MenuItem>(app, *built->root, "sweepButton")) {
         sweep->setTag(static_cast<int>(code));
         sweep->setCallback([a, code](host::MenuItem& item) { toggleEliteSweepPanel(*a, code, &item); });
     }
@@ -742,18 +742,18 @@ void toggleEliteSweepPanel(App& app, long long code, host::MenuItem* item)
     const host::Vec2 at =
         item != nullptr && item->getParent() != nullptr ? item->getParent()->getPosition() : host::Vec2{};
     built->root->setPosition(at + host::Vec2{40, 65});
-    if (auto caption = std::dynamic_pointer_cast<host::LabelTTF>(built->root->getMember("caption"))) {
+    if (auto caption = layoutMember<host::LabelTTF>(app, *built->root, "caption")) {
         caption->setString(textOf(app, "gui04", 14));
     }
-    if (auto count = std::dynamic_pointer_cast<host::LabelTTF>(built->root->getMember("countLabel"))) {
+    if (auto count = layoutMember<host::LabelTTF>(app, *built->root, "countLabel")) {
         count->setString(std::to_string(std::max<long long>(campaign::campaignProgress(app).missionSweepNum, 0)));
     }
     App* a = &app;
-    if (auto once = std::dynamic_pointer_cast<host::MenuItem>(built->root->getMember("sweepOnce"))) {
+    if (auto once = layoutMember<host::MenuItem>(app, *built->root, "sweepOnce")) {
         once->setTag(static_cast<int>(code));
         once->setCallback([a, code](host::MenuItem& i) { missionEssenceSweepOnce(*a, code, &i); });
     }
-    if (auto ten = std::dynamic_pointer_cast<host::MenuItem>(built->root->getMember("sweepTen"))) {
+    if (auto ten = layoutMember<host::MenuItem>(app, *built->root, "sweepTen")) {
         ten->setEnabled(false);
     }
     card->addChild(built->root, 5);

@@ -186,14 +186,14 @@ void popEliteCountPurchase(App& app, int tag)
     built->root->setPosition(kPurchasePosition);
     popup->addChild(built->root);
     const auto step = nextStep(elitePool(app), app.state<ElitePurchaseState>().purchaseLadder);
-    if (auto message = std::dynamic_pointer_cast<host::LabelTTF>(built->root->getMember("textLabel"))) {
+    if (auto message = layoutMember<host::LabelTTF>(app, *built->root, "textLabel")) {
         const auto& texts = app.state<data::TranslateTable>();
         message->setString(texts.part("gui_mission_activity", 14, 1).value_or("") +
                            data::formatNumber(step ? step->gold : 0) +
                            texts.part("gui_mission_activity", 14, 2).value_or(""));
     }
     App* a = &app;
-    if (auto menu = std::dynamic_pointer_cast<host::Menu>(built->root->getMember("menu"))) {
+    if (auto menu = layoutMember<host::Menu>(app, *built->root, "menu")) {
         menu->setTouchPriority(kPurchasePriority);
         for (const auto& item : menu->items()) {
             if (item->getTag() == kPurchaseCancelTag) {

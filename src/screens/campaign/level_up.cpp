@@ -170,7 +170,7 @@ void gui0703_init(app::App& app, host::Scene& scene)
         for (std::size_t i = 1; i <= 4; ++i) {
             setText(app, *layer, "caption" + std::to_string(i), ui::texts(app).textOrEmpty("gui07", i + 1));
         }
-        if (auto area = layer->getMember("unlockArea")) {
+        if (auto area = app::layoutMember<host::Node>(app, *layer, "unlockArea")) {
             area->setVisible(panel.unlockShown);
         }
         if (panel.unlockShown) {
@@ -179,10 +179,10 @@ void gui0703_init(app::App& app, host::Scene& scene)
                 const auto& slot = panel.slots[n - 1];
                 links.links[n - 1] = slot.link;
                 const auto suffix = std::to_string(n);
-                if (auto button = layer->getMember("link" + suffix)) {
+                if (auto button = app::layoutMember<host::Node>(app, *layer, "link" + suffix)) {
                     button->setVisible(slot.link != 0);
                 }
-                if (auto text = layer->getMember("linkText" + suffix)) {
+                if (auto text = app::layoutMember<host::Node>(app, *layer, "linkText" + suffix)) {
                     text->setVisible(slot.link != 0);
                 }
                 setText(app, *layer, "linkText" + suffix, slot.text);

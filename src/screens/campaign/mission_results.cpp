@@ -154,7 +154,7 @@ void showStars(app::App& app, host::Node& layer, long long combatStar, int activ
     }
     if (activity) {
         for (int i = 1; i <= 3; ++i) {
-            if (auto star = layer.getMember("star" + std::to_string(i))) {
+            if (auto star = app::layoutMember<host::Node>(app, layer, "star" + std::to_string(i))) {
                 star->setVisible(false);
             }
         }
@@ -174,7 +174,7 @@ void showStars(app::App& app, host::Node& layer, long long combatStar, int activ
                 if (!layer) {
                     return;
                 }
-                auto place = layer->getMember("star" + std::to_string(i));
+                auto place = app::layoutMember<host::Node>(*a, *layer, "star" + std::to_string(i));
                 auto built = ui::readLayout(*a, std::string(kStarLayout));
                 if (!built || !place) {
                     if (i == 3) {
@@ -219,9 +219,7 @@ void revealDrops(app::App& app, host::Node& layer, const app::Gui06Table& tally)
         layer.scheduleOnce(
             [a, weak, i, code = code, piece = piece](double) {
                 auto layer = weak.lock();
-                auto slot = layer
-                                ? std::dynamic_pointer_cast<host::Sprite>(layer->getMember("drop" + std::to_string(i)))
-                                : nullptr;
+                auto slot = layer ? app::layoutMember<host::Sprite>(*a, *layer, "drop" + std::to_string(i)) : nullptr;
                 if (!slot) {
                     return;
                 }

@@ -59,7 +59,7 @@ std::shared_ptr<T> member(app::App& app, const host::NodePtr& root, std::string_
 
 host::Node* bottomItem(app::App& app, int tag)
 {
-    return host::childByTags(app.state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1, tag});
+    return ui::bottomBarEntry(app.state<ui::SharedBarsState>().DownMenuCCB.get(), tag);
 }
 
 } // namespace

@@ -86,9 +86,7 @@ void openFormation(app::App& app)
         return;
     }
     app.state<BackModes>().gui12Model = "homeScene";
-    if (app.modules().has("gui12")) {
-        app.modules().exec("gui12");
-    }
+    app.modules().exec("gui12");
     app::switchScene(app, "buzhenScene");
 }
 

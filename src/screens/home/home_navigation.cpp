@@ -120,7 +120,7 @@ void bottomBar(app::App& app, host::MenuItem* item, const char* ownScene, const 
         sound(app);
     }
     if (item != nullptr && bars.DownMenuCCB) {
-        if (auto* picture = host::childByTags(bars.DownMenuCCB.get(), {0, 0, item->getTag()})) {
+        if (auto* picture = ui::bottomBarPicture(bars.DownMenuCCB.get(), item->getTag())) {
             if (auto manager = host::layoutAnimationManager(*picture)) {
                 manager->runAnimationsForSequenceNamed("click");
             }

@@ -102,9 +102,7 @@ void reenter(app::App& app)
         app::warning(app, "win02a: no team server to re-enter: " + address.error());
         return;
     }
-    if (app.modules().has("multiModelRoom")) {
-        app.modules().exec("multiModelRoom");
-    }
+    app.modules().exec("multiModelRoom");
     app::callEntry<LoginLongConnect>(app, *address);
 }
 

@@ -123,7 +123,7 @@ host::Node* runningTopBar(app::App& app)
     return root ? host::childByTags(root.get(), {1, 0}) : nullptr;
 }
 
-// Opens another module's screen by its key: its module when registered, then the switch; a
+// Opens another module's screen by its key: its module, then the switch; a
 // screen that is not built yet only writes a trace.
 } // namespace
 
@@ -134,7 +134,7 @@ void openScreen(app::App& app, const std::string& key, const std::string& module
         app.debug().echo("win02a: " + key + " is not built yet");
         return;
     }
-    if (!module.empty() && app.modules().has(module)) {
+    if (!module.empty()) {
         app.modules().exec(module);
     }
     app::SwitchOptions options = close ? closingSwitch(app) : app::SwitchOptions{};
@@ -519,10 +519,8 @@ void registerReplies(app::App& app)
             const auto p = store(*a).playerInfo;
             const auto left =
                 remainingPowerPurchases(ui::repository(*a), p ? p->vipLevel : 0, homeData(*a).playerBuyPowerInfo);
-            if (auto label = popup->getMember("remainingLabel")) {
-                if (auto* ttf = dynamic_cast<host::LabelTTF*>(label.get())) {
-                    ttf->setString(std::to_string(left.left) + text(*a, "gui01", 18));
-                }
+            if (auto label = app::layoutMember<host::LabelTTF>(*a, *popup, campaign::kCountLabel)) {
+                label->setString(std::to_string(left.left) + text(*a, "gui01", 18));
             }
         }
         if (auto* bar = runningTopBar(*a)) {
@@ -642,7 +640,7 @@ void registerReplies(app::App& app)
                        data::numberOf(y.value("itemCode", Json())).value_or(0);
             });
         }
-        openScreen(*a, "VipScene", "gui_vip", 0.2);
+        openScreen(*a, "VipScene", "gui_Vip", 0.2);
     });
     fuc.on<ui::GetSecretInfo>([a](const Json& r) { onSecretInfo(*a, r, true); });
     fuc.on<RefreshSecret>([a](const Json& r) {
@@ -798,9 +796,7 @@ void win02aModule(app::App& app)
     app.makeState<HomeModuleState>();
     app.makeState<BackModes>();
     homeLineupModule(app);
-    if (app.modules().has("otherRes")) {
-        app.modules().exec("otherRes");
-    }
+    app.modules().exec("otherRes");
     registerReplies(app);
     defineEntries(app);
     registerPanelHandlers(app);

@@ -130,11 +130,7 @@ void playInterfaceSound(App& app, std::size_t position)
 
 void runScreenModule(App& app, const std::string& module)
 {
-    if (app.modules().has(module)) {
-        app.modules().exec(module);
-    } else {
-        app.debug().echo("module " + module + " is not built yet");
-    }
+    app.modules().exec(module);
 }
 
 void refreshTTF(App& app)

@@ -196,7 +196,7 @@ bool buyCallback(App& app, const std::string& orderId, long long status)
             confirmNext(app);
         } else if (globals.chargeCallbackType == 2) {
             globals.chargeCallbackType = 0;
-            app.modules().exec("gui36");
+            app.modules().exec(std::string(BuyAsynMonthEndCallback::module));
             callEntry<BuyAsynMonthEndCallback>(app);
         }
     } else if (status != kNotFinalStatus) {

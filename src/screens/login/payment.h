@@ -71,10 +71,11 @@ void confirmPendingOrders(App& app);
 // The paid orders not yet confirmed.
 std::vector<std::string> pendingPayOrders(App& app);
 
-// The `buyAsynMonthEndCallback` of the activities screen, called after a paid month card.
+// The month card's `buyAsynMonthEndCallback`, a page of the activities hub: called after a paid
+// month card, it asks for the card's record and the player again.
 struct BuyAsynMonthEndCallback {
     static constexpr std::string_view name = "buyAsynMonthEndCallback";
-    static constexpr std::string_view module = "gui36";
+    static constexpr std::string_view module = "gui32";
     using Signature = void();
 };
 

@@ -5,12 +5,14 @@
 #include "account_test_support.h"
 #include "app/entry_points.h"
 #include "app/reply_router.h"
+#include "app/scene_table.h"
 #include "app/win01b_data.h"
 #include "data/settings_keys.h"
 #include "devserver/envelope.h"
 #include "host/engine/menu.h"
 #include "screens/account/first_card.h"
 #include "screens/account/nickname.h"
+#include "screens/combat/combat_screen.h"
 #include "screens/login/intro.h"
 
 namespace {
@@ -91,13 +93,20 @@ TEST_F(FirstCard, TwoConfirmsWithinTheLockSendOneChoice)
     ASSERT_TRUE(waitFor([this] { return requests("selectCard") == 2; })) << dump();
 }
 
+// Whether the intro before the first battle shows its layer.
+bool introShowing(app::App& app)
+{
+    const auto* intro = app.findState<app::IntroState>();
+    return intro != nullptr && intro->layer.lock() != nullptr;
+}
+
 TEST_F(FirstCard, TheChoiceLeadsThroughTheIntroToTheTutorialBattle)
 {
     startAtFirstCard();
     ASSERT_TRUE(driver->tapHandler(std::string(app::kCardTabHandlers[1])));
     ASSERT_TRUE(driver->tapHandler(std::string(app::kStarterCards[1].confirmHandler)));
     EXPECT_EQ(app->state<app::LoginGlobals>().loginCardCode, 4004701) << "set before the server answers";
-    ASSERT_TRUE(waitFor([this] { return traced("PlaycombatEffect: the intro starts"); })) << dump();
+    ASSERT_TRUE(waitFor([this] { return introShowing(*app); })) << dump();
     const auto choice = lastRequest("selectCard");
     ASSERT_TRUE(choice);
     EXPECT_NE(choice->body.find("c=Player&m=selectCard&params={cardCode:4004701}&k=***"), std::string::npos)
@@ -111,10 +120,13 @@ TEST_F(FirstCard, TheChoiceLeadsThroughTheIntroToTheTutorialBattle)
     ASSERT_EQ(app->state<app::Win01bData>().TempplayerHoldFateCardInfo["a"].size(), 1u);
     EXPECT_EQ(app->state<app::Win01bData>().TempplayerHoldFateCardInfo["a"].front().cardCode, 4004701);
     // The intro plays out into the first tutorial battle, with the chosen card.
-    ASSERT_TRUE(waitFor([this] { return traced("the first tutorial battle \"UI_ZD01\" with card 4004701"); }, 6000))
+    ASSERT_TRUE(waitFor(
+        [this] { return app->modules().isLoaded("combatProcedure") && app->state<app::BattleInputs>().firstTutorial; },
+        6000))
         << dump();
+    EXPECT_EQ(app->state<app::LoginGlobals>().loginCardCode, 4004701);
     EXPECT_TRUE(waitFor([this] { return app->director().runningScene()->getName() == "combatScene"; }, 600));
-    EXPECT_FALSE(traced("nicknameScene"));
+    EXPECT_FALSE(app->state<app::SceneTable>().scene("nicknameScene")) << "no nickname screen was built";
     const auto session = server.state().account("rookie");
     ASSERT_TRUE(session);
     ASSERT_EQ(session->roles.size(), 1u);
@@ -129,7 +141,7 @@ TEST_F(FirstCard, WithTheTutorialOffTheNewPlayerNamesTheTeam)
     ASSERT_TRUE(driver->tapHandler(std::string(app::kCardTabHandlers[2])));
     ASSERT_TRUE(driver->tapHandler(std::string(app::kStarterCards[2].confirmHandler)));
     ASSERT_TRUE(waitFor([this] { return running("nicknameScene"); })) << dump();
-    EXPECT_FALSE(traced("PlaycombatEffect"));
+    EXPECT_FALSE(introShowing(*app));
     ASSERT_TRUE(waitFor([this] { return requests("updateGuideStep") == 1; })) << dump();
 
     auto place = layoutNode("nicknameScene", std::string(app::kNameFieldPlace));

@@ -70,7 +70,7 @@ TEST_F(CanarySession, CanariesAppearNowhereInTheClear)
         start(1, kCanaryAccount, kCanaryPassword);
         app->settings().setString(data::kServerId1.key, "1");
         pressStart();
-        ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
+        ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); }, 6000)) << dump();
         EXPECT_EQ(app->state<app::Session>().playerKey, kCanaryKey);
         ASSERT_FALSE(app->settings().flush());
         ASSERT_FALSE(app->secrets().flush());

@@ -141,7 +141,8 @@ TEST_F(GameStart, NewAccountRegistersAndGoesToTheFirstCardChoice)
 {
     start(1, "newcomer", "pw1");
     pressStart();
-    ASSERT_TRUE(waitFor([this] { return traced("to the first-card choice"); })) << dump();
+    // The choice's module runs as the switch to it starts, while the loading bar shows.
+    ASSERT_TRUE(waitFor([this] { return app->modules().isLoaded("login08"); })) << dump();
     EXPECT_EQ(requests("registerPlayer"), 1);
     EXPECT_EQ(requests("loginPlayer"), 0);
     EXPECT_EQ(requests("getInfo"), 0) << "the first-card screen asks for it after the choice";
@@ -176,7 +177,7 @@ TEST_F(GameStart, RoleLoginRepeatsEveryTenSecondsUntilAnsweredUnderOneId)
     EXPECT_TRUE(driver->showsText("正在尝试连接"));
     proxy->setFault(testsupport::Fault::none());
     backend->advance(10);
-    ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); }, 6000)) << dump();
     const auto sent = attempts();
     backend->advance(25);
     EXPECT_EQ(attempts().size(), sent.size()) << "the repeat stops once answered";
@@ -193,7 +194,7 @@ struct GuideCase {
     long long guideStep;
     int lineupCards;
     bool nickIsUserId;
-    const char* trace;
+    const char* screen; // the scene the route ends on; null: the intro before the first battle
 };
 
 class GuideRoute : public logintest::LoginLoopbackTest, public ::testing::WithParamInterface<GuideCase> {};
@@ -220,21 +221,27 @@ TEST_P(GuideRoute, PlayerInformationLeadsByTheTutorialStep)
     start(1, "tester", "1");
     app->settings().setString(data::kServerId1.key, "1");
     pressStart();
-    ASSERT_TRUE(waitFor([this, &c] { return traced(c.trace); })) << dump();
+    // The intro shows its first layer on the login scene.
+    ASSERT_TRUE(waitFor(
+        [this, &c] {
+            return c.screen ? sceneRunning(c.screen) : app->state<app::IntroState>().layer.lock() != nullptr;
+        },
+        6000))
+        << dump();
     EXPECT_TRUE(app->state<app::Win01bData>().isLogin.value_or(false));
-    if (std::string(c.trace) == "PlaycombatEffect") {
+    if (c.screen == nullptr) {
         EXPECT_EQ(app->state<app::LoginGlobals>().loginCardCode, card["cardCode"].get<long long>());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, GuideRoute,
-                         ::testing::Values(GuideCase{"NewRole", 0, 1, false, "to the first-card choice"},
-                                           GuideCase{"FirstBattleDue", 1, 1, false, "PlaycombatEffect"},
+                         ::testing::Values(GuideCase{"NewRole", 0, 1, false, "selectedScene"},
+                                           GuideCase{"FirstBattleDue", 1, 1, false, nullptr},
                                            // Mended: no card would strand the player on the login screen.
-                                           GuideCase{"FirstBattleNoCard", 1, 0, false, "to the first-card choice"},
-                                           GuideCase{"FirstBattleTwoCards", 1, 2, false, "to home"},
-                                           GuideCase{"NoNickname", 3, 1, true, "to the nickname screen"},
-                                           GuideCase{"Home", 15, 1, false, "to home"}),
+                                           GuideCase{"FirstBattleNoCard", 1, 0, false, "selectedScene"},
+                                           GuideCase{"FirstBattleTwoCards", 1, 2, false, "homeScene"},
+                                           GuideCase{"NoNickname", 3, 1, true, "nicknameScene"},
+                                           GuideCase{"Home", 15, 1, false, "homeScene"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameStart, RejectedPlayerInformationStartsTheRoleLoginAgain)
@@ -246,7 +253,7 @@ TEST_F(GameStart, RejectedPlayerInformationStartsTheRoleLoginAgain)
     start(1, "tester", "1");
     app->settings().setString(data::kServerId1.key, "1");
     pressStart();
-    ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); }, 6000)) << dump();
     EXPECT_EQ(requests("loginPlayer"), 2);
 }
 
@@ -293,7 +300,7 @@ protected:
         EXPECT_EQ(requests("loginPlayer"), 1) << "no repeat of a login that was answered";
         EXPECT_FALSE(app->director().runningScene()->getChildByTag(app::kReconnectPanelTag));
         ASSERT_TRUE(driver->tapHandler(std::string(app::kStartHandler)));
-        ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
+        ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); }, 6000)) << dump();
         EXPECT_EQ(requests("loginPlayer"), 2);
     }
 

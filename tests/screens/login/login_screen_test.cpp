@@ -71,15 +71,14 @@ TEST_F(LoginScreen, ReplayedChannelLoginGoesOnToTheRoleLogin)
     // Mended: the replay used to leave the loading layer up with nothing going on.
     start(2);
     pressStart();
-    ASSERT_TRUE(waitFor([this] { return traced("to the first-card choice"); })) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("selectedScene"); }, 6000)) << dump();
     // The saved platform account is gone (a switch of account): the start replays the channel
     // login and the role login follows its reply.
     app->secrets().remove(data::kAccountName.key);
     app->secrets().remove(data::kPassword.key);
     lines.clear();
     app::enterGameScene(*app);
-    ASSERT_TRUE(waitFor([this] { return traced("httpPost 1001") || traced("httpPost 1006"); })) << dump();
-    EXPECT_EQ(requests("loginPlatform"), 2);
+    ASSERT_TRUE(waitFor([this] { return requests("loginPlatform") == 2; })) << dump();
 }
 
 TEST_F(LoginScreen, IntroContinueRunsOverOnceAndStartsTheBattleOnce)

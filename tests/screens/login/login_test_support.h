@@ -92,6 +92,13 @@ protected:
     // Frames until `done`, at most 3000 (each waits 1 ms for the loopback reply).
     bool waitFor(const std::function<bool()>& done, int frames = 3000) { return backend->runUntil(done, frames); }
 
+    // Whether the scene of `key` is the one the director runs (a switch's end, not its start).
+    bool sceneRunning(const std::string& key) const
+    {
+        auto scene = app->state<app::SceneTable>().scene(key);
+        return scene && app->director().runningScene() == scene;
+    }
+
     bool traced(const std::string& needle) const
     {
         for (const auto& l : lines) {
@@ -142,13 +149,9 @@ protected:
         start(channelType, "tester", "1");
         app->settings().setString(data::kServerId1.key, "1");
         pressStart();
-        ASSERT_TRUE(waitFor([this] { return traced("to home"); })) << dump();
         // The switch goes through the loading layer: wait until home runs, so that a later switch
         // is not replaced by it.
-        ASSERT_TRUE(waitFor([this] {
-            auto home = app->state<app::SceneTable>().scene("homeScene");
-            return home && app->director().runningScene() == home;
-        })) << dump();
+        ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); }, 6000)) << dump();
     }
 
     std::string dump() const { return apptest::joinLines(lines); }

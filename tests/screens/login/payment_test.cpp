@@ -3,6 +3,9 @@
 
 #include "screens/login/payment.h"
 
+#include <algorithm>
+
+#include "app/entry_points.h"
 #include "app/session.h"
 #include "app/win01b_data.h"
 #include "data/settings_keys.h"
@@ -20,7 +23,7 @@ protected:
     {
         start(channelType);
         pressStart();
-        ASSERT_TRUE(waitFor([this] { return traced("to the first-card choice"); })) << dump();
+        ASSERT_TRUE(waitFor([this] { return sceneRunning("selectedScene"); }, 6000)) << dump();
         ASSERT_FALSE(app->state<app::Session>().playerKey.empty());
     }
 
@@ -65,6 +68,28 @@ TEST_F(Payment, OutcomesPaidNotFinalAndFailed)
     EXPECT_TRUE(channel->purchases().front().password.empty());
     EXPECT_EQ(channel->purchases().front().accountName, "tester");
     EXPECT_NE(lastBody("payOrder").find("params={code:1001}"), std::string::npos) << lastBody("payOrder");
+}
+
+TEST_F(Payment, APaidMonthCardRunsTheActivitiesModuleAndItsCallback)
+{
+    // Mended: the callback was looked for in the player-info pop-up's module, which is built and
+    // never defines it, so the first paid month card raised a script error.
+    logInOwnAccount();
+    auto& globals = app->state<app::LoginGlobals>();
+    globals.chargeCallbackType = 2;
+    EXPECT_NO_THROW(app::buyCallback(*app, "DEV-ORDER-0009", 0));
+    EXPECT_EQ(globals.chargeCallbackType, 0);
+    const auto& keys = app->modules().recordedKeys();
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "scripts/gui32"), keys.end()) << "the activities hub's module";
+    // Once the month card defines it, the callback runs; a month card is never confirmed as a recharge.
+    int calls = 0;
+    app->entries().define<app::BuyAsynMonthEndCallback>([&calls] { ++calls; });
+    globals.chargeCallbackType = 2;
+    app::buyCallback(*app, "DEV-ORDER-0010", 0);
+    EXPECT_EQ(calls, 1);
+    backend->frames(30);
+    EXPECT_EQ(requests("payConfirm"), 0);
+    EXPECT_TRUE(app::pendingPayOrders(*app).empty());
 }
 
 TEST_F(Payment, ChannelLoginPurchaseCarriesTheTokenAndTheAmountText)
