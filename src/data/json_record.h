@@ -396,6 +396,14 @@ Result<std::vector<R>> listFromJson(const nlohmann::json& j, const std::string& 
     return out;
 }
 
+// A reply or field whose content nothing reads: anything reads as one.
+struct Unread {
+    static Result<Unread> fromJsonValue(const nlohmann::json& /*value*/, const std::string& /*path*/)
+    {
+        return Unread{};
+    }
+};
+
 template <JsonRecord R>
 nlohmann::json toJson(const R& record)
 {

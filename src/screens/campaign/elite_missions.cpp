@@ -491,7 +491,18 @@ void openElitePage(App& app)
 
 void onEssenceInfo(App& app, const EssenceInfo& reply)
 {
-    auto& store = app.state<Win01bData>();
+    takeEssenceInfo(app.state<Win01bData>(), reply);
+    if (app.state<Gui03Table>().pageIndex == 2) {
+        backToNormalPage(app);
+        return;
+    }
+    openElitePage(app);
+}
+
+} // namespace
+
+void takeEssenceInfo(data::Win01bData& store, const EssenceInfo& reply)
+{
     store.missionSweepNum = reply.missionSweepNum;
     if (reply.missionChapNum) {
         store.missionChapNum = *reply.missionChapNum;
@@ -500,12 +511,9 @@ void onEssenceInfo(App& app, const EssenceInfo& reply)
     for (const auto& e : reply.missionEssenceInfo) {
         store.missionEssenceInfo[e.code] = e;
     }
-    if (app.state<Gui03Table>().pageIndex == 2) {
-        backToNormalPage(app);
-        return;
-    }
-    openElitePage(app);
 }
+
+namespace {
 
 void onSweepReply(App& app, const EssenceSweep& reply)
 {

@@ -13,6 +13,7 @@
 #include "app/request.h"
 #include "data/mission_records.h"
 #include "data/record.h"
+#include "data/win01b_data.h"
 #include "host/engine/menu.h"
 #include "host/engine/node.h"
 #include "screens/campaign/fight_reward_tally.h"
@@ -40,6 +41,9 @@ struct EssenceInfo {
         v("missionEssenceInfo", s.missionEssenceInfo);
     }
 };
+// The reply's facts as the player store keeps them: the free sweeps, the pools, the elite stages'
+// states (replacing the earlier ones).
+void takeEssenceInfo(data::Win01bData& store, const EssenceInfo& reply);
 struct GetEssenceInfo {
     static constexpr RequestCode code{31, 7};
     using Reply = EssenceInfo;

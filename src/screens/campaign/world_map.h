@@ -14,6 +14,8 @@
 
 #include "app/request.h"
 #include "app/scene_switch.h"
+#include "data/json_record.h"
+#include "data/win01b_data.h"
 #include "host/engine/node.h"
 #include "screens/campaign/chapter_lists.h"
 
@@ -106,6 +108,8 @@ struct MapInfo {
         v("missionSweepNum", s.missionSweepNum);
     }
 };
+// The reply's facts as the player store keeps them: the top mission (when given), the free sweeps.
+void takeMapInfo(data::Win01bData& store, const MapInfo& reply);
 struct GetMapInfo {
     static constexpr RequestCode code{kMapSlot, 2};
     using Reply = MapInfo;
@@ -130,7 +134,7 @@ struct UnsentActivityRows {
 // Handler 3 (no request carries 31003): does nothing.
 struct UnsentMapReply {
     static constexpr RequestCode code{kMapSlot, 3};
-    using Reply = nlohmann::json;
+    using Reply = data::Unread;
     GameCall call() const { return GameCall::of("Mission", "getInfo"); }
 };
 

@@ -86,14 +86,6 @@ Json field(const Json& reply, const char* name)
     return nullptr;
 }
 
-// The free sweeps belong to the player store, where the sweep panel counts them.
-void keepSweepTickets(app::App& app, const Json& reply)
-{
-    if (auto tickets = data::numberOf(field(reply, "missionSweepNum"))) {
-        store(app).missionSweepNum = static_cast<long long>(*tickets);
-    }
-}
-
 bool has(const Json& reply, const char* name)
 {
     return reply.is_object() && reply.contains(name);
@@ -354,9 +346,9 @@ void worldBossStep(app::App& app)
 
 // --- the stamina refresh ----------------------------------------------------------------------
 
-void onMiniInfo(app::App& app, const Json& reply)
+void onMiniInfo(app::App& app, const data::StoreUpdate& reply)
 {
-    merge(app, reply);
+    app::updateDataCache(app, reply);
     const auto& player = store(app).playerInfo;
     if (!player) {
         return;
@@ -430,10 +422,10 @@ void onGrowInfo(app::App& app, const Json& reply)
     }
 }
 
-void onGuideStep(app::App& app, const Json& reply)
+void onGuideStep(app::App& app, const data::PlayerUpdate& reply)
 {
     app.debug().echo("win02a: analytics mission completed");
-    playerMerge(app, reply);
+    app::updatePlayerCache(app, reply);
     if (store(app).guideStep() == 14) {
         if (auto* home = runningHome(app)) {
             guide(app, *home, "NextYD_11", "gongneng_yindao5");
@@ -478,8 +470,8 @@ void registerReplies(app::App& app)
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(kSlot);
     fuc.ensureSlot(5);
-    fuc.on<PlayerMerge>([a](const Json& r) {
-        playerMerge(*a, r);
+    fuc.on<PlayerMerge>([a](const data::PlayerUpdate& r) {
+        app::updatePlayerCache(*a, r);
         if (auto* bar = runningTopBar(*a); bar != nullptr && store(*a).playerInfo) {
             const auto& p = *store(*a).playerInfo;
             const auto* row = ui::repository(*a).find("Player", static_cast<double>(p.level));
@@ -493,24 +485,22 @@ void registerReplies(app::App& app)
         table(*a).mailInfo = field(r, "msgMailInfo");
         openScreen(*a, "mailScene", "gui25", 0.2);
     });
-    fuc.on<NoReply4>([](const Json&) {});
+    fuc.on<NoReply4>([](const data::Unread&) {});
     fuc.on<GetScreenInfo>([a](const Json& r) { onScreenInfo(*a, r); });
-    fuc.on<EquipMerge>(
-        [a](const Json& r) { (void)data::updateEquipCache(store(*a), a->state<data::EquipsDataInDb>(), r); });
-    // Today's stamina purchases also feed the purchase pop-up's offer, so that it shows the step it buys.
-    fuc.on<BuyPowerInfo>([a](const Json& r) {
-        homeData(*a).playerBuyPowerInfo = field(r, "playerBuyPowerInfo");
-        campaign::takePowerPurchases(*a, homeData(*a).playerBuyPowerInfo);
+    fuc.on<EquipMerge>([a](const data::EquipUpdate& r) { app::mergeStorePart(*a, r); });
+    // Today's stamina purchases are the purchase pop-up's, so that it shows the step it buys.
+    fuc.on<BuyPowerInfo>([a](const PowerPurchasesReply& r) {
+        campaign::handover(*a).playerBuyPowerInfo =
+            r.playerBuyPowerInfo.value_or(std::vector<campaign::PowerPurchase>{});
     });
-    fuc.on<BuyPower>([a](const Json& r) {
-        playerMerge(*a, r);
-        homeData(*a).playerBuyPowerInfo = field(r, "playerBuyPowerInfo");
-        campaign::takePowerPurchases(*a, homeData(*a).playerBuyPowerInfo);
+    fuc.on<campaign::BuyPower>([a](const campaign::BuyPowerReply& r) {
+        app::updateDataCache(*a, r.store);
+        auto& bought = campaign::handover(*a).playerBuyPowerInfo;
+        bought = r.playerBuyPowerInfo.value_or(std::vector<campaign::PowerPurchase>{});
         auto scene = app::currentScene(*a);
         if (auto popup = scene ? scene->getChildByTag(kPopupTag) : nullptr) {
             const auto p = store(*a).playerInfo;
-            const auto left =
-                remainingPowerPurchases(ui::repository(*a), p ? p->vipLevel : 0, homeData(*a).playerBuyPowerInfo);
+            const auto left = remainingPowerPurchases(ui::repository(*a), p ? p->vipLevel : 0, *bought);
             if (auto label = popup->getMember("remainingLabel")) {
                 if (auto* ttf = dynamic_cast<host::LabelTTF*>(label.get())) {
                     ttf->setString(std::to_string(left.left) + text(*a, "gui01", 18));
@@ -522,26 +512,10 @@ void registerReplies(app::App& app)
         }
         app::refreshMapPowerNode(*a); // the map's or the stage list's own stamina bar
     });
-    fuc.on<GetCardInfo>([a](const Json& r) { merge(*a, r); });
-    fuc.on<GetEssenceInfo>([a](const Json& r) {
-        keepSweepTickets(*a, r);
-        auto& d = homeData(*a);
-        d.missionEssenceInfo.clear();
-        const Json rows = field(r, "missionEssenceInfo");
-        if (rows.is_array()) {
-            for (const auto& row : rows) {
-                if (row.is_object() && row.contains("code")) {
-                    d.missionEssenceInfo[row["code"].dump()] = row;
-                }
-            }
-        }
-    });
-    auto missionInfo = [a](const Json& r) {
-        if (auto top = reachedMissionOf(r)) {
-            store(*a).missionInfo = *top;
-        }
-        keepSweepTickets(*a, r);
-    };
+    fuc.on<GetCardInfo>([a](const data::StoreUpdate& r) { app::updateDataCache(*a, r); });
+    // The elite stages' states and the free sweeps are the campaign's, in the player store.
+    fuc.on<GetEssenceInfo>([a](const app::EssenceInfo& r) { app::takeEssenceInfo(store(*a), r); });
+    auto missionInfo = [a](const app::MapInfo& r) { app::takeMapInfo(store(*a), r); };
     fuc.on<GetMissionInfo>(missionInfo);
     fuc.on<GetMissionInfoForMap>(missionInfo);
     fuc.on<FriendRequestList>([a](const Json& r) {
@@ -557,18 +531,17 @@ void registerReplies(app::App& app)
         table(*a).resultTable = r;
         openScreen(*a, "arenaScene", "gui37");
     });
-    fuc.on<GetItemInfo>([a](const Json& r) { merge(*a, r); });
+    fuc.on<GetItemInfo>([a](const data::StoreUpdate& r) { app::updateDataCache(*a, r); });
     fuc.on<GetGrowInfo>([a](const Json& r) { onGrowInfo(*a, r); });
-    fuc.on<GetEquipInfo>([a](const Json& r) {
+    fuc.on<GetEquipInfo>([a](const data::EquipUpdate& r) {
         if (auto* item = dynamic_cast<host::MenuItem*>(
                 host::childByTags(a->state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1, 3}))) {
             item->setEnabled(true);
         }
-        (void)data::updateEquipCache(store(*a), a->state<data::EquipsDataInDb>(), r);
+        app::mergeStorePart(*a, r);
         openScreen(*a, "equipmentScene", "gui_equipment", 0.2);
     });
-    fuc.on<StoneMerge>(
-        [a](const Json& r) { (void)data::updateStoneCache(store(*a), a->state<data::EquipsDataInDb>(), r); });
+    fuc.on<StoneMerge>([a](const data::StoneUpdate& r) { app::mergeStorePart(*a, r); });
     fuc.on<FirstChargeInfo>([a](const Json& r) {
         homeData(*a).canalFirstChargeInfo = field(r, "canalFirstChargeInfo");
         popActivityFirstRechargeWindow(*a);
@@ -583,18 +556,16 @@ void registerReplies(app::App& app)
         a->state<ui::SharedBarsState>().cardDrawInfo = std::move(*records);
         ui::MakeshopTips(*a);
     });
-    fuc.on<GetShopInfo>([a](const Json&) {
+    fuc.on<GetShopInfo>([a](const data::Unread&) {
         a->debug().echo("shopInfoHandle: module gui31 is not built yet; skipped");
         app::send(*a, ShopBuyPowerInfo{});
     });
-    auto shopPower = [a](const Json& r) {
-        const Json list = field(r, "playerBuyPowerInfo");
-        homeData(*a).playeBuyPowerInfo = list.is_null() ? Json::array() : list;
-        playerMerge(*a, r);
+    auto shopPower = [a](const data::PlayerUpdate& r) {
+        app::updatePlayerCache(*a, r);
         openScreen(*a, "shopScene", "gui31", 0.2);
     };
     fuc.on<ShopBuyPowerInfo>(shopPower);
-    fuc.on<ShopBuyPowerInfoAgain>([a, shopPower](const Json& r) {
+    fuc.on<ShopBuyPowerInfoAgain>([a, shopPower](const data::PlayerUpdate& r) {
         if (auto* item = dynamic_cast<host::MenuItem*>(
                 host::childByTags(a->state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1, 5}))) {
             item->setEnabled(true);
@@ -652,7 +623,7 @@ void registerReplies(app::App& app)
             refreshPlayerInfo(*a, *bar);
         }
     });
-    fuc.on<ui::UpdateGuideStep<kSlot>>([a](const Json& r) { onGuideStep(*a, r); });
+    fuc.on<ui::UpdateGuideStep<kSlot>>([a](const data::PlayerUpdate& r) { onGuideStep(*a, r); });
     fuc.on<GetMissionActivityInfo>([a](const Json& r) {
         homeData(*a).missionActivityInfo = field(r, "missionActivityInfo");
         homeData(*a).missionChapNum = field(r, "missionChapNum");
@@ -670,17 +641,14 @@ void registerReplies(app::App& app)
         table(*a).openBossData = field(r, "bossStatus");
         app::send(*a, GetMissionActivityInfo{});
     });
-    fuc.on<BossStatus>([a](const Json& r) {
-        const Json list = field(r, "bossStatus");
-        if (list.is_array()) {
-            for (const auto& entry : list) {
-                if (entry.is_object() && data::numberOf(entry.value("status", Json())) == 2) {
-                    a->state<HomeModuleState>().worldBossRunning = true;
-                }
+    fuc.on<BossStatus>([a](const BossStatusReply& r) {
+        for (const auto& boss : r.bossStatus.value_or(std::vector<campaign::BossStatus>{})) {
+            if (boss.status == 2) {
+                a->state<HomeModuleState>().worldBossRunning = true;
             }
         }
     });
-    fuc.on<ui::GetMiniInfo>([a](const Json& r) { onMiniInfo(*a, r); });
+    fuc.on<ui::GetMiniInfo>([a](const data::StoreUpdate& r) { onMiniInfo(*a, r); });
     fuc.on<GetNoticeInfo>([a](const Json& r) {
         auto notices = ui::readNotices(field(r, "msgNoticeInfo"));
         if (!notices) {
@@ -711,8 +679,8 @@ void registerReplies(app::App& app)
             ui::showGMNoticeTips_top(*a, bars.msgAnnouncementInfo);
         }
     });
-    fuc.on<GetPlayerInfo>([a](const Json& r) {
-        playerMerge(*a, r);
+    fuc.on<GetPlayerInfo>([a](const data::PlayerUpdate& r) {
+        app::updatePlayerCache(*a, r);
         if (auto* bar = runningTopBar(*a)) {
             refreshPlayerInfoTTF(*a, *bar);
         }

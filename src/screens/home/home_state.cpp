@@ -8,6 +8,7 @@
 #include "data/repository.h"
 #include "data/value.h"
 #include "data/win01b_data.h"
+#include "screens/campaign/fight_handover.h"
 
 namespace home {
 
@@ -61,8 +62,9 @@ long long fillLineupFigures(Win02aTable& table, const data::Win01bData& store)
     return total;
 }
 
-PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
-                                      const nlohmann::json& playerBuyPowerInfo)
+namespace {
+
+long long powerAllowance(const data::Repository& repository, long long vipLevel)
 {
     long long allowance = 0;
     for (const data::Record* row : repository.walkFromOne("Playerpower")) {
@@ -70,6 +72,26 @@ PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long l
             ++allowance;
         }
     }
+    return allowance;
+}
+
+} // namespace
+
+PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
+                                      const std::vector<campaign::PowerPurchase>& bought)
+{
+    PurchasesLeft out;
+    for (const auto& purchase : bought) {
+        out.highest = std::max(out.highest, purchase.configId);
+    }
+    out.left = powerAllowance(repository, vipLevel) - static_cast<long long>(bought.size());
+    return out;
+}
+
+PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
+                                      const nlohmann::json& playerBuyPowerInfo)
+{
+    const long long allowance = powerAllowance(repository, vipLevel);
     PurchasesLeft out;
     long long bought = 0;
     if (playerBuyPowerInfo.is_array() || playerBuyPowerInfo.is_object()) {

@@ -21,6 +21,9 @@ namespace data {
 class Repository;
 struct Win01bData;
 } // namespace data
+namespace campaign {
+struct PowerPurchase;
+} // namespace campaign
 
 namespace home {
 
@@ -60,10 +63,10 @@ struct Win02aTable {
 };
 
 // What the home replies keep of the player's data that the player store does not hold.
+// Today's stamina purchases, the elite stages and the free sweeps are the campaign's (the fight
+// hand-over, the player store); the fields below are kept whole until the screens that read them
+// bring their records.
 struct HomeData {
-    nlohmann::json playerBuyPowerInfo;                        // today's stamina purchases
-    nlohmann::json playeBuyPowerInfo;                         // the shop's copy
-    std::map<std::string, nlohmann::json> missionEssenceInfo; // by mission code
     nlohmann::json playerFriendRequestInfo = nlohmann::json::array();
     nlohmann::json canalFirstChargeInfo;
     std::optional<nlohmann::json> playerHoldCardPieceInfo;
@@ -161,6 +164,8 @@ struct PurchasesLeft {
 // level, minus today's purchases.
 PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
                                       const nlohmann::json& playerBuyPowerInfo);
+PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
+                                      const std::vector<campaign::PowerPurchase>& bought);
 
 // The highest mission reached as a mission reply gives it: nothing when the reply has no
 // `missionInfo`, 0 when it holds no whole number.

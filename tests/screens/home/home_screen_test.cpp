@@ -129,6 +129,30 @@ TEST_F(HomeScreen, EntryRequestsGoOutInTheirOrder)
     EXPECT_EQ(codes().size(), 11u) << "nothing is sent again while the replies are awaited";
 }
 
+// The mission replies home asks for on entry are the campaign's facts: the elite stages' states
+// and the free sweeps land in the player store, which the stage list and its sweep panel read.
+TEST_F(HomeScreen, TheMissionRepliesFeedTheCampaignsRecords)
+{
+    app().state<app::Win01bData>().playerInfo->power = 60;
+    enter();
+    auto& store = app().state<app::Win01bData>();
+    answer(4012, ok({{"missionInfo", 200305}, {"missionSweepNum", 2}}));
+    EXPECT_EQ(store.missionInfo, 200305);
+    EXPECT_EQ(store.missionSweepNum, 2);
+    answer(4011, ok({{"missionSweepNum", 4},
+                     {"missionEssenceInfo", {{{"code", 300101}, {"challengeNum", 2}, {"challengeLimit", 3}}}}}));
+    EXPECT_EQ(store.missionSweepNum, 4);
+    ASSERT_EQ(store.missionEssenceInfo.count(300101), 1u);
+    EXPECT_EQ(store.missionEssenceInfo.at(300101).challengeNum, 2);
+    EXPECT_EQ(store.missionEssenceInfo.at(300101).challengeLimit, 3);
+
+    // A reply whose stage has no code changes nothing.
+    app::send(app(), GetEssenceInfo{});
+    answer(4011, ok({{"missionSweepNum", 9}, {"missionEssenceInfo", {{{"challengeNum", 1}}}}}));
+    EXPECT_EQ(store.missionSweepNum, 4);
+    EXPECT_EQ(store.missionEssenceInfo.at(300101).challengeNum, 2);
+}
+
 TEST_F(HomeScreen, KnownDataIsNotAskedAgainAndAnEmptyLineupFallsBackToA)
 {
     auto& store = app().state<app::Win01bData>();
