@@ -272,22 +272,17 @@ combat::CombatHooks battleHooks(App& app)
 // The stars of a won stage into the cached stage list of its chapter.
 void recordStars(App& app, long long code, int stars)
 {
-    auto& stages = app.state<CoreGlobals>().freshData.info22010;
-    const std::string chapter = std::to_string((code - code % 100) / 100);
-    auto [it, made] = stages.try_emplace(chapter, nlohmann::json{{"missionSpInfo", nlohmann::json::array()}});
-    nlohmann::json& group = it->second;
-    if (!group.is_object() || !group.contains("missionSpInfo") || !group["missionSpInfo"].is_array()) {
-        app.debug().echo("Warning!No info!" + std::to_string(code));
-        return;
-    }
-    for (auto& entry : group["missionSpInfo"]) {
-        if (entry.is_object() && data::detail::wholeNumberOf(entry.value("missionCode", nlohmann::json())) == code) {
-            const long long had = data::detail::wholeNumberOf(entry.value("state", nlohmann::json())).value_or(0);
-            entry["state"] = std::max<long long>(had, stars);
+    auto& group = app.state<CoreGlobals>().freshData.info22010[std::to_string((code - code % 100) / 100)];
+    for (auto& entry : group) {
+        if (entry.missionCode == code) {
+            entry.state = std::max<long long>(entry.state, stars);
             return;
         }
     }
-    group["missionSpInfo"].push_back({{"missionCode", code}, {"state", stars}});
+    data::StageRecord won;
+    won.missionCode = code;
+    won.state = stars;
+    group.push_back(won);
 }
 
 long long guideStepOf(App& app)

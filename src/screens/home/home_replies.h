@@ -2,12 +2,15 @@
 // The records of the home hub's replies that carry more than a store part. The mission replies are
 // the campaign's own records (one record per server call).
 
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "data/mission_records.h"
 #include "screens/campaign/fight_handover.h"
 
 namespace home {
@@ -23,7 +26,8 @@ struct PowerPurchasesReply {
     }
 };
 
-// "Boss.status" (4077): whether a world boss runs now (status 2).
+// "Boss.status": whether a world boss runs now (status 2; 4077), the bosses the activity board
+// shows (4074).
 struct BossStatusReply {
     static constexpr std::string_view kJsonName = "bossStatus";
     std::optional<std::vector<campaign::BossStatus>> bossStatus;
@@ -31,6 +35,41 @@ struct BossStatusReply {
     static void visit(Self& s, V& v)
     {
         v("bossStatus", s.bossStatus);
+    }
+};
+
+// "Tower.getInfo" (4073): the highest floor cleared, which the activity board shows.
+struct TowerState {
+    static constexpr std::string_view kJsonName = "towerInfo";
+    long long layerNow = 0;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("layerNow", s.layerNow);
+    }
+};
+struct TowerInfoReply {
+    static constexpr std::string_view kJsonName = "towerGetInfo";
+    std::optional<TowerState> towerInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("towerInfo", s.towerInfo);
+    }
+};
+
+// "Mission.getActivityInfo" (4071): the activity stages' counts and the challenge pools, which the
+// activity board reads.
+struct MissionActivityReply {
+    static constexpr std::string_view kJsonName = "getActivityInfo";
+    std::optional<std::vector<campaign::ActivityRecord>> missionActivityInfo;
+    std::optional<std::map<std::string, data::MissionPool>> missionChapNum;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("missionActivityInfo", s.missionActivityInfo);
+        v("missionChapNum", s.missionChapNum);
     }
 };
 

@@ -624,21 +624,28 @@ void registerReplies(app::App& app)
         }
     });
     fuc.on<ui::UpdateGuideStep<kSlot>>([a](const data::PlayerUpdate& r) { onGuideStep(*a, r); });
-    fuc.on<GetMissionActivityInfo>([a](const Json& r) {
-        homeData(*a).missionActivityInfo = field(r, "missionActivityInfo");
-        homeData(*a).missionChapNum = field(r, "missionChapNum");
+    // The activity route loads what the activity board reads: the tower floor, the bosses, the
+    // activity stages and the pools.
+    fuc.on<GetMissionActivityInfo>([a](const MissionActivityReply& r) {
+        if (r.missionActivityInfo) {
+            campaign::handover(*a).missionActivityInfo = *r.missionActivityInfo;
+        }
+        if (r.missionChapNum) {
+            store(*a).missionChapNum = *r.missionChapNum;
+        }
         delayed(*a, [a] {
             stopScreenTicker(*a);
             openScreen(*a, "missionActivityScene", "gui_mission_activity", std::nullopt, true);
         });
     });
-    fuc.on<GetTowerInfo>([a](const Json& r) {
-        homeData(*a).towerInfo = field(r, "towerInfo");
-        homeData(*a).towerResetInfo = field(r, "towerResetInfo");
+    fuc.on<GetTowerInfo>([a](const TowerInfoReply& r) {
+        if (r.towerInfo) {
+            campaign::handover(*a).towerLayerNow = r.towerInfo->layerNow;
+        }
         app::send(*a, BossStatusForBoard{});
     });
-    fuc.on<BossStatusForBoard>([a](const Json& r) {
-        table(*a).openBossData = field(r, "bossStatus");
+    fuc.on<BossStatusForBoard>([a](const BossStatusReply& r) {
+        campaign::handover(*a).openBossData = r.bossStatus.value_or(std::vector<campaign::BossStatus>{});
         app::send(*a, GetMissionActivityInfo{});
     });
     fuc.on<BossStatus>([a](const BossStatusReply& r) {

@@ -113,9 +113,8 @@ HOME_OPEN_REQUEST(PacketPieces, 42, "Card", "pieceInfo", "the card pieces, for t
 HOME_OPEN_REQUEST(RefreshSecret, 46, "Market", "refreshSecret",
                   "not typed yet: the secret shop's goods and the store part");
 HOME_OPEN_REQUEST(BuySecret, 47, "Market", "buySecret", "not typed yet: the secret shop's goods and the store part");
-HOME_OPEN_REQUEST(GetMissionActivityInfo, 71, "Mission", "getActivityInfo",
-                  "not typed yet: the activity rows and pools, kept whole by home");
-HOME_OPEN_REQUEST(GetTowerInfo, 73, "Tower", "getInfo", "the tower's state, for the tower screen (not built yet)");
+HOME_REQUEST(GetMissionActivityInfo, 71, "Mission", "getActivityInfo", MissionActivityReply);
+HOME_REQUEST(GetTowerInfo, 73, "Tower", "getInfo", TowerInfoReply);
 HOME_OPEN_REQUEST(GetNoticeInfo, 91, "Message", "getNoticeInfo", "not typed yet: read by ui::readNotices");
 HOME_OPEN_REQUEST(GetParkourInfo, 96, "Canal", "getParkourInfo",
                   "the running event's state, for the event screen (not built yet)");
@@ -131,8 +130,7 @@ HOME_REQUEST(GetMissionInfoForMap, 112, "Mission", "getInfo", app::MapInfo);
 // `status` of `Boss` has no parameters part: 4074 on the way to the activity board, 4077 on entry.
 struct BossStatusForBoard {
     static constexpr app::RequestCode code{kSlot, 74};
-    using Reply = nlohmann::json;
-    static constexpr std::string_view kOpenReply = "not typed yet: the bosses' states, kept whole by home";
+    using Reply = BossStatusReply;
     app::GameCall call() const { return app::GameCall::withoutParams("Boss", "status"); }
 };
 struct BossStatus {

@@ -53,7 +53,6 @@ struct Win02aTable {
     long long TimeNum = 0;
     bool arenaFightFailedFlag = false;
     nlohmann::json resultTable;
-    nlohmann::json openBossData;
     std::optional<int> scrollivewIndex;
     std::optional<int> activeModel;
     nlohmann::json mailInfo;
@@ -79,10 +78,6 @@ struct HomeData {
     double marketSecretRefreshTimeInfo = 0; // milliseconds
     nlohmann::json marketSecretInfo;
     nlohmann::json playerPackBonusInfo;
-    nlohmann::json missionActivityInfo;
-    nlohmann::json missionChapNum;
-    nlohmann::json towerInfo;
-    nlohmann::json towerResetInfo;
     nlohmann::json canalActivityParkourInfo;
     nlohmann::json canalActivityParkourEndBonusInfo;
     std::optional<nlohmann::json> canalActivityInfo; // rows with `code`

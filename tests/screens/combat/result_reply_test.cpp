@@ -126,7 +126,7 @@ TEST_F(ResultReply, TheFiguresBeforeTheMergeTheEndBonusAndThePoolsAreKept)
     const auto& tally = campaign::gui06Table(app());
     EXPECT_EQ(tally.fighterMoney, 130);
     EXPECT_EQ(tally.fighterExp, 7);
-    EXPECT_EQ(app().state<app::CoreGlobals>().freshData.info22010.at("2001")["missionSpInfo"][0]["state"], 2);
+    EXPECT_EQ(app().state<app::CoreGlobals>().freshData.info22010.at("2001").at(0).state, 2);
     // No supporter was offered: the reward screen comes first.
     ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "rewardScene"; }, 60)) << running()->getName();
     EXPECT_TRUE(campaign::handover(app()).combatAlive);

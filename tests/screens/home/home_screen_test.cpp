@@ -18,6 +18,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/native/native_services.h"
+#include "screens/campaign/fight_handover.h"
 #include "screens/campaign/world_map.h"
 #include "screens/home/home_screen.h"
 #include "ui/links.h"
@@ -151,6 +152,29 @@ TEST_F(HomeScreen, TheMissionRepliesFeedTheCampaignsRecords)
     answer(4011, ok({{"missionSweepNum", 9}, {"missionEssenceInfo", {{{"challengeNum", 1}}}}}));
     EXPECT_EQ(store.missionSweepNum, 4);
     EXPECT_EQ(store.missionEssenceInfo.at(300101).challengeNum, 2);
+}
+
+// The activity route loads what the activity board reads before it opens it: the tower floor,
+// the bosses, the activity stages' counts and the challenge pools.
+TEST_F(HomeScreen, TheActivityRouteLoadsWhatTheBoardReads)
+{
+    app().state<app::Win01bData>().playerInfo->power = 60;
+    enter();
+    app::send(app(), GetTowerInfo{});
+    answer(4073, ok({{"towerInfo", {{"layerNow", 7}}}, {"towerResetInfo", {{"num", 1}}}}));
+    ASSERT_EQ(postsOf(4074), 1u);
+    answer(4074, ok({{"bossStatus", {{{"type", 1}, {"status", 2}}}}}));
+    ASSERT_EQ(postsOf(4071), 1u);
+    answer(4071, ok({{"missionActivityInfo", {{{"code", 400001}, {"challengeNum", 1}, {"challengeLimit", 3}}}},
+                     {"missionChapNum", {{"4001", {{"sysNum", 2}}}}}}));
+    const auto& fight = campaign::handover(app());
+    EXPECT_EQ(fight.towerLayerNow, 7);
+    ASSERT_EQ(fight.openBossData.size(), 1u);
+    EXPECT_EQ(fight.openBossData[0].status, 2);
+    ASSERT_EQ(fight.missionActivityInfo.size(), 1u);
+    EXPECT_EQ(fight.missionActivityInfo[0].code, 400001);
+    EXPECT_EQ(fight.missionActivityInfo[0].challengeLimit, 3);
+    EXPECT_EQ(app().state<app::Win01bData>().missionChapNum.at("4001").sysNum, 2);
 }
 
 TEST_F(HomeScreen, KnownDataIsNotAskedAgainAndAnEmptyLineupFallsBackToA)
