@@ -40,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)home::remainingPowerPurchases(repository, 3, *bought->playerBuyPowerInfo);
     }
     (void)data::fromJson<home::BossStatusReply>(result);
+    (void)data::fromJson<home::TowerInfoReply>(result);
+    (void)data::fromJson<home::MissionActivityReply>(result);
+    (void)home::DrawInfoReply::fromJsonValue(result, "result");
+    (void)home::NoticeInfoReply::fromJsonValue(result, "result");
+    (void)home::AnnouncementInfoReply::fromJsonValue(result, "result");
     {
         data::Win01bData merged;
         data::EquipsDataInDb equips;

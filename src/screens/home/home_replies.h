@@ -11,9 +11,48 @@
 #include <nlohmann/json.hpp>
 
 #include "data/mission_records.h"
+#include "data/value.h"
 #include "screens/campaign/fight_handover.h"
+#include "ui/announcement_ticker.h"
+#include "ui/notice_list.h"
+#include "ui/shop_badge.h"
 
 namespace home {
+
+// A reply whose one list has a reader of its own (the notices, the draw records...): the field's
+// list as `Read` gives it (an absent field is null to it).
+template <class T, data::Result<std::vector<T>> (*Read)(const nlohmann::json&), const char* Field>
+struct ListReply {
+    std::vector<T> list;
+    static data::Result<ListReply> fromJsonValue(const nlohmann::json& result, const std::string& path)
+    {
+        const nlohmann::json absent;
+        const auto it = result.is_object() ? result.find(Field) : result.end();
+        auto read = Read(result.is_object() && it != result.end() ? *it : absent);
+        if (!read) {
+            return data::fail(path + "." + Field + ": " + read.error());
+        }
+        return ListReply{std::move(read).value()};
+    }
+};
+inline constexpr char kCardDrawInfo[] = "cardDrawInfo";
+inline constexpr char kMsgNoticeInfo[] = "msgNoticeInfo";
+inline constexpr char kMsgAnnouncementInfo[] = "msgAnnouncementInfo";
+// "Card.getDrawInfo" (4031): the draw records the shop's badge counts.
+using DrawInfoReply = ListReply<ui::CardDrawRecord, &ui::readCardDrawRecords, kCardDrawInfo>;
+// "Message.getNoticeInfo" (4091).
+using NoticeInfoReply = ListReply<ui::Notice, &ui::readNotices, kMsgNoticeInfo>;
+
+// "Message.getAnnouncementInfo" (4097): a list the ticker cannot read is no list to show.
+struct AnnouncementInfoReply {
+    std::vector<ui::Announcement> list;
+    static data::Result<AnnouncementInfoReply> fromJsonValue(const nlohmann::json& result, const std::string& path)
+    {
+        using Read = ListReply<ui::Announcement, &ui::readAnnouncements, kMsgAnnouncementInfo>;
+        auto read = Read::fromJsonValue(result, path);
+        return AnnouncementInfoReply{read ? std::move(read).value().list : std::vector<ui::Announcement>{}};
+    }
+};
 
 // "Player.buyPowerInfo" (4008): today's stamina purchases, which the purchase pop-up counts.
 struct PowerPurchasesReply {

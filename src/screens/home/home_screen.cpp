@@ -547,13 +547,8 @@ void registerReplies(app::App& app)
         popActivityFirstRechargeWindow(*a);
     });
     fuc.on<FirstChargeBonus>([a](const Json& r) { onClaimFirstCharge(*a, r); });
-    fuc.on<GetDrawInfo>([a](const Json& r) {
-        auto records = ui::readCardDrawRecords(field(r, "cardDrawInfo"));
-        if (!records) {
-            app::warning(*a, "reply 4031: " + records.error());
-            return;
-        }
-        a->state<ui::SharedBarsState>().cardDrawInfo = std::move(*records);
+    fuc.on<GetDrawInfo>([a](const DrawInfoReply& r) {
+        a->state<ui::SharedBarsState>().cardDrawInfo = r.list;
         ui::MakeshopTips(*a);
     });
     fuc.on<GetShopInfo>([a](const data::Unread&) {
@@ -656,13 +651,8 @@ void registerReplies(app::App& app)
         }
     });
     fuc.on<ui::GetMiniInfo>([a](const data::StoreUpdate& r) { onMiniInfo(*a, r); });
-    fuc.on<GetNoticeInfo>([a](const Json& r) {
-        auto notices = ui::readNotices(field(r, "msgNoticeInfo"));
-        if (!notices) {
-            app::warning(*a, "reply 4091: " + notices.error());
-            return;
-        }
-        a->state<ui::SharedBarsState>().msgNoticeInfo = std::move(*notices);
+    fuc.on<GetNoticeInfo>([a](const NoticeInfoReply& r) {
+        a->state<ui::SharedBarsState>().msgNoticeInfo = r.list;
         a->modules().exec("gui_notice");
         ui::noticeInit(*a);
     });
@@ -677,10 +667,9 @@ void registerReplies(app::App& app)
         }
         a->debug().echo("gui38_init: module gui38 is not built yet; skipped");
     });
-    fuc.on<GetAnnouncementInfo>([a](const Json& r) {
-        auto list = ui::readAnnouncements(field(r, "msgAnnouncementInfo"));
+    fuc.on<GetAnnouncementInfo>([a](const AnnouncementInfoReply& r) {
         auto& bars = a->state<ui::SharedBarsState>();
-        bars.msgAnnouncementInfo = list ? *list : std::vector<ui::Announcement>{};
+        bars.msgAnnouncementInfo = r.list;
         if (bars.TopTipsCCB && !bars.msgAnnouncementInfo.empty()) {
             a->modules().exec("gui_notice");
             ui::showGMNoticeTips_top(*a, bars.msgAnnouncementInfo);

@@ -104,7 +104,7 @@ HOME_REQUEST(StoneMerge, 23, "Stone", "getInfo", data::StoneUpdate);
 HOME_OPEN_REQUEST(FirstChargeInfo, 24, "Canal", "firstChargeInfo", "not typed yet: the first recharge's state");
 HOME_OPEN_REQUEST(FirstChargeBonus, 25, "Canal", "firstChargeBonus",
                   "not typed yet: the first recharge's state, the packs given and the store part");
-HOME_OPEN_REQUEST(GetDrawInfo, 31, "Card", "getDrawInfo", "not typed yet: read by ui::readCardDrawRecords");
+HOME_REQUEST(GetDrawInfo, 31, "Card", "getDrawInfo", DrawInfoReply);
 HOME_REQUEST(GetShopInfo, 32, "Market", "getInfo", data::Unread);
 HOME_REQUEST(ShopBuyPowerInfo, 33, "Player", "buyPowerInfo", data::PlayerUpdate);
 HOME_REQUEST(ShopBuyPowerInfoAgain, 34, "Player", "buyPowerInfo", data::PlayerUpdate);
@@ -115,11 +115,10 @@ HOME_OPEN_REQUEST(RefreshSecret, 46, "Market", "refreshSecret",
 HOME_OPEN_REQUEST(BuySecret, 47, "Market", "buySecret", "not typed yet: the secret shop's goods and the store part");
 HOME_REQUEST(GetMissionActivityInfo, 71, "Mission", "getActivityInfo", MissionActivityReply);
 HOME_REQUEST(GetTowerInfo, 73, "Tower", "getInfo", TowerInfoReply);
-HOME_OPEN_REQUEST(GetNoticeInfo, 91, "Message", "getNoticeInfo", "not typed yet: read by ui::readNotices");
+HOME_REQUEST(GetNoticeInfo, 91, "Message", "getNoticeInfo", NoticeInfoReply);
 HOME_OPEN_REQUEST(GetParkourInfo, 96, "Canal", "getParkourInfo",
                   "the running event's state, for the event screen (not built yet)");
-HOME_OPEN_REQUEST(GetAnnouncementInfo, 97, "Message", "getAnnouncementInfo",
-                  "not typed yet: read by ui::readAnnouncements");
+HOME_REQUEST(GetAnnouncementInfo, 97, "Message", "getAnnouncementInfo", AnnouncementInfoReply);
 HOME_REQUEST(GetPlayerInfo, 98, "Player", "getInfo", data::PlayerUpdate);
 HOME_OPEN_REQUEST(GetActivityList, 99, "Canal", "getActivityList", "not typed yet: the activity rows, read by code");
 HOME_REQUEST(GetMissionInfoForMap, 112, "Mission", "getInfo", app::MapInfo);
