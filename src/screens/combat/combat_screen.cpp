@@ -317,45 +317,28 @@ void openResultScreen(App& app)
     }));
 }
 
-// A reply list read as records; nothing when it is absent or not that shape.
-template <class T>
-std::optional<T> readList(const std::optional<nlohmann::json>& value, const std::string& path)
-{
-    if (!value || !(value->is_array() || value->is_object())) {
-        return std::nullopt;
-    }
-    T out;
-    if (data::detail::readValue(*value, path, out)) {
-        return std::nullopt;
-    }
-    return out;
-}
-
 // The family's mission info into the player store: the top campaign mission, the elite records,
-// the activity records.
-void storeMissionInfo(App& app, combat::MissionFamily family, const std::optional<nlohmann::json>& info)
+// the activity records. A value of another shape changes nothing.
+void storeMissionInfo(App& app, combat::MissionFamily family, const MissionFinishResult& reply)
 {
     Win01bData& store = app.state<Win01bData>();
-    if (!info) {
-        return;
-    }
     switch (family) {
     case combat::MissionFamily::Elite:
-        if (auto records = readList<std::vector<data::EssenceRecord>>(info, "missionEssenceInfo")) {
+        if (reply.missionEssenceInfo.value) {
             store.missionEssenceInfo.clear();
-            for (const auto& e : *records) {
+            for (const auto& e : *reply.missionEssenceInfo.value) {
                 store.missionEssenceInfo[e.code] = e;
             }
         }
         return;
     case combat::MissionFamily::Activity:
-        if (auto records = readList<std::vector<campaign::ActivityRecord>>(info, "missionActivityInfo")) {
-            campaign::handover(app).missionActivityInfo = std::move(*records);
+        if (reply.missionActivityInfo.value) {
+            campaign::handover(app).missionActivityInfo = *reply.missionActivityInfo.value;
         }
         return;
     case combat::MissionFamily::Campaign:
-        if (auto top = data::detail::wholeNumberOf(*info)) {
-            store.missionInfo = *top;
+        if (reply.missionInfo.value) {
+            store.missionInfo = *reply.missionInfo.value;
         }
         return;
     default:
@@ -393,30 +376,29 @@ void onMissionFinish(App& app, const MissionFinishReply& reply)
     results.NowLevel = store.NowLevel;
     results.NowPower = store.NowPower;
     const combat::MissionFamily family = inputs.mission.family();
-    const auto& info = family == combat::MissionFamily::Activity ? reply.missionActivityInfo
-                       : family == combat::MissionFamily::Elite  ? reply.missionEssenceInfo
-                                                                 : reply.missionInfo;
-    const auto& bonus = family == combat::MissionFamily::Activity ? reply.missionActivityEndBonusInfo
-                        : family == combat::MissionFamily::Elite  ? reply.missionEssenceEndBonusInfo
-                                                                  : reply.missionEndBonusInfo;
-    results.missionInfo = info.value_or(nlohmann::json());
-    results.missionEndBonusInfo = bonus.value_or(nlohmann::json::array());
-    store.missionEndBonusInfo = results.missionEndBonusInfo;
-    storeMissionInfo(app, family, info);
+    const MissionFinishResult& fields = reply.fields;
+    const auto& bonus = family == combat::MissionFamily::Activity ? fields.missionActivityEndBonusInfo
+                        : family == combat::MissionFamily::Elite  ? fields.missionEssenceEndBonusInfo
+                                                                  : fields.missionEndBonusInfo;
+    results.missionEndBonusInfo = bonus.value.value_or(FlatRewards{});
+    // The store keeps the end rewards as the result screens read them: reward entries.
+    store.missionEndBonusInfo = nlohmann::json::array();
+    for (const auto& r : results.missionEndBonusInfo) {
+        store.missionEndBonusInfo.push_back(r ? data::toJson(*r) : nlohmann::json());
+    }
+    storeMissionInfo(app, family, fields);
     if (inputs.preparationRecord != nullptr) {
         // The end bonus joins the fight's tally that the result screens count up.
-        if (auto rewards = readList<FlatRewards>(bonus, "missionEndBonusInfo")) {
-            getMissionBonusInfo(campaign::gui06Table(app), *rewards);
-        } else if (bonus && !bonus->is_null()) {
+        if (bonus.value) {
+            getMissionBonusInfo(campaign::gui06Table(app), *bonus.value);
+        } else if (bonus.error) {
             warning(app, "reply 7001: the end bonus is not a reward list");
         }
     }
-    if (auto failed = updateDataCache(app, reply.extra)) { // the mission fields are taken above
-        warning(app, "reply 7001: " + *failed);
-    }
-    if (reply.missionChapNum) {
-        results.missionChapNum = reply.missionChapNum;
-        store.missionChapNum = *reply.missionChapNum;
+    updateDataCache(app, reply.update);
+    if (fields.missionChapNum) {
+        results.missionChapNum = fields.missionChapNum;
+        store.missionChapNum = *fields.missionChapNum;
     }
     results.replies += 1;
     if (guideStepOf(app) == 5) {

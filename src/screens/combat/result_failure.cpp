@@ -112,11 +112,9 @@ void showPanel(App& app, const std::string& text, bool canPostAgain)
 void onPostedAgain(App& app, const MissionFinishReply& reply)
 {
     kept(app).reset();
-    if (auto failed = updateDataCache(app, reply.extra)) {
-        warning(app, "reply 7003: " + *failed);
-    }
-    if (reply.missionChapNum) {
-        app.state<Win01bData>().missionChapNum = *reply.missionChapNum;
+    updateDataCache(app, reply.update);
+    if (reply.fields.missionChapNum) {
+        app.state<Win01bData>().missionChapNum = *reply.fields.missionChapNum;
     }
     app.debug().echo("combat: the kept battle result was confirmed");
 }
