@@ -132,6 +132,20 @@ TEST_F(ResultReply, TheFiguresBeforeTheMergeTheEndBonusAndThePoolsAreKept)
     EXPECT_TRUE(campaign::handover(app()).combatAlive);
 }
 
+// The battle's result still reaches its screens when the mission info or the end bonus comes in
+// another shape: those fields are passed over, the rest is taken.
+TEST_F(ResultReply, FieldsOfAnotherShapeArePassedOverNotTheResult)
+{
+    app().state<app::Win01bData>().missionInfo = 200101;
+    finish({{"playerInfo", {{"level", 6}}}, {"missionInfo", "x"}, {"missionEndBonusInfo", "none"}});
+    const auto& store = app().state<app::Win01bData>();
+    EXPECT_EQ(store.missionInfo, 200101);
+    EXPECT_EQ(store.playerInfo->level, 6);
+    EXPECT_TRUE(store.missionEndBonusInfo.empty());
+    EXPECT_EQ(campaign::gui06Table(app()).fighterMoney, 30) << "the waves' drops alone";
+    EXPECT_TRUE(h.runUntil([this] { return running()->getName() == "rewardScene"; }, 60)) << running()->getName();
+}
+
 TEST_F(ResultReply, TheChosenSupporterDecidesTheFirstResultScreen)
 {
     struct Case {
