@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<nlohmann::json> prompts = field("playerPromptInfo");
     (void)home::promptMarks(
         prompts, {true, true, true}, 99, [](const std::string&) { return true; }, 0);
-    const std::optional<nlohmann::json> activities = field("canalActivityInfo");
-    (void)home::hasActivity(activities, "QX0002");
+    if (auto activities = data::fromJson<home::ActivityListReply>(result)) {
+        (void)home::hasActivity(activities->canalActivityInfo, "QX0002");
+    }
     const auto texts = home::tickerTexts(field("msgScreenInfo"));
     if (!texts.empty()) {
         (void)home::nextTickerIndex(texts, texts.front());

@@ -400,9 +400,9 @@ void onPrompt(app::App& app, const Json& reply)
     applyPromptMarks(app);
 }
 
-void onActivityList(app::App& app, const Json& reply)
+void onActivityList(app::App& app, const ActivityListReply& reply)
 {
-    homeData(app).canalActivityInfo = field(reply, "canalActivityInfo");
+    homeData(app).canalActivityInfo = reply.canalActivityInfo.value_or(std::vector<ActivityListRow>{});
     if (runningHome(app) != nullptr) {
         applyActivityIcons(app, false);
     }
@@ -522,8 +522,8 @@ void registerReplies(app::App& app)
         const Json list = field(r, "playerFriendRequestInfo");
         homeData(*a).playerFriendRequestInfo = list.is_array() ? list : Json::array();
     });
-    fuc.on<ActivityListForView>([a](const Json& r) {
-        homeData(*a).canalActivityInfo = field(r, "canalActivityInfo");
+    fuc.on<ActivityListForView>([a](const ActivityListReply& r) {
+        homeData(*a).canalActivityInfo = r.canalActivityInfo.value_or(std::vector<ActivityListRow>{});
         openScreen(*a, "activityScene", "gui32");
     });
     fuc.on<GetArenaInfo>([a](const Json& r) {
@@ -683,7 +683,7 @@ void registerReplies(app::App& app)
         a->modules().exec("gui36");
         ui::gui36_init(*a);
     });
-    fuc.on<GetActivityList>([a](const Json& r) { onActivityList(*a, r); });
+    fuc.on<GetActivityList>([a](const ActivityListReply& r) { onActivityList(*a, r); });
     fuc.on<GetPrompt>([a](const Json& r) { onPrompt(*a, r); });
 }
 
@@ -707,12 +707,9 @@ void defineEntries(app::App& app)
     entries.define<ui::CurrentLineupIndex>([a] { return &table(*a).index; });
     entries.define<ui::ActivityCodes>([a] {
         std::vector<std::string> codes;
-        const auto& rows = homeData(*a).canalActivityInfo;
-        if (rows && rows->is_array()) {
-            for (const auto& row : *rows) {
-                if (row.is_object() && row.contains("code") && row["code"].is_string()) {
-                    codes.push_back(row["code"].get<std::string>());
-                }
+        for (const auto& row : homeData(*a).canalActivityInfo.value_or(std::vector<ActivityListRow>{})) {
+            if (row.code) {
+                codes.push_back(*row.code);
             }
         }
         return codes;

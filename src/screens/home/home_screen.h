@@ -93,8 +93,7 @@ HOME_REQUEST(GetEssenceInfo, 11, "Mission", "getEssenceInfo", app::EssenceInfo);
 HOME_REQUEST(GetMissionInfo, 12, "Mission", "getInfo", app::MapInfo);
 HOME_OPEN_REQUEST(FriendRequestList, 14, "Friend", "requestList",
                   "not typed yet: the friend requests, counted by the side menu");
-HOME_OPEN_REQUEST(ActivityListForView, 18, "Canal", "getActivityList",
-                  "not typed yet: the activity rows, read by code");
+HOME_REQUEST(ActivityListForView, 18, "Canal", "getActivityList", ActivityListReply);
 HOME_OPEN_REQUEST(GetArenaInfo, 19, "Arena", "getInfo",
                   "the arena's whole state, for the arena screen (not built yet)");
 HOME_REQUEST(GetItemInfo, 20, "Player", "getItemInfo", data::StoreUpdate);
@@ -120,7 +119,7 @@ HOME_OPEN_REQUEST(GetParkourInfo, 96, "Canal", "getParkourInfo",
                   "the running event's state, for the event screen (not built yet)");
 HOME_REQUEST(GetAnnouncementInfo, 97, "Message", "getAnnouncementInfo", AnnouncementInfoReply);
 HOME_REQUEST(GetPlayerInfo, 98, "Player", "getInfo", data::PlayerUpdate);
-HOME_OPEN_REQUEST(GetActivityList, 99, "Canal", "getActivityList", "not typed yet: the activity rows, read by code");
+HOME_REQUEST(GetActivityList, 99, "Canal", "getActivityList", ActivityListReply);
 HOME_REQUEST(GetMissionInfoForMap, 112, "Mission", "getInfo", app::MapInfo);
 
 #undef HOME_REQUEST

@@ -262,14 +262,10 @@ PromptMarks promptMarks(const std::optional<nlohmann::json>& prompts, const Prom
     return marks;
 }
 
-bool hasActivity(const std::optional<nlohmann::json>& rows, const std::string& code)
+bool hasActivity(const std::optional<std::vector<ActivityListRow>>& rows, const std::string& code)
 {
-    if (!rows || !rows->is_array()) {
-        return false;
-    }
-    return std::any_of(rows->begin(), rows->end(), [&code](const nlohmann::json& row) {
-        return row.is_object() && row.contains("code") && row["code"].is_string() && row["code"] == code;
-    });
+    return rows &&
+           std::any_of(rows->begin(), rows->end(), [&code](const ActivityListRow& row) { return row.code == code; });
 }
 
 bool showsAlternativeNode(long long level)

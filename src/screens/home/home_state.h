@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -61,6 +62,27 @@ struct Win02aTable {
     host::WeakNodePtr menuList;
 };
 
+// One row of the activity list ("Canal.getActivityList"): the activity's code ("QX0002"...).
+struct ActivityListRow {
+    static constexpr std::string_view kJsonName = "canalActivity";
+    std::optional<std::string> code;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("code", s.code);
+    }
+};
+struct ActivityListReply {
+    static constexpr std::string_view kJsonName = "getActivityList";
+    std::optional<std::vector<ActivityListRow>> canalActivityInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("canalActivityInfo", s.canalActivityInfo);
+    }
+};
+
 // What the home replies keep of the player's data that the player store does not hold.
 // Today's stamina purchases, the elite stages and the free sweeps are the campaign's (the fight
 // hand-over, the player store); the fields below are kept whole until the screens that read them
@@ -80,8 +102,8 @@ struct HomeData {
     nlohmann::json playerPackBonusInfo;
     nlohmann::json canalActivityParkourInfo;
     nlohmann::json canalActivityParkourEndBonusInfo;
-    std::optional<nlohmann::json> canalActivityInfo; // rows with `code`
-    std::optional<nlohmann::json> playerPromptInfo;  // key -> flag
+    std::optional<std::vector<ActivityListRow>> canalActivityInfo; // none before the first list
+    std::optional<nlohmann::json> playerPromptInfo;                // key -> flag
 };
 
 // The globals the home module declares.
@@ -212,7 +234,7 @@ PromptMarks promptMarks(const std::optional<nlohmann::json>& prompts, const Prom
                         const std::function<bool(const std::string&)>& shown, int drawRewardOfTaskType);
 
 // Whether a list of activity rows holds a row of that code.
-bool hasActivity(const std::optional<nlohmann::json>& rows, const std::string& code);
+bool hasActivity(const std::optional<std::vector<ActivityListRow>>& rows, const std::string& code);
 // The levels at which the lower group shows its alternative node in place of its sixth button.
 bool showsAlternativeNode(long long level);
 
