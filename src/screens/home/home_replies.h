@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/mission_records.h"
+#include "data/player_store.h"
 #include "data/value.h"
 #include "screens/campaign/fight_handover.h"
 #include "ui/announcement_ticker.h"
@@ -53,6 +54,40 @@ struct AnnouncementInfoReply {
         return AnnouncementInfoReply{read ? std::move(read).value().list : std::vector<ui::Announcement>{}};
     }
 };
+
+// The first recharge's state: only the value true means the recharge was made and the pack can be
+// claimed.
+struct FirstRechargeMade {
+    bool made = false;
+    static data::Result<FirstRechargeMade> fromJsonValue(const nlohmann::json& v, const std::string& /*path*/)
+    {
+        return FirstRechargeMade{v.is_boolean() && v.get<bool>()};
+    }
+};
+// "Canal.firstChargeInfo" (4024).
+struct FirstChargeInfoReply {
+    static constexpr std::string_view kJsonName = "firstChargeInfo";
+    FirstRechargeMade canalFirstChargeInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("canalFirstChargeInfo", s.canalFirstChargeInfo);
+    }
+};
+// "Canal.firstChargeBonus" (4025): the state, the packs given (shown when there are any) and the
+// store part.
+struct FirstChargeBonusFields {
+    static constexpr std::string_view kJsonName = "firstChargeBonus";
+    FirstRechargeMade canalFirstChargeInfo;
+    data::Lenient<std::vector<data::Unread>> playerPackBonusInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("canalFirstChargeInfo", s.canalFirstChargeInfo);
+        v("playerPackBonusInfo", s.playerPackBonusInfo);
+    }
+};
+using FirstChargeBonusReply = data::WithStore<FirstChargeBonusFields>;
 
 // "Player.buyPowerInfo" (4008): today's stamina purchases, which the purchase pop-up counts.
 struct PowerPurchasesReply {

@@ -433,18 +433,16 @@ void onGuideStep(app::App& app, const data::PlayerUpdate& reply)
     }
 }
 
-void onClaimFirstCharge(app::App& app, const Json& reply)
+void onClaimFirstCharge(app::App& app, const FirstChargeBonusReply& reply)
 {
-    auto& d = homeData(app);
-    d.canalFirstChargeInfo = field(reply, "canalFirstChargeInfo");
-    d.playerPackBonusInfo = field(reply, "playerPackBonusInfo");
-    merge(app, reply);
+    homeData(app).canalFirstChargeInfo = reply.fields.canalFirstChargeInfo.made;
+    app::updateDataCache(app, reply.update);
     if (auto popup = app.state<HomeModuleState>().firstRechargePopup.lock()) {
         if (auto* claim = dynamic_cast<host::MenuItem*>(host::childByTags(popup.get(), {0, 80, 3}))) {
             claim->setEnabled(false);
         }
     }
-    if (d.playerPackBonusInfo.is_array() && !d.playerPackBonusInfo.empty()) {
+    if (const auto& packs = reply.fields.playerPackBonusInfo.value; packs && !packs->empty()) {
         app.modules().exec("popAward");
         Json rows = Json::array();
         if (const auto* pack = ui::repository(app).table("Item_Pack")) {
@@ -542,11 +540,11 @@ void registerReplies(app::App& app)
         openScreen(*a, "equipmentScene", "gui_equipment", 0.2);
     });
     fuc.on<StoneMerge>([a](const data::StoneUpdate& r) { app::mergeStorePart(*a, r); });
-    fuc.on<FirstChargeInfo>([a](const Json& r) {
-        homeData(*a).canalFirstChargeInfo = field(r, "canalFirstChargeInfo");
+    fuc.on<FirstChargeInfo>([a](const FirstChargeInfoReply& r) {
+        homeData(*a).canalFirstChargeInfo = r.canalFirstChargeInfo.made;
         popActivityFirstRechargeWindow(*a);
     });
-    fuc.on<FirstChargeBonus>([a](const Json& r) { onClaimFirstCharge(*a, r); });
+    fuc.on<FirstChargeBonus>([a](const FirstChargeBonusReply& r) { onClaimFirstCharge(*a, r); });
     fuc.on<GetDrawInfo>([a](const DrawInfoReply& r) {
         a->state<ui::SharedBarsState>().cardDrawInfo = r.list;
         ui::MakeshopTips(*a);
@@ -613,7 +611,6 @@ void registerReplies(app::App& app)
     fuc.on<BuySecret>([a](const Json& r) {
         merge(*a, r);
         onSecretInfo(*a, r, false);
-        homeData(*a).playerPackBonusInfo = field(r, "playerPackBonusInfo");
         if (auto* bar = runningTopBar(*a)) {
             refreshPlayerInfo(*a, *bar);
         }

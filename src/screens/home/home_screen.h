@@ -100,9 +100,8 @@ HOME_REQUEST(GetItemInfo, 20, "Player", "getItemInfo", data::StoreUpdate);
 HOME_OPEN_REQUEST(GetGrowInfo, 21, "Task", "getGrowInfo", "the growth tasks, for the task screen (not built yet)");
 HOME_REQUEST(GetEquipInfo, 22, "Equip", "getInfo", data::EquipUpdate);
 HOME_REQUEST(StoneMerge, 23, "Stone", "getInfo", data::StoneUpdate);
-HOME_OPEN_REQUEST(FirstChargeInfo, 24, "Canal", "firstChargeInfo", "not typed yet: the first recharge's state");
-HOME_OPEN_REQUEST(FirstChargeBonus, 25, "Canal", "firstChargeBonus",
-                  "not typed yet: the first recharge's state, the packs given and the store part");
+HOME_REQUEST(FirstChargeInfo, 24, "Canal", "firstChargeInfo", FirstChargeInfoReply);
+HOME_REQUEST(FirstChargeBonus, 25, "Canal", "firstChargeBonus", FirstChargeBonusReply);
 HOME_REQUEST(GetDrawInfo, 31, "Card", "getDrawInfo", DrawInfoReply);
 HOME_REQUEST(GetShopInfo, 32, "Market", "getInfo", data::Unread);
 HOME_REQUEST(ShopBuyPowerInfo, 33, "Player", "buyPowerInfo", data::PlayerUpdate);

@@ -89,7 +89,7 @@ struct ActivityListReply {
 // bring their records.
 struct HomeData {
     nlohmann::json playerFriendRequestInfo = nlohmann::json::array();
-    nlohmann::json canalFirstChargeInfo;
+    bool canalFirstChargeInfo = false; // the first recharge was made: its pack can be claimed
     std::optional<nlohmann::json> playerHoldCardPieceInfo;
     long long piecesize = 0;
     nlohmann::json rankInfo;
@@ -99,7 +99,6 @@ struct HomeData {
     nlohmann::json marketSecretRefreshInfo;
     double marketSecretRefreshTimeInfo = 0; // milliseconds
     nlohmann::json marketSecretInfo;
-    nlohmann::json playerPackBonusInfo;
     nlohmann::json canalActivityParkourInfo;
     nlohmann::json canalActivityParkourEndBonusInfo;
     std::optional<std::vector<ActivityListRow>> canalActivityInfo; // none before the first list

@@ -177,6 +177,21 @@ TEST_F(HomeScreen, TheActivityRouteLoadsWhatTheBoardReads)
     EXPECT_EQ(app().state<app::Win01bData>().missionChapNum.at("4001").sysNum, 2);
 }
 
+// Only the value true makes the first recharge's pack claimable; the pop-up opens either way.
+TEST_F(HomeScreen, TheFirstRechargeIsClaimableOnlyWhenTheStateIsTrue)
+{
+    app().state<app::Win01bData>().playerInfo->power = 60;
+    enter();
+    for (auto [state, claimable] : {std::pair{json(true), true}, std::pair{json(1), false},
+                                    std::pair{json("true"), false}, std::pair{json(nullptr), false}}) {
+        SCOPED_TRACE(state.dump());
+        app::send(app(), FirstChargeInfo{});
+        answer(4024, ok({{"canalFirstChargeInfo", state}}));
+        EXPECT_EQ(app().state<HomeData>().canalFirstChargeInfo, claimable);
+        EXPECT_TRUE(running()->getChildByTag(kPopupTag)) << "the pop-up opens";
+    }
+}
+
 TEST_F(HomeScreen, KnownDataIsNotAskedAgainAndAnEmptyLineupFallsBackToA)
 {
     auto& store = app().state<app::Win01bData>();
