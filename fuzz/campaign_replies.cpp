@@ -59,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)data::fromJson<campaign::PromptReply>(result);
     (void)campaign::SweepReply::fromJsonValue(result, "result");
     (void)campaign::InstantFinishReply::fromJsonValue(result, "result");
-    (void)data::fromJson<app::MissionFinishReply>(result);
+    (void)app::MissionFinishReply::fromJsonValue(result, "result");
     return 0;
 }

@@ -1,7 +1,8 @@
 // libFuzzer target: the `result` of a home reply, as the reply path reads it (nesting limited),
 // through the home hub's readers of it: the prompt marks, the activity icons, the ticker's texts
 // and order, today's stamina purchases, the mission reached and the reply's line-up records as
-// the turntable and the power figure take them. Nothing may crash whatever the fields hold.
+// the turntable and the power figure take them; and the reply records of home's requests, with the
+// store parts merged into a store. Nothing may crash whatever the fields hold.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "data/repository.h"
 #include "data/win01b_data.h"
 #include "host/util/json_parse.h"
+#include "data/player_store.h"
+#include "screens/home/home_replies.h"
 #include "screens/home/home_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -25,14 +28,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<nlohmann::json> prompts = field("playerPromptInfo");
     (void)home::promptMarks(
         prompts, {true, true, true}, 99, [](const std::string&) { return true; }, 0);
-    const std::optional<nlohmann::json> activities = field("canalActivityInfo");
-    (void)home::hasActivity(activities, "QX0002");
+    if (auto activities = data::fromJson<home::ActivityListReply>(result)) {
+        (void)home::hasActivity(activities->canalActivityInfo, "QX0002");
+    }
     const auto texts = home::tickerTexts(field("msgScreenInfo"));
     if (!texts.empty()) {
         (void)home::nextTickerIndex(texts, texts.front());
     }
     data::Repository repository;
     (void)home::remainingPowerPurchases(repository, 0, field("playerBuyPowerInfo"));
+    if (auto bought = data::fromJson<home::PowerPurchasesReply>(result); bought && bought->playerBuyPowerInfo) {
+        (void)home::remainingPowerPurchases(repository, 3, *bought->playerBuyPowerInfo);
+    }
+    (void)data::fromJson<home::BossStatusReply>(result);
+    (void)data::fromJson<home::TowerInfoReply>(result);
+    (void)data::fromJson<home::MissionActivityReply>(result);
+    (void)home::DrawInfoReply::fromJsonValue(result, "result");
+    (void)home::NoticeInfoReply::fromJsonValue(result, "result");
+    (void)home::AnnouncementInfoReply::fromJsonValue(result, "result");
+    {
+        data::Win01bData merged;
+        data::EquipsDataInDb equips;
+        if (auto player = data::PlayerUpdate::fromJsonValue(result, "result")) {
+            player->mergeInto(merged, equips);
+        }
+        if (auto equip = data::EquipUpdate::fromJsonValue(result, "result")) {
+            equip->mergeInto(merged, equips);
+        }
+        if (auto stones = data::StoneUpdate::fromJsonValue(result, "result")) {
+            stones->mergeInto(merged, equips);
+        }
+    }
     (void)home::reachedMissionOf(result);
     data::Win01bData store;
     if (auto card = data::fromJson<data::LineupCard>(field("lineupCard"))) {

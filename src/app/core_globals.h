@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/mission_records.h"
 #include "host/net/byte_stream.h"
 
 namespace app {
@@ -25,10 +26,10 @@ class App;
 
 // Campaign refresh flags: read and written by the world map and the stage screens.
 struct FreshData {
-    bool needFreshMap = true;                        // ask for the map information again
-    std::map<std::string, bool> needFreshStage;      // by chapter key; missing: ask again
-    std::map<std::string, nlohmann::json> info22010; // last stage-list reply by chapter key
-    std::optional<nlohmann::json> info31010;         // last map reply
+    bool needFreshMap = true;                                        // ask for the map information again
+    std::map<std::string, bool> needFreshStage;                      // by chapter key; missing: ask again
+    std::map<std::string, std::vector<data::StageRecord>> info22010; // last stage records by chapter key
+    std::optional<nlohmann::json> info31010;                         // last map reply
 
     // Asks for the map again; without `keepStages` also forgets the stage lists.
     void reset(bool keepStages = false);

@@ -26,9 +26,24 @@ std::optional<std::string> updateDataCache(App& app, const nlohmann::json& resul
     return merge(app, result, [](auto& s, auto& e, const auto& r) { return data::updateDataCache(s, e, r); });
 }
 
+template <unsigned Steps>
+void mergeStorePart(App& app, const data::StorePart<Steps>& part)
+{
+    part.mergeInto(app.state<Win01bData>(), app.state<data::EquipsDataInDb>());
+}
+template void mergeStorePart(App&, const data::StoreUpdate&);
+template void mergeStorePart(App&, const data::PlayerUpdate&);
+template void mergeStorePart(App&, const data::EquipUpdate&);
+template void mergeStorePart(App&, const data::StoneUpdate&);
+
 void updateDataCache(App& app, const data::StoreUpdate& update)
 {
-    data::updateDataCache(app.state<Win01bData>(), app.state<data::EquipsDataInDb>(), update);
+    mergeStorePart(app, update);
+}
+
+void updatePlayerCache(App& app, const data::PlayerUpdate& update)
+{
+    mergeStorePart(app, update);
 }
 
 std::optional<std::string> updatePlayerCache(App& app, const nlohmann::json& result)

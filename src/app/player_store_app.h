@@ -15,8 +15,11 @@ namespace app {
 class App;
 
 std::optional<std::string> updateDataCache(App& app, const nlohmann::json& result);
-// A reply decoded into data::StoreUpdate at the edge: merged whole.
+// A reply's store part decoded at the edge: merged whole (its steps).
+template <unsigned Steps>
+void mergeStorePart(App& app, const data::StorePart<Steps>& part);
 void updateDataCache(App& app, const data::StoreUpdate& update);
+void updatePlayerCache(App& app, const data::PlayerUpdate& update);
 std::optional<std::string> updatePlayerCache(App& app, const nlohmann::json& result);
 
 } // namespace app

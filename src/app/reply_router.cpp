@@ -11,7 +11,6 @@
 #include "app/error_texts.h"
 #include "app/http_request.h"
 #include "app/scene_fuc.h"
-#include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_registry.h"
 #include "app/server_time.h"
@@ -31,9 +30,6 @@ using nlohmann::json;
 namespace {
 
 constexpr int kLoginReplyCodes[] = {1005, 1007, 1009, 2001, 3001};
-// 1100 and 23100: the receipt check, whose failure must reach the purchase as one. 31004 to
-// 31006: the star chests, which give the map its touches back or show the claim as unclaimed.
-constexpr long long kCodesGivenTheError[] = {1001, 1002, 1006, 1100, 23100, 31004, 31005, 31006};
 constexpr long long kPlatformTextCodes[] = {2001, 3001};
 constexpr int kChannelLoginCode = 1007;
 
@@ -143,11 +139,11 @@ std::optional<std::string> wrongPasswordText(App& app)
 
 // Decodes the reply for its handler before anything changes. Nothing when it does not decode: the
 // error hook is told the code and the field (not the value, which may be a secret).
-std::optional<std::function<void()>> prepare(App& app, const ReplyDecoder& decoder, const IncomingReply& in,
-                                             const std::string& codeText)
+std::optional<Delivery> prepare(App& app, const ReplyDecoder& decoder, const IncomingReply& in,
+                                const std::string& codeText)
 {
     std::optional<std::string> failure;
-    std::function<void()> delivery;
+    Delivery delivery;
     try {
         auto decoded = decoder(in);
         if (decoded) {
@@ -169,13 +165,13 @@ std::optional<std::function<void()>> prepare(App& app, const ReplyDecoder& decod
     return delivery;
 }
 
-void deliver(App& app, const std::function<void()>& delivery, const std::string& codeText)
+void deliver(App& app, const Delivery& delivery, const std::string& codeText)
 {
-    if (!delivery) {
+    if (!delivery.call) {
         app.debug().echo("reply " + codeText + ": its handler takes no such reply");
         return;
     }
-    if (!underErrorHook(app, delivery)) {
+    if (!underErrorHook(app, delivery.call)) {
         app.debug().echo("reply " + codeText + ": its handler failed");
     }
 }
@@ -254,19 +250,19 @@ void onError(App& app, int code, int slot, long long error, const json& envelope
 {
     const json result = envelope.value("result", json());
     const auto& texts = app.state<ErrorDara>();
-    if (oneOf(kCodesGivenTheError, code)) {
-        tip(app, texts.text(error));
-        if (auto delivery = prepare(app, decoder, {IncomingReply::Kind::Failure, code, &result, error}, codeText)) {
-            deliver(app, *delivery, codeText);
+    // A handler that takes failures says so by its signature: it gets them, after the tip.
+    const auto failure = prepare(app, decoder, {IncomingReply::Kind::Failure, code, &result, error}, codeText);
+    if (failure && failure->call) {
+        if (failure->tip) {
+            tip(app, texts.text(error));
         }
+        deliver(app, *failure, codeText);
     } else if (oneOf(kPlatformTextCodes, code)) {
         if (error == kErrorWrongPassword) {
             tip(app, wrongPasswordText(app));
         } else if (!result.is_null()) {
             tip(app, idText(result));
         }
-    } else if (code == kFriendAfterBattleCode && error == kErrorAlreadyFriends) {
-        switchScene(app, "overScene");
     } else if (error == kErrorWrongPassword) {
         tip(app, wrongPasswordText(app));
     } else {
@@ -279,7 +275,7 @@ void onError(App& app, int code, int slot, long long error, const json& envelope
         router.YDconnect = false;
         if (const auto* tutorial = app.state<SceneFuc>().get({slot, kTutorialFailureHandler})) {
             IncomingReply in{IncomingReply::Kind::Failure, code, &result, error};
-            if (auto delivery = prepare(app, *tutorial, in, codeText); delivery && *delivery) {
+            if (auto delivery = prepare(app, *tutorial, in, codeText); delivery && delivery->call) {
                 deliver(app, *delivery, codeText);
             }
         }

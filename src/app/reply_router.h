@@ -8,7 +8,7 @@
 //
 // What a handler receives:
 //   on success: `result`, decoded into R::Reply;
-//   on an error of the codes 1001, 1002, 1006, 1100 and 23100: an ErrorReply, when it takes one;
+//   on an error: an ErrorReply after the error's tip, when its signature takes one (scene_fuc.h);
 //   for the code 1012 (area notice): the whole envelope, success or not (AreaNotice below);
 //   the tutorial failure handler (51): the ErrorReply of a failed reply to a request sent while
 //   `YDconnect` was set.
@@ -31,10 +31,8 @@ class App;
 
 // Special request codes of the routing.
 inline constexpr int kAreaNoticeCode = 1012;
-inline constexpr int kFriendAfterBattleCode = 26001;
 inline constexpr long long kErrorWrongPassword = 23;
 inline constexpr long long kErrorServerNotOpen = 25;
-inline constexpr long long kErrorAlreadyFriends = 3002;
 // The request error, whose text is shown for a reply that cannot be read.
 inline constexpr long long kErrorReplyNotReadable = 100;
 // Every request of a session the server no longer knows gets it: the road leads back to login.

@@ -13,12 +13,12 @@ std::optional<RequestCode> splitRequestCode(long long code)
 void SceneFuc::onTutorialFailure(int slot, std::function<void(const ErrorReply&)> handler)
 {
     set({slot, kTutorialFailureHandler},
-        [handler = std::move(handler)](const IncomingReply& in) -> data::Result<std::function<void()>> {
+        [handler = std::move(handler)](const IncomingReply& in) -> data::Result<Delivery> {
             if (in.kind != IncomingReply::Kind::Failure) {
-                return std::function<void()>();
+                return Delivery{};
             }
             ErrorReply error{in.errorCode, in.body != nullptr ? *in.body : nlohmann::json()};
-            return std::function<void()>([handler, error] { handler(error); });
+            return Delivery{[handler, error] { handler(error); }};
         });
 }
 

@@ -4,16 +4,24 @@
 // again replaces the earlier handler (the module that ran last wins).
 //
 // A handler takes the decoded reply, `const R::Reply&`, and is called on success only; or it takes
-// `const ReplyOf<R>&` and also receives the error replies the reply path hands on (the codes 1001,
-// 1002, 1006, 1100 and 23100) as ErrorReply. The reply is decoded before the router changes anything; a
-// reply that does not decode goes to the error hook, naming the code and the field, and nothing
-// changes. A reply without `result` decodes into a record with every field at its default. The
-// tutorial failure handler (51) of a slot is registered with onTutorialFailure.
+// `const ReplyOf<R>&` and also receives the failed replies of its request as ErrorReply, after the
+// error's tip (none for the codes R lists in `kErrorsWithoutTip`). The handler's signature alone
+// decides it. The reply is decoded before the router changes anything; a reply that does not decode
+// goes to the error hook, naming the code and the field, and nothing changes. A reply without
+// `result` decodes into a record with every field at its default. The tutorial failure handler (51)
+// of a slot is registered with onTutorialFailure.
+//
+// A reply type is a record: `on` refuses `Reply = nlohmann::json` unless the request says, in
+// `kOpenReply`, why its reply stays open (a value no screen reads fields of, or one whose shape is
+// another party's).
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -34,6 +42,29 @@ struct ErrorReply {
 template <Request R>
 using ReplyOf = std::variant<typename R::Reply, ErrorReply>;
 
+// A request whose reply is left as JSON says why.
+template <class R>
+concept StatesOpenReply = requires
+{
+    {
+        R::kOpenReply
+        } -> std::convertible_to<std::string_view>;
+};
+template <class R>
+inline constexpr bool kTypedOrStatedOpen = !std::is_same_v<typename R::Reply, nlohmann::json> || StatesOpenReply<R>;
+
+// The error codes a handler that takes failures answers without the router's tip.
+template <class R>
+bool failsWithoutTip(long long errorCode)
+{
+    if constexpr (requires { R::kErrorsWithoutTip; }) {
+        return std::find(std::begin(R::kErrorsWithoutTip), std::end(R::kErrorsWithoutTip), errorCode) !=
+               std::end(R::kErrorsWithoutTip);
+    } else {
+        return false;
+    }
+}
+
 // What the reply path hands a handler: the `result` of a success, a failure, or the whole envelope
 // (the area notice).
 struct IncomingReply {
@@ -44,9 +75,15 @@ struct IncomingReply {
     long long errorCode = 0;
 };
 
-// Decodes an incoming reply: gives the call that delivers it, or why it does not decode. A handler
-// that does not take this kind of reply gives an empty call.
-using ReplyDecoder = std::function<data::Result<std::function<void()>>(const IncomingReply&)>;
+// What a decoded reply becomes: the call that delivers it (empty when the handler takes no such
+// reply) and, for a failure, whether the router shows the error's text before it.
+struct Delivery {
+    std::function<void()> call;
+    bool tip = true;
+};
+
+// Decodes an incoming reply: gives its delivery, or why it does not decode.
+using ReplyDecoder = std::function<data::Result<Delivery>(const IncomingReply&)>;
 
 inline constexpr int kTutorialFailureHandler = 51;
 
@@ -55,6 +92,8 @@ public:
     template <Request R, class F>
     void on(F handler)
     {
+        static_assert(kTypedOrStatedOpen<R>, "a reply is a record: give R a Reply type, or say in R::kOpenReply why "
+                                             "it stays JSON");
         set(R::code, decoderFor<R>(std::move(handler)));
     }
     template <Request R>
@@ -89,13 +128,13 @@ ReplyDecoder SceneFuc::decoderFor(F handler)
     constexpr bool takesErrors = std::is_invocable_v<F&, const ReplyOf<R>&>;
     static_assert(takesErrors || std::is_invocable_v<F&, const Reply&>,
                   "a reply handler takes const R::Reply& or const ReplyOf<R>&");
-    return [handler = std::move(handler)](const IncomingReply& in) -> data::Result<std::function<void()>> {
+    return [handler = std::move(handler)](const IncomingReply& in) -> data::Result<Delivery> {
         if (in.kind == IncomingReply::Kind::Failure) {
             if constexpr (takesErrors) {
                 ErrorReply error{in.errorCode, in.body != nullptr ? *in.body : nlohmann::json()};
-                return std::function<void()>([handler, error] { handler(ReplyOf<R>(error)); });
+                return Delivery{[handler, error] { handler(ReplyOf<R>(error)); }, !failsWithoutTip<R>(in.errorCode)};
             } else {
-                return std::function<void()>();
+                return Delivery{};
             }
         }
         Reply reply{};
@@ -108,13 +147,13 @@ ReplyDecoder SceneFuc::decoderFor(F handler)
         if (auto e = data::detail::readValue(given ? *in.body : absent, path, reply)) {
             return data::fail(*e);
         }
-        return std::function<void()>([handler, reply = std::move(reply)] {
+        return Delivery{[handler, reply = std::move(reply)] {
             if constexpr (takesErrors) {
                 handler(ReplyOf<R>(reply));
             } else {
                 handler(reply);
             }
-        });
+        }};
     };
 }
 

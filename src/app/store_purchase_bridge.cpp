@@ -42,8 +42,8 @@ template <class R>
 void onVerdict(App& app, const ReplyOf<R>& reply)
 {
     long long status = kVerdictFailed;
-    if (const auto* result = std::get_if<nlohmann::json>(&reply)) {
-        status = receiptVerdict(*result);
+    if (const auto* verdict = std::get_if<ReceiptVerdict>(&reply)) {
+        status = verdict->status;
     } else {
         const long long error = std::get<ErrorReply>(reply).errorCode;
         status = error == kVerdictPaid || error == kVerdictPending ? kVerdictFailed : error;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/request.h"
+#include "data/value.h"
 
 namespace app {
 
@@ -38,22 +39,29 @@ struct ReceiptCheckForm {
     std::string receipt;
     Form form() const;
 };
+// The verdict a reply's `result` gives: its whole number (a number or numeric text), else a
+// failure.
+long long receiptVerdict(const nlohmann::json& result);
+// The receipt check's reply: the verdict. Whatever `result` holds reads as one.
+struct ReceiptVerdict {
+    long long status = 0;
+    static data::Result<ReceiptVerdict> fromJsonValue(const nlohmann::json& result, const std::string& /*path*/)
+    {
+        return ReceiptVerdict{receiptVerdict(result)};
+    }
+};
 struct ShopReceiptCheck {
     static constexpr RequestCode code{23, 100};
-    using Reply = nlohmann::json; // the platform's verdict code, as it comes
+    using Reply = ReceiptVerdict;
     ReceiptCheckForm fields;
     PlatformCall call() const { return {"AsPayCallBack", fields.form()}; }
 };
 struct ReceiptCheck {
     static constexpr RequestCode code{1, 100};
-    using Reply = nlohmann::json;
+    using Reply = ReceiptVerdict;
     ReceiptCheckForm fields;
     PlatformCall call() const { return {"AsPayCallBack", fields.form()}; }
 };
-
-// The verdict a reply's `result` gives: its whole number (a number or numeric text), else a
-// failure.
-long long receiptVerdict(const nlohmann::json& result);
 
 struct StorePurchaseState {
     std::optional<std::string> currentOrder; // the order of the purchase in progress

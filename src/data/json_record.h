@@ -396,6 +396,36 @@ Result<std::vector<R>> listFromJson(const nlohmann::json& j, const std::string& 
     return out;
 }
 
+// A field whose value of another shape is passed over, not refused with the whole reply: `value` is
+// nothing then and `error` says why (nothing for an absent or null field).
+template <class T>
+struct Lenient {
+    std::optional<T> value;
+    std::optional<std::string> error;
+    static Result<Lenient> fromJsonValue(const nlohmann::json& v, const std::string& path)
+    {
+        Lenient out;
+        if (v.is_null()) {
+            return out;
+        }
+        T read{};
+        if (auto e = detail::readValue(v, path, read)) {
+            out.error = std::move(e);
+        } else {
+            out.value = std::move(read);
+        }
+        return out;
+    }
+};
+
+// A reply or field whose content nothing reads: anything reads as one.
+struct Unread {
+    static Result<Unread> fromJsonValue(const nlohmann::json& /*value*/, const std::string& /*path*/)
+    {
+        return Unread{};
+    }
+};
+
 template <JsonRecord R>
 nlohmann::json toJson(const R& record)
 {

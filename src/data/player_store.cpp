@@ -11,16 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-enum Step : unsigned {
-    kPlayerStep = 1u << 0,
-    kCardStep = 1u << 1,
-    kItemStep = 1u << 2,
-    kEquipStep = 1u << 3,
-    kStoneStep = 1u << 4,
-    kEquipCardStep = 1u << 5,
-    kAllSteps = 0x3Fu,
-};
-
 template <class T>
 using Letters = std::map<std::string, std::vector<T>>;
 
@@ -374,25 +364,25 @@ std::optional<std::string> update(Win01bData& s, EquipsDataInDb& equips, const j
 
 } // namespace
 
-Result<StoreUpdate> StoreUpdate::fromJsonValue(const json& result, const std::string& /*path*/)
+namespace detail {
+
+Result<std::shared_ptr<const StoreDelta>> readStorePart(const json& result, unsigned steps)
 {
     auto delta = std::make_shared<StoreDelta>();
     if (result.is_object()) {
-        if (auto e = readDelta(result, kAllSteps, *delta)) {
+        if (auto e = readDelta(result, steps, *delta)) {
             return fail(*e);
         }
     }
-    StoreUpdate update;
-    update.delta_ = std::move(delta);
-    return update;
+    return std::shared_ptr<const StoreDelta>(std::move(delta));
 }
 
-void updateDataCache(Win01bData& store, EquipsDataInDb& equips, const StoreUpdate& update)
+void applyStorePart(Win01bData& store, EquipsDataInDb& equips, const StoreDelta& delta, unsigned steps)
 {
-    if (update.delta_) {
-        apply(store, equips, *update.delta_, kAllSteps);
-    }
+    apply(store, equips, delta, steps);
 }
+
+} // namespace detail
 
 std::optional<std::string> updateDataCache(Win01bData& store, EquipsDataInDb& equips, const json& result)
 {

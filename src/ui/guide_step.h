@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/request.h"
+#include "data/player_store.h"
 
 namespace app {
 class App;
@@ -24,7 +25,7 @@ inline constexpr int kGuideStepFallbackCode = 21020;
 template <int Slot>
 struct UpdateGuideStep {
     static constexpr app::RequestCode code{Slot, kGuideStepHandler};
-    using Reply = nlohmann::json;
+    using Reply = data::PlayerUpdate;
     long long step = 0;
     app::GameCall call() const;
 };

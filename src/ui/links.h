@@ -46,11 +46,13 @@ inline constexpr const char* kCardlinghun = "kCardlinghun";
 struct GetSecretInfo {
     static constexpr app::RequestCode code{4, 45};
     using Reply = nlohmann::json;
+    static constexpr std::string_view kOpenReply = "not typed yet: the secret shop's goods, kept whole by home";
     app::GameCall call() const { return app::GameCall::of("Market", "getSecretInfo"); }
 };
 struct GetMarketInfo {
     static constexpr app::RequestCode code{4, 44};
     using Reply = nlohmann::json;
+    static constexpr std::string_view kOpenReply = "not typed yet: the market's goods, kept whole by home";
     app::GameCall call() const { return app::GameCall::of("Market", "getInfo"); }
 };
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/request.h"
+#include "data/player_store.h"
 #include "ui/shared_bars.h"
 #include "ui/stamina_timer.h"
 
@@ -23,7 +24,7 @@ struct StaminaState {
 // The silent stamina refresh; the home screen's handler 90 merges its reply.
 struct GetMiniInfo {
     static constexpr app::RequestCode code{4, 90};
-    using Reply = nlohmann::json;
+    using Reply = data::StoreUpdate;
     app::GameCall call() const { return app::GameCall::of("Player", "getMiniInfo"); }
 };
 

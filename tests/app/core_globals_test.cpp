@@ -50,7 +50,7 @@ TEST(CoreFunctions, FreshDataResetKeepsStagesOnlyWithTheFlag)
         f.needFreshMap = false;
         f.info31010 = nlohmann::json{{"map", 1}};
         f.needFreshStage["3"] = false;
-        f.info22010["3"] = nlohmann::json{{"stage", 1}};
+        f.info22010["3"] = {data::StageRecord{.missionCode = 200301, .state = 1}};
     };
     fill();
     f.reset(true);

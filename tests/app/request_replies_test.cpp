@@ -29,9 +29,18 @@ struct RoleLogin {
 };
 struct ChannelLogin {
     static constexpr app::RequestCode code{1, 7};
-    using Reply = nlohmann::json; // the roles; their record comes with the login screens
+    using Reply = nlohmann::json;
+    static constexpr std::string_view kOpenReply = "the tests read the whole reply";
     app::PlatformCall call() const { return {"index", app::Form{{"op", "loginPlatform"}}}; }
 };
+// A handler is refused at compile time for a JSON reply whose request does not say why it is open.
+struct UnstatedJson {
+    static constexpr app::RequestCode code{1, 7};
+    using Reply = nlohmann::json;
+    app::PlatformCall call() const { return {"index", app::Form{}}; }
+};
+static_assert(!app::kTypedOrStatedOpen<UnstatedJson>);
+static_assert(app::kTypedOrStatedOpen<ChannelLogin> && app::kTypedOrStatedOpen<RoleLogin>);
 
 class ReplyRouting : public RequestTest {
 protected:
@@ -263,7 +272,7 @@ TEST_F(ReplyRouting, UnreadableRepliesTellThePlayerInEveryBuild)
 TEST_F(ReplyRouting, AnExpiredSessionLeadsBackToTheLoginScreen)
 {
     auto login = showScreen("loadScene");
-    auto& roleLogin = handle(1, 1);
+    auto& roleLogin = handle(1, 1, true);
     app::onHandleHttpRequest(app(), failed(1005).dump(), "1001");
     ASSERT_EQ(roleLogin.size(), 1u);
     h.advance(0.5);
@@ -350,8 +359,9 @@ TEST_F(ReplyRouting, ErrorTipsByCode)
         {"platform login without a text", 2001, failed(3), {}, false},
         {"platform login wrong password", 3001, failed(23, "x"), {wrongPassword}, false},
         {"already friends elsewhere", 17001, failed(3002), {"好友存在"}, false},
-        // Last: it opens the result screen instead of a tip.
-        {"already friends after a battle", 26001, failed(3002), {}, false},
+        // A handler's signature, not its code, brings it failures.
+        {"a campaign handler that takes failures", 28003, failed(2001), {"体力不足"}, true},
+        {"a login handler that takes only replies", 1001, failed(23), {wrongPassword}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,7 +371,7 @@ TEST_F(ReplyRouting, ErrorTipsByCode)
         }
         screen->removeAllChildren();
         received.clear();
-        auto& calls = handle(c.code / 1000, c.code % 1000);
+        auto& calls = handle(c.code / 1000, c.code % 1000, c.handlerGetsTheCode);
         app::onHandleHttpRequest(app(), c.envelope.dump(), std::to_string(c.code));
         EXPECT_EQ(tips(), c.tips);
         if (c.handlerGetsTheCode) {

@@ -20,14 +20,18 @@
 
 namespace apptest {
 
-// A handler that keeps every reply it receives, as JSON.
-inline app::ReplyDecoder recordingDecoder(std::vector<nlohmann::json>& calls)
+// A handler that keeps every reply it receives, as JSON; failures only when it takes them, as a
+// handler taking ReplyOf<R> does.
+inline app::ReplyDecoder recordingDecoder(std::vector<nlohmann::json>& calls, bool takesFailures = false)
 {
     auto* list = &calls;
-    return [list](const app::IncomingReply& in) -> data::Result<std::function<void()>> {
-        nlohmann::json got = in.kind == app::IncomingReply::Kind::Failure ? nlohmann::json(in.errorCode)
-                                                                          : (in.body ? *in.body : nlohmann::json());
-        return std::function<void()>([list, got] { list->push_back(got); });
+    return [list, takesFailures](const app::IncomingReply& in) -> data::Result<app::Delivery> {
+        const bool failure = in.kind == app::IncomingReply::Kind::Failure;
+        if (failure && !takesFailures) {
+            return app::Delivery{};
+        }
+        nlohmann::json got = failure ? nlohmann::json(in.errorCode) : (in.body ? *in.body : nlohmann::json());
+        return app::Delivery{[list, got] { list->push_back(got); }};
     };
 }
 
@@ -78,11 +82,11 @@ protected:
     }
 
     // Records what reaches the handler of a code: the decoded `result` of a success, the error
-    // code of an error reply (as a number), the envelope of the area notice.
-    std::vector<nlohmann::json>& handle(int slot, int handler)
+    // code of an error reply (as a number, when it takes failures), the envelope of the area notice.
+    std::vector<nlohmann::json>& handle(int slot, int handler, bool takesFailures = false)
     {
         auto& calls = received[slot * 1000 + handler];
-        app().state<app::SceneFuc>().set({slot, handler}, recordingDecoder(calls));
+        app().state<app::SceneFuc>().set({slot, handler}, recordingDecoder(calls, takesFailures));
         return calls;
     }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/loopback_test_support.h"
+#include "app/player_store_app.h"
 #include "app/server_time.h"
 #include "app/win01b_data.h"
 #include "ui/guide_step.h"
@@ -34,11 +35,16 @@ struct LinksOnTheDevServer : apptest::LoopbackTest {
 TEST_F(LinksOnTheDevServer, RepliesReachTheirHandlers)
 {
     auto& handlers = app->state<app::SceneFuc>();
-    nlohmann::json market, secret, guide, stamina;
+    nlohmann::json market, secret;
+    int guides = 0;
+    int staminas = 0;
     handlers.on<GetMarketInfo>([&](const nlohmann::json& r) { market = r; });
     handlers.on<GetSecretInfo>([&](const nlohmann::json& r) { secret = r; });
-    handlers.on<UpdateGuideStep<4>>([&](const nlohmann::json& r) { guide = r; });
-    handlers.on<GetMiniInfo>([&](const nlohmann::json& r) { stamina = r; });
+    handlers.on<UpdateGuideStep<4>>([&](const data::PlayerUpdate&) { ++guides; });
+    handlers.on<GetMiniInfo>([&](const data::StoreUpdate& r) {
+        app::updateDataCache(*app, r);
+        ++staminas;
+    });
 
     linkToPage(*app, 31);
     ASSERT_TRUE(waitFor([&] { return !market.is_null(); })) << dump();
@@ -48,13 +54,14 @@ TEST_F(LinksOnTheDevServer, RepliesReachTheirHandlers)
     EXPECT_TRUE(secret["marketSecretInfo"].is_array());
     updateGuideStep(*app, 5, "homeScene");
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->guideStep, 5);
-    ASSERT_TRUE(waitFor([&] { return !guide.is_null(); })) << dump();
+    ASSERT_TRUE(waitFor([&] { return guides == 1; })) << dump();
 
     // The stamina point is due: the silent refresh goes at once and comes back.
     app->state<app::Win01bData>().playerInfo->recentRisePower = 0;
+    app->state<app::Win01bData>().playerInfo->powerMax = 50; // the reply brings the 60 of the server
     RecentRisePower(*app);
-    ASSERT_TRUE(waitFor([&] { return !stamina.is_null(); })) << dump();
-    EXPECT_EQ(stamina["playerMiniInfo"]["powerMax"], 60);
+    ASSERT_TRUE(waitFor([&] { return staminas == 1; })) << dump();
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->powerMax, 60);
 }
 
 } // namespace

@@ -253,11 +253,10 @@ TEST_F(Links, GuideStepCodesAndTheLocalStep)
     EXPECT_TRUE(mask()); // the normal form: masked, with a pending record
 
     showScreen("homeScene"); // its replies reach it while it exists
-    std::vector<nlohmann::json> replies;
-    app().state<app::SceneFuc>().on<UpdateGuideStep<4>>([&](const nlohmann::json& r) { replies.push_back(r); });
+    int replies = 0;
+    app().state<app::SceneFuc>().on<UpdateGuideStep<4>>([&](const data::PlayerUpdate&) { ++replies; });
     answer(4050, {{"errorCode", 0}, {"result", {{"ok", 1}}}});
-    ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0]["ok"], 1);
+    EXPECT_EQ(replies, 1);
 
     EXPECT_EQ(guideStepCode("combatScene"), 7050);
     EXPECT_EQ(guideStepCode("equipmentScene"), 37050);

@@ -158,13 +158,11 @@ void login08Module(App& app)
 {
     App* a = &app;
     auto& fuc = app.state<SceneFuc>();
-    fuc.on<SelectCard>([a](const nlohmann::json&) { send(*a, FirstCardPlayerInfo{}); });
+    fuc.on<SelectCard>([a](const data::Unread&) { send(*a, FirstCardPlayerInfo{}); });
     fuc.on<FirstCardPlayerInfo>([a](const data::StoreUpdate& update) { onPlayerInfo(*a, update); });
-    fuc.on<FirstCardGuideStep>([a](const nlohmann::json& result) {
+    fuc.on<FirstCardGuideStep>([a](const data::PlayerUpdate& result) {
         a->state<AnalyticsTracker>().MissionCompleted(*a);
-        if (auto failed = updatePlayerCache(*a, result)) {
-            warning(*a, "reply 21050: " + *failed);
-        }
+        updatePlayerCache(*a, result);
     });
     fuc.onTutorialFailure(21, [a](const ErrorReply&) {
         if (!tutorialSwitchOn(*a)) {

@@ -43,7 +43,7 @@ inline constexpr double kConfirmLockSeconds = 1.5;
 // "c=Player&m=selectCard&params={cardCode:...}", code 21001.
 struct SelectCard {
     static constexpr RequestCode code{21, 1};
-    using Reply = nlohmann::json;
+    using Reply = data::Unread;
     long long cardCode = 0;
     GameCall call() const { return GameCall::of("Player", "selectCard", Params().number("cardCode", cardCode)); }
 };

@@ -68,11 +68,9 @@ void quietTopBar(App& app, host::Node& layer)
     }
 }
 
-void onNameAccepted(App& app, const nlohmann::json& result)
+void onNameAccepted(App& app, const data::PlayerUpdate& result)
 {
-    if (auto failed = updatePlayerCache(app, result)) {
-        warning(app, "reply 20001: " + *failed);
-    }
+    updatePlayerCache(app, result);
     auto& tracker = app.state<AnalyticsTracker>();
     tracker.onPlayerInfo(app);
     ui::updateGuideStep(app, 2, "nicknameScene");
@@ -173,16 +171,14 @@ void login07Module(App& app)
 {
     App* a = &app;
     auto& fuc = app.state<SceneFuc>();
-    fuc.on<UpdateNickName>([a](const nlohmann::json& result) { onNameAccepted(*a, result); });
+    fuc.on<UpdateNickName>([a](const data::PlayerUpdate& result) { onNameAccepted(*a, result); });
     fuc.on<NicknamePlayerInfo>([a](const data::StoreUpdate& update) {
         updateDataCache(*a, update);
         runScreenModule(*a, "win02a");
         switchScene(*a, "homeScene");
     });
-    fuc.on<NicknameGuideStep>([a](const nlohmann::json& result) {
-        if (auto failed = updatePlayerCache(*a, result)) {
-            warning(*a, "reply 20050: " + *failed);
-        }
+    fuc.on<NicknameGuideStep>([a](const data::PlayerUpdate& result) {
+        updatePlayerCache(*a, result);
         a->state<AnalyticsTracker>().MissionCompleted(*a);
     });
     app.handlers().set(std::string(kRandomNameHandler), [a](host::Node&) { randomNickname(*a); });

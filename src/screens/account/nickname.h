@@ -45,7 +45,7 @@ inline constexpr double kNameTipSeconds = 0.8;
 // "c=Player&m=updateNickName&params={nickName:'...'}", code 20001; the reply updates the player.
 struct UpdateNickName {
     static constexpr RequestCode code{20, 1};
-    using Reply = nlohmann::json;
+    using Reply = data::PlayerUpdate;
     std::string nickName;
     GameCall call() const { return GameCall::of("Player", "updateNickName", Params().text("nickName", nickName)); }
 };

@@ -3,14 +3,23 @@
 // card capacity pop-ups (defined by their modules, stamina_purchase_popup.h and
 // card_capacity_popup.h) and the sweep cost confirmation of the stage list's sweeps. A module runs
 // before its entry is called; an entry nobody defined is traced and nothing opens. Also the
-// campaign's shared state (campaign_state.h), which the battle and home read and write.
+// campaign's shared state (campaign_state.h) and the fight's hand-over and reward records
+// (fight_handover.h, fight_reward_tally.h), which the battle and home read and write.
 
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/application.h"
 #include "app/entry_points.h"
+#include "data/mission_records.h"
 #include "screens/campaign/campaign_state.h"
+#include "screens/campaign/fight_handover.h"
+#include "screens/campaign/fight_reward_tally.h"
 
 namespace app {
 
@@ -53,5 +62,41 @@ inline void openCardCapacityPopup(App& app)
     app.modules().exec(std::string(PopLimitPacketDiamond::module));
     callWhenBuilt<PopLimitPacketDiamond>(app);
 }
+
+// The campaign replies home asks for too (4011/4012 and their campaign twins 31003/31002).
+struct EssenceInfo {
+    static constexpr std::string_view kJsonName = "getEssenceInfo";
+    long long missionSweepNum = 0;
+    std::optional<std::map<std::string, data::MissionPool>> missionChapNum;
+    std::vector<data::EssenceRecord> missionEssenceInfo;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("missionSweepNum", s.missionSweepNum);
+        v("missionChapNum", s.missionChapNum);
+        v("missionEssenceInfo", s.missionEssenceInfo);
+    }
+};
+// The reply's facts as the campaign's progress keeps them: the free sweeps, the pools, the elite
+// stages' states (replacing the earlier ones). Home's copy of the request feeds them too.
+void takeEssenceInfo(App& app, const EssenceInfo& reply);
+
+// The map information (31002): the top mission and the free sweeps.
+struct MapInfo {
+    static constexpr std::string_view kJsonName = "missionInfo";
+    std::optional<long long> missionInfo;
+    long long missionSweepNum = 0;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("missionInfo", s.missionInfo);
+        v("missionSweepNum", s.missionSweepNum);
+    }
+};
+// The reply's facts where they are kept: the top mission (when given) in the player store, the free
+// sweeps in the campaign's progress. Home's copy of the request feeds them too.
+void takeMapInfo(App& app, const MapInfo& reply);
 
 } // namespace app

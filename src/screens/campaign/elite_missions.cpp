@@ -492,6 +492,18 @@ void openElitePage(App& app)
 
 void onEssenceInfo(App& app, const EssenceInfo& reply)
 {
+    takeEssenceInfo(app, reply);
+    if (app.state<Gui03Table>().pageIndex == 2) {
+        backToNormalPage(app);
+        return;
+    }
+    openElitePage(app);
+}
+
+} // namespace
+
+void takeEssenceInfo(App& app, const EssenceInfo& reply)
+{
     auto& progress = campaign::campaignProgress(app);
     progress.missionSweepNum = reply.missionSweepNum;
     if (reply.missionChapNum) {
@@ -501,12 +513,9 @@ void onEssenceInfo(App& app, const EssenceInfo& reply)
     for (const auto& e : reply.missionEssenceInfo) {
         progress.missionEssenceInfo[e.code] = e;
     }
-    if (app.state<Gui03Table>().pageIndex == 2) {
-        backToNormalPage(app);
-        return;
-    }
-    openElitePage(app);
 }
+
+namespace {
 
 void onSweepReply(App& app, const EssenceSweep& reply)
 {

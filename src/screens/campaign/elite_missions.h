@@ -13,8 +13,10 @@
 #include "app/request.h"
 #include "data/mission_records.h"
 #include "data/record.h"
+#include "data/win01b_data.h"
 #include "host/engine/menu.h"
 #include "host/engine/node.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/campaign/fight_reward_tally.h"
 
 namespace app {
@@ -26,20 +28,6 @@ inline constexpr const char* kEliteCardLayout = "Gui03.1";
 inline constexpr const char* kDropCellLayout = "Gui04.1";
 inline constexpr int kEliteIconPriority = -127;
 
-struct EssenceInfo {
-    static constexpr std::string_view kJsonName = "getEssenceInfo";
-    long long missionSweepNum = 0;
-    std::optional<std::map<std::string, data::MissionPool>> missionChapNum;
-    std::vector<data::EssenceRecord> missionEssenceInfo;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("missionSweepNum", s.missionSweepNum);
-        v("missionChapNum", s.missionChapNum);
-        v("missionEssenceInfo", s.missionEssenceInfo);
-    }
-};
 struct GetEssenceInfo {
     static constexpr RequestCode code{31, 7};
     using Reply = EssenceInfo;

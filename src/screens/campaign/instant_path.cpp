@@ -33,12 +33,9 @@ void onInstantEnter(App& app, const MissionEnterReply& reply)
     app::send(app, InstantFight{globals(app).curGkID});
 }
 
-void onInstantFight(App& app, const nlohmann::json& reply)
+void onInstantFight(App& app, const data::PlayerUpdate& reply)
 {
-    if (auto failed = app::updatePlayerCache(app, reply)) {
-        app::warning(app, "reply 22003: " + *failed);
-        return;
-    }
+    app::updatePlayerCache(app, reply);
     app::send(app, InstantFinish{globals(app).curGkID});
     app.state<app::AnalyticsTracker>().MissionCompleted(app);
 }
@@ -118,7 +115,7 @@ void instantPathModule(App& app)
     App* a = &app;
     auto& fuc = app.state<app::SceneFuc>();
     fuc.on<InstantEnter>([a](const MissionEnterReply& r) { onInstantEnter(*a, r); });
-    fuc.on<InstantFight>([a](const nlohmann::json& r) { onInstantFight(*a, r); });
+    fuc.on<InstantFight>([a](const data::PlayerUpdate& r) { onInstantFight(*a, r); });
     fuc.on<InstantFinish>([a](const InstantFinishReply& r) { onInstantFinish(*a, r); });
     ui::setHandler(app, "TTmenuhomepageSelector03_003", [a](host::Node& sender) {
         TTmenuhomepageSelector03_003(*a, dynamic_cast<host::MenuItem*>(&sender));

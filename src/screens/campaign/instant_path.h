@@ -34,7 +34,7 @@ struct InstantEnter {
 // 22003: the server fights the mission; its reply carries the player's fields.
 struct InstantFight {
     static constexpr app::RequestCode code{22, 3};
-    using Reply = nlohmann::json;
+    using Reply = data::PlayerUpdate;
     long long missionCode = 0;
     app::GameCall call() const
     {

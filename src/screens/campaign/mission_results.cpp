@@ -651,9 +651,13 @@ void gui07Module(app::App& app)
     fuc.ensureSlot(26);
     app::App* a = &app;
     fuc.on<GetFriendList>([a](const FriendListReply& reply) { onFriendList(*a, reply); });
-    fuc.on<SendFriendRequest>([a](const data::StoreUpdate& update) {
-        app::updateDataCache(*a, update);
-        app::switchScene(*a, "overScene");
+    fuc.on<SendFriendRequest>([a](const app::ReplyOf<SendFriendRequest>& reply) {
+        if (const auto* update = std::get_if<data::StoreUpdate>(&reply)) {
+            app::updateDataCache(*a, *update);
+            app::switchScene(*a, "overScene");
+        } else if (std::get<app::ErrorReply>(reply).errorCode == kErrorAlreadyFriends) {
+            app::switchScene(*a, "overScene");
+        }
     });
     ui::setHandler(app, kResultContinueHandler, [a](host::Node& sender) {
         if (auto* item = dynamic_cast<host::MenuItem*>(&sender)) {

@@ -116,9 +116,13 @@ struct GetFriendList {
     using Reply = FriendListReply;
     app::GameCall call() const { return app::GameCall::of("Friend", "friendList"); }
 };
+// Error 3002 (already friends) is no failure to the player: the offer goes on as on success,
+// without a tip.
+inline constexpr long long kErrorAlreadyFriends = 3002;
 struct SendFriendRequest {
     static constexpr app::RequestCode code{26, 1};
     using Reply = data::StoreUpdate;
+    static constexpr long long kErrorsWithoutTip[] = {kErrorAlreadyFriends};
     std::string friendName; // a player's name: written and escaped by the request builder
     app::GameCall call() const
     {

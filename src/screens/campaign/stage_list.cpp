@@ -666,20 +666,15 @@ void enterStage(App& app, long long code, host::MenuItem* button)
         kEntryDelay);
 }
 
-void onStageRecords(App& app, const nlohmann::json& reply, bool fromCache)
+void onStageRecords(App& app, const std::vector<data::StageRecord>& records, bool fromCache)
 {
-    auto decoded = data::fromJson<app::ChapterStages>(reply);
-    if (!decoded) {
-        app::warning(app, "stage records: " + decoded.error());
-        return;
-    }
     auto& progress = campaign::campaignProgress(app);
-    progress.missionSpInfo = decoded->missionSpInfo;
-    if (!fromCache && !decoded->missionSpInfo.empty()) {
-        const long long code = decoded->missionSpInfo.front().missionCode;
+    progress.missionSpInfo = records;
+    if (!fromCache && !records.empty()) {
+        const long long code = records.front().missionCode;
         const long long g = (code - code % 100) / 100;
         auto& fresh = app.state<app::CoreGlobals>().freshData;
-        fresh.info22010[std::to_string(g)] = reply;
+        fresh.info22010[std::to_string(g)] = records;
         fresh.needFreshStage[std::to_string(g)] = false;
         app.debug().echo("minusGC  " + std::to_string(g));
     }
@@ -774,7 +769,7 @@ void gui04Module(App& app)
     fuc.on<EnterMission>([a](const MissionEnterReply& r) { onMissionEnter(*a, r); });
     fuc.on<GetEssenceInfo>([a](const app::EssenceInfo& r) { onEliteList(*a, r); });
     fuc.on<GetEssenceInfoByGc>([a](const EliteRecordsReply& r) { onEliteRecords(*a, r); });
-    fuc.on<GetStageRecords>([a](const app::ChapterStages& r) { onStageRecords(*a, data::toJson(r), false); });
+    fuc.on<GetStageRecords>([a](const app::ChapterStages& r) { onStageRecords(*a, r.missionSpInfo, false); });
     fuc.on<GetStageRecordsAfterToggle>([a](const app::ChapterStages& r) { onStageRecordsAfterToggle(*a, r); });
     // A refused entry switches no scene: the change mark goes with it.
     app.state<app::ReplyRouterState>().failureWatchers[EnterMission::code.code()] = [a](long long) {

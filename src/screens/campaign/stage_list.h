@@ -220,7 +220,7 @@ void clearStageMap(app::App& app);
 // Opens the card of the icon the last build chose, as a tap would.
 void openChosenIcon(app::App& app);
 // Handler 10: a stage-record reply from the server, or the cached one.
-void onStageRecords(app::App& app, const nlohmann::json& reply, bool fromCache);
+void onStageRecords(app::App& app, const std::vector<data::StageRecord>& records, bool fromCache);
 // The dots between two stage positions for a dot of width `w`.
 std::vector<host::Vec2> pathDots(host::Vec2 from, host::Vec2 to, double w);
 double dotWidth(app::App& app);

@@ -281,11 +281,7 @@ void rebuildOnEnter(App& app);
 void onMapInfo(App& app, const MapInfo& reply)
 {
     auto& store = app.state<Win01bData>();
-    auto& progress = campaign::campaignProgress(app);
-    if (reply.missionInfo) {
-        store.missionInfo = reply.missionInfo;
-    }
-    progress.missionSweepNum = reply.missionSweepNum;
+    takeMapInfo(app, reply);
     // The map asked because it had no top mission: it draws itself now that one came.
     if (runningMapLayer(app) && !shownAreaLayer(app) && store.missionInfo) {
         rebuildOnEnter(app);
@@ -565,7 +561,7 @@ void gui03Module(App& app)
     auto& fuc = app.state<SceneFuc>();
     fuc.on<UnsentActivityRows>([a](const ActivityRows& r) { onActivityRows(*a, r); });
     fuc.on<GetMapInfo>([a](const MapInfo& r) { onMapInfo(*a, r); });
-    fuc.on<UnsentMapReply>([](const nlohmann::json&) {});
+    fuc.on<UnsentMapReply>([](const data::Unread&) {});
     ui::setHandler(app, kChapterButtonHandler, [a](host::Node& s) { openChapter(*a, s); });
     const std::pair<const char*, int> forward[] = {
         {"TTmenuSelector03_GoTo2page", 2}, {"TTmenuSelector03_GoTo3page", 3}, {"TTmenuSelector03_GoTo4page", 4}};
@@ -592,6 +588,14 @@ void gui03Module(App& app)
     eliteMissionsModule(app);
     elitePurchaseModule(app);
     app.modules().exec("gui04");
+}
+
+void takeMapInfo(App& app, const MapInfo& reply)
+{
+    if (reply.missionInfo) {
+        app.state<Win01bData>().missionInfo = reply.missionInfo;
+    }
+    campaign::campaignProgress(app).missionSweepNum = reply.missionSweepNum;
 }
 
 } // namespace app

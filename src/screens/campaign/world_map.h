@@ -14,7 +14,10 @@
 
 #include "app/request.h"
 #include "app/scene_switch.h"
+#include "data/json_record.h"
+#include "data/win01b_data.h"
 #include "host/engine/node.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/campaign/chapter_lists.h"
 
 namespace app {
@@ -93,19 +96,6 @@ inline constexpr const char* kActivityBoardHandler = "TTmenuhomepageSelector03_0
 inline constexpr const char* kActivityStagesHandler = "TTmenuhomepageSelector03_02";
 inline constexpr const char* kCannotChallengeHandler = "canNotChanllageMission";
 
-// The map information (31002): the top mission and the free sweeps.
-struct MapInfo {
-    static constexpr std::string_view kJsonName = "missionInfo";
-    std::optional<long long> missionInfo;
-    long long missionSweepNum = 0;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("missionInfo", s.missionInfo);
-        v("missionSweepNum", s.missionSweepNum);
-    }
-};
 struct GetMapInfo {
     static constexpr RequestCode code{kMapSlot, 2};
     using Reply = MapInfo;
@@ -130,7 +120,7 @@ struct UnsentActivityRows {
 // Handler 3 (no request carries 31003): does nothing.
 struct UnsentMapReply {
     static constexpr RequestCode code{kMapSlot, 3};
-    using Reply = nlohmann::json;
+    using Reply = data::Unread;
     GameCall call() const { return GameCall::of("Mission", "getInfo"); }
 };
 

@@ -273,22 +273,17 @@ combat::CombatHooks battleHooks(App& app)
 // The stars of a won stage into the cached stage list of its chapter.
 void recordStars(App& app, long long code, int stars)
 {
-    auto& stages = app.state<CoreGlobals>().freshData.info22010;
-    const std::string chapter = std::to_string((code - code % 100) / 100);
-    auto [it, made] = stages.try_emplace(chapter, nlohmann::json{{"missionSpInfo", nlohmann::json::array()}});
-    nlohmann::json& group = it->second;
-    if (!group.is_object() || !group.contains("missionSpInfo") || !group["missionSpInfo"].is_array()) {
-        app.debug().echo("Warning!No info!" + std::to_string(code));
-        return;
-    }
-    for (auto& entry : group["missionSpInfo"]) {
-        if (entry.is_object() && data::detail::wholeNumberOf(entry.value("missionCode", nlohmann::json())) == code) {
-            const long long had = data::detail::wholeNumberOf(entry.value("state", nlohmann::json())).value_or(0);
-            entry["state"] = std::max<long long>(had, stars);
+    auto& group = app.state<CoreGlobals>().freshData.info22010[std::to_string((code - code % 100) / 100)];
+    for (auto& entry : group) {
+        if (entry.missionCode == code) {
+            entry.state = std::max<long long>(entry.state, stars);
             return;
         }
     }
-    group["missionSpInfo"].push_back({{"missionCode", code}, {"state", stars}});
+    data::StageRecord won;
+    won.missionCode = code;
+    won.state = stars;
+    group.push_back(won);
 }
 
 long long guideStepOf(App& app)
@@ -323,46 +318,29 @@ void openResultScreen(App& app)
     }));
 }
 
-// A reply list read as records; nothing when it is absent or not that shape.
-template <class T>
-std::optional<T> readList(const std::optional<nlohmann::json>& value, const std::string& path)
-{
-    if (!value || !(value->is_array() || value->is_object())) {
-        return std::nullopt;
-    }
-    T out;
-    if (data::detail::readValue(*value, path, out)) {
-        return std::nullopt;
-    }
-    return out;
-}
-
 // The family's mission info into the player store: the top campaign mission, the elite records,
-// the activity records.
-void storeMissionInfo(App& app, combat::MissionFamily family, const std::optional<nlohmann::json>& info)
+// the activity records. A value of another shape changes nothing.
+void storeMissionInfo(App& app, combat::MissionFamily family, const MissionFinishResult& reply)
 {
     Win01bData& store = app.state<Win01bData>();
     auto& progress = campaign::campaignProgress(app);
-    if (!info) {
-        return;
-    }
     switch (family) {
     case combat::MissionFamily::Elite:
-        if (auto records = readList<std::vector<data::EssenceRecord>>(info, "missionEssenceInfo")) {
+        if (reply.missionEssenceInfo.value) {
             progress.missionEssenceInfo.clear();
-            for (const auto& e : *records) {
+            for (const auto& e : *reply.missionEssenceInfo.value) {
                 progress.missionEssenceInfo[e.code] = e;
             }
         }
         return;
     case combat::MissionFamily::Activity:
-        if (auto records = readList<std::vector<campaign::ActivityRecord>>(info, "missionActivityInfo")) {
-            campaign::handover(app).missionActivityInfo = std::move(*records);
+        if (reply.missionActivityInfo.value) {
+            campaign::handover(app).missionActivityInfo = *reply.missionActivityInfo.value;
         }
         return;
     case combat::MissionFamily::Campaign:
-        if (auto top = data::detail::wholeNumberOf(*info)) {
-            store.missionInfo = *top;
+        if (reply.missionInfo.value) {
+            store.missionInfo = *reply.missionInfo.value;
         }
         return;
     default:
@@ -401,30 +379,29 @@ void onMissionFinish(App& app, const MissionFinishReply& reply)
     results.NowLevel = progress.NowLevel;
     results.NowPower = progress.NowPower;
     const combat::MissionFamily family = inputs.mission.family();
-    const auto& info = family == combat::MissionFamily::Activity ? reply.missionActivityInfo
-                       : family == combat::MissionFamily::Elite  ? reply.missionEssenceInfo
-                                                                 : reply.missionInfo;
-    const auto& bonus = family == combat::MissionFamily::Activity ? reply.missionActivityEndBonusInfo
-                        : family == combat::MissionFamily::Elite  ? reply.missionEssenceEndBonusInfo
-                                                                  : reply.missionEndBonusInfo;
-    results.missionInfo = info.value_or(nlohmann::json());
-    results.missionEndBonusInfo = bonus.value_or(nlohmann::json::array());
-    progress.missionEndBonusInfo = results.missionEndBonusInfo;
-    storeMissionInfo(app, family, info);
+    const MissionFinishResult& fields = reply.fields;
+    const auto& bonus = family == combat::MissionFamily::Activity ? fields.missionActivityEndBonusInfo
+                        : family == combat::MissionFamily::Elite  ? fields.missionEssenceEndBonusInfo
+                                                                  : fields.missionEndBonusInfo;
+    results.missionEndBonusInfo = bonus.value.value_or(FlatRewards{});
+    // The progress keeps the end rewards as the result screens read them: reward entries.
+    progress.missionEndBonusInfo = nlohmann::json::array();
+    for (const auto& r : results.missionEndBonusInfo) {
+        progress.missionEndBonusInfo.push_back(r ? data::toJson(*r) : nlohmann::json());
+    }
+    storeMissionInfo(app, family, fields);
     if (inputs.preparationRecord != nullptr) {
         // The end bonus joins the fight's tally that the result screens count up.
-        if (auto rewards = readList<FlatRewards>(bonus, "missionEndBonusInfo")) {
-            getMissionBonusInfo(campaign::gui06Table(app), *rewards);
-        } else if (bonus && !bonus->is_null()) {
+        if (bonus.value) {
+            getMissionBonusInfo(campaign::gui06Table(app), *bonus.value);
+        } else if (bonus.error) {
             warning(app, "reply 7001: the end bonus is not a reward list");
         }
     }
-    if (auto failed = updateDataCache(app, reply.extra)) { // the mission fields are taken above
-        warning(app, "reply 7001: " + *failed);
-    }
-    if (reply.missionChapNum) {
-        results.missionChapNum = reply.missionChapNum;
-        progress.missionChapNum = *reply.missionChapNum;
+    updateDataCache(app, reply.update);
+    if (fields.missionChapNum) {
+        results.missionChapNum = fields.missionChapNum;
+        progress.missionChapNum = *fields.missionChapNum;
     }
     results.replies += 1;
     if (guideStepOf(app) == 5) {

@@ -21,6 +21,7 @@
 #include "combat/combat_record.h"
 #include "data/mission_records.h"
 #include "data/player_store.h"
+#include "screens/campaign/campaign_entries.h"
 #include "host/engine/node.h"
 
 namespace app {
@@ -33,8 +34,7 @@ struct BattleResults {
     long long NowExp = 0;
     long long NowLevel = 0;
     long long NowPower = 0;
-    nlohmann::json missionInfo;         // the family's mission info of the reply
-    nlohmann::json missionEndBonusInfo; // the end rewards as reward entries
+    FlatRewards missionEndBonusInfo; // the end rewards of the reply's family
     std::optional<std::map<std::string, data::MissionPool>> missionChapNum;
     unsigned long long replies = 0; // result replies taken (traces and tests)
 };
@@ -53,16 +53,17 @@ struct CombatAppState {
 };
 
 // The result of a won mission (7001), and its reply.
-struct MissionFinishReply {
+// The finish reply: the family's mission info and end bonus (a field of another shape is passed
+// over, as the battle's result must still reach its screens), the challenge pools, the store part.
+struct MissionFinishResult {
     static constexpr std::string_view kJsonName = "missionFinish";
-    std::optional<nlohmann::json> missionInfo;
-    std::optional<nlohmann::json> missionActivityInfo;
-    std::optional<nlohmann::json> missionEssenceInfo;
-    std::optional<nlohmann::json> missionEndBonusInfo;
-    std::optional<nlohmann::json> missionActivityEndBonusInfo;
-    std::optional<nlohmann::json> missionEssenceEndBonusInfo;
+    data::Lenient<long long> missionInfo;
+    data::Lenient<std::vector<campaign::ActivityRecord>> missionActivityInfo;
+    data::Lenient<std::vector<data::EssenceRecord>> missionEssenceInfo;
+    data::Lenient<FlatRewards> missionEndBonusInfo;
+    data::Lenient<FlatRewards> missionActivityEndBonusInfo;
+    data::Lenient<FlatRewards> missionEssenceEndBonusInfo;
     std::optional<std::map<std::string, data::MissionPool>> missionChapNum; // the challenge pools by key
-    nlohmann::json extra = nlohmann::json::object();                        // the player store's part, merged as it is
 
     template <class Self, class V>
     static void visit(Self& s, V& v)
@@ -76,6 +77,7 @@ struct MissionFinishReply {
         v("missionChapNum", s.missionChapNum);
     }
 };
+using MissionFinishReply = data::WithStore<MissionFinishResult>;
 struct MissionFinish {
     static constexpr RequestCode code{7, 1};
     using Reply = MissionFinishReply;

@@ -113,11 +113,9 @@ void showPanel(App& app, const std::string& text, bool canPostAgain)
 void onPostedAgain(App& app, const MissionFinishReply& reply)
 {
     kept(app).reset();
-    if (auto failed = updateDataCache(app, reply.extra)) {
-        warning(app, "reply 7003: " + *failed);
-    }
-    if (reply.missionChapNum) {
-        campaign::campaignProgress(app).missionChapNum = *reply.missionChapNum;
+    updateDataCache(app, reply.update);
+    if (reply.fields.missionChapNum) {
+        campaign::campaignProgress(app).missionChapNum = *reply.fields.missionChapNum;
     }
     app.debug().echo("combat: the kept battle result was confirmed");
 }

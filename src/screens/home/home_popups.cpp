@@ -123,8 +123,7 @@ void popActivityFirstRechargeWindow(app::App& app)
     scene->removeChildByTag(kPopupTag);
     scene->addChild(popup, 0, kPopupTag);
     app.state<HomeModuleState>().firstRechargePopup = popup;
-    const auto& state = app.state<HomeData>().canalFirstChargeInfo;
-    const bool claimable = state.is_boolean() && state.get<bool>();
+    const bool claimable = app.state<HomeData>().canalFirstChargeInfo;
     host::Node* content = popup->getChildByTag(kContentTag).get();
     for (auto [tag, on] : {std::pair{kGoTag, !claimable}, std::pair{kClaimTag, claimable}}) {
         if (auto* item = popupItem(popup.get(), tag)) {

@@ -87,14 +87,6 @@ Json field(const Json& reply, const char* name)
     return nullptr;
 }
 
-// The free sweeps belong to the campaign's progress, where the sweep panel counts them.
-void keepSweepTickets(app::App& app, const Json& reply)
-{
-    if (auto tickets = data::numberOf(field(reply, "missionSweepNum"))) {
-        campaign::campaignProgress(app).missionSweepNum = static_cast<long long>(*tickets);
-    }
-}
-
 bool has(const Json& reply, const char* name)
 {
     return reply.is_object() && reply.contains(name);
@@ -362,9 +354,9 @@ void worldBossStep(app::App& app)
 
 // --- the stamina refresh ----------------------------------------------------------------------
 
-void onMiniInfo(app::App& app, const Json& reply)
+void onMiniInfo(app::App& app, const data::StoreUpdate& reply)
 {
-    merge(app, reply);
+    app::updateDataCache(app, reply);
     const auto& player = store(app).playerInfo;
     if (!player) {
         return;
@@ -416,9 +408,9 @@ void onPrompt(app::App& app, const Json& reply)
     applyPromptMarks(app);
 }
 
-void onActivityList(app::App& app, const Json& reply)
+void onActivityList(app::App& app, const ActivityListReply& reply)
 {
-    homeData(app).canalActivityInfo = field(reply, "canalActivityInfo");
+    homeData(app).canalActivityInfo = reply.canalActivityInfo.value_or(std::vector<ActivityListRow>{});
     if (runningHome(app) != nullptr) {
         applyActivityIcons(app, false);
     }
@@ -438,10 +430,10 @@ void onGrowInfo(app::App& app, const Json& reply)
     }
 }
 
-void onGuideStep(app::App& app, const Json& reply)
+void onGuideStep(app::App& app, const data::PlayerUpdate& reply)
 {
     app.debug().echo("win02a: analytics mission completed");
-    playerMerge(app, reply);
+    app::updatePlayerCache(app, reply);
     if (store(app).guideStep() == 14) {
         if (auto* home = runningHome(app)) {
             guide(app, *home, "NextYD_11", "gongneng_yindao5");
@@ -449,18 +441,16 @@ void onGuideStep(app::App& app, const Json& reply)
     }
 }
 
-void onClaimFirstCharge(app::App& app, const Json& reply)
+void onClaimFirstCharge(app::App& app, const FirstChargeBonusReply& reply)
 {
-    auto& d = homeData(app);
-    d.canalFirstChargeInfo = field(reply, "canalFirstChargeInfo");
-    d.playerPackBonusInfo = field(reply, "playerPackBonusInfo");
-    merge(app, reply);
+    homeData(app).canalFirstChargeInfo = reply.fields.canalFirstChargeInfo.made;
+    app::updateDataCache(app, reply.update);
     if (auto popup = app.state<HomeModuleState>().firstRechargePopup.lock()) {
         if (auto* claim = dynamic_cast<host::MenuItem*>(host::childByTags(popup.get(), {0, 80, 3}))) {
             claim->setEnabled(false);
         }
     }
-    if (d.playerPackBonusInfo.is_array() && !d.playerPackBonusInfo.empty()) {
+    if (const auto& packs = reply.fields.playerPackBonusInfo.value; packs && !packs->empty()) {
         app.modules().exec("popAward");
         Json rows = Json::array();
         if (const auto* pack = ui::repository(app).table("Item_Pack")) {
@@ -486,8 +476,8 @@ void registerReplies(app::App& app)
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(kSlot);
     fuc.ensureSlot(5);
-    fuc.on<PlayerMerge>([a](const Json& r) {
-        playerMerge(*a, r);
+    fuc.on<PlayerMerge>([a](const data::PlayerUpdate& r) {
+        app::updatePlayerCache(*a, r);
         if (auto* bar = runningTopBar(*a); bar != nullptr && store(*a).playerInfo) {
             const auto& p = *store(*a).playerInfo;
             const auto* row = ui::repository(*a).find("Player", static_cast<double>(p.level));
@@ -501,24 +491,22 @@ void registerReplies(app::App& app)
         table(*a).mailInfo = field(r, "msgMailInfo");
         openScreen(*a, "mailScene", "gui25", 0.2);
     });
-    fuc.on<NoReply4>([](const Json&) {});
+    fuc.on<NoReply4>([](const data::Unread&) {});
     fuc.on<GetScreenInfo>([a](const Json& r) { onScreenInfo(*a, r); });
-    fuc.on<EquipMerge>(
-        [a](const Json& r) { (void)data::updateEquipCache(store(*a), a->state<data::EquipsDataInDb>(), r); });
-    // Today's stamina purchases also feed the purchase pop-up's offer, so that it shows the step it buys.
-    fuc.on<BuyPowerInfo>([a](const Json& r) {
-        homeData(*a).playerBuyPowerInfo = field(r, "playerBuyPowerInfo");
-        campaign::takePowerPurchases(*a, homeData(*a).playerBuyPowerInfo);
+    fuc.on<EquipMerge>([a](const data::EquipUpdate& r) { app::mergeStorePart(*a, r); });
+    // Today's stamina purchases are the purchase pop-up's, so that it shows the step it buys.
+    fuc.on<BuyPowerInfo>([a](const PowerPurchasesReply& r) {
+        campaign::handover(*a).playerBuyPowerInfo =
+            r.playerBuyPowerInfo.value_or(std::vector<campaign::PowerPurchase>{});
     });
-    fuc.on<BuyPower>([a](const Json& r) {
-        playerMerge(*a, r);
-        homeData(*a).playerBuyPowerInfo = field(r, "playerBuyPowerInfo");
-        campaign::takePowerPurchases(*a, homeData(*a).playerBuyPowerInfo);
+    fuc.on<campaign::BuyPower>([a](const campaign::BuyPowerReply& r) {
+        app::updateDataCache(*a, r.store);
+        auto& bought = campaign::handover(*a).playerBuyPowerInfo;
+        bought = r.playerBuyPowerInfo.value_or(std::vector<campaign::PowerPurchase>{});
         auto scene = app::currentScene(*a);
         if (auto popup = scene ? scene->getChildByTag(kPopupTag) : nullptr) {
             const auto p = store(*a).playerInfo;
-            const auto left =
-                remainingPowerPurchases(ui::repository(*a), p ? p->vipLevel : 0, homeData(*a).playerBuyPowerInfo);
+            const auto left = remainingPowerPurchases(ui::repository(*a), p ? p->vipLevel : 0, *bought);
             if (auto label = app::layoutMember<host::LabelTTF>(*a, *popup, campaign::kCountLabel)) {
                 label->setString(std::to_string(left.left) + text(*a, "gui01", 18));
             }
@@ -528,34 +516,18 @@ void registerReplies(app::App& app)
         }
         app::refreshMapPowerNode(*a); // the map's or the stage list's own stamina bar
     });
-    fuc.on<GetCardInfo>([a](const Json& r) { merge(*a, r); });
-    fuc.on<GetEssenceInfo>([a](const Json& r) {
-        keepSweepTickets(*a, r);
-        auto& d = homeData(*a);
-        d.missionEssenceInfo.clear();
-        const Json rows = field(r, "missionEssenceInfo");
-        if (rows.is_array()) {
-            for (const auto& row : rows) {
-                if (row.is_object() && row.contains("code")) {
-                    d.missionEssenceInfo[row["code"].dump()] = row;
-                }
-            }
-        }
-    });
-    auto missionInfo = [a](const Json& r) {
-        if (auto top = reachedMissionOf(r)) {
-            store(*a).missionInfo = *top;
-        }
-        keepSweepTickets(*a, r);
-    };
+    fuc.on<GetCardInfo>([a](const data::StoreUpdate& r) { app::updateDataCache(*a, r); });
+    // The elite stages' states and the free sweeps are the campaign's, in the player store.
+    fuc.on<GetEssenceInfo>([a](const app::EssenceInfo& r) { app::takeEssenceInfo(*a, r); });
+    auto missionInfo = [a](const app::MapInfo& r) { app::takeMapInfo(*a, r); };
     fuc.on<GetMissionInfo>(missionInfo);
     fuc.on<GetMissionInfoForMap>(missionInfo);
     fuc.on<FriendRequestList>([a](const Json& r) {
         const Json list = field(r, "playerFriendRequestInfo");
         homeData(*a).playerFriendRequestInfo = list.is_array() ? list : Json::array();
     });
-    fuc.on<ActivityListForView>([a](const Json& r) {
-        homeData(*a).canalActivityInfo = field(r, "canalActivityInfo");
+    fuc.on<ActivityListForView>([a](const ActivityListReply& r) {
+        homeData(*a).canalActivityInfo = r.canalActivityInfo.value_or(std::vector<ActivityListRow>{});
         openScreen(*a, "activityScene", "gui32");
     });
     fuc.on<GetArenaInfo>([a](const Json& r) {
@@ -563,44 +535,36 @@ void registerReplies(app::App& app)
         table(*a).resultTable = r;
         openScreen(*a, "arenaScene", "gui37");
     });
-    fuc.on<GetItemInfo>([a](const Json& r) { merge(*a, r); });
+    fuc.on<GetItemInfo>([a](const data::StoreUpdate& r) { app::updateDataCache(*a, r); });
     fuc.on<GetGrowInfo>([a](const Json& r) { onGrowInfo(*a, r); });
-    fuc.on<GetEquipInfo>([a](const Json& r) {
+    fuc.on<GetEquipInfo>([a](const data::EquipUpdate& r) {
         if (auto* item = dynamic_cast<host::MenuItem*>(
                 host::childByTags(a->state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1, 3}))) {
             item->setEnabled(true);
         }
-        (void)data::updateEquipCache(store(*a), a->state<data::EquipsDataInDb>(), r);
+        app::mergeStorePart(*a, r);
         openScreen(*a, "equipmentScene", "gui_equipment", 0.2);
     });
-    fuc.on<StoneMerge>(
-        [a](const Json& r) { (void)data::updateStoneCache(store(*a), a->state<data::EquipsDataInDb>(), r); });
-    fuc.on<FirstChargeInfo>([a](const Json& r) {
-        homeData(*a).canalFirstChargeInfo = field(r, "canalFirstChargeInfo");
+    fuc.on<StoneMerge>([a](const data::StoneUpdate& r) { app::mergeStorePart(*a, r); });
+    fuc.on<FirstChargeInfo>([a](const FirstChargeInfoReply& r) {
+        homeData(*a).canalFirstChargeInfo = r.canalFirstChargeInfo.made;
         popActivityFirstRechargeWindow(*a);
     });
-    fuc.on<FirstChargeBonus>([a](const Json& r) { onClaimFirstCharge(*a, r); });
-    fuc.on<GetDrawInfo>([a](const Json& r) {
-        auto records = ui::readCardDrawRecords(field(r, "cardDrawInfo"));
-        if (!records) {
-            app::warning(*a, "reply 4031: " + records.error());
-            return;
-        }
-        a->state<ui::SharedBarsState>().cardDrawInfo = std::move(*records);
+    fuc.on<FirstChargeBonus>([a](const FirstChargeBonusReply& r) { onClaimFirstCharge(*a, r); });
+    fuc.on<GetDrawInfo>([a](const DrawInfoReply& r) {
+        a->state<ui::SharedBarsState>().cardDrawInfo = r.list;
         ui::MakeshopTips(*a);
     });
-    fuc.on<GetShopInfo>([a](const Json&) {
+    fuc.on<GetShopInfo>([a](const data::Unread&) {
         a->debug().echo("shopInfoHandle: module gui31 is not built yet; skipped");
         app::send(*a, ShopBuyPowerInfo{});
     });
-    auto shopPower = [a](const Json& r) {
-        const Json list = field(r, "playerBuyPowerInfo");
-        homeData(*a).playeBuyPowerInfo = list.is_null() ? Json::array() : list;
-        playerMerge(*a, r);
+    auto shopPower = [a](const data::PlayerUpdate& r) {
+        app::updatePlayerCache(*a, r);
         openScreen(*a, "shopScene", "gui31", 0.2);
     };
     fuc.on<ShopBuyPowerInfo>(shopPower);
-    fuc.on<ShopBuyPowerInfoAgain>([a, shopPower](const Json& r) {
+    fuc.on<ShopBuyPowerInfoAgain>([a, shopPower](const data::PlayerUpdate& r) {
         if (auto* item = dynamic_cast<host::MenuItem*>(
                 host::childByTags(a->state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1, 5}))) {
             item->setEnabled(true);
@@ -653,47 +617,45 @@ void registerReplies(app::App& app)
     fuc.on<BuySecret>([a](const Json& r) {
         merge(*a, r);
         onSecretInfo(*a, r, false);
-        homeData(*a).playerPackBonusInfo = field(r, "playerPackBonusInfo");
         if (auto* bar = runningTopBar(*a)) {
             refreshPlayerInfo(*a, *bar);
         }
     });
-    fuc.on<ui::UpdateGuideStep<kSlot>>([a](const Json& r) { onGuideStep(*a, r); });
-    fuc.on<GetMissionActivityInfo>([a](const Json& r) {
-        homeData(*a).missionActivityInfo = field(r, "missionActivityInfo");
-        homeData(*a).missionChapNum = field(r, "missionChapNum");
+    fuc.on<ui::UpdateGuideStep<kSlot>>([a](const data::PlayerUpdate& r) { onGuideStep(*a, r); });
+    // The activity route loads what the activity board reads: the tower floor, the bosses, the
+    // activity stages and the pools.
+    fuc.on<GetMissionActivityInfo>([a](const MissionActivityReply& r) {
+        if (r.missionActivityInfo) {
+            campaign::handover(*a).missionActivityInfo = *r.missionActivityInfo;
+        }
+        if (r.missionChapNum) {
+            campaign::campaignProgress(*a).missionChapNum = *r.missionChapNum;
+        }
         delayed(*a, [a] {
             stopScreenTicker(*a);
             openScreen(*a, "missionActivityScene", "gui_mission_activity", std::nullopt, true);
         });
     });
-    fuc.on<GetTowerInfo>([a](const Json& r) {
-        homeData(*a).towerInfo = field(r, "towerInfo");
-        homeData(*a).towerResetInfo = field(r, "towerResetInfo");
+    fuc.on<GetTowerInfo>([a](const TowerInfoReply& r) {
+        if (r.towerInfo) {
+            campaign::handover(*a).towerLayerNow = r.towerInfo->layerNow;
+        }
         app::send(*a, BossStatusForBoard{});
     });
-    fuc.on<BossStatusForBoard>([a](const Json& r) {
-        table(*a).openBossData = field(r, "bossStatus");
+    fuc.on<BossStatusForBoard>([a](const BossStatusReply& r) {
+        campaign::handover(*a).openBossData = r.bossStatus.value_or(std::vector<campaign::BossStatus>{});
         app::send(*a, GetMissionActivityInfo{});
     });
-    fuc.on<BossStatus>([a](const Json& r) {
-        const Json list = field(r, "bossStatus");
-        if (list.is_array()) {
-            for (const auto& entry : list) {
-                if (entry.is_object() && data::numberOf(entry.value("status", Json())) == 2) {
-                    a->state<HomeModuleState>().worldBossRunning = true;
-                }
+    fuc.on<BossStatus>([a](const BossStatusReply& r) {
+        for (const auto& boss : r.bossStatus.value_or(std::vector<campaign::BossStatus>{})) {
+            if (boss.status == 2) {
+                a->state<HomeModuleState>().worldBossRunning = true;
             }
         }
     });
-    fuc.on<ui::GetMiniInfo>([a](const Json& r) { onMiniInfo(*a, r); });
-    fuc.on<GetNoticeInfo>([a](const Json& r) {
-        auto notices = ui::readNotices(field(r, "msgNoticeInfo"));
-        if (!notices) {
-            app::warning(*a, "reply 4091: " + notices.error());
-            return;
-        }
-        a->state<ui::SharedBarsState>().msgNoticeInfo = std::move(*notices);
+    fuc.on<ui::GetMiniInfo>([a](const data::StoreUpdate& r) { onMiniInfo(*a, r); });
+    fuc.on<GetNoticeInfo>([a](const NoticeInfoReply& r) {
+        a->state<ui::SharedBarsState>().msgNoticeInfo = r.list;
         a->modules().exec("gui_notice");
         ui::noticeInit(*a);
     });
@@ -708,24 +670,23 @@ void registerReplies(app::App& app)
         }
         a->debug().echo("gui38_init: module gui38 is not built yet; skipped");
     });
-    fuc.on<GetAnnouncementInfo>([a](const Json& r) {
-        auto list = ui::readAnnouncements(field(r, "msgAnnouncementInfo"));
+    fuc.on<GetAnnouncementInfo>([a](const AnnouncementInfoReply& r) {
         auto& bars = a->state<ui::SharedBarsState>();
-        bars.msgAnnouncementInfo = list ? *list : std::vector<ui::Announcement>{};
+        bars.msgAnnouncementInfo = r.list;
         if (bars.TopTipsCCB && !bars.msgAnnouncementInfo.empty()) {
             a->modules().exec("gui_notice");
             ui::showGMNoticeTips_top(*a, bars.msgAnnouncementInfo);
         }
     });
-    fuc.on<GetPlayerInfo>([a](const Json& r) {
-        playerMerge(*a, r);
+    fuc.on<GetPlayerInfo>([a](const data::PlayerUpdate& r) {
+        app::updatePlayerCache(*a, r);
         if (auto* bar = runningTopBar(*a)) {
             refreshPlayerInfoTTF(*a, *bar);
         }
         a->modules().exec("gui36");
         ui::gui36_init(*a);
     });
-    fuc.on<GetActivityList>([a](const Json& r) { onActivityList(*a, r); });
+    fuc.on<GetActivityList>([a](const ActivityListReply& r) { onActivityList(*a, r); });
     fuc.on<GetPrompt>([a](const Json& r) { onPrompt(*a, r); });
 }
 
@@ -749,12 +710,9 @@ void defineEntries(app::App& app)
     entries.define<ui::CurrentLineupIndex>([a] { return &table(*a).index; });
     entries.define<ui::ActivityCodes>([a] {
         std::vector<std::string> codes;
-        const auto& rows = homeData(*a).canalActivityInfo;
-        if (rows && rows->is_array()) {
-            for (const auto& row : *rows) {
-                if (row.is_object() && row.contains("code") && row["code"].is_string()) {
-                    codes.push_back(row["code"].get<std::string>());
-                }
+        for (const auto& row : homeData(*a).canalActivityInfo.value_or(std::vector<ActivityListRow>{})) {
+            if (row.code) {
+                codes.push_back(*row.code);
             }
         }
         return codes;

@@ -14,10 +14,13 @@
 #include "app/request.h"
 #include "app/scene_switch.h"
 #include "app/team_server_address.h"
+#include "data/player_store.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/node.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/home/home_entries.h"
+#include "screens/home/home_replies.h"
 #include "screens/home/home_state.h"
 
 namespace app {
@@ -61,66 +64,82 @@ inline constexpr std::string_view kHomeMembers[] = {
 
 // --- requests of slot 4 -----------------------------------------------------------------------
 
-#define HOME_REQUEST(Name, number, controller, method)                                                                 \
+// The mission replies home asks for are the campaign's records (elite_missions.h, world_map.h):
+// one record per server call, and the campaign's copies in the player store are the ones written.
+#define HOME_REQUEST(Name, number, controller, method, ReplyRecord)                                                    \
+    struct Name {                                                                                                      \
+        static constexpr app::RequestCode code{kSlot, number};                                                         \
+        using Reply = ReplyRecord;                                                                                     \
+        app::GameCall call() const { return app::GameCall::of(controller, method); }                                   \
+    }
+// A reply kept whole for a screen that is not built yet (it brings its record when it is), or
+// open for the reason given.
+#define HOME_OPEN_REQUEST(Name, number, controller, method, reason)                                                    \
     struct Name {                                                                                                      \
         static constexpr app::RequestCode code{kSlot, number};                                                         \
         using Reply = nlohmann::json;                                                                                  \
+        static constexpr std::string_view kOpenReply = reason;                                                         \
         app::GameCall call() const { return app::GameCall::of(controller, method); }                                   \
     }
 
-HOME_REQUEST(PlayerMerge, 2, "Player", "getMiniInfo");
-HOME_REQUEST(GetMailInfo, 3, "Message", "getMailInfo");
-HOME_REQUEST(NoReply4, 4, "Player", "getMiniInfo");
-HOME_REQUEST(GetScreenInfo, 5, "Message", "getScreenInfo");
-HOME_REQUEST(EquipMerge, 7, "Equip", "getInfo");
-HOME_REQUEST(BuyPowerInfo, 8, "Player", "buyPowerInfo");
-HOME_REQUEST(BuyPower, 9, "Player", "buyPower");
-HOME_REQUEST(GetCardInfo, 10, "Card", "getInfo");
-HOME_REQUEST(GetEssenceInfo, 11, "Mission", "getEssenceInfo");
-HOME_REQUEST(GetMissionInfo, 12, "Mission", "getInfo");
-HOME_REQUEST(FriendRequestList, 14, "Friend", "requestList");
-HOME_REQUEST(ActivityListForView, 18, "Canal", "getActivityList");
-HOME_REQUEST(GetArenaInfo, 19, "Arena", "getInfo");
-HOME_REQUEST(GetItemInfo, 20, "Player", "getItemInfo");
-HOME_REQUEST(GetGrowInfo, 21, "Task", "getGrowInfo");
-HOME_REQUEST(GetEquipInfo, 22, "Equip", "getInfo");
-HOME_REQUEST(StoneMerge, 23, "Stone", "getInfo");
-HOME_REQUEST(FirstChargeInfo, 24, "Canal", "firstChargeInfo");
-HOME_REQUEST(FirstChargeBonus, 25, "Canal", "firstChargeBonus");
-HOME_REQUEST(GetDrawInfo, 31, "Card", "getDrawInfo");
-HOME_REQUEST(GetShopInfo, 32, "Market", "getInfo");
-HOME_REQUEST(ShopBuyPowerInfo, 33, "Player", "buyPowerInfo");
-HOME_REQUEST(ShopBuyPowerInfoAgain, 34, "Player", "buyPowerInfo");
-HOME_REQUEST(GetPieceInfo, 35, "Card", "pieceInfo");
-HOME_REQUEST(PacketPieces, 42, "Card", "pieceInfo");
-HOME_REQUEST(RefreshSecret, 46, "Market", "refreshSecret");
-HOME_REQUEST(BuySecret, 47, "Market", "buySecret");
-HOME_REQUEST(GetMissionActivityInfo, 71, "Mission", "getActivityInfo");
-HOME_REQUEST(GetTowerInfo, 73, "Tower", "getInfo");
-HOME_REQUEST(GetNoticeInfo, 91, "Message", "getNoticeInfo");
-HOME_REQUEST(GetParkourInfo, 96, "Canal", "getParkourInfo");
-HOME_REQUEST(GetAnnouncementInfo, 97, "Message", "getAnnouncementInfo");
-HOME_REQUEST(GetPlayerInfo, 98, "Player", "getInfo");
-HOME_REQUEST(GetActivityList, 99, "Canal", "getActivityList");
-HOME_REQUEST(GetMissionInfoForMap, 112, "Mission", "getInfo");
+HOME_REQUEST(PlayerMerge, 2, "Player", "getMiniInfo", data::PlayerUpdate);
+HOME_OPEN_REQUEST(GetMailInfo, 3, "Message", "getMailInfo", "the mail list, for the mail screen (not built yet)");
+HOME_REQUEST(NoReply4, 4, "Player", "getMiniInfo", data::Unread);
+HOME_OPEN_REQUEST(GetScreenInfo, 5, "Message", "getScreenInfo", "a text or a list of texts: the ticker takes either");
+HOME_REQUEST(EquipMerge, 7, "Equip", "getInfo", data::EquipUpdate);
+HOME_REQUEST(BuyPowerInfo, 8, "Player", "buyPowerInfo", PowerPurchasesReply);
+HOME_REQUEST(GetCardInfo, 10, "Card", "getInfo", data::StoreUpdate);
+HOME_REQUEST(GetEssenceInfo, 11, "Mission", "getEssenceInfo", app::EssenceInfo);
+HOME_REQUEST(GetMissionInfo, 12, "Mission", "getInfo", app::MapInfo);
+HOME_OPEN_REQUEST(FriendRequestList, 14, "Friend", "requestList",
+                  "not typed yet: the friend requests, counted by the side menu");
+HOME_REQUEST(ActivityListForView, 18, "Canal", "getActivityList", ActivityListReply);
+HOME_OPEN_REQUEST(GetArenaInfo, 19, "Arena", "getInfo",
+                  "the arena's whole state, for the arena screen (not built yet)");
+HOME_REQUEST(GetItemInfo, 20, "Player", "getItemInfo", data::StoreUpdate);
+HOME_OPEN_REQUEST(GetGrowInfo, 21, "Task", "getGrowInfo", "the growth tasks, for the task screen (not built yet)");
+HOME_REQUEST(GetEquipInfo, 22, "Equip", "getInfo", data::EquipUpdate);
+HOME_REQUEST(StoneMerge, 23, "Stone", "getInfo", data::StoneUpdate);
+HOME_REQUEST(FirstChargeInfo, 24, "Canal", "firstChargeInfo", FirstChargeInfoReply);
+HOME_REQUEST(FirstChargeBonus, 25, "Canal", "firstChargeBonus", FirstChargeBonusReply);
+HOME_REQUEST(GetDrawInfo, 31, "Card", "getDrawInfo", DrawInfoReply);
+HOME_REQUEST(GetShopInfo, 32, "Market", "getInfo", data::Unread);
+HOME_REQUEST(ShopBuyPowerInfo, 33, "Player", "buyPowerInfo", data::PlayerUpdate);
+HOME_REQUEST(ShopBuyPowerInfoAgain, 34, "Player", "buyPowerInfo", data::PlayerUpdate);
+HOME_OPEN_REQUEST(GetPieceInfo, 35, "Card", "pieceInfo", "the card pieces, for the pieces screen (not built yet)");
+HOME_OPEN_REQUEST(PacketPieces, 42, "Card", "pieceInfo", "the card pieces, for the bag screen (not built yet)");
+HOME_OPEN_REQUEST(RefreshSecret, 46, "Market", "refreshSecret",
+                  "not typed yet: the secret shop's goods and the store part");
+HOME_OPEN_REQUEST(BuySecret, 47, "Market", "buySecret", "not typed yet: the secret shop's goods and the store part");
+HOME_REQUEST(GetMissionActivityInfo, 71, "Mission", "getActivityInfo", MissionActivityReply);
+HOME_REQUEST(GetTowerInfo, 73, "Tower", "getInfo", TowerInfoReply);
+HOME_REQUEST(GetNoticeInfo, 91, "Message", "getNoticeInfo", NoticeInfoReply);
+HOME_OPEN_REQUEST(GetParkourInfo, 96, "Canal", "getParkourInfo",
+                  "the running event's state, for the event screen (not built yet)");
+HOME_REQUEST(GetAnnouncementInfo, 97, "Message", "getAnnouncementInfo", AnnouncementInfoReply);
+HOME_REQUEST(GetPlayerInfo, 98, "Player", "getInfo", data::PlayerUpdate);
+HOME_REQUEST(GetActivityList, 99, "Canal", "getActivityList", ActivityListReply);
+HOME_REQUEST(GetMissionInfoForMap, 112, "Mission", "getInfo", app::MapInfo);
 
 #undef HOME_REQUEST
+#undef HOME_OPEN_REQUEST
 
 // `status` of `Boss` has no parameters part: 4074 on the way to the activity board, 4077 on entry.
 struct BossStatusForBoard {
     static constexpr app::RequestCode code{kSlot, 74};
-    using Reply = nlohmann::json;
+    using Reply = BossStatusReply;
     app::GameCall call() const { return app::GameCall::withoutParams("Boss", "status"); }
 };
 struct BossStatus {
     static constexpr app::RequestCode code{kSlot, 77};
-    using Reply = nlohmann::json;
+    using Reply = BossStatusReply;
     app::GameCall call() const { return app::GameCall::withoutParams("Boss", "status"); }
 };
 // The prompts of the current line-up: "params={rank:'a'}".
 struct GetPrompt {
     static constexpr app::RequestCode code{kSlot, 100};
     using Reply = nlohmann::json;
+    static constexpr std::string_view kOpenReply = "key -> flag: the server adds keys as features come";
     std::string rank = "a";
     app::GameCall call() const { return app::GameCall::of("Player", "getPrompt", app::Params().text("rank", rank)); }
 };
@@ -128,6 +147,8 @@ struct GetPrompt {
 struct GetRankInfo {
     static constexpr app::RequestCode code{kSlot, 40};
     using Reply = nlohmann::json;
+    static constexpr std::string_view kOpenReply =
+        "the ranking, for the rank screen (not built yet), and the player part";
     app::GameCall call() const
     {
         return app::GameCall::of("Rank", "getInfo", app::Params().number("index", static_cast<long long>(1)));

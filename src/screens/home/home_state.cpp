@@ -8,6 +8,7 @@
 #include "data/repository.h"
 #include "data/value.h"
 #include "data/win01b_data.h"
+#include "screens/campaign/campaign_entries.h"
 
 namespace home {
 
@@ -61,8 +62,9 @@ long long fillLineupFigures(Win02aTable& table, const data::Win01bData& store)
     return total;
 }
 
-PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
-                                      const nlohmann::json& playerBuyPowerInfo)
+namespace {
+
+long long powerAllowance(const data::Repository& repository, long long vipLevel)
 {
     long long allowance = 0;
     for (const data::Record* row : repository.walkFromOne("Playerpower")) {
@@ -70,6 +72,26 @@ PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long l
             ++allowance;
         }
     }
+    return allowance;
+}
+
+} // namespace
+
+PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
+                                      const std::vector<campaign::PowerPurchase>& bought)
+{
+    PurchasesLeft out;
+    for (const auto& purchase : bought) {
+        out.highest = std::max(out.highest, purchase.configId);
+    }
+    out.left = powerAllowance(repository, vipLevel) - static_cast<long long>(bought.size());
+    return out;
+}
+
+PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
+                                      const nlohmann::json& playerBuyPowerInfo)
+{
+    const long long allowance = powerAllowance(repository, vipLevel);
     PurchasesLeft out;
     long long bought = 0;
     if (playerBuyPowerInfo.is_array() || playerBuyPowerInfo.is_object()) {
@@ -240,14 +262,10 @@ PromptMarks promptMarks(const std::optional<nlohmann::json>& prompts, const Prom
     return marks;
 }
 
-bool hasActivity(const std::optional<nlohmann::json>& rows, const std::string& code)
+bool hasActivity(const std::optional<std::vector<ActivityListRow>>& rows, const std::string& code)
 {
-    if (!rows || !rows->is_array()) {
-        return false;
-    }
-    return std::any_of(rows->begin(), rows->end(), [&code](const nlohmann::json& row) {
-        return row.is_object() && row.contains("code") && row["code"].is_string() && row["code"] == code;
-    });
+    return rows &&
+           std::any_of(rows->begin(), rows->end(), [&code](const ActivityListRow& row) { return row.code == code; });
 }
 
 bool showsAlternativeNode(long long level)

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,9 @@ namespace data {
 class Repository;
 struct Win01bData;
 } // namespace data
+namespace campaign {
+struct PowerPurchase;
+} // namespace campaign
 
 namespace home {
 
@@ -50,7 +54,6 @@ struct Win02aTable {
     long long TimeNum = 0;
     bool arenaFightFailedFlag = false;
     nlohmann::json resultTable;
-    nlohmann::json openBossData;
     std::optional<int> scrollivewIndex;
     std::optional<int> activeModel;
     nlohmann::json mailInfo;
@@ -59,13 +62,34 @@ struct Win02aTable {
     host::WeakNodePtr menuList;
 };
 
+// One row of the activity list ("Canal.getActivityList"): the activity's code ("QX0002"...).
+struct ActivityListRow {
+    static constexpr std::string_view kJsonName = "canalActivity";
+    std::optional<std::string> code;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("code", s.code);
+    }
+};
+struct ActivityListReply {
+    static constexpr std::string_view kJsonName = "getActivityList";
+    std::optional<std::vector<ActivityListRow>> canalActivityInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("canalActivityInfo", s.canalActivityInfo);
+    }
+};
+
 // What the home replies keep of the player's data that the player store does not hold.
+// Today's stamina purchases, the elite stages and the free sweeps are the campaign's (the fight
+// hand-over, the player store); the fields below are kept whole until the screens that read them
+// bring their records.
 struct HomeData {
-    nlohmann::json playerBuyPowerInfo;                        // today's stamina purchases
-    nlohmann::json playeBuyPowerInfo;                         // the shop's copy
-    std::map<std::string, nlohmann::json> missionEssenceInfo; // by mission code
     nlohmann::json playerFriendRequestInfo = nlohmann::json::array();
-    nlohmann::json canalFirstChargeInfo;
+    bool canalFirstChargeInfo = false; // the first recharge was made: its pack can be claimed
     std::optional<nlohmann::json> playerHoldCardPieceInfo;
     long long piecesize = 0;
     nlohmann::json rankInfo;
@@ -75,15 +99,10 @@ struct HomeData {
     nlohmann::json marketSecretRefreshInfo;
     double marketSecretRefreshTimeInfo = 0; // milliseconds
     nlohmann::json marketSecretInfo;
-    nlohmann::json playerPackBonusInfo;
-    nlohmann::json missionActivityInfo;
-    nlohmann::json missionChapNum;
-    nlohmann::json towerInfo;
-    nlohmann::json towerResetInfo;
     nlohmann::json canalActivityParkourInfo;
     nlohmann::json canalActivityParkourEndBonusInfo;
-    std::optional<nlohmann::json> canalActivityInfo; // rows with `code`
-    std::optional<nlohmann::json> playerPromptInfo;  // key -> flag
+    std::optional<std::vector<ActivityListRow>> canalActivityInfo; // none before the first list
+    std::optional<nlohmann::json> playerPromptInfo;                // key -> flag
 };
 
 // The globals the home module declares.
@@ -161,6 +180,8 @@ struct PurchasesLeft {
 // level, minus today's purchases.
 PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
                                       const nlohmann::json& playerBuyPowerInfo);
+PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
+                                      const std::vector<campaign::PowerPurchase>& bought);
 
 // The highest mission reached as a mission reply gives it: nothing when the reply has no
 // `missionInfo`, 0 when it holds no whole number.
@@ -212,7 +233,7 @@ PromptMarks promptMarks(const std::optional<nlohmann::json>& prompts, const Prom
                         const std::function<bool(const std::string&)>& shown, int drawRewardOfTaskType);
 
 // Whether a list of activity rows holds a row of that code.
-bool hasActivity(const std::optional<nlohmann::json>& rows, const std::string& code);
+bool hasActivity(const std::optional<std::vector<ActivityListRow>>& rows, const std::string& code);
 // The levels at which the lower group shows its alternative node in place of its sixth button.
 bool showsAlternativeNode(long long level);
 

@@ -122,7 +122,7 @@ void onPayOrder(App& app, const PayOrderReply& order)
     channel.PBuyAsyn(buy);
 }
 
-void onPayConfirm(App& app, const nlohmann::json& result)
+void onPayConfirm(App& app, const PayConfirm::Reply& result)
 {
     stopConfirmRetry(app);
     auto& confirm = app.state<ConfirmState>();
@@ -131,12 +131,10 @@ void onPayConfirm(App& app, const nlohmann::json& result)
     auto orders = pendingPayOrders(app);
     orders.erase(std::remove(orders.begin(), orders.end(), orderId), orders.end());
     writePendingOrders(app, orders);
-    if (result.is_object() && result.contains("canalPayConfirmInfo")) {
+    if (result.fields.canalPayConfirmInfo) {
         app.native().analytics().onChargeSuccess(app.state<Win01bData>().orderId);
     }
-    if (auto failed = updateDataCache(app, result)) {
-        warning(app, "reply 1010: " + *failed);
-    }
+    updateDataCache(app, result.update);
     // The top bar's player panel is redrawn by the home screen's own refresh once it is built.
     app.debug().echo("reply 1010: the player panel is refreshed by the home screen");
     if (!orders.empty()) {
@@ -219,7 +217,7 @@ void paymentModule(App& app)
     App* a = &app;
     auto& fuc = app.state<SceneFuc>();
     fuc.on<PayOrder>([a](const PayOrderReply& order) { onPayOrder(*a, order); });
-    fuc.on<PayConfirm>([a](const nlohmann::json& result) { onPayConfirm(*a, result); });
+    fuc.on<PayConfirm>([a](const PayConfirm::Reply& result) { onPayConfirm(*a, result); });
     // The store purchase bridge reports a receipt's verdict here.
     app.entries().define<BuyCallback>(
         [a](const std::string& orderId, long long status) { buyCallback(*a, orderId, status); });

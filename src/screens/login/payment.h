@@ -52,9 +52,19 @@ struct PayOrder {
     long long rechargeCode = 0;
     GameCall call() const;
 };
+// The confirmation's own field: its presence tells the charge went through.
+struct PayConfirmFields {
+    static constexpr std::string_view kJsonName = "payConfirm";
+    std::optional<data::Unread> canalPayConfirmInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("canalPayConfirmInfo", s.canalPayConfirmInfo);
+    }
+};
 struct PayConfirm {
     static constexpr RequestCode code{1, 10};
-    using Reply = nlohmann::json;
+    using Reply = data::WithStore<PayConfirmFields>;
     std::string orderId;
     GameCall call() const;
 };

@@ -253,7 +253,7 @@ void platformLoginModule(App& app)
     App* a = &app;
     auto& fuc = app.state<SceneFuc>();
     fuc.on<PlatformLogin>([a](const std::vector<data::RoleRecord>& roles) { onPlatformLogin(*a, roles); });
-    fuc.on<OldAreaList>([a](const nlohmann::json&) { onOldAreaList(*a); });
+    fuc.on<OldAreaList>([a](const data::Unread&) { onOldAreaList(*a); });
     fuc.on<OldAreaListOpen>([a](const nlohmann::json& list) {
         a->debug().echo("reply 1009: " + list.dump());
         openAreaList(*a);

@@ -5,6 +5,8 @@
 
 #include "app/data_modules.h"
 #include "app/loopback_test_support.h"
+#include "app/request_test_support.h"
+#include "app/screen_registry.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/win01b_data.h"
@@ -232,6 +234,42 @@ TEST_F(FriendOfferLoopback, AFullFriendListSendsNoRequest)
     backend->frames(20);
     for (const auto& b : bodies()) {
         EXPECT_EQ(b.find("m=request"), std::string::npos) << b;
+    }
+}
+
+// The friend request after a battle answers its own failures: "already friends" goes on to the result
+// screen as a success does, without a tip; any other error is a tip and the offer stays.
+class FriendRequestFailures : public apptest::RequestTest {
+protected:
+    void SetUp() override
+    {
+        RequestTest::SetUp();
+        app().modules().exec("gui07");
+        app().state<app::ScreenRegistry>().setInit("overScene", [](app::App&, host::Scene&) {});
+        offer = showScreen("overfriendScene");
+    }
+    host::ScenePtr offer;
+};
+
+TEST_F(FriendRequestFailures, AlreadyFriendsGoesOnToTheResultOthersStayWithATip)
+{
+    struct Case {
+        const char* name;
+        long long error;
+        std::vector<std::string> tips;
+        bool toResult;
+    };
+    const Case cases[] = {
+        {"already friends", 3002, {}, true},
+        {"any other error", 2001, {"体力不足"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        offer = showScreen("overfriendScene");
+        app::onHandleHttpRequest(app(), apptest::failed(c.error).dump(), "26001");
+        EXPECT_EQ(tips(), c.tips);
+        h.frames(3);
+        EXPECT_EQ(running() != offer, c.toResult);
     }
 }
 

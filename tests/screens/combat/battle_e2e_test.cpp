@@ -74,7 +74,8 @@ TEST_F(BattleLoopbackTest, AWonBattleFromLoadingToTheResultReply)
     EXPECT_EQ(results.missionEndBonusInfo.size(), 1u);
     const auto& stages = app->state<app::CoreGlobals>().freshData.info22010;
     ASSERT_EQ(stages.count("2001"), 1u);
-    EXPECT_EQ(stages.at("2001")["missionSpInfo"][0]["missionCode"], kMission);
+    ASSERT_FALSE(stages.at("2001").empty());
+    EXPECT_EQ(stages.at("2001")[0].missionCode, kMission);
     // The battle is released; the result screen comes a frame later.
     EXPECT_TRUE(battle()->army.empty());
     EXPECT_FALSE(battle()->Procedure->bCanSpeedUp);

@@ -128,10 +128,24 @@ TEST_F(ResultReply, TheFiguresBeforeTheMergeTheEndBonusAndThePoolsAreKept)
     const auto& tally = campaign::gui06Table(app());
     EXPECT_EQ(tally.fighterMoney, 130);
     EXPECT_EQ(tally.fighterExp, 7);
-    EXPECT_EQ(app().state<app::CoreGlobals>().freshData.info22010.at("2001")["missionSpInfo"][0]["state"], 2);
+    EXPECT_EQ(app().state<app::CoreGlobals>().freshData.info22010.at("2001").at(0).state, 2);
     // No supporter was offered: the reward screen comes first.
     ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "rewardScene"; }, 60)) << running()->getName();
     EXPECT_TRUE(campaign::handover(app()).combatAlive);
+}
+
+// The battle's result still reaches its screens when the mission info or the end bonus comes in
+// another shape: those fields are passed over, the rest is taken.
+TEST_F(ResultReply, FieldsOfAnotherShapeArePassedOverNotTheResult)
+{
+    app().state<app::Win01bData>().missionInfo = 200101;
+    finish({{"playerInfo", {{"level", 6}}}, {"missionInfo", "x"}, {"missionEndBonusInfo", "none"}});
+    const auto& store = app().state<app::Win01bData>();
+    EXPECT_EQ(store.missionInfo, 200101);
+    EXPECT_EQ(store.playerInfo->level, 6);
+    EXPECT_TRUE(campaign::campaignProgress(app()).missionEndBonusInfo.empty());
+    EXPECT_EQ(campaign::gui06Table(app()).fighterMoney, 30) << "the waves' drops alone";
+    EXPECT_TRUE(h.runUntil([this] { return running()->getName() == "rewardScene"; }, 60)) << running()->getName();
 }
 
 TEST_F(ResultReply, TheChosenSupporterDecidesTheFirstResultScreen)

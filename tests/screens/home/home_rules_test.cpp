@@ -156,8 +156,11 @@ TEST(HomeBadges, TheLowerGroupShowsItsAlternativeFromLevel3To10)
     for (auto [level, alt] : {std::pair{2, false}, {3, true}, {10, true}, {11, false}}) {
         EXPECT_EQ(showsAlternativeNode(level), alt) << level;
     }
-    EXPECT_TRUE(hasActivity(json::array({{{"code", "QX0002"}}}), "QX0002"));
-    EXPECT_FALSE(hasActivity(json::array({{{"code", "QX0006"}}}), "QX0002"));
+    auto rows = [](const char* list) {
+        return data::fromJson<ActivityListReply>(json::parse(list)).value().canalActivityInfo;
+    };
+    EXPECT_TRUE(hasActivity(rows(R"({"canalActivityInfo":[{"code":"QX0006"},{"code":"QX0002"}]})"), "QX0002"));
+    EXPECT_FALSE(hasActivity(rows(R"({"canalActivityInfo":[{"code":"QX0006"},{"other":1}]})"), "QX0002"));
     EXPECT_FALSE(hasActivity(std::nullopt, "QX0002"));
 }
 

@@ -18,7 +18,9 @@
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/native/native_services.h"
+#include "screens/campaign/fight_handover.h"
 #include "screens/campaign/world_map.h"
+#include "screens/campaign/campaign_state.h"
 #include "screens/home/home_screen.h"
 #include "ui/links.h"
 #include "ui/services_app.h"
@@ -127,6 +129,70 @@ TEST_F(HomeScreen, EntryRequestsGoOutInTheirOrder)
     EXPECT_FALSE(mask());
     h.advance(30);
     EXPECT_EQ(codes().size(), 11u) << "nothing is sent again while the replies are awaited";
+}
+
+// The mission replies home asks for on entry are the campaign's facts: the elite stages' states
+// and the free sweeps land in the campaign's progress, which the stage list and its sweep panel
+// read; the top mission in the player store.
+TEST_F(HomeScreen, TheMissionRepliesFeedTheCampaignsRecords)
+{
+    app().state<app::Win01bData>().playerInfo->power = 60;
+    enter();
+    auto& store = app().state<app::Win01bData>();
+    auto& progress = campaign::campaignProgress(app());
+    answer(4012, ok({{"missionInfo", 200305}, {"missionSweepNum", 2}}));
+    EXPECT_EQ(store.missionInfo, 200305);
+    EXPECT_EQ(progress.missionSweepNum, 2);
+    answer(4011, ok({{"missionSweepNum", 4},
+                     {"missionEssenceInfo", {{{"code", 300101}, {"challengeNum", 2}, {"challengeLimit", 3}}}}}));
+    EXPECT_EQ(progress.missionSweepNum, 4);
+    ASSERT_EQ(progress.missionEssenceInfo.count(300101), 1u);
+    EXPECT_EQ(progress.missionEssenceInfo.at(300101).challengeNum, 2);
+    EXPECT_EQ(progress.missionEssenceInfo.at(300101).challengeLimit, 3);
+
+    // A reply whose stage has no code changes nothing.
+    app::send(app(), GetEssenceInfo{});
+    answer(4011, ok({{"missionSweepNum", 9}, {"missionEssenceInfo", {{{"challengeNum", 1}}}}}));
+    EXPECT_EQ(progress.missionSweepNum, 4);
+    EXPECT_EQ(progress.missionEssenceInfo.at(300101).challengeNum, 2);
+}
+
+// The activity route loads what the activity board reads before it opens it: the tower floor,
+// the bosses, the activity stages' counts and the challenge pools.
+TEST_F(HomeScreen, TheActivityRouteLoadsWhatTheBoardReads)
+{
+    app().state<app::Win01bData>().playerInfo->power = 60;
+    enter();
+    app::send(app(), GetTowerInfo{});
+    answer(4073, ok({{"towerInfo", {{"layerNow", 7}}}, {"towerResetInfo", {{"num", 1}}}}));
+    ASSERT_EQ(postsOf(4074), 1u);
+    answer(4074, ok({{"bossStatus", {{{"type", 1}, {"status", 2}}}}}));
+    ASSERT_EQ(postsOf(4071), 1u);
+    answer(4071, ok({{"missionActivityInfo", {{{"code", 400001}, {"challengeNum", 1}, {"challengeLimit", 3}}}},
+                     {"missionChapNum", {{"4001", {{"sysNum", 2}}}}}}));
+    const auto& fight = campaign::handover(app());
+    EXPECT_EQ(fight.towerLayerNow, 7);
+    ASSERT_EQ(fight.openBossData.size(), 1u);
+    EXPECT_EQ(fight.openBossData[0].status, 2);
+    ASSERT_EQ(fight.missionActivityInfo.size(), 1u);
+    EXPECT_EQ(fight.missionActivityInfo[0].code, 400001);
+    EXPECT_EQ(fight.missionActivityInfo[0].challengeLimit, 3);
+    EXPECT_EQ(campaign::campaignProgress(app()).missionChapNum.at("4001").sysNum, 2);
+}
+
+// Only the value true makes the first recharge's pack claimable; the pop-up opens either way.
+TEST_F(HomeScreen, TheFirstRechargeIsClaimableOnlyWhenTheStateIsTrue)
+{
+    app().state<app::Win01bData>().playerInfo->power = 60;
+    enter();
+    for (auto [state, claimable] : {std::pair{json(true), true}, std::pair{json(1), false},
+                                    std::pair{json("true"), false}, std::pair{json(nullptr), false}}) {
+        SCOPED_TRACE(state.dump());
+        app::send(app(), FirstChargeInfo{});
+        answer(4024, ok({{"canalFirstChargeInfo", state}}));
+        EXPECT_EQ(app().state<HomeData>().canalFirstChargeInfo, claimable);
+        EXPECT_TRUE(running()->getChildByTag(kPopupTag)) << "the pop-up opens";
+    }
 }
 
 TEST_F(HomeScreen, KnownDataIsNotAskedAgainAndAnEmptyLineupFallsBackToA)

@@ -259,7 +259,7 @@ TEST_F(FreshGuiderTest, UnderTheMaskAFailedStepUpdateReachesHandler51AndASuccess
     int successes = 0;
     auto& fuc = app().state<app::SceneFuc>();
     fuc.onTutorialFailure(23, [&](const app::ErrorReply&) { ++failures; });
-    fuc.on<ui::UpdateGuideStep<23>>([&](const nlohmann::json&) { ++successes; });
+    fuc.on<ui::UpdateGuideStep<23>>([&](const data::PlayerUpdate&) { ++successes; });
 
     tutorial::freshGuider(app(), "3", nullptr, "gongneng_yindao");
     for (bool fail : {true, false}) {
