@@ -77,8 +77,6 @@ void finish(App& app, const std::string& key, const std::string& mode)
     if (const auto init = screens.initOf(key)) {
         // A screen whose init fails is still in place: the switch settles, the error goes to the hook.
         underErrorHook(app, [&] { init(app, *scene); });
-    } else {
-        app.debug().echo("switchScene: " + key + " has no init yet (its screen is not built)");
     }
     if (mode == "loading" && st.loadingAnim) {
         if (st.overlayTimer) {
@@ -153,10 +151,26 @@ void continuation(App& app, const std::string& key, const std::string& mode)
         kBlackFadeSeconds);
 }
 
+// The one trace of a screen not built yet: whatever opens it, the running screen stays.
+bool notBuiltYet(App& app, const std::string& key)
+{
+    if (app.state<ScreenRegistry>().initOf(key)) {
+        return false;
+    }
+    auto& st = app.state<SceneSwitchState>();
+    st.unbuiltAsked.push_back(key);
+    st.handOver = {};
+    app.debug().echo("switchScene: " + key + " is not built yet; the running screen stays");
+    return true;
+}
+
 } // namespace
 
 void switchScene(App& app, const std::string& key, SwitchOptions options)
 {
+    if (notBuiltYet(app, key)) {
+        return;
+    }
     auto& table = app.state<SceneTable>();
     auto& director = app.director();
     host::ScenePtr running = currentScene(app);

@@ -25,7 +25,6 @@ void buildOnce(app::App& app)
 
 void utilsModule(app::App& app)
 {
-    buildOnce<LinkState>(app);
     buildOnce<SharedBarsState>(app);
     buildOnce<StaminaState>(app);
     // A return to the login screen detaches the bars and drops them with the home hub's state.

@@ -51,17 +51,23 @@ TEST(ScreenRegistry, KeysAreUniqueAndTheSwitchRulesSitInTheList)
     EXPECT_EQ(app::findScreen("loadScene")->init, &app::win01b_init);
 }
 
-TEST(ScreenRegistry, AScreenWithoutAnInitIsTracedWhenReached)
+TEST(ScreenRegistry, AScreenWithoutAnInitIsRecordedAndTheRunningScreenStays)
 {
     apptest::HarnessOptions o;
     o.debug = 1;
     o.extraLayouts["Gui30"] = apptest::plainLayout(); // the help screen: nothing builds it
     apptest::AppHarness h(o);
     h.startUp();
+    auto& state = h.app().state<app::SceneSwitchState>();
+    const auto switches = state.switches;
+    h.clearLines();
     app::switchScene(h.app(), "heipScene");
     h.frames(2);
-    EXPECT_EQ(h.director().runningScene()->getName(), "heipScene");
-    EXPECT_EQ(h.countLines("switchScene: heipScene has no init yet (its screen is not built)"), 1u);
+    EXPECT_EQ(h.director().runningScene()->getName(), "loadScene");
+    EXPECT_EQ(state.switches, switches);
+    EXPECT_EQ(state.unbuiltAsked, std::vector<std::string>{"heipScene"});
+    EXPECT_EQ(h.debugLines().size(), 1u); // its one trace
+    EXPECT_TRUE(h.director().touchDispatcher().isEnabled());
 }
 
 TEST(ScreenRegistry, BackToTheLoginScreenRunsItsInitFromTheList)

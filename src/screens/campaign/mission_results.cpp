@@ -8,6 +8,7 @@
 #include "app/layout_binding.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_state.h"
@@ -22,6 +23,7 @@
 #include "host/engine/sprite.h"
 #include "screens/campaign/stage_list.h"
 #include "screens/campaign/world_map.h"
+#include "ui/link_screens.h"
 #include "ui/links.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
@@ -405,17 +407,17 @@ void goTo(app::App& app, ResultNext next)
     switch (next) {
     case ResultNext::LevelUp:
         app.modules().exec("gui0703");
-        app::switchScene(app, "levelupScene");
+        app::openScreen(app, "levelupScene");
         return;
     case ResultNext::ActivityBoard:
         app.modules().exec("gui_mission_activity");
-        app::switchScene(app, "missionActivityScene");
+        app::openScreen(app, "missionActivityScene");
         return;
     case ResultNext::EliteMap:
-        app::openWorldMap(app, std::nullopt, true);
+        app::openScreen(app, ui::kMapScene, {.elite = true});
         return;
     case ResultNext::WorldMap:
-        app::openWorldMap(app);
+        app::openScreen(app, ui::kMapScene, {});
         return;
     case ResultNext::StageList:
         app.modules().exec("gui04");
@@ -471,15 +473,15 @@ void showFightResult(app::App& app)
     switch (firstResultScreen(ui::store(app), fight.gui05Data)) {
     case FirstResultScreen::Reward:
         app.modules().exec("gui0701");
-        app::switchScene(app, "rewardScene");
+        app::openScreen(app, "rewardScene");
         return;
     case FirstResultScreen::FriendOffer:
         app.modules().exec("gui07");
-        app::switchScene(app, "overfriendScene");
+        app::openScreen(app, "overfriendScene");
         return;
     case FirstResultScreen::Result:
         app.modules().exec("gui07");
-        app::switchScene(app, "overScene");
+        app::openScreen(app, "overScene");
         return;
     }
 }
@@ -585,7 +587,7 @@ void sendFriendOffer(app::App& app)
 {
     ui::playInterfaceSound(app, ui::kConfirmSound);
     if (handover(app).gui05Data.npcFlag) {
-        app::switchScene(app, "overScene");
+        app::openScreen(app, "overScene");
         return;
     }
     if (auto running = app.director().runningScene()) {
@@ -602,7 +604,7 @@ void skipFriendOffer(app::App& app, host::Node& button)
     if (auto* item = dynamic_cast<host::MenuItem*>(&button)) {
         item->setEnabled(false);
     }
-    app::switchScene(app, "overScene");
+    app::openScreen(app, "overScene");
 }
 
 void continueFromRewards(app::App& app, host::Node& button)
@@ -612,7 +614,7 @@ void continueFromRewards(app::App& app, host::Node& button)
         item->setEnabled(false);
     }
     app.modules().exec("gui07");
-    app::switchScene(app, "overScene");
+    app::openScreen(app, "overScene");
 }
 
 } // namespace
@@ -652,7 +654,7 @@ void gui07Module(app::App& app)
     fuc.on<GetFriendList>([a](const FriendListReply& reply) { onFriendList(*a, reply); });
     fuc.on<SendFriendRequest>([a](const data::StoreUpdate& update) {
         app::updateDataCache(*a, update);
-        app::switchScene(*a, "overScene");
+        app::openScreen(*a, "overScene");
     });
     ui::setHandler(app, kResultContinueHandler, [a](host::Node& sender) {
         if (auto* item = dynamic_cast<host::MenuItem*>(&sender)) {

@@ -23,6 +23,7 @@
 #include "screens/campaign/world_map.h"
 #include "screens/home/home_screen.h"
 #include "ui/link_entries.h"
+#include "ui/link_screens.h"
 #include "ui/links.h"
 #include "ui/services_app.h"
 #include "ui/shared_bars.h"
@@ -82,11 +83,17 @@ data::GateContext gates(app::App& app)
     return ui::gates(app);
 }
 
-// A switch to a screen of another module; traced while that screen is not built.
+// How a back switch starts: after `delay`, or when the running screen's "close" timeline ends.
+app::SwitchOptions backSwitch(app::App& app, std::optional<double> delay, bool close)
+{
+    app::SwitchOptions options = close ? closingSwitch(app) : app::SwitchOptions{};
+    options.delay = delay;
+    return options;
+}
 
 void goHome(app::App& app, std::optional<double> delay = {}, bool close = false)
 {
-    openScreen(app, "homeScene", "win02a", delay, close);
+    app::openScreen(app, "homeScene", backSwitch(app, delay, close));
 }
 
 bool itemsMissing(app::App& app)
@@ -216,8 +223,9 @@ void applyBack(app::App& app, const BackAction& action)
             if (!action.mode.empty()) {
                 app.debug().echo("win02a: back to " + action.key + " in mode " + action.mode);
             }
-            openScreen(app, action.key, {}, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt,
-                       action.close);
+            app::openScreen(app, action.key,
+                            backSwitch(app, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt,
+                                       action.close));
         }
         return;
     case BackKind::RequestArena:
@@ -317,7 +325,7 @@ void registerNavigationHandlers(app::App& app)
                   [](app::App& a, host::MenuItem* i) { bottomBar(a, i, "homeScene", [&a] { goHome(a, 0.2); }); }},
                  {"TTmenuhomepageSelector01_02",
                   [](app::App& a, host::MenuItem* i) {
-                      bottomBar(a, i, "wujianScene", [&a] { openScreen(a, "wujianScene", "gui11", 0.2); });
+                      bottomBar(a, i, "wujianScene", [&a] { app::openScreen(a, "wujianScene", {.delay = 0.2}); });
                   }},
                  {"TTmenuhomepageSelector01_03",
                   [](app::App& a, host::MenuItem* i) {
@@ -327,7 +335,7 @@ void registerNavigationHandlers(app::App& app)
                   }},
                  {"TTmenuhomepageSelector01_04",
                   [](app::App& a, host::MenuItem* i) {
-                      bottomBar(a, i, "PacketScene", [&a] { openScreen(a, "PacketScene", "gui_packet", 0.2); });
+                      bottomBar(a, i, "PacketScene", [&a] { app::openScreen(a, "PacketScene", {.delay = 0.2}); });
                   }},
                  {"TTmenuhomepageSelector01_05",
                   [](app::App& a, host::MenuItem* i) {
@@ -349,7 +357,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      openScreen(a, "bagScene", "gui13");
+                      app::openScreen(a, "bagScene");
                   }},
                  {"TTmenuhomepageSelector01_08",
                   [](app::App& a, host::MenuItem* i) {
@@ -363,7 +371,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      openScreen(a, "bagScene", "gui13");
+                      app::openScreen(a, "bagScene");
                   }},
                  {"TTmenuhomepageSelector01_09",
                   [](app::App& a, host::MenuItem* i) {
@@ -377,7 +385,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      openScreen(a, "FateScene", "gui33");
+                      app::openScreen(a, "FateScene");
                   }},
                  {"TTmenuhomepageSelector01_10",
                   [](app::App& a, host::MenuItem* i) {
@@ -391,7 +399,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      openScreen(a, "bagScene", "gui13");
+                      app::openScreen(a, "bagScene");
                   }},
                  {"TTmenuhomepageSelector01_11", [](app::App& a, host::MenuItem* i) { toggleSideMenu(a, i); }},
                  {"TTmenuhomepageSelector01_12",
@@ -407,7 +415,7 @@ void registerNavigationHandlers(app::App& app)
                           return;
                       }
                       app::App* p = &a;
-                      delayed(a, [p] { app::openWorldMap(*p, std::nullopt, false, closingSwitch(*p)); });
+                      delayed(a, [p] { app::openScreen(*p, ui::kMapScene, {}, closingSwitch(*p)); });
                   }},
                  {"TTmenuhomepageSelector01_13", [](app::App& a, host::MenuItem* i) { backAction(a, i); }},
                  {"TTmenuhomepageSelector01_14", [](app::App& a, host::MenuItem* i) { activityMissionAction(a, i); }},
@@ -428,7 +436,7 @@ void registerNavigationHandlers(app::App& app)
                           return;
                       }
                       bounce(i);
-                      openScreen(a, "settingScene", "gui35", 0.2);
+                      app::openScreen(a, "settingScene", {.delay = 0.2});
                   }},
                  {"TTmenuhomepageSelector01_19",
                   [](app::App& a, host::MenuItem* i) {
@@ -450,7 +458,7 @@ void registerNavigationHandlers(app::App& app)
                       disableMenu(i, 0.5);
                       bounce(i);
                       sound(a);
-                      openScreen(a, "friendsScene", "gui20", 0.2);
+                      app::openScreen(a, "friendsScene", {.delay = 0.2});
                   }},
                  {"TTmenuhomepageSelector02_02",
                   [](app::App& a, host::MenuItem* i) {
@@ -462,7 +470,7 @@ void registerNavigationHandlers(app::App& app)
                           i->setEnabled(false);
                       }
                       bounce(i);
-                      openScreen(a, "multiModelListScene", "multiModelList");
+                      app::openScreen(a, "multiModelListScene");
                   }},
                  {"TTmenuhomepageSelectoractived",
                   [](app::App& a, host::MenuItem* i) {
@@ -519,7 +527,7 @@ void registerNavigationHandlers(app::App& app)
                           app::showTips(a, nullptr, std::string("世界Boss已结束"), 1.0);
                           return;
                       }
-                      openScreen(a, "worldBossScene", "worldBoss");
+                      app::openScreen(a, "worldBossScene");
                   }},
                  {"TTmenuhomepageSelectorExplainToShop",
                   [](app::App& a, host::MenuItem* i) {
@@ -547,7 +555,7 @@ void registerNavigationHandlers(app::App& app)
                               return;
                           }
                           a.state<Win02aTable>().BuyGold_Flag = true;
-                          openScreen(a, "shopScene", "gui31");
+                          app::openScreen(a, "shopScene");
                       });
                   }},
                  {"TTmenuhomepageSelector_Addbattle",
@@ -572,7 +580,7 @@ void registerNavigationHandlers(app::App& app)
                       app::App* p = &a;
                       a.director().scheduler().scheduleOnce(
                           [p](double) {
-                              openScreen(*p, "missionActivityScene", "gui_mission_activity", std::nullopt, true);
+                              app::openScreen(*p, "missionActivityScene", closingSwitch(*p));
                           },
                           0.2);
                   }},

@@ -122,24 +122,7 @@ host::Node* runningTopBar(app::App& app)
     return root ? host::childByTags(root.get(), {1, 0}) : nullptr;
 }
 
-// Opens another module's screen by its key: its module when registered, then the switch; a
-// screen that is not built yet only writes a trace.
 } // namespace
-
-void openScreen(app::App& app, const std::string& key, const std::string& module, std::optional<double> delay,
-                bool close)
-{
-    if (!app.state<app::ScreenRegistry>().initOf(key)) {
-        app.debug().echo("win02a: " + key + " is not built yet");
-        return;
-    }
-    if (!module.empty() && app.modules().has(module)) {
-        app.modules().exec(module);
-    }
-    app::SwitchOptions options = close ? closingSwitch(app) : app::SwitchOptions{};
-    options.delay = delay;
-    app::switchScene(app, key, options);
-}
 
 app::SwitchOptions closingSwitch(app::App& app)
 {
@@ -424,7 +407,7 @@ void onGrowInfo(app::App& app, const Json& reply)
         return;
     }
     if (app.state<HomeGlobals>().isFromeHomeScene) {
-        openScreen(app, "renwuScene", "gui23", 0.2);
+        app::openScreen(app, "renwuScene", {.delay = 0.2});
     } else {
         ui::pushLayoutScene(app, "Gui23", "renwuScene");
     }
@@ -491,7 +474,7 @@ void registerReplies(app::App& app)
     });
     fuc.on<GetMailInfo>([a](const Json& r) {
         table(*a).mailInfo = field(r, "msgMailInfo");
-        openScreen(*a, "mailScene", "gui25", 0.2);
+        app::openScreen(*a, "mailScene", {.delay = 0.2});
     });
     fuc.on<NoReply4>([](const Json&) {});
     fuc.on<GetScreenInfo>([a](const Json& r) { onScreenInfo(*a, r); });
@@ -550,12 +533,12 @@ void registerReplies(app::App& app)
     });
     fuc.on<ActivityListForView>([a](const Json& r) {
         homeData(*a).canalActivityInfo = field(r, "canalActivityInfo");
-        openScreen(*a, "activityScene", "gui32");
+        app::openScreen(*a, "activityScene");
     });
     fuc.on<GetArenaInfo>([a](const Json& r) {
         playerMerge(*a, r);
         table(*a).resultTable = r;
-        openScreen(*a, "arenaScene", "gui37");
+        app::openScreen(*a, "arenaScene");
     });
     fuc.on<GetItemInfo>([a](const Json& r) { merge(*a, r); });
     fuc.on<GetGrowInfo>([a](const Json& r) { onGrowInfo(*a, r); });
@@ -565,7 +548,7 @@ void registerReplies(app::App& app)
             item->setEnabled(true);
         }
         (void)data::updateEquipCache(store(*a), a->state<data::EquipsDataInDb>(), r);
-        openScreen(*a, "equipmentScene", "gui_equipment", 0.2);
+        app::openScreen(*a, "equipmentScene", {.delay = 0.2});
     });
     fuc.on<StoneMerge>(
         [a](const Json& r) { (void)data::updateStoneCache(store(*a), a->state<data::EquipsDataInDb>(), r); });
@@ -591,7 +574,7 @@ void registerReplies(app::App& app)
         const Json list = field(r, "playerBuyPowerInfo");
         homeData(*a).playeBuyPowerInfo = list.is_null() ? Json::array() : list;
         playerMerge(*a, r);
-        openScreen(*a, "shopScene", "gui31", 0.2);
+        app::openScreen(*a, "shopScene", {.delay = 0.2});
     };
     fuc.on<ShopBuyPowerInfo>(shopPower);
     fuc.on<ShopBuyPowerInfoAgain>([a, shopPower](const Json& r) {
@@ -607,7 +590,7 @@ void registerReplies(app::App& app)
         playerMerge(*a, r);
         homeData(*a).rankInfo = field(r, "rankInfo");
         homeData(*a).rankUserInfo = field(r, "rankUserInfo");
-        openScreen(*a, "RankScene", "gui_rank", 0.2);
+        app::openScreen(*a, "RankScene", {.delay = 0.2});
     });
     fuc.on<PacketPieces>([a](const Json& r) {
         auto& d = homeData(*a);
@@ -615,7 +598,7 @@ void registerReplies(app::App& app)
         d.piecesize = d.playerHoldCardPieceInfo->is_array() || d.playerHoldCardPieceInfo->is_object()
                           ? static_cast<long long>(d.playerHoldCardPieceInfo->size())
                           : 0;
-        openScreen(*a, "PacketScene", "gui_packet", 0.2);
+        app::openScreen(*a, "PacketScene", {.delay = 0.2});
     });
     fuc.on<ui::GetMarketInfo>([a](const Json& r) {
         playerMerge(*a, r);
@@ -634,7 +617,7 @@ void registerReplies(app::App& app)
                        data::numberOf(y.value("itemCode", Json())).value_or(0);
             });
         }
-        openScreen(*a, "VipScene", "gui_vip", 0.2);
+        app::openScreen(*a, "VipScene", {.delay = 0.2});
     });
     fuc.on<ui::GetSecretInfo>([a](const Json& r) { onSecretInfo(*a, r, true); });
     fuc.on<RefreshSecret>([a](const Json& r) {
@@ -658,7 +641,7 @@ void registerReplies(app::App& app)
         homeData(*a).missionChapNum = field(r, "missionChapNum");
         delayed(*a, [a] {
             stopScreenTicker(*a);
-            openScreen(*a, "missionActivityScene", "gui_mission_activity", std::nullopt, true);
+            app::openScreen(*a, "missionActivityScene", closingSwitch(*a));
         });
     });
     fuc.on<GetTowerInfo>([a](const Json& r) {

@@ -148,10 +148,6 @@ void win02aModule(app::App& app);
 void gui02Module(app::App& app);
 // `win02aInit`: the screen registry's init of "homeScene".
 void win02aInit(app::App& app, host::Scene& scene);
-// Switches to a screen of the registry, running its module first (after `delay`, through the
-// running screen's "close" timeline when `close`); a screen not built yet is only traced.
-void openScreen(app::App& app, const std::string& key, const std::string& module, std::optional<double> delay = {},
-                bool close = false);
 // A switch that starts when the running screen's "close" timeline ends (at once without one).
 app::SwitchOptions closingSwitch(app::App& app);
 // `gui02_init`: the mode screen's init.

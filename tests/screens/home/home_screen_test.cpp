@@ -158,17 +158,21 @@ TEST_F(HomeScreen, TheTurntableTurnsOnSwipesAndHoldsOpenTheFormation)
     EXPECT_EQ(table().selFlag, 4);
     touch({300, 250}, {200, 250}); // outside the turntable: not claimed
     EXPECT_EQ(front(), 4);
-    h.clearLines();
+    // The line-up screen is not built yet: the hold asks for it and home stays.
+    auto& asked = app().state<app::SceneSwitchState>().unbuiltAsked;
+    asked.clear();
     touch(at, at, 1.01);
-    EXPECT_EQ(h.countLines("win02a: buzhenScene is not built yet (gui12_init homeScene)"), 1u);
-    h.clearLines();
+    EXPECT_EQ(asked, std::vector<std::string>{"buzhenScene"});
+    EXPECT_EQ(app().state<BackModes>().gui12Model, "homeScene");
+    EXPECT_EQ(running()->getName(), "homeScene");
+    asked.clear();
     auto& d = h.director().touchDispatcher();
     d.touchBegan(at);
     h.advance(0.5);
     d.touchMoved({at.x + 1, at.y});
     h.advance(0.6);
     d.touchEnded({at.x + 1, at.y});
-    EXPECT_EQ(h.countLines("win02a: buzhenScene is not built yet (gui12_init homeScene)"), 0u);
+    EXPECT_TRUE(asked.empty()); // a move cancels the hold
 }
 
 TEST_F(HomeScreen, AnEmptyFrontSlotTakesNoTap)
@@ -522,7 +526,8 @@ TEST_F(HomeScreen, TheMapButtonOpensTheWorldMapOnItsNormalPage)
     app().state<app::Win01bData>().missionInfo = 200102;
     enter();
     // A link that never reached its screen must not steer the map the button opens.
-    app().state<ui::LinkState>().pending = ui::LinkArguments{.key = "mapScene", .missionCode = 200105, .elite = true};
+    app().state<app::SceneSwitchState>().handOver = {.key = "mapScene",
+                                                     .arguments = ui::MapSceneArguments{.missionCode = 200105, .elite = true}};
     auto menu = host::Menu::create();
     auto item = host::MenuItem::create();
     menu->addChild(item);
