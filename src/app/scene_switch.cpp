@@ -164,6 +164,20 @@ bool notBuiltYet(App& app, const std::string& key)
     return true;
 }
 
+// The entry's module, before the layout builds: its buttons bind to the handlers the module
+// registers, and the init reads what it sets up.
+void runModuleOf(App& app, const std::string& key)
+{
+    const auto* entry = findScreen(key);
+    if (entry == nullptr || entry->module.empty()) {
+        return;
+    }
+    const std::string module(entry->module);
+    if (!app.modules().isLoaded(module)) {
+        underErrorHook(app, [&] { app.modules().exec(module); });
+    }
+}
+
 } // namespace
 
 void switchScene(App& app, const std::string& key, SwitchOptions options)
@@ -171,6 +185,7 @@ void switchScene(App& app, const std::string& key, SwitchOptions options)
     if (notBuiltYet(app, key)) {
         return;
     }
+    runModuleOf(app, key);
     auto& table = app.state<SceneTable>();
     auto& director = app.director();
     host::ScenePtr running = currentScene(app);

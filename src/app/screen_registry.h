@@ -48,6 +48,7 @@ struct ScreenEntry {
     std::string_view layout;                   // empty: no layout, cannot be switched to
     std::optional<int> slot;                   // the request slot (code = slot x 1000 + handler)
     ScreenInitFn init = nullptr;               // the screen's init; null until the screen is built
+    std::string_view module;                   // the module the init needs; the switch runs it first
     host::Size designSize = kDesignSize;       // 640 x 960 for the battle scenes
     std::optional<ScreenMusic> music;          // started by the switch when it differs
     unsigned flags = kNoScreenFlags;           // ScreenFlag bits

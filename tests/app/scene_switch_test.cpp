@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/scene_id_stack.h"
 #include "app/scene_switch.h"
@@ -93,6 +96,24 @@ TEST(SceneSwitch, ReplacesTheSceneAndCallsItsInitOnce)
     EXPECT_TRUE(table.bChanging);
     h.frames(1);
     EXPECT_FALSE(table.bChanging);
+}
+
+TEST(SceneSwitch, TheEntrysModuleRunsBeforeItsInitOnce)
+{
+    auto o = withScreens();
+    o.extraLayouts["Gui35"] = plainLayout();
+    SwitchHarness h(o);
+    h.go("homeScene");
+    auto& modules = h.app().modules();
+    ASSERT_FALSE(modules.isLoaded("gui35")); // settingScene's module
+    std::vector<bool> loadedAtInit;
+    h.setInit("settingScene", [&](host::Scene&) { loadedAtInit.push_back(modules.isLoaded("gui35")); });
+    for (const char* key : {"settingScene", "homeScene", "settingScene"}) {
+        app::switchScene(h.app(), key);
+        h.frames(2);
+    }
+    EXPECT_EQ(loadedAtInit, (std::vector<bool>{true, true}));
+    EXPECT_EQ(std::count(modules.recordedKeys().begin(), modules.recordedKeys().end(), "scripts/gui35"), 1);
 }
 
 TEST(SceneSwitch, MusicOfAKeyStartsOnlyWhenItChanges)
