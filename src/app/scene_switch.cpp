@@ -151,19 +151,6 @@ void continuation(App& app, const std::string& key, const std::string& mode)
         kBlackFadeSeconds);
 }
 
-// The one trace of a screen not built yet: whatever opens it, the running screen stays.
-bool notBuiltYet(App& app, const std::string& key)
-{
-    if (app.state<ScreenRegistry>().initOf(key)) {
-        return false;
-    }
-    auto& st = app.state<SceneSwitchState>();
-    st.unbuiltAsked.push_back(key);
-    st.handOver = {};
-    app.debug().echo("switchScene: " + key + " is not built yet; the running screen stays");
-    return true;
-}
-
 // The entry's module, before the layout builds: its buttons bind to the handlers the module
 // registers, and the init reads what it sets up.
 void runModuleOf(App& app, const std::string& key)
@@ -179,6 +166,18 @@ void runModuleOf(App& app, const std::string& key)
 }
 
 } // namespace
+
+bool notBuiltYet(App& app, const std::string& key)
+{
+    if (app.state<ScreenRegistry>().initOf(key)) {
+        return false;
+    }
+    auto& st = app.state<SceneSwitchState>();
+    st.unbuiltAsked.push_back(key);
+    st.handOver = {};
+    app.debug().echo("switchScene: " + key + " is not built yet; the running screen stays");
+    return true;
+}
 
 void switchScene(App& app, const std::string& key, SwitchOptions options)
 {

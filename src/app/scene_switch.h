@@ -56,4 +56,8 @@ struct SceneSwitchState {
 // Screens open each other through `openScreen` (open_screen.h).
 void switchScene(App& app, const std::string& key, SwitchOptions options = {});
 
+// True when the key's screen is not built yet, with the one trace of it and its record; for a
+// screen shown another way than by a switch (a pushed scene).
+bool notBuiltYet(App& app, const std::string& key);
+
 } // namespace app

@@ -60,10 +60,11 @@ TEST(ScreenRegistry, AScreenWithoutAnInitIsRecordedAndTheRunningScreenStays)
     h.startUp();
     auto& state = h.app().state<app::SceneSwitchState>();
     const auto switches = state.switches;
+    const auto before = h.director().runningScene();
     h.clearLines();
     app::switchScene(h.app(), "heipScene");
     h.frames(2);
-    EXPECT_EQ(h.director().runningScene()->getName(), "loadScene");
+    EXPECT_EQ(h.director().runningScene(), before);
     EXPECT_EQ(state.switches, switches);
     EXPECT_EQ(state.unbuiltAsked, std::vector<std::string>{"heipScene"});
     EXPECT_EQ(h.debugLines().size(), 1u); // its one trace

@@ -258,7 +258,9 @@ TEST_F(Links, ScreensNotBuiltYetAreTracedAndNotSwitchedTo)
     EXPECT_EQ(running(), before);
     EXPECT_EQ(app().state<app::SceneSwitchState>().unbuiltAsked, std::vector<std::string>{"RankScene"});
     // One trace, from the switch: nothing else about the screen.
-    EXPECT_EQ(std::ranges::count_if(h.debugLines(), [](const std::string& l) { return l.find("RankScene") != std::string::npos; }), 1);
+    EXPECT_EQ(std::ranges::count_if(h.debugLines(),
+                                    [](const std::string& l) { return l.find("RankScene") != std::string::npos; }),
+              1);
 }
 
 TEST_F(Links, GuideStepCodesAndTheLocalStep)

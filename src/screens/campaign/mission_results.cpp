@@ -406,11 +406,9 @@ void goTo(app::App& app, ResultNext next)
 {
     switch (next) {
     case ResultNext::LevelUp:
-        app.modules().exec("gui0703");
         app::openScreen(app, "levelupScene");
         return;
     case ResultNext::ActivityBoard:
-        app.modules().exec("gui_mission_activity");
         app::openScreen(app, "missionActivityScene");
         return;
     case ResultNext::EliteMap:
@@ -472,15 +470,12 @@ void showFightResult(app::App& app)
     fight.combatAlive = true;
     switch (firstResultScreen(ui::store(app), fight.gui05Data)) {
     case FirstResultScreen::Reward:
-        app.modules().exec("gui0701");
         app::openScreen(app, "rewardScene");
         return;
     case FirstResultScreen::FriendOffer:
-        app.modules().exec("gui07");
         app::openScreen(app, "overfriendScene");
         return;
     case FirstResultScreen::Result:
-        app.modules().exec("gui07");
         app::openScreen(app, "overScene");
         return;
     }
@@ -613,7 +608,6 @@ void continueFromRewards(app::App& app, host::Node& button)
     if (auto* item = dynamic_cast<host::MenuItem*>(&button)) {
         item->setEnabled(false);
     }
-    app.modules().exec("gui07");
     app::openScreen(app, "overScene");
 }
 

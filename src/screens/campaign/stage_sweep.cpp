@@ -258,7 +258,6 @@ void onSweepReply(App& app, const SweepReply& reply, bool tenTimes)
         store.missionSweepNum = *reply.fields.missionSweepNum;
     }
     mapTable(app).isSweepFinishToBack = true;
-    app.modules().exec("gui07");
     app::openScreen(app, "overScene");
     auto& bars = app.state<ui::SharedBarsState>();
     if (bars.TopTipsCCB && bars.DownMenuCCB) {

@@ -7,6 +7,7 @@
 #include "app/node_utils.h"
 #include "app/scene_id_stack.h"
 #include "app/tips.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_registry.h"
@@ -223,9 +224,9 @@ void applyBack(app::App& app, const BackAction& action)
             if (!action.mode.empty()) {
                 app.debug().echo("win02a: back to " + action.key + " in mode " + action.mode);
             }
-            app::openScreen(app, action.key,
-                            backSwitch(app, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt,
-                                       action.close));
+            app::openScreen(
+                app, action.key,
+                backSwitch(app, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt, action.close));
         }
         return;
     case BackKind::RequestArena:
@@ -579,10 +580,7 @@ void registerNavigationHandlers(app::App& app)
                       bounce(i);
                       app::App* p = &a;
                       a.director().scheduler().scheduleOnce(
-                          [p](double) {
-                              app::openScreen(*p, "missionActivityScene", closingSwitch(*p));
-                          },
-                          0.2);
+                          [p](double) { app::openScreen(*p, "missionActivityScene", closingSwitch(*p)); }, 0.2);
                   }},
                  {"newServerLogin15DaysCallback",
                   [](app::App& a, host::MenuItem* i) {

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/layout_binding.h"
 #include "app/node_utils.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_registry.h"

@@ -11,6 +11,7 @@
 #include "app/node_utils.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/server_time.h"
@@ -402,13 +403,9 @@ void onActivityList(app::App& app, const Json& reply)
 void onGrowInfo(app::App& app, const Json& reply)
 {
     table(app).taskGrowInfo = field(reply, "taskGrowInfo");
-    if (!app.state<app::ScreenRegistry>().initOf("renwuScene")) {
-        app.debug().echo("win02a: renwuScene is not built yet");
-        return;
-    }
     if (app.state<HomeGlobals>().isFromeHomeScene) {
         app::openScreen(app, "renwuScene", {.delay = 0.2});
-    } else {
+    } else if (!app::notBuiltYet(app, "renwuScene")) {
         ui::pushLayoutScene(app, "Gui23", "renwuScene");
     }
 }

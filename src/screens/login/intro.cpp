@@ -239,7 +239,6 @@ void bootTick(App& app)
     if (boot.frame >= kPreloadFrames) {
         app.director().scheduler().unschedule(*boot.tick);
         boot.tick.reset();
-        app.modules().exec("win01b");
         openScreen(app, "loadScene");
     }
 }

@@ -526,8 +526,8 @@ TEST_F(HomeScreen, TheMapButtonOpensTheWorldMapOnItsNormalPage)
     app().state<app::Win01bData>().missionInfo = 200102;
     enter();
     // A link that never reached its screen must not steer the map the button opens.
-    app().state<app::SceneSwitchState>().handOver = {.key = "mapScene",
-                                                     .arguments = ui::MapSceneArguments{.missionCode = 200105, .elite = true}};
+    app().state<app::SceneSwitchState>().handOver = {
+        .key = "mapScene", .arguments = ui::MapSceneArguments{.missionCode = 200105, .elite = true}};
     auto menu = host::Menu::create();
     auto item = host::MenuItem::create();
     menu->addChild(item);
