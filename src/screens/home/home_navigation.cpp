@@ -551,8 +551,9 @@ void registerNavigationHandlers(app::App& app)
                  {"TTmenuhomepageSelector_BuyGold",
                   [](app::App& a, host::MenuItem* i) {
                       topBar(a, i, [&a] {
+                          a.modules().exec("gui31");
                           if (on(a, "shopScene")) {
-                              a.debug().echo("TTmenuhomepageSelector31_12: module gui31 is not built yet; skipped");
+                              app::callEntry<ShopRechargeTab>(a);
                               return;
                           }
                           a.state<Win02aTable>().BuyGold_Flag = true;

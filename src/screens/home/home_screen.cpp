@@ -382,7 +382,8 @@ void onSecretInfo(app::App& app, const Json& reply, bool open)
     table(app).TimeNum =
         static_cast<long long>(std::floor(d.marketSecretRefreshTimeInfo / 1000)) - app::getServerTime(app);
     if (open && runningHome(app) != nullptr) {
-        app.debug().echo("addRandomShopScene: module gui_randomshop is not built yet; skipped");
+        app.modules().exec("gui_randomshop");
+        app::callEntry<AddRandomShopScene>(app);
     }
 }
 
@@ -563,8 +564,9 @@ void registerReplies(app::App& app)
         a->state<ui::SharedBarsState>().cardDrawInfo = std::move(*records);
         ui::MakeshopTips(*a);
     });
-    fuc.on<GetShopInfo>([a](const Json&) {
-        a->debug().echo("shopInfoHandle: module gui31 is not built yet; skipped");
+    fuc.on<GetShopInfo>([a](const Json& r) {
+        a->modules().exec("gui31");
+        app::callEntry<ShopInfoHandle>(*a, r);
         app::send(*a, ShopBuyPowerInfo{});
     });
     auto shopPower = [a](const Json& r) {

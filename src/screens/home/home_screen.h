@@ -135,6 +135,25 @@ struct GetRankInfo {
 
 // --- entries of modules built elsewhere that home calls by name -------------------------------
 
+// The shop's: its reply handler for the market list (4032), and its recharge tab, which the top
+// bar's gold button calls with neither tag nor sender while the shop runs.
+struct ShopInfoHandle {
+    static constexpr std::string_view name = "shopInfoHandle";
+    static constexpr std::string_view module = "gui31";
+    using Signature = void(const nlohmann::json& result);
+};
+struct ShopRechargeTab {
+    static constexpr std::string_view name = "TTmenuhomepageSelector31_12";
+    static constexpr std::string_view module = "gui31";
+    using Signature = void();
+};
+// The secret-shop overlay over home.
+struct AddRandomShopScene {
+    static constexpr std::string_view name = "addRandomShopScene";
+    static constexpr std::string_view module = "gui_randomshop";
+    using Signature = void();
+};
+
 // The team mode's room module: connects to the room server of a checked address.
 struct LoginLongConnect {
     static constexpr std::string_view name = "loginLongConnect";

@@ -577,6 +577,25 @@ TEST_F(HomeScreen, TheStaminaButtonOffersTheStepAfterTodaysPurchasesAndBuysIt)
     EXPECT_EQ(app().state<app::Win01bData>().playerInfo->power, 30);
 }
 
+TEST_F(HomeScreen, TheShopRepliesReachTheShopModulesEntries)
+{
+    enter();
+    std::vector<std::string> calls;
+    app().entries().define<ShopInfoHandle>([&](const json& result) { calls.push_back("shop " + result.dump()); });
+    app().entries().define<AddRandomShopScene>([&] { calls.push_back("secret shop"); });
+    auto* bar = app().state<ui::SharedBarsState>().DownMenuCCB.get();
+    auto* shop = dynamic_cast<host::MenuItem*>(host::childByTags(bar, {0, 1, 5}));
+    ASSERT_TRUE(shop);
+    press("TTmenuhomepageSelector01_05", shop);
+    answer(4032, ok({{"marketInfo", json::array()}}));
+    EXPECT_EQ(calls, std::vector<std::string>{R"(shop {"marketInfo":[]})"});
+    EXPECT_EQ(postsOf(4033), 1u); // then the stamina purchases, as before
+    calls.clear();
+    app::send(app(), ui::GetSecretInfo{}); // the secret-shop button, link 22
+    answer(4045, ok({{"marketSecretRefreshTimeInfo", 0}}));
+    EXPECT_EQ(calls, std::vector<std::string>{"secret shop"}); // home is running: the overlay goes on it
+}
+
 TEST_F(HomeScreen, TheGetStrongerButtonOpensTheWindowOverHome)
 {
     enter();
