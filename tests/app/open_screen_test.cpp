@@ -31,7 +31,8 @@ nlohmann::json levelUpLayout()
 {
     return apptest::plainLayout(nlohmann::json::array(
         {{{"type", "Menu"},
-          {"children", {{{"type", "MenuItemImage"}, {"member", "home"}, {"handler", "TTmenuhomepageSelector11_188"}}}}}}));
+          {"children",
+           {{{"type", "MenuItemImage"}, {"member", "home"}, {"handler", "TTmenuhomepageSelector11_188"}}}}}}));
 }
 
 struct OpenScreen : ::testing::Test {
