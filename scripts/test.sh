@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks the formatting, then builds everything and runs every test: a gcc build (followed by the
-# naming check of .clang-tidy over src/), a clang build, and a gcc build with the address and
-# undefined-behaviour sanitizers, then a minute of fuzzing (scripts/fuzz.sh). BALL_QUICK=1 runs the
+# Checks the formatting and the include layers (scripts/include_check.py), then builds everything
+# and runs every test: a gcc build (followed by the naming check of .clang-tidy over src/), a clang
+# build, and a gcc build with the address and undefined-behaviour sanitizers, then a minute of fuzzing (scripts/fuzz.sh). BALL_QUICK=1 runs the
 # first build only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +13,9 @@ if [ -d .git ] || git rev-parse --git-dir >/dev/null 2>&1; then
     git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' 'fuzz/*.cpp' |
         xargs -0 clang-format --dry-run --Werror
 fi
+
+echo "=== includes ==="
+python3 scripts/include_check.py
 
 # ccache, where the machine has it, keeps the three builds of a re-run short.
 launcher=()

@@ -2,78 +2,29 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
-#include "screens/account/account_login.h"
-#include "screens/account/first_card.h"
-#include "screens/account/nickname.h"
-#include "screens/account/old_role_screens.h"
-#include "screens/account/quick_register.h"
-#include "screens/campaign/activity_board.h"
-#include "screens/campaign/card_capacity_popup.h"
-#include "screens/campaign/level_up.h"
-#include "screens/campaign/lineup_launch.h"
-#include "screens/campaign/map_layouts.h"
-#include "screens/campaign/mission_results.h"
-#include "screens/campaign/stage_detail.h"
-#include "screens/campaign/stage_list.h"
-#include "screens/campaign/stage_sweep.h"
-#include "screens/campaign/stamina_purchase_popup.h"
-#include "screens/campaign/support_pick.h"
-#include "screens/campaign/world_map.h"
-#include "screens/home/home_screen.h"
-#include "screens/combat/combat_screen.h"
-#include "screens/combat/load_flash.h"
-#include "screens/login/area_list.h"
-#include "screens/login/game_start.h"
-#include "screens/login/intro.h"
-#include "screens/login/login_screen.h"
-#include "screens/login/platform_login.h"
-#include "ui/settings_screen.h"
+#include "app/screen_area.h"
 
 namespace app {
 
 namespace {
 
-// Every screen of the game. First the screens with a request slot, in slot order (slot 13,
-// dianjiangScene, has no layout; slot 55 is empty), then the screens that send no requests of
-// their own. Three layouts serve two keys each: UI_ZD01, Gui_room.05 and Gui23.
-constexpr ScreenEntry kScreens[] = {
-    {.key = "loadScene",
-     .layout = "Mainpage_Login",
-     .slot = 1,
-     .init = win01b_init,
-     .module = "win01b",
-     .members = kLoadSceneMembers},
-    {.key = "signScene",
-     .layout = "Login_05",
-     .slot = 2,
-     .init = win01d_init,
-     .module = "win01d",
-     .members = kSignSceneMembers},
-    {.key = "loginScene",
-     .layout = "Login_04",
-     .slot = 3,
-     .init = win01c_init,
-     .module = "win01c",
-     .members = kLoginSceneMembers},
-    {.key = "homeScene",
-     .layout = "Gui01",
-     .slot = 4,
-     .init = home::win02aInit,
-     .module = "win02a",
-     .members = home::kHomeMembers},
-    {.key = "modeScene", .layout = "Gui02", .slot = 5, .init = home::gui02_init, .module = "win02a"},
-    {.key = "fighterScene",
-     .layout = "Gui06",
-     .slot = 6,
-     .init = campaign::gui06_init,
-     .module = "gui06",
-     .members = campaign::kLineupMembers},
+// The scene list: every scene key of the game with its layout, request slot, design size and
+// switch flags. The screens themselves (init, module, layout members) come from their areas
+// (app/screen_area.h). First the keys with a request slot, in slot order (slot 13,
+// dianjiangScene, has no layout; slot 55 is empty), then the keys that send no requests of their
+// own. Three layouts serve two keys each: UI_ZD01, Gui_room.05 and Gui23.
+constexpr ScreenEntry kSceneList[] = {
+    {.key = "loadScene", .layout = "Mainpage_Login", .slot = 1},
+    {.key = "signScene", .layout = "Login_05", .slot = 2},
+    {.key = "loginScene", .layout = "Login_04", .slot = 3},
+    {.key = "homeScene", .layout = "Gui01", .slot = 4},
+    {.key = "modeScene", .layout = "Gui02", .slot = 5},
+    {.key = "fighterScene", .layout = "Gui06", .slot = 6},
     {.key = "combatScene",
      .layout = "UI_ZD01",
      .slot = 7,
-     .init = combatScene_init,
-     .module = "combatProcedure",
      .designSize = kBattleDesignSize,
      .flags = kPurgeOnLeave | kGuideBattle},
     {.key = "bagScene", .layout = "GUI13", .slot = 8},
@@ -88,53 +39,23 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "friendsScene", .layout = "Gui20", .slot = 17},
     {.key = "jihuoScene", .layout = "Gui26", .slot = 18},
     {.key = "friendsListScene", .layout = "Gui20.5", .slot = 19},
-    {.key = "nicknameScene",
-     .layout = "Login_07",
-     .slot = 20,
-     .init = login07_init,
-     .module = "login07",
-     .members = kNicknameSceneMembers},
-    {.key = "selectedScene",
-     .layout = "Login_08",
-     .slot = 21,
-     .init = login08SceneInit,
-     .module = "login08",
-     .members = kFirstCardMembers},
-    {.key = "stageScene",
-     .layout = "Gui04",
-     .slot = 22,
-     .init = campaign::gui04_init,
-     .module = "gui04",
-     .members = campaign::kStageSceneMembers},
+    {.key = "nicknameScene", .layout = "Login_07", .slot = 20},
+    {.key = "selectedScene", .layout = "Login_08", .slot = 21},
+    {.key = "stageScene", .layout = "Gui04", .slot = 22},
     {.key = "shopScene", .layout = "Gui31", .slot = 23},
     {.key = "activityScene", .layout = "Gui32", .slot = 24},
     {.key = "FateScene", .layout = "Gui33", .slot = 25},
-    {.key = "overfriendScene",
-     .layout = "GUI07.3",
-     .slot = 26,
-     .init = campaign::gui07003_init,
-     .module = "gui07",
-     .members = campaign::kOfferMembers},
+    {.key = "overfriendScene", .layout = "GUI07.3", .slot = 26},
     {.key = "friendsrequestScene", .layout = "Gui20.6", .slot = 27},
     {.key = "renwuScene", .layout = "Gui23", .slot = 28},
     {.key = "iteminfoScene", .layout = "Gui31.5", .slot = 29},
     {.key = "inviteCodeScene", .layout = "Gui20.15", .slot = 30},
-    {.key = "mapScene",
-     .layout = "Gui03",
-     .slot = 31,
-     .init = gui03_init,
-     .module = "gui03",
-     .members = kMapSceneMembers},
+    {.key = "mapScene", .layout = "Gui03", .slot = 31},
     {.key = "detailIntveScene", .layout = "Gui20.13", .slot = 32},
     {.key = "openGearsScene", .layout = "Gui34", .slot = 33},
     {.key = "netCombatScene", .layout = "UI_ZD01", .slot = 34, .designSize = kBattleDesignSize, .flags = kPurgeOnLeave},
     {.key = "writeIntiveCodeScene", .layout = "Gui20.12", .slot = 35},
-    {.key = "zhuzhanScene",
-     .layout = "Gui05",
-     .slot = 36,
-     .init = campaign::gui05_init,
-     .module = "gui05",
-     .members = campaign::kSupportMembers},
+    {.key = "zhuzhanScene", .layout = "Gui05", .slot = 36},
     {.key = "equipmentScene", .layout = "Gui_equipment", .slot = 37},
     {.key = "arenaCombatScene",
      .layout = "UI_ZD03",
@@ -149,22 +70,12 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "cailiaoScene", .layout = "Gui17", .slot = 44},
     {.key = "arenaScene", .layout = "Gui37", .slot = 45},
     {.key = "honourShopScene", .layout = "Gui37.3", .slot = 46},
-    {.key = "missionActivityScene",
-     .layout = "Gui_mission_activity",
-     .slot = 47,
-     .init = campaign::gui_mission_activity_init,
-     .module = "gui_mission_activity",
-     .members = campaign::kBoardMembers},
+    {.key = "missionActivityScene", .layout = "Gui_mission_activity", .slot = 47},
     {.key = "multiModelScene", .layout = "MultiModel_map", .slot = 48},
     {.key = "multiModelListScene", .layout = "MultiModel_list", .slot = 49},
-    {.key = "settingScene", .layout = "Gui35", .slot = 50, .init = ui::gui35Init, .module = "gui35"},
+    {.key = "settingScene", .layout = "Gui35", .slot = 50},
     {.key = "multiModelRoomScene", .layout = "MultiModel_room", .slot = 51},
-    {.key = "LoadFlashScene",
-     .layout = "LoadFlash",
-     .slot = 52,
-     .init = LoadFlashInit,
-     .module = "LoadFlash",
-     .flags = kPurgeOnEnter},
+    {.key = "LoadFlashScene", .layout = "LoadFlash", .slot = 52, .flags = kPurgeOnEnter},
     {.key = "multiModelRewardScene", .layout = "MultiModel_reward", .slot = 53},
     {.key = "PacketScene", .layout = "GUI_packet", .slot = 54},
     {.key = "towerMainScene", .layout = "tower_main", .slot = 56},
@@ -191,11 +102,7 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "genghuanScene", .layout = "GUIWindow07c"},
     {.key = "heipScene", .layout = "Gui30"},
     {.key = "jingJiSence", .layout = "GUIWindow09d"},
-    {.key = "levelupScene",
-     .layout = "GUI07.6",
-     .init = campaign::gui0703_init,
-     .module = "gui0703",
-     .members = campaign::kLevelUpMembers},
+    {.key = "levelupScene", .layout = "GUI07.6"},
     {.key = "liebiaoScene", .layout = "Gui18"},
     {.key = "linghunScene", .layout = "Gui24"},
     {.key = "loseScene", .layout = "GUIWindow06b"},
@@ -203,19 +110,10 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "mallScene", .layout = "Gui21"},
     {.key = "messageScene", .layout = "GUIWindow13a"},
     {.key = "missionScene", .layout = "Gui23"},
-    {.key = "overScene",
-     .layout = "GUI07",
-     .init = campaign::gui07_init,
-     .module = "gui07",
-     .flags = kPurgeOnLeave,
-     .members = campaign::kResultMembers},
+    {.key = "overScene", .layout = "GUI07", .flags = kPurgeOnLeave},
     {.key = "quickChargeScene", .layout = "UI_ZD01.7"},
     {.key = "qujingScene", .layout = "GUIWindow04b"},
-    {.key = "rewardScene",
-     .layout = "GUI07.1",
-     .init = campaign::gui0701_init,
-     .module = "gui0701",
-     .members = campaign::kRewardMembers},
+    {.key = "rewardScene", .layout = "GUI07.1"},
     {.key = "roomTeamScene", .layout = "Gui_room.01"},
     {.key = "serverScene", .layout = "Login_03"},
     {.key = "shopScene2", .layout = "GUIWindow11e"},
@@ -234,60 +132,50 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "zhenyingScene", .layout = "GUIWindow02b"},
 };
 
-// Layouts that are no screen of their own (pop-ups, bars), with the members code asks for.
-constexpr LayoutMembers kOtherLayouts[] = {
-    {kNoticeLayout, kNoticeMembers},
-    {campaign::kSupportRowLayout, campaign::kSupportRowMembers},
-    {campaign::kLineupPageLayout, campaign::kLineupPageMembers},
-    {campaign::kStarLayout, {}},
-    {campaign::kBoardRowLayouts[0], campaign::kBoardRowMembers},
-    {campaign::kBoardRowLayouts[1], campaign::kBoardRowMembers},
-    {campaign::kBoardRowLayouts[2], campaign::kBoardRowMembers},
-    {campaign::kBoardPanelLayouts[0], std::span(campaign::kBoardPanelMembers).first(3)},
-    {campaign::kBoardPanelLayouts[1], campaign::kBoardPanelMembers},
-    {campaign::kBuyPowerLayout, campaign::kBuyPowerMembers},
-    {campaign::kLimitPacketLayout, campaign::kLimitPacketMembers},
-    {kLoadingLayout, kLoadingMembers},
-    {kAreaListLayout, kAreaListMembers},
-    {kOldAreaLayout, {}},
-    {kAccountCellLayout, kAccountCellMembers},
-    {kFactionLayout, kFactionMembers},
-    {kRoleLayout, kRoleMembers},
-    {kIntroLayouts[0], {}},
-    {kIntroLayouts[1], {}},
-    {kIntroLayouts[2], {}},
-    {kStoryLayouts[0], std::span(kStoryMembers).first(kStoryLabelCounts[0])},
-    {kStoryLayouts[1], std::span(kStoryMembers).first(kStoryLabelCounts[1])},
-    {kStoryLayouts[2], std::span(kStoryMembers).first(kStoryLabelCounts[2])},
-    {kStoryLayouts[3], std::span(kStoryMembers).first(kStoryLabelCounts[3])},
-    {"Map3a", kAreaMembers[0]},
-    {"Map3b", kAreaMembers[1]},
-    {"Map3c", kAreaMembers[2]},
-    {"Map3d", kAreaMembers[3]},
-    {"GuiStarBonus_1", kStarPopupMembers},
-    {"missionEliteIcon", kEliteIconMembers},
-    {home::kPowerChangeLayout, {}},
-    {home::kReenterLayout, {}},
-    {home::kFirstRechargeLayout, {}},
-    {campaign::kIconLayout, campaign::kIconMembers},
-    {campaign::kCardLayout, campaign::kCardMembers},
-    {campaign::kDropLayout, campaign::kDropMembers},
-    {campaign::kSweepPanelLayout, campaign::kSweepPanelMembers},
-    {campaign::kSweepCostLayout, campaign::kSweepPopMembers},
-    {campaign::kSweepRechargeLayout, campaign::kSweepPopMembers},
-    {campaign::kGuideHandLayout, {}},
-};
+// The scene list with each area's screen put on its key: built once, on first use. A screen whose
+// key is not on the list is added as its area wrote it (the registry test names such a key).
+const std::vector<ScreenEntry>& entries()
+{
+    static const std::vector<ScreenEntry> joined = [] {
+        std::vector<ScreenEntry> out(std::begin(kSceneList), std::end(kSceneList));
+        for (const auto& screen : joinedScreens()) {
+            auto it = std::find_if(out.begin(), out.end(), [&](const ScreenEntry& e) { return e.key == screen.key; });
+            if (it == out.end()) {
+                out.push_back(screen);
+                continue;
+            }
+            it->init = screen.init;
+            it->module = screen.module;
+            it->members = screen.members;
+            if (screen.music) {
+                it->music = screen.music;
+            }
+        }
+        return out;
+    }();
+    return joined;
+}
 
 } // namespace
 
 std::span<const ScreenEntry> screenEntries()
 {
-    return kScreens;
+    return entries();
+}
+
+std::vector<ScreenEntry> joinedScreens()
+{
+    std::vector<ScreenEntry> out;
+    for (const auto& area : screenAreas()) {
+        out.insert(out.end(), area.screens.begin(), area.screens.end());
+    }
+    std::stable_sort(out.begin(), out.end(), [](const ScreenEntry& a, const ScreenEntry& b) { return a.key < b.key; });
+    return out;
 }
 
 const ScreenEntry* findScreen(std::string_view key)
 {
-    for (const auto& e : kScreens) {
+    for (const auto& e : entries()) {
         if (e.key == key) {
             return &e;
         }
@@ -298,7 +186,7 @@ const ScreenEntry* findScreen(std::string_view key)
 std::vector<SceneSlot> SceneNum()
 {
     std::vector<SceneSlot> out;
-    for (const auto& e : kScreens) {
+    for (const auto& e : entries()) {
         if (e.slot) {
             out.push_back({*e.slot, e.key});
         }
@@ -309,7 +197,7 @@ std::vector<SceneSlot> SceneNum()
 
 std::optional<std::string_view> sceneKeyOfSlot(int slot)
 {
-    for (const auto& e : kScreens) {
+    for (const auto& e : entries()) {
         if (e.slot == slot) {
             return e.key;
         }
@@ -326,7 +214,7 @@ std::optional<int> slotOfScene(std::string_view key)
 std::vector<SceneFile> SceneFiles()
 {
     std::vector<SceneFile> out;
-    for (const auto& e : kScreens) {
+    for (const auto& e : entries()) {
         if (!e.layout.empty()) {
             out.push_back({e.key, e.layout});
         }
@@ -357,12 +245,14 @@ bool isBattleScene(std::string_view key)
 std::vector<LayoutMembers> declaredLayoutMembers()
 {
     std::vector<LayoutMembers> out;
-    for (const auto& e : kScreens) {
+    for (const auto& e : entries()) {
         if (!e.members.empty()) {
             out.push_back({e.layout, e.members});
         }
     }
-    out.insert(out.end(), std::begin(kOtherLayouts), std::end(kOtherLayouts));
+    for (const auto& area : screenAreas()) {
+        out.insert(out.end(), area.layouts.begin(), area.layouts.end());
+    }
     return out;
 }
 

@@ -18,7 +18,7 @@
 #include "host/engine/sprite.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/map_backdrop.h"
-#include "screens/combat/combat_screen.h"
+#include "screens/combat/combat_entries.h"
 #include "ui/button_guards.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"

@@ -35,7 +35,7 @@
 #include "screens/campaign/task_flash.h"
 #include "ui/ui_services.h"
 #include "screens/campaign/area_map.h"
-#include "screens/home/home_screen.h"
+#include "screens/home/home_entries.h"
 #include "ui/unlock_module.h"
 
 namespace campaign {

@@ -9,7 +9,7 @@
 #include "host/engine/layout.h"
 #include "host/engine/layout_animation.h"
 #include "screens/campaign/stage_list.h"
-#include "screens/home/home_state.h"
+#include "screens/home/home_entries.h"
 #include "ui/ui_services.h"
 #include "ui/unlock_module.h"
 
@@ -21,10 +21,7 @@ using app::App;
 
 void onPrompt(App& app, const PromptReply& reply)
 {
-    // The prompts are the home hub's; before its module ran, it asks for them itself.
-    if (auto* home = app.findState<home::HomeData>()) {
-        home->playerPromptInfo = reply.playerPromptInfo;
-    }
+    home::setPlayerPrompts(app, reply.playerPromptInfo);
     if (runningStageScene(app) == nullptr) {
         return;
     }

@@ -289,6 +289,13 @@ void addHeadLayer(host::Node& scene)
     scene.addChild(layer);
 }
 
+void setPlayerPrompts(app::App& app, const nlohmann::json& prompts)
+{
+    if (auto* data = app.findState<HomeData>()) {
+        data->playerPromptInfo = prompts;
+    }
+}
+
 namespace {
 
 // --- the world-boss button --------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/node.h"
+#include "screens/home/home_entries.h"
 #include "screens/home/home_state.h"
 
 namespace app {
@@ -213,8 +214,5 @@ void sideMenuMarks(app::App& app, bool open);
 void popActivityFirstRechargeWindow(app::App& app);
 void reenterCheck(app::App& app, host::Scene& scene);
 void registerPopupHandlers(app::App& app);
-
-// `addHeadLayer`: a transparent layer over a screen that never claims a touch.
-void addHeadLayer(host::Node& scene);
 
 } // namespace home

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Checks that the folders of src/ include one another in one direction only.
+
+Each folder sits on a layer; a file includes headers of its own folder and of lower layers. The
+screen areas reach a higher area only through its small entries headers (`*_entries.h`), which
+include no other area's headers but its entries. Prints every include that breaks the order and
+exits 1; exits 0 when there is none."""
+
+import pathlib
+import re
+import sys
+
+SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
+
+# Lowest first. Folders on one line share a layer and may not include each other.
+LAYERS = [
+    ["host"],
+    ["data"],
+    ["combat"],
+    ["app"],
+    ["ui"],
+    ["screens/login"],
+    ["screens/account"],
+    ["screens/tutorial"],
+    ["screens/campaign"],
+    ["screens/combat"],
+    ["screens/home"],
+    ["game"],  # the composition: names every area
+    ["app/main"],  # the executable
+]
+RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
+
+# Includes that break the order on purpose, each with its reason. Stale lines are reported.
+ALLOWED = {
+    # The logout steps name each screen's step; their own rewrite turns them into a registered list.
+    ("app/back_to_loading_scene.cpp", "screens/login/login_screen.h"),
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def folder_of(path):
+    """The folder of a path relative to src/, or None for a header outside src/ (generated, tools)."""
+    parts = pathlib.PurePosixPath(path).parts
+    if len(parts) < 2:
+        return None
+    if parts[0] == "screens" and len(parts) >= 3:
+        return "screens/" + parts[1]
+    if parts[0] == "app" and len(parts) >= 3 and parts[1] == "main":
+        return "app/main"
+    return parts[0] if parts[0] in RANK else None
+
+
+def is_entries(path):
+    return path.startswith("screens/") and path.endswith("_entries.h")
+
+
+def check():
+    faults = []
+    seen_allowed = set()
+    for file in sorted(SRC.rglob("*")):
+        if file.suffix not in (".cpp", ".h"):
+            continue
+        rel = file.relative_to(SRC).as_posix()
+        here = folder_of(rel)
+        if here is None:
+            faults.append(f"{rel}: its folder is on no layer of scripts/include_check.py")
+            continue
+        for number, line in enumerate(file.read_text(encoding="utf-8").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            target = match.group(1)
+            there = folder_of(target)
+            if there is None or there == here:
+                continue
+            if (rel, target) in ALLOWED:
+                seen_allowed.add((rel, target))
+                continue
+            if is_entries(target) and RANK[here] >= RANK["screens/login"]:
+                continue
+            if is_entries(rel) and there.startswith("screens/"):
+                faults.append(f"{rel}:{number}: an entries header includes another area's {target}")
+                continue
+            if RANK[there] >= RANK[here]:
+                faults.append(f"{rel}:{number}: {here} includes {target} of {there}, which is not below it")
+    for stale in sorted(ALLOWED - seen_allowed):
+        print(f"include_check: {stale[0]} no longer includes {stale[1]}: take it off ALLOWED", file=sys.stderr)
+    return faults
+
+
+def main():
+    faults = check()
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"include_check: {len(faults)} include(s) against the layer order", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,24 @@
+// The game's composition: the one place that names every screen area. The registries in the app
+// join the areas' lists (app/screen_area.h); an area adds a screen by adding it to its own lists.
+
+#include <array>
+
+#include "app/screen_area.h"
+#include "screens/account/account_area.h"
+#include "screens/campaign/campaign_area.h"
+#include "screens/combat/combat_area.h"
+#include "screens/home/home_area.h"
+#include "screens/login/login_area.h"
+#include "screens/tutorial/tutorial_area.h"
+#include "ui/ui_area.h"
+
+namespace app {
+
+std::span<const ScreenArea> screenAreas()
+{
+    static const std::array kAreas{accountArea(), campaignArea(), combatArea(), homeArea(),
+                                   loginArea(),   tutorialArea(), uiArea()};
+    return kAreas;
+}
+
+} // namespace app

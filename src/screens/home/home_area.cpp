@@ -1,0 +1,34 @@
+#include "screens/home/home_area.h"
+
+#include "screens/home/home_screen.h"
+
+namespace app {
+
+namespace {
+
+using namespace home;
+
+constexpr ScreenEntry kScreens[] = {
+    {.key = "homeScene", .init = win02aInit, .module = "win02a", .members = kHomeMembers},
+    {.key = "modeScene", .init = gui02_init, .module = "win02a"},
+};
+
+constexpr ModuleEntry kModules[] = {
+    // The home hub with the mode screen's handlers.
+    {"win02a", win02aModule},
+};
+
+constexpr LayoutMembers kLayouts[] = {
+    {kPowerChangeLayout, {}},
+    {kReenterLayout, {}},
+    {kFirstRechargeLayout, {}},
+};
+
+} // namespace
+
+ScreenArea homeArea()
+{
+    return {"home", kScreens, kModules, kLayouts};
+}
+
+} // namespace app

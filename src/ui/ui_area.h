@@ -1,0 +1,11 @@
+#pragma once
+// The shared windows' lists for the registries (app/screen_area.h); only the composition includes
+// it.
+
+#include "app/screen_area.h"
+
+namespace app {
+
+ScreenArea uiArea();
+
+} // namespace app
