@@ -18,19 +18,7 @@ namespace {
 
 constexpr const char* kNotOpenTip = "功能暂未开启";
 constexpr const char* kMissionNotOpenTip = "该关卡暂未开启";
-constexpr double kLinkDelay = 0.2;
-
-// The links' switches wait 0.2 s where the game's did.
-void open(app::App& app, std::string_view key, std::optional<double> delay = {})
-{
-    app::openScreen(app, key, {.delay = delay});
-}
-
-template <class Args>
-void open(app::App& app, app::ScreenKey<Args> key, Args args, std::optional<double> delay = {})
-{
-    app::openScreen(app, key, std::move(args), {.delay = delay});
-}
+constexpr double kLinkDelay = 0.2; // the switches that wait, as the game's did
 
 // A home action the link runs, or a trace while the home hub is not built.
 template <app::EntryPoint E, class... Args>
@@ -59,21 +47,21 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
     const auto g = gates(app);
     switch (link) {
     case 1:
-        open(app, "mapScene");
+        app::openScreen(app, "mapScene");
         break;
     case 2:
-        open(app, "shopScene");
+        app::openScreen(app, "shopScene");
         break;
     case 3:
-        open(app, "friendsScene");
+        app::openScreen(app, "friendsScene");
         break;
     case 4:
-        open(app, "homeScene");
+        app::openScreen(app, "homeScene");
         break;
     case 5:
     case 13:
     case 30:
-        open(app, "PacketScene", kLinkDelay);
+        app::openScreen(app, "PacketScene", {.delay = kLinkDelay});
         break;
     case 6:
         run<links::OpenActivityView>(app, std::nullopt);
@@ -87,39 +75,39 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
             app::showTips(app, nullptr, std::string(kMissionNotOpenTip));
             break;
         }
-        open(app, kMapScene, {.missionCode = code, .elite = false});
+        app::openScreen(app, kMapScene, {.missionCode = code, .elite = false});
         break;
     }
     case 8:
         if (data::firstOpenEssenceMission(g)) {
             if (const auto code = missionCode(argument)) {
-                open(app, kMapScene, {.missionCode = code, .elite = true});
+                app::openScreen(app, kMapScene, {.missionCode = code, .elite = true});
             }
         }
         break;
     case 9:
         if (data::firstOpenUpgrade(g)) {
-            open(app, kBagScene, {.cardListMode = kCardlevelup});
+            app::openScreen(app, kBagScene, {.cardListMode = kCardlevelup});
         }
         break;
     case 10:
         if (data::firstOpenEvolution(g)) {
-            open(app, kBagScene, {.cardListMode = kJinhuacard});
+            app::openScreen(app, kBagScene, {.cardListMode = kJinhuacard});
         }
         break;
     case 11:
         if (data::firstOpenFate(g)) {
-            open(app, "FateScene");
+            app::openScreen(app, "FateScene");
         }
         break;
     case 12:
         if (data::firstOpenUpshift(g)) {
-            open(app, kBagScene, {.cardListMode = kCardlinghun});
+            app::openScreen(app, kBagScene, {.cardListMode = kCardlinghun});
         }
         break;
     case 14:
         if (data::firstOpenEssenceMission(g)) {
-            open(app, kMapScene, {.elite = true});
+            app::openScreen(app, kMapScene, {.elite = true});
         }
         break;
     case 15:
@@ -129,7 +117,7 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
         break;
     case 16:
         if (data::firstOpenEquipment(g)) {
-            open(app, "equipmentScene");
+            app::openScreen(app, "equipmentScene");
         }
         break;
     case 17:
@@ -153,7 +141,7 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
         run<links::OpenActivityView>(app, 10);
         break;
     case 21:
-        open(app, kShopScene, {.shopPage = 2});
+        app::openScreen(app, kShopScene, {.shopPage = 2});
         break;
     case 22:
         if (data::firstOpenRandomStore(g)) {
@@ -162,17 +150,17 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
         break;
     case 23:
         if (!argument.is_null()) {
-            open(app, kTaskScene, {.growTasks = argument}, kLinkDelay);
+            app::openScreen(app, kTaskScene, {.growTasks = argument}, {.delay = kLinkDelay});
         } else {
             run<links::TaskAction>(app, 0, nullptr);
         }
         break;
     case 24:
-        open(app, "buzhenScene", kLinkDelay);
+        app::openScreen(app, "buzhenScene", {.delay = kLinkDelay});
         break;
     case 25:
         if (data::firstOpenGroupMission(g)) {
-            open(app, "multiModelListScene");
+            app::openScreen(app, "multiModelListScene");
         }
         break;
     case 26:
@@ -188,7 +176,7 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
         app::callEntry<links::PopStrengthenWindow>(app);
         break;
     case 29:
-        open(app, "RankScene", kLinkDelay);
+        app::openScreen(app, "RankScene", {.delay = kLinkDelay});
         break;
     case 31:
         app::send(app, GetMarketInfo{});
