@@ -99,6 +99,7 @@ R callEntryOr(app::App& app, R fallback, Args&&... args)
     if (const auto* fn = app.entries().find<E>()) {
         return (*fn)(std::forward<Args>(args)...);
     }
+    app.entries().noteNotBuilt(E::name);
     app.debug().echo(std::string(E::name) + ": module " + std::string(E::module) + " is not built yet; skipped");
     return fallback;
 }

@@ -139,7 +139,7 @@ TEST(EntryPoints, AnUndefinedEntryIsAnErrorUnlessItsModuleIsNotBuiltYet)
         EXPECT_STREQ(e.what(), "EnterGameScene is not defined (module win01b)");
     }
     EXPECT_NO_THROW(app::callEntry<LaterEntry>(h.app()));
-    EXPECT_EQ(h.countLines("laterEntry: module gui31 is not built yet; skipped"), 1u);
+    EXPECT_EQ(h.app().entries().notBuiltCalls(), std::vector<std::string>{"laterEntry"});
     int calls = 0;
     h.app().entries().define<app::EnterGameScene>([&] { ++calls; });
     h.app().entries().define<app::EnterGameScene>([&] { calls += 10; }); // the last definition wins

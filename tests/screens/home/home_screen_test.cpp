@@ -452,15 +452,16 @@ TEST_F(HomeScreen, TheReentryPopupComesOncePerEntryUntilGivenUp)
     reenterCheck(app(), *running());
     EXPECT_EQ(count(), 1) << "never twice";
     // Re-entry connects only to an address the settings recorded; none was recorded here.
-    h.clearLines();
+    const auto& notBuilt = app().entries().notBuiltCalls();
+    const auto connects = [&notBuilt] { return std::ranges::count(notBuilt, std::string("loginLongConnect")); };
     app().handlers().get("TTmenuMultiModelReenter01")(*running());
     EXPECT_EQ(count(), 0);
-    EXPECT_EQ(h.countLines("loginLongConnect: module multiModelRoom is not built yet; skipped"), 0u);
+    EXPECT_EQ(connects(), 0);
     ui::saveMultiModelData(app(), data::kMModelHost, "127.0.0.1");
     ui::saveMultiModelData(app(), data::kMModelPort, 8701LL);
     reenterCheck(app(), *running());
     app().handlers().get("TTmenuMultiModelReenter01")(*running());
-    EXPECT_GE(h.countLines("loginLongConnect: module multiModelRoom is not built yet; skipped"), 1u);
+    EXPECT_GE(connects(), 1);
     reenterCheck(app(), *running());
     app().handlers().get("TTmenuMultiModelReenter02")(*running());
     EXPECT_EQ(ui::loadMultiModelInteger(app(), data::kMModelState), 0);
