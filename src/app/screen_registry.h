@@ -1,10 +1,11 @@
 #pragma once
-// The screen registry: one explicit list (screen_list.cpp) of every scene key with its layout,
-// request slot, init function, design size, music, the flags the switcher needs and the layout
-// members its code asks for. `switchScene(key)` looks everything up here. A screen that is not
-// built yet has an entry without an init; switching to it is traced.
+// The screen registry: the scene list (screen_list.cpp: every scene key with its layout, request
+// slot, design size and the flags the switcher needs) with each screen area's row put on its key
+// (init, module, music, the layout members its code asks for; app/screen_area.h).
+// `switchScene(key)` looks everything up here. A screen that is not built yet has an entry
+// without an init; switching to it is traced.
 //
-// Adding a screen: write its file pair, put its init in its entry, list the members it asks for.
+// Adding a screen: write its file pair in its area, add its row to the area's lists.
 
 #include <functional>
 #include <map>

@@ -173,6 +173,13 @@ void settings(apptest::AppHarness& h)
     h.advance(1.0);
 }
 
+// The general menu: nothing opens it, so the switch to its scene does.
+void generalMenu(apptest::AppHarness& h)
+{
+    app::switchScene(h.app(), "wujianScene");
+    h.advance(1.0);
+}
+
 // Home with the dev server's player: its line-up, panel, ticker, activity icons and badges.
 void home(apptest::AppHarness& h)
 {
@@ -575,7 +582,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
                       Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
                       Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
-                      Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase}),
+                      Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
+                      Screen{"Gui11", {640, 960}, generalMenu}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

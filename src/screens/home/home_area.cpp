@@ -1,5 +1,6 @@
 #include "screens/home/home_area.h"
 
+#include "screens/home/general_menu.h"
 #include "screens/home/home_screen.h"
 
 namespace app {
@@ -11,11 +12,14 @@ using namespace home;
 constexpr ScreenEntry kScreens[] = {
     {.key = "homeScene", .init = win02aInit, .module = "win02a", .members = kHomeMembers},
     {.key = "modeScene", .init = gui02_init, .module = "win02a"},
+    {.key = "wujianScene", .init = win02cInit, .module = "win02c"},
 };
 
 constexpr ModuleEntry kModules[] = {
     // The home hub with the mode screen's handlers.
     {"win02a", win02aModule},
+    {"win02c", win02cModule},     // the general menu: no screen opens it
+    {kCardPickerModule, nullptr}, // the old card picker, which the general menu's rows load
 };
 
 constexpr LayoutMembers kLayouts[] = {
