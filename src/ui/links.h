@@ -3,6 +3,7 @@
 // link passes through. The task rows, the seven-day goals, the get-stronger window, the power-up
 // suggestions, the unlock links of the level-up screen and the item-source pop-up store ids rather
 // than knowing how to open their targets.
+//
 // Screens open through `app::openScreen` (the keys with arguments are in link_screens.h); home
 // actions are entry points of the home hub (link_entries.h).
 
