@@ -221,12 +221,19 @@ void applyBack(app::App& app, const BackAction& action)
         if (action.key == "homeScene") {
             goHome(app, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt, action.close);
         } else {
-            if (!action.mode.empty()) {
-                app.debug().echo("win02a: back to " + action.key + " in mode " + action.mode);
+            auto options =
+                backSwitch(app, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt, action.close);
+            // The modes the back rule gives are the arguments of the screens that take them.
+            if (action.key == ui::kMapScene.name) {
+                app::openScreen(app, ui::kMapScene, {.elite = action.mode == "elite"}, std::move(options));
+            } else if (action.key == ui::kBagScene.name && !action.mode.empty()) {
+                app::openScreen(app, ui::kBagScene, {.cardListMode = action.mode}, std::move(options));
+            } else {
+                if (!action.mode.empty()) {
+                    app.debug().echo("win02a: back to " + action.key + " in mode " + action.mode);
+                }
+                app::openScreen(app, action.key, std::move(options));
             }
-            app::openScreen(
-                app, action.key,
-                backSwitch(app, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt, action.close));
         }
         return;
     case BackKind::RequestArena:

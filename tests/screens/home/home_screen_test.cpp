@@ -539,6 +539,29 @@ TEST_F(HomeScreen, TheMapButtonOpensTheWorldMapOnItsNormalPage)
     EXPECT_EQ(app().state<app::Gui03Table>().pageIndex, 1);
 }
 
+TEST_F(HomeScreen, BackFromTheSupportPickReturnsToThePageTheStageCameFrom)
+{
+    app().state<app::Win01bData>().missionInfo = 200102;
+    enter();
+    struct Case {
+        int activityAble;
+        bool elite;
+    };
+    // The stage list's own init needs the campaign's stage; only the key it opens matters here.
+    app().state<app::ScreenRegistry>().setInit("stageScene", [](app::App&, host::Scene&) {});
+    for (const Case c : {Case{2, true}, Case{0, false}}) {
+        showScreen("zhuzhanScene");
+        app().state<BackModes>().activityAble = c.activityAble;
+        backAction(app(), nullptr);
+        const char* target = c.elite ? "mapScene" : "stageScene";
+        ASSERT_TRUE(h.runUntil([&] { return running()->getName() == target; }, 600)) << running()->getName();
+        if (c.elite) {
+            EXPECT_TRUE(app().state<app::Gui03Data>().isJumpToJY); // the elite page, not the normal one
+        }
+        h.advance(1.0);
+    }
+}
+
 TEST_F(HomeScreen, TheStaminaButtonOffersTheStepAfterTodaysPurchasesAndBuysIt)
 {
     auto& p = *app().state<app::Win01bData>().playerInfo;
