@@ -51,7 +51,6 @@ KNOWN_AREA_INCLUDES = {
     ("screens/combat/combat_screen.cpp", "screens/tutorial/fresh_guider.h"),
     ("screens/combat/result_failure.cpp", "screens/campaign/stage_fight_clock.h"),
     ("screens/combat/result_failure.cpp", "screens/campaign/stage_list.h"),
-    ("screens/combat/result_failure.cpp", "screens/campaign/world_map.h"),
     ("screens/combat/result_failure.cpp", "screens/login/game_start.h"),
     ("screens/home/home_navigation.cpp", "screens/campaign/world_map.h"),
     ("screens/home/home_panel.cpp", "screens/campaign/stamina_purchase_popup.h"),

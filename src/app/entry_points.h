@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "app/application.h"
 #include "app/module_list.h"
@@ -62,8 +63,14 @@ public:
         return fn != nullptr && *fn ? fn : nullptr;
     }
 
+    // The names of calls that found no definition while their module is not built yet, in order
+    // (each is traced once, by the call).
+    void noteNotBuilt(std::string_view name) { notBuilt_.emplace_back(name); }
+    const std::vector<std::string>& notBuiltCalls() const { return notBuilt_; }
+
 private:
     std::map<std::type_index, std::any> fns_;
+    std::vector<std::string> notBuilt_;
 };
 
 // Calls the entry point; see above for one that nobody defined.
@@ -75,6 +82,7 @@ void callEntry(App& app, Args&&... args)
         return;
     }
     if (isNotYetBuilt(E::module)) {
+        app.entries().noteNotBuilt(E::name);
         app.debug().echo(std::string(E::name) + ": module " + std::string(E::module) + " is not built yet; skipped");
         return;
     }

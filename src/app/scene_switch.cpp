@@ -76,16 +76,7 @@ void finish(App& app, const std::string& key, const std::string& mode)
     table.release(key);
     if (const auto init = screens.initOf(key)) {
         // A screen whose init fails is still in place: the switch settles, the error goes to the hook.
-        underErrorHook(app, [&] {
-            // The init reads what its module sets up (handlers, reply slots, state).
-            const auto* entry = findScreen(key);
-            if (entry != nullptr && !entry->module.empty() && !app.modules().isLoaded(std::string(entry->module))) {
-                app.modules().exec(std::string(entry->module));
-            }
-            init(app, *scene);
-        });
-    } else {
-        app.debug().echo("switchScene: " + key + " has no init yet (its screen is not built)");
+        underErrorHook(app, [&] { init(app, *scene); });
     }
     if (mode == "loading" && st.loadingAnim) {
         if (st.overlayTimer) {
@@ -160,10 +151,40 @@ void continuation(App& app, const std::string& key, const std::string& mode)
         kBlackFadeSeconds);
 }
 
+// The entry's module, before the layout builds: its buttons bind to the handlers the module
+// registers, and the init reads what it sets up.
+void runModuleOf(App& app, const std::string& key)
+{
+    const auto* entry = findScreen(key);
+    if (entry == nullptr || entry->module.empty()) {
+        return;
+    }
+    const std::string module(entry->module);
+    if (!app.modules().isLoaded(module)) {
+        underErrorHook(app, [&] { app.modules().exec(module); });
+    }
+}
+
 } // namespace
+
+bool notBuiltYet(App& app, const std::string& key)
+{
+    if (app.state<ScreenRegistry>().initOf(key)) {
+        return false;
+    }
+    auto& st = app.state<SceneSwitchState>();
+    st.unbuiltAsked.push_back(key);
+    st.handOver = {};
+    app.debug().echo("switchScene: " + key + " is not built yet; the running screen stays");
+    return true;
+}
 
 void switchScene(App& app, const std::string& key, SwitchOptions options)
 {
+    if (notBuiltYet(app, key)) {
+        return;
+    }
+    runModuleOf(app, key);
     auto& table = app.state<SceneTable>();
     auto& director = app.director();
     host::ScenePtr running = currentScene(app);

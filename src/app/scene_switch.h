@@ -5,12 +5,14 @@
 // screen's init function. Everything particular to a screen (its layout, init, design size, music
 // and purge flags) comes from its entry in the screen registry (screen_registry.h).
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/screen_registry.h"
 #include "host/engine/layout_animation.h"
@@ -32,6 +34,12 @@ struct SwitchOptions {
     std::string sequence; // usually "close"
 };
 
+// What the last opening (open_screen.h) handed over, waiting for the init of its key.
+struct ScreenHandOver {
+    std::string key;
+    std::any arguments;
+};
+
 // The music last started and the transition's single shared state. (`MusicFiles`, the music of a
 // key, is the registry's.)
 struct SceneSwitchState {
@@ -39,10 +47,17 @@ struct SceneSwitchState {
     host::ScenePtr loadingAnim; // the black overlay while it is handed over
     std::optional<host::TimerId> overlayTimer;
     unsigned long long switches = 0; // finished switches (traces and tests)
+    ScreenHandOver handOver;
+    std::vector<std::string> unbuiltAsked; // keys asked for whose screens are not built yet, in order
 };
 
-// Switches to the key's screen and calls the init its registry entry has (a key whose screen is
-// not built yet switches without one, with a trace).
+// Switches to the key's screen: runs its entry's module, builds its layout and calls its init. A
+// key whose screen is not built yet (no init) is traced and recorded, and nothing else happens.
+// Screens open each other through `openScreen` (open_screen.h).
 void switchScene(App& app, const std::string& key, SwitchOptions options = {});
+
+// True when the key's screen is not built yet, with the one trace of it and its record; for a
+// screen shown another way than by a switch (a pushed scene).
+bool notBuiltYet(App& app, const std::string& key);
 
 } // namespace app

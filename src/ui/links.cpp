@@ -4,8 +4,7 @@
 
 #include "app/application.h"
 #include "app/entry_points.h"
-#include "app/scene_switch.h"
-#include "app/screen_registry.h"
+#include "app/open_screen.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
 #include "data/json_record.h"
@@ -19,30 +18,7 @@ namespace {
 
 constexpr const char* kNotOpenTip = "功能暂未开启";
 constexpr const char* kMissionNotOpenTip = "该关卡暂未开启";
-constexpr double kLinkDelay = 0.2;
-
-void trace(app::App& app, int id, const std::string& what)
-{
-    app.debug().echo("linkToPage " + std::to_string(id) + ": " + what);
-}
-
-// Opens a screen: its module, then the switch; the arguments wait for its init.
-void open(app::App& app, int id, LinkArguments args, std::string_view module, std::optional<double> delay = {})
-{
-    const std::string key = args.key;
-    if (!app.state<app::ScreenRegistry>().initOf(key)) {
-        trace(app, id, key + " is not built yet");
-        return;
-    }
-    app.modules().exec(std::string(module));
-    app.state<LinkState>().pending = std::move(args);
-    app::switchScene(app, key, {.delay = delay});
-}
-
-void open(app::App& app, int id, const char* key, std::string_view module, std::optional<double> delay = {})
-{
-    open(app, id, LinkArguments{.key = key}, module, delay);
-}
+constexpr double kLinkDelay = 0.2; // the switches that wait, as the game's did
 
 // A home action the link runs, or a trace while the home hub is not built.
 template <app::EntryPoint E, class... Args>
@@ -64,17 +40,6 @@ long long topMission(app::App& app)
 
 } // namespace
 
-std::optional<LinkArguments> takeLinkArguments(app::App& app, const std::string& key)
-{
-    auto& pending = app.state<LinkState>().pending;
-    if (!pending || pending->key != key) {
-        return std::nullopt;
-    }
-    auto args = std::move(pending);
-    pending.reset();
-    return args;
-}
-
 void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& argument)
 {
     const bool valid = id && std::isfinite(*id) && *id == std::floor(*id) && *id >= 1 && *id <= 31;
@@ -82,21 +47,21 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
     const auto g = gates(app);
     switch (link) {
     case 1:
-        open(app, link, "mapScene", "gui03");
+        app::openScreen(app, "mapScene");
         break;
     case 2:
-        open(app, link, "shopScene", "gui31");
+        app::openScreen(app, "shopScene");
         break;
     case 3:
-        open(app, link, "friendsScene", "gui20");
+        app::openScreen(app, "friendsScene");
         break;
     case 4:
-        open(app, link, "homeScene", "win02a");
+        app::openScreen(app, "homeScene");
         break;
     case 5:
     case 13:
     case 30:
-        open(app, link, "PacketScene", "gui_packet", kLinkDelay);
+        app::openScreen(app, "PacketScene", {.delay = kLinkDelay});
         break;
     case 6:
         run<links::OpenActivityView>(app, std::nullopt);
@@ -110,39 +75,39 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
             app::showTips(app, nullptr, std::string(kMissionNotOpenTip));
             break;
         }
-        open(app, link, LinkArguments{.key = "mapScene", .missionCode = code, .elite = false}, "gui03");
+        app::openScreen(app, kMapScene, {.missionCode = code, .elite = false});
         break;
     }
     case 8:
         if (data::firstOpenEssenceMission(g)) {
             if (const auto code = missionCode(argument)) {
-                open(app, link, LinkArguments{.key = "mapScene", .missionCode = code, .elite = true}, "gui03");
+                app::openScreen(app, kMapScene, {.missionCode = code, .elite = true});
             }
         }
         break;
     case 9:
         if (data::firstOpenUpgrade(g)) {
-            open(app, link, LinkArguments{.key = "bagScene", .cardListMode = kCardlevelup}, "gui13");
+            app::openScreen(app, kBagScene, {.cardListMode = kCardlevelup});
         }
         break;
     case 10:
         if (data::firstOpenEvolution(g)) {
-            open(app, link, LinkArguments{.key = "bagScene", .cardListMode = kJinhuacard}, "gui13");
+            app::openScreen(app, kBagScene, {.cardListMode = kJinhuacard});
         }
         break;
     case 11:
         if (data::firstOpenFate(g)) {
-            open(app, link, "FateScene", "gui33");
+            app::openScreen(app, "FateScene");
         }
         break;
     case 12:
         if (data::firstOpenUpshift(g)) {
-            open(app, link, LinkArguments{.key = "bagScene", .cardListMode = kCardlinghun}, "gui13");
+            app::openScreen(app, kBagScene, {.cardListMode = kCardlinghun});
         }
         break;
     case 14:
         if (data::firstOpenEssenceMission(g)) {
-            open(app, link, LinkArguments{.key = "mapScene", .elite = true}, "gui03");
+            app::openScreen(app, kMapScene, {.elite = true});
         }
         break;
     case 15:
@@ -152,7 +117,7 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
         break;
     case 16:
         if (data::firstOpenEquipment(g)) {
-            open(app, link, "equipmentScene", "gui_equipment");
+            app::openScreen(app, "equipmentScene");
         }
         break;
     case 17:
@@ -176,7 +141,7 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
         run<links::OpenActivityView>(app, 10);
         break;
     case 21:
-        open(app, link, LinkArguments{.key = "shopScene", .shopPage = 2}, "gui31");
+        app::openScreen(app, kShopScene, {.shopPage = 2});
         break;
     case 22:
         if (data::firstOpenRandomStore(g)) {
@@ -185,17 +150,17 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
         break;
     case 23:
         if (!argument.is_null()) {
-            open(app, link, LinkArguments{.key = "renwuScene", .growTasks = argument}, "gui23", kLinkDelay);
+            app::openScreen(app, kTaskScene, {.growTasks = argument}, {.delay = kLinkDelay});
         } else {
             run<links::TaskAction>(app, 0, nullptr);
         }
         break;
     case 24:
-        open(app, link, "buzhenScene", "gui12", kLinkDelay);
+        app::openScreen(app, "buzhenScene", {.delay = kLinkDelay});
         break;
     case 25:
         if (data::firstOpenGroupMission(g)) {
-            open(app, link, "multiModelListScene", "multiModelList");
+            app::openScreen(app, "multiModelListScene");
         }
         break;
     case 26:
@@ -211,7 +176,7 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
         app::callEntry<links::PopStrengthenWindow>(app);
         break;
     case 29:
-        open(app, link, "RankScene", "gui_rank", kLinkDelay);
+        app::openScreen(app, "RankScene", {.delay = kLinkDelay});
         break;
     case 31:
         app::send(app, GetMarketInfo{});

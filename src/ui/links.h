@@ -4,8 +4,8 @@
 // suggestions, the unlock links of the level-up screen and the item-source pop-up store ids rather
 // than knowing how to open their targets.
 //
-// A screen that is not built yet (no init in the screen registry) is not switched to: the link
-// writes a debug line and does nothing else. Home actions that are not built yet are traced alike.
+// Screens open through `app::openScreen` (the keys with arguments are in link_screens.h); home
+// actions are entry points of the home hub (link_entries.h).
 
 #include <optional>
 #include <string>
@@ -13,34 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/request.h"
+#include "ui/link_screens.h"
 
 namespace app {
 class App;
 }
 
 namespace ui {
-
-// What a link hands the screen it opens; the screen's init reads it with takeLinkArguments.
-struct LinkArguments {
-    std::string key;                         // the screen it is for
-    std::optional<long long> missionCode;    // `gui03_init`: the mission to jump to
-    bool elite = false;                      // `gui03_init`: the elite page
-    std::string cardListMode;                // `gui13_init`: the mode of `gui13Model`
-    std::optional<int> shopPage;             // `gui31_init`
-    std::optional<nlohmann::json> growTasks; // `gui23_init`: the growth-task list
-};
-
-struct LinkState {
-    std::optional<LinkArguments> pending;
-};
-
-// The arguments a link left for the screen of `key`, taken (once).
-std::optional<LinkArguments> takeLinkArguments(app::App& app, const std::string& key);
-
-// Modes of the card list (`gui13Model`).
-inline constexpr const char* kCardlevelup = "kCardlevelup";
-inline constexpr const char* kJinhuacard = "jinhuacard";
-inline constexpr const char* kCardlinghun = "kCardlinghun";
 
 // The requests links 22 and 31 send; the home screen's handlers 45 and 44 open their screens.
 struct GetSecretInfo {

@@ -5,6 +5,7 @@
 #include "app/layout_binding.h"
 #include "app/scene_table.h"
 #include "app/screen_adapt.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/server_time.h"
 #include "app/tips.h"
@@ -203,10 +204,7 @@ void openActivityView(app::App& app, int tab)
 void openShopRecharge(app::App& app)
 {
     app::callEntry<SetBuyGoldFlag>(app);
-    app.modules().exec("gui31");
-    app::SwitchOptions options;
-    options.delay = 0.2;
-    app::switchScene(app, "shopScene", options);
+    app::openScreen(app, "shopScene", {.delay = 0.2});
 }
 
 bool openCardDetail(app::App& app, long long id, int mode, const std::optional<nlohmann::json>& extra)

@@ -13,7 +13,6 @@ namespace ui {
 
 void utilsModule(app::App& app)
 {
-    app.makeState<LinkState>();
     app.makeState<SharedBarsState>();
     app.makeState<StaminaState>();
     // A return to the login screen detaches the bars and drops them with the home hub's state.

@@ -184,9 +184,10 @@ const std::vector<Use>& sceneKeyUses()
 
 // Texts spelt like scene keys that are none of the registry's.
 const std::set<std::string> kNotSceneKeys = {
-    "EnterGameScene",                 // an entry point of the login module
-    "pauseScene",     "resumeScene",  // functions of the battle that nothing calls
-    "actorScene",     "xingbieScene", // the old role screens build and keep their own scenes
+    "EnterGameScene",                     // an entry point of the login module
+    "addRandomShopScene",                 // an entry point of the shop module
+    "pauseScene",         "resumeScene",  // functions of the battle that nothing calls
+    "actorScene",         "xingbieScene", // the old role screens build and keep their own scenes
 };
 
 std::set<std::string_view> knownModules()

@@ -56,17 +56,24 @@ TEST(ScreenRegistry, KeysAreUniqueAndTheSwitchRulesSitInTheList)
     EXPECT_EQ(app::findScreen("loadScene")->init, &app::win01b_init);
 }
 
-TEST(ScreenRegistry, AScreenWithoutAnInitIsTracedWhenReached)
+TEST(ScreenRegistry, AScreenWithoutAnInitIsRecordedAndTheRunningScreenStays)
 {
     apptest::HarnessOptions o;
     o.debug = 1;
     o.extraLayouts["Gui30"] = apptest::plainLayout(); // the help screen: nothing builds it
     apptest::AppHarness h(o);
     h.startUp();
+    auto& state = h.app().state<app::SceneSwitchState>();
+    const auto switches = state.switches;
+    const auto before = h.director().runningScene();
+    h.clearLines();
     app::switchScene(h.app(), "heipScene");
     h.frames(2);
-    EXPECT_EQ(h.director().runningScene()->getName(), "heipScene");
-    EXPECT_EQ(h.countLines("switchScene: heipScene has no init yet (its screen is not built)"), 1u);
+    EXPECT_EQ(h.director().runningScene(), before);
+    EXPECT_EQ(state.switches, switches);
+    EXPECT_EQ(state.unbuiltAsked, std::vector<std::string>{"heipScene"});
+    EXPECT_EQ(h.debugLines().size(), 1u); // its one trace
+    EXPECT_TRUE(h.director().touchDispatcher().isEnabled());
 }
 
 TEST(ScreenRegistry, BackToTheLoginScreenRunsItsInitFromTheList)
@@ -137,7 +144,7 @@ TEST(EntryPoints, AnUndefinedEntryIsAnErrorUnlessItsModuleIsNotBuiltYet)
         EXPECT_STREQ(e.what(), "EnterGameScene is not defined (module win01b)");
     }
     EXPECT_NO_THROW(app::callEntry<LaterEntry>(h.app()));
-    EXPECT_EQ(h.countLines("laterEntry: module gui31 is not built yet; skipped"), 1u);
+    EXPECT_EQ(h.app().entries().notBuiltCalls(), std::vector<std::string>{"laterEntry"});
     int calls = 0;
     h.app().entries().define<app::EnterGameScene>([&] { ++calls; });
     h.app().entries().define<app::EnterGameScene>([&] { calls += 10; }); // the last definition wins

@@ -74,7 +74,7 @@ TEST_F(IconTipsTest, WithoutTheCardScreenTheChangeFlagIsCleared)
     auto menu = iconWithTarget(4004001);
     ASSERT_TRUE(driver.tapNode(target(*menu)));
     harness.frames(2);
-    EXPECT_TRUE(traced("win08a_init: module win08a is not built yet"));
+    EXPECT_EQ(app().entries().notBuiltCalls(), std::vector<std::string>{"win08a_init"});
     EXPECT_FALSE(app().state<app::SceneTable>().bChanging);
 }
 

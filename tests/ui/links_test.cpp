@@ -3,6 +3,8 @@
 
 #include "ui/links.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/data_modules.h"
@@ -73,7 +75,10 @@ struct Links : apptest::RequestTest {
         for (const char* key : kLinkScreens) {
             app().state<app::ScreenRegistry>().setInit(key, [this, key = std::string(key)](app::App& a, host::Scene&) {
                 opened.push_back(key);
-                arguments.push_back(takeLinkArguments(a, key));
+                map = app::takeScreenArguments(a, kMapScene);
+                bag = app::takeScreenArguments(a, kBagScene);
+                shop = app::takeScreenArguments(a, kShopScene);
+                tasks = app::takeScreenArguments(a, kTaskScene);
             });
         }
     }
@@ -83,7 +88,10 @@ struct Links : apptest::RequestTest {
     {
         calls.clear();
         opened.clear();
-        arguments.clear();
+        map.reset();
+        bag.reset();
+        shop.reset();
+        tasks.reset();
         h.http().clearPosts();
         linkToPage(app(), id, argument);
         h.advance(0.5);
@@ -91,7 +99,11 @@ struct Links : apptest::RequestTest {
 
     std::vector<std::string> calls;
     std::vector<std::string> opened;
-    std::vector<std::optional<LinkArguments>> arguments;
+    // What the opened screen's init took.
+    std::optional<MapSceneArguments> map;
+    std::optional<BagSceneArguments> bag;
+    std::optional<ShopSceneArguments> shop;
+    std::optional<TaskSceneArguments> tasks;
 };
 
 TEST_F(Links, EachScreenLinkOpensItsScreen)
@@ -120,36 +132,40 @@ TEST_F(Links, EachScreenLinkOpensItsScreen)
 TEST_F(Links, ArgumentsReachTheScreen)
 {
     link(9);
-    ASSERT_TRUE(arguments.at(0));
-    EXPECT_EQ(arguments[0]->cardListMode, kCardlevelup);
+    ASSERT_TRUE(bag);
+    EXPECT_EQ(bag->cardListMode, kCardlevelup);
     link(10);
-    EXPECT_EQ(arguments.at(0)->cardListMode, kJinhuacard);
+    EXPECT_EQ(bag.value().cardListMode, kJinhuacard);
     link(12);
-    EXPECT_EQ(arguments.at(0)->cardListMode, kCardlinghun);
+    EXPECT_EQ(bag.value().cardListMode, kCardlinghun);
     link(14);
-    EXPECT_TRUE(arguments.at(0)->elite);
-    EXPECT_FALSE(arguments[0]->missionCode);
+    EXPECT_TRUE(map.value().elite);
+    EXPECT_FALSE(map->missionCode);
     link(21);
-    EXPECT_EQ(arguments.at(0)->shopPage, 2);
+    EXPECT_EQ(shop.value().shopPage, 2);
     link(23, nlohmann::json::array({1, 2}));
     EXPECT_EQ(opened, std::vector<std::string>{"renwuScene"});
-    EXPECT_EQ(arguments.at(0)->growTasks, nlohmann::json::array({1, 2}));
+    EXPECT_EQ(tasks.value().growTasks, nlohmann::json::array({1, 2}));
+    // A plain link hands nothing, and nothing an earlier opening left behind.
+    link(1);
+    EXPECT_EQ(opened, std::vector<std::string>{"mapScene"});
+    EXPECT_FALSE(map);
 }
 
 TEST_F(Links, MissionLinksCompareWithTheTopMission)
 {
     link(7, 200105);
     EXPECT_EQ(opened, std::vector<std::string>{"mapScene"});
-    EXPECT_EQ(arguments.at(0)->missionCode, 200105);
-    EXPECT_FALSE(arguments[0]->elite);
+    EXPECT_EQ(map.value().missionCode, 200105);
+    EXPECT_FALSE(map->elite);
     link(7, 200106);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(tips().back(), "该关卡暂未开启");
     link(7);
     EXPECT_TRUE(opened.empty());
     link(8, 300203); // the elite page decides what is open
-    EXPECT_EQ(arguments.at(0)->missionCode, 300203);
-    EXPECT_TRUE(arguments[0]->elite);
+    EXPECT_EQ(map.value().missionCode, 300203);
+    EXPECT_TRUE(map->elite);
     link(8);
     EXPECT_TRUE(opened.empty());
 }
@@ -240,7 +256,11 @@ TEST_F(Links, ScreensNotBuiltYetAreTracedAndNotSwitchedTo)
     link(29);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(running(), before);
-    EXPECT_EQ(h.countLines("linkToPage 29: RankScene is not built yet"), 1u);
+    EXPECT_EQ(app().state<app::SceneSwitchState>().unbuiltAsked, std::vector<std::string>{"RankScene"});
+    // One trace, from the switch: nothing else about the screen.
+    EXPECT_EQ(std::ranges::count_if(h.debugLines(),
+                                    [](const std::string& l) { return l.find("RankScene") != std::string::npos; }),
+              1);
 }
 
 TEST_F(Links, GuideStepCodesAndTheLocalStep)

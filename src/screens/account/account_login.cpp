@@ -5,6 +5,7 @@
 #include "app/layout_binding.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_state.h"
@@ -103,8 +104,7 @@ void chooseSavedAccount(App& app, int row)
 void toQuickRegistration(App& app)
 {
     playInterfaceSound(app, kConfirmSound);
-    runScreenModule(app, "win01d");
-    switchScene(app, "signScene");
+    openScreen(app, "signScene");
 }
 
 void flipSavePassword(App& app)
@@ -212,11 +212,11 @@ void win01cModule(App& app)
     auto& fuc = app.state<SceneFuc>();
     fuc.on<AccountLogin>([a](const std::vector<data::RoleRecord>& roles) {
         finishAccountLogin(*a, roles);
-        switchScene(*a, "loadScene");
+        openScreen(*a, "loadScene");
     });
     fuc.on<AccountHomeReply>([a](const data::StoreUpdate& update) {
         updateDataCache(*a, update);
-        switchScene(*a, "homeScene");
+        openScreen(*a, "homeScene");
     });
     app.handlers().set(std::string(kSavePasswordHandler), [a](host::Node&) { flipSavePassword(*a); });
     app.handlers().set(std::string(kAccountSelectHandler),

@@ -8,6 +8,7 @@
 #include "app/layout_binding.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_state.h"
@@ -65,9 +66,8 @@ void onPlayerInfo(App& app, const data::StoreUpdate& update)
         callEntry<PlaycombatEffectEntry>(app);
         return;
     }
-    runScreenModule(app, "login07");
     ui::updateGuideStep(app, 1, "selectedScene");
-    switchScene(app, "nicknameScene");
+    openScreen(app, "nicknameScene");
     tracker.MissionBegin(app, tutorialMission(app));
 }
 
@@ -169,7 +169,7 @@ void login08Module(App& app)
             return;
         }
         ui::updateGuideStep(*a, 1, "selectedScene");
-        switchScene(*a, "homeScene");
+        openScreen(*a, "homeScene");
     });
     for (std::size_t i = 0; i < kCardTabHandlers.size(); ++i) {
         const int n = static_cast<int>(i) + 1;

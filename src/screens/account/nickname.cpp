@@ -10,6 +10,7 @@
 #include "app/layout_binding.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_state.h"
@@ -174,8 +175,7 @@ void login07Module(App& app)
     fuc.on<UpdateNickName>([a](const data::PlayerUpdate& result) { onNameAccepted(*a, result); });
     fuc.on<NicknamePlayerInfo>([a](const data::StoreUpdate& update) {
         updateDataCache(*a, update);
-        runScreenModule(*a, "win02a");
-        switchScene(*a, "homeScene");
+        openScreen(*a, "homeScene");
     });
     fuc.on<NicknameGuideStep>([a](const data::PlayerUpdate& result) {
         updatePlayerCache(*a, result);

@@ -4,6 +4,7 @@
 #include "app/error_hook.h"
 #include "app/layout_binding.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_state.h"
@@ -42,7 +43,7 @@ void goBack(App& app, host::Node* sender)
     if (auto* item = dynamic_cast<host::MenuItem*>(sender)) {
         item->setEnabled(false);
     }
-    switchScene(app, "loadScene");
+    openScreen(app, "loadScene");
 }
 
 void flipSavePassword(App& app)
@@ -61,7 +62,7 @@ void onRegistered(App& app, const std::vector<data::RoleRecord>& roles)
         }
     }
     finishAccountLogin(app, roles);
-    switchScene(app, "loadScene");
+    openScreen(app, "loadScene");
 }
 
 } // namespace

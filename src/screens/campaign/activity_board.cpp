@@ -9,6 +9,7 @@
 #include "app/node_utils.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_state.h"
@@ -411,7 +412,7 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
             enterButton->setCallback([a, openable](host::MenuItem&) {
                 if (openable) {
                     ui::playInterfaceSound(*a, ui::kConfirmSound);
-                    app::switchScene(*a, "worldBossScene");
+                    app::openScreen(*a, "worldBossScene");
                 } else {
                     app::showTips(*a, nullptr, std::string("请等待开放时间"), 1.0);
                 }
@@ -442,7 +443,7 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
         if (enterButton && floorRow) {
             enterButton->setCallback([a](host::MenuItem&) {
                 ui::playInterfaceSound(*a, ui::kConfirmSound);
-                app::switchScene(*a, "towerMainScene");
+                app::openScreen(*a, "towerMainScene");
             });
         }
     } else {
@@ -599,7 +600,7 @@ void gui_mission_activity_init(app::App& app, host::Scene& scene)
     if (auto back = app::layoutMember<host::MenuItem>(app, *layer, kBoardBack)) {
         back->setCallback([a](host::MenuItem&) {
             ui::playInterfaceSound(*a, ui::kCancelSound);
-            app::switchScene(*a, "homeScene");
+            app::openScreen(*a, "homeScene");
         });
     }
     buildList(app, visit);

@@ -10,6 +10,7 @@
 #include "app/node_utils.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_registry.h"
@@ -558,12 +559,7 @@ void onSweepReply(App& app, const EssenceSweep& reply)
         progress.missionSweepNum = *reply.missionSweepNum;
     }
     app.state<Gui03Table>().isSweepFinishToBack = true;
-    if (!app.state<ScreenRegistry>().initOf("overScene")) {
-        app.debug().echo("gui03: the result screen (overScene, gui07_init) is not built yet");
-    } else {
-        app.modules().exec("gui07");
-        switchScene(app, "overScene");
-    }
+    openScreen(app, "overScene");
     auto& bars = app.state<ui::SharedBarsState>();
     if (bars.TopTipsCCB && bars.DownMenuCCB) {
         removeTopDown(app, bars.DownMenuCCB, bars.TopTipsCCB);

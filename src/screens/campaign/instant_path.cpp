@@ -8,6 +8,7 @@
 #include "app/node_utils.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/win01b_data.h"
@@ -59,7 +60,7 @@ void onInstantFinish(App& app, const InstantFinishReply& reply)
         options.sequenceManager = app::animationManagerOf(running.get());
         options.sequence = "close";
     }
-    app::switchScene(app, "overScene", options);
+    app::openScreen(app, "overScene", options);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/layout_binding.h"
 #include "app/node_utils.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "host/engine/label.h"
@@ -48,7 +49,7 @@ void continueFromLevelUp(app::App& app, host::Node& button)
     }
     auto& f = handover(app);
     if (f.combatAlive && f.isYindao) {
-        app::switchScene(app, "homeScene");
+        app::openScreen(app, "homeScene");
     } else {
         goTo(app, backToMissions(globals(app), ui::store(app)));
     }
@@ -59,7 +60,7 @@ void goHomeFromLevelUp(app::App& app, host::Node& button)
 {
     ui::playInterfaceSound(app, ui::kConfirmSound);
     app::menuItemScale(dynamic_cast<host::MenuItem*>(&button));
-    app::switchScene(app, "homeScene", {.delay = 0.2});
+    app::openScreen(app, "homeScene", {.delay = 0.2});
     leave(app);
 }
 

@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/core_globals.h"
 #include "app/layout_binding.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_state.h"
@@ -192,7 +193,7 @@ void launchFight(app::App& app, host::MenuItem& item)
         options.sequenceManager = host::layoutAnimationManager(*app::rootLayerOf(*running));
         options.sequence = "close";
     }
-    app::switchScene(app, "LoadFlashScene", options);
+    app::openScreen(app, "LoadFlashScene", options);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/layout_binding.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_state.h"
@@ -23,6 +24,7 @@
 #include "screens/campaign/stage_list.h"
 #include "screens/campaign/world_map.h"
 #include "screens/campaign/campaign_state.h"
+#include "ui/link_screens.h"
 #include "ui/links.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
@@ -403,18 +405,16 @@ void goTo(app::App& app, ResultNext next)
 {
     switch (next) {
     case ResultNext::LevelUp:
-        app.modules().exec("gui0703");
-        app::switchScene(app, "levelupScene");
+        app::openScreen(app, "levelupScene");
         return;
     case ResultNext::ActivityBoard:
-        app.modules().exec("gui_mission_activity");
-        app::switchScene(app, "missionActivityScene");
+        app::openScreen(app, "missionActivityScene");
         return;
     case ResultNext::EliteMap:
-        app::openWorldMap(app, std::nullopt, true);
+        app::openScreen(app, ui::kMapScene, {.elite = true});
         return;
     case ResultNext::WorldMap:
-        app::openWorldMap(app);
+        app::openScreen(app, ui::kMapScene, {});
         return;
     case ResultNext::StageList:
         app.modules().exec("gui04");
@@ -469,16 +469,13 @@ void showFightResult(app::App& app)
     fight.combatAlive = true;
     switch (firstResultScreen(campaign::campaignProgress(app), fight.gui05Data)) {
     case FirstResultScreen::Reward:
-        app.modules().exec("gui0701");
-        app::switchScene(app, "rewardScene");
+        app::openScreen(app, "rewardScene");
         return;
     case FirstResultScreen::FriendOffer:
-        app.modules().exec("gui07");
-        app::switchScene(app, "overfriendScene");
+        app::openScreen(app, "overfriendScene");
         return;
     case FirstResultScreen::Result:
-        app.modules().exec("gui07");
-        app::switchScene(app, "overScene");
+        app::openScreen(app, "overScene");
         return;
     }
 }
@@ -586,7 +583,7 @@ void sendFriendOffer(app::App& app)
 {
     ui::playInterfaceSound(app, ui::kConfirmSound);
     if (handover(app).gui05Data.npcFlag) {
-        app::switchScene(app, "overScene");
+        app::openScreen(app, "overScene");
         return;
     }
     if (auto running = app.director().runningScene()) {
@@ -603,7 +600,7 @@ void skipFriendOffer(app::App& app, host::Node& button)
     if (auto* item = dynamic_cast<host::MenuItem*>(&button)) {
         item->setEnabled(false);
     }
-    app::switchScene(app, "overScene");
+    app::openScreen(app, "overScene");
 }
 
 void continueFromRewards(app::App& app, host::Node& button)
@@ -612,8 +609,7 @@ void continueFromRewards(app::App& app, host::Node& button)
     if (auto* item = dynamic_cast<host::MenuItem*>(&button)) {
         item->setEnabled(false);
     }
-    app.modules().exec("gui07");
-    app::switchScene(app, "overScene");
+    app::openScreen(app, "overScene");
 }
 
 } // namespace
@@ -654,9 +650,9 @@ void gui07Module(app::App& app)
     fuc.on<SendFriendRequest>([a](const app::ReplyOf<SendFriendRequest>& reply) {
         if (const auto* update = std::get_if<data::StoreUpdate>(&reply)) {
             app::updateDataCache(*a, *update);
-            app::switchScene(*a, "overScene");
+            app::openScreen(*a, "overScene");
         } else if (std::get<app::ErrorReply>(reply).errorCode == kErrorAlreadyFriends) {
-            app::switchScene(*a, "overScene");
+            app::openScreen(*a, "overScene");
         }
     });
     ui::setHandler(app, kResultContinueHandler, [a](host::Node& sender) {

@@ -12,6 +12,7 @@
 #include "app/error_hook.h"
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_state.h"
@@ -755,7 +756,7 @@ void gui04_init(App& app, host::Scene& scene)
 void openStageList(App& app, const std::string& model)
 {
     mapTable(app).stageListMode = model;
-    app::switchScene(app, std::string(kStageSceneKey));
+    app::openScreen(app, kStageSceneKey);
 }
 
 void gui04Module(App& app)

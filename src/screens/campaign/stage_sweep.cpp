@@ -12,6 +12,7 @@
 #include "app/player_store_app.h"
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
@@ -260,8 +261,7 @@ void onSweepReply(App& app, const SweepReply& reply, bool tenTimes)
         progress.missionSweepNum = *reply.fields.missionSweepNum;
     }
     mapTable(app).isSweepFinishToBack = true;
-    app.modules().exec("gui07");
-    app::switchScene(app, "overScene");
+    app::openScreen(app, "overScene");
     auto& bars = app.state<ui::SharedBarsState>();
     if (bars.TopTipsCCB && bars.DownMenuCCB) {
         app::removeTopDown(app, bars.DownMenuCCB, bars.TopTipsCCB);

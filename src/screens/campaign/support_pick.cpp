@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/layout_binding.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "host/engine/actions.h"
@@ -71,7 +72,7 @@ host::NodePtr buildRow(app::App& app, std::size_t r)
                 options.sequenceManager = host::layoutAnimationManager(*app::rootLayerOf(*running));
                 options.sequence = "close";
             }
-            app::switchScene(*a, "fighterScene", options);
+            app::openScreen(*a, "fighterScene", options);
         });
     }
     if (shown.blank) {
@@ -195,7 +196,7 @@ void enterSupportPick(app::App& app, StageEntry entry, bool evenWhenRunning, app
     if (!evenWhenRunning && running && running == app.state<app::SceneTable>().scene("zhuzhanScene")) {
         return;
     }
-    app::switchScene(app, "zhuzhanScene", std::move(options));
+    app::openScreen(app, "zhuzhanScene", std::move(options));
 }
 
 void gui05Module(app::App& app)

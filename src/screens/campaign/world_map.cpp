@@ -8,6 +8,7 @@
 #include "app/layout_binding.h"
 #include "app/module_registry.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_registry.h"
@@ -30,7 +31,7 @@
 #include "screens/campaign/stage_map_tables.h"
 #include "screens/campaign/stamina_bar.h"
 #include "screens/campaign/star_chests.h"
-#include "ui/links.h"
+#include "ui/link_screens.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
 
@@ -80,17 +81,6 @@ int areaOfMission(App& app, long long code)
 int topArea(App& app)
 {
     return areaOfMission(app, app.state<Win01bData>().missionInfo.value_or(missionCode(1, 1)));
-}
-
-// Switches to a screen that another module builds; until its screen is built the switch is traced.
-void switchToScreen(App& app, const std::string& key, const std::string& module, SwitchOptions options = {})
-{
-    if (!app.state<ScreenRegistry>().initOf(key)) {
-        app.debug().echo("gui03: " + key + " (" + module + ") is not built yet");
-        return;
-    }
-    app.modules().exec(module);
-    switchScene(app, key, std::move(options));
 }
 
 void setMapsTable(App& app, const host::NodePtr& area)
@@ -162,7 +152,7 @@ void openChapter(App& app, host::Node& sender)
     app.state<CampaignGlobals>().needCon = true;
     campaign::campaignProgress(app).missionSpInfo.clear();
     table.stageListMode = table.normal;
-    switchToScreen(app, "stageScene", "gui04");
+    openScreen(app, "stageScene");
 }
 
 void buildWorldMap(App& app);
@@ -244,7 +234,7 @@ void onActivityBoard(App& app)
                 options.sequenceManager = animationManagerOf(l.get());
                 options.sequence = "close";
             }
-            switchToScreen(*a, "missionActivityScene", "gui_mission_activity", std::move(options));
+            openScreen(*a, "missionActivityScene", std::move(options));
         },
         kBoardDelay);
 }
@@ -264,7 +254,7 @@ void onActivityStages(App& app)
     }
     auto& table = app.state<Gui03Table>();
     table.stageListMode = table.actived;
-    switchToScreen(app, "stageScene", "gui04");
+    openScreen(app, "stageScene");
 }
 
 void onActivityRows(App& app, const ActivityRows& reply)
@@ -506,7 +496,7 @@ void gui03_init(App& app, host::Scene& scene)
     app.modules().exec("gui03");
     auto& data = app.state<Gui03Data>();
     auto& table = app.state<Gui03Table>();
-    auto args = ui::takeLinkArguments(app, "mapScene");
+    auto args = takeScreenArguments(app, ui::kMapScene);
     data.activityData.clear();
     data.missID = args ? args->missionCode : std::nullopt;
     data.isJumpToJY = args && args->elite;
@@ -539,14 +529,6 @@ void gui03_init(App& app, host::Scene& scene)
     // count, so the shared one stays off.
     ui::addTopAndDownCCB(app, *layer, {.noTop = true});
     ui::RunButtonActCallBack(*layer);
-}
-
-void openWorldMap(App& app, std::optional<long long> missID, bool isJumpToJY, SwitchOptions options)
-{
-    app.modules().exec("gui03"); // before the layout is built, so that its buttons bind
-    app.state<ui::LinkState>().pending =
-        ui::LinkArguments{.key = "mapScene", .missionCode = missID, .elite = isJumpToJY};
-    switchScene(app, "mapScene", std::move(options));
 }
 
 void gui03Module(App& app)

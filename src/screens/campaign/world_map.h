@@ -124,13 +124,9 @@ struct UnsentMapReply {
     GameCall call() const { return GameCall::of("Mission", "getInfo"); }
 };
 
-// `gui03_init`: the screen's init. A link's arguments (ui/links.h) give the mission to jump to and
-// whether to open the elite page.
+// `gui03_init`: the screen's init. The arguments of its opening (`ui::kMapScene`) give the mission
+// to jump to and whether to open the elite page.
 void gui03_init(App& app, host::Scene& scene);
-// Opens the map as the screens that return to it do (`gui03_init(nil, missID, isJumpToJY)`).
-// `options`: how the switch starts (the home screen's buttons wait for its "close" timeline).
-void openWorldMap(App& app, std::optional<long long> missID = std::nullopt, bool isJumpToJY = false,
-                  SwitchOptions options = {});
 
 // The map's root layer while it is the running scene; null otherwise.
 host::NodePtr runningMapLayer(App& app);

@@ -14,6 +14,7 @@
 #include "app/player_store_app.h"
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/script_run.h"
@@ -228,7 +229,7 @@ combat::CombatHooks battleHooks(App& app)
     };
     hooks.sendResult = [a](const combat::CombatResult& result) { sendMissionResult(*a, result); };
     hooks.reviveTapped = [a] { menuhomepageSelector07_12(*a); };
-    hooks.switchScene = [a](const std::string& key) { switchScene(*a, key); };
+    hooks.switchScene = [a](const std::string& key) { openScreen(*a, key); };
     hooks.linkToPage = [a](int id) { ui::linkToPage(*a, id); };
     hooks.setDesignSize = [a](double w, double h) {
         a->director().setDesignResolutionSize({w, h}, host::ResolutionPolicy::ExactFit);
@@ -305,16 +306,16 @@ void openResultScreen(App& app)
             return;
         }
         if (inputs.missionFriendCardInfo.empty()) {
-            switchScene(*a, "rewardScene");
+            openScreen(*a, "rewardScene");
             return;
         }
         for (const auto& offer : inputs.missionFriendCardInfo) {
             if (offer.friendId == inputs.support.friendId) {
-                switchScene(*a, inputs.support.npcFlag || !offer.friendFlag ? "overfriendScene" : "overScene");
+                openScreen(*a, inputs.support.npcFlag || !offer.friendFlag ? "overfriendScene" : "overScene");
                 return;
             }
         }
-        switchScene(*a, "overfriendScene");
+        openScreen(*a, "overfriendScene");
     }));
 }
 
@@ -432,7 +433,7 @@ void onCombatGuideStep(App& app, const data::StoreUpdate& update)
     updateDataCache(app, update);
     if (guideStepOf(app) == 6) {
         app.director().setDesignResolutionSize({320, 480}, host::ResolutionPolicy::ExactFit);
-        switchScene(app, "overfriendScene");
+        openScreen(app, "overfriendScene");
     }
     app.audio().pauseBackgroundMusic();
     playTable(app, "music", 8, true);
@@ -443,7 +444,7 @@ void onTutorialResultFailure(App& app)
     for (const auto& [from, to] : {std::pair{11, 12}, std::pair{5, 6}, std::pair{8, 9}}) {
         if (guideStepOf(app) == from) {
             ui::updateGuideStep(app, to, kCombatKey);
-            switchScene(app, "homeScene");
+            openScreen(app, "homeScene");
         }
     }
     app.audio().pauseBackgroundMusic();
@@ -537,7 +538,7 @@ void scriptBattle(App& app, long long mission, bool automatic)
     app.state<SceneTable>().set("stageScene", app.director().runningScene());
     app.state<SceneFuc>().on<ScriptedMissionEnter>([a](const ScriptedMissionEnter::Reply& reply) {
         a->state<BattleInputs>().prep().missionFightKey = reply.missionFightKey;
-        switchScene(*a, "LoadFlashScene");
+        openScreen(*a, "LoadFlashScene");
     });
     send(app, ScriptedMissionEnter{mission});
 }

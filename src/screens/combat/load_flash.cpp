@@ -6,6 +6,7 @@
 #include "app/data_modules.h"
 #include "app/entry_points.h"
 #include "app/error_hook.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/screen_state.h"
 #include "app/win01b_data.h"
@@ -188,13 +189,13 @@ void handOver(App& app, host::Scene& scene)
     scene.removeAttachment(std::string(kLoadFlashAttachment));
     app.state<LoadFlashState>().handOvers += 1;
     if (type == 1) {
-        switchScene(app, "netCombatScene");
+        openScreen(app, "netCombatScene");
         callEntry<NetCbtBegin>(app, isYindao);
     } else if (type == 2) {
-        switchScene(app, "arenaCombatScene", {.delay = 0.2});
+        openScreen(app, "arenaCombatScene", {.delay = 0.2});
         callEntry<ArenaBegin>(app);
     } else {
-        switchScene(app, "combatScene");
+        openScreen(app, "combatScene");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/player_store_app.h"
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/win01b_data.h"
@@ -19,9 +20,9 @@
 #include "host/engine/layer.h"
 #include "host/engine/menu.h"
 #include "host/net/http_client.h"
+#include "ui/link_screens.h"
 #include "screens/campaign/stage_fight_clock.h"
 #include "screens/campaign/stage_list.h"
-#include "screens/campaign/world_map.h"
 #include "screens/login/game_start.h"
 
 namespace app {
@@ -64,9 +65,9 @@ void wayHome(App& app)
     }
     app.director().setDesignResolutionSize({320, 480}, host::ResolutionPolicy::ExactFit);
     if (inputs.mission.family() == combat::MissionFamily::Campaign) {
-        openWorldMap(app, inputs.mission.curGkID);
+        openScreen(app, ui::kMapScene, {.missionCode = inputs.mission.curGkID});
     } else {
-        switchScene(app, "homeScene");
+        openScreen(app, "homeScene");
     }
 }
 

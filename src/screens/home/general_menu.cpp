@@ -1,7 +1,7 @@
 #include "screens/home/general_menu.h"
 
 #include "app/application.h"
-#include "app/scene_switch.h"
+#include "app/open_screen.h"
 #include "app/scene_table.h"
 #include "app/screen_state.h"
 #include "host/engine/actions.h"
@@ -74,7 +74,7 @@ void onGeneralMenuRow(app::App& app, std::size_t row)
     // The picker opens in its sell mode from row 4 and in its card-list mode from row 5; until it
     // is built its scene has no init, and the switch says so.
     if (row == 4 || row == 5) {
-        app::switchScene(app, "bagScene");
+        app::openScreen(app, "bagScene");
     }
 }
 

@@ -7,7 +7,7 @@
 #include "app/application.h"
 #include "app/data_modules.h"
 #include "app/layout_binding.h"
-#include "app/scene_switch.h"
+#include "app/open_screen.h"
 #include "app/screen_registry.h"
 #include "app/win01b_data.h"
 #include "data/unlock_gates.h"
@@ -81,13 +81,8 @@ void cancelHold(app::App& app)
 void openFormation(app::App& app)
 {
     cancelHold(app);
-    if (!app.state<app::ScreenRegistry>().initOf("buzhenScene")) {
-        app.debug().echo("win02a: buzhenScene is not built yet (gui12_init homeScene)");
-        return;
-    }
-    app.state<BackModes>().gui12Model = "homeScene";
-    app.modules().exec("gui12");
-    app::switchScene(app, "buzhenScene");
+    app.state<BackModes>().gui12Model = "homeScene"; // where the line-up screen goes back to
+    app::openScreen(app, "buzhenScene");
 }
 
 void tapFront(app::App& app)

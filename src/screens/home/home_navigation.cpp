@@ -7,6 +7,7 @@
 #include "app/node_utils.h"
 #include "app/scene_id_stack.h"
 #include "app/tips.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_registry.h"
@@ -23,6 +24,7 @@
 #include "screens/campaign/world_map.h"
 #include "screens/home/home_screen.h"
 #include "ui/link_entries.h"
+#include "ui/link_screens.h"
 #include "ui/links.h"
 #include "ui/services_app.h"
 #include "ui/shared_bars.h"
@@ -82,11 +84,17 @@ data::GateContext gates(app::App& app)
     return ui::gates(app);
 }
 
-// A switch to a screen of another module; traced while that screen is not built.
+// How a back switch starts: after `delay`, or when the running screen's "close" timeline ends.
+app::SwitchOptions backSwitch(app::App& app, std::optional<double> delay, bool close)
+{
+    app::SwitchOptions options = close ? closingSwitch(app) : app::SwitchOptions{};
+    options.delay = delay;
+    return options;
+}
 
 void goHome(app::App& app, std::optional<double> delay = {}, bool close = false)
 {
-    openScreen(app, "homeScene", "win02a", delay, close);
+    app::openScreen(app, "homeScene", backSwitch(app, delay, close));
 }
 
 bool itemsMissing(app::App& app)
@@ -213,11 +221,19 @@ void applyBack(app::App& app, const BackAction& action)
         if (action.key == "homeScene") {
             goHome(app, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt, action.close);
         } else {
-            if (!action.mode.empty()) {
-                app.debug().echo("win02a: back to " + action.key + " in mode " + action.mode);
+            auto options =
+                backSwitch(app, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt, action.close);
+            // The modes the back rule gives are the arguments of the screens that take them.
+            if (action.key == ui::kMapScene.name) {
+                app::openScreen(app, ui::kMapScene, {.elite = action.mode == "elite"}, std::move(options));
+            } else if (action.key == ui::kBagScene.name && !action.mode.empty()) {
+                app::openScreen(app, ui::kBagScene, {.cardListMode = action.mode}, std::move(options));
+            } else {
+                if (!action.mode.empty()) {
+                    app.debug().echo("win02a: back to " + action.key + " in mode " + action.mode);
+                }
+                app::openScreen(app, action.key, std::move(options));
             }
-            openScreen(app, action.key, {}, action.delay > 0 ? std::optional<double>(action.delay) : std::nullopt,
-                       action.close);
         }
         return;
     case BackKind::RequestArena:
@@ -317,7 +333,7 @@ void registerNavigationHandlers(app::App& app)
                   [](app::App& a, host::MenuItem* i) { bottomBar(a, i, "homeScene", [&a] { goHome(a, 0.2); }); }},
                  {"TTmenuhomepageSelector01_02",
                   [](app::App& a, host::MenuItem* i) {
-                      bottomBar(a, i, "wujianScene", [&a] { openScreen(a, "wujianScene", "gui11", 0.2); });
+                      bottomBar(a, i, "wujianScene", [&a] { app::openScreen(a, "wujianScene", {.delay = 0.2}); });
                   }},
                  {"TTmenuhomepageSelector01_03",
                   [](app::App& a, host::MenuItem* i) {
@@ -327,7 +343,7 @@ void registerNavigationHandlers(app::App& app)
                   }},
                  {"TTmenuhomepageSelector01_04",
                   [](app::App& a, host::MenuItem* i) {
-                      bottomBar(a, i, "PacketScene", [&a] { openScreen(a, "PacketScene", "gui_packet", 0.2); });
+                      bottomBar(a, i, "PacketScene", [&a] { app::openScreen(a, "PacketScene", {.delay = 0.2}); });
                   }},
                  {"TTmenuhomepageSelector01_05",
                   [](app::App& a, host::MenuItem* i) {
@@ -349,7 +365,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      openScreen(a, "bagScene", "gui13");
+                      app::openScreen(a, "bagScene");
                   }},
                  {"TTmenuhomepageSelector01_08",
                   [](app::App& a, host::MenuItem* i) {
@@ -363,7 +379,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      openScreen(a, "bagScene", "gui13");
+                      app::openScreen(a, "bagScene");
                   }},
                  {"TTmenuhomepageSelector01_09",
                   [](app::App& a, host::MenuItem* i) {
@@ -377,7 +393,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      openScreen(a, "FateScene", "gui33");
+                      app::openScreen(a, "FateScene");
                   }},
                  {"TTmenuhomepageSelector01_10",
                   [](app::App& a, host::MenuItem* i) {
@@ -391,7 +407,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      openScreen(a, "bagScene", "gui13");
+                      app::openScreen(a, "bagScene");
                   }},
                  {"TTmenuhomepageSelector01_11", [](app::App& a, host::MenuItem* i) { toggleSideMenu(a, i); }},
                  {"TTmenuhomepageSelector01_12",
@@ -407,7 +423,7 @@ void registerNavigationHandlers(app::App& app)
                           return;
                       }
                       app::App* p = &a;
-                      delayed(a, [p] { app::openWorldMap(*p, std::nullopt, false, closingSwitch(*p)); });
+                      delayed(a, [p] { app::openScreen(*p, ui::kMapScene, {}, closingSwitch(*p)); });
                   }},
                  {"TTmenuhomepageSelector01_13", [](app::App& a, host::MenuItem* i) { backAction(a, i); }},
                  {"TTmenuhomepageSelector01_14", [](app::App& a, host::MenuItem* i) { activityMissionAction(a, i); }},
@@ -428,7 +444,7 @@ void registerNavigationHandlers(app::App& app)
                           return;
                       }
                       bounce(i);
-                      openScreen(a, "settingScene", "gui35", 0.2);
+                      app::openScreen(a, "settingScene", {.delay = 0.2});
                   }},
                  {"TTmenuhomepageSelector01_19",
                   [](app::App& a, host::MenuItem* i) {
@@ -450,7 +466,7 @@ void registerNavigationHandlers(app::App& app)
                       disableMenu(i, 0.5);
                       bounce(i);
                       sound(a);
-                      openScreen(a, "friendsScene", "gui20", 0.2);
+                      app::openScreen(a, "friendsScene", {.delay = 0.2});
                   }},
                  {"TTmenuhomepageSelector02_02",
                   [](app::App& a, host::MenuItem* i) {
@@ -462,7 +478,7 @@ void registerNavigationHandlers(app::App& app)
                           i->setEnabled(false);
                       }
                       bounce(i);
-                      openScreen(a, "multiModelListScene", "multiModelList");
+                      app::openScreen(a, "multiModelListScene");
                   }},
                  {"TTmenuhomepageSelectoractived",
                   [](app::App& a, host::MenuItem* i) {
@@ -519,7 +535,7 @@ void registerNavigationHandlers(app::App& app)
                           app::showTips(a, nullptr, std::string("世界Boss已结束"), 1.0);
                           return;
                       }
-                      openScreen(a, "worldBossScene", "worldBoss");
+                      app::openScreen(a, "worldBossScene");
                   }},
                  {"TTmenuhomepageSelectorExplainToShop",
                   [](app::App& a, host::MenuItem* i) {
@@ -542,12 +558,13 @@ void registerNavigationHandlers(app::App& app)
                  {"TTmenuhomepageSelector_BuyGold",
                   [](app::App& a, host::MenuItem* i) {
                       topBar(a, i, [&a] {
+                          a.modules().exec("gui31");
                           if (on(a, "shopScene")) {
-                              a.debug().echo("TTmenuhomepageSelector31_12: module gui31 is not built yet; skipped");
+                              app::callEntry<ShopRechargeTab>(a);
                               return;
                           }
                           a.state<Win02aTable>().BuyGold_Flag = true;
-                          openScreen(a, "shopScene", "gui31");
+                          app::openScreen(a, "shopScene");
                       });
                   }},
                  {"TTmenuhomepageSelector_Addbattle",
@@ -571,10 +588,7 @@ void registerNavigationHandlers(app::App& app)
                       bounce(i);
                       app::App* p = &a;
                       a.director().scheduler().scheduleOnce(
-                          [p](double) {
-                              openScreen(*p, "missionActivityScene", "gui_mission_activity", std::nullopt, true);
-                          },
-                          0.2);
+                          [p](double) { app::openScreen(*p, "missionActivityScene", closingSwitch(*p)); }, 0.2);
                   }},
                  {"newServerLogin15DaysCallback",
                   [](app::App& a, host::MenuItem* i) {

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/layout_binding.h"
 #include "app/node_utils.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_registry.h"
@@ -21,6 +22,7 @@
 #include "host/engine/table_view.h"
 #include "screens/campaign/world_map.h"
 #include "screens/home/home_screen.h"
+#include "ui/link_screens.h"
 #include "ui/reward_cells.h"
 #include "ui/services_app.h"
 #include "ui/shared_bars_app.h"
@@ -161,11 +163,7 @@ void popActivityFirstRechargeWindow(app::App& app)
             ui::playInterfaceSound(*a, ui::kCancelSound);
             ui::disableItemFor(item, 0.2);
             a->state<Win02aTable>().BuyGold_Flag = true;
-            if (!a->state<app::ScreenRegistry>().initOf("shopScene")) {
-                a->debug().echo("win02a: shopScene is not built yet");
-                return;
-            }
-            app::switchScene(*a, "shopScene");
+            app::openScreen(*a, "shopScene");
         });
     }
     if (auto* claim = popupItem(popup.get(), kClaimTag)) {
@@ -248,7 +246,7 @@ void gui02Module(app::App& app)
             app::sendGameRequest(*a, app::GameCall::of("Mission", "getInfo"), 5012);
             return;
         }
-        a->director().scheduler().scheduleOnce([a](double) { app::openWorldMap(*a); }, 0.2);
+        a->director().scheduler().scheduleOnce([a](double) { app::openScreen(*a, ui::kMapScene, {}); }, 0.2);
     });
     // The old tasks button reads the old packet layer's player record, which is never set.
     ui::setHandler(app, "menuhomepageSelector02_17", [a](host::Node&) {

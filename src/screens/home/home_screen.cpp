@@ -11,6 +11,7 @@
 #include "app/node_utils.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/server_time.h"
@@ -115,24 +116,7 @@ host::Node* runningTopBar(app::App& app)
     return root ? host::childByTags(root.get(), {1, 0}) : nullptr;
 }
 
-// Opens another module's screen by its key: its module, then the switch; a
-// screen that is not built yet only writes a trace.
 } // namespace
-
-void openScreen(app::App& app, const std::string& key, const std::string& module, std::optional<double> delay,
-                bool close)
-{
-    if (!app.state<app::ScreenRegistry>().initOf(key)) {
-        app.debug().echo("win02a: " + key + " is not built yet");
-        return;
-    }
-    if (!module.empty()) {
-        app.modules().exec(module);
-    }
-    app::SwitchOptions options = close ? closingSwitch(app) : app::SwitchOptions{};
-    options.delay = delay;
-    app::switchScene(app, key, options);
-}
 
 app::SwitchOptions closingSwitch(app::App& app)
 {
@@ -398,7 +382,8 @@ void onSecretInfo(app::App& app, const Json& reply, bool open)
     table(app).TimeNum =
         static_cast<long long>(std::floor(d.marketSecretRefreshTimeInfo / 1000)) - app::getServerTime(app);
     if (open && runningHome(app) != nullptr) {
-        app.debug().echo("addRandomShopScene: module gui_randomshop is not built yet; skipped");
+        app.modules().exec("gui_randomshop");
+        app::callEntry<AddRandomShopScene>(app);
     }
 }
 
@@ -419,13 +404,9 @@ void onActivityList(app::App& app, const ActivityListReply& reply)
 void onGrowInfo(app::App& app, const Json& reply)
 {
     table(app).taskGrowInfo = field(reply, "taskGrowInfo");
-    if (!app.state<app::ScreenRegistry>().initOf("renwuScene")) {
-        app.debug().echo("win02a: renwuScene is not built yet");
-        return;
-    }
     if (app.state<HomeGlobals>().isFromeHomeScene) {
-        openScreen(app, "renwuScene", "gui23", 0.2);
-    } else {
+        app::openScreen(app, "renwuScene", {.delay = 0.2});
+    } else if (!app::notBuiltYet(app, "renwuScene")) {
         ui::pushLayoutScene(app, "Gui23", "renwuScene");
     }
 }
@@ -489,7 +470,7 @@ void registerReplies(app::App& app)
     });
     fuc.on<GetMailInfo>([a](const Json& r) {
         table(*a).mailInfo = field(r, "msgMailInfo");
-        openScreen(*a, "mailScene", "gui25", 0.2);
+        app::openScreen(*a, "mailScene", {.delay = 0.2});
     });
     fuc.on<NoReply4>([](const data::Unread&) {});
     fuc.on<GetScreenInfo>([a](const Json& r) { onScreenInfo(*a, r); });
@@ -528,12 +509,12 @@ void registerReplies(app::App& app)
     });
     fuc.on<ActivityListForView>([a](const ActivityListReply& r) {
         homeData(*a).canalActivityInfo = r.canalActivityInfo.value_or(std::vector<ActivityListRow>{});
-        openScreen(*a, "activityScene", "gui32");
+        app::openScreen(*a, "activityScene");
     });
     fuc.on<GetArenaInfo>([a](const Json& r) {
         playerMerge(*a, r);
         table(*a).resultTable = r;
-        openScreen(*a, "arenaScene", "gui37");
+        app::openScreen(*a, "arenaScene");
     });
     fuc.on<GetItemInfo>([a](const data::StoreUpdate& r) { app::updateDataCache(*a, r); });
     fuc.on<GetGrowInfo>([a](const Json& r) { onGrowInfo(*a, r); });
@@ -543,7 +524,7 @@ void registerReplies(app::App& app)
             item->setEnabled(true);
         }
         app::mergeStorePart(*a, r);
-        openScreen(*a, "equipmentScene", "gui_equipment", 0.2);
+        app::openScreen(*a, "equipmentScene", {.delay = 0.2});
     });
     fuc.on<StoneMerge>([a](const data::StoneUpdate& r) { app::mergeStorePart(*a, r); });
     fuc.on<FirstChargeInfo>([a](const FirstChargeInfoReply& r) {
@@ -555,13 +536,14 @@ void registerReplies(app::App& app)
         a->state<ui::SharedBarsState>().cardDrawInfo = r.list;
         ui::MakeshopTips(*a);
     });
-    fuc.on<GetShopInfo>([a](const data::Unread&) {
-        a->debug().echo("shopInfoHandle: module gui31 is not built yet; skipped");
+    fuc.on<GetShopInfo>([a](const Json& r) {
+        a->modules().exec("gui31");
+        app::callEntry<ShopInfoHandle>(*a, r);
         app::send(*a, ShopBuyPowerInfo{});
     });
     auto shopPower = [a](const data::PlayerUpdate& r) {
         app::updatePlayerCache(*a, r);
-        openScreen(*a, "shopScene", "gui31", 0.2);
+        app::openScreen(*a, "shopScene", {.delay = 0.2});
     };
     fuc.on<ShopBuyPowerInfo>(shopPower);
     fuc.on<ShopBuyPowerInfoAgain>([a, shopPower](const data::PlayerUpdate& r) {
@@ -577,7 +559,7 @@ void registerReplies(app::App& app)
         playerMerge(*a, r);
         homeData(*a).rankInfo = field(r, "rankInfo");
         homeData(*a).rankUserInfo = field(r, "rankUserInfo");
-        openScreen(*a, "RankScene", "gui_rank", 0.2);
+        app::openScreen(*a, "RankScene", {.delay = 0.2});
     });
     fuc.on<PacketPieces>([a](const Json& r) {
         auto& d = homeData(*a);
@@ -585,7 +567,7 @@ void registerReplies(app::App& app)
         d.piecesize = d.playerHoldCardPieceInfo->is_array() || d.playerHoldCardPieceInfo->is_object()
                           ? static_cast<long long>(d.playerHoldCardPieceInfo->size())
                           : 0;
-        openScreen(*a, "PacketScene", "gui_packet", 0.2);
+        app::openScreen(*a, "PacketScene", {.delay = 0.2});
     });
     fuc.on<ui::GetMarketInfo>([a](const Json& r) {
         playerMerge(*a, r);
@@ -604,7 +586,7 @@ void registerReplies(app::App& app)
                        data::numberOf(y.value("itemCode", Json())).value_or(0);
             });
         }
-        openScreen(*a, "VipScene", "gui_Vip", 0.2);
+        app::openScreen(*a, "VipScene", {.delay = 0.2});
     });
     fuc.on<ui::GetSecretInfo>([a](const Json& r) { onSecretInfo(*a, r, true); });
     fuc.on<RefreshSecret>([a](const Json& r) {
@@ -633,7 +615,7 @@ void registerReplies(app::App& app)
         }
         delayed(*a, [a] {
             stopScreenTicker(*a);
-            openScreen(*a, "missionActivityScene", "gui_mission_activity", std::nullopt, true);
+            app::openScreen(*a, "missionActivityScene", closingSwitch(*a));
         });
     });
     fuc.on<GetTowerInfo>([a](const TowerInfoReply& r) {

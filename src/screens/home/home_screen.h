@@ -103,7 +103,8 @@ HOME_REQUEST(StoneMerge, 23, "Stone", "getInfo", data::StoneUpdate);
 HOME_REQUEST(FirstChargeInfo, 24, "Canal", "firstChargeInfo", FirstChargeInfoReply);
 HOME_REQUEST(FirstChargeBonus, 25, "Canal", "firstChargeBonus", FirstChargeBonusReply);
 HOME_REQUEST(GetDrawInfo, 31, "Card", "getDrawInfo", DrawInfoReply);
-HOME_REQUEST(GetShopInfo, 32, "Market", "getInfo", data::Unread);
+HOME_OPEN_REQUEST(GetShopInfo, 32, "Market", "getInfo",
+                  "the market's goods, handed whole to the shop module's shopInfoHandle (not built yet)");
 HOME_REQUEST(ShopBuyPowerInfo, 33, "Player", "buyPowerInfo", data::PlayerUpdate);
 HOME_REQUEST(ShopBuyPowerInfoAgain, 34, "Player", "buyPowerInfo", data::PlayerUpdate);
 HOME_OPEN_REQUEST(GetPieceInfo, 35, "Card", "pieceInfo", "the card pieces, for the pieces screen (not built yet)");
@@ -157,6 +158,25 @@ struct GetRankInfo {
 
 // --- entries of modules built elsewhere that home calls by name -------------------------------
 
+// The shop's: its reply handler for the market list (4032), and its recharge tab, which the top
+// bar's gold button calls with neither tag nor sender while the shop runs.
+struct ShopInfoHandle {
+    static constexpr std::string_view name = "shopInfoHandle";
+    static constexpr std::string_view module = "gui31";
+    using Signature = void(const nlohmann::json& result);
+};
+struct ShopRechargeTab {
+    static constexpr std::string_view name = "TTmenuhomepageSelector31_12";
+    static constexpr std::string_view module = "gui31";
+    using Signature = void();
+};
+// The secret-shop overlay over home.
+struct AddRandomShopScene {
+    static constexpr std::string_view name = "addRandomShopScene";
+    static constexpr std::string_view module = "gui_randomshop";
+    using Signature = void();
+};
+
 // The team mode's room module: connects to the room server of a checked address.
 struct LoginLongConnect {
     static constexpr std::string_view name = "loginLongConnect";
@@ -170,10 +190,6 @@ void win02aModule(app::App& app);
 void gui02Module(app::App& app);
 // `win02aInit`: the screen registry's init of "homeScene".
 void win02aInit(app::App& app, host::Scene& scene);
-// Switches to a screen of the registry, running its module first (after `delay`, through the
-// running screen's "close" timeline when `close`); a screen not built yet is only traced.
-void openScreen(app::App& app, const std::string& key, const std::string& module, std::optional<double> delay = {},
-                bool close = false);
 // A switch that starts when the running screen's "close" timeline ends (at once without one).
 app::SwitchOptions closingSwitch(app::App& app);
 // `gui02_init`: the mode screen's init.

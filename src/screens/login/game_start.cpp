@@ -15,6 +15,7 @@
 #include "app/player_store_app.h"
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/session.h"
@@ -77,8 +78,7 @@ void stopInfoTimeout(App& app)
 void toFirstCard(App& app)
 {
     app.debug().echo("win01b: to the first-card choice (selectedScene)");
-    runScreenModule(app, "login08");
-    switchScene(app, "selectedScene", {.mode = "loading"});
+    openScreen(app, "selectedScene", {.mode = "loading"});
     playMainMusic(app);
 }
 
@@ -86,14 +86,13 @@ void toNicknameOrHome(App& app, const data::PlayerInfo& player)
 {
     if (player.platformUserId == player.nickName) {
         app.debug().echo("win01b: to the nickname screen (nicknameScene)");
-        runScreenModule(app, "login07");
-        switchScene(app, "nicknameScene");
+        openScreen(app, "nicknameScene");
         return;
     }
     app.debug().echo("win01b: to home (homeScene, win02aInit)");
     app.engine().spriteFrames.removeAllSpriteFrames();
     playMainMusic(app);
-    switchScene(app, "homeScene", {.mode = "loading"});
+    openScreen(app, "homeScene", {.mode = "loading"});
 }
 
 // The role login's reply, or the registration's: nothing when no role login is in flight.
@@ -385,8 +384,7 @@ void enterGameScene(App& app)
             return;
         }
         showLoadingLayer(app, false);
-        runScreenModule(app, "win01c");
-        switchScene(app, "loginScene");
+        openScreen(app, "loginScene");
         return;
     }
     const std::string serverId = data::readText(app.settings(), data::kServerId1);

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/entry_points.h"
 #include "app/layout_binding.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/win01b_data.h"
@@ -80,7 +81,7 @@ void finishIntro(App& app)
     analytics.onMissionCompleted(mission);
     app.modules().exec("combatProcedure");
     app.state<BattleInputs>().firstTutorial = true;
-    switchScene(app, "combatScene", {.mode = "loading"});
+    openScreen(app, "combatScene", {.mode = "loading"});
     app.debug().echo("PlaycombatEffect: the first tutorial battle \"UI_ZD01\" with card " +
                      std::to_string(app.state<LoginGlobals>().loginCardCode));
 }
@@ -184,7 +185,7 @@ void toFirstCardFromStory(App& app)
         layer->removeFromParent();
     }
     app.state<IntroState>().layer.reset();
-    switchScene(app, "selectedScene", {.mode = "loading"});
+    openScreen(app, "selectedScene", {.mode = "loading"});
     app.audio().playBackgroundMusic(music("music_main.mp3"), true);
 }
 
@@ -238,8 +239,7 @@ void bootTick(App& app)
     if (boot.frame >= kPreloadFrames) {
         app.director().scheduler().unschedule(*boot.tick);
         boot.tick.reset();
-        app.modules().exec("win01b");
-        switchScene(app, "loadScene");
+        openScreen(app, "loadScene");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/player_store_app.h"
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_state.h"
@@ -128,11 +129,6 @@ void playInterfaceSound(App& app, std::size_t position)
     }
 }
 
-void runScreenModule(App& app, const std::string& module)
-{
-    app.modules().exec(module);
-}
-
 void refreshTTF(App& app)
 {
     if (auto layer = loginLayer(app)) {
@@ -172,8 +168,7 @@ bool checkLogin(App& app, bool interactive)
     if (!saved.accountName.empty() && !saved.password.empty()) {
         platLogin(app, saved.accountName, saved.password);
     } else if (interactive) {
-        runScreenModule(app, "win01c");
-        switchScene(app, "loginScene");
+        openScreen(app, "loginScene");
     }
     return false;
 }

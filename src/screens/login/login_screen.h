@@ -108,10 +108,6 @@ host::NodePtr loginLayer(App& app);
 // True when the running scene is the login scene.
 bool loginSceneRunning(App& app);
 
-// Runs the module of a later screen (the account, nickname and first-card screens); one not built
-// yet is traced by the module list, and its scene's switch after it too.
-void runScreenModule(App& app, const std::string& module);
-
 // Plays a sound of the `interface` list.
 void playInterfaceSound(App& app, std::size_t position);
 

@@ -8,6 +8,7 @@
 #include "app/layout_binding.h"
 #include "app/long_connection.h"
 #include "app/scene_fuc.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/session.h"
 #include "app/team_server_address.h"
@@ -109,8 +110,7 @@ void onSwitchAccount(App& app)
     }
     channel.PLogout();
     playInterfaceSound(app, kConfirmSound);
-    runScreenModule(app, "win01c");
-    switchScene(app, "loginScene");
+    openScreen(app, "loginScene");
 }
 
 // The old area pop-up of 1005; its row builder was never defined, so it stays empty.

@@ -8,6 +8,7 @@
 #include "app/error_hook.h"
 #include "app/layout_binding.h"
 #include "app/reply_router.h"
+#include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/win01b_data.h"
 #include "host/engine/director.h"
@@ -295,10 +296,8 @@ bool runTap(app::App& app, host::Vec2 design)
             break;
         case TapMove::EndFirstBattle:
             battleMove(app, g.battle.endFirstBattle, "the end of the first battle");
-            // The nickname screen's module holds its reply handlers; the road without the
-            // tutorial loads it the same way.
-            app::runScreenModule(app, "login07");
-            app::switchScene(app, kNicknameScene, {.mode = "loading"});
+            // The switch runs the nickname screen's module, which holds its reply handlers.
+            app::openScreen(app, kNicknameScene, {.mode = "loading"});
             break;
         case TapMove::Next:
             (void)freshGuider(app, move.text, nullptr, guideName);

@@ -167,7 +167,8 @@ TEST_F(NewPlayerWalk, TheGuideEnginesSwitchOffLeadsToTheNicknameScreen)
     ASSERT_TRUE(driver->tapHandler(std::string(app::kStarterCards[0].confirmHandler)));
     ASSERT_TRUE(waitFor([this] { return running("nicknameScene"); })) << dump();
     EXPECT_FALSE(traced("PlaycombatEffect"));
-    EXPECT_FALSE(traced("yindaoSwtich: module freshGuider is not built yet"));
+    const auto& notBuilt = app->entries().notBuiltCalls();
+    EXPECT_EQ(std::ranges::count(notBuilt, std::string("yindaoSwtich")), 0);
 }
 
 } // namespace

@@ -150,18 +150,16 @@ TEST_F(LevelUp, EveryFeatureGuideLevelsFirstLinkReachesTheGuidesScreen)
         auto link = app::rootLayerOf(*scene)->getMember("link1");
         ASSERT_TRUE(link && link->isVisibleInTree());
         harness.http().clearPosts();
-        const std::size_t mark = harness.debugLines().size();
+        const std::size_t unbuiltMark = app().state<app::SceneSwitchState>().unbuiltAsked.size();
         ASSERT_TRUE(driver.tapNode(*link));
         harness.frames(60);
         EXPECT_FALSE(driver.showsText("级才能开启")) << "the guide's feature is still closed";
         EXPECT_FALSE(driver.showsText("功能暂未开启"));
         if (c.scene != nullptr) {
-            // A screen this build does not have yet is named by the link's trace instead.
-            const auto& lines = harness.debugLines();
-            const std::string unbuilt = std::string(": ") + c.scene + " is not built yet";
-            const bool named = std::any_of(
-                lines.begin() + static_cast<std::ptrdiff_t>(mark), lines.end(),
-                [&unbuilt](const std::string& l) { return l.starts_with("linkToPage ") && l.ends_with(unbuilt); });
+            // A screen this build does not have yet is the one the switch records as asked for.
+            const auto& asked = app().state<app::SceneSwitchState>().unbuiltAsked;
+            const bool named = std::find(asked.begin() + static_cast<std::ptrdiff_t>(unbuiltMark), asked.end(),
+                                         std::string(c.scene)) != asked.end();
             EXPECT_TRUE(named || harness.director().runningScene()->getName() == c.scene)
                 << "link 1 does not lead to " << c.scene;
         } else {

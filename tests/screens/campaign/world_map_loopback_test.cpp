@@ -31,6 +31,7 @@
 #include "screens/campaign/stage_sweep.h"
 #include "screens/campaign/world_map.h"
 #include "ui/icons.h"
+#include "ui/link_screens.h"
 #include "ui/ui_entries.h"
 #include "screens/campaign/campaign_state.h"
 
@@ -105,7 +106,7 @@ protected:
     // Opens the map as the home screen does and waits until its chapters are drawn.
     void openMap(std::optional<long long> missID = std::nullopt, bool elite = false)
     {
-        app::openWorldMap(*app, missID, elite);
+        app::openScreen(*app, ui::kMapScene, {.missionCode = missID, .elite = elite});
         ASSERT_TRUE(waitFor([this] {
             return area() != nullptr && !app->state<app::CampaignLists>().gkListProp.empty();
         })) << dump();

@@ -80,14 +80,14 @@ TEST_F(GeneralMenuTest, TheContainerStartsAScreenToTheLeft)
     EXPECT_DOUBLE_EQ(list->getContainer()->getPositionX(), 0);
 }
 
-TEST_F(GeneralMenuTest, EveryRowLoadsThePickerAndTheSellAndListRowsGoToItsScene)
+TEST_F(GeneralMenuTest, EveryRowLoadsThePickerAndTheSellAndListRowsAskForItsScene)
 {
     struct Case {
         std::size_t row;
-        const char* scene;
+        const char* asked; // the picker's scene, asked for; not built yet, so the menu stays
     };
-    for (const Case c : {Case{1, "wujianScene"}, Case{2, "wujianScene"}, Case{3, "wujianScene"}, Case{4, "bagScene"},
-                         Case{5, "bagScene"}, Case{6, "wujianScene"}}) {
+    for (const Case c : {Case{1, nullptr}, Case{2, nullptr}, Case{3, nullptr}, Case{4, "bagScene"}, Case{5, "bagScene"},
+                         Case{6, nullptr}}) {
         auto* list = open();
         ASSERT_NE(list, nullptr) << c.row;
         list->setContentOffset({0, -list->cellRect(c.row - 1).minY()});
@@ -95,10 +95,13 @@ TEST_F(GeneralMenuTest, EveryRowLoadsThePickerAndTheSellAndListRowsGoToItsScene)
         auto cell = list->cellAtIndex(c.row - 1);
         ASSERT_NE(cell, nullptr) << c.row;
         const long before = pickerLoads();
+        auto& asked = app().state<app::SceneSwitchState>().unbuiltAsked;
+        asked.clear();
         ASSERT_TRUE(driver.tapNode(*cell)) << c.row;
         harness.advance(1.0);
         EXPECT_EQ(pickerLoads(), before + 1) << c.row;
-        EXPECT_EQ(running(), c.scene) << c.row;
+        EXPECT_EQ(asked, c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{}) << c.row;
+        EXPECT_EQ(running(), "wujianScene") << c.row;
     }
     // The picker is not built: its loads are traced, not warned about.
     EXPECT_TRUE(traced("module win07a is not built; skipped"));

@@ -224,17 +224,21 @@ TEST_F(HomeScreen, TheTurntableTurnsOnSwipesAndHoldsOpenTheFormation)
     EXPECT_EQ(table().selFlag, 4);
     touch({300, 250}, {200, 250}); // outside the turntable: not claimed
     EXPECT_EQ(front(), 4);
-    h.clearLines();
+    // The line-up screen is not built yet: the hold asks for it and home stays.
+    auto& asked = app().state<app::SceneSwitchState>().unbuiltAsked;
+    asked.clear();
     touch(at, at, 1.01);
-    EXPECT_EQ(h.countLines("win02a: buzhenScene is not built yet (gui12_init homeScene)"), 1u);
-    h.clearLines();
+    EXPECT_EQ(asked, std::vector<std::string>{"buzhenScene"});
+    EXPECT_EQ(app().state<BackModes>().gui12Model, "homeScene");
+    EXPECT_EQ(running()->getName(), "homeScene");
+    asked.clear();
     auto& d = h.director().touchDispatcher();
     d.touchBegan(at);
     h.advance(0.5);
     d.touchMoved({at.x + 1, at.y});
     h.advance(0.6);
     d.touchEnded({at.x + 1, at.y});
-    EXPECT_EQ(h.countLines("win02a: buzhenScene is not built yet (gui12_init homeScene)"), 0u);
+    EXPECT_TRUE(asked.empty()); // a move cancels the hold
 }
 
 TEST_F(HomeScreen, AnEmptyFrontSlotTakesNoTap)
@@ -514,15 +518,16 @@ TEST_F(HomeScreen, TheReentryPopupComesOncePerEntryUntilGivenUp)
     reenterCheck(app(), *running());
     EXPECT_EQ(count(), 1) << "never twice";
     // Re-entry connects only to an address the settings recorded; none was recorded here.
-    h.clearLines();
+    const auto& notBuilt = app().entries().notBuiltCalls();
+    const auto connects = [&notBuilt] { return std::ranges::count(notBuilt, std::string("loginLongConnect")); };
     app().handlers().get("TTmenuMultiModelReenter01")(*running());
     EXPECT_EQ(count(), 0);
-    EXPECT_EQ(h.countLines("loginLongConnect: module multiModelRoom is not built yet; skipped"), 0u);
+    EXPECT_EQ(connects(), 0);
     ui::saveMultiModelData(app(), data::kMModelHost, "127.0.0.1");
     ui::saveMultiModelData(app(), data::kMModelPort, 8701LL);
     reenterCheck(app(), *running());
     app().handlers().get("TTmenuMultiModelReenter01")(*running());
-    EXPECT_GE(h.countLines("loginLongConnect: module multiModelRoom is not built yet; skipped"), 1u);
+    EXPECT_GE(connects(), 1);
     reenterCheck(app(), *running());
     app().handlers().get("TTmenuMultiModelReenter02")(*running());
     EXPECT_EQ(ui::loadMultiModelInteger(app(), data::kMModelState), 0);
@@ -588,7 +593,8 @@ TEST_F(HomeScreen, TheMapButtonOpensTheWorldMapOnItsNormalPage)
     app().state<app::Win01bData>().missionInfo = 200102;
     enter();
     // A link that never reached its screen must not steer the map the button opens.
-    app().state<ui::LinkState>().pending = ui::LinkArguments{.key = "mapScene", .missionCode = 200105, .elite = true};
+    app().state<app::SceneSwitchState>().handOver = {
+        .key = "mapScene", .arguments = ui::MapSceneArguments{.missionCode = 200105, .elite = true}};
     auto menu = host::Menu::create();
     auto item = host::MenuItem::create();
     menu->addChild(item);
@@ -597,6 +603,29 @@ TEST_F(HomeScreen, TheMapButtonOpensTheWorldMapOnItsNormalPage)
     EXPECT_FALSE(app().state<app::Gui03Data>().isJumpToJY);
     EXPECT_FALSE(app().state<app::Gui03Data>().missID);
     EXPECT_EQ(app().state<app::Gui03Table>().pageIndex, 1);
+}
+
+TEST_F(HomeScreen, BackFromTheSupportPickReturnsToThePageTheStageCameFrom)
+{
+    app().state<app::Win01bData>().missionInfo = 200102;
+    enter();
+    struct Case {
+        int activityAble;
+        bool elite;
+    };
+    // The stage list's own init needs the campaign's stage; only the key it opens matters here.
+    app().state<app::ScreenRegistry>().setInit("stageScene", [](app::App&, host::Scene&) {});
+    for (const Case c : {Case{2, true}, Case{0, false}}) {
+        showScreen("zhuzhanScene");
+        app().state<BackModes>().activityAble = c.activityAble;
+        backAction(app(), nullptr);
+        const char* target = c.elite ? "mapScene" : "stageScene";
+        ASSERT_TRUE(h.runUntil([&] { return running()->getName() == target; }, 600)) << running()->getName();
+        if (c.elite) {
+            EXPECT_TRUE(app().state<app::Gui03Data>().isJumpToJY); // the elite page, not the normal one
+        }
+        h.advance(1.0);
+    }
 }
 
 TEST_F(HomeScreen, TheStaminaButtonOffersTheStepAfterTodaysPurchasesAndBuysIt)
@@ -636,6 +665,25 @@ TEST_F(HomeScreen, TheStaminaButtonOffersTheStepAfterTodaysPurchasesAndBuysIt)
                      {"playerBuyPowerInfo", {{{"configId", 1}}, {{"configId", 2}}, {{"configId", 3}}}}}));
     EXPECT_EQ(label("offerLabel"), offerOf(4)) << "the next tap buys the step shown";
     EXPECT_EQ(app().state<app::Win01bData>().playerInfo->power, 30);
+}
+
+TEST_F(HomeScreen, TheShopRepliesReachTheShopModulesEntries)
+{
+    enter();
+    std::vector<std::string> calls;
+    app().entries().define<ShopInfoHandle>([&](const json& result) { calls.push_back("shop " + result.dump()); });
+    app().entries().define<AddRandomShopScene>([&] { calls.push_back("secret shop"); });
+    auto* bar = app().state<ui::SharedBarsState>().DownMenuCCB.get();
+    auto* shop = dynamic_cast<host::MenuItem*>(host::childByTags(bar, {0, 1, 5}));
+    ASSERT_TRUE(shop);
+    press("TTmenuhomepageSelector01_05", shop);
+    answer(4032, ok({{"marketInfo", json::array()}}));
+    EXPECT_EQ(calls, std::vector<std::string>{R"(shop {"marketInfo":[]})"});
+    EXPECT_EQ(postsOf(4033), 1u); // then the stamina purchases, as before
+    calls.clear();
+    app::send(app(), ui::GetSecretInfo{}); // the secret-shop button, link 22
+    answer(4045, ok({{"marketSecretRefreshTimeInfo", 0}}));
+    EXPECT_EQ(calls, std::vector<std::string>{"secret shop"}); // home is running: the overlay goes on it
 }
 
 TEST_F(HomeScreen, TheGetStrongerButtonOpensTheWindowOverHome)

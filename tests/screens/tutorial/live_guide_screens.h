@@ -29,6 +29,7 @@
 #include "screens/campaign/world_map.h"
 #include "screens/tutorial/fresh_guider.h"
 #include "screens/tutorial/guide_catalogue.h"
+#include "ui/link_screens.h"
 #include "ui/scroll_view_ex.h"
 #include "ui/ui_services.h"
 #include "screens/campaign/campaign_state.h"
@@ -154,7 +155,7 @@ private:
             return nullptr;
         }
         app().state<app::CampaignGlobals>().activityAble = 0;
-        app::openWorldMap(app(), std::nullopt, false);
+        app::openScreen(app(), ui::kMapScene, {});
         if (!settle(guide, step)) {
             return nullptr;
         }

@@ -1,0 +1,45 @@
+#pragma once
+// The screens the navigation links open with arguments, each key with what its screen's init
+// takes (`app::takeScreenArguments`). They are declared here, below the screens, because the
+// links open them; the screens that open them too use the same keys.
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/open_screen.h"
+
+namespace ui {
+
+// The world map (`gui03_init`): the mission to jump to, and whether on the elite page.
+struct MapSceneArguments {
+    std::optional<long long> missionCode;
+    bool elite = false;
+};
+inline constexpr app::ScreenKey<MapSceneArguments> kMapScene{"mapScene"};
+
+// Modes of the card list (`gui13Model`).
+inline constexpr const char* kCardlevelup = "kCardlevelup";
+inline constexpr const char* kJinhuacard = "jinhuacard";
+inline constexpr const char* kCardlinghun = "kCardlinghun";
+
+// The card list (`gui13_init`) in one of its modes.
+struct BagSceneArguments {
+    std::string cardListMode;
+};
+inline constexpr app::ScreenKey<BagSceneArguments> kBagScene{"bagScene"};
+
+// The shop (`gui31_init`) on a page.
+struct ShopSceneArguments {
+    int shopPage = 1;
+};
+inline constexpr app::ScreenKey<ShopSceneArguments> kShopScene{"shopScene"};
+
+// The task screen (`gui23_init`) with the growth-task list.
+struct TaskSceneArguments {
+    nlohmann::json growTasks;
+};
+inline constexpr app::ScreenKey<TaskSceneArguments> kTaskScene{"renwuScene"};
+
+} // namespace ui
