@@ -1,14 +1,16 @@
 // libFuzzer target: the `result` of a home reply, as the reply path reads it (nesting limited),
 // through the home hub's readers of it: the prompt marks, the activity icons, the ticker's texts
 // and order, today's stamina purchases, the mission reached and the reply's line-up records as
-// the turntable and the power figure take them; and the reply records of home's requests, with the
-// store parts merged into a store. Nothing may crash whatever the fields hold.
+// the turntable and the power figure take them; and the reply records of home's requests (the
+// market's and the friend requests' among them), with the store parts merged into a store. Nothing may crash whatever
+// the fields hold.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "data/json_record.h"
+#include "data/market_records.h"
 #include "data/repository.h"
 #include "data/win01b_data.h"
 #include "host/util/json_parse.h"
@@ -58,7 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (auto stones = data::StoneUpdate::fromJsonValue(result, "result")) {
             stones->mergeInto(merged, equips);
         }
+        if (auto market = data::MarketInfoReply::fromJsonValue(result, "result")) {
+            market->update.mergeInto(merged, equips);
+        }
+        if (auto refresh = data::SecretRefreshReply::fromJsonValue(result, "result")) {
+            refresh->update.mergeInto(merged, equips);
+        }
+        if (auto bought = data::SecretBuyReply::fromJsonValue(result, "result")) {
+            bought->update.mergeInto(merged, equips);
+        }
     }
+    (void)data::fromJson<data::SecretInfoReply>(result);
+    (void)data::fromJson<home::FriendRequestsReply>(result);
     (void)home::reachedMissionOf(result);
     data::Win01bData store;
     if (auto card = data::fromJson<data::LineupCard>(field("lineupCard"))) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/request.h"
+#include "data/market_records.h"
 #include "ui/link_screens.h"
 
 namespace app {
@@ -24,14 +25,12 @@ namespace ui {
 // The requests links 22 and 31 send; the home screen's handlers 45 and 44 open their screens.
 struct GetSecretInfo {
     static constexpr app::RequestCode code{4, 45};
-    using Reply = nlohmann::json;
-    static constexpr std::string_view kOpenReply = "not typed yet: the secret shop's goods, kept whole by home";
+    using Reply = data::SecretInfoReply;
     app::GameCall call() const { return app::GameCall::of("Market", "getSecretInfo"); }
 };
 struct GetMarketInfo {
     static constexpr app::RequestCode code{4, 44};
-    using Reply = nlohmann::json;
-    static constexpr std::string_view kOpenReply = "not typed yet: the market's goods, kept whole by home";
+    using Reply = data::MarketInfoReply;
     app::GameCall call() const { return app::GameCall::of("Market", "getInfo"); }
 };
 

@@ -1,6 +1,8 @@
 // The links' requests, the guide-step update and the stamina refresh over real loopback HTTP to
 // the dev server: each reply reaches the handler of its request type.
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "app/loopback_test_support.h"
@@ -35,11 +37,12 @@ struct LinksOnTheDevServer : apptest::LoopbackTest {
 TEST_F(LinksOnTheDevServer, RepliesReachTheirHandlers)
 {
     auto& handlers = app->state<app::SceneFuc>();
-    nlohmann::json market, secret;
+    std::optional<data::MarketInfoReply> market;
+    std::optional<data::SecretInfoReply> secret;
     int guides = 0;
     int staminas = 0;
-    handlers.on<GetMarketInfo>([&](const nlohmann::json& r) { market = r; });
-    handlers.on<GetSecretInfo>([&](const nlohmann::json& r) { secret = r; });
+    handlers.on<GetMarketInfo>([&](const data::MarketInfoReply& r) { market = r; });
+    handlers.on<GetSecretInfo>([&](const data::SecretInfoReply& r) { secret = r; });
     handlers.on<UpdateGuideStep<4>>([&](const data::PlayerUpdate&) { ++guides; });
     handlers.on<GetMiniInfo>([&](const data::StoreUpdate& r) {
         app::updateDataCache(*app, r);
@@ -47,11 +50,12 @@ TEST_F(LinksOnTheDevServer, RepliesReachTheirHandlers)
     });
 
     linkToPage(*app, 31);
-    ASSERT_TRUE(waitFor([&] { return !market.is_null(); })) << dump();
-    EXPECT_TRUE(market["marketInfo"].is_array());
+    ASSERT_TRUE(waitFor([&] { return market.has_value(); })) << dump();
+    EXPECT_EQ(market->fields.marketInfo.size(), 3u);
     linkToPage(*app, 22);
-    ASSERT_TRUE(waitFor([&] { return !secret.is_null(); })) << dump();
-    EXPECT_TRUE(secret["marketSecretInfo"].is_array());
+    ASSERT_TRUE(waitFor([&] { return secret.has_value(); })) << dump();
+    EXPECT_TRUE(secret->marketSecretInfo && !secret->marketSecretInfo->empty());
+    EXPECT_EQ(secret->marketSecretRefreshTimeInfo, 7200000);
     updateGuideStep(*app, 5, "homeScene");
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->guideStep, 5);
     ASSERT_TRUE(waitFor([&] { return guides == 1; })) << dump();

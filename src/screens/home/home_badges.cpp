@@ -188,8 +188,7 @@ void sideMenuMarks(app::App& app, bool open)
             }
         }
     }
-    const auto& requests = app.state<HomeData>().playerFriendRequestInfo;
-    const std::size_t n = requests.is_array() ? requests.size() : 0;
+    const std::size_t n = app.state<HomeData>().playerFriendRequestInfo.size();
     if (counter) {
         counter->setVisible(n > 0);
         if (auto* label = dynamic_cast<host::LabelTTF*>(counter->getChildByTag(2).get())) {

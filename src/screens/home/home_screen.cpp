@@ -93,11 +93,6 @@ bool has(const Json& reply, const char* name)
     return reply.is_object() && reply.contains(name);
 }
 
-void merge(app::App& app, const Json& reply)
-{
-    (void)app::updateDataCache(app, reply);
-}
-
 void playerMerge(app::App& app, const Json& reply)
 {
     (void)app::updatePlayerCache(app, reply);
@@ -373,18 +368,25 @@ void onScreenInfo(app::App& app, const Json& reply)
     worldBossStep(app);
 }
 
-void onSecretInfo(app::App& app, const Json& reply, bool open)
+// The restock countdown starts from the time a reply carries (the secret shop counts it down).
+void takeRestockTime(app::App& app, const std::optional<double>& ms)
+{
+    if (ms) {
+        homeData(app).marketSecretRefreshTimeInfo = *ms;
+        table(app).TimeNum = static_cast<long long>(std::floor(*ms / 1000)) - app::getServerTime(app);
+    }
+}
+
+void takeSecretMarket(app::App& app, const data::SecretMarket& reply)
 {
     auto& d = homeData(app);
-    d.marketSecretRefreshInfo = field(reply, "marketSecretRefreshInfo");
-    d.marketSecretRefreshTimeInfo = data::numberOf(field(reply, "marketSecretRefreshTimeInfo")).value_or(0);
-    d.marketSecretInfo = field(reply, "marketSecretInfo");
-    table(app).TimeNum =
-        static_cast<long long>(std::floor(d.marketSecretRefreshTimeInfo / 1000)) - app::getServerTime(app);
-    if (open && runningHome(app) != nullptr) {
-        app.modules().exec("gui_randomshop");
-        app::callEntry<AddRandomShopScene>(app);
+    if (reply.marketSecretRefreshInfo) {
+        d.marketSecretRefreshInfo = *reply.marketSecretRefreshInfo;
     }
+    if (reply.marketSecretInfo) {
+        d.marketSecretInfo = *reply.marketSecretInfo;
+    }
+    takeRestockTime(app, reply.marketSecretRefreshTimeInfo);
 }
 
 void onPrompt(app::App& app, const Json& reply)
@@ -503,10 +505,8 @@ void registerReplies(app::App& app)
     auto missionInfo = [a](const app::MapInfo& r) { app::takeMapInfo(*a, r); };
     fuc.on<GetMissionInfo>(missionInfo);
     fuc.on<GetMissionInfoForMap>(missionInfo);
-    fuc.on<FriendRequestList>([a](const Json& r) {
-        const Json list = field(r, "playerFriendRequestInfo");
-        homeData(*a).playerFriendRequestInfo = list.is_array() ? list : Json::array();
-    });
+    fuc.on<FriendRequestList>(
+        [a](const FriendRequestsReply& r) { homeData(*a).playerFriendRequestInfo = r.playerFriendRequestInfo; });
     fuc.on<ActivityListForView>([a](const ActivityListReply& r) {
         homeData(*a).canalActivityInfo = r.canalActivityInfo.value_or(std::vector<ActivityListRow>{});
         app::openScreen(*a, "activityScene");
@@ -569,36 +569,45 @@ void registerReplies(app::App& app)
                           : 0;
         app::openScreen(*a, "PacketScene", {.delay = 0.2});
     });
-    fuc.on<ui::GetMarketInfo>([a](const Json& r) {
-        playerMerge(*a, r);
+    fuc.on<ui::GetMarketInfo>([a](const data::MarketInfoReply& r) {
+        app::updatePlayerCache(*a, r.update);
         auto& d = homeData(*a);
-        d.NormalmarketInfo = Json::array();
-        d.VipMarkTable = Json::array();
-        const Json rows = field(r, "marketInfo");
-        if (rows.is_array()) {
-            for (const auto& row : rows) {
-                if (row.is_object() && data::numberOf(row.value("itemBuyType", Json())) == 1) {
-                    d.VipMarkTable.push_back(row);
-                }
+        d.NormalmarketInfo.emplace();
+        d.VipMarkTable.clear();
+        for (const auto& row : r.fields.marketInfo) {
+            if (row.itemBuyType == 1) {
+                d.VipMarkTable.push_back(row);
             }
-            std::stable_sort(d.VipMarkTable.begin(), d.VipMarkTable.end(), [](const Json& x, const Json& y) {
-                return data::numberOf(x.value("itemCode", Json())).value_or(0) <
-                       data::numberOf(y.value("itemCode", Json())).value_or(0);
-            });
         }
+        std::stable_sort(d.VipMarkTable.begin(), d.VipMarkTable.end(),
+                         [](const data::MarketRow& x, const data::MarketRow& y) { return x.itemCode < y.itemCode; });
         app::openScreen(*a, "VipScene", {.delay = 0.2});
     });
-    fuc.on<ui::GetSecretInfo>([a](const Json& r) { onSecretInfo(*a, r, true); });
-    fuc.on<RefreshSecret>([a](const Json& r) {
-        onSecretInfo(*a, r, false);
-        merge(*a, r);
+    fuc.on<ui::GetSecretInfo>([a](const data::SecretInfoReply& r) {
+        takeSecretMarket(*a, r);
+        if (runningHome(*a) != nullptr) {
+            a->modules().exec("gui_randomshop");
+            app::callEntry<AddRandomShopScene>(*a);
+        }
+    });
+    fuc.on<RefreshSecret>([a](const data::SecretRefreshReply& r) {
+        takeSecretMarket(*a, r.fields);
+        app::updateDataCache(*a, r.update);
         if (auto* bar = runningTopBar(*a)) {
             refreshPlayerInfo(*a, *bar);
         }
     });
-    fuc.on<BuySecret>([a](const Json& r) {
-        merge(*a, r);
-        onSecretInfo(*a, r, false);
+    // A purchase leaves the ladder steps as they are.
+    fuc.on<BuySecret>([a](const data::SecretBuyReply& r) {
+        app::updateDataCache(*a, r.update);
+        auto& d = homeData(*a);
+        if (r.fields.marketSecretInfo) {
+            d.marketSecretInfo = *r.fields.marketSecretInfo;
+        }
+        if (r.fields.playerHoldCardPieceInfo) {
+            d.playerHoldCardPieceInfo = *r.fields.playerHoldCardPieceInfo;
+        }
+        takeRestockTime(*a, r.fields.marketSecretRefreshTimeInfo);
         if (auto* bar = runningTopBar(*a)) {
             refreshPlayerInfo(*a, *bar);
         }

@@ -91,8 +91,7 @@ HOME_REQUEST(BuyPowerInfo, 8, "Player", "buyPowerInfo", PowerPurchasesReply);
 HOME_REQUEST(GetCardInfo, 10, "Card", "getInfo", data::StoreUpdate);
 HOME_REQUEST(GetEssenceInfo, 11, "Mission", "getEssenceInfo", app::EssenceInfo);
 HOME_REQUEST(GetMissionInfo, 12, "Mission", "getInfo", app::MapInfo);
-HOME_OPEN_REQUEST(FriendRequestList, 14, "Friend", "requestList",
-                  "not typed yet: the friend requests, counted by the side menu");
+HOME_REQUEST(FriendRequestList, 14, "Friend", "requestList", FriendRequestsReply);
 HOME_REQUEST(ActivityListForView, 18, "Canal", "getActivityList", ActivityListReply);
 HOME_OPEN_REQUEST(GetArenaInfo, 19, "Arena", "getInfo",
                   "the arena's whole state, for the arena screen (not built yet)");
@@ -109,9 +108,8 @@ HOME_REQUEST(ShopBuyPowerInfo, 33, "Player", "buyPowerInfo", data::PlayerUpdate)
 HOME_REQUEST(ShopBuyPowerInfoAgain, 34, "Player", "buyPowerInfo", data::PlayerUpdate);
 HOME_OPEN_REQUEST(GetPieceInfo, 35, "Card", "pieceInfo", "the card pieces, for the pieces screen (not built yet)");
 HOME_OPEN_REQUEST(PacketPieces, 42, "Card", "pieceInfo", "the card pieces, for the bag screen (not built yet)");
-HOME_OPEN_REQUEST(RefreshSecret, 46, "Market", "refreshSecret",
-                  "not typed yet: the secret shop's goods and the store part");
-HOME_OPEN_REQUEST(BuySecret, 47, "Market", "buySecret", "not typed yet: the secret shop's goods and the store part");
+HOME_REQUEST(RefreshSecret, 46, "Market", "refreshSecret", data::SecretRefreshReply);
+HOME_REQUEST(BuySecret, 47, "Market", "buySecret", data::SecretBuyReply);
 HOME_REQUEST(GetMissionActivityInfo, 71, "Mission", "getActivityInfo", MissionActivityReply);
 HOME_REQUEST(GetTowerInfo, 73, "Tower", "getInfo", TowerInfoReply);
 HOME_REQUEST(GetNoticeInfo, 91, "Message", "getNoticeInfo", NoticeInfoReply);

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/market_records.h"
 #include "data/player_store_records.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
@@ -83,19 +84,55 @@ struct ActivityListReply {
     }
 };
 
+// A pending friend request: the requesting player as a friend record (`friendId` is theirs).
+struct FriendRequest {
+    static constexpr std::string_view kJsonName = "friendRequest";
+    long long friendId = 0;
+    std::string friendName;
+    long long lvl = 0;
+    long long lastLoginTime = 0; // milliseconds since the epoch
+    long long cardCode = 0;
+    double hp = 0;
+    double attack = 0;
+    double speed = 0;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("friendId", s.friendId);
+        v("friendName", s.friendName);
+        v("lvl", s.lvl);
+        v("lastLoginTime", s.lastLoginTime);
+        v("cardCode", s.cardCode);
+        v("hp", s.hp);
+        v("attack", s.attack);
+        v("speed", s.speed);
+    }
+};
+// "Friend.requestList" (4014): the pending requests, which the side menu counts.
+struct FriendRequestsReply {
+    static constexpr std::string_view kJsonName = "requestList";
+    std::vector<FriendRequest> playerFriendRequestInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("playerFriendRequestInfo", s.playerFriendRequestInfo);
+    }
+};
+
 // What the home replies keep of the player's data that the player store does not hold.
 // Today's stamina purchases, the elite stages and the free sweeps are the campaign's (the fight
-// hand-over, the player store); the fields below are kept whole until the screens that read them
-// bring their records.
+// hand-over, the player store); the open fields below are kept whole until the screens that read
+// them bring their records.
 struct HomeData {
-    nlohmann::json playerFriendRequestInfo = nlohmann::json::array();
+    std::vector<FriendRequest> playerFriendRequestInfo;
     bool canalFirstChargeInfo = false; // the first recharge was made: its pack can be claimed
     std::optional<nlohmann::json> playerHoldCardPieceInfo;
     long long piecesize = 0;
     nlohmann::json rankInfo;
     nlohmann::json rankUserInfo;
-    nlohmann::json NormalmarketInfo;
-    nlohmann::json VipMarkTable = nlohmann::json::array();
+    std::optional<std::vector<data::MarketRow>> NormalmarketInfo; // none until a market reply
+    std::vector<data::MarketRow> VipMarkTable;
     nlohmann::json marketSecretRefreshInfo;
     double marketSecretRefreshTimeInfo = 0; // milliseconds
     nlohmann::json marketSecretInfo;

@@ -3,6 +3,8 @@
 // and the team re-entry pop-up.
 
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -684,6 +686,146 @@ TEST_F(HomeScreen, TheShopRepliesReachTheShopModulesEntries)
     app::send(app(), ui::GetSecretInfo{}); // the secret-shop button, link 22
     answer(4045, ok({{"marketSecretRefreshTimeInfo", 0}}));
     EXPECT_EQ(calls, std::vector<std::string>{"secret shop"}); // home is running: the overlay goes on it
+}
+
+TEST_F(HomeScreen, TheSecretMarketRepliesKeepWhatEachCarries)
+{
+    enter();
+    int overlays = 0;
+    app().entries().define<AddRandomShopScene>([&] { ++overlays; });
+    auto& d = app().state<HomeData>();
+    const json goods = {{"1", {{{"id", 5}, {"goodsCode", 12}, {"buyFlag", false}}}}, {"4", json::array()}};
+    app::send(app(), ui::GetSecretInfo{});
+    answer(4045, ok({{"marketSecretRefreshInfo", {{"1", 3}}},
+                     {"marketSecretRefreshTimeInfo", (now + 600) * 1000},
+                     {"marketSecretInfo", goods}}));
+    EXPECT_EQ(overlays, 1);
+    EXPECT_EQ(d.marketSecretInfo, goods);
+    EXPECT_EQ(table().TimeNum, 600);
+
+    // A purchase: the goods and the pieces are the reply's, the ladder steps stay.
+    const json bought = {{"1", {{{"id", 5}, {"goodsCode", 12}, {"buyFlag", true}}}}};
+    const json pieces = {{{"pieceCode", 7}, {"num", 2}}};
+    app::send(app(), BuySecret{});
+    answer(4047, ok({{"marketSecretRefreshTimeInfo", (now + 300) * 1000},
+                     {"marketSecretInfo", bought},
+                     {"playerHoldCardPieceInfo", pieces},
+                     {"playerInfo", {{"gold", 300}}}}));
+    EXPECT_EQ(d.marketSecretRefreshInfo, (json{{"1", 3}}));
+    EXPECT_EQ(d.marketSecretInfo, bought);
+    EXPECT_EQ(d.playerHoldCardPieceInfo, pieces);
+    EXPECT_EQ(table().TimeNum, 300);
+    EXPECT_EQ(app().state<app::Win01bData>().playerInfo->gold, 300);
+
+    // A refresh: new ladder steps and goods, the gold it cost merged, no second overlay.
+    app::send(app(), RefreshSecret{});
+    answer(4046,
+           ok({{"marketSecretRefreshInfo", {{"1", 4}}}, {"marketSecretInfo", goods}, {"playerInfo", {{"gold", 280}}}}));
+    EXPECT_EQ(d.marketSecretRefreshInfo, (json{{"1", 4}}));
+    EXPECT_EQ(d.marketSecretInfo, goods);
+    EXPECT_EQ(table().TimeNum, 300) << "a reply without a restock time leaves the countdown";
+    EXPECT_EQ(app().state<app::Win01bData>().playerInfo->gold, 280);
+    EXPECT_EQ(overlays, 1);
+}
+
+TEST_F(HomeScreen, TheVipButtonsMarketReplyKeepsTheGiftPacksByItemCode)
+{
+    enter();
+    app::send(app(), ui::GetMarketInfo{});
+    answer(4044, ok({{"marketInfo",
+                      {{{"id", 1}, {"itemCode", 1002}, {"itemBuyType", 1}},
+                       {{"id", 2}, {"itemCode", 2001}, {"itemBuyType", 0}},
+                       {{"id", 3}, {"itemCode", "1001"}, {"itemBuyType", "1"}},
+                       {{"id", 4}, {"itemCode", 900}, {"itemBuyType", 2}}}},
+                     {"playerInfo", {{"gold", 500}}}}));
+    const auto& d = app().state<HomeData>();
+    ASSERT_EQ(d.VipMarkTable.size(), 2u);
+    EXPECT_EQ(d.VipMarkTable[0].id, 3);
+    EXPECT_EQ(d.VipMarkTable[1].id, 1);
+    EXPECT_TRUE(d.NormalmarketInfo && d.NormalmarketInfo->empty());
+    EXPECT_EQ(app().state<app::Win01bData>().playerInfo->gold, 500);
+}
+
+// A reply of the wrong shape reaches no handler: the player sees the request's error text (after
+// the debug build's line naming the field) and nothing home keeps changes, the store part included.
+TEST_F(HomeScreen, MarketAndFriendRepliesOfAWrongShapeChangeNothing)
+{
+    enter();
+    int overlays = 0;
+    app().entries().define<AddRandomShopScene>([&] { ++overlays; });
+    answer(4014, ok({{"playerFriendRequestInfo", {{{"friendId", 2}}, {{"friendId", 3}}}}})); // the entry's
+    app::send(app(), ui::GetSecretInfo{});
+    answer(4045, ok({{"marketSecretRefreshInfo", {{"1", 3}}},
+                     {"marketSecretRefreshTimeInfo", (now + 600) * 1000},
+                     {"marketSecretInfo", {{"1", json::array()}}}}));
+    ASSERT_EQ(overlays, 1);
+    const HomeData before = app().state<HomeData>();
+    const long long gold = app().state<app::Win01bData>().playerInfo->gold;
+    const json newGoods = {{"1", {{{"id", 9}}}}};
+
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+        int code;
+        json result;
+        const char* field;
+    };
+    const std::vector<Case> cases = {
+        {"friend requests that are no list",
+         [&] { app::send(app(), FriendRequestList{}); },
+         4014,
+         {{"playerFriendRequestInfo", "two"}},
+         "result.playerFriendRequestInfo: expected a list"},
+        {"a friend request that is no record",
+         [&] { app::send(app(), FriendRequestList{}); },
+         4014,
+         {{"playerFriendRequestInfo", {{{"friendId", 4}}, 5}}},
+         "result.playerFriendRequestInfo[1]: expected a record"},
+        {"a market row whose buy type is no number",
+         [&] { app::send(app(), ui::GetMarketInfo{}); },
+         4044,
+         {{"marketInfo", {{{"itemCode", 1}, {"itemBuyType", "gift"}}}}},
+         "result.marketInfo[0].itemBuyType: expected a whole number"},
+        {"a restock time that is no number",
+         [&] { app::send(app(), ui::GetSecretInfo{}); },
+         4045,
+         {{"marketSecretRefreshTimeInfo", "soon"}, {"marketSecretInfo", newGoods}},
+         "result.marketSecretRefreshTimeInfo"},
+        {"a refresh whose store part is broken",
+         [&] { app::send(app(), RefreshSecret{}); },
+         4046,
+         {{"marketSecretInfo", newGoods}, {"marketSecretRefreshInfo", {{"1", 4}}}, {"playerInfo", {{"gold", "lots"}}}},
+         "playerInfo.gold"},
+        {"a purchase whose store part is broken",
+         [&] { app::send(app(), BuySecret{}); },
+         4047,
+         {{"marketSecretInfo", newGoods},
+          {"playerHoldCardPieceInfo", json::array()},
+          {"playerInfo", {{"gold", "lots"}}}},
+         "playerInfo.gold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t tipsBefore = tips().size();
+        c.send();
+        answer(c.code, ok(c.result));
+        const auto shown = tips();
+        ASSERT_EQ(shown.size(), tipsBefore + 2);
+        EXPECT_NE(shown[tipsBefore].find("reply " + std::to_string(c.code) + " does not match its record: "),
+                  std::string::npos);
+        EXPECT_NE(shown[tipsBefore].find(c.field), std::string::npos) << shown[tipsBefore];
+        EXPECT_EQ(shown.back(), "请求错误，请再试一次");
+        const auto& d = app().state<HomeData>();
+        EXPECT_EQ(d.playerFriendRequestInfo.size(), 2u);
+        EXPECT_FALSE(d.NormalmarketInfo);
+        EXPECT_EQ(d.marketSecretInfo, before.marketSecretInfo);
+        EXPECT_EQ(d.marketSecretRefreshInfo, before.marketSecretRefreshInfo);
+        EXPECT_EQ(d.marketSecretRefreshTimeInfo, before.marketSecretRefreshTimeInfo);
+        EXPECT_EQ(d.playerHoldCardPieceInfo, before.playerHoldCardPieceInfo);
+        EXPECT_EQ(app().state<app::Win01bData>().playerInfo->gold, gold);
+        EXPECT_EQ(overlays, 1);
+        EXPECT_TRUE(runningHome(app()));
+    }
 }
 
 TEST_F(HomeScreen, TheGetStrongerButtonOpensTheWindowOverHome)

@@ -1,0 +1,90 @@
+#pragma once
+// The market's reply records: the market rows of "Market.getInfo" and the secret market of
+// "Market.getSecretInfo", "Market.refreshSecret" and "Market.buySecret". The home hub reads the
+// rows' buy type and item code and the restock time; the goods lists and the refresh ladder steps
+// of the secret market are kept whole for the secret shop, which reads them (not built yet).
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/json_record.h"
+#include "data/player_store.h"
+
+namespace data {
+
+// One row of `marketInfo`: `itemBuyType` 0 is ordinary goods, 1 a VIP gift pack.
+struct MarketRow {
+    static constexpr std::string_view kJsonName = "marketRow";
+    long long id = 0;
+    long long itemCode = 0;
+    long long itemBuyType = 0;
+    bool buyLimit = false;
+    long long buyNum = 0;
+    long long vipLvlLimit = 0;
+    long long moneyType = 0;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("id", s.id);
+        v("itemCode", s.itemCode);
+        v("itemBuyType", s.itemBuyType);
+        v("buyLimit", s.buyLimit);
+        v("buyNum", s.buyNum, kCount);
+        v("vipLvlLimit", s.vipLvlLimit);
+        v("moneyType", s.moneyType);
+    }
+};
+struct MarketInfoFields {
+    static constexpr std::string_view kJsonName = "marketInfo";
+    std::vector<MarketRow> marketInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("marketInfo", s.marketInfo);
+    }
+};
+// "Market.getInfo" as the VIP button's request takes it: the rows and the player record.
+using MarketInfoReply = WithStore<MarketInfoFields, PlayerUpdate>;
+
+// "Market.getSecretInfo" and "Market.refreshSecret": the next restock (server time in
+// milliseconds, one for every market type), the ladder step of each market type and the goods
+// lists by market type ("1" to "4"). What a reply does not carry stays as it was.
+struct SecretMarket {
+    static constexpr std::string_view kJsonName = "secretMarket";
+    std::optional<double> marketSecretRefreshTimeInfo;
+    std::optional<nlohmann::json> marketSecretRefreshInfo; // the secret shop's
+    std::optional<nlohmann::json> marketSecretInfo;        // the secret shop's
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("marketSecretRefreshTimeInfo", s.marketSecretRefreshTimeInfo);
+        v("marketSecretRefreshInfo", s.marketSecretRefreshInfo);
+        v("marketSecretInfo", s.marketSecretInfo);
+    }
+};
+using SecretInfoReply = SecretMarket;
+// The refresh: the secret market and the gold or item it cost.
+using SecretRefreshReply = WithStore<SecretMarket>;
+
+// "Market.buySecret": the restock time, the goods lists with the bought entry marked and the held
+// card pieces, with the store part. It carries no ladder steps: a purchase leaves them.
+struct SecretPurchase {
+    static constexpr std::string_view kJsonName = "buySecret";
+    std::optional<double> marketSecretRefreshTimeInfo;
+    std::optional<nlohmann::json> marketSecretInfo;        // the secret shop's
+    std::optional<nlohmann::json> playerHoldCardPieceInfo; // the pieces screen's
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("marketSecretRefreshTimeInfo", s.marketSecretRefreshTimeInfo);
+        v("marketSecretInfo", s.marketSecretInfo);
+        v("playerHoldCardPieceInfo", s.playerHoldCardPieceInfo);
+    }
+};
+using SecretBuyReply = WithStore<SecretPurchase>;
+
+} // namespace data
