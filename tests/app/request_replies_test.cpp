@@ -35,9 +35,7 @@ struct ChannelLogin {
 };
 // A handler is refused at compile time for a JSON reply whose request does not say why it is open.
 struct UnstatedJson {
-    static constexpr app::RequestCode code{1, 7};
     using Reply = nlohmann::json;
-    app::PlatformCall call() const { return {"index", app::Form{}}; }
 };
 static_assert(!app::kTypedOrStatedOpen<UnstatedJson>);
 static_assert(app::kTypedOrStatedOpen<ChannelLogin> && app::kTypedOrStatedOpen<RoleLogin>);
