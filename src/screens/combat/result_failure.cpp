@@ -23,7 +23,7 @@
 #include "ui/link_screens.h"
 #include "screens/campaign/stage_fight_clock.h"
 #include "screens/campaign/stage_list.h"
-#include "screens/login/game_start.h"
+#include "screens/login/login_entries.h"
 
 namespace app {
 

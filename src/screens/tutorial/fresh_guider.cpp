@@ -17,7 +17,7 @@
 #include "host/native/native_services.h"
 #include "host/store/settings_store.h"
 #include "screens/account/first_card.h"
-#include "screens/login/login_screen.h"
+#include "screens/login/login_entries.h"
 #include "screens/tutorial/guide_mask.h"
 #include "ui/ui_entries.h"
 #include "ui/ui_services.h"
