@@ -38,18 +38,7 @@ ALLOWED: set[tuple[str, str]] = set()
 # shrinks: each line goes when its file reaches that area through the registry or an entries
 # header; a new line is a fault.
 KNOWN_AREA_INCLUDES = {
-    ("screens/combat/combat_screen.cpp", "screens/campaign/mission_results.h"),
-    ("screens/combat/combat_screen.cpp", "screens/campaign/stage_fight_clock.h"),
-    ("screens/combat/combat_screen.cpp", "screens/campaign/stage_list.h"),
     ("screens/combat/combat_screen.cpp", "screens/tutorial/fresh_guider.h"),
-    ("screens/combat/result_failure.cpp", "screens/campaign/stage_fight_clock.h"),
-    ("screens/combat/result_failure.cpp", "screens/campaign/stage_list.h"),
-    ("screens/home/home_navigation.cpp", "screens/campaign/world_map.h"),
-    ("screens/home/home_panel.cpp", "screens/campaign/stamina_purchase_popup.h"),
-    ("screens/home/home_popups.cpp", "screens/campaign/world_map.h"),
-    ("screens/home/home_screen.cpp", "screens/campaign/stamina_bar.h"),
-    ("screens/home/home_screen.cpp", "screens/campaign/stamina_purchase_popup.h"),
-    ("screens/tutorial/fresh_guider.cpp", "screens/account/first_card.h"),
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

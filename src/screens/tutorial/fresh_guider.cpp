@@ -16,7 +16,7 @@
 #include "host/engine/scheduler.h"
 #include "host/native/native_services.h"
 #include "host/store/settings_store.h"
-#include "screens/account/first_card.h"
+#include "screens/account/account_entries.h"
 #include "screens/login/login_entries.h"
 #include "screens/tutorial/guide_mask.h"
 #include "ui/ui_entries.h"
