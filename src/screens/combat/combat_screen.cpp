@@ -30,7 +30,7 @@
 #include "data/card_images.h"
 #include "screens/combat/result_failure.h"
 #include "screens/login/login_entries.h"
-#include "screens/tutorial/fresh_guider.h"
+#include "screens/tutorial/tutorial_entries.h"
 #include "data/equipment_images.h"
 #include "data/json_record.h"
 #include "data/translate.h"
