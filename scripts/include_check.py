@@ -3,8 +3,7 @@
 
 Each folder sits on a layer; a file includes headers of its own folder and of lower layers. A
 screen area reaches another area only through its small entries headers (`*_entries.h`), which
-include no other area's headers but entries (the includes of KNOWN_AREA_INCLUDES excepted, which
-predate the rule and point downwards). Prints every include that breaks the order and
+include no other area's headers but entries. Prints every include that breaks the order and
 exits 1; exits 0 when there is none."""
 
 import pathlib
@@ -34,32 +33,9 @@ RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folder
 # Includes that break the order on purpose, each with its reason. Stale lines are reported.
 ALLOWED: set[tuple[str, str]] = set()
 
-# Areas that still include a lower area's own headers rather than its entries header. The list only
-# shrinks: each line goes when its file reaches that area through the registry or an entries
-# header; a new line is a fault.
-KNOWN_AREA_INCLUDES = {
-    ("screens/account/account_login.cpp", "screens/login/login_screen.h"),
-    ("screens/account/first_card.cpp", "screens/login/intro.h"),
-    ("screens/account/first_card.cpp", "screens/login/login_screen.h"),
-    ("screens/account/nickname.cpp", "screens/login/login_screen.h"),
-    ("screens/account/quick_register.cpp", "screens/login/login_screen.h"),
-    ("screens/combat/combat_screen.cpp", "screens/campaign/fight_handover.h"),
-    ("screens/combat/combat_screen.cpp", "screens/campaign/mission_results.h"),
-    ("screens/combat/combat_screen.cpp", "screens/campaign/stage_fight_clock.h"),
-    ("screens/combat/combat_screen.cpp", "screens/campaign/stage_list.h"),
-    ("screens/combat/combat_screen.cpp", "screens/login/login_screen.h"),
-    ("screens/combat/combat_screen.cpp", "screens/tutorial/fresh_guider.h"),
-    ("screens/combat/result_failure.cpp", "screens/campaign/stage_fight_clock.h"),
-    ("screens/combat/result_failure.cpp", "screens/campaign/stage_list.h"),
-    ("screens/combat/result_failure.cpp", "screens/login/game_start.h"),
-    ("screens/home/home_navigation.cpp", "screens/campaign/world_map.h"),
-    ("screens/home/home_panel.cpp", "screens/campaign/stamina_purchase_popup.h"),
-    ("screens/home/home_popups.cpp", "screens/campaign/world_map.h"),
-    ("screens/home/home_screen.cpp", "screens/campaign/stamina_bar.h"),
-    ("screens/home/home_screen.cpp", "screens/campaign/stamina_purchase_popup.h"),
-    ("screens/tutorial/fresh_guider.cpp", "screens/account/first_card.h"),
-    ("screens/tutorial/fresh_guider.cpp", "screens/login/login_screen.h"),
-}
+# Areas that still include a lower area's own headers rather than its entries header. None is left:
+# every area reaches another through its entries header; a new line is a fault.
+KNOWN_AREA_INCLUDES: set[tuple[str, str]] = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

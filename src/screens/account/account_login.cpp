@@ -16,7 +16,7 @@
 #include "host/engine/text_field.h"
 #include "host/store/protected_store.h"
 #include "screens/account/saved_accounts.h"
-#include "screens/login/login_screen.h"
+#include "screens/login/login_entries.h"
 
 namespace app {
 

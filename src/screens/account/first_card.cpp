@@ -17,8 +17,7 @@
 #include "host/engine/actions.h"
 #include "host/engine/audio.h"
 #include "host/engine/menu.h"
-#include "screens/login/intro.h"
-#include "screens/login/login_screen.h"
+#include "screens/login/login_entries.h"
 #include "ui/ui_entries.h"
 
 namespace app {

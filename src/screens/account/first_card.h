@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/entry_points.h"
+#include "screens/account/account_entries.h"
 #include "app/request.h"
 #include "data/player_store.h"
 #include "host/engine/geometry.h"
@@ -55,12 +56,6 @@ struct FirstCardPlayerInfo {
 };
 using FirstCardGuideStep = ui::UpdateGuideStep<21>;
 
-// The tutorial's master switch, owned by the guide engine.
-struct YindaoSwtich {
-    static constexpr std::string_view name = "yindaoSwtich";
-    static constexpr std::string_view module = "freshGuider";
-    using Signature = bool();
-};
 // True unless the guide engine says it is off.
 bool tutorialSwitchOn(App& app);
 

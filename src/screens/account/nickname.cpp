@@ -28,7 +28,7 @@
 #include "host/store/protected_store.h"
 #include "host/store/settings_store.h"
 #include "screens/account/saved_accounts.h"
-#include "screens/login/login_screen.h"
+#include "screens/login/login_entries.h"
 
 namespace app {
 

@@ -19,7 +19,7 @@
 #include "host/store/settings_store.h"
 #include "screens/account/account_login.h"
 #include "screens/account/saved_accounts.h"
-#include "screens/login/login_screen.h"
+#include "screens/login/login_entries.h"
 
 namespace app {
 

@@ -4,7 +4,8 @@
 // card_capacity_popup.h) and the sweep cost confirmation of the stage list's sweeps. A module runs
 // before its entry is called; an entry nobody defined is traced and nothing opens. Also the
 // campaign's shared state (campaign_state.h) and the fight's hand-over and reward records
-// (fight_handover.h, fight_reward_tally.h), which the battle and home read and write.
+// (fight_handover.h, fight_reward_tally.h), which the battle and home read and write, and the stage
+// list's `gui04Table` with its rows and the fight clock's stop, which the battle uses.
 
 #include <map>
 #include <optional>
@@ -16,7 +17,12 @@
 
 #include "app/application.h"
 #include "app/entry_points.h"
+#include "app/request.h"
+#include "combat/battle_inputs.h"
 #include "data/mission_records.h"
+#include "data/player_store.h"
+#include "host/engine/node.h"
+#include "host/engine/scheduler.h"
 #include "screens/campaign/campaign_state.h"
 #include "screens/campaign/fight_handover.h"
 #include "screens/campaign/fight_reward_tally.h"
@@ -99,4 +105,77 @@ struct MapInfo {
 // sweeps in the campaign's progress. Home's copy of the request feeds them too.
 void takeMapInfo(App& app, const MapInfo& reply);
 
+// `refreshPowerNode` (stamina_bar.h) on the map's or the stage list's bar (`topNode` of
+// `gui03Table`) while one shows.
+void refreshMapPowerNode(App& app);
+
 } // namespace app
+
+namespace campaign {
+
+// A stage the list shows, of any family: a chapter's stage (`xg` of `gkListProp`), an activity
+// stage (`activityData`) or an elite stage (`jingyingData`); the fields of the other families stay
+// at their defaults.
+struct StageRow {
+    long long id = 0;
+    std::string xgName;
+    std::string dgName;
+    long long minLev = 0;
+    long long powerReq = 0;
+    long long hide = 0;
+    // activity and elite stages
+    long long weekDay = 0;
+    long long challengeType = 0;
+    std::string beginTime;
+    std::string endTime;
+    std::string desc;
+    long long lvlLimit = 0;
+    long long challengeLimit = 0;
+    long long challengeNum = 0;
+};
+
+// `gui04Table`: the stage list's state for the run, with the fight clock.
+// `needCon` and `scrollTime` are the campaign's shared globals (campaign_globals.h): the world map
+// writes them too.
+struct Gui04Table {
+    combat::FightClock clock; // CombatBeginTime, CombatEndTime, fightTimes
+    int curSelectIndex = 1;
+    bool isMoved = false;
+    host::WeakNodePtr openedMissionMenuItem;
+    std::vector<StageRow> jingyingData;
+    std::optional<host::TimerId> ticknum;
+};
+
+// The stamina purchase (stamina_purchase_popup.h), which home's top bar opens and whose reply
+// home's slot answers: the pop-up's count label, the request and its reply.
+inline constexpr std::string_view kCountLabel = "countLabel";
+
+struct BuyPowerReply {
+    data::StoreUpdate store;
+    std::optional<std::vector<PowerPurchase>> playerBuyPowerInfo;
+    static data::Result<BuyPowerReply> fromJsonValue(const nlohmann::json& result, const std::string& path);
+};
+
+struct BuyPower {
+    static constexpr app::RequestCode code{4, 9};
+    using Reply = BuyPowerReply;
+    long long configId = 0;
+    app::GameCall call() const
+    {
+        return app::GameCall::of("Player", "buyPower", app::Params().number("configId", configId));
+    }
+};
+
+// Opens the pop-up on the running scene (`fromTopBar`: opened by the top bar's stamina button).
+void popBuyPowerDiamond(app::App& app, bool fromTopBar = false);
+
+// Opens the first result screen of the fight (mission_results.h). The battle's result reply calls it once it has left
+// the stars and the end bonus in `gui06Table` and the player's figures from before its merge in
+// `NowExp`, `NowLevel` and `NowPower` of `win01bData`; tests drive the screens with it.
+void showFightResult(app::App& app);
+
+// The fight clock (stage_fight_clock.h), which the battle stops when the fight ends.
+// Stops the ticker (fightTimes becomes none); the marks keep their values.
+void stopFightClock(app::App& app);
+
+} // namespace campaign

@@ -16,6 +16,7 @@
 #include "app/request.h"
 #include "data/player_store.h"
 #include "data/repository.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/campaign/fight_handover.h"
 #include "screens/campaign/campaign_state.h"
 
@@ -134,11 +135,6 @@ struct SendFriendRequest {
 struct ResultRoad {
     std::vector<nlohmann::json> playerHoldFriendInfo;
 };
-
-// Opens the first result screen of the fight. The battle's result reply calls it once it has left
-// the stars and the end bonus in `gui06Table` and the player's figures from before its merge in
-// `NowExp`, `NowLevel` and `NowPower` of `win01bData`; tests drive the screens with it.
-void showFightResult(app::App& app);
 
 void gui07_init(app::App& app, host::Scene& scene);
 void gui07003_init(app::App& app, host::Scene& scene);

@@ -3,9 +3,7 @@
 // server time in seconds, a one-second ticker adding 1000 to CombatEndTime); the battle start
 // folds it so that only the battle's own seconds count; the fight finish and logging out stop it.
 
-namespace app {
-class App;
-}
+#include "screens/campaign/campaign_entries.h"
 
 namespace campaign {
 
@@ -14,8 +12,6 @@ inline constexpr double kFightClockStep = 1000;
 
 // Cancels a running ticker, takes the server time as CombatBeginTime and starts the ticker.
 void startFightClock(app::App& app);
-// Stops the ticker (fightTimes becomes none); the marks keep their values.
-void stopFightClock(app::App& app);
 // The battle start: CombatEndTime += CombatBeginTime, then CombatBeginTime = CombatEndTime.
 void foldFightClock(app::App& app);
 // (CombatEndTime - CombatBeginTime) / 1000: the battle's whole seconds (0 while folded).

@@ -76,17 +76,8 @@ inline constexpr int kPathTag = 888;
 inline constexpr double kMapTop = 50;
 inline constexpr double kMapBottom = -640;
 
-// `gui04Table`: the stage list's state for the run, with the fight clock.
-// `needCon` and `scrollTime` are the campaign's shared globals (campaign_globals.h): the world map
-// writes them too.
-struct Gui04Table {
-    combat::FightClock clock; // CombatBeginTime, CombatEndTime, fightTimes
-    int curSelectIndex = 1;
-    bool isMoved = false;
-    host::WeakNodePtr openedMissionMenuItem;
-    std::vector<StageRow> jingyingData;
-    std::optional<host::TimerId> ticknum;
-};
+// `gui04Table`, the stage list's state for the run, is in campaign_entries.h: the battle reads its
+// fight clock.
 
 // The module's own state.
 struct StageListState {

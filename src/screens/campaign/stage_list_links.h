@@ -1,7 +1,8 @@
 #pragma once
 // What the stage list takes from the screens around it: the world map's tables (`gui03Table`,
 // `gui03Data`), the chapter lists, the map nodes of `win04bTable`, the held area map, the
-// campaign's shared globals and the reward tally; and the rows the stage list shows.
+// campaign's shared globals and the reward tally; and the rows the stage list shows (their record
+// `StageRow` in campaign_entries.h).
 
 #include <optional>
 #include <string>
@@ -16,27 +17,6 @@
 #include "screens/campaign/world_map.h"
 
 namespace campaign {
-
-// A stage the list shows, of any family: a chapter's stage (`xg` of `gkListProp`), an activity
-// stage (`activityData`) or an elite stage (`jingyingData`); the fields of the other families stay
-// at their defaults.
-struct StageRow {
-    long long id = 0;
-    std::string xgName;
-    std::string dgName;
-    long long minLev = 0;
-    long long powerReq = 0;
-    long long hide = 0;
-    // activity and elite stages
-    long long weekDay = 0;
-    long long challengeType = 0;
-    std::string beginTime;
-    std::string endTime;
-    std::string desc;
-    long long lvlLimit = 0;
-    long long challengeLimit = 0;
-    long long challengeNum = 0;
-};
 
 StageRow stageRowOf(const app::StageEntry& e);
 StageRow stageRowOf(const app::ActivityEntry& e);

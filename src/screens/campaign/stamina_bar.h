@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/engine/node.h"
+#include "screens/campaign/campaign_entries.h"
 
 namespace app {
 
@@ -26,7 +27,6 @@ std::string staminaText(long long power, long long powerMax);
 void initPowerNode(App& app, host::Node& layer);
 // `refreshPowerNode`: the bar runs to the new figure in 0.5 s; nothing on a layer not wired.
 void refreshPowerNode(App& app, host::Node& layer);
-// `refreshPowerNode` on the map's or the stage list's bar (`topNode` of `gui03Table`) while one shows.
-void refreshMapPowerNode(App& app);
+// refreshMapPowerNode (the map's or the stage list's bar) is in campaign_entries.h.
 
 } // namespace app

@@ -11,6 +11,7 @@
 #include "app/request.h"
 #include "data/player_store.h"
 #include "data/repository.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/campaign/fight_handover.h"
 
 namespace app {
@@ -25,7 +26,6 @@ inline constexpr int kBuyPowerPopupTag = 998;
 inline constexpr std::string_view kRechargeLayout = "popSweepRecharge";
 inline constexpr std::string_view kOfferLabel = "offerLabel";
 inline constexpr std::string_view kCaptionLabel = "captionLabel";
-inline constexpr std::string_view kCountLabel = "countLabel";
 inline constexpr std::string_view kNoteLabel = "noteLabel";
 inline constexpr std::string_view kFirstButton = "firstButton";
 inline constexpr std::string_view kSecondButton = "secondButton";
@@ -54,29 +54,11 @@ std::string offerText(const StaminaOffer& offer, bool fromTopBar);
 enum class BuyPowerDecision { AtCap, NoPurchaseLeft, NeedRecharge, Send };
 BuyPowerDecision decideBuyPower(const StaminaOffer& offer, const data::PlayerInfo& player);
 
-struct BuyPowerReply {
-    data::StoreUpdate store;
-    std::optional<std::vector<PowerPurchase>> playerBuyPowerInfo;
-    static data::Result<BuyPowerReply> fromJsonValue(const nlohmann::json& result, const std::string& path);
-};
-
-struct BuyPower {
-    static constexpr app::RequestCode code{4, 9};
-    using Reply = BuyPowerReply;
-    long long configId = 0;
-    app::GameCall call() const
-    {
-        return app::GameCall::of("Player", "buyPower", app::Params().number("configId", configId));
-    }
-};
-
 // The open pop-up's wording, kept so that a reply can render the offer again.
 struct StaminaPopupState {
     bool fromTopBar = false;
 };
 
-// Opens the pop-up on the running scene (`fromTopBar`: opened by the top bar's stamina button).
-void popBuyPowerDiamond(app::App& app, bool fromTopBar = false);
 // The purchase reply: merges it and renders the open pop-up's offer and count again.
 void onBuyPower(app::App& app, const BuyPowerReply& reply);
 // Today's purchases from a reply's `playerBuyPowerInfo` (the home screen's 4008 and 4009): the

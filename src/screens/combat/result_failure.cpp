@@ -21,9 +21,7 @@
 #include "host/engine/menu.h"
 #include "host/net/http_client.h"
 #include "ui/link_screens.h"
-#include "screens/campaign/stage_fight_clock.h"
-#include "screens/campaign/stage_list.h"
-#include "screens/login/game_start.h"
+#include "screens/login/login_entries.h"
 
 namespace app {
 

@@ -21,7 +21,6 @@
 #include "host/engine/node_path.h"
 #include "host/engine/sprite.h"
 #include "host/native/native_services.h"
-#include "screens/campaign/world_map.h"
 #include "screens/home/home_screen.h"
 #include "ui/link_entries.h"
 #include "ui/link_screens.h"

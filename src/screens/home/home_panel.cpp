@@ -17,7 +17,7 @@
 #include "host/engine/progress_timer.h"
 #include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
-#include "screens/campaign/stamina_purchase_popup.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/home/home_screen.h"
 #include "ui/formats.h"
 #include "ui/shared_bars.h"

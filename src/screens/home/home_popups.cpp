@@ -20,7 +20,6 @@
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/engine/table_view.h"
-#include "screens/campaign/world_map.h"
 #include "screens/home/home_screen.h"
 #include "ui/link_screens.h"
 #include "ui/reward_cells.h"

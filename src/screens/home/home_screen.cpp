@@ -29,8 +29,6 @@
 #include "host/engine/scroll_view.h"
 #include "host/native/native_services.h"
 #include "screens/campaign/campaign_entries.h"
-#include "screens/campaign/stamina_purchase_popup.h"
-#include "screens/campaign/stamina_bar.h"
 #include "ui/announcement_ticker.h"
 #include "ui/guide_step.h"
 #include "ui/link_entries.h"

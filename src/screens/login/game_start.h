@@ -86,14 +86,6 @@ enum class GameRoute { FirstCard, Intro, Nickname, Home };
 std::optional<GameRoute> routeByGuideStep(const data::Win01bData& store);
 
 // Shows or hides the loading layer over the login screen.
-// Defined by the battle module: a battle result the server never confirmed goes again once a new
-// role login has the player's information.
-struct PostKeptResultAgain {
-    static constexpr std::string_view name = "PostKeptResultAgain";
-    static constexpr std::string_view module = "combatProcedure";
-    using Signature = void();
-};
-
 void showLoadingLayer(App& app, bool show);
 void updateLoadingProgress(App& app, LoadingProgress call);
 // The data tables could not be read: the bar stops, its label names `file` and a pop-up that

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/engine/node.h"
+#include "screens/login/login_entries.h"
 
 namespace app {
 
@@ -35,13 +36,6 @@ struct IntroState {
 void PlaycombatEffect(App& app);
 // The story sequence; nothing calls it.
 void PlayStoryEffect(App& app);
-
-// The `PlaycombatEffect` entry point, called by the first-card screen.
-struct PlaycombatEffectEntry {
-    static constexpr std::string_view name = "PlaycombatEffect";
-    static constexpr std::string_view module = "win01b";
-    using Signature = void();
-};
 
 // The handlers of this part; run by the login module body.
 void introModule(App& app);

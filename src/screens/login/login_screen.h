@@ -15,6 +15,7 @@
 #include "app/request.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
+#include "screens/login/login_entries.h"
 
 namespace app {
 
@@ -53,24 +54,9 @@ inline constexpr std::string_view kSwitchAccountHandler = "TTmenuhomepageSelecto
 inline constexpr std::string_view kStartHandler = "TTmenuhomepageSelector01_002";
 inline constexpr std::string_view kAreaHandler = "TTmenuhomepageSelector01_003";
 
-// Interface sounds (positions in the `interface` list).
-inline constexpr std::size_t kLogoSound = 9;
-inline constexpr std::size_t kConfirmSound = 11;
-
 // Children of the login layer that `DefaultServerInf` removes.
 inline constexpr int kOldAreaPopupTag = 4;
 inline constexpr int kOldServerTag = 6;
-
-// Globals the login module declares; they survive a logout except the two card and team ids.
-struct LoginGlobals {
-    long long curSelectTeamId = 0;
-    long long loginCardCode = 0;
-    long long chargeCallbackType = 0; // 0 none, 1 recharge, 2 month card
-    bool openChargeSwitch = true;
-    bool openingPending = true;               // the opening sequence (notice, automatic login) has not run
-    std::optional<host::TimerId> relogin;     // the 10 s role-login repeat, while one is in flight
-    std::optional<host::TimerId> infoTimeout; // the wait for the player information
-};
 
 // The shop's state as far as the payment reads it; the shop module declares it again.
 struct Gui31Data {
@@ -98,18 +84,12 @@ void strCallBack(App& app, host::Node* sender = nullptr);
 // Shows the saved account and area on the login screen's labels.
 void refreshTTF(App& app);
 
-// Text `index` of the `login` section of the texts.
-std::string loginText(App& app, std::size_t index);
-
 // The login scene's visit, or null while it is not built.
 LoginVisit* loginVisit(App& app);
 // The login screen's root layer, or null.
 host::NodePtr loginLayer(App& app);
 // True when the running scene is the login scene.
 bool loginSceneRunning(App& app);
-
-// Plays a sound of the `interface` list.
-void playInterfaceSound(App& app, std::size_t position);
 
 // Merges a reply into the player store; the login module defines it and nothing calls it.
 void updatePlayerHoldCardInfo(App& app, const nlohmann::json& reply);

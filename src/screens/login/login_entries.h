@@ -1,0 +1,53 @@
+#pragma once
+// What the other screen areas use of the login module `win01b`, without its screens: the login
+// globals, the login texts and interface sounds, and the entry points between the login, the intro
+// and the battle. login_screen.h, intro.h and game_start.h hold the rest.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/engine/scheduler.h"
+
+namespace app {
+
+class App;
+
+// Interface sounds (positions in the `interface` list).
+inline constexpr std::size_t kLogoSound = 9;
+inline constexpr std::size_t kConfirmSound = 11;
+
+// Globals the login module declares; they survive a logout except the two card and team ids.
+struct LoginGlobals {
+    long long curSelectTeamId = 0;
+    long long loginCardCode = 0;
+    long long chargeCallbackType = 0; // 0 none, 1 recharge, 2 month card
+    bool openChargeSwitch = true;
+    bool openingPending = true;               // the opening sequence (notice, automatic login) has not run
+    std::optional<host::TimerId> relogin;     // the 10 s role-login repeat, while one is in flight
+    std::optional<host::TimerId> infoTimeout; // the wait for the player information
+};
+
+// Text `index` of the `login` section of the texts.
+std::string loginText(App& app, std::size_t index);
+
+// Plays a sound of the `interface` list.
+void playInterfaceSound(App& app, std::size_t position);
+
+// The `PlaycombatEffect` entry point (intro.h), called by the first-card screen.
+struct PlaycombatEffectEntry {
+    static constexpr std::string_view name = "PlaycombatEffect";
+    static constexpr std::string_view module = "win01b";
+    using Signature = void();
+};
+
+// Defined by the battle module: a battle result the server never confirmed goes again once a new
+// role login has the player's information.
+struct PostKeptResultAgain {
+    static constexpr std::string_view name = "PostKeptResultAgain";
+    static constexpr std::string_view module = "combatProcedure";
+    using Signature = void();
+};
+
+} // namespace app
