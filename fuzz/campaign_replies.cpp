@@ -13,6 +13,7 @@
 #include "data/json_record.h"
 #include "host/util/json_parse.h"
 #include "screens/campaign/activity_board.h"
+#include "screens/campaign/campaign_state.h"
 #include "screens/campaign/elite_missions.h"
 #include "screens/campaign/fight_reward_tally.h"
 #include "screens/campaign/instant_path.h"
@@ -47,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)campaign::BuyChapNumReply::fromJsonValue(result, "result");
     auto activity = data::fromJson<campaign::EnterActivityReply>(result);
     if (activity.ok()) {
-        data::Win01bData store;
-        store.missionFriendCardInfo = activity.value().missionFriendCardInfo;
-        (void)campaign::firstResultScreen(store, campaign::SupportPick{});
+        campaign::CampaignProgress progress;
+        progress.missionFriendCardInfo = activity.value().missionFriendCardInfo;
+        (void)campaign::firstResultScreen(progress, campaign::SupportPick{});
         app::Gui06Table tally;
         app::getMissionBonusInfo(tally, activity.value().missionActivityBonusInfo);
     }
