@@ -19,6 +19,7 @@
 #include "data/repository.h"
 #include "host/native/data_file.h"
 #include "host/native/data_loader.h"
+#include "source_dir.h"
 
 namespace {
 

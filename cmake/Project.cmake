@@ -3,7 +3,10 @@ add_library(project_options INTERFACE)
 target_compile_features(project_options INTERFACE cxx_std_20)
 target_compile_options(project_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 target_include_directories(project_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
-target_compile_definitions(project_options INTERFACE BALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# The source folder reaches only the files that include its header, so that two checkouts share
+# the compiler cache for the rest.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/source_dir.h.in ${PROJECT_BINARY_DIR}/generated/source_dir.h @ONLY)
+target_include_directories(project_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
 if(BALL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "BALL_FUZZ needs clang: libFuzzer comes with it")

@@ -34,6 +34,7 @@
 #include "host/net/scripted_http_client.h"
 #include "host/util/json_parse.h"
 #include "player_info_request.h"
+#include "source_dir.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "host/net/scripted_tcp_client.h"
 #include "host/store/settings_store.h"
 #include "proto/team_msg.pb.h"
+#include "source_dir.h"
 
 namespace {
 

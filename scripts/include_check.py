@@ -23,6 +23,7 @@ LAYERS = [
     ["screens/account"],
     ["screens/tutorial"],
     ["screens/campaign"],
+    ["screens/cards", "screens/gear"],
     ["screens/combat"],
     ["screens/home"],
     ["game"],  # the composition: names every area

@@ -6,7 +6,9 @@
 #include "app/screen_area.h"
 #include "screens/account/account_area.h"
 #include "screens/campaign/campaign_area.h"
+#include "screens/cards/cards_area.h"
 #include "screens/combat/combat_area.h"
+#include "screens/gear/gear_area.h"
 #include "screens/home/home_area.h"
 #include "screens/login/login_area.h"
 #include "screens/tutorial/tutorial_area.h"
@@ -16,8 +18,8 @@ namespace app {
 
 std::span<const ScreenArea> screenAreas()
 {
-    static const std::array kAreas{accountArea(), campaignArea(), combatArea(), homeArea(),
-                                   loginArea(),   tutorialArea(), uiArea()};
+    static const std::array kAreas{accountArea(), campaignArea(), cardsArea(),    combatArea(), gearArea(),
+                                   homeArea(),    loginArea(),    tutorialArea(), uiArea()};
     return kAreas;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/error_hook.h"
 #include "app/scene_table.h"
+#include "source_dir.h"
 
 namespace apptest {
 

@@ -21,6 +21,7 @@
 #include "loopback_test_support.h"
 #include "player_info_request.h"
 #include "support/fault_proxy.h"
+#include "source_dir.h"
 
 namespace {
 

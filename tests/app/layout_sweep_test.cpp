@@ -15,6 +15,7 @@
 #include "host/engine/node_path.h"
 #include "ui/notice_popup.h"
 #include "ui/shared_bars.h"
+#include "source_dir.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "long_connection_support.h"
+#include "source_dir.h"
 
 namespace apptest {
 namespace {

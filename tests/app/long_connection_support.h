@@ -16,6 +16,7 @@
 #include "host/store/settings_store.h"
 #include "proto/game_msg.pb.h"
 #include "proto/team_msg.pb.h"
+#include "source_dir.h"
 
 namespace apptest {
 

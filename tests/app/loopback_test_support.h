@@ -26,6 +26,7 @@
 #include "host/backend/headless/headless_backend.h"
 #include "host/engine/director.h"
 #include "host/engine/node.h"
+#include "source_dir.h"
 
 namespace apptest {
 

@@ -6,6 +6,7 @@
 
 #include "devserver/team_types.h"
 #include "proto/team_msg.pb.h"
+#include "source_dir.h"
 
 namespace apptest {
 namespace {

@@ -19,6 +19,7 @@
 #include "app/module_list.h"
 #include "app/screen_registry.h"
 #include "app/startup.h"
+#include "source_dir.h"
 
 namespace {
 

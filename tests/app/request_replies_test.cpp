@@ -14,6 +14,7 @@
 #include "host/native/channel_bridge.h"
 #include "host/native/wall_clock.h"
 #include "host/store/settings_store.h"
+#include "source_dir.h"
 
 namespace apptest {
 namespace {

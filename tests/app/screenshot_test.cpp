@@ -43,6 +43,7 @@
 #include "ui/shared_bars_app.h"
 #include "ui/pop_award.h"
 #include "screens/campaign/campaign_state.h"
+#include "source_dir.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "host/backend/sdl/sdl_backend.h"
 #include "host/backend/sdl/sdl_test_support.h"
 #include "host/engine/texture.h"
+#include "source_dir.h"
 
 namespace screenshot_test {
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "combat/battle_math.h"
+#include "source_dir.h"
 
 namespace combat::test {
 namespace {

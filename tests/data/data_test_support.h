@@ -12,6 +12,7 @@
 #include "data/repository.h"
 #include "support/temp_dir.h"
 #include "host/native/data_loader.h"
+#include "source_dir.h"
 
 namespace data::testing {
 

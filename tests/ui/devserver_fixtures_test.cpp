@@ -7,6 +7,7 @@
 #include "tools/devserver/devserver_test_support.h"
 #include "ui/announcement_ticker.h"
 #include "ui/notice_list.h"
+#include "source_dir.h"
 
 namespace ui {
 namespace {

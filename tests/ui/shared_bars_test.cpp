@@ -11,6 +11,7 @@
 #include "host/engine/layout_types.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
+#include "source_dir.h"
 
 namespace ui {
 namespace {

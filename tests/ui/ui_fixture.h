@@ -18,6 +18,7 @@
 #include "ui/ui_entries.h"
 #include "host/engine/label.h"
 #include "host/engine/layer.h"
+#include "source_dir.h"
 
 namespace uitest {
 

@@ -39,6 +39,7 @@
 #include "host/net/http_client.h"
 #include "host/util/frame_stats.h"
 #include "host/util/number_text.h"
+#include "source_dir.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "host/net/varint_frame.h"
 #include "support/fault_proxy.h"
 #include "tcp_test_support.h"
+#include "source_dir.h"
 
 namespace host::net {
 namespace {

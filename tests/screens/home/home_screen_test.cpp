@@ -27,6 +27,7 @@
 #include "ui/links.h"
 #include "ui/services_app.h"
 #include "ui/shared_bars.h"
+#include "source_dir.h"
 
 namespace home {
 namespace {

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "login_test_support.h"
+#include "source_dir.h"
 
 namespace logintest {
 namespace {

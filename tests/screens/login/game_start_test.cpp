@@ -19,6 +19,7 @@
 #include "support/fault_proxy.h"
 #include "support/temp_dir.h"
 #include "screens/login/intro.h"
+#include "source_dir.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "host/store/protected_store.h"
 #include "host/store/settings_store.h"
 #include "screens/login/login_screen.h"
+#include "source_dir.h"
 
 namespace logintest {
 

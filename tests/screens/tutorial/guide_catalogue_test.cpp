@@ -22,6 +22,7 @@
 #include "ui/reward_look.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
+#include "source_dir.h"
 
 namespace tutorialtest {
 namespace {

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/frame.h"
+#include "source_dir.h"
 
 namespace devserver::test {
 

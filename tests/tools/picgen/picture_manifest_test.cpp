@@ -21,6 +21,7 @@
 #include "host/engine/layout.h"
 #include "host/engine/layout_types.h"
 #include "host/engine/picture_set.h"
+#include "source_dir.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "data/win01b_data.h"
 #include "host/engine/sound_set.h"
 #include "soundgen/sound_synth.h"
+#include "source_dir.h"
 
 namespace {
 

@@ -1,0 +1,10 @@
+#include "screens/cards/cards_area.h"
+
+namespace app {
+
+ScreenArea cardsArea()
+{
+    return {"cards", {}, {}, {}};
+}
+
+} // namespace app
