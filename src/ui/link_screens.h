@@ -42,4 +42,13 @@ struct TaskSceneArguments {
 };
 inline constexpr app::ScreenKey<TaskSceneArguments> kTaskScene{"renwuScene"};
 
+// The formation (`gui12_init`): the return scene the back button leads to (nothing: the partner
+// hub) and the line-up to open on (nothing: the current one). Opened plainly, it keeps the return
+// scene its opener set.
+struct FormationArguments {
+    std::optional<std::string> model;
+    std::optional<int> lineup;
+};
+inline constexpr app::ScreenKey<FormationArguments> kBuzhenScene{"buzhenScene"};
+
 } // namespace ui

@@ -156,7 +156,7 @@ void linkToPage(app::App& app, std::optional<double> id, const nlohmann::json& a
         }
         break;
     case 24:
-        app::openScreen(app, "buzhenScene", {.delay = kLinkDelay});
+        app::openScreen(app, kBuzhenScene, {}, {.delay = kLinkDelay}); // no return scene: back to the hub
         break;
     case 25:
         if (data::firstOpenGroupMission(g)) {

@@ -58,6 +58,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui06", "gui07", "gui0701", "gui0703"}) {
             h.app().modules().exec(module);
         }
+        // The partner hub, the formation and the slot picker with its compare panel.
+        for (const char* module : {"gui11", "gui12", "gui1201"}) {
+            h.app().modules().exec(module);
+        }
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);

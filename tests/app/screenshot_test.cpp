@@ -43,6 +43,11 @@
 #include "ui/shared_bars_app.h"
 #include "ui/pop_award.h"
 #include "screens/campaign/campaign_state.h"
+#include "screens/cards/lineup_picker.h"
+#include "screens/home/general_menu.h"
+#include "app/open_screen.h"
+#include "app/screen_registry.h"
+#include "ui/link_screens.h"
 #include "source_dir.h"
 
 namespace {
@@ -175,9 +180,14 @@ void settings(apptest::AppHarness& h)
     h.advance(1.0);
 }
 
-// The general menu: nothing opens it, so the switch to its scene does.
+// The general menu: nothing opens it and the partner hub owns its scene, so the menu's init
+// stands in for the scene's.
 void generalMenu(apptest::AppHarness& h)
 {
+    h.app().state<app::ScreenRegistry>().setInit("wujianScene", [](app::App& a, host::Scene& scene) {
+        a.modules().exec("win02c");
+        home::win02cInit(a, scene);
+    });
     app::switchScene(h.app(), "wujianScene");
     h.advance(1.0);
 }
@@ -211,6 +221,43 @@ void home(apptest::AppHarness& h)
         ASSERT_TRUE(h.http().answer(code, envelope.dump())) << code;
     }
     h.advance(1.2); // the switch's lock, the replies and the marks' first frames
+}
+
+// The partner hub over home's player, its prompts answered: level 12 locks the level-up, fate and
+// soul rows, and the evolve row shows its badge.
+void partnerHub(apptest::AppHarness& h)
+{
+    home(h);
+    app::switchScene(h.app(), "wujianScene");
+    h.frames(3);
+    std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/Player.getPrompt.json");
+    auto prompts = nlohmann::json::parse(in);
+    prompts["result"]["playerPromptInfo"]["2"] = 0;
+    ASSERT_TRUE(h.http().answer(43001, prompts.dump()));
+    h.advance(1.2);
+}
+
+// The formation on line-up b of home's player: two cards and two empty positions.
+void formation(apptest::AppHarness& h)
+{
+    home(h);
+    app::openScreen(h.app(), ui::kBuzhenScene, {.lineup = 2});
+    h.advance(1.2);
+}
+
+// The slot picker for position 2 of line-up a with the compare panel of a stronger card.
+void slotPicker(apptest::AppHarness& h)
+{
+    formation(h);
+    app::openScreen(h.app(), cards::kSureScene, {.occupied = true, .position = 2, .rank = "a"});
+    h.advance(1.2);
+    const auto& candidates = h.app().state<cards::Gui1201Data>().allCards;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (candidates[i].UID == 9) {
+            cards::showgui1203(h.app(), i + 1);
+        }
+    }
+    h.advance(0.5);
 }
 
 // The first-recharge pop-up over home, the pack claimable.
@@ -586,7 +633,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
                       Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
                       Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
-                      Screen{"Gui11", {640, 960}, generalMenu}),
+                      Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
+                      Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "devserver/card_ops.h"
 #include "devserver/fight_ops.h"
 #include "devserver/game_server.h"
 #include "devserver/mission_ops.h"
@@ -32,6 +33,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerMissionOperations(ctx_->handlers);
     registerPlayerOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
+    registerCardOperations(ctx_->handlers);
 }
 
 DevServer::~DevServer()

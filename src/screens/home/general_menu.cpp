@@ -13,7 +13,7 @@ namespace home {
 namespace {
 
 constexpr int kRowTag = 1;
-constexpr int kTitleTag = 1;
+constexpr int kTitleTag = 4; // the row's text label (the partner hub writes its lock level there)
 
 host::NodePtr buildRow(app::App& app, std::size_t index)
 {
@@ -29,6 +29,7 @@ host::NodePtr buildRow(app::App& app, std::size_t index)
     cell->addChild(row, 0, kRowTag);
     if (auto title = std::dynamic_pointer_cast<host::LabelTTF>(row->getChildByTag(kTitleTag))) {
         title->setString(std::string(kGeneralMenuTitles[index]));
+        title->setVisible(true);
     }
     return cell;
 }

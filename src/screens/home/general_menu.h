@@ -1,7 +1,8 @@
 #pragma once
 // The general menu (module `win02c`): an early partner menu, a list of six card-management rows
 // on the partner hub (`wujianScene`, "Gui11"), whose rows would lead into the old card picker
-// (module `win07a`, on `bagScene`). No screen opens it; its init is its screen entry's.
+// (module `win07a`, on `bagScene`). No screen opens it, and the partner hub is the scene's screen:
+// its tests stand its init in for the scene's.
 
 #include <array>
 #include <cstddef>

@@ -12,13 +12,12 @@ using namespace home;
 constexpr ScreenEntry kScreens[] = {
     {.key = "homeScene", .init = win02aInit, .module = "win02a", .members = kHomeMembers},
     {.key = "modeScene", .init = gui02_init, .module = "win02a"},
-    {.key = "wujianScene", .init = win02cInit, .module = "win02c"},
 };
 
 constexpr ModuleEntry kModules[] = {
     // The home hub with the mode screen's handlers.
     {"win02a", win02aModule},
-    {"win02c", win02cModule},     // the general menu: no screen opens it
+    {"win02c", win02cModule},     // the general menu: no screen opens it (the partner hub owns its scene)
     {kCardPickerModule, nullptr}, // the old card picker, which the general menu's rows load
 };
 

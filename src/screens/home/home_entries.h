@@ -1,6 +1,9 @@
 #pragma once
 // What the other screen areas use of the home hub, without its screen or state.
 
+#include <optional>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "host/engine/node.h"
@@ -17,5 +20,14 @@ void addHeadLayer(host::Node& scene);
 // The prompt flags another screen's reply brings (`playerPromptInfo`), kept for home's badges
 // once home's module ran; before that home asks for them itself.
 void setPlayerPrompts(app::App& app, const nlohmann::json& prompts);
+
+// The line-up screens' part of home's state, each a no-op before home's module ran: the
+// formation's return scene that the back rule reads (`gui12Table.model`; nothing: the partner
+// hub), `hasAdcanceCardList` rebuilt from the store, and the top bar's total power of the current
+// line-up refreshed on the running screen's bar.
+void setFormationReturn(app::App& app, std::optional<std::string> scene);
+std::optional<std::string> formationReturn(app::App& app);
+void rebuildEvolvableCards(app::App& app);
+void refreshTopBarPower(app::App& app);
 
 } // namespace home

@@ -282,6 +282,34 @@ void setPlayerPrompts(app::App& app, const nlohmann::json& prompts)
     }
 }
 
+void setFormationReturn(app::App& app, std::optional<std::string> scene)
+{
+    if (auto* modes = app.findState<BackModes>()) {
+        modes->gui12Model = std::move(scene);
+    }
+}
+
+std::optional<std::string> formationReturn(app::App& app)
+{
+    const auto* modes = app.findState<BackModes>();
+    return modes ? modes->gui12Model : std::nullopt;
+}
+
+void rebuildEvolvableCards(app::App& app)
+{
+    if (auto* t = app.findState<Win02aTable>()) {
+        const auto& repository = app.state<app::RepositoryState>().repository;
+        t->hasAdcanceCardList = evolvableCards(store(app), repository).value_or(std::vector<EvolvableCard>{});
+    }
+}
+
+void refreshTopBarPower(app::App& app)
+{
+    if (app.findState<Win02aTable>() != nullptr) {
+        refreshTotalPower(app, runningTopBar(app));
+    }
+}
+
 namespace {
 
 // --- the world-boss button --------------------------------------------------------------------

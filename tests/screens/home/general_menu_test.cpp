@@ -1,5 +1,5 @@
-// The general menu on the partner hub: nothing in the game opens it, so the tests switch to its
-// scene, which runs its module and its init as for any screen.
+// The general menu on the partner hub: nothing in the game opens it, and the hub is its scene's
+// screen, so the tests stand the menu's module and init in for the scene's.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
+#include "app/screen_registry.h"
 #include "host/engine/director.h"
 #include "host/engine/node_path.h"
 #include "screens/home/general_menu.h"
@@ -17,7 +18,13 @@ namespace {
 class GeneralMenuTest : public uitest::UiTest {
 protected:
     // The picker's scene, so that the rows that go there have a layout to build.
-    GeneralMenuTest() : UiTest({{"GUI13", apptest::plainLayout()}}) {}
+    GeneralMenuTest() : UiTest({{"GUI13", apptest::plainLayout()}})
+    {
+        app().state<app::ScreenRegistry>().setInit("wujianScene", [](app::App& a, host::Scene& scene) {
+            a.modules().exec("win02c");
+            home::win02cInit(a, scene);
+        });
+    }
 
     // Switches to the partner hub and lets the switch's touch lock and the slide run out.
     host::TableView* open()

@@ -203,7 +203,7 @@ TEST_F(HomeScreen, KnownDataIsNotAskedAgainAndAnEmptyLineupFallsBackToA)
     auto& store = app().state<app::Win01bData>();
     store.missionInfo = 10105;
     store.playerInfo->power = 30; // below the maximum: the stamina refresh asks first
-    table().index = 3;            // line-up "c" holds no card
+    table().index = 5;            // line-up "e" holds no card
     enter();
     EXPECT_EQ(codes(), (std::vector<int>{4090, 4035, 4014, 4077, 4008, 4005, 4097, 4099, 4100, 4031}));
     EXPECT_EQ(table().index, 1);
@@ -227,13 +227,7 @@ TEST_F(HomeScreen, TheTurntableTurnsOnSwipesAndHoldsOpenTheFormation)
     EXPECT_EQ(table().selFlag, 4);
     touch({300, 250}, {200, 250}); // outside the turntable: not claimed
     EXPECT_EQ(front(), 4);
-    // The line-up screen is not built yet: the hold asks for it and home stays.
     auto& asked = app().state<app::SceneSwitchState>().unbuiltAsked;
-    asked.clear();
-    touch(at, at, 1.01);
-    EXPECT_EQ(asked, std::vector<std::string>{"buzhenScene"});
-    EXPECT_EQ(app().state<BackModes>().gui12Model, "homeScene");
-    EXPECT_EQ(running()->getName(), "homeScene");
     asked.clear();
     auto& d = h.director().touchDispatcher();
     d.touchBegan(at);
@@ -241,7 +235,13 @@ TEST_F(HomeScreen, TheTurntableTurnsOnSwipesAndHoldsOpenTheFormation)
     d.touchMoved({at.x + 1, at.y});
     h.advance(0.6);
     d.touchEnded({at.x + 1, at.y});
-    EXPECT_TRUE(asked.empty()); // a move cancels the hold
+    EXPECT_EQ(running()->getName(), "homeScene"); // a move cancels the hold
+    // A hold of a second opens the formation, which goes back home.
+    touch(at, at, 1.01);
+    h.advance(0.5);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(app().state<BackModes>().gui12Model, "homeScene");
+    EXPECT_EQ(running()->getName(), "buzhenScene");
 }
 
 TEST_F(HomeScreen, AnEmptyFrontSlotTakesNoTap)
@@ -306,7 +306,7 @@ TEST_F(HomeScreen, ThePanelShowsThePlayerAndTheLineupPower)
     EXPECT_EQ(table().lastPower, expected);
     EXPECT_FALSE(topBar()->getChildByTag(ui::kPowerChangeTag)) << "the first figure shows no change";
     // Paging to a line-up without cards shows 0 and the fall as a change pop-up.
-    table().index = 2;
+    table().index = 5;
     refreshTotalPower(app(), topBar());
     EXPECT_EQ(power->getString(), "0");
     EXPECT_TRUE(topBar()->getChildByTag(ui::kPowerChangeTag));
