@@ -223,17 +223,15 @@ void home(apptest::AppHarness& h)
     h.advance(1.2); // the switch's lock, the replies and the marks' first frames
 }
 
-// The partner hub over home's player, its prompts answered: level 12 locks the level-up, fate and
-// soul rows, and the evolve row shows its badge.
+// The partner hub over home's player, its prompts answered: the fate and soul rows locked at level
+// 12, the level-up row's badge and the evolve row's (a prompt of 0 counts).
 void partnerHub(apptest::AppHarness& h)
 {
     home(h);
     app::switchScene(h.app(), "wujianScene");
     h.frames(3);
     std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/Player.getPrompt.json");
-    auto prompts = nlohmann::json::parse(in);
-    prompts["result"]["playerPromptInfo"]["2"] = 0;
-    ASSERT_TRUE(h.http().answer(43001, prompts.dump()));
+    ASSERT_TRUE(h.http().answer(43001, nlohmann::json::parse(in).dump()));
     h.advance(1.2);
 }
 

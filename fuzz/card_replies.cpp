@@ -1,0 +1,63 @@
+// libFuzzer target: the `result` of a card screen's reply, as the reply path reads it (nesting
+// limited), through the records the card screens decode it into and on into a store: the partner
+// hub's prompts (43001) and the line-up change (9001), whose store part is merged and read back
+// as the formation and the picker read it. Nothing may crash whatever the fields hold. A new reply
+// of the card screens adds its record to kReaders.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "data/json_record.h"
+#include "data/player_store.h"
+#include "data/repository.h"
+#include "data/win01b_data.h"
+#include "host/util/json_parse.h"
+#include "screens/cards/formation.h"
+#include "screens/cards/lineup_picker.h"
+#include "screens/cards/partner_hub.h"
+
+namespace {
+
+using Reader = void (*)(const nlohmann::json& result);
+
+void hubPrompts(const nlohmann::json& result)
+{
+    if (auto reply = data::fromJson<cards::HubPromptReply>(result)) {
+        (void)reply->playerPromptInfo.dump();
+    }
+}
+
+void lineupChange(const nlohmann::json& result)
+{
+    auto update = data::StoreUpdate::fromJsonValue(result, "result");
+    if (!update) {
+        return;
+    }
+    data::Win01bData store;
+    data::EquipsDataInDb equips;
+    update->mergeInto(store, equips);
+    for (const char* letter : {"a", "b", "c", "d", "e"}) {
+        (void)cards::pageCards(store, letter);
+    }
+    for (const auto& e : store.playerHoldCardHsingInfo) {
+        (void)cards::inLineup(store.playerHoldCardHsingInfo, e.rank, e.hid);
+        (void)cards::familyRefusal(store.playerHoldCardHsingInfo, store.playerHoldCardInfo, e.rank, true, e.hid);
+    }
+}
+
+constexpr Reader kReaders[] = {hubPrompts, lineupChange};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    nlohmann::json result;
+    if (host::parseJsonLimited(std::string_view(reinterpret_cast<const char*>(data), size), result)) {
+        return 0;
+    }
+    for (Reader read : kReaders) {
+        read(result);
+    }
+    return 0;
+}
