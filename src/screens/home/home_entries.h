@@ -18,4 +18,8 @@ void addHeadLayer(host::Node& scene);
 // once home's module ran; before that home asks for them itself.
 void setPlayerPrompts(app::App& app, const nlohmann::json& prompts);
 
+// The card detail's mode as the back rule reads it (`BackModes::win08aMode`), written when the
+// detail opens; nothing before home's module ran.
+void noteCardDetailMode(app::App& app, int mode);
+
 } // namespace home
