@@ -8,6 +8,7 @@
 #include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
+#include "host/engine/audio_recording.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
@@ -79,6 +80,22 @@ protected:
         harness.frames(1);
     }
     Win08aData& data() { return app().state<Win08aData>(); }
+    // The confirm sounds played since the last call.
+    int confirms()
+    {
+        auto* audio = dynamic_cast<host::RecordingAudioEngine*>(&app().audio());
+        int n = 0;
+        for (const auto& call : audio->calls()) {
+            n += call.op == "playEffect" && call.file.ends_with("menu_confirm.mp3");
+        }
+        audio->clearCalls();
+        return n;
+    }
+    void withSounds()
+    {
+        store().Music_Table.interface = std::vector<std::string>(11, "menu_cancel.mp3");
+        store().Music_Table.interface[10] = "menu_confirm.mp3";
+    }
 };
 
 TEST_F(CardDetail, AHeldCardShowsItsStoredFiguresRoundedUpAndItsStars)
@@ -158,7 +175,9 @@ TEST_F(CardDetail, ACardTheViewsCannotBuildIsTracedAndTheOpenerStays)
 
 TEST_F(CardDetail, TheTabsShowSkillsFatesLitByTheLineupAndSoulLevels)
 {
+    withSounds();
     ASSERT_TRUE(push(11, kJustDisplay));
+    EXPECT_EQ(confirms(), 0) << "no tab sound at opening";
     EXPECT_EQ(rowsShown(), "ABC..");
     EXPECT_EQ(rowLabel(0, kRowTitle)->getString(), "烈焰直射");
     EXPECT_EQ(rowLabel(0, kRowSide)->getString(), "3回合");
@@ -168,6 +187,7 @@ TEST_F(CardDetail, TheTabsShowSkillsFatesLitByTheLineupAndSoulLevels)
     EXPECT_FALSE(node<host::MenuItem>(kTabItems[0])->isEnabled()) << "the current tab takes no tap";
 
     tab(2);
+    EXPECT_EQ(confirms(), 1);
     EXPECT_EQ(data().curDetailInfoType, 2);
     EXPECT_EQ(rowsShown(), "AB...") << "fates in places A and B only";
     EXPECT_EQ(rowLabel(0, kRowTitle)->getString(), "剑与魔法");
@@ -187,8 +207,10 @@ TEST_F(CardDetail, TheTabsShowSkillsFatesLitByTheLineupAndSoulLevels)
     EXPECT_TRUE(rowLabel(1, kRowTitle)->getColor() == kDimTitle) << "level 5 not reached";
 
     harness.clearLines();
+    confirms();
     selectDetailTab(app(), 3);
     EXPECT_FALSE(traced("refreshGearsInfo")) << "the current tab changes nothing";
+    EXPECT_EQ(confirms(), 0);
     tab(1);
     EXPECT_EQ(rowsShown(), "ABC..");
     EXPECT_EQ(rowLabel(2, kRowTitle)->getString(), "暂未开放");
@@ -204,6 +226,7 @@ TEST_F(CardDetail, ACardInTwoLineupsIsJudgedByItsLastPlacement)
 
 TEST_F(CardDetail, TheDrawResultShowsTheRowAtItsLowestLevelAllDim)
 {
+    withSounds();
     app::openScreen(app(), kCardDetailScene, {.id = 4015801, .mode = kChoukainfo, .drawResult = true});
     harness.frames(3);
     ASSERT_EQ(harness.director().runningScene(), detail());
@@ -222,6 +245,7 @@ TEST_F(CardDetail, TheDrawResultShowsTheRowAtItsLowestLevelAllDim)
     EXPECT_TRUE(rowLabel(1, kRowTitle)->getColor() == kDimTitle);
     tab(3);
     EXPECT_EQ(rowsShown(), ".....") << "no soul levels for its soul code";
+    EXPECT_EQ(confirms(), 0) << "the draw result's tabs are silent";
 }
 
 TEST_F(CardDetail, TheDrawResultPointsTheGuideAtBackAtStepsTwoAndThree)

@@ -178,5 +178,25 @@ TEST_F(HomeBackRoad, TheFrontCardOpensTheDetailAndBackReturnsHome)
     EXPECT_EQ(app().state<cards::Win08aData>().mode, khomeCardDisplay) << "the mode stays after the detail closed";
 }
 
+TEST_F(HomeBackRoad, TheDrawResultGoesHomeInTheGuideElseToTheShop)
+{
+    for (long long step : {3LL, 7LL}) {
+        app().state<app::Win01bData>().playerInfo->guideStep = step;
+        app::openScreen(app(), cards::kCardDetailScene,
+                        {.id = 4004001, .mode = cards::kChoukainfo, .drawResult = true});
+        ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "liebiaoScene"; }, 120));
+        h.advance(1.0);
+        auto& asked = app().state<app::SceneSwitchState>().unbuiltAsked;
+        asked.clear();
+        backAction(app(), nullptr);
+        h.frames(3);
+        if (step == 3) {
+            ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "homeScene"; }, 120));
+        } else {
+            EXPECT_EQ(asked, std::vector<std::string>{"shopScene"}) << "the shop is not built: the detail stays";
+        }
+    }
+}
+
 } // namespace
 } // namespace home
