@@ -108,7 +108,7 @@ struct Win08aData {
 };
 
 // `win08aTable`: the open detail's root layer and its description lines, made at every open, and
-// the card list's remembered row.
+// the card list's remembered row (`listIndex`, the card list's to keep while it opens a detail).
 struct Win08aTable {
     host::WeakNodePtr root;
     std::array<host::WeakNodePtr, 5> detailLabels;
