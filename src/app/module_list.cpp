@@ -90,7 +90,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui_room_opera",
     "multiModelRoom",
     "netCbtProcedure",
-    "win08a",
 };
 // clang-format on
 

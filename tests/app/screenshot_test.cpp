@@ -48,6 +48,9 @@
 #include "app/open_screen.h"
 #include "app/screen_registry.h"
 #include "ui/link_screens.h"
+#include "screens/cards/card_detail.h"
+#include "screens/cards/cards_entries.h"
+#include "ui/ui_services.h"
 #include "source_dir.h"
 
 namespace {
@@ -584,6 +587,60 @@ void challengePurchase(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The card detail of a held card standing in line-up "a" beside its fate partner, on a tab; or the
+// draw result of a card from its row.
+void cardDetailSetUp(apptest::AppHarness& h)
+{
+    // Loaded tables start the game, which opens the account screen without a saved account.
+    h.app().entries().define<app::EnterGameScene>([] {});
+    auto& repo = h.app().state<app::RepositoryState>().repository;
+    ASSERT_FALSE(repo.load());
+    h.runUntil([&repo] { return repo.loadFinished(); }, 500);
+    for (const char* module : {"win02a", "win08a"}) {
+        h.app().modules().exec(module);
+    }
+    auto& store = h.app().state<app::Win01bData>();
+    data::PlayerInfo player;
+    player.userId = 10086;
+    player.level = 12;
+    store.playerInfo = player;
+    store.playerHoldCardInfo[11] = data::HeldCard{
+        .id = 11, .cardCode = 4004001, .lvl = 12, .hp = 1240.4, .attack = 236, .speed = 100.5, .soulLvl = 3};
+    store.playerHoldCardInfo[12] = data::HeldCard{.id = 12, .cardCode = 4004102, .lvl = 5};
+    store.playerHoldCardHsingInfo = {{.hid = 11, .rank = "a", .position = 1}, {.hid = 12, .rank = "a", .position = 6}};
+}
+void cardDetailOn(apptest::AppHarness& h, int tab)
+{
+    cardDetailSetUp(h);
+    ASSERT_TRUE(ui::pushLayoutScene(h.app(), "Gui18", "liebiaoScene"));
+    ASSERT_TRUE(ui::openCardDetail(h.app(), 11, cards::kJustDisplay, std::nullopt));
+    h.frames(2);
+    if (tab != 1) {
+        cards::selectDetailTab(h.app(), tab);
+    }
+    h.advance(1.0);
+}
+void cardDetailSkills(apptest::AppHarness& h)
+{
+    cardDetailOn(h, 1);
+}
+void cardDetailFates(apptest::AppHarness& h)
+{
+    cardDetailOn(h, 2);
+}
+void cardDetailSoul(apptest::AppHarness& h)
+{
+    cardDetailOn(h, 3);
+}
+void drawResult(apptest::AppHarness& h)
+{
+    cardDetailSetUp(h);
+    app::openScreen(h.app(), cards::kCardDetailScene, {.id = 4015801, .mode = cards::kChoukainfo, .drawResult = true});
+    h.frames(3);
+    cards::selectDetailTab(h.app(), 2);
+    h.advance(1.0);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -632,7 +689,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
                       Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
                       Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
-                      Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker}),
+                      Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},
+                      Screen{"Gui18", {640, 960}, cardDetailSkills}, Screen{"Gui18_fates", {640, 960}, cardDetailFates},
+                      Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -69,13 +69,16 @@ TEST_F(IconTipsTest, TargetWithoutHandlerOpensTheCardDetailAtTheNextTick)
     EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST_F(IconTipsTest, WithoutTheCardScreenTheChangeFlagIsCleared)
+TEST_F(IconTipsTest, TheCardScreensOpenerClearsTheChangeFlag)
 {
+    for (const char* module : {"utils", "win02a", "win08a"}) { // the detail carries home's top bar
+        app().modules().exec(module);
+    }
     auto menu = iconWithTarget(4004001);
     ASSERT_TRUE(driver.tapNode(target(*menu)));
     harness.frames(2);
-    EXPECT_EQ(app().entries().notBuiltCalls(), std::vector<std::string>{"win08a_init"});
-    EXPECT_FALSE(app().state<app::SceneTable>().bChanging);
+    EXPECT_EQ(harness.director().runningScene(), app().state<app::SceneTable>().scene("liebiaoScene"));
+    EXPECT_EQ(app().state<app::SceneTable>().bChanging, false);
 }
 
 TEST_F(IconTipsTest, FragmentCellTargetOpensItsCard)

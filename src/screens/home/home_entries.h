@@ -29,5 +29,8 @@ void setFormationReturn(app::App& app, std::optional<std::string> scene);
 std::optional<std::string> formationReturn(app::App& app);
 void rebuildEvolvableCards(app::App& app);
 void refreshTopBarPower(app::App& app);
+// The card detail's mode as the back rule reads it (`BackModes::win08aMode`), written when the
+// detail opens; nothing before home's module ran.
+void noteCardDetailMode(app::App& app, int mode);
 
 } // namespace home

@@ -190,18 +190,88 @@ void toggleSideMenu(app::App& app, host::MenuItem* item)
 
 // --- the back rule ----------------------------------------------------------------------------
 
-std::string runningKey(app::App& app)
+std::string keyOf(app::App& app, const host::ScenePtr& scene)
 {
-    auto running = app::currentScene(app);
-    if (!running) {
-        return {};
-    }
+    // The key the scene was built for; nothing for a scene of no key.
     for (const auto& entry : app::screenEntries()) {
-        if (app.state<app::SceneTable>().scene(std::string(entry.key)) == running) {
+        if (scene && app.state<app::SceneTable>().scene(std::string(entry.key)) == scene) {
             return std::string(entry.key);
         }
     }
     return {};
+}
+
+std::string runningKey(app::App& app)
+{
+    return keyOf(app, app::currentScene(app));
+}
+
+// --- the pushed screens -----------------------------------------------------------------------
+
+constexpr double kRestoreDelay = 0.01;
+
+// Where the bars go back when a detail pushed from an icon closes: both on the bag and the
+// ranking, the bottom menu alone on the activity screens and the team list; none elsewhere.
+std::optional<ui::BarChoice> barsBelow(const std::string& key)
+{
+    if (key == "PacketScene" || key == "RankScene") {
+        return ui::BarChoice{};
+    }
+    if (key == "activityScene" || key == "missionActivityScene" || key == "honourShopScene" ||
+        key == "multiModelListScene") {
+        return ui::BarChoice{.noTop = true};
+    }
+    return std::nullopt;
+}
+
+// The pushed screen goes; the bars leave it.
+void popPushed(app::App& app)
+{
+    app.director().popScene();
+    auto& bars = app.state<ui::SharedBarsState>();
+    app::removeTopDown(app, bars.DownMenuCCB, bars.TopTipsCCB);
+}
+
+void popAndRestore(app::App& app)
+{
+    popPushed(app);
+    // The pop shows the screen below at the end of this frame; the bars follow it a moment later.
+    std::weak_ptr<host::Scene> weak = app.director().nextScene();
+    app::App* a = &app;
+    app.director().scheduler().scheduleOnce(
+        [a, weak](double) {
+            auto below = weak.lock();
+            const auto choice = barsBelow(keyOf(*a, below));
+            auto root = below ? app::rootLayerOf(*below) : nullptr;
+            if (choice && root) {
+                ui::addTopAndDownCCB(*a, *root, *choice);
+            }
+        },
+        kRestoreDelay);
+}
+
+// The screen under the pushed one is rebuilt by its own init (the card list in its mode), then
+// the pushed screen goes and the bars go onto the rebuilt one. A screen not built yet cannot be
+// under it: traced, and the pushed screen stays.
+void popAndAttach(app::App& app, const BackAction& action)
+{
+    if (app::notBuiltYet(app, action.key)) {
+        return;
+    }
+    auto below = app.state<app::SceneTable>().scene(action.key);
+    if (!below) {
+        app.debug().echo("win02a: no " + action.key + " under the pushed screen; it stays");
+        return;
+    }
+    if (action.key == ui::kBagScene.name && !action.mode.empty()) {
+        app.state<app::SceneSwitchState>().handOver = {action.key,
+                                                       std::any(ui::BagSceneArguments{.cardListMode = action.mode})};
+    }
+    app.state<app::ScreenRegistry>().initOf(action.key)(app, *below);
+    popPushed(app);
+    if (auto root = app::rootLayerOf(*below)) {
+        ui::addTopAndDownCCB(app, *root);
+    }
 }
 
 void applyBack(app::App& app, const BackAction& action)
@@ -239,7 +309,11 @@ void applyBack(app::App& app, const BackAction& action)
         app::send(app, GetArenaInfo{});
         return;
     case BackKind::PopAndAttach:
+        popAndAttach(app, action);
+        return;
     case BackKind::PopAndRestore:
+        popAndRestore(app);
+        return;
     case BackKind::PushLevelUp:
     case BackKind::PopTasks:
         // The pushed screens are other modules' own; while they are not built there is none to pop.
@@ -269,6 +343,13 @@ void backAction(app::App& app, host::MenuItem* sender)
     in.isFromeHomeScene = app.state<HomeGlobals>().isFromeHomeScene;
     in.guideStep = app.state<app::Win01bData>().guideStep().value_or(0);
     applyBack(app, backRule(in));
+}
+
+void noteCardDetailMode(app::App& app, int mode)
+{
+    if (auto* modes = app.findState<BackModes>()) {
+        modes->win08aMode = mode;
+    }
 }
 
 void openActivityView(app::App& app, std::optional<int> tab)

@@ -18,6 +18,7 @@
 #include "data/player_store_records.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
+#include "screens/cards/cards_entries.h"
 
 namespace data {
 class Repository;
@@ -174,22 +175,9 @@ struct BackModes {
     bool cardInfoSceneOpen = false; // the first-design new-card pop-up
 };
 
-// `win08aMode`.
-enum Win08aMode : int {
-    kJustDisplay = 1,
-    kSelect = 2,
-    kCulling = 3,
-    kEquip = 4,
-    kReplace = 5,
-    kOthers = 6,
-    kChoukainfo = 7,
-    kjinhuainfo = 8,
-    kbuzhenDisply = 9,
-    khomeCardDisplay = 10,
-    kJustTose = 11,
-    showdeatil = 12,
-    kPieceinfo = 13,
-};
+// `win08aMode`: the card detail's modes, the card area's.
+using cards::Win08aMode;
+using enum cards::Win08aMode;
 
 // --- the power figure -------------------------------------------------------------------------
 

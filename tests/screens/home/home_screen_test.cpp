@@ -48,7 +48,7 @@ struct HomeScreen : apptest::RequestTest {
     void SetUp() override
     {
         RequestTest::SetUp();
-        for (const char* module : {"utils", "unlock", "win02a"}) {
+        for (const char* module : {"utils", "unlock", "win02a", "win08a"}) { // the card detail: the front card
             app().modules().exec(module);
         }
         auto& repo = app().state<app::RepositoryState>().repository;
@@ -222,9 +222,12 @@ TEST_F(HomeScreen, TheTurntableTurnsOnSwipesAndHoldsOpenTheFormation)
     touch(at, {at.x + 10, at.y});
     EXPECT_EQ(front(), 4);
     h.clearLines();
+    // The tap's detail is asked for, but stands in as not built so that home stays under test.
+    app().state<app::ScreenRegistry>().setInit("liebiaoScene", {});
     touch(at, {at.x + 9, at.y}); // 9 points: a tap on the card in front
     EXPECT_EQ(front(), 4);
     EXPECT_EQ(table().selFlag, 4);
+    EXPECT_EQ(app().state<app::SceneSwitchState>().unbuiltAsked.back(), "liebiaoScene");
     touch({300, 250}, {200, 250}); // outside the turntable: not claimed
     EXPECT_EQ(front(), 4);
     auto& asked = app().state<app::SceneSwitchState>().unbuiltAsked;
@@ -235,7 +238,9 @@ TEST_F(HomeScreen, TheTurntableTurnsOnSwipesAndHoldsOpenTheFormation)
     d.touchMoved({at.x + 1, at.y});
     h.advance(0.6);
     d.touchEnded({at.x + 1, at.y});
-    EXPECT_EQ(running()->getName(), "homeScene"); // a move cancels the hold
+    EXPECT_EQ(asked, std::vector<std::string>{"liebiaoScene"}); // a move cancels the hold, not the tap
+    EXPECT_EQ(running()->getName(), "homeScene");
+    asked.clear();
     // A hold of a second opens the formation, which goes back home.
     touch(at, at, 1.01);
     h.advance(0.5);

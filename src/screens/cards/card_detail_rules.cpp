@@ -1,0 +1,195 @@
+#include "screens/cards/card_detail_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "data/card_view.h"
+#include "data/value.h"
+#include "host/util/json_parse.h"
+
+namespace cards {
+
+namespace {
+
+std::string whole(double value)
+{
+    return data::formatNumber(value);
+}
+
+} // namespace
+
+StarLook starLook(double now, double max)
+{
+    StarLook look;
+    const double top = std::min(max, static_cast<double>(kStarPositions));
+    for (int i = 1; i <= kStarPositions; ++i) {
+        look.lit[i - 1] = i <= std::min(now, top);
+        look.dim[i - 1] = i > now && i <= top;
+    }
+    return look;
+}
+
+std::string levelText(double level, double maxLevel)
+{
+    return whole(level) + "/" + whole(maxLevel);
+}
+
+std::string wholeUp(double value)
+{
+    return whole(std::ceil(value));
+}
+
+std::string wholeDown(double value)
+{
+    return whole(std::floor(value));
+}
+
+std::string speedText(double speed)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", speed);
+    return buffer;
+}
+
+std::optional<DrawFigures> drawFigures(const data::Record& row)
+{
+    const char* columns[] = {"minLvl", "maxLvl", "baseHp", "adoHp", "baseAttack", "adoAttack", "baseSpeed", "adoSpeed"};
+    double v[8];
+    for (std::size_t i = 0; i < 8; ++i) {
+        const auto n = row.optionalNumber(columns[i]);
+        if (!n) {
+            return std::nullopt;
+        }
+        v[i] = *n;
+    }
+    const double steps = v[0] - 1;
+    return DrawFigures{.level = v[0],
+                       .maxLevel = v[1],
+                       .hp = v[2] + steps * v[3],
+                       .attack = v[4] + steps * v[5],
+                       .speed = v[6] + steps * v[7]};
+}
+
+std::optional<std::string> firstPartner(std::string_view cardList)
+{
+    nlohmann::json parsed;
+    if (host::parseJsonLimited(cardList, parsed) || !parsed.is_array() || parsed.empty()) {
+        return std::nullopt;
+    }
+    const nlohmann::json& first = parsed.front();
+    if (!first.is_number_integer() && !first.is_number_unsigned()) {
+        return std::nullopt;
+    }
+    const auto code = first.get<long long>();
+    if (code <= 0) {
+        return std::nullopt;
+    }
+    return std::to_string(code);
+}
+
+std::vector<std::string> fatePartners(const data::Repository& repository, long long extendCode)
+{
+    std::vector<std::string> partners;
+    const data::Table* table = repository.table("Fate_extend");
+    if (table == nullptr) {
+        return partners;
+    }
+    for (const data::Record* row : table->walkFromOne()) {
+        const auto code = row->optionalNumber("code");
+        if (!code) {
+            continue;
+        }
+        if (*code > static_cast<double>(extendCode)) {
+            break;
+        }
+        if (*code != static_cast<double>(extendCode)) {
+            continue;
+        }
+        const auto list = row->text("cardList");
+        if (!list) {
+            continue;
+        }
+        if (auto partner = firstPartner(*list)) {
+            partners.push_back(partner->substr(0, 5));
+        }
+    }
+    return partners;
+}
+
+std::optional<std::string> lineupOf(const std::vector<data::LineupPlacement>& placements, long long uid)
+{
+    std::optional<std::string> letter;
+    for (const auto& p : placements) {
+        if (p.hid == uid) {
+            letter = p.rank;
+        }
+    }
+    return letter;
+}
+
+std::vector<std::string> lineupFamilies(const std::vector<data::LineupPlacement>& placements,
+                                        const std::map<long long, data::HeldCard>& cards, const std::string& letter)
+{
+    std::vector<std::string> families;
+    for (const auto& p : placements) {
+        if (p.rank != letter) {
+            continue;
+        }
+        if (auto it = cards.find(p.hid); it != cards.end()) {
+            families.push_back(data::cardFamily(it->second.cardCode));
+        }
+    }
+    return families;
+}
+
+bool fateLit(const std::vector<std::string>& partners, const std::vector<std::string>& families)
+{
+    return std::all_of(partners.begin(), partners.end(), [&](const std::string& partner) {
+        return std::find(families.begin(), families.end(), partner) != families.end();
+    });
+}
+
+int soulRowsShown(std::size_t n)
+{
+    if (n == 0) {
+        return 0;
+    }
+    if (n <= 2) {
+        return 1;
+    }
+    if (n <= 5) {
+        return 2;
+    }
+    if (n <= 7) {
+        return 3;
+    }
+    if (n <= 9) {
+        return 4;
+    }
+    return 5;
+}
+
+std::optional<int> soulRowOfLevel(double level)
+{
+    constexpr double kLevels[] = {2, 5, 7, 9, 10};
+    for (int i = 0; i < 5; ++i) {
+        if (level == kLevels[i]) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+bool pictureNameSafe(std::string_view name)
+{
+    if (name.empty() || name.size() > 64 || name.front() == '.' || name.find("..") != std::string_view::npos) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.';
+    });
+}
+
+} // namespace cards
