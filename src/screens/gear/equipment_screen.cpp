@@ -66,6 +66,7 @@ constexpr host::Size kPackageListSize{300, 300};
 constexpr host::Vec2 kPackageListPosition{10, 60};
 constexpr double kPackageSlide = 300;
 constexpr int kPackagePriority = -128;
+constexpr int kPackageButtonPriority = kPackagePriority - 2;
 constexpr const char* kLevelFont = "number/font_669.png";
 constexpr int kMarkAction = 7;
 
@@ -497,6 +498,9 @@ host::NodePtr buildPackageCell(app::App& app, std::size_t index)
     }
     if (auto button = at<host::MenuItem>(row, {5, 1})) {
         button->setTag(static_cast<int>(index) + 1);
+    }
+    if (auto menu = at<host::Menu>(row, {5})) {
+        menu->setTouchPriority(kPackageButtonPriority);
     }
     bool checked = static_cast<int>(index) + 1 == state.packageSelected;
     const auto* card = selectedCard(app);
@@ -981,7 +985,7 @@ void openPackageList(app::App& app)
     }
     host::forEachDescendant(*layer, [](host::Node& n) {
         if (auto* menu = dynamic_cast<host::Menu*>(&n)) {
-            menu->setTouchPriority(kPackagePriority - 1);
+            menu->setTouchPriority(kPackageButtonPriority);
         }
     });
     root->addChild(layer, kHolderZ - 2, kPackageTag);
@@ -995,6 +999,7 @@ void openPackageList(app::App& app)
         ui::createListView(app, kPackageListSize, host::ScrollDirection::Vertical, std::move(source), kPackageRowSize);
     list->setPosition(kPackageListPosition.x - kPackageSlide, kPackageListPosition.y);
     list->setTapCallback([a](host::TableView&, std::size_t i, host::Node&) { onPackageRowTap(*a, i); });
+    list->setTouchPriority(kPackagePriority - 1); // above the layer that swallows the rest
     ui::addScrollIndicator(app, *list, {8, 30});
     layer->addChild(list, 1, kPackageListTag);
     list->reloadData();
