@@ -2,6 +2,9 @@
 // one tap, strengthens a piece automatically up to its level and changes a worn piece from the
 // details pop-up, against the dev server, which sees every request as the client built it.
 
+#include <condition_variable>
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 #include "host/engine/menu.h"
@@ -63,6 +66,28 @@ struct EquipmentRoad : logintest::LoginLoopbackTest {
         ASSERT_TRUE(waitFor([this] { return sceneRunning("equipmentScene") && idle(); })) << dump();
         backend->frames(30);
     }
+
+    // Slot 1's details, then its strengthen pop-up.
+    void openStrengthen()
+    {
+        tapMember(kEquipSlotA);
+        backend->frames(2);
+        ASSERT_TRUE(driver->tapHandler(kDetailsIntensifyHandler));
+        backend->frames(2);
+        ASSERT_TRUE(root()->getChildByTag(kIntensifyTag)) << dump();
+    }
+
+    // A strengthen answer of the server's kind for the seeded sword (id 101): its level and the money.
+    static nlohmann::json strengthened(long long level, long long money)
+    {
+        nlohmann::json piece = {{"id", 101},   {"code", 8101},  {"level", level}, {"type", 1},
+                                {"cardId", 1}, {"position", 1}, {"rank", "a"}};
+        return {{"errorCode", 0},
+                {"result",
+                 {{"playerEquipAddInfo", nlohmann::json::array({piece})}, {"playerMiniInfo", {{"money", money}}}}}};
+    }
+
+    int strengthenCount() const { return static_cast<int>(equipBodies("strengthen").size()); }
 
     void tapMember(std::string_view name)
     {
@@ -143,6 +168,83 @@ TEST_F(EquipmentRoad, OneTapStrengthenToTheStopAndChangeFromTheDetails)
     EXPECT_FALSE(root()->getChildByTag(kPackageTag)) << "the reply closes the list";
     EXPECT_EQ(worn("b"), 103);
     EXPECT_EQ(piece(105)->position, 0);
+}
+
+TEST_F(EquipmentRoad, TheLoopStopsWhenTheMoneyRunsShort)
+{
+    server.onGame("Equip", "strengthen", [](const devserver::GameRequest&, devserver::ServerContext&) {
+        return strengthened(4, 0); // one level up, and the purse is empty
+    });
+    openFromHome();
+    openStrengthen();
+    ASSERT_TRUE(driver->tapHandler(kAutoIntensifyHandler));
+    ASSERT_TRUE(waitFor([this] { return strengthenCount() == 1 && idle() && !isAutoIntensify(*app); })) << dump();
+    backend->frames(10);
+    EXPECT_EQ(strengthenCount(), 1);
+    EXPECT_TRUE(driver->showsText("金币不足，无法强化"));
+}
+
+TEST_F(EquipmentRoad, AfterAnErrorTheAutomaticButtonsStayDeadUntilThePopUpReopens)
+{
+    int answered = 0;
+    server.onGame("Equip", "strengthen", [&answered](const devserver::GameRequest&, devserver::ServerContext&) {
+        return ++answered == 1 ? strengthened(4, 50000)
+                               : nlohmann::json{{"errorCode", 6002}, {"result", "装备已达到最高强化等级"}};
+    });
+    openFromHome();
+    openStrengthen();
+    ASSERT_TRUE(driver->tapHandler(kAutoIntensifyHandler));
+    ASSERT_TRUE(waitFor([this] { return strengthenCount() == 2 && idle(); })) << dump();
+    backend->frames(10);
+    EXPECT_TRUE(isAutoIntensify(*app)) << "the error leaves the flag as it was";
+    backend->advance(0.5);
+    ASSERT_TRUE(driver->tapHandler(kIntensifyHandler));
+    backend->frames(10);
+    EXPECT_EQ(strengthenCount(), 2) << "the single strengthen is dead";
+    ASSERT_TRUE(driver->tapHandler(kIntensifyCancelHandler));
+    backend->frames(2);
+    openStrengthen();
+    ASSERT_TRUE(driver->tapHandler(kIntensifyHandler));
+    ASSERT_TRUE(waitFor([this] { return strengthenCount() == 3 && idle(); })) << dump();
+}
+
+TEST_F(EquipmentRoad, AQuietRequestLeftUnansweredStopsTheLoopWithATip)
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    int answered = 0;
+    server.onGame("Equip", "strengthen", [&](const devserver::GameRequest&, devserver::ServerContext&) {
+        std::unique_lock lock(mutex);
+        if (++answered == 2) {
+            released.wait(lock, [&] { return release; }); // the loop's first quiet request hangs
+        }
+        return strengthened(3 + answered, 50000);
+    });
+    openFromHome();
+    openStrengthen();
+    ASSERT_TRUE(driver->tapHandler(kAutoIntensifyHandler));
+    ASSERT_TRUE(waitFor([this] { return strengthenCount() == 2; })) << dump();
+    backend->advance(11);
+    backend->frames(2);
+    EXPECT_FALSE(isAutoIntensify(*app));
+    EXPECT_TRUE(driver->showsText("网络异常，自动强化已停止"));
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    // The late answer still lands in the store; no further request goes.
+    ASSERT_TRUE(waitFor([this] {
+        for (const auto& p : app->state<data::EquipsDataInDb>().list) {
+            if (p.id == 101 && p.level == 5) {
+                return true;
+            }
+        }
+        return false;
+    })) << dump();
+    backend->frames(10);
+    EXPECT_EQ(strengthenCount(), 2);
 }
 
 } // namespace
