@@ -90,6 +90,7 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui_room_opera",
     "multiModelRoom",
     "netCbtProcedure",
+    "stoneMain",
 };
 // clang-format on
 

@@ -34,7 +34,7 @@ struct Win08aInit {
 // The equipment detail layer, in its stand-alone form when the flag is set.
 struct ShowDetailsLayer {
     static constexpr std::string_view name = "showDetailsLayer";
-    static constexpr std::string_view module = "gui_packet";
+    static constexpr std::string_view module = "gui_equipment";
     using Signature = void(const data::EquipView& view, bool standAlone);
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "devserver/envelope.h"
+#include "devserver/equip_ops.h"
 #include "devserver/game_server.h"
 
 namespace devserver {
@@ -111,6 +112,9 @@ json getInfo(const GameRequest& req, ServerContext& ctx)
     if (envelopeCode(env) == codes::kOk && env["result"].is_object() && env["result"]["playerInfo"].is_object() &&
         !role->nickName.empty()) {
         env["result"]["playerInfo"]["nickName"] = role->nickName;
+    }
+    if (envelopeCode(env) == codes::kOk) {
+        addEquipmentTo(ctx, req.session.userId, env["result"]);
     }
     return env;
 }

@@ -7,6 +7,7 @@
 #include "devserver/card_ops.h"
 #include "devserver/fight_ops.h"
 #include "devserver/game_server.h"
+#include "devserver/equip_ops.h"
 #include "devserver/mission_ops.h"
 #include "devserver/platform_server.h"
 #include "devserver/team_login.h"
@@ -31,6 +32,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
 {
     registerPlatformOperations(ctx_->handlers);
     registerMissionOperations(ctx_->handlers);
+    registerEquipOperations(ctx_->handlers);
     registerPlayerOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
     registerCardOperations(ctx_->handlers);

@@ -29,6 +29,7 @@
 #include "host/engine/scroll_view.h"
 #include "host/native/native_services.h"
 #include "screens/campaign/campaign_entries.h"
+#include "screens/gear/gear_entries.h"
 #include "ui/announcement_ticker.h"
 #include "ui/guide_step.h"
 #include "ui/link_entries.h"
@@ -99,6 +100,13 @@ void playerMerge(app::App& app, const Json& reply)
 host::Node* topBar(app::App& app)
 {
     return app.state<ui::SharedBarsState>().TopTipsCCB.get();
+}
+
+// The equipment module's snapshot of the held pieces, which its queries read.
+void rebuildAllEquips(app::App& app)
+{
+    app.modules().exec("gui_equipment");
+    app::callEntry<gear::RebuildAllEquips>(app);
 }
 
 // The top bar as the running screen carries it: child 0 of child 1 of its root layer.
@@ -502,7 +510,10 @@ void registerReplies(app::App& app)
     });
     fuc.on<NoReply4>([](const data::Unread&) {});
     fuc.on<GetScreenInfo>([a](const Json& r) { onScreenInfo(*a, r); });
-    fuc.on<EquipMerge>([a](const data::EquipUpdate& r) { app::mergeStorePart(*a, r); });
+    fuc.on<EquipMerge>([a](const data::EquipUpdate& r) {
+        app::mergeStorePart(*a, r);
+        rebuildAllEquips(*a);
+    });
     // Today's stamina purchases are the purchase pop-up's, so that it shows the step it buys.
     fuc.on<BuyPowerInfo>([a](const PowerPurchasesReply& r) {
         campaign::handover(*a).playerBuyPowerInfo =
@@ -550,6 +561,7 @@ void registerReplies(app::App& app)
             item->setEnabled(true);
         }
         app::mergeStorePart(*a, r);
+        rebuildAllEquips(*a);
         app::openScreen(*a, "equipmentScene", {.delay = 0.2});
     });
     fuc.on<StoneMerge>([a](const data::StoneUpdate& r) { app::mergeStorePart(*a, r); });
@@ -805,6 +817,7 @@ void win02aInit(app::App& app, host::Scene& scene)
     }
     app.native().channel().PStartplay();
     app.state<HomeModuleState>().homeLineupFront = 1;
+    rebuildAllEquips(app);
     auto& t = table(app);
     const auto lineup = store(app).playerHoldFateCardInfo.find(lineupLetter(t.index));
     if (lineup == store(app).playerHoldFateCardInfo.end() || lineup->second.empty()) {

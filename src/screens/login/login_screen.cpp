@@ -258,6 +258,7 @@ void win01bModule(App& app)
     app.makeState<LoginNotices>();
     // The equipment caches the player-data merge fills.
     app.modules().exec("equipment");
+    app.modules().exec("gui_equipment");
     app.state<SceneFuc>().ensureSlot(1);
     App* a = &app;
     app.state<SceneFuc>().on<AreaNotice>([a](const AreaNoticeReply& reply) { onAreaNotice(*a, reply); });

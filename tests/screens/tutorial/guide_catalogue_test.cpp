@@ -145,11 +145,24 @@ TEST_F(ShippedCatalogueTest, EveryTextScreenAndLayoutItNamesExists)
 
 // Screens whose layouts are not written yet. When a screen's layout lands, its holes are checked
 // against it and it must leave this table.
+// One name a line, so that each screen that lands removes only its own line.
+// clang-format off
 constexpr std::string_view kScreensNotBuilt[] = {
-    "FateScene",      "PacketScene", "StoneMainScene",      "arenaScene",     "bagScene",
-    "equipmentScene", "jinhuaScene", "multiModelListScene", "openGearsScene", "renwuScene",
-    "shengjiScene",   "shopScene",   "towerMainScene",      "activityScene",
+    "FateScene",
+    "PacketScene",
+    "StoneMainScene",
+    "arenaScene",
+    "bagScene",
+    "jinhuaScene",
+    "multiModelListScene",
+    "openGearsScene",
+    "renwuScene",
+    "shengjiScene",
+    "shopScene",
+    "towerMainScene",
+    "activityScene",
 };
+// clang-format on
 
 bool notBuilt(std::string_view screen)
 {

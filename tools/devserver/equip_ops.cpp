@@ -1,0 +1,374 @@
+#include "devserver/equip_ops.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "devserver/context.h"
+#include "devserver/envelope.h"
+
+namespace devserver {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kSeed = "game/Equip.getInfo.json";
+constexpr const char* kPlayerFixture = "game/Player.getInfo.json";
+constexpr int kNoSuchPiece = 6001;
+constexpr int kAtPlayerLevel = 6002;
+constexpr int kNoMoney = 2006;
+constexpr const char* kLetters[] = {"a", "b", "c", "d", "e"};
+constexpr const char* kSlotLetters[] = {"a", "b", "c", "d", "e", "f"};
+constexpr const char* kCostColumns[] = {"armConCost",     "fistConCost", "ringConCost",
+                                        "clothesConCost", "jadeConCost", "shoesConCost"};
+// The pieces are worn in the seeded player's line-up; its requests name a position only.
+constexpr const char* kLineup = "a";
+
+std::optional<long long> wholeParam(const json& params, const char* name)
+{
+    auto it = params.find(name);
+    if (it == params.end()) {
+        return std::nullopt;
+    }
+    if (it->is_number_integer()) {
+        return it->get<long long>();
+    }
+    if (it->is_string()) {
+        const auto& text = it->get_ref<const std::string&>();
+        std::size_t used = 0;
+        try {
+            const long long n = std::stoll(text, &used);
+            if (used == text.size()) {
+                return n;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    return std::nullopt;
+}
+
+// "3,5,8" as ids; nothing when a part is not a whole number.
+std::optional<std::vector<long long>> idList(const json& params, const char* name)
+{
+    auto it = params.find(name);
+    if (it == params.end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    std::vector<long long> ids;
+    std::stringstream in(it->get<std::string>());
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        std::size_t used = 0;
+        try {
+            ids.push_back(std::stoll(part, &used));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        if (used != part.size()) {
+            return std::nullopt;
+        }
+    }
+    return ids;
+}
+
+// A game table (tab-separated, header first) by its ID column.
+std::map<long long, std::map<std::string, double>> readTable(const ServerContext& ctx, const std::string& file)
+{
+    std::map<long long, std::map<std::string, double>> rows;
+    std::ifstream in(ctx.fixtures.dir() + "/../data/" + file);
+    std::string line;
+    std::vector<std::string> header;
+    auto split = [](const std::string& l) {
+        std::vector<std::string> out;
+        std::stringstream s(l);
+        std::string f;
+        while (std::getline(s, f, '\t')) {
+            out.push_back(f);
+        }
+        return out;
+    };
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty()) {
+            continue;
+        }
+        auto fields = split(line);
+        if (header.empty()) {
+            header = fields;
+            continue;
+        }
+        std::map<std::string, double> row;
+        for (std::size_t i = 0; i < fields.size() && i < header.size(); ++i) {
+            try {
+                row[header[i]] = std::stod(fields[i]);
+            } catch (const std::exception&) {
+            }
+        }
+        if (row.count("ID") != 0) {
+            rows[static_cast<long long>(row["ID"])] = row;
+        }
+    }
+    return rows;
+}
+
+json playerFixture(ServerContext& ctx)
+{
+    auto env = ctx.fixtures.envelope(kPlayerFixture);
+    if (!env || !env.value()["result"].is_object()) {
+        return json::object();
+    }
+    return env.value()["result"];
+}
+
+// The role's equipment state, seeded on first use: {"pieces": [...], "money": n}.
+template <class F>
+json withEquipment(ServerContext& ctx, std::int64_t userId, F body)
+{
+    json answer;
+    std::optional<std::string> broken;
+    ctx.state.editProgress(userId, [&](json& doc) {
+        if (!doc.contains("equipment")) {
+            auto seed = ctx.fixtures.envelope(kSeed);
+            if (!seed) {
+                broken = seed.error();
+                return;
+            }
+            json state = {{"pieces", seed.value()["result"].value("playerHoldEquipInfo", json::array())}};
+            const json player = playerFixture(ctx);
+            state["money"] = player.contains("playerInfo") ? player["playerInfo"].value("money", 0LL) : 0LL;
+            doc["equipment"] = std::move(state);
+        }
+        answer = body(doc["equipment"]);
+    });
+    if (broken) {
+        return errorEnvelope(codes::kSystemError, "the equipment seed cannot be read: " + *broken);
+    }
+    return answer;
+}
+
+json* pieceOf(json& state, long long id)
+{
+    for (auto& p : state["pieces"]) {
+        if (p.value("id", 0LL) == id) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+// The card standing at a position of the line-up, from the player's placements.
+std::optional<long long> cardAt(const json& player, long long position)
+{
+    for (const auto& place : player.value("playerHoldCardHsingInfo", json::array())) {
+        if (place.value("rank", "") == std::string(kLineup) && place.value("position", 0LL) == position) {
+            return place.value("hid", 0LL);
+        }
+    }
+    return std::nullopt;
+}
+
+void putOn(json& state, json& piece, long long cardId, long long position)
+{
+    const long long type = piece.value("type", 0LL);
+    for (auto& other : state["pieces"]) {
+        if (&other != &piece && other.value("type", 0LL) == type && other.value("cardId", 0LL) == cardId &&
+            other.value("rank", "") == std::string(kLineup)) {
+            other["cardId"] = 0;
+            other["position"] = 0;
+            other["rank"] = "";
+        }
+    }
+    piece["cardId"] = cardId;
+    piece["position"] = position;
+    piece["rank"] = kLineup;
+}
+
+// A card with the equipment map of its line-ups.
+json withEquipMap(json card, const json& pieces)
+{
+    json map = json::object();
+    for (const auto& p : pieces) {
+        const long long type = p.value("type", 0LL);
+        const std::string rank = p.value("rank", "");
+        if (p.value("cardId", 0LL) != card.value("id", -1LL) || rank.empty() || type < 1 || type > 6) {
+            continue;
+        }
+        map[rank][kSlotLetters[type - 1]] = p.value("id", 0LL);
+    }
+    card["equipMap"] = map;
+    return card;
+}
+
+// The card records the equipment touches: held cards, the line-ups' fighting cards and every card
+// placed in a line-up, each with its equipment map.
+void writeCards(const json& player, const json& pieces, json& result)
+{
+    json held = json::array();
+    for (const auto& card : player.value("playerHoldCardInfo", json::array())) {
+        held.push_back(withEquipMap(card, pieces));
+    }
+    result["playerHoldCardInfo"] = held;
+    json fighting = json::object();
+    const json lineups = player.value("playerHoldFateCardInfo", json::object());
+    for (const auto& [letter, cards] : lineups.items()) {
+        fighting[letter] = json::array();
+        for (const auto& card : cards) {
+            fighting[letter].push_back(withEquipMap(card, pieces));
+        }
+    }
+    result["playerHoldFateCardInfo"] = fighting;
+    json placed = json::object();
+    for (const char* letter : kLetters) {
+        placed[letter] = json::array();
+    }
+    for (const auto& card : held) {
+        const json ranks = card.value("rankMap", json::object());
+        for (const auto& [letter, position] : ranks.items()) {
+            if (placed.contains(letter) && position.is_number()) {
+                placed[letter].push_back(card);
+            }
+        }
+    }
+    result["playerHoldEquipCardInfo"] = placed;
+}
+
+json storeReply(const json& state, const json& player)
+{
+    json result = {{"playerHoldEquipInfo", state["pieces"]}};
+    writeCards(player, state["pieces"], result);
+    result["playerMiniInfo"] = {{"money", state.value("money", 0LL)}};
+    return okEnvelope(result);
+}
+
+json getInfo(const GameRequest& req, ServerContext& ctx)
+{
+    return withEquipment(ctx, req.session.userId, [](json& state) {
+        return okEnvelope({{"playerHoldEquipInfo", state["pieces"]}});
+    });
+}
+
+json wear(const GameRequest& req, ServerContext& ctx)
+{
+    const auto id = wholeParam(req.params, "equipId");
+    const auto position = wholeParam(req.params, "position");
+    if (!id || !position) {
+        return errorEnvelope(codes::kBadParams, "wear: equipId and position are whole numbers");
+    }
+    const json player = playerFixture(ctx);
+    const auto card = cardAt(player, *position);
+    if (!card) {
+        return errorEnvelope(codes::kBadParams, "wear: nobody stands at position " + std::to_string(*position));
+    }
+    return withEquipment(ctx, req.session.userId, [&](json& state) {
+        json* piece = pieceOf(state, *id);
+        if (piece == nullptr) {
+            return errorEnvelope(kNoSuchPiece, "wear: no piece " + std::to_string(*id));
+        }
+        putOn(state, *piece, *card, *position);
+        return storeReply(state, player);
+    });
+}
+
+json ocWear(const GameRequest& req, ServerContext& ctx)
+{
+    const auto ids = idList(req.params, "equipIdList");
+    const auto position = wholeParam(req.params, "position");
+    if (!ids || ids->empty() || !position) {
+        return errorEnvelope(codes::kBadParams, "ocWear: equipIdList is ids joined by commas, position a number");
+    }
+    const json player = playerFixture(ctx);
+    const auto card = cardAt(player, *position);
+    if (!card) {
+        return errorEnvelope(codes::kBadParams, "ocWear: nobody stands at position " + std::to_string(*position));
+    }
+    return withEquipment(ctx, req.session.userId, [&](json& state) {
+        for (long long id : *ids) {
+            if (pieceOf(state, id) == nullptr) {
+                return errorEnvelope(kNoSuchPiece, "ocWear: no piece " + std::to_string(id));
+            }
+        }
+        for (long long id : *ids) {
+            putOn(state, *pieceOf(state, id), *card, *position);
+        }
+        return storeReply(state, player);
+    });
+}
+
+json strengthen(const GameRequest& req, ServerContext& ctx)
+{
+    const auto id = wholeParam(req.params, "equipId");
+    if (!id) {
+        return errorEnvelope(codes::kBadParams, "strengthen: equipId is a whole number");
+    }
+    const json player = playerFixture(ctx);
+    const long long level = player.contains("playerInfo") ? player["playerInfo"].value("level", 0LL) : 0;
+    const auto equipment = readTable(ctx, "config_equipment.dat");
+    const auto costs = readTable(ctx, "config_equipment_sundry.dat");
+    return withEquipment(ctx, req.session.userId, [&](json& state) {
+        json* piece = pieceOf(state, *id);
+        if (piece == nullptr) {
+            return errorEnvelope(kNoSuchPiece, "strengthen: no piece " + std::to_string(*id));
+        }
+        const long long now = piece->value("level", 0LL);
+        const auto row = equipment.find(piece->value("code", 0LL));
+        const auto next = costs.find(now + 1);
+        if (now >= level || next == costs.end()) {
+            return errorEnvelope(kAtPlayerLevel, "strengthen: the piece is at the player's level");
+        }
+        double cost = 0;
+        if (row != equipment.end()) {
+            const auto type = static_cast<long long>(row->second.count("type") ? row->second.at("type") : 0);
+            const auto tone = static_cast<long long>(row->second.count("tone") ? row->second.at("tone") : 0);
+            if (type >= 1 && type <= 6 && tone >= 1 && tone <= 6) {
+                const auto& r = next->second;
+                const auto c = r.find(kCostColumns[type - 1]);
+                const auto f = r.find("starRate" + std::to_string(tone));
+                cost = (c != r.end() ? c->second : 0) * (f != r.end() ? f->second : 0) / 10000;
+            }
+        }
+        const auto money = state.value("money", 0LL);
+        if (static_cast<double>(money) < cost) {
+            return errorEnvelope(kNoMoney, "strengthen: not enough money");
+        }
+        // Money is whole on the server: the cost is rounded up.
+        state["money"] = money - static_cast<long long>(std::ceil(cost));
+        (*piece)["level"] = now + 1;
+        json result = {{"playerEquipAddInfo", json::array({*piece})}, {"playerMiniInfo", {{"money", state["money"]}}}};
+        return okEnvelope(result);
+    });
+}
+
+} // namespace
+
+void addEquipmentTo(ServerContext& ctx, std::int64_t userId, json& result)
+{
+    if (!result.is_object()) {
+        return;
+    }
+    const json player = result;
+    withEquipment(ctx, userId, [&](json& state) {
+        result["playerHoldEquipInfo"] = state["pieces"];
+        writeCards(player, state["pieces"], result);
+        if (result["playerInfo"].is_object()) {
+            result["playerInfo"]["money"] = state.value("money", 0LL);
+        }
+        return json();
+    });
+}
+
+void registerEquipOperations(HandlerRegistry& handlers)
+{
+    handlers.onGame("Equip", "getInfo", getInfo);
+    handlers.onGame("Equip", "wear", wear);
+    handlers.onGame("Equip", "ocWear", ocWear);
+    handlers.onGame("Equip", "strengthen", strengthen);
+}
+
+} // namespace devserver
