@@ -55,7 +55,7 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         }
         h.app().modules().exec("combatProcedure"); // the battle's buttons, from the deferred list
         // The line-up, the result screens and the level-up screen, which name their buttons.
-        for (const char* module : {"gui06", "gui07", "gui0701", "gui0703"}) {
+        for (const char* module : {"gui06", "gui07", "gui0701", "gui0703", "gui13"}) {
             h.app().modules().exec(module);
         }
         for (const auto& name : names) {

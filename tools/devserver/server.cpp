@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "devserver/card_growth_ops.h"
 #include "devserver/fight_ops.h"
 #include "devserver/game_server.h"
 #include "devserver/mission_ops.h"
@@ -30,6 +31,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
 {
     registerPlatformOperations(ctx_->handlers);
     registerMissionOperations(ctx_->handlers);
+    registerCardGrowthOperations(ctx_->handlers);
     registerPlayerOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
 }

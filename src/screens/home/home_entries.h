@@ -1,7 +1,13 @@
 #pragma once
 // What the other screen areas use of the home hub, without its screen or state.
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
+
+#include "app/entry_points.h"
 
 #include "host/engine/node.h"
 
@@ -17,5 +23,13 @@ void addHeadLayer(host::Node& scene);
 // The prompt flags another screen's reply brings (`playerPromptInfo`), kept for home's badges
 // once home's module ran; before that home asks for them itself.
 void setPlayerPrompts(app::App& app, const nlohmann::json& prompts);
+
+// The card list's mode and the size of its choice, as home's back rule reads them (`model` and the
+// choice of `gui13Data`); the card list writes them when it opens and at each toggle.
+struct CardListBackModes {
+    static constexpr std::string_view name = "gui13Data.model";
+    static constexpr std::string_view module = "win02a";
+    using Signature = void(const std::string& model, std::size_t selectedCount);
+};
 
 } // namespace home

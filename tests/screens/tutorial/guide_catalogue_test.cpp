@@ -146,8 +146,8 @@ TEST_F(ShippedCatalogueTest, EveryTextScreenAndLayoutItNamesExists)
 // Screens whose layouts are not written yet. When a screen's layout lands, its holes are checked
 // against it and it must leave this table.
 constexpr std::string_view kScreensNotBuilt[] = {
-    "FateScene",      "PacketScene", "StoneMainScene",      "arenaScene",     "bagScene",   "buzhenScene",
-    "equipmentScene", "jinhuaScene", "multiModelListScene", "openGearsScene", "renwuScene", "shengjiScene",
+    "FateScene",      "PacketScene", "StoneMainScene",      "arenaScene",     "buzhenScene",
+    "equipmentScene", "jinhuaScene", "multiModelListScene", "openGearsScene", "renwuScene",
     "shopScene",      "sureScene",   "towerMainScene",      "activityScene",
 };
 
