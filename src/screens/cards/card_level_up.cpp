@@ -800,6 +800,9 @@ void onGuideFailure(app::App& app)
 
 void onLevelUpEnter(app::App& app)
 {
+    if (auto* root = levelUpRoot(app)) {
+        ui::addTopAndDownCCB(app, *root);
+    }
     rebuildMaterials(app);
     app.state<Gui14Table>().isQuickInsert = false;
 }
@@ -1007,7 +1010,6 @@ void gui14_init(app::App& app, host::Scene& scene, long long uid)
     auto& d = data14(app);
     auto& d13 = app.state<Gui13Data>();
     addInertLayer(app, scene);
-    ui::addTopAndDownCCB(app, *root);
     app.state<Gui14Table>().bar.reset();
     app.state<Gui14Table>().ListView.reset();
     resetLegacyFields(app);

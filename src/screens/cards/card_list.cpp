@@ -520,6 +520,11 @@ void refreshCheckMark(app::App& app, std::size_t n)
 
 void onListEnter(app::App& app)
 {
+    // The bars come to the list whenever it shows, also after a pushed screen over it leaves.
+    if (auto* root = listRoot(app)) {
+        ui::addTopAndDownCCB(app, *root);
+        ui::RunButtonActCallBack(*root, std::nullopt, false);
+    }
     reloadCardList(app);
     app::App* a = &app;
     if (auto* scene = listScene(app)) {
@@ -770,8 +775,6 @@ void gui13_init(app::App& app, host::Scene& scene, Gui13Model mode, std::optiona
         return;
     }
     auto& visit = app::startVisit<CardListVisit>(scene);
-    ui::addTopAndDownCCB(app, *root);
-    ui::RunButtonActCallBack(*root, std::nullopt, false);
     if (auto* layer = dynamic_cast<host::Layer*>(root.get())) {
         layer->setTouchEnabled(true);
     }
