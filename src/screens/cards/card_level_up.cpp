@@ -1096,6 +1096,7 @@ void gui14Module(app::App& app)
     app.entries().define<LevelupCardCallback>([](long long) {});
     app.entries().define<PushLevelUpScene>([a] {
         if (auto scene = ui::pushLayoutScene(*a, "Gui14", kLevelUpKey)) {
+            scene->setName(kLevelUpKey);
             gui14_init(*a, *scene, 0);
         }
     });

@@ -39,7 +39,6 @@ namespace {
 
 constexpr int kListTag = 10;
 constexpr int kRowNodeTag = 1;
-constexpr int kWarningTag = 997;
 constexpr int kNewMarkZ = 100;
 constexpr double kSlideSeconds = 0.33;
 constexpr double kSlideDistance = 100;

@@ -342,11 +342,15 @@ double barPercent(double exp, const std::optional<double>& requirement)
 BarPlan planExpBar(const BarInput& in)
 {
     BarPlan plan;
-    const double duration = in.duration * static_cast<double>(in.newLevel - in.oldLevel + 1);
+    const double duration = in.duration * static_cast<double>(std::max(in.newLevel - in.oldLevel, 0LL) + 1);
     const double p0 = std::min(barPercent(in.oldExp, in.oldMaxExp), 100.0);
     const bool capped = in.maxLevel > 0 && in.newLevel >= in.maxLevel;
     const double p1 = capped ? 100 : barPercent(in.newExp, in.newMaxExp);
-    const long long k = in.newLevel - in.nowLevel;
+    // A reply cannot raise a card past its cap: no more rolls than the levels left to it.
+    long long k = in.newLevel - in.nowLevel;
+    if (in.maxLevel > 0) {
+        k = std::min(k, std::max(in.maxLevel - in.nowLevel, 0LL));
+    }
     plan.endPercent = p1;
     if (k <= 0) {
         plan.fills.push_back({p0, p1, duration, 0});
