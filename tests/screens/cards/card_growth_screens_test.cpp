@@ -121,6 +121,7 @@ protected:
                 {"playerCardDelInfo", {11, 12}}};
     }
 
+public:
     apptest::AppHarness h;
 };
 
