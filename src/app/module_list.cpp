@@ -85,12 +85,16 @@ constexpr std::string_view kNotYetBuilt[] = {
     "formatStr",
     "gui31",
     "gui32",
+    "gui33",
+    "gui34",
+    "gui_cardPiece",
     "gui_packet",
     "gui_randomshop",
     "gui_room_opera",
     "multiModelRoom",
     "netCbtProcedure",
     "stoneMain",
+    "win07d",
 };
 // clang-format on
 

@@ -56,7 +56,7 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         h.app().modules().exec("combatProcedure"); // the battle's buttons, from the deferred list
         h.app().modules().exec("win08a");          // the card detail's tabs, from the deferred list
         // The line-up, the result screens and the level-up screen, which name their buttons.
-        for (const char* module : {"gui06", "gui07", "gui0701", "gui0703"}) {
+        for (const char* module : {"gui06", "gui07", "gui0701", "gui0703", "gui13"}) {
             h.app().modules().exec(module);
         }
         // The partner hub, the formation and the slot picker with its compare panel.

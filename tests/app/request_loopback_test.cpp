@@ -112,7 +112,7 @@ TEST_F(RequestLoopback, PlayerInformationMergesIntoTheStore)
     const auto& store = app->state<app::Win01bData>();
     ASSERT_TRUE(store.playerInfo);
     EXPECT_EQ(store.playerInfo->nickName, "测试玩家");
-    EXPECT_EQ(store.cardsize, 13);
+    EXPECT_EQ(store.cardsize, 19);
     EXPECT_EQ(store.playerHoldFateCardInfo.at("a").size(), 4u);
     EXPECT_EQ(store.itemsize, 2);
 }

@@ -51,6 +51,8 @@
 #include "screens/cards/card_detail.h"
 #include "screens/cards/cards_entries.h"
 #include "ui/ui_services.h"
+#include "screens/cards/card_level_up.h"
+#include "screens/cards/card_list.h"
 #include "source_dir.h"
 
 namespace {
@@ -356,6 +358,69 @@ bool answer(apptest::AppHarness& h, int code, nlohmann::json result)
 {
     h.frames(2); // the request goes out
     return h.http().answer(code, nlohmann::json{{"errorCode", 0}, {"result", std::move(result)}}.dump());
+}
+
+// The card screens' player: the campaign player with a bag of cards, exp cards among them.
+void cardsPlayer(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    auto& store = h.app().state<app::Win01bData>();
+    const std::tuple<long long, long long, long long, bool> held[] = {
+        {1, 4004001, 12, true}, {2, 4004101, 9, true},   {3, 4004701, 30, false}, {4, 4015801, 7, false},
+        {5, 4004301, 5, false}, {11, 4022301, 1, false}, {12, 4022302, 1, false}, {13, 4024301, 1, false},
+    };
+    for (const auto& [id, code, lvl, inLineup] : held) {
+        data::HeldCard c;
+        c.id = id;
+        c.cardCode = code;
+        c.lvl = lvl;
+        c.hp = 500 + 20.0 * static_cast<double>(lvl);
+        c.attack = 120 + 6.0 * static_cast<double>(lvl);
+        c.speed = 100;
+        c.hsingFlag = inLineup;
+        store.playerHoldCardInfo[id] = c;
+    }
+    store.cardsize = 8;
+    h.app().modules().exec("gui13");
+}
+
+void cardList(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardlevelup"});
+    h.advance(1.0);
+}
+
+// The material pick for the level-up target 5 with two exp cards chosen.
+void materialPick(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    app::openScreen(h.app(), cards::kLevelUpScene, {.uid = 5});
+    h.advance(1.0);
+    app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardwujiangxuanze"});
+    h.advance(1.0);
+    auto& list = h.app().state<cards::Gui13Data>().currAllCards;
+    for (long long uid : {11, 12}) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (const auto* c = cards::cardOf(list[i]); c != nullptr && c->UID == uid) {
+                cards::toggleMaterial(h.app(), i + 1);
+            }
+        }
+    }
+    h.advance(0.5);
+}
+
+// The level-up screen after a feed that gained two levels, its result panel up.
+void levelUpResult(apptest::AppHarness& h)
+{
+    materialPick(h);
+    app::openScreen(h.app(), cards::kLevelUpScene, {.uid = 0});
+    h.advance(1.0);
+    cards::feed(h.app(), nullptr);
+    nlohmann::json target = {{"id", 5},   {"cardCode", 4004301}, {"lvl", 7},       {"exp", 120},
+                             {"hp", 640}, {"attack", 186},       {"speed", 100.5}, {"hsingFlag", false}};
+    ASSERT_TRUE(answer(h, 10001, {{"playerCardAddInfo", {target}}, {"playerCardDelInfo", {11, 12}}}));
+    h.advance(4.0);
 }
 
 // The handler's menu item under the running scene (of that tag when given).
@@ -691,7 +756,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
                       Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},
                       Screen{"Gui18", {640, 960}, cardDetailSkills}, Screen{"Gui18_fates", {640, 960}, cardDetailFates},
-                      Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult}),
+                      Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
+                      Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
+                      Screen{"Gui14_result", {640, 960}, levelUpResult}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

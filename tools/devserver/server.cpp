@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "devserver/card_ops.h"
+#include "devserver/card_growth_ops.h"
 #include "devserver/fight_ops.h"
 #include "devserver/game_server.h"
 #include "devserver/equip_ops.h"
@@ -33,6 +34,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerPlatformOperations(ctx_->handlers);
     registerMissionOperations(ctx_->handlers);
     registerEquipOperations(ctx_->handlers);
+    registerCardGrowthOperations(ctx_->handlers);
     registerPlayerOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
     registerCardOperations(ctx_->handlers);

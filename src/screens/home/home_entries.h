@@ -1,10 +1,14 @@
 #pragma once
 // What the other screen areas use of the home hub, without its screen or state.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "app/entry_points.h"
 
 #include "host/engine/node.h"
 
@@ -32,5 +36,12 @@ void refreshTopBarPower(app::App& app);
 // The card detail's mode as the back rule reads it (`BackModes::win08aMode`), written when the
 // detail opens; nothing before home's module ran.
 void noteCardDetailMode(app::App& app, int mode);
+// The card list's mode and the size of its choice, as home's back rule reads them (`model` and the
+// choice of `gui13Data`); the card list writes them when it opens and at each toggle.
+struct CardListBackModes {
+    static constexpr std::string_view name = "gui13Data.model";
+    static constexpr std::string_view module = "win02a";
+    using Signature = void(const std::string& model, std::size_t selectedCount);
+};
 
 } // namespace home

@@ -21,6 +21,7 @@
 #include "host/engine/node_path.h"
 #include "host/engine/sprite.h"
 #include "host/native/native_services.h"
+#include "screens/cards/cards_entries.h"
 #include "screens/home/home_screen.h"
 #include "ui/link_entries.h"
 #include "ui/link_screens.h"
@@ -308,13 +309,17 @@ void applyBack(app::App& app, const BackAction& action)
     case BackKind::RequestArena:
         app::send(app, GetArenaInfo{});
         return;
+    case BackKind::PushLevelUp:
+        // The level-up module builds and pushes its scene over the card list, which keeps the choice.
+        app.modules().exec("gui14");
+        app::callEntry<cards::PushLevelUpScene>(app);
+        return;
     case BackKind::PopAndAttach:
         popAndAttach(app, action);
         return;
     case BackKind::PopAndRestore:
         popAndRestore(app);
         return;
-    case BackKind::PushLevelUp:
     case BackKind::PopTasks:
         // The pushed screens are other modules' own; while they are not built there is none to pop.
         app.debug().echo("win02a: back from " + runningKey(app) + " to " + action.key + " (pushed screens not built)");
@@ -445,7 +450,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      app::openScreen(a, "bagScene");
+                      app::openScreen(a, ui::kBagScene, {.cardListMode = ui::kCardlevelup});
                   }},
                  {"TTmenuhomepageSelector01_08",
                   [](app::App& a, host::MenuItem* i) {
@@ -459,7 +464,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      app::openScreen(a, "bagScene");
+                      app::openScreen(a, ui::kBagScene, {.cardListMode = ui::kJinhuacard});
                   }},
                  {"TTmenuhomepageSelector01_09",
                   [](app::App& a, host::MenuItem* i) {
@@ -487,7 +492,7 @@ void registerNavigationHandlers(app::App& app)
                       disable(i, 0.2);
                       disableMenu(i, 0.2);
                       bounce(i);
-                      app::openScreen(a, "bagScene");
+                      app::openScreen(a, ui::kBagScene, {.cardListMode = ui::kCardlinghun});
                   }},
                  {"TTmenuhomepageSelector01_11", [](app::App& a, host::MenuItem* i) { toggleSideMenu(a, i); }},
                  {"TTmenuhomepageSelector01_12",

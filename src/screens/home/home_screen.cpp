@@ -737,6 +737,11 @@ void defineEntries(app::App& app)
     entries.define<ui::HomeGuideStep>([a] { return &table(*a).guideStep; });
     entries.define<ui::CurrentLineupLetter>([a] { return lineupLetter(table(*a).index); });
     entries.define<ui::CurrentLineupIndex>([a] { return &table(*a).index; });
+    entries.define<CardListBackModes>([a](const std::string& model, std::size_t selected) {
+        auto& modes = a->state<BackModes>();
+        modes.gui13Model = model;
+        modes.gui13SelectedCount = selected;
+    });
     entries.define<ui::ActivityCodes>([a] {
         std::vector<std::string> codes;
         for (const auto& row : homeData(*a).canalActivityInfo.value_or(std::vector<ActivityListRow>{})) {

@@ -87,11 +87,11 @@ TEST_F(GeneralMenuTest, TheContainerStartsAScreenToTheLeft)
     EXPECT_DOUBLE_EQ(list->getContainer()->getPositionX(), 0);
 }
 
-TEST_F(GeneralMenuTest, EveryRowLoadsThePickerAndTheSellAndListRowsAskForItsScene)
+TEST_F(GeneralMenuTest, EveryRowLoadsThePickerAndTheSellAndListRowsOpenItsScene)
 {
     struct Case {
         std::size_t row;
-        const char* asked; // the picker's scene, asked for; not built yet, so the menu stays
+        const char* opens; // the picker's scene (the card list's now), or nothing: the menu stays
     };
     for (const Case c : {Case{1, nullptr}, Case{2, nullptr}, Case{3, nullptr}, Case{4, "bagScene"}, Case{5, "bagScene"},
                          Case{6, nullptr}}) {
@@ -107,8 +107,8 @@ TEST_F(GeneralMenuTest, EveryRowLoadsThePickerAndTheSellAndListRowsAskForItsScen
         ASSERT_TRUE(driver.tapNode(*cell)) << c.row;
         harness.advance(1.0);
         EXPECT_EQ(pickerLoads(), before + 1) << c.row;
-        EXPECT_EQ(asked, c.asked ? std::vector<std::string>{c.asked} : std::vector<std::string>{}) << c.row;
-        EXPECT_EQ(running(), "wujianScene") << c.row;
+        EXPECT_TRUE(asked.empty()) << c.row;
+        EXPECT_EQ(running(), c.opens ? c.opens : "wujianScene") << c.row;
     }
     // The picker is not built: its loads are traced, not warned about.
     EXPECT_TRUE(traced("module win07a is not built; skipped"));
