@@ -31,6 +31,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerPlatformOperations(ctx_->handlers);
     registerMissionOperations(ctx_->handlers);
     registerPlayerOperations(ctx_->handlers);
+    registerFriendOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
 }
 
