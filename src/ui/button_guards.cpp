@@ -32,3 +32,14 @@ void MenuDisableSec(host::Menu& menu, double seconds)
 }
 
 } // namespace ui
+
+namespace ui {
+
+void pressBounce(host::MenuItem* item)
+{
+    if (item != nullptr) {
+        item->runAction(host::Sequence::create(host::ScaleTo::create(0.1, 0.55), host::ScaleTo::create(0.1, 0.5)));
+    }
+}
+
+} // namespace ui

@@ -15,3 +15,11 @@ void MenuItemDisableSec(host::MenuItem* item, double seconds = kGuardSeconds, bo
 void MenuDisableSec(host::Menu& menu, double seconds = kGuardSeconds);
 
 } // namespace ui
+
+namespace ui {
+
+// The short press bounce of the screens' buttons: to 0.55 and back to 0.5, 0.1 s each. Nothing for
+// an absent item.
+void pressBounce(host::MenuItem* item);
+
+} // namespace ui

@@ -63,6 +63,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui11", "gui12", "gui1201"}) {
             h.app().modules().exec(module);
         }
+        // The friend screens, which name their buttons.
+        for (const char* module : {"gui20", "gui2005", "gui2006"}) {
+            h.app().modules().exec(module);
+        }
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);

@@ -32,6 +32,7 @@
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/login_screen.h"
+#include "screens/social/friends_data.h"
 #include "screens/tutorial/fresh_guider.h"
 #include "app_fixture.h"
 #include "host/backend/sdl/placeholder_style.h"
@@ -703,6 +704,74 @@ void drawResult(apptest::AppHarness& h)
     app::openScreen(h.app(), cards::kCardDetailScene, {.id = 4015801, .mode = cards::kChoukainfo, .drawResult = true});
     h.frames(3);
     cards::selectDetailTab(h.app(), 2);
+// The friend screens: a friend reply at a fixed server time, so the login gaps stay put.
+bool answerAt(apptest::AppHarness& h, int code, nlohmann::json result)
+{
+    h.frames(2);
+    return h.http().answer(
+        code, nlohmann::json{{"errorCode", 0}, {"result", std::move(result)}, {"serverTime", 1798561800000LL}}.dump());
+}
+
+nlohmann::json friendRecords(int first, int count)
+{
+    const char* names[] = {"老朋友", "星辰旅人", "晨风", "路人甲", "林间旅人", "夜航者"};
+    const long long cards[] = {4004101, 4004001, 4004701, 4004002, 4004102, 4004001};
+    const long long ago[] = {40, 3 * 3600, 2 * 86400, 25 * 60, 9 * 86400, 7200};
+    auto list = nlohmann::json::array();
+    for (int i = first; i < first + count; ++i) {
+        list.push_back({{"friendId", 20001 + i},
+                        {"friendName", names[i]},
+                        {"lvl", 9 + 2 * i},
+                        {"lastLoginTime", (1798561800LL - ago[i]) * 1000},
+                        {"cardCode", cards[i]},
+                        {"hp", 820.7 + 60 * i},
+                        {"attack", 205.4 + 12 * i},
+                        {"speed", 1.25 + 0.05 * i}});
+    }
+    return list;
+}
+
+void friendsPlayer(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    h.app().state<app::Win01bData>().playerInfo->friendMax = 20;
+    h.app().modules().exec("gui20");
+}
+
+void friendsHub(apptest::AppHarness& h)
+{
+    friendsPlayer(h);
+    social::friendsTable(h.app()).newFriendList = {20002, 20003};
+    app::switchScene(h.app(), "friendsScene");
+    h.frames(3);
+    ASSERT_TRUE(answerAt(h, 17003, {{"playerHoldFriendInfo", friendRecords(0, 3)}}));
+    ASSERT_TRUE(answerAt(h, 17004, {{"playerFriendRequestInfo", friendRecords(3, 3)}}));
+    h.advance(1.0);
+}
+
+void friendList(apptest::AppHarness& h)
+{
+    friendsPlayer(h);
+    social::friendsTable(h.app()).newFriendList = {20002};
+    app::switchScene(h.app(), "friendsScene");
+    h.frames(3);
+    ASSERT_TRUE(itemOf(h, "TTmenuhomepageSelector20_06"));
+    itemOf(h, "TTmenuhomepageSelector20_06")->activate();
+    ASSERT_TRUE(answerAt(h, 17001, {{"playerHoldFriendInfo", friendRecords(0, 5)}}));
+    h.advance(1.0);
+    ASSERT_TRUE(itemOf(h, "TTmenuhomepageSelector20_140", 1));
+    itemOf(h, "TTmenuhomepageSelector20_140", 1)->activate();
+    h.advance(0.5);
+}
+
+void friendRequests(apptest::AppHarness& h)
+{
+    friendsPlayer(h);
+    app::switchScene(h.app(), "friendsScene");
+    h.frames(3);
+    ASSERT_TRUE(itemOf(h, "TTmenuhomepageSelector20_07"));
+    itemOf(h, "TTmenuhomepageSelector20_07")->activate();
+    ASSERT_TRUE(answerAt(h, 17002, {{"playerFriendRequestInfo", friendRecords(2, 4)}}));
     h.advance(1.0);
 }
 
@@ -758,7 +827,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Gui18", {640, 960}, cardDetailSkills}, Screen{"Gui18_fates", {640, 960}, cardDetailFates},
                       Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
                       Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
-                      Screen{"Gui14_result", {640, 960}, levelUpResult}),
+                      Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"Gui20", {640, 960}, friendsHub},
+                      Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -17,6 +17,8 @@ inline constexpr std::string_view kGameApiPath = "/ZUDudIzozev/api";
 // The new player's road on the game server: the starter card, the nickname, the tutorial step
 // and the player information of roles made by a role registration (player_ops.cpp).
 void registerPlayerOperations(HandlerRegistry& handlers);
+// The friend lists, requests and deletes over the role's own friends (friend_ops.cpp).
+void registerFriendOperations(HandlerRegistry& handlers);
 
 class GameServer {
 public:

@@ -36,6 +36,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerEquipOperations(ctx_->handlers);
     registerCardGrowthOperations(ctx_->handlers);
     registerPlayerOperations(ctx_->handlers);
+    registerFriendOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
     registerCardOperations(ctx_->handlers);
 }

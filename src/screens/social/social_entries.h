@@ -1,0 +1,54 @@
+#pragma once
+// What the other screen areas use of the friend and invitation screens: the friend record the
+// server sends for friends and pending requests alike, and the screen keys with their arguments.
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/open_screen.h"
+#include "data/json_record.h"
+
+namespace social {
+
+// Ids go into later requests: whole numbers from 1 only.
+inline constexpr data::Span kUserIdSpan{1, data::kMaxWholeNumber};
+
+// A friend, or a pending request (then `friendId` is the requesting player).
+struct FriendRecord {
+    static constexpr std::string_view kJsonName = "friend";
+    long long friendId = 0;
+    std::string friendName;
+    long long lvl = 0;
+    long long lastLoginTime = 0; // milliseconds since the epoch
+    long long cardCode = 0;
+    double hp = 0;
+    double attack = 0;
+    double speed = 0;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v.require("friendId");
+        v("friendId", s.friendId, kUserIdSpan);
+        v("friendName", s.friendName);
+        v("lvl", s.lvl);
+        v("lastLoginTime", s.lastLoginTime);
+        v("cardCode", s.cardCode);
+        v("hp", s.hp);
+        v("attack", s.attack);
+        v("speed", s.speed);
+    }
+};
+
+// The friend list and the request screen open in one of two modes.
+enum class FriendsMode { FriendList = 0, FriendCheck = 1 };
+struct FriendsScreenArguments {
+    FriendsMode mode = FriendsMode::FriendList;
+};
+inline constexpr app::ScreenKey<FriendsScreenArguments> kFriendsListScene{"friendsListScene"};
+inline constexpr app::ScreenKey<FriendsScreenArguments> kFriendsRequestScene{"friendsrequestScene"};
+inline constexpr std::string_view kFriendsScene = "friendsScene";
+
+} // namespace social
