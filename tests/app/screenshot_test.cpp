@@ -704,6 +704,9 @@ void drawResult(apptest::AppHarness& h)
     app::openScreen(h.app(), cards::kCardDetailScene, {.id = 4015801, .mode = cards::kChoukainfo, .drawResult = true});
     h.frames(3);
     cards::selectDetailTab(h.app(), 2);
+    h.advance(1.0);
+}
+
 // The friend screens: a friend reply at a fixed server time, so the login gaps stay put.
 bool answerAt(apptest::AppHarness& h, int code, nlohmann::json result)
 {

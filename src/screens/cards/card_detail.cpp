@@ -255,7 +255,7 @@ Row rowAt(app::App& app, const host::Node& root, std::size_t i)
         r.titleImage = std::dynamic_pointer_cast<host::Sprite>(r.node->getChildByTag(kRowTitleImage));
         r.title = std::dynamic_pointer_cast<host::LabelTTF>(r.node->getChildByTag(kRowTitle));
         r.side = std::dynamic_pointer_cast<host::LabelTTF>(r.node->getChildByTag(kRowSide));
-        r.icon = std::dynamic_pointer_cast<host::Sprite>(r.node->getChildByTag(kRowIcon));
+        r.icon = std::dynamic_pointer_cast<host::Sprite>(r.node->getChildByTag(kDetailRowIcon));
     }
     r.description = std::dynamic_pointer_cast<host::LabelTTF>(detailTable(app).detailLabels[i].lock());
     return r;

@@ -72,7 +72,7 @@ inline constexpr int kRowTitleImage = 2;
 inline constexpr int kRowTitle = 3;
 inline constexpr int kRowLayoutDesc = 4;
 inline constexpr int kRowSide = 5;
-inline constexpr int kRowIcon = 6;
+inline constexpr int kDetailRowIcon = 6;
 inline constexpr int kEffectTag = 1000;
 
 // What the panel and the tabs show, from a held card's view or a drawn card's row.

@@ -37,7 +37,6 @@ constexpr int kPopupPriority = -128;
 constexpr int kWarningScrollPriority = -131;
 constexpr host::Size kWarningView{244, 68};
 constexpr double kWarningCardStep = 61;
-constexpr int kJustDisplay = 1;
 
 Gui13Data& data13(app::App& app)
 {

@@ -191,7 +191,7 @@ void writeSortLabel(App& app)
 {
     auto root = pickerRoot(app);
     if (root) {
-        setLabel(app, *root, kSortLabel,
+        setLabel(app, *root, kPickSortLabel,
                  app.state<data::TranslateTable>().textOrEmpty("gui12", app.state<Gui1201Data>().sortCdt + 1));
     }
 }
@@ -251,30 +251,30 @@ host::NodePtr buildRow(App& app, std::size_t index)
     auto layout = built->root;
     layout->setPosition(kPickerRowPlace);
     cell->addChild(layout, 0, 2);
-    auto* frame = dynamic_cast<host::Sprite*>(layout->getChildByTag(kRowFrame).get());
+    auto* frame = dynamic_cast<host::Sprite*>(layout->getChildByTag(kPickRowFrame).get());
     if (frame != nullptr) {
         fillBar(app, *frame, x.NowQuality, x.Icon, x.AttackAttribute);
     }
-    if (auto* level = dynamic_cast<host::LabelTTF*>(layout->getChildByTag(kRowLevel).get())) {
+    if (auto* level = dynamic_cast<host::LabelTTF*>(layout->getChildByTag(kPickRowLevel).get())) {
         level->setString("Lv " + std::to_string(x.Level));
     }
-    showMarks(layout->getChildByTag(kRowStars).get(), x.NowQuality);
-    if (auto* name = dynamic_cast<host::LabelTTF*>(layout->getChildByTag(kRowName).get())) {
+    showMarks(layout->getChildByTag(kPickRowStars).get(), x.NowQuality);
+    if (auto* name = dynamic_cast<host::LabelTTF*>(layout->getChildByTag(kPickRowName).get())) {
         name->setString(x.Name);
     }
-    if (auto* holder = layout->getChildByTag(kRowPowerHolder).get()) {
-        if (auto label = holder->getChildByTag(kRowPowerLabel)) {
+    if (auto* holder = layout->getChildByTag(kPickRowPowerHolder).get()) {
+        if (auto label = holder->getChildByTag(kPickRowPowerLabel)) {
             label->setVisible(false);
-            setPowerDigits(app, *holder, label->getPosition(), kRowPowerLabel + 10, kRowPowerDigits, {22, 26},
+            setPowerDigits(app, *holder, label->getPosition(), kPickRowPowerLabel + 10, kPickRowPowerDigits, {22, 26},
                            data::cardPower(x.HP, x.Attack, x.Speed));
         }
     }
-    if (auto mark = layout->getChildByTag(kRowSelected)) {
+    if (auto mark = layout->getChildByTag(kPickRowSelected)) {
         mark->setVisible(x.IsSelected);
     }
     const auto& t = app.state<Gui1201Table>();
     if (inLineup(ui::store(app).playerHoldCardHsingInfo, t.rank, x.UID)) {
-        if (auto mark = layout->getChildByTag(kRowInLineup)) {
+        if (auto mark = layout->getChildByTag(kPickRowInLineup)) {
             mark->setVisible(true);
         }
         if (frame != nullptr) {
@@ -284,7 +284,7 @@ host::NodePtr buildRow(App& app, std::size_t index)
             }
         }
     }
-    if (auto* details = dynamic_cast<host::MenuItem*>(host::childByTags(layout.get(), {kRowDetails, 1, 1}))) {
+    if (auto* details = dynamic_cast<host::MenuItem*>(host::childByTags(layout.get(), {kPickRowDetails, 1, 1}))) {
         details->setTag(static_cast<int>(row));
         App* a = &app;
         details->setCallback(

@@ -37,11 +37,11 @@ inline constexpr std::string_view kPickerSceneKey = "sureScene";
 inline constexpr int kPickerSlot = 9;
 inline constexpr std::string_view kPickerRowLayout = "Gui_card_12.5";
 inline constexpr std::string_view kComparePanelLayout = "Gui12.6";
-inline constexpr const char* kRowPowerDigits = "number/font_669.png";
+inline constexpr const char* kPickRowPowerDigits = "number/font_669.png";
 
 // Layout "Gui12.2".
-inline constexpr std::string_view kSortButton = "sortButton";
-inline constexpr std::string_view kSortLabel = "sortLabel";
+inline constexpr std::string_view kPickSortButton = "sortButton";
+inline constexpr std::string_view kPickSortLabel = "sortLabel";
 inline constexpr std::string_view kOccupantPanel = "occupantPanel";
 inline constexpr std::string_view kOccupantBar = "occupantBar";
 inline constexpr std::string_view kOccupantAttackType = "occupantAttackType";
@@ -58,7 +58,7 @@ inline constexpr std::string_view kOccupantCooldown = "occupantCooldown";
 inline constexpr std::string_view kOccupantPassiveName = "occupantPassiveName";
 inline constexpr std::string_view kCompareConfirm = "compareConfirm";
 inline constexpr std::string_view kPickerMembers[] = {
-    kSortButton,          kSortLabel,      kOccupantPanel, kOccupantBar,        kOccupantAttackType,
+    kPickSortButton,          kPickSortLabel,      kOccupantPanel, kOccupantBar,        kOccupantAttackType,
     kOccupantPassiveIcon, kOccupantName,   kOccupantLevel, kOccupantStars,      kOccupantMaxStars,
     kOccupantHp,          kOccupantAttack, kOccupantSpeed, kOccupantActiveName, kOccupantCooldown,
     kOccupantPassiveName, kCompareConfirm};
@@ -102,15 +102,15 @@ inline constexpr host::Vec2 kBuzhenAnchor{130, 292};
 
 // A row "Gui_card_12.5": its children by tag.
 enum RowTag : int {
-    kRowFrame = 1,
-    kRowLevel = 2,
-    kRowStars = 3,
-    kRowName = 6,
-    kRowInLineup = 7,
-    kRowSelected = 10,
-    kRowPowerHolder = 11,
-    kRowPowerLabel = 20,
-    kRowDetails = 15,
+    kPickRowFrame = 1,
+    kPickRowLevel = 2,
+    kPickRowStars = 3,
+    kPickRowName = 6,
+    kPickRowInLineup = 7,
+    kPickRowSelected = 10,
+    kPickRowPowerHolder = 11,
+    kPickRowPowerLabel = 20,
+    kPickRowDetails = 15,
 };
 
 // What the formation hands the picker; the card detail reopens it with the stored values.

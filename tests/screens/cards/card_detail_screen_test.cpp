@@ -182,7 +182,7 @@ TEST_F(CardDetail, TheTabsShowSkillsFatesLitByTheLineupAndSoulLevels)
     EXPECT_EQ(rowLabel(0, kRowTitle)->getString(), "烈焰直射");
     EXPECT_EQ(rowLabel(0, kRowSide)->getString(), "3回合");
     EXPECT_FALSE(rowLabel(1, kRowSide)->isVisible());
-    EXPECT_TRUE(row(1)->getChildByTag(kRowIcon)->isVisible()) << "the passive skill's icon";
+    EXPECT_TRUE(row(1)->getChildByTag(kDetailRowIcon)->isVisible()) << "the passive skill's icon";
     EXPECT_EQ(rowLabel(2, kRowTitle)->getString(), "暂未开放");
     EXPECT_FALSE(node<host::MenuItem>(kTabItems[0])->isEnabled()) << "the current tab takes no tap";
 

@@ -3,6 +3,7 @@
 // details pop-up, against the dev server, which sees every request as the client built it.
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -221,19 +222,31 @@ TEST_F(EquipmentRoad, AQuietRequestLeftUnansweredStopsTheLoopWithATip)
         }
         return strengthened(3 + answered, 50000);
     });
+    const auto releaseAll = [&] {
+        {
+            std::lock_guard lock(mutex);
+            release = true;
+        }
+        released.notify_all();
+    };
+    // A failed assertion must not leave the server's thread waiting: the fixture's stop joins it.
+    struct Release {
+        std::function<void()> fn;
+        ~Release() { fn(); }
+    } guard{releaseAll};
     openFromHome();
     openStrengthen();
     ASSERT_TRUE(driver->tapHandler(kAutoIntensifyHandler));
-    ASSERT_TRUE(waitFor([this] { return strengthenCount() == 2; })) << dump();
+    // The hanging request is logged only once answered, so its arrival is counted here.
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard lock(mutex);
+        return answered == 2;
+    })) << dump();
     backend->advance(11);
     backend->frames(2);
     EXPECT_FALSE(isAutoIntensify(*app));
     EXPECT_TRUE(driver->showsText("网络异常，自动强化已停止"));
-    {
-        std::lock_guard lock(mutex);
-        release = true;
-    }
-    released.notify_all();
+    releaseAll();
     // The late answer still lands in the store; no further request goes.
     ASSERT_TRUE(waitFor([this] {
         for (const auto& p : app->state<data::EquipsDataInDb>().list) {

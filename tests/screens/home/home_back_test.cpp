@@ -143,6 +143,7 @@ TEST_F(HomeBackRoad, APushedDetailRebuildsItsOpenerThroughItsInitAndHandsItTheBa
 
 TEST_F(HomeBackRoad, BackFromADetailOverAScreenNotBuiltLeavesTheDetail)
 {
+    app().state<app::ScreenRegistry>().setInit("sureScene", {}); // stands in as not built
     screenWithBars("sureScene");
     pushDetail(kReplace);
     auto& asked = app().state<app::SceneSwitchState>().unbuiltAsked;
