@@ -23,12 +23,8 @@ constexpr ScreenEntry kScreens[] = {
 };
 
 constexpr ModuleEntry kModules[] = {
-    {"gui11", gui11Module},
-    {"gui12", gui12Module},
-    {"gui1201", gui1201Module},
-    {"gui13", gui13Module},
-    {"gui14", gui14Module},
-    {"win08a", win08aModule},
+    {"gui11", gui11Module}, {"gui12", gui12Module}, {"gui1201", gui1201Module},
+    {"gui13", gui13Module}, {"gui14", gui14Module}, {"win08a", win08aModule},
 };
 
 constexpr LayoutMembers kLayouts[] = {

@@ -45,7 +45,6 @@ inline constexpr app::ScreenKey<CardDetailArguments> kCardDetailScene{"liebiaoSc
 // True for the modes whose detail replaces its opener; the others are pushed over it.
 bool switchedDetailMode(int mode);
 
-
 // The back button of the card list in its material mode with a choice made: a new level-up scene
 // pushed over the list, which keeps the choice.
 struct PushLevelUpScene {

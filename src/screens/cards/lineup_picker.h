@@ -58,7 +58,7 @@ inline constexpr std::string_view kOccupantCooldown = "occupantCooldown";
 inline constexpr std::string_view kOccupantPassiveName = "occupantPassiveName";
 inline constexpr std::string_view kCompareConfirm = "compareConfirm";
 inline constexpr std::string_view kPickerMembers[] = {
-    kPickSortButton,          kPickSortLabel,      kOccupantPanel, kOccupantBar,        kOccupantAttackType,
+    kPickSortButton,      kPickSortLabel,  kOccupantPanel, kOccupantBar,        kOccupantAttackType,
     kOccupantPassiveIcon, kOccupantName,   kOccupantLevel, kOccupantStars,      kOccupantMaxStars,
     kOccupantHp,          kOccupantAttack, kOccupantSpeed, kOccupantActiveName, kOccupantCooldown,
     kOccupantPassiveName, kCompareConfirm};
