@@ -85,6 +85,7 @@ constexpr std::string_view kNotYetBuilt[] = {
     "formatStr",
     "gui31",
     "gui32",
+    "gui3703",
     "gui_packet",
     "gui_randomshop",
     "gui_room_opera",

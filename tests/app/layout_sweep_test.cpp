@@ -58,6 +58,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui06", "gui07", "gui0701", "gui0703"}) {
             h.app().modules().exec(module);
         }
+        // The arena screen and its panels.
+        for (const char* module : {"gui37", "gui3702", "gui3704", "gui3705"}) {
+            h.app().modules().exec(module);
+        }
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);

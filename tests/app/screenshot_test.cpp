@@ -18,6 +18,8 @@
 #include "app/tips.h"
 #include "app/win01b_data.h"
 #include "screens/account/first_card.h"
+#include "screens/arena/arena_panels.h"
+#include "screens/arena/arena_screen.h"
 #include "screens/campaign/activity_board.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/fight_handover.h"
@@ -29,6 +31,7 @@
 #include "screens/campaign/world_map.h"
 #include "host/engine/menu.h"
 #include "screens/home/home_screen.h"
+#include "screens/home/home_state.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/login_screen.h"
@@ -539,6 +542,72 @@ void challengePurchase(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The arena screen with the dev server's arena reply over the campaign's player.
+nlohmann::json arenaFixture(const std::string& name)
+{
+    std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/" + name + ".json");
+    return nlohmann::json::parse(in)["result"];
+}
+
+void arena(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    h.app().state<app::Win01bData>().playerInfo->arenaChapNum = 5;
+    h.app().state<home::Win02aTable>().resultTable = arenaFixture("Arena.getInfo");
+    app::switchScene(h.app(), "arenaScene");
+    h.advance(1.5);
+}
+
+void arenaPurchase(apptest::AppHarness& h)
+{
+    arena(h);
+    arena::TTmenuhomepageSelector37_05(h.app(), nullptr);
+    ASSERT_TRUE(answer(h, 45002, {{"arenaChapNumInfo", 1}}));
+    h.advance(0.5);
+}
+
+void arenaLineup(apptest::AppHarness& h)
+{
+    arena(h);
+    arena::TTmenuhomepageSelector37_07(h.app(), 2);
+    h.advance(0.5);
+}
+
+void arenaBonus(apptest::AppHarness& h)
+{
+    arena(h);
+    arena::TTmenuhomepageSelector37_02(h.app(), 1, nullptr);
+    ASSERT_TRUE(answer(h, 45004, arenaFixture("Arena.rankBonusInfo")));
+    h.advance(0.8);
+}
+
+void arenaRecords(apptest::AppHarness& h)
+{
+    arena(h);
+    arena::TTmenuhomepageSelector37_02(h.app(), 3, nullptr);
+    auto records = arenaFixture("Arena.record");
+    // Read against a server clock a little after the newest record.
+    nlohmann::json envelope{{"errorCode", 0}, {"result", records}, {"serverTime", 1'767'000'300'000LL}};
+    h.frames(2);
+    ASSERT_TRUE(h.http().answer(45007, envelope.dump()));
+    h.advance(0.8);
+}
+
+void arenaRanking(apptest::AppHarness& h)
+{
+    arena(h);
+    arena::TTmenuhomepageSelector37_02(h.app(), 2, nullptr);
+    ASSERT_TRUE(answer(h, 45006, arenaFixture("Arena.rank")));
+    h.advance(0.8);
+}
+
+void arenaRankingPopup(apptest::AppHarness& h)
+{
+    arenaRanking(h);
+    arena::openRankingPopup(h.app(), 2);
+    h.advance(0.5);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -565,28 +634,31 @@ TEST_P(Screenshots, ScreenIsDrawnInTheGeneratedStyle)
 
 INSTANTIATE_TEST_SUITE_P(
     BuiltScreens, Screenshots,
-    ::testing::Values(Screen{"Mainpage_Login", {640, 960}, {}},
-                      // Taller and wider devices show the border strips beside the design area.
-                      Screen{"Mainpage_Login_640x1136", {640, 1136}, {}},
-                      Screen{"Mainpage_Login_768x1024", {768, 1024}, {}}, Screen{"Popup_001", {640, 960}, popup},
-                      Screen{"Gui_reconnect", {640, 960}, reconnect}, Screen{"Hint001", {640, 960}, tip},
-                      Screen{"loading", {640, 960}, connecting}, Screen{"Gui01_bars", {640, 960}, bars},
-                      Screen{"Gui_notice", {640, 960}, notice}, Screen{"Popup_award", {640, 960}, rewards},
-                      Screen{"Gui35", {640, 960}, settings}, Screen{"ServerSelectLayer", {640, 960}, areaList},
-                      Screen{"Gui_loading", {640, 960}, loadingBar}, Screen{"Guide_bubble", {640, 960}, guideBubble},
-                      Screen{"Guide_hole", {640, 960}, guideHole}, Screen{"Gui01", {640, 960}, home},
-                      Screen{"activity_firstRecharge", {640, 960}, firstRecharge},
-                      Screen{"Login_04", {640, 960}, accountLogin}, Screen{"Login_05", {640, 960}, quickRegistration},
-                      Screen{"Login_07", {640, 960}, nickname}, Screen{"Login_08", {640, 960}, firstCard},
-                      Screen{"Gui03", {640, 960}, worldMap}, Screen{"Gui04", {640, 960}, stageList},
-                      Screen{"GuiStarBonus_1", {640, 960}, starChests}, Screen{"Gui03_elite", {640, 960}, eliteMap},
-                      Screen{"Gui05", {640, 960}, supportPick}, Screen{"Gui06", {640, 960}, lineup},
-                      Screen{"popBuyPower", {640, 960}, staminaPurchase},
-                      Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
-                      Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
-                      Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
-                      Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
-                      Screen{"Gui11", {640, 960}, generalMenu}),
+    ::testing::Values(
+        Screen{"Mainpage_Login", {640, 960}, {}},
+        // Taller and wider devices show the border strips beside the design area.
+        Screen{"Mainpage_Login_640x1136", {640, 1136}, {}}, Screen{"Mainpage_Login_768x1024", {768, 1024}, {}},
+        Screen{"Popup_001", {640, 960}, popup}, Screen{"Gui_reconnect", {640, 960}, reconnect},
+        Screen{"Hint001", {640, 960}, tip}, Screen{"loading", {640, 960}, connecting},
+        Screen{"Gui01_bars", {640, 960}, bars}, Screen{"Gui_notice", {640, 960}, notice},
+        Screen{"Popup_award", {640, 960}, rewards}, Screen{"Gui35", {640, 960}, settings},
+        Screen{"ServerSelectLayer", {640, 960}, areaList}, Screen{"Gui_loading", {640, 960}, loadingBar},
+        Screen{"Guide_bubble", {640, 960}, guideBubble}, Screen{"Guide_hole", {640, 960}, guideHole},
+        Screen{"Gui01", {640, 960}, home}, Screen{"activity_firstRecharge", {640, 960}, firstRecharge},
+        Screen{"Login_04", {640, 960}, accountLogin}, Screen{"Login_05", {640, 960}, quickRegistration},
+        Screen{"Login_07", {640, 960}, nickname}, Screen{"Login_08", {640, 960}, firstCard},
+        Screen{"Gui03", {640, 960}, worldMap}, Screen{"Gui04", {640, 960}, stageList},
+        Screen{"GuiStarBonus_1", {640, 960}, starChests}, Screen{"Gui03_elite", {640, 960}, eliteMap},
+        Screen{"Gui05", {640, 960}, supportPick}, Screen{"Gui06", {640, 960}, lineup},
+        Screen{"popBuyPower", {640, 960}, staminaPurchase}, Screen{"popLimitPacket", {640, 960}, cardCapacity},
+        Screen{"GUI07", {640, 960}, missionResult}, Screen{"GUI07_3", {640, 960}, friendOffer},
+        Screen{"GUI07_1", {640, 960}, rewardScreen}, Screen{"GUI07_6", {640, 960}, levelUp},
+        Screen{"Gui_mission_activity", {640, 960}, activityBoard},
+        Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase}, Screen{"Gui11", {640, 960}, generalMenu},
+        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
+        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
+        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
+        Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "devserver/arena_ops.h"
 #include "devserver/fight_ops.h"
 #include "devserver/game_server.h"
 #include "devserver/mission_ops.h"
@@ -29,6 +30,7 @@ bool isLoopbackHost(std::string_view host)
 DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
 {
     registerPlatformOperations(ctx_->handlers);
+    registerArenaOperations(ctx_->handlers);
     registerMissionOperations(ctx_->handlers);
     registerPlayerOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
