@@ -1,19 +1,20 @@
 // The arena from home against the dev server on loopback: the seeded account logs in, opens the
 // arena by home's button, refreshes, buys a challenge, opens and closes each panel, claims the
-// rank bonus, asks for the formation and challenges an opponent into the battle loading; every
-// request the road sends is checked where the dev server took it.
+// rank bonus, asks for the honour shop and the formation, comes back from the formation and challenges
+// an opponent into the battle loading; every request the road sends is checked where the dev server
+// took it.
 
 #include <gtest/gtest.h>
 
 #include "app/layout_binding.h"
 #include "app/scene_switch.h"
 #include "app/win01b_data.h"
-#include "devserver/form.h"
-#include "devserver/object_literal.h"
+#include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "screens/arena/arena_panels.h"
 #include "screens/arena/arena_screen.h"
 #include "screens/combat/combat_entries.h"
+#include "screens/home/home_screen.h"
 #include "screens/home/home_state.h"
 #include "screens/login/login_test_support.h"
 
@@ -21,30 +22,6 @@ namespace arena {
 namespace {
 
 struct ArenaRoad : logintest::LoginLoopbackTest {
-    struct Received {
-        std::string m;
-        nlohmann::json params;
-    };
-    // The Arena and Market requests the game server took, in order.
-    std::vector<Received> arenaRequests() const
-    {
-        std::vector<Received> out;
-        for (const auto& e : server.logEntries()) {
-            if (e.server != "game" || (e.c != "Arena" && !(e.c == "Market" && e.m == "getSecretInfo"))) {
-                continue;
-            }
-            const auto form = devserver::parseForm(e.body);
-            Received r{e.c + "." + e.m, nullptr};
-            if (auto text = devserver::formValue(form, "params")) {
-                if (auto params = devserver::parseObjectLiteral(*text)) {
-                    r.params = *params;
-                }
-            }
-            EXPECT_EQ(e.code, 0) << e.c << "." << e.m << ": " << e.body;
-            out.push_back(std::move(r));
-        }
-        return out;
-    }
     std::string running() const { return app->director().runningScene()->getName(); }
     bool settled()
     {
@@ -113,15 +90,27 @@ TEST_F(ArenaRoad, FromHomeThroughEveryPanelToTheChallengesLoading)
     EXPECT_EQ(arena().viewIndex, 1);
     EXPECT_FALSE(arena().bonusPanel.lock()->isVisible());
 
-    // The ranking: a row's line-up, then back.
+    // The ranking: a row's line-up pop-up over the dark layer, closed by its own button, then back.
     ASSERT_TRUE(tap("TTmenuhomepageSelector37_02", 2));
     ASSERT_TRUE(waitFor([this] {
         auto panel = arena().rankPanel.lock();
         return panel && panel->isVisible();
     })) << dump();
     EXPECT_EQ(app->state<Gui3705Data>().arenaRank.size(), 12u);
+    backend->advance(0.8);
+    auto chart = app->state<Gui3705Table>().rankChart.lock();
+    ASSERT_TRUE(chart);
+    auto row = chart->cellAtIndex(1);
+    ASSERT_TRUE(row && driver->tapNode(*row)) << driver->listNodes();
+    auto pop = app->state<Gui3705Table>().popUp.lock();
+    ASSERT_TRUE(pop && pop->isVisible());
+    EXPECT_EQ(app::layoutMember<host::LabelTTF>(*app, *pop, kPopName)->getString(),
+              app->state<Gui3705Data>().arenaRank[1].nickname);
+    ASSERT_TRUE(tap("TTmenuClosePopWin"));
+    EXPECT_FALSE(pop->isVisible());
     ASSERT_TRUE(tap("TTmenuhomepageSelector37_01"));
     EXPECT_FALSE(app->state<Gui3705Table>().rankChart.lock());
+    EXPECT_EQ(arena().viewIndex, 1);
 
     // The records: ten rows, closed by their own button.
     ASSERT_TRUE(tap("TTmenuhomepageSelector37_02", 3));
@@ -131,14 +120,31 @@ TEST_F(ArenaRoad, FromHomeThroughEveryPanelToTheChallengesLoading)
     })) << dump();
     ASSERT_TRUE(tap("TTmenuSelectorConfirm"));
     EXPECT_EQ(arena().viewIndex, 1);
+    EXPECT_FALSE(arena().recordPanel.lock()->isVisible());
 
-    // The line-up button: the formation, with the arena as its way back (not built yet: traced).
+    // The honour shop: its reply is kept and the switch asked for (the shop is not built yet).
+    ASSERT_TRUE(tap("TTmenuhomepageSelector37_02", 4));
+    ASSERT_TRUE(settled()) << dump();
+    const auto& asked = app->state<app::SceneSwitchState>().unbuiltAsked;
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "honourShopScene"), asked.end());
+    EXPECT_TRUE(arena().fightFlag);
+    EXPECT_EQ(running(), "arenaScene");
+
+    // The line-up button: the formation, with the arena as its way back. The formation is not built
+    // yet: its back navigation is home's rule, which for a formation opened here asks Arena.getInfo
+    // (4019) again, and home's handler of that reply opens the arena anew.
     ASSERT_TRUE(tap("TTmenuhomepageSelector37_03"));
     backend->advance(0.5);
     EXPECT_EQ(app->state<home::BackModes>().gui12Model, "arenaScene");
-    const auto& asked = app->state<app::SceneSwitchState>().unbuiltAsked;
     EXPECT_NE(std::find(asked.begin(), asked.end(), "buzhenScene"), asked.end());
     EXPECT_EQ(running(), "arenaScene");
+    EXPECT_EQ(home::backRule({.scene = "buzhenScene", .modes = app->state<home::BackModes>()}).kind,
+              home::BackKind::RequestArena);
+    const auto* before = app->director().runningScene().get();
+    app::send(*app, home::GetArenaInfo{});
+    ASSERT_TRUE(waitFor([&] { return app->director().runningScene().get() != before && running() == "arenaScene"; }))
+        << running() << dump();
+    ASSERT_EQ(arena().enemyData.size(), 3u);
 
     // The challenge: the face-off, then the loading of an arena battle.
     ASSERT_TRUE(tap("TTmenuhomepageSelector37_06", 1));
@@ -158,24 +164,31 @@ TEST_F(ArenaRoad, FromHomeThroughEveryPanelToTheChallengesLoading)
     EXPECT_EQ(type, 2);
     EXPECT_EQ(arena().choseEnemyData->nickname, "守擂人");
 
-    // Every request as the server took it: the entry's, then the screen's own.
-    const auto got = arenaRequests();
-    std::vector<std::string> methods;
-    for (const auto& r : got) {
-        methods.push_back(r.m);
-        if (r.m != "Arena.buyChapNum") {
-            EXPECT_EQ(r.params, nlohmann::json::object()) << r.m;
+    // Every request as the game server took it, answered without an error: the entry's, then the
+    // screen's own, then the formation's way back.
+    std::vector<std::string> bodies;
+    for (const auto& e : server.logEntries()) {
+        if (e.server == "game" && (e.c == "Arena" || e.c == "Market")) {
+            bodies.push_back(e.body);
+            EXPECT_EQ(e.code, 0) << e.body;
         }
     }
-    const std::vector<std::string> expected = {"Arena.getInfo",    "Arena.getInfo",       "Arena.chapNumInfo",
-                                               "Arena.buyChapNum", "Arena.rankBonusInfo", "Arena.rankBonus",
-                                               "Arena.rank",       "Arena.record"};
-    EXPECT_EQ(methods, expected);
-    for (const auto& r : got) {
-        if (r.m == "Arena.buyChapNum") {
-            EXPECT_EQ(r.params, (nlohmann::json{{"configId", 1}}));
-        }
-    }
+    const auto body = [](const std::string& c, const std::string& m, const std::string& params = "{}") {
+        return "c=" + c + "&m=" + m + "&params=" + params + "&k=***";
+    };
+    const std::vector<std::string> expected = {
+        body("Arena", "getInfo"),                    // 4019, home's arena entry
+        body("Arena", "getInfo"),                    // 45001, refresh
+        body("Arena", "chapNumInfo"),                // 45002
+        body("Arena", "buyChapNum", "{configId:1}"), // 45003
+        body("Arena", "rankBonusInfo"),              // 45004
+        body("Arena", "rankBonus"),                  // 45005
+        body("Arena", "rank"),                       // 45006
+        body("Arena", "record"),                     // 45007
+        body("Market", "getSecretInfo"),             // 45008
+        body("Arena", "getInfo"),                    // 4019, the formation's way back
+    };
+    EXPECT_EQ(bodies, expected);
 }
 
 } // namespace
