@@ -1,6 +1,7 @@
 #include "screens/arena/arena_screen.h"
 
 #include <cmath>
+#include <limits>
 
 #include "app/application.h"
 #include "app/http_request.h"
@@ -13,6 +14,7 @@
 #include "app/server_time.h"
 #include "app/win01b_data.h"
 #include "data/card_images.h"
+#include "data/value.h"
 #include "host/engine/actions.h"
 #include "host/engine/audio.h"
 #include "host/engine/director.h"
@@ -196,13 +198,8 @@ void confirmPurchase(App& app)
 {
     auto& t = table(app);
     hidePurchase(app);
-    if (!t.offeredRow) {
-        return;
-    }
-    if (auto id = offeredConfigId(*t.offeredRow)) {
-        app::send(app, BuyChapNum{.configId = *id});
-    } else {
-        app.debug().echo("arena: the offered purchase " + t.offeredRow->dump() + " is no row id; nothing sent");
+    if (t.offeredRow) {
+        app::send(app, BuyChapNum{.configId = *t.offeredRow});
     }
 }
 
@@ -237,11 +234,13 @@ host::NodePtr purchasePopup(App& app)
 
 void onChapNumInfo(App& app, const ChapNumInfoReply& reply)
 {
-    const data::Record* row = nullptr;
-    if (reply.arenaChapNumInfo.is_number()) {
-        row = ui::repository(app).find("Challengenum", reply.arenaChapNumInfo.get<double>());
-    }
+    // The row's id goes back to the server in the purchase's params: only a whole number is taken.
+    const auto id = offeredConfigId(reply.arenaChapNumInfo);
+    const data::Record* row = id ? ui::repository(app).find("Challengenum", static_cast<double>(*id)) : nullptr;
     if (row == nullptr) {
+        if (!id && !reply.arenaChapNumInfo.is_null()) {
+            app.debug().echo("arena: the offered purchase " + reply.arenaChapNumInfo.dump() + " is no row id");
+        }
         ui::tip(app, text(app, 5));
         return;
     }
@@ -249,7 +248,7 @@ void onChapNumInfo(App& app, const ChapNumInfoReply& reply)
     if (!popup) {
         return;
     }
-    table(app).offeredRow = reply.arenaChapNumInfo;
+    table(app).offeredRow = id;
     const std::string pieces[] = {text(app, 6), data::formatNumber(row->numberOr("investGold", 0)), text(app, 7),
                                   data::formatNumber(row->numberOr("num", 0)), text(app, 8)};
     std::vector<host::Node*> line;
@@ -464,14 +463,19 @@ host::Menu* parentMenu(host::MenuItem* item)
 
 std::optional<long long> offeredConfigId(const nlohmann::json& arenaChapNumInfo)
 {
+    if (arenaChapNumInfo.is_number_unsigned()) {
+        const auto u = arenaChapNumInfo.get<unsigned long long>();
+        return u <= static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                   ? std::optional<long long>(static_cast<long long>(u))
+                   : std::nullopt;
+    }
     if (arenaChapNumInfo.is_number_integer()) {
         return arenaChapNumInfo.get<long long>();
     }
-    if (arenaChapNumInfo.is_number_float()) {
-        const double d = arenaChapNumInfo.get<double>();
-        if (std::isfinite(d) && std::floor(d) == d && std::abs(d) < 9.0e15) {
-            return static_cast<long long>(d);
-        }
+    const auto d = data::numberOf(arenaChapNumInfo);
+    // Whole and within a double's exact integers.
+    if (d && std::isfinite(*d) && std::floor(*d) == *d && std::abs(*d) < 9.0e15) {
+        return static_cast<long long>(*d);
     }
     return std::nullopt;
 }

@@ -155,7 +155,8 @@ struct BuyChapNum {
     }
 };
 
-// The `configId` of an offered row: only a whole number goes out.
+// The `configId` of an offered row, a number or numeric text from the reply: only a whole number
+// is an offer (and the only thing that goes out).
 std::optional<long long> offeredConfigId(const nlohmann::json& arenaChapNumInfo);
 
 // --- state ----------------------------------------------------------------------------------
@@ -177,7 +178,7 @@ struct Gui37Table {
     host::WeakNodePtr bonusPanel;             // "Gui37.4"
     host::WeakNodePtr rankPanel;              // "Gui37_arena_rank"
     host::WeakNodePtr recordPanel;            // "Gui37_fight_record"
-    std::optional<nlohmann::json> offeredRow; // the purchase on show: its `arenaChapNumInfo`
+    std::optional<long long> offeredRow; // the purchase on show: its checked `arenaChapNumInfo`
 };
 
 // The init of "arenaScene" (`gui37_Init`), reading the reply home kept (`resultTable`).

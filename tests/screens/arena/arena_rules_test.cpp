@@ -185,7 +185,9 @@ TEST(ArenaPurchase, OnlyAWholeNumberGoesOutAsTheRowId)
     EXPECT_EQ(offeredConfigId(nlohmann::json(1)), 1);
     EXPECT_EQ(offeredConfigId(nlohmann::json(2.0)), 2);
     EXPECT_EQ(offeredConfigId(nlohmann::json(2.5)), std::nullopt);
-    EXPECT_EQ(offeredConfigId(nlohmann::json("3")), std::nullopt);
+    EXPECT_EQ(offeredConfigId(nlohmann::json("3")), 3) << "numeric text";
+    EXPECT_EQ(offeredConfigId(nlohmann::json("3.5")), std::nullopt);
+    EXPECT_EQ(offeredConfigId(nlohmann::json(18446744073709551615ULL)), std::nullopt);
     EXPECT_EQ(offeredConfigId(nlohmann::json("1}&m=other")), std::nullopt);
     EXPECT_EQ(offeredConfigId(nlohmann::json()), std::nullopt);
     EXPECT_EQ(offeredConfigId(nlohmann::json(1e300)), std::nullopt);

@@ -13,6 +13,8 @@
 #include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
+#include "app/tips.h"
+#include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "screens/arena/arena_panels.h"
 #include "screens/arena/arena_screen.h"
@@ -71,6 +73,22 @@ protected:
     }
     std::string label(std::string_view name) { return member<host::LabelTTF>(name)->getString(); }
     std::string running() { return harness.director().runningScene()->getName(); }
+
+    // Whether a tip with this text is on the running scene.
+    bool tipShown(const std::string& text)
+    {
+        bool found = false;
+        for (const auto& child : harness.director().runningScene()->getChildren()) {
+            if (child->getZOrder() == app::kTipZOrder) {
+                host::forEachDescendant(*child, [&](host::Node& n) {
+                    const auto* label = dynamic_cast<const host::LabelTTF*>(&n);
+                    found = found || (label != nullptr && label->getString() == text);
+                });
+            }
+        }
+        return found;
+    }
+    std::string gui37(std::size_t i) { return ui::texts(app()).textOrEmpty("gui37", i); }
 
     // The request bodies posted so far with this code.
     int posted(int code)
@@ -171,17 +189,25 @@ TEST_F(ArenaScreen, ThePurchasePopupBlocksEveryButtonButTheOpponentLineup)
 TEST_F(ArenaScreen, AnOfferThatIsNoRowShowsTheTipAndAnIdThatIsNoNumberSendsNothing)
 {
     openFixture();
+    // The id goes back in the purchase's params: what is no whole number is no offer, however
+    // close to a row's id it comes.
+    for (const nlohmann::json& offer : {nlohmann::json(99), nlohmann::json(1.5), nlohmann::json("1}&m=rankBonus"),
+                                        nlohmann::json("1 or 2"), nlohmann::json(nullptr), nlohmann::json::array({1})}) {
+        TTmenuhomepageSelector37_05(app(), nullptr);
+        ASSERT_TRUE(answer(45002, {{"arenaChapNumInfo", offer}})) << offer;
+        EXPECT_FALSE(purchaseShown(app())) << offer;
+        EXPECT_TRUE(tipShown(gui37(5))) << offer;
+        harness.advance(2.0); // the tip goes
+    }
+    EXPECT_EQ(posted(45003), 0);
+    // A row's id as numeric text is that row; the purchase sends it as a number.
     TTmenuhomepageSelector37_05(app(), nullptr);
-    ASSERT_TRUE(answer(45002, {{"arenaChapNumInfo", 99}}));
-    EXPECT_FALSE(purchaseShown(app()));
-    // A row's id given as a fraction names no row either; nothing goes out.
-    TTmenuhomepageSelector37_05(app(), nullptr);
-    ASSERT_TRUE(answer(45002, {{"arenaChapNumInfo", 1}}));
+    ASSERT_TRUE(answer(45002, {{"arenaChapNumInfo", "1"}}));
     ASSERT_TRUE(purchaseShown(app()));
-    t().offeredRow = nlohmann::json(1.5);
     app::layoutMember<host::MenuItem>(app(), *t().purchase.lock(), kPurchaseConfirm)->activate();
     harness.frames(2);
-    EXPECT_EQ(posted(45003), 0);
+    ASSERT_EQ(posted(45003), 1);
+    EXPECT_NE(lastBody(45003).find("params={configId:1}&"), std::string::npos) << lastBody(45003);
 }
 
 TEST_F(ArenaScreen, RefreshStaysLockedFiveSecondsAfterEachSetOfOpponents)
