@@ -175,9 +175,9 @@ struct Gui37Table {
     host::WeakNodePtr darkLayer; // beneath it
     host::WeakNodePtr purchase;  // "Gui33.7"
     host::WeakNodePtr faceOff;
-    host::WeakNodePtr bonusPanel;             // "Gui37.4"
-    host::WeakNodePtr rankPanel;              // "Gui37_arena_rank"
-    host::WeakNodePtr recordPanel;            // "Gui37_fight_record"
+    host::WeakNodePtr bonusPanel;        // "Gui37.4"
+    host::WeakNodePtr rankPanel;         // "Gui37_arena_rank"
+    host::WeakNodePtr recordPanel;       // "Gui37_fight_record"
     std::optional<long long> offeredRow; // the purchase on show: its checked `arenaChapNumInfo`
 };
 

@@ -191,8 +191,9 @@ TEST_F(ArenaScreen, AnOfferThatIsNoRowShowsTheTipAndAnIdThatIsNoNumberSendsNothi
     openFixture();
     // The id goes back in the purchase's params: what is no whole number is no offer, however
     // close to a row's id it comes.
-    for (const nlohmann::json& offer : {nlohmann::json(99), nlohmann::json(1.5), nlohmann::json("1}&m=rankBonus"),
-                                        nlohmann::json("1 or 2"), nlohmann::json(nullptr), nlohmann::json::array({1})}) {
+    for (const nlohmann::json& offer :
+         {nlohmann::json(99), nlohmann::json(1.5), nlohmann::json("1}&m=rankBonus"), nlohmann::json("1 or 2"),
+          nlohmann::json(nullptr), nlohmann::json::array({1})}) {
         TTmenuhomepageSelector37_05(app(), nullptr);
         ASSERT_TRUE(answer(45002, {{"arenaChapNumInfo", offer}})) << offer;
         EXPECT_FALSE(purchaseShown(app())) << offer;
