@@ -5,6 +5,7 @@
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
+#include "devserver/seeded_progress.h"
 
 namespace devserver {
 
@@ -18,58 +19,9 @@ constexpr int kNoGold = 2007;
 constexpr int kNoSuchPurchase = 2019; // "goods do not exist"
 constexpr int kNothingToClaim = 4005; // "already claimed"
 
-std::optional<long long> wholeParam(const json& params, const char* name)
-{
-    auto it = params.find(name);
-    if (it == params.end()) {
-        return std::nullopt;
-    }
-    if (it->is_number_integer()) {
-        return it->get<long long>();
-    }
-    if (it->is_string()) {
-        const auto& text = it->get_ref<const std::string&>();
-        try {
-            std::size_t used = 0;
-            const long long n = std::stoll(text, &used);
-            if (used == text.size()) {
-                return n;
-            }
-        } catch (const std::exception&) {
-        }
-    }
-    return std::nullopt;
-}
-
 long long whole(const json& object, const char* key)
 {
     return object.is_object() ? object.value(key, 0LL) : 0;
-}
-
-template <class F>
-GameHandler withArena(F body)
-{
-    return [body](const GameRequest& req, ServerContext& ctx) -> json {
-        json answer;
-        bool seeded = true;
-        ctx.state.editProgress(req.session.userId, [&](json& doc) {
-            if (!doc.contains("arena")) {
-                auto seed = ctx.fixtures.document(kSeed);
-                if (!seed || !seed.value().is_object()) {
-                    seeded = false;
-                    return;
-                }
-                json state = seed.value();
-                state.erase("note");
-                doc["arena"] = std::move(state);
-            }
-            answer = body(req, ctx, doc["arena"]);
-        });
-        if (!seeded) {
-            return errorEnvelope(codes::kSystemError, "the arena seed " + std::string(kSeed) + " cannot be read");
-        }
-        return answer;
-    };
 }
 
 json playerView(const json& s)
@@ -134,9 +86,9 @@ json rankBonus(const GameRequest&, ServerContext& ctx, json& s)
 
 void registerArenaOperations(HandlerRegistry& handlers)
 {
-    handlers.onGame("Arena", "buyChapNum", withArena(buyChapNum));
-    handlers.onGame("Arena", "rankBonusInfo", withArena(rankBonusInfo));
-    handlers.onGame("Arena", "rankBonus", withArena(rankBonus));
+    handlers.onGame("Arena", "buyChapNum", withSeededProgress("arena", kSeed, buyChapNum));
+    handlers.onGame("Arena", "rankBonusInfo", withSeededProgress("arena", kSeed, rankBonusInfo));
+    handlers.onGame("Arena", "rankBonus", withSeededProgress("arena", kSeed, rankBonus));
 }
 
 } // namespace devserver
