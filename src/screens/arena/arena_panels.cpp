@@ -34,11 +34,6 @@ constexpr int kRankPopTag = 455;
 constexpr double kPanelMenuLock = 0.7;
 constexpr const char* kCommon = "ccb/ccbResources/common_notplist/";
 
-std::string text(App& app, std::size_t i)
-{
-    return ui::texts(app).textOrEmpty("gui37", i);
-}
-
 std::string part(App& app, std::size_t i, std::size_t p)
 {
     return ui::texts(app).part("gui37", i, p).value_or("");
@@ -101,7 +96,7 @@ std::string hourly(App& app, const data::Record* row, const char* column)
     if (row == nullptr) {
         return "";
     }
-    return data::formatNumber(row->numberOr(column, 0)) + "/2" + text(app, 18);
+    return data::formatNumber(row->numberOr(column, 0)) + "/2" + gui37Text(app, 18);
 }
 
 void claimRankBonus(App& app, host::MenuItem* sender)
@@ -235,6 +230,42 @@ host::NodePtr rankingRow(App& app, host::TableView& view, std::size_t index)
 
 // --- shared pieces --------------------------------------------------------------------------
 
+std::string gui37Text(App& app, std::size_t i)
+{
+    return ui::texts(app).textOrEmpty("gui37", i);
+}
+
+std::shared_ptr<host::LayerColor> makeDarkLayer(App&, host::Node& root, int tag)
+{
+    auto dark = host::LayerColor::create({0, 0, 0, 0}, {640, 960});
+    dark->setPosition(root.convertToNodeSpace({0, 0}));
+    root.addChild(dark, 90, tag);
+    return dark;
+}
+
+void swallowTouches(host::LayerColor& dark)
+{
+    dark.enableTouch(kDarkLayerPriority, true,
+                     [](host::Layer::TouchEvent e, const host::Touch&) { return e == host::Layer::TouchEvent::Began; });
+}
+
+host::NodePtr makeLineupPopup(App& app, host::Node& root, int tag)
+{
+    auto built = ui::readLayout(app, std::string(kLineupPopLayout));
+    if (!built) {
+        return nullptr;
+    }
+    auto popup = built->root;
+    const auto size = app.director().getWinSize();
+    popup->setPosition(root.convertToNodeSpace({size.width / 2, size.height / 2}));
+    popup->setVisible(false);
+    root.addChild(popup, 91, tag);
+    if (auto menu = in<host::Menu>(app, *popup, kPopMenu)) {
+        menu->setTouchPriority(kPopMenuPriority);
+    }
+    return popup;
+}
+
 void fillCardHead(App& app, host::Node& frame, long long cardCode)
 {
     auto* sprite = dynamic_cast<host::Sprite*>(&frame);
@@ -350,23 +381,23 @@ void gui3702_Init(App& app, host::Node& panel, const RankBonusFields& reply)
     const auto& repo = ui::repository(app);
     const data::Record* now = repo.find("ArenaBonus", static_cast<double>(rank));
     const data::Record* then = target ? repo.find("ArenaBonus", static_cast<double>(*target)) : nullptr;
-    setText(app, panel, kBonusTitles[0], text(app, 16));
+    setText(app, panel, kBonusTitles[0], gui37Text(app, 16));
     setText(app, panel, kTargetLine, target ? part(app, 17, 1) + std::to_string(*target) + part(app, 17, 2) : "");
     setText(app, panel, kMoneyNow, hourly(app, now, "moneyHour"));
     setText(app, panel, kHonourNow, hourly(app, now, "honourHour"));
     setText(app, panel, kMoneyTarget, hourly(app, then, "moneyHour"));
     setText(app, panel, kHonourTarget, hourly(app, then, "honourHour"));
-    setText(app, panel, kBonusTitles[1], text(app, 19));
+    setText(app, panel, kBonusTitles[1], gui37Text(app, 19));
     setText(app, panel, kGatherFigure, "48");
     if (auto caption = in<host::LabelTTF>(app, panel, kGatherCaption)) {
         // The figure stands in the gap of five blanks after the caption's first piece (en spaces,
         // wide enough for it).
-        caption->setString(text(app, 20));
+        caption->setString(gui37Text(app, 20));
         const double before = caption->measuredWidth();
         const std::string blanks = "\u2002\u2002\u2002\u2002\u2002";
-        caption->setString(text(app, 20) + blanks);
+        caption->setString(gui37Text(app, 20) + blanks);
         const double after = caption->measuredWidth();
-        caption->setString(text(app, 20) + blanks + text(app, 18));
+        caption->setString(gui37Text(app, 20) + blanks + gui37Text(app, 18));
         if (auto figure = in(app, panel, kGatherFigure)) {
             figure->setPositionX(caption->getPositionX() + (before + after) / 2);
         }
@@ -377,7 +408,7 @@ void gui3702_Init(App& app, host::Node& panel, const RankBonusFields& reply)
         claim->setEnabled(!claimable.empty());
         claim->setColor(claimable.empty() ? host::Color3B{90, 90, 90} : host::Color3B{255, 255, 255});
     }
-    setText(app, panel, kBonusTitles[2], text(app, 21));
+    setText(app, panel, kBonusTitles[2], gui37Text(app, 21));
     const std::string daily[] = {part(app, 22, 1), "21:00", part(app, 22, 3), part(app, 22, 2) + "，",
                                  part(app, 22, 4)};
     std::vector<host::Node*> row;
@@ -444,33 +475,21 @@ void openRankingPopup(App& app, std::size_t i)
     if (i >= entries.size() || !root) {
         return;
     }
-    auto dark = std::dynamic_pointer_cast<host::LayerColor>(t.darkLayer.lock());
-    if (!dark) {
-        dark = host::LayerColor::create({0, 0, 0, 0}, {640, 960});
-        dark->setPosition(root->convertToNodeSpace({0, 0}));
-        root->addChild(dark, 90, kRankDarkTag);
-        t.darkLayer = dark;
-    }
-    dark->setOpacity(0);
-    dark->enableTouch(kDarkLayerPriority, true, [](host::Layer::TouchEvent e, const host::Touch&) {
-        return e == host::Layer::TouchEvent::Began;
-    });
     auto popup = t.popUp.lock();
     if (!popup) {
-        auto built = ui::readLayout(app, std::string(kLineupPopLayout));
-        if (!built) {
+        popup = makeLineupPopup(app, *root, kRankPopTag);
+        if (!popup) {
             return;
         }
-        popup = built->root;
-        const auto size = app.director().getWinSize();
-        popup->setPosition(root->convertToNodeSpace({size.width / 2, size.height / 2}));
-        popup->setVisible(false);
-        root->addChild(popup, 91, kRankPopTag);
-        if (auto menu = in<host::Menu>(app, *popup, kPopMenu)) {
-            menu->setTouchPriority(kPopMenuPriority);
-        }
         t.popUp = popup;
-    } else if (popup->isVisible()) {
+    }
+    auto dark = std::dynamic_pointer_cast<host::LayerColor>(t.darkLayer.lock());
+    if (!dark) {
+        dark = makeDarkLayer(app, *root, kRankDarkTag);
+        t.darkLayer = dark;
+    }
+    swallowTouches(*dark);
+    if (popup->isVisible()) {
         return;
     }
     popup->setVisible(true);

@@ -3,9 +3,12 @@
 // the fight records `gui3704` ("Gui37_fight_record") and the ranking `gui3705`
 // ("Gui37_arena_rank" with its rows "Gui37_arena_rank_cell" and the line-up pop-up).
 
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/engine/layer.h"
 #include "host/engine/node.h"
 #include "host/engine/table_view.h"
 #include "screens/arena/arena_rules.h"
@@ -98,6 +101,17 @@ void openRankingPopup(app::App& app, std::size_t i);
 void closeRankingPanel(app::App& app);
 // `TTmenuClosePopWin`.
 void TTmenuClosePopWin(app::App& app);
+
+// The arena screens' text `TranslateTable.gui37[i]` ("" when there is none).
+std::string gui37Text(app::App& app, std::size_t i);
+
+// The black full-screen layer under a line-up pop-up, on the arena's root layer, clear until its
+// opacity is set; `swallowTouches` has it take every touch (the pop-up's menu is served first).
+std::shared_ptr<host::LayerColor> makeDarkLayer(app::App& app, host::Node& root, int tag);
+void swallowTouches(host::LayerColor& dark);
+// The line-up pop-up "Gui37_arena_rank_pop" centred above the dark layer, hidden, its close menu at
+// the priority before the dark layer's; null when the layout does not build.
+host::NodePtr makeLineupPopup(app::App& app, host::Node& root, int tag);
 
 // Fills a line-up pop-up from a line-up (seats, name, power); used by both pop-ups.
 void fillLineupPopup(app::App& app, host::Node& popup, const std::vector<ArenaCard>& cards, bool npc,

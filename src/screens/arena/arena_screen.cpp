@@ -52,11 +52,6 @@ Gui37Table& table(App& app)
     return app.state<Gui37Table>();
 }
 
-std::string text(App& app, std::size_t i)
-{
-    return ui::texts(app).textOrEmpty("gui37", i);
-}
-
 host::Scene* runningArena(App& app)
 {
     host::Scene* scene = ui::runningScene(app);
@@ -134,14 +129,14 @@ void drawHeader(App& app)
 void drawChapNum(App& app)
 {
     const auto* p = player(app);
-    setLabel(app, kChapNumLabel, text(app, 2) + std::to_string(p != nullptr ? p->arenaChapNum : 0));
+    setLabel(app, kChapNumLabel, gui37Text(app, 2) + std::to_string(p != nullptr ? p->arenaChapNum : 0));
 }
 
 void drawOwnPanel(App& app)
 {
     const auto& t = table(app);
     const long long rank = t.myData ? t.myData->index : -1;
-    setLabel(app, kOwnRankLabel, rank == -1 ? text(app, 3) : std::to_string(rank));
+    setLabel(app, kOwnRankLabel, rank == -1 ? gui37Text(app, 3) : std::to_string(rank));
     if (t.myData) {
         for (const auto& card : t.myData->rank) {
             const long long seat = seatOf(card, false);
@@ -167,7 +162,7 @@ void drawOpponents(App& app)
         if (auto holder = member(app, kEnemyPowers[n])) {
             drawFigure(app, *holder, "number/font_1286.png", 21, 31, enemy.ballet, 0, kPowerFigureTag);
         }
-        setLabel(app, kEnemyRanks[n], text(app, 4) + std::to_string(enemy.index));
+        setLabel(app, kEnemyRanks[n], gui37Text(app, 4) + std::to_string(enemy.index));
         setLabel(app, kEnemyNames[n], "<" + enemy.nickname + ">");
         if (const auto* leader = leaderOf(enemy.rank, enemy.npcFlag)) {
             if (auto frame = member(app, kEnemyHeads[n])) {
@@ -241,7 +236,7 @@ void onChapNumInfo(App& app, const ChapNumInfoReply& reply)
         if (!id && !reply.arenaChapNumInfo.is_null()) {
             app.debug().echo("arena: the offered purchase " + reply.arenaChapNumInfo.dump() + " is no row id");
         }
-        ui::tip(app, text(app, 5));
+        ui::tip(app, gui37Text(app, 5));
         return;
     }
     auto popup = purchasePopup(app);
@@ -249,8 +244,8 @@ void onChapNumInfo(App& app, const ChapNumInfoReply& reply)
         return;
     }
     table(app).offeredRow = id;
-    const std::string pieces[] = {text(app, 6), data::formatNumber(row->numberOr("investGold", 0)), text(app, 7),
-                                  data::formatNumber(row->numberOr("num", 0)), text(app, 8)};
+    const std::string pieces[] = {gui37Text(app, 6), data::formatNumber(row->numberOr("investGold", 0)),
+                                  gui37Text(app, 7), data::formatNumber(row->numberOr("num", 0)), gui37Text(app, 8)};
     std::vector<host::Node*> line;
     for (std::size_t i = 0; i < std::size(pieces); ++i) {
         if (auto label = app::layoutMember<host::LabelTTF>(app, *popup, kPurchaseTexts[i])) {
@@ -286,22 +281,12 @@ host::NodePtr detailPopup(App& app)
     if (!root) {
         return nullptr;
     }
-    auto built = ui::readLayout(app, std::string(kLineupPopLayout));
-    if (!built) {
+    auto popup = makeLineupPopup(app, *root, kDetailTag);
+    if (!popup) {
         return nullptr;
     }
-    auto dark = host::LayerColor::create({0, 0, 0, kDarkLayerOpacity}, {640, 960});
-    dark->setPosition(root->convertToNodeSpace({0, 0}));
-    root->addChild(dark, 90, kDarkLayerTag);
-    auto popup = built->root;
-    const auto size = app.director().getWinSize();
-    popup->setPosition(root->convertToNodeSpace({size.width / 2, size.height / 2}));
-    root->addChild(popup, 91, kDetailTag);
-    if (auto menu = app::layoutMember<host::Menu>(app, *popup, kPopMenu)) {
-        menu->setTouchPriority(kPopMenuPriority);
-    }
     t.detail = popup;
-    t.darkLayer = dark;
+    t.darkLayer = makeDarkLayer(app, *root, kDarkLayerTag);
     return popup;
 }
 
@@ -600,7 +585,7 @@ void TTmenuhomepageSelector37_02(App& app, int tab, host::MenuItem* sender)
     case 1: {
         const long long rank = t.myData ? t.myData->index : -1;
         if (!rankBonusOpen(rank)) {
-            ui::tip(app, text(app, 23));
+            ui::tip(app, gui37Text(app, 23));
             return;
         }
         app.modules().exec("gui3702");
@@ -678,7 +663,7 @@ void TTmenuhomepageSelector37_06(App& app, int n, host::MenuItem* sender)
     feedback(sender);
     ui::MenuItemDisableSec(sender, kChallengeLock);
     if (p == nullptr || p->arenaChapNum <= 0) {
-        ui::tip(app, text(app, 1));
+        ui::tip(app, gui37Text(app, 1));
         return;
     }
     auto& t = table(app);
@@ -704,9 +689,7 @@ void TTmenuhomepageSelector37_07(App& app, int tag)
     if (auto dark = std::dynamic_pointer_cast<host::LayerColor>(t.darkLayer.lock())) {
         dark->setVisible(true);
         dark->setOpacity(kDarkLayerOpacity);
-        dark->enableTouch(kDarkLayerPriority, true, [](host::Layer::TouchEvent e, const host::Touch&) {
-            return e == host::Layer::TouchEvent::Began;
-        });
+        swallowTouches(*dark);
     }
     if (auto rank = app::layoutMember<host::Node>(app, *popup, kPopRank)) {
         rank->setVisible(false);
