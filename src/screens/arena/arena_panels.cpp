@@ -32,7 +32,6 @@ constexpr int kCellFigureTag = 63;
 constexpr int kRankDarkTag = 454;
 constexpr int kRankPopTag = 455;
 constexpr double kPanelMenuLock = 0.7;
-constexpr const char* kCommon = "ccb/ccbResources/common_notplist/";
 
 std::string part(App& app, std::size_t i, std::size_t p)
 {
@@ -80,7 +79,8 @@ void fillCells(App& app, const host::Node& panel, const std::string_view (&cells
             cell->setVisible(false);
             continue;
         }
-        cell->setTexture(ui::engine(app).textures.addImage(std::string(kCommon) + "pnl_860.png"));
+        cell->setTexture(
+            ui::engine(app).textures.addImage(std::string(data::COMMON_NOTPLIST_SOURCE_PATH) + "pnl_860.png"));
         if (auto* icon = dynamic_cast<host::Sprite*>(cell->getChildByTag(kCellIconTag).get())) {
             icon->setTexture(cellIcon(app, amounts[i].type));
         }

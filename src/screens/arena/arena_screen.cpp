@@ -47,6 +47,11 @@ constexpr int kPowerFigureTag = 60;
 constexpr double kChallengeLock = 0.5;
 constexpr double kViewMenuLock = 0.7;
 
+std::string music(std::string_view file)
+{
+    return std::string(data::MUSIC_SOURCE_PATH) + std::string(file);
+}
+
 Gui37Table& table(App& app)
 {
     return app.state<Gui37Table>();
@@ -367,7 +372,7 @@ void startFaceOff(App& app, std::size_t n)
     }
     root->addChild(faceOff, 100, kFaceOffTag);
     t.faceOff = faceOff;
-    app.audio().playEffect("music/pk.mp3");
+    app.audio().playEffect(music("pk.mp3"));
     t.fightFlag = true;
     App* a = &app;
     auto manager = built->animationManager;
@@ -435,7 +440,7 @@ void onExit(App& app)
     home::clearArenaFightFailed(app);
     if (!table(app).fightFlag) {
         app.audio().pauseBackgroundMusic();
-        app.audio().playBackgroundMusic("music/music_main.mp3", true);
+        app.audio().playBackgroundMusic(music("music_main.mp3"), true);
     }
 }
 
@@ -508,7 +513,7 @@ void initArenaWith(App& app, host::Scene& scene, const nlohmann::json& reply)
     t.topNode = root->getChildByTag(kContentTag);
     app.audio().pauseBackgroundMusic();
     scene.runAction(host::Sequence::create(host::DelayTime::create(1.0), host::CallFunc::create([a = &app] {
-                                               a->audio().playBackgroundMusic("music/music_pk.mp3", true);
+                                               a->audio().playBackgroundMusic(music("music_pk.mp3"), true);
                                            })));
     for (int n = 1; n <= kOpponentCells; ++n) {
         const auto i = static_cast<std::size_t>(n - 1);
