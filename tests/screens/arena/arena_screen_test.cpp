@@ -14,6 +14,7 @@
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/tips.h"
+#include "host/engine/audio_recording.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "screens/arena/arena_panels.h"
@@ -21,6 +22,7 @@
 #include "screens/combat/combat_entries.h"
 #include "screens/home/home_state.h"
 #include "source_dir.h"
+#include "ui/link_entries.h"
 #include "ui/shared_bars.h"
 #include "ui/ui_fixture.h"
 #include "ui/ui_services.h"
@@ -444,6 +446,31 @@ TEST_F(ArenaScreen, TheLineupButtonNotesTheArenaForTheFormationsWayBack)
     TTmenuhomepageSelector37_03(app(), nullptr);
     harness.advance(0.5);
     EXPECT_EQ(app().state<home::BackModes>().gui12Model, "arenaScene");
+}
+
+TEST_F(ArenaScreen, AfterALostBattleTheStrengthenWindowOpensAndTheMusicFollowsTheWayOut)
+{
+    auto* audio = dynamic_cast<host::RecordingAudioEngine*>(&app().audio());
+    ASSERT_NE(audio, nullptr);
+    int strengthen = 0;
+    app().entries().define<ui::links::PopStrengthenWindow>([&strengthen] { ++strengthen; });
+    app().state<home::Win02aTable>().arenaFightFailedFlag = true;
+    openFixture();
+    EXPECT_EQ(strengthen, 1);
+    EXPECT_FALSE(app().state<home::Win02aTable>().arenaFightFailedFlag);
+    EXPECT_EQ(audio->musicFile(), "music/music_pk.mp3") << "a second after the opening";
+    // Leaving for home brings the main music back; leaving for a fight (or the honour shop) keeps it.
+    TTmenuhomepageSelector37_01(app());
+    harness.advance(1.0);
+    EXPECT_EQ(audio->musicFile(), "music/music_main.mp3");
+    openFixture();
+    EXPECT_EQ(strengthen, 1) << "the flag was cleared";
+    t().fightFlag = true;
+    app().state<home::Win02aTable>().arenaFightFailedFlag = true;
+    app::openScreen(app(), "homeScene");
+    harness.advance(1.0);
+    EXPECT_NE(audio->musicFile(), "music/music_main.mp3");
+    EXPECT_FALSE(app().state<home::Win02aTable>().arenaFightFailedFlag) << "cleared on the way out";
 }
 
 } // namespace
