@@ -87,6 +87,7 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui32",
     "gui33",
     "gui34",
+    "gui3703",
     "gui_cardPiece",
     "gui_packet",
     "gui_randomshop",

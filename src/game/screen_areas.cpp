@@ -5,6 +5,7 @@
 
 #include "app/screen_area.h"
 #include "screens/account/account_area.h"
+#include "screens/arena/arena_area.h"
 #include "screens/campaign/campaign_area.h"
 #include "screens/cards/cards_area.h"
 #include "screens/combat/combat_area.h"
@@ -19,8 +20,8 @@ namespace app {
 
 std::span<const ScreenArea> screenAreas()
 {
-    static const std::array kAreas{accountArea(), campaignArea(), cardsArea(),  combatArea(),   gearArea(),
-                                   homeArea(),    loginArea(),    socialArea(), tutorialArea(), uiArea()};
+    static const std::array kAreas{accountArea(), arenaArea(),  campaignArea(), cardsArea(), combatArea(), gearArea(),
+                                   homeArea(),    loginArea(),  socialArea(),   tutorialArea(), uiArea()};
     return kAreas;
 }
 

@@ -67,6 +67,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui20", "gui2005", "gui2006"}) {
             h.app().modules().exec(module);
         }
+        // The arena screen and its panels.
+        for (const char* module : {"gui37", "gui3702", "gui3704", "gui3705"}) {
+            h.app().modules().exec(module);
+        }
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);

@@ -18,6 +18,8 @@
 #include "app/tips.h"
 #include "app/win01b_data.h"
 #include "screens/account/first_card.h"
+#include "screens/arena/arena_panels.h"
+#include "screens/arena/arena_screen.h"
 #include "screens/campaign/activity_board.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/fight_handover.h"
@@ -29,6 +31,7 @@
 #include "screens/campaign/world_map.h"
 #include "host/engine/menu.h"
 #include "screens/home/home_screen.h"
+#include "screens/home/home_state.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/login_screen.h"
@@ -778,6 +781,72 @@ void friendRequests(apptest::AppHarness& h)
     h.advance(1.0);
 }
 
+// The arena screen with the dev server's arena reply over the campaign's player.
+nlohmann::json arenaFixture(const std::string& name)
+{
+    std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/" + name + ".json");
+    return nlohmann::json::parse(in)["result"];
+}
+
+void arena(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    h.app().state<app::Win01bData>().playerInfo->arenaChapNum = 5;
+    h.app().state<home::Win02aTable>().resultTable = arenaFixture("Arena.getInfo");
+    app::switchScene(h.app(), "arenaScene");
+    h.advance(1.5);
+}
+
+void arenaPurchase(apptest::AppHarness& h)
+{
+    arena(h);
+    arena::TTmenuhomepageSelector37_05(h.app(), nullptr);
+    ASSERT_TRUE(answer(h, 45002, {{"arenaChapNumInfo", 1}}));
+    h.advance(0.5);
+}
+
+void arenaLineup(apptest::AppHarness& h)
+{
+    arena(h);
+    arena::TTmenuhomepageSelector37_07(h.app(), 2);
+    h.advance(0.5);
+}
+
+void arenaBonus(apptest::AppHarness& h)
+{
+    arena(h);
+    arena::TTmenuhomepageSelector37_02(h.app(), 1, nullptr);
+    ASSERT_TRUE(answer(h, 45004, arenaFixture("Arena.rankBonusInfo")));
+    h.advance(0.8);
+}
+
+void arenaRecords(apptest::AppHarness& h)
+{
+    arena(h);
+    arena::TTmenuhomepageSelector37_02(h.app(), 3, nullptr);
+    auto records = arenaFixture("Arena.record");
+    // Read against a server clock a little after the newest record.
+    nlohmann::json envelope{{"errorCode", 0}, {"result", records}, {"serverTime", 1'767'000'300'000LL}};
+    h.frames(2);
+    ASSERT_TRUE(h.http().answer(45007, envelope.dump()));
+    h.advance(0.8);
+}
+
+void arenaRanking(apptest::AppHarness& h)
+{
+    arena(h);
+    arena::TTmenuhomepageSelector37_02(h.app(), 2, nullptr);
+    ASSERT_TRUE(answer(h, 45006, arenaFixture("Arena.rank")));
+    h.advance(0.8);
+}
+
+void arenaRankingPopup(apptest::AppHarness& h)
+{
+    arenaRanking(h);
+    arena::openRankingPopup(h.app(), 2);
+    h.advance(0.5);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -831,7 +900,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
                       Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
                       Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"Gui20", {640, 960}, friendsHub},
-                      Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests}),
+                      Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
+        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
+        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
+        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
+        Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

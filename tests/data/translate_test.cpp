@@ -79,7 +79,7 @@ const std::vector<std::tuple<std::string, std::size_t, std::size_t>> kPartEntrie
     {"gui32", 36, 6},        {"gui32", 37, 4},
     {"gui32", 60, 2},        {"gui32", 61, 2},
     {"gui33", 6, 2},         {"gui37", 10, 2},
-    {"gui37", 17, 2},        {"gui37", 22, 3},
+    {"gui37", 17, 2},        {"gui37", 22, 4},
     {"gui_Vip", 1, 2},       {"gui_Vip", 4, 2},
     {"gui_equipment", 2, 2}, {"gui_invite", 6, 2},
     {"gui_invite", 10, 2},   {"gui_mission_activity", 14, 2},

@@ -7,6 +7,7 @@
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
+#include "devserver/seeded_progress.h"
 
 namespace devserver {
 
@@ -23,72 +24,17 @@ constexpr int kNoStamina = 2001;
 constexpr int kNoGold = 2007;
 constexpr long long kGoldPerSweep = 2;
 
-// A whole number as the client writes it: bare, or quoted.
-std::optional<long long> wholeParam(const json& params, const char* name)
-{
-    auto it = params.find(name);
-    if (it == params.end()) {
-        return std::nullopt;
-    }
-    if (it->is_number_integer()) {
-        return it->get<long long>();
-    }
-    if (it->is_number()) {
-        const double d = it->get<double>();
-        if (d == static_cast<double>(static_cast<long long>(d))) {
-            return static_cast<long long>(d);
-        }
-        return std::nullopt;
-    }
-    if (it->is_string()) {
-        const auto& text = it->get_ref<const std::string&>();
-        std::size_t used = 0;
-        try {
-            const long long n = std::stoll(text, &used);
-            if (used == text.size()) {
-                return n;
-            }
-        } catch (const std::exception&) {
-        }
-    }
-    return std::nullopt;
-}
-
 long long whole(const json& object, const char* key)
 {
     return object.value(key, 0LL);
 }
 
-// Runs `body` over the role's campaign state, seeded on first use; a seed that cannot be read is
-// refused rather than answered with an empty campaign.
+// Runs `body` over the role's campaign state, seeded on first use.
 template <class F>
 GameHandler withProgress(F body)
 {
-    return [body](const GameRequest& req, ServerContext& ctx) -> json {
-        json answer;
-        bool seeded = true;
-        ctx.state.editProgress(req.session.userId, [&](json& doc) {
-            if (!doc.contains("campaign")) {
-                if (!ctx.fixtures.exists(kSeed)) {
-                    seeded = false;
-                    return;
-                }
-                auto seed = ctx.fixtures.document(kSeed);
-                if (!seed || !seed.value().is_object()) {
-                    seeded = false;
-                    return;
-                }
-                json state = seed.value();
-                state.erase("note");
-                doc["campaign"] = std::move(state);
-            }
-            answer = body(req, doc["campaign"]);
-        });
-        if (!seeded) {
-            return errorEnvelope(101, "the mission seed " + std::string(kSeed) + " cannot be read");
-        }
-        return answer;
-    };
+    return withSeededProgress("campaign", kSeed,
+                              [body](const GameRequest& req, ServerContext&, json& s) { return body(req, s); });
 }
 
 bool inGroup(long long code, long long group)

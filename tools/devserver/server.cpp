@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "devserver/arena_ops.h"
 #include "devserver/card_ops.h"
 #include "devserver/card_growth_ops.h"
 #include "devserver/fight_ops.h"
@@ -32,6 +33,7 @@ bool isLoopbackHost(std::string_view host)
 DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
 {
     registerPlatformOperations(ctx_->handlers);
+    registerArenaOperations(ctx_->handlers);
     registerMissionOperations(ctx_->handlers);
     registerEquipOperations(ctx_->handlers);
     registerCardGrowthOperations(ctx_->handlers);

@@ -4,9 +4,12 @@
 // battle runs that module, fills the record and switches to "combatScene".
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "combat/battle_inputs.h"
+#include "host/engine/node.h"
+#include "host/engine/texture.h"
 
 namespace app {
 
@@ -41,5 +44,29 @@ struct BattleInputs {
     // The next battle is the first tutorial battle (the intro's); taken by the battle start.
     bool firstTutorial = false;
 };
+
+// The loader object on the loading scene (one per loading).
+struct LoadFlash {
+    int cbtBeginFucType = 0; // 0 solo, 1 team mode, 2 arena
+    bool isYindao = false;
+    std::vector<std::string> picTable;     // still to load; requests take the last entry
+    std::vector<std::string> tempPicTable; // gathered by the scans, each path once
+    std::vector<host::TexturePtr> textureTable;
+    std::vector<std::string> layouts; // layouts the scans want parsed ahead
+    int threadMax = 9;
+    int threadNow = 0;
+    bool updateNotFinish = false;
+    bool addFinish = false;
+
+    // `insertTempPicTable`.
+    void insertTempPicTable(const std::string& path);
+};
+
+// Where the arena and team screens put their loader object before the switch.
+inline constexpr std::string_view kLoadFlashAttachment = "LoadFlash";
+
+// The loader object on a scene, made (solo) when there is none. The arena and team screens build
+// "LoadFlashScene" ahead, give its loader their battle-begin type and switch to it.
+LoadFlash& loadFlashOf(host::Scene& scene);
 
 } // namespace app

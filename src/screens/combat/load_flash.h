@@ -13,6 +13,7 @@
 
 #include "host/engine/node.h"
 #include "host/engine/texture.h"
+#include "screens/combat/combat_entries.h"
 
 namespace data {
 class Repository;
@@ -21,24 +22,6 @@ class Repository;
 namespace app {
 
 class App;
-struct BattleInputs;
-
-// The loader object on the loading scene (one per loading).
-struct LoadFlash {
-    int cbtBeginFucType = 0; // 0 solo, 1 team mode, 2 arena
-    bool isYindao = false;
-    std::vector<std::string> picTable;     // still to load; requests take the last entry
-    std::vector<std::string> tempPicTable; // gathered by the scans, each path once
-    std::vector<host::TexturePtr> textureTable;
-    std::vector<std::string> layouts; // layouts the scans want parsed ahead
-    int threadMax = 9;
-    int threadNow = 0;
-    bool updateNotFinish = false;
-    bool addFinish = false;
-
-    // `insertTempPicTable`.
-    void insertTempPicTable(const std::string& path);
-};
 
 // The loader the screen requests pictures from: a path in, later (or at once) the registered
 // callback with the texture or with null for a failed load.
@@ -54,12 +37,6 @@ struct LoadFlashState {
     LoadFlashLoader loader;
     unsigned long long handOvers = 0; // traces and tests
 };
-
-// Where the arena and team screens put their loader object before the switch.
-inline constexpr std::string_view kLoadFlashAttachment = "LoadFlash";
-
-// The loader object on a scene, made (solo) when there is none.
-LoadFlash& loadFlashOf(host::Scene& scene);
 
 // The scans: the fixed battle list, the map, the line-up's cards and every monster of every wave
 // with their skills, the extra list appended (steps 4 to 7 of the loading).

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/entry_points.h"
+#include "data/market_records.h"
 
 #include "host/engine/node.h"
 
@@ -43,5 +44,13 @@ struct CardListBackModes {
     static constexpr std::string_view module = "win02a";
     using Signature = void(const std::string& model, std::size_t selectedCount);
 };
+// What the arena screen reads and writes of the home table: the Arena.getInfo reply home kept
+// (`resultTable`), the lost-battle flag (read and cleared), home's ticker, and the secret market's
+// fields of a reply.
+const nlohmann::json& arenaEntryReply(app::App& app);
+bool takeArenaFightFailed(app::App& app);
+void clearArenaFightFailed(app::App& app);
+void stopScreenTicker(app::App& app);
+void keepSecretMarket(app::App& app, const data::SecretMarket& reply);
 
 } // namespace home

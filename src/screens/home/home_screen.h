@@ -94,7 +94,7 @@ HOME_REQUEST(GetMissionInfo, 12, "Mission", "getInfo", app::MapInfo);
 HOME_REQUEST(FriendRequestList, 14, "Friend", "requestList", FriendRequestsReply);
 HOME_REQUEST(ActivityListForView, 18, "Canal", "getActivityList", ActivityListReply);
 HOME_OPEN_REQUEST(GetArenaInfo, 19, "Arena", "getInfo",
-                  "the arena's whole state, for the arena screen (not built yet)");
+                  "the arena's whole state, kept whole for the arena screen's init and the honour shop's way back");
 HOME_REQUEST(GetItemInfo, 20, "Player", "getItemInfo", data::StoreUpdate);
 HOME_OPEN_REQUEST(GetGrowInfo, 21, "Task", "getGrowInfo", "the growth tasks, for the task screen (not built yet)");
 HOME_REQUEST(GetEquipInfo, 22, "Equip", "getInfo", data::EquipUpdate);

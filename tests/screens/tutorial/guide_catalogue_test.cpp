@@ -151,7 +151,6 @@ constexpr std::string_view kScreensNotBuilt[] = {
     "FateScene",
     "PacketScene",
     "StoneMainScene",
-    "arenaScene",
     "jinhuaScene",
     "multiModelListScene",
     "openGearsScene",

@@ -1,0 +1,63 @@
+#pragma once
+// What the other screen areas use of the arena: the participant record `ArenaFighter` the arena
+// screen builds and the arena battle and its result screen read, with the line-up cards it holds.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/json_record.h"
+
+namespace arena {
+
+// One card of an arena line-up as the server sends it: a player's card carries its seat in
+// `rankMap.a`, a computer-made line-up's card its `position` and no `rankMap`.
+struct ArenaCard {
+    static constexpr std::string_view kJsonName = "arenaCard";
+    long long cardCode = 0;
+    long long lvl = 0;
+    double hp = 0;
+    double attack = 0;
+    double speed = 0;
+    std::optional<long long> position;
+    std::map<std::string, long long> rankMap;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("cardCode", s.cardCode);
+        v("lvl", s.lvl, data::kCount);
+        v("hp", s.hp);
+        v("attack", s.attack);
+        v("speed", s.speed);
+        v("position", s.position);
+        v("rankMap", s.rankMap);
+    }
+};
+
+// The seat 1 to 4 of a card: `position` for a computer-made line-up, else `rankMap.a`; 0 for none.
+inline long long seatOf(const ArenaCard& card, bool npc)
+{
+    if (npc) {
+        return card.position.value_or(0);
+    }
+    const auto it = card.rankMap.find("a");
+    return it != card.rankMap.end() ? it->second : 0;
+}
+
+// `ArenaFighter`: one arena participant.
+struct ArenaFighter {
+    std::vector<ArenaCard> rank; // the line-up
+    long long id = 0;            // `userId`
+    long long index = -1;        // arena rank, 1 the best; -1 unranked
+    std::string nickname;
+    long long level = 0;
+    bool npcFlag = false;
+    long long ballet = 0; // team power
+};
+
+} // namespace arena

@@ -1,0 +1,39 @@
+// The home table's fields the arena screen reads and writes (home_entries.h).
+
+#include "app/application.h"
+#include "screens/home/home_entries.h"
+#include "screens/home/home_state.h"
+
+namespace home {
+
+const nlohmann::json& arenaEntryReply(app::App& app)
+{
+    return app.state<Win02aTable>().resultTable;
+}
+
+bool takeArenaFightFailed(app::App& app)
+{
+    auto& t = app.state<Win02aTable>();
+    const bool failed = t.arenaFightFailedFlag;
+    t.arenaFightFailedFlag = false;
+    return failed;
+}
+
+void clearArenaFightFailed(app::App& app)
+{
+    app.state<Win02aTable>().arenaFightFailedFlag = false;
+}
+
+void keepSecretMarket(app::App& app, const data::SecretMarket& reply)
+{
+    auto& d = app.state<HomeData>();
+    if (reply.marketSecretRefreshInfo) {
+        d.marketSecretRefreshInfo = *reply.marketSecretRefreshInfo;
+    }
+    if (reply.marketSecretRefreshTimeInfo) {
+        d.marketSecretRefreshTimeInfo = *reply.marketSecretRefreshTimeInfo;
+    }
+    d.marketSecretInfo = reply.marketSecretInfo.value_or(nlohmann::json::object());
+}
+
+} // namespace home

@@ -1,0 +1,74 @@
+#include "devserver/seeded_progress.h"
+
+#include <cmath>
+#include <utility>
+
+#include "devserver/context.h"
+#include "devserver/envelope.h"
+
+namespace devserver {
+
+using nlohmann::json;
+
+std::optional<long long> wholeParam(const json& params, const char* name)
+{
+    auto it = params.find(name);
+    if (it == params.end()) {
+        return std::nullopt;
+    }
+    if (it->is_number_integer()) {
+        return it->get<long long>();
+    }
+    if (it->is_number()) {
+        const double d = it->get<double>();
+        // Whole and within a double's exact integers (the cast of anything else is undefined).
+        if (std::isfinite(d) && std::floor(d) == d && std::abs(d) < 9.0e15) {
+            return static_cast<long long>(d);
+        }
+        return std::nullopt;
+    }
+    if (it->is_string()) {
+        const auto& text = it->get_ref<const std::string&>();
+        std::size_t used = 0;
+        try {
+            const long long n = std::stoll(text, &used);
+            if (used == text.size()) {
+                return n;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    return std::nullopt;
+}
+
+GameHandler withSeededProgress(std::string key, std::string seed, SeededBody body)
+{
+    return [key = std::move(key), seed = std::move(seed), body = std::move(body)](const GameRequest& req,
+                                                                                  ServerContext& ctx) -> json {
+        json answer;
+        bool seeded = true;
+        ctx.state.editProgress(req.session.userId, [&](json& doc) {
+            if (!doc.contains(key)) {
+                if (!ctx.fixtures.exists(seed)) {
+                    seeded = false;
+                    return;
+                }
+                auto made = ctx.fixtures.document(seed);
+                if (!made || !made.value().is_object()) {
+                    seeded = false;
+                    return;
+                }
+                json state = made.value();
+                state.erase("note");
+                doc[key] = std::move(state);
+            }
+            answer = body(req, ctx, doc[key]);
+        });
+        if (!seeded) {
+            return errorEnvelope(codes::kSystemError, "the " + key + " seed " + seed + " cannot be read");
+        }
+        return answer;
+    };
+}
+
+} // namespace devserver

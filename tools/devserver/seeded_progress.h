@@ -1,0 +1,26 @@
+#pragma once
+// What the operations answered over a role's own progress share: a whole-number parameter as the
+// client writes it, and a handler run over one part of the role's progress, seeded from a fixture on
+// first use.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/handlers.h"
+
+namespace devserver {
+
+// A whole number as the client writes it: bare, or quoted; nothing for any other value.
+std::optional<long long> wholeParam(const nlohmann::json& params, const char* name);
+
+using SeededBody = std::function<nlohmann::json(const GameRequest&, ServerContext&, nlohmann::json& part)>;
+
+// Runs `body` over the role's progress part `key`, made from the fixture `seed` (its "note"
+// dropped) the first time; a seed that cannot be read is refused (system error) rather than
+// answered with an empty part.
+GameHandler withSeededProgress(std::string key, std::string seed, SeededBody body);
+
+} // namespace devserver
