@@ -20,8 +20,8 @@ namespace app {
 
 std::span<const ScreenArea> screenAreas()
 {
-    static const std::array kAreas{accountArea(), arenaArea(),  campaignArea(), cardsArea(), combatArea(), gearArea(),
-                                   homeArea(),    loginArea(),  socialArea(),   tutorialArea(), uiArea()};
+    static const std::array kAreas{accountArea(), arenaArea(), campaignArea(), cardsArea(),    combatArea(), gearArea(),
+                                   homeArea(),    loginArea(), socialArea(),   tutorialArea(), uiArea()};
     return kAreas;
 }
 

@@ -901,10 +901,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
                       Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"Gui20", {640, 960}, friendsHub},
                       Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
-        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
-        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
-        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
-        Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}),
+                      Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
+                      Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
+                      Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
+                      Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
+                      Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

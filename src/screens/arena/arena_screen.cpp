@@ -29,6 +29,7 @@
 #include "ui/button_guards.h"
 #include "ui/formats.h"
 #include "ui/link_entries.h"
+#include "ui/link_screens.h"
 #include "ui/shared_bars.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
