@@ -40,6 +40,7 @@ using app::App;
 
 constexpr int kFormationButton = 2; // of the bottom menu
 constexpr int kGuideMaskTag = 88;
+constexpr int kArrowTouchPriority = host::kMenuTouchPriority - 1;
 constexpr double kBarGuardSeconds = 0.2;
 constexpr double kFateGuardSeconds = 1.0;
 constexpr const char* kCardDetailLayout = "Gui18";
@@ -459,6 +460,12 @@ void gui12_init(App& app, host::Scene& scene)
     }
     holder->addChild(pages, kPagesZ, kPagesTag);
     table.lvcards = pages;
+    // The arrows stand over the outer positions' faces: they answer first.
+    for (int arrow : {1, 2}) {
+        if (auto* menu = dynamic_cast<host::Menu*>(host::childByTags(root.get(), {2, arrow}))) {
+            menu->setTouchPriority(kArrowTouchPriority);
+        }
+    }
     pages->reloadData();
     pages->scrollToPage(static_cast<std::size_t>(std::clamp(opening, 1, kLineups) - 1), false);
     if (step == 7) {

@@ -3,9 +3,14 @@
 // a repeated confirm, the tutorial's change that goes home, and the card detail opened from a
 // position and from a picker's row, whose back rebuilds its opener once.
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/scene_fuc.h"
+#include "data/translate.h"
 #include "host/engine/director.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
@@ -18,6 +23,7 @@
 #include "screens/home/home_state.h"
 #include "screens/login/login_test_support.h"
 #include "ui/link_screens.h"
+#include "ui/links.h"
 #include "ui/shared_bars.h"
 #include "ui/ui_entries.h"
 #include "ui/ui_services.h"
@@ -238,6 +244,133 @@ TEST_F(LineupScreens, ARowsDetailComesBackOntoOnePickerThatHasNoReturnScene)
 
     back("buzhenScene");
     back("wujianScene");
+}
+
+TEST_F(LineupScreens, TheHubAndLink24OpenTheFormationWithoutAReturnScene)
+{
+    struct Case {
+        const char* opener;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"hub row 1",
+         [this] {
+             app::openScreen(*app, "wujianScene");
+             ASSERT_TRUE(waitFor([this] { return sceneRunning("wujianScene"); })) << dump();
+             backend->advance(1.0);
+             auto hub = app->state<Gui11Table>().list.lock();
+             ASSERT_TRUE(hub);
+             auto row = hub->cellAtIndex(0);
+             ASSERT_TRUE(row);
+             ASSERT_TRUE(driver->tapNode(*row));
+         }},
+        {"link 24", [this] { ui::linkToPage(*app, 24); }},
+    };
+    for (const Case& c : cases) {
+        home::setFormationReturn(*app, "homeScene");
+        c.open();
+        ASSERT_TRUE(waitFor([this] { return sceneRunning("buzhenScene"); })) << c.opener << dump();
+        EXPECT_FALSE(home::formationReturn(*app)) << c.opener;
+        back("wujianScene");
+    }
+}
+
+TEST_F(LineupScreens, TheFormationsArrowsTurnPagesAndItsGatesKeepItWhereItIs)
+{
+    app::openScreen(*app, ui::kBuzhenScene, {.model = "homeScene", .lineup = 1});
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("buzhenScene"); })) << dump();
+    backend->advance(1.0);
+    EXPECT_FALSE(driver->tapHandler("TTmenuCallBack_12_leftAllow")) << "page a hides the previous-page arrow";
+    ASSERT_TRUE(driver->tapHandler("TTmenuCallBack_12_rightAllow"));
+    ASSERT_TRUE(waitFor([this] { return app->state<Gui12Data>().rank == "b"; }, 200)) << dump();
+    backend->advance(0.5);
+    // The previous-page arrow stands over position 1's face, held on page b: the arrow answers.
+    ASSERT_TRUE(driver->tapHandler("TTmenuCallBack_12_leftAllow"));
+    ASSERT_TRUE(waitFor([this] { return app->state<Gui12Data>().rank == "a"; }, 200)) << dump();
+    backend->advance(0.5);
+
+    // Below their levels position 4 (held on page a) and the fate button only show their tips.
+    ui::store(*app).playerInfo->level = 1;
+    auto& asked = app->state<app::SceneSwitchState>().unbuiltAsked;
+    asked.clear();
+    auto page = app->state<Gui12Table>().lvcards.lock()->cellAtIndex(0);
+    ASSERT_TRUE(page);
+    auto* fourth = host::childByTags(page.get(), {11, kFacesTag, 4, kFaceMenu, 4});
+    ASSERT_TRUE(fourth);
+    ASSERT_TRUE(driver->tapNode(*fourth));
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector11_12"));
+    backend->advance(0.5);
+    EXPECT_TRUE(sceneRunning("buzhenScene"));
+    EXPECT_TRUE(asked.empty());
+    backend->advance(1.5); // the tips go
+    ui::store(*app).playerInfo->level = 99;
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector11_12"));
+    EXPECT_EQ(asked, std::vector<std::string>{"FateScene"}) << "the fate screen is not built yet";
+}
+
+TEST_F(LineupScreens, AnOccupiedPositionUnderTheGuideMaskGoesHomeWithTheNextStep)
+{
+    app::openScreen(*app, ui::kBuzhenScene, {.model = "homeScene", .lineup = 1});
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("buzhenScene"); })) << dump();
+    backend->advance(1.0);
+    ui::store(*app).playerInfo->guideStep = 3;
+    app->director().runningScene()->addChild(host::Node::create(), 0, 88); // the mask
+    auto page = app->state<Gui12Table>().lvcards.lock()->cellAtIndex(0);
+    ASSERT_TRUE(page);
+    auto* first = host::childByTags(page.get(), {11, kFacesTag, 1, kFaceMenu, 1});
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(driver->tapNode(*first));
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene") && requests("updateGuideStep") >= 1; })) << dump();
+    EXPECT_EQ(requests("hsing"), 0);
+    EXPECT_FALSE(sceneRunning("sureScene"));
+}
+
+TEST_F(LineupScreens, TheSortButtonCyclesTheSixOrdersAndTheOrderStaysForTheNextOpening)
+{
+    openPicker({.occupied = false, .position = 3, .rank = "b"});
+    auto& d = app->state<Gui1201Data>();
+    ASSERT_EQ(d.sortCdt, 1);
+    std::vector<int> orders;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector1201_10"));
+        ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector1201_10")) << "within the button's half second";
+        orders.push_back(d.sortCdt);
+        backend->advance(0.6);
+    }
+    EXPECT_EQ(orders, (std::vector<int>{2, 3, 4, 5, 6, 1}));
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector1201_10"));
+    backend->advance(0.6);
+    openPicker({.occupied = false, .position = 3, .rank = "b"});
+    EXPECT_EQ(d.sortCdt, 2) << "the order chosen stays";
+    EXPECT_TRUE(driver->showsText(ui::texts(*app).textOrEmpty("gui12", 3)));
+    EXPECT_TRUE(std::is_sorted(d.allCards.begin(), d.allCards.end(), [](const auto& a, const auto& b) {
+        return a.AttackAttribute > b.AttackAttribute;
+    })) << "order 2: by element";
+}
+
+TEST_F(LineupScreens, TheSecondSelectionHandlerAppliesOnlyTheFamilyTestCountingTheOccupant)
+{
+    openPicker({.occupied = true, .position = 1, .rank = "a"});
+    struct Case {
+        long long uid;
+        bool refused; // with the family tip; otherwise the compare panel opens
+    };
+    // 12 shares the occupant's family (the row tap would take it), 2 stands in this line-up (the
+    // row tap would say so), 9 is of a family the line-up lacks.
+    for (const Case c : {Case{12, true}, Case{2, true}, Case{9, false}}) {
+        auto sender = host::Node::create();
+        sender->setTag(static_cast<int>(rowOf(c.uid)));
+        lines.clear();
+        app->handlers().get("TTmenuhomepageSelector11_011")(*sender);
+        backend->frames(1);
+        EXPECT_EQ(driver->showsText("阵容中已有同名伙伴"), c.refused) << c.uid;
+        EXPECT_FALSE(driver->showsText("该伙伴已在阵容中")) << c.uid;
+        EXPECT_EQ(panelOpen(), !c.refused) << c.uid;
+        if (panelOpen()) {
+            ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector126_09"));
+        }
+        backend->advance(1.5);
+    }
 }
 
 } // namespace
