@@ -30,6 +30,18 @@ std::string_view cardPlaceholder(std::string_view name, std::string_view kind)
 
 } // namespace
 
+bool isPictureName(std::string_view name)
+{
+    constexpr std::size_t kLongest = 64;
+    if (name.empty() || name.size() > kLongest || name.front() == '.' || name.find("..") != std::string_view::npos) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.';
+    });
+}
+
 std::optional<std::string> getCardSpriteName(std::string_view name, std::string_view kind, const ViewTrace& trace)
 {
     const std::string file = std::string(name) + ".png";

@@ -73,4 +73,37 @@ std::string numberToShort(const nlohmann::json& n)
     return n.is_number() ? numberToShort(n.get<double>()) : std::string();
 }
 
+// (+ 0.0 so that a figure just below or above zero writes "0", not "-0".)
+std::string wholeDown(double value)
+{
+    return std::isfinite(value) ? data::formatNumber(std::floor(value) + 0.0) : "0";
+}
+
+std::string wholeUp(double value)
+{
+    return std::isfinite(value) ? data::formatNumber(std::ceil(value) + 0.0) : "0";
+}
+
+std::string tenthDown(double value)
+{
+    if (!std::isfinite(value)) {
+        return "0";
+    }
+    // Down to a tenth, in tenths so that 0.3 stays 0.3.
+    const long long tenths = static_cast<long long>(std::floor(std::round(value * 1e6) / 1e5));
+    const long long t = tenths < 0 ? -tenths : tenths;
+    const std::string sign = tenths < 0 ? "-" : "";
+    if (t % 10 == 0) {
+        return sign + std::to_string(t / 10);
+    }
+    return sign + std::to_string(t / 10) + "." + std::to_string(t % 10);
+}
+
+std::string twoDecimals(double value)
+{
+    char out[64];
+    std::snprintf(out, sizeof out, "%.2f", std::isfinite(value) ? value : 0.0);
+    return out;
+}
+
 } // namespace ui

@@ -27,4 +27,12 @@ std::string convertTimerStr(long long seconds);
 std::string numberToShort(double n);
 std::string numberToShort(const nlohmann::json& n);
 
+// A card's figures as its panels write them: HP and attack rounded down or up to whole numbers;
+// speed rounded down to a tenth ("0.3", "110") or with two decimals ("2.50"). What is not a
+// finite number writes as 0.
+std::string wholeDown(double value);
+std::string wholeUp(double value);
+std::string tenthDown(double value);
+std::string twoDecimals(double value);
+
 } // namespace ui

@@ -15,6 +15,18 @@ namespace {
 
 class CardImagesTest : public testing::PictureTest {};
 
+TEST(CardPictureNames, OnlyPlainFileNamesReachAPath)
+{
+    for (const char* good : {"card_4004001", "skill_1001.png", "a-b.c", "X9"}) {
+        EXPECT_TRUE(isPictureName(good)) << good;
+    }
+    for (const char* bad : {"", "../etc/passwd", "a/b", ".hidden", "a..b", "a b", "名字.png", "a\\b", "a%2e", "x\ny"}) {
+        EXPECT_FALSE(isPictureName(bad)) << bad;
+    }
+    EXPECT_TRUE(isPictureName(std::string(64, 'a')));
+    EXPECT_FALSE(isPictureName(std::string(65, 'a')));
+}
+
 TEST_F(CardImagesTest, PathsByKind)
 {
     struct Case {

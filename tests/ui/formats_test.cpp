@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <chrono>
+#include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -74,6 +76,40 @@ TEST(FormatDate, LocalTimeWithTheGivenFormat)
     host::native::FakeWallClock broken;
     broken.setLocalTimeUnavailable(true);
     EXPECT_EQ(formatDate(broken, localMillis(9, 5, 7)), "");
+}
+
+TEST(CardFigures, WholeNumbersTenthsAndTwoDecimals)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::string (*format)(double);
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {wholeDown, 219.99, "219"},
+        {wholeDown, -10.4, "-11"},
+        {wholeDown, -0.0, "0"},
+        {wholeDown, nan, "0"},
+        {wholeUp, 100.2, "101"},
+        {wholeUp, 45, "45"},
+        {wholeUp, -0.5, "0"},
+        {wholeUp, inf, "0"},
+        // Tenths are counted whole, so that 0.3 and 101.5 stay what they are.
+        {tenthDown, 0.3, "0.3"},
+        {tenthDown, 101.56, "101.5"},
+        {tenthDown, 110, "110"},
+        {tenthDown, -0.25, "-0.3"},
+        {tenthDown, -1, "-1"},
+        {tenthDown, nan, "0"},
+        {twoDecimals, 2.5, "2.50"},
+        {twoDecimals, 1.456, "1.46"},
+        {twoDecimals, -inf, "0.00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.format(c.value), c.text) << c.value;
+    }
 }
 
 } // namespace

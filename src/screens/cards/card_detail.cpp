@@ -20,8 +20,10 @@
 #include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
 #include "screens/cards/card_detail_rules.h"
+#include "screens/cards/card_growth_state.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/home/home_entries.h"
+#include "ui/formats.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_entries.h"
 #include "ui/ui_services.h"
@@ -191,7 +193,7 @@ void fillPanel(app::App& app, const host::Node& root, const ShownCard& card)
         show(member(app, root, kStarDim[i]), stars.dim[i]);
     }
     // A picture name from the table goes into a path only when it is a plain file name.
-    host::TexturePtr picture = pictureNameSafe(card.picture)
+    host::TexturePtr picture = data::isPictureName(card.picture)
                                    ? data::getCardSpriteFrame(textures, card.picture, "pic", ui::viewTrace(app))
                                    : textures.addImage(std::string(data::kCharPlaceholder));
     setPicture(member<host::Sprite>(app, root, kImgCard), picture);
@@ -336,7 +338,7 @@ void refreshSkillInfo(app::App& app, const host::Node& root, const ShownCard& ca
         auto& textures = ui::engine(app).textures;
         const std::string icon = columnText(passive, "Skillicon");
         host::TexturePtr picture =
-            pictureNameSafe(icon)
+            data::isPictureName(icon)
                 ? data::textureOrPlaceholder(textures, std::string(data::COMMON_NOTPLIST_SOURCE_PATH) + icon + ".png",
                                              data::kBallPlaceholder, ui::viewTrace(app))
                 : textures.addImage(std::string(data::kBallPlaceholder));
@@ -477,9 +479,9 @@ ShownCard shownOf(const data::CardView& v)
     s.attributeKind = v.attributeKind;
     s.attackType = v.AttackType;
     s.level = levelText(static_cast<double>(v.Level), v.MAXLv);
-    s.hp = wholeUp(v.HP);
-    s.attack = wholeUp(v.Attack);
-    s.speed = speedText(v.Speed);
+    s.hp = ui::wholeUp(v.HP);
+    s.attack = ui::wholeUp(v.Attack);
+    s.speed = ui::twoDecimals(v.Speed);
     s.activeSkill = v.ActiveSkillId;
     s.passiveSkill = v.PassiveSkillId;
     s.fates = {v.FateACode, v.FateBCode, v.FateCCode, v.FateDCode, v.FateECode};
@@ -504,9 +506,9 @@ std::optional<ShownCard> shownOfRow(const data::Record& row)
     s.attributeKind = row.numberOr("attributeKind", 0);
     s.attackType = row.numberOr("attackType", 0);
     s.level = levelText(figures->level, figures->maxLevel);
-    s.hp = wholeDown(figures->hp);
-    s.attack = wholeDown(figures->attack);
-    s.speed = speedText(figures->speed);
+    s.hp = ui::wholeDown(figures->hp);
+    s.attack = ui::wholeDown(figures->attack);
+    s.speed = ui::twoDecimals(figures->speed);
     s.activeSkill = whole("activeSkillCode");
     s.passiveSkill = whole("passiveSkillCode");
     s.fates = {whole("fateACode"), whole("fateBCode"), whole("fateCCode"), whole("fateDCode"), whole("fateECode")};
@@ -529,6 +531,12 @@ bool win08a_init(app::App& app, host::Scene& scene, long long id, int mode, cons
     auto& data = detailData(app);
     data.uid = id;
     data.curDetailInfoType = 1;
+    if (mode == kJustDisplay) {
+        // The card list's row, which its refresh scrolls back to once the detail closes.
+        if (const auto* list = app.findState<Gui13Data>()) {
+            detailTable(app).listIndex = static_cast<long long>(list->listIndex);
+        }
+    }
     ui::addTopAndDownCCB(app, *root, {.keepDown = true});
     data.card = *view;
     data.Card.reset();
@@ -553,6 +561,8 @@ bool gui18_init(app::App& app, host::Scene& scene, long long cardCode, int mode)
     auto& data = detailData(app);
     data.curDetailInfoType = 1;
     ui::addTopAndDownCCB(app, *root, {.keepDown = true});
+    app::App* a = &app;
+    scene.setOnExitCallback([a](host::Node&) { home::forgetCardInfoScene(*a); });
     data.Card = cardCode;
     data.card.reset();
     data.uid = cardCode;

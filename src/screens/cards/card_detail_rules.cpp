@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "data/card_view.h"
 #include "data/value.h"
@@ -33,23 +32,6 @@ StarLook starLook(double now, double max)
 std::string levelText(double level, double maxLevel)
 {
     return whole(level) + "/" + whole(maxLevel);
-}
-
-std::string wholeUp(double value)
-{
-    return whole(std::ceil(value));
-}
-
-std::string wholeDown(double value)
-{
-    return whole(std::floor(value));
-}
-
-std::string speedText(double speed)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", speed);
-    return buffer;
 }
 
 std::optional<DrawFigures> drawFigures(const data::Record& row)
@@ -179,17 +161,6 @@ std::optional<int> soulRowOfLevel(double level)
         }
     }
     return std::nullopt;
-}
-
-bool pictureNameSafe(std::string_view name)
-{
-    if (name.empty() || name.size() > 64 || name.front() == '.' || name.find("..") != std::string_view::npos) {
-        return false;
-    }
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-               c == '.';
-    });
 }
 
 } // namespace cards

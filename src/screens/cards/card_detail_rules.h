@@ -24,11 +24,9 @@ struct StarLook {
 };
 StarLook starLook(double now, double max);
 
-// The panel's texts.
-std::string levelText(double level, double maxLevel); // "35/60"
-std::string wholeUp(double value);                    // a held card's HP and attack
-std::string wholeDown(double value);                  // the draw result's
-std::string speedText(double speed);                  // two decimals
+// The panel's level and cap: "35/60". (Its figures write with `ui::wholeUp`, `ui::wholeDown` and
+// `ui::twoDecimals`.)
+std::string levelText(double level, double maxLevel);
 
 // A drawn card at its lowest level, from its `Card` row: stats at `minLvl` (base + (minLvl − 1) ×
 // gain per level). Nothing when a column is missing or not a number.
@@ -60,9 +58,5 @@ bool fateLit(const std::vector<std::string>& partners, const std::vector<std::st
 int soulRowsShown(std::size_t soulRows);
 // The row (0 = A .. 4 = E) a soul level fills: 2, 5, 7, 9, 10; nothing for other levels.
 std::optional<int> soulRowOfLevel(double level);
-
-// A picture name from a table may hold only letters, digits, '_', '-' and '.', and neither starts
-// with a dot nor holds "..": anything else takes the placeholder.
-bool pictureNameSafe(std::string_view name);
 
 } // namespace cards

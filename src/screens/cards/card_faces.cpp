@@ -1,33 +1,17 @@
 #include "screens/cards/card_faces.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/application.h"
+#include "data/card_images.h"
 #include "host/engine/label.h"
 #include "ui/ui_services.h"
 
 namespace cards {
 
-bool isPictureName(std::string_view name)
-{
-    constexpr std::size_t kLongest = 64;
-    if (name.empty() || name.size() > kLongest || name.find("..") != std::string_view::npos) {
-        return false;
-    }
-    for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-' || c == '.';
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string picturePath(std::string_view folder, std::string_view name, std::string_view placeholder)
 {
-    if (!isPictureName(name)) {
+    if (!data::isPictureName(name)) {
         return std::string(placeholder);
     }
     return std::string(folder) + std::string(name);
@@ -97,33 +81,6 @@ std::optional<host::Vec2> cropOrigin(const data::Record& row)
         return std::nullopt;
     }
     return host::Vec2{ox, oy};
-}
-
-std::string wholeText(double value)
-{
-    if (!std::isfinite(value)) {
-        return "0";
-    }
-    return std::to_string(static_cast<long long>(std::floor(value)));
-}
-
-std::string tenthText(double value)
-{
-    if (!std::isfinite(value)) {
-        return "0";
-    }
-    // Down to a tenth, in tenths so that 0.3 stays 0.3.
-    const long long tenths = static_cast<long long>(std::floor(std::round(value * 1e6) / 1e5));
-    const long long whole = tenths / 10;
-    const long long part = tenths % 10;
-    if (part == 0) {
-        return std::to_string(whole);
-    }
-    if (tenths < 0) {
-        const long long t = -tenths;
-        return "-" + std::to_string(t / 10) + "." + std::to_string(t % 10);
-    }
-    return std::to_string(whole) + "." + std::to_string(part);
 }
 
 } // namespace cards

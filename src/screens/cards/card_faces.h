@@ -1,6 +1,6 @@
 #pragma once
-// Pieces the line-up screens share when they draw a card: picture names from the tables checked
-// before they become paths, the six star marks, the power digits and the card rows they read.
+// Pieces the line-up screens share when they draw a card: picture paths from the tables' names,
+// the six star marks, the power digits and the card rows they read.
 
 #include <cstddef>
 #include <optional>
@@ -20,10 +20,8 @@ namespace cards {
 
 inline constexpr int kStarMarks = 6;
 
-// A picture name from a table may go into a path only when it is 1 to 64 letters, digits, "_",
-// "-" or "." and no "..": nothing else names a file of ours.
-bool isPictureName(std::string_view name);
-// The path of a single picture of a folder, or the placeholder when the table's name is unsafe.
+// The path of a single picture of a folder, or the placeholder when the table's name is unsafe
+// (`data::isPictureName`).
 std::string picturePath(std::string_view folder, std::string_view name, std::string_view placeholder);
 
 // Of the marks tagged 1..6 under `row`, the first `shown` visible, the rest hidden.
@@ -43,9 +41,5 @@ double numberOf(const data::Record* row, std::string_view column);
 // The crop origin of a card picture from `movexy`: exactly a list of two finite numbers; anything
 // else gives nothing and the picture shows uncropped.
 std::optional<host::Vec2> cropOrigin(const data::Record& row);
-
-// HP and attack as the panels show them (rounded down), and speed rounded down to a tenth.
-std::string wholeText(double value);
-std::string tenthText(double value);
 
 } // namespace cards

@@ -19,10 +19,12 @@
 #include "host/engine/node_path.h"
 #include "host/engine/sprite.h"
 #include "screens/cards/card_faces.h"
+#include "screens/cards/cards_entries.h"
 #include "screens/cards/lineup_picker.h"
 #include "screens/cards/page_view.h"
 #include "screens/home/home_entries.h"
 #include "ui/button_guards.h"
+#include "ui/formats.h"
 #include "ui/link_screens.h"
 #include "ui/shared_bars.h"
 #include "ui/shared_bars_app.h"
@@ -37,8 +39,8 @@ namespace {
 using app::App;
 
 constexpr int kFormationButton = 2; // of the bottom menu
-constexpr int kDetailMode = 12;     // `showdeatil` of the card detail's modes
 constexpr int kGuideMaskTag = 88;
+constexpr int kArrowTouchPriority = host::kMenuTouchPriority - 1;
 constexpr double kBarGuardSeconds = 0.2;
 constexpr double kFateGuardSeconds = 1.0;
 constexpr const char* kCardDetailLayout = "Gui18";
@@ -86,13 +88,6 @@ void setPicture(host::Node* node, int tag, const host::TexturePtr& texture)
     }
 }
 
-std::string speedText(double speed)
-{
-    char out[32];
-    std::snprintf(out, sizeof out, "%.2f", std::isfinite(speed) ? speed : 0.0);
-    return out;
-}
-
 // The card's picture through a window the frame's size less 10 by 20, from the row's crop origin.
 void fillPicture(App& app, host::Node& cardFace, const data::Record& row)
 {
@@ -103,8 +98,9 @@ void fillPicture(App& app, host::Node& cardFace, const data::Record& row)
     }
     const std::string name = row.textOr("pic", "");
     auto& textures = ui::engine(app).textures;
-    host::TexturePtr texture = isPictureName(name) ? data::getCardSpriteFrame(textures, name, "pic", ui::viewTrace(app))
-                                                   : textures.addImage(std::string(data::kCharPlaceholder));
+    host::TexturePtr texture = data::isPictureName(name)
+                                   ? data::getCardSpriteFrame(textures, name, "pic", ui::viewTrace(app))
+                                   : textures.addImage(std::string(data::kCharPlaceholder));
     if (!texture) {
         return;
     }
@@ -168,9 +164,9 @@ void fillFace(App& app, host::Node& cardFace, const PageCard& card)
     if (auto icon = cardFace.getChildByTag(kFacePassiveIcon)) {
         icon->setVisible(passive != nullptr);
     }
-    setText(&cardFace, kFaceHp, texts.textOrEmpty("gui12", 16) + wholeText(card.hp), color);
-    setText(&cardFace, kFaceAttack, texts.textOrEmpty("gui12", 17) + wholeText(card.attack), color);
-    setText(&cardFace, kFaceSpeed, texts.textOrEmpty("gui12", 18) + speedText(card.speed), color);
+    setText(&cardFace, kFaceHp, texts.textOrEmpty("gui12", 16) + ui::wholeDown(card.hp), color);
+    setText(&cardFace, kFaceAttack, texts.textOrEmpty("gui12", 17) + ui::wholeDown(card.attack), color);
+    setText(&cardFace, kFaceSpeed, texts.textOrEmpty("gui12", 18) + ui::twoDecimals(card.speed), color);
 }
 
 void showPageMarks(App& app, int page)
@@ -264,7 +260,7 @@ void onDetails(App& app, host::Node& sender)
         auto& bars = app.state<ui::SharedBarsState>();
         app::removeTopDown(app, bars.DownMenuCCB, bars.TopTipsCCB);
     }
-    if (!ui::openCardDetail(app, *uid, kDetailMode, std::nullopt)) {
+    if (!ui::openCardDetail(app, *uid, showdeatil, std::nullopt)) {
         ui::viewTrace(app)("gui12: card detail of " + std::to_string(*uid) + " (liebiaoScene)");
     }
 }
@@ -354,6 +350,11 @@ std::string pageLetter(int page)
         return "a";
     }
     return std::string(1, static_cast<char>('a' + page - 1));
+}
+
+bool isLineupLetter(std::string_view rank)
+{
+    return rank.size() == 1 && rank[0] >= 'a' && rank[0] <= 'e';
 }
 
 std::string faceFrameName(double star)
@@ -453,8 +454,18 @@ void gui12_init(App& app, host::Scene& scene)
     auto pages = PageView::create({kPagesSize.width * f.x, kPagesSize.height * f.y}, std::move(source), kPageCellSize);
     pages->setPosition(kPagesPosition);
     pages->setSettledCallback([a](PageView&, std::size_t page) { settleOnPage(*a, static_cast<int>(page) + 1); });
+    // Rebuilt on a formation still built (back from the card detail): its old pages go first.
+    while (holder->getChildByTag(kPagesTag)) {
+        holder->removeChildByTag(kPagesTag);
+    }
     holder->addChild(pages, kPagesZ, kPagesTag);
     table.lvcards = pages;
+    // The arrows stand over the outer positions' faces: they answer first.
+    for (int arrow : {1, 2}) {
+        if (auto* menu = dynamic_cast<host::Menu*>(host::childByTags(root.get(), {2, arrow}))) {
+            menu->setTouchPriority(kArrowTouchPriority);
+        }
+    }
     pages->reloadData();
     pages->scrollToPage(static_cast<std::size_t>(std::clamp(opening, 1, kLineups) - 1), false);
     if (step == 7) {

@@ -101,6 +101,8 @@ std::vector<PageCard> pageCards(const data::Win01bData& store, const std::string
 
 // The letter of page 1..5 ("a" outside).
 std::string pageLetter(int page);
+// One of the line-up letters "a" to "e".
+bool isLineupLetter(std::string_view rank);
 // Frame by stars: "bg_3080.png" for 1 and 2, 3081..3084 for 3..6 (3080 below, 3084 above).
 std::string faceFrameName(double star);
 // Element panel: 1 "bg_3087.png", 2 "bg_3086.png", 3 "bg_3085.png", 4 "bg_3089.png", 5 "bg_3088.png";

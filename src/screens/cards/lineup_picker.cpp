@@ -27,9 +27,11 @@
 #include "host/engine/node_path.h"
 #include "host/engine/sprite.h"
 #include "screens/cards/card_faces.h"
+#include "screens/cards/cards_entries.h"
 #include "screens/cards/formation.h"
 #include "screens/home/home_entries.h"
 #include "screens/tutorial/tutorial_entries.h"
+#include "ui/formats.h"
 #include "ui/icons.h"
 #include "ui/link_screens.h"
 #include "ui/shared_bars_app.h"
@@ -42,7 +44,6 @@ namespace {
 
 using app::App;
 
-constexpr int kReplaceMode = 5; // `kReplace` of the card detail's modes
 constexpr int kGuideMaskTag = 88;
 constexpr int kPanelTouchPriority = -131;
 constexpr int kPanelMenuPriority = -132;
@@ -105,7 +106,7 @@ void fillBar(App& app, host::Sprite& bar, double star, const std::string& icon, 
     if (auto frame = data::getBarSpriteFrame(textures, star, ui::viewTrace(app))) {
         bar.setTexture(frame);
     }
-    if (isPictureName(icon)) {
+    if (data::isPictureName(icon)) {
         ui::makeIcon(bar, data::getCardSpriteFrame(textures, icon, "icon", ui::viewTrace(app)));
     } else {
         ui::makeIcon(bar, textures.addImage(std::string(data::kHeadPlaceholder)));
@@ -155,12 +156,12 @@ void fillCardPanel(App& app, const host::Node& owner, const PanelNames& n, long 
     if (auto marks = member<host::Node>(app, owner, n.stars)) {
         showMarks(marks.get(), star);
     }
-    setLabel(app, owner, n.hp, wholeText(hp));
-    setLabel(app, owner, n.attack, wholeText(attack));
-    setLabel(app, owner, n.speed, tenthText(speed));
+    setLabel(app, owner, n.hp, ui::wholeDown(hp));
+    setLabel(app, owner, n.attack, ui::wholeDown(attack));
+    setLabel(app, owner, n.speed, ui::tenthDown(speed));
     setLabel(app, owner, n.activeName, textOf(active, "SkillName"));
     setLabel(app, owner, n.passiveName, textOf(passive, "SkillName"));
-    setLabel(app, owner, n.cooldown, wholeText(numberOf(active, "Coldtime")) + texts.textOrEmpty("gui12", 8));
+    setLabel(app, owner, n.cooldown, ui::wholeDown(numberOf(active, "Coldtime")) + texts.textOrEmpty("gui12", 8));
 }
 
 std::optional<long long> occupantUid(App& app)
@@ -215,12 +216,19 @@ void loadCandidates(App& app)
     }
 }
 
-void onRowDetails(App& app, std::size_t row)
+void onRowDetails(App& app, host::MenuItem& sender)
 {
     const auto& d = app.state<Gui1201Data>();
+    const auto row = static_cast<std::size_t>(std::max(0, sender.getTag()));
     if (row < 1 || row > d.allCards.size()) {
         return;
     }
+    // The row's buttons go still, so that a second tap pushes no second detail; the picker comes
+    // back rebuilt.
+    if (auto* menu = dynamic_cast<host::Menu*>(sender.getParent())) {
+        menu->setEnabled(false);
+    }
+    sender.setEnabled(false);
     const long long uid = d.allCards[row - 1].UID;
     if (ui::pushLayoutScene(app, "Gui18", "liebiaoScene")) {
         auto& bars = app.state<ui::SharedBarsState>();
@@ -228,7 +236,7 @@ void onRowDetails(App& app, std::size_t row)
             app::removeTopDown(app, bars.DownMenuCCB, bars.TopTipsCCB);
         }
     }
-    if (!ui::openCardDetail(app, uid, kReplaceMode, std::nullopt)) {
+    if (!ui::openCardDetail(app, uid, kReplace, std::nullopt)) {
         ui::viewTrace(app)("gui1201: card detail of " + std::to_string(uid) + " (liebiaoScene)");
     }
 }
@@ -287,8 +295,7 @@ host::NodePtr buildRow(App& app, std::size_t index)
     if (auto* details = dynamic_cast<host::MenuItem*>(host::childByTags(layout.get(), {kPickRowDetails, 1, 1}))) {
         details->setTag(static_cast<int>(row));
         App* a = &app;
-        details->setCallback(
-            [a](host::MenuItem& sender) { onRowDetails(*a, static_cast<std::size_t>(sender.getTag())); });
+        details->setCallback([a](host::MenuItem& sender) { onRowDetails(*a, sender); });
     }
     if (x.Id == kGuideCardStep3 || x.Id == kGuideCardStep7) {
         app.state<Gui1201Data>().buzhenYDPos = kBuzhenAnchor;
@@ -449,11 +456,6 @@ void onGuideStepDone(App& app, const data::PlayerUpdate& update)
     }
 }
 
-bool lineupLetter(std::string_view rank)
-{
-    return rank.size() == 1 && rank[0] >= 'a' && rank[0] <= 'e';
-}
-
 std::string familyOf(const data::HeldCards& held, long long uid)
 {
     const auto it = held.find(uid);
@@ -533,7 +535,7 @@ std::optional<std::string> differenceText(double target, double occupant, bool t
     if (!std::isfinite(diff)) {
         return std::nullopt;
     }
-    const std::string text = tenths ? tenthText(diff) : wholeText(diff);
+    const std::string text = tenths ? ui::tenthDown(diff) : ui::wholeDown(diff);
     if (text == "0") {
         return std::nullopt;
     }
@@ -542,7 +544,7 @@ std::optional<std::string> differenceText(double target, double occupant, bool t
 
 bool ChangeLineup::valid() const
 {
-    return position >= 1 && position <= kPositions && masterCardId > 0 && lineupLetter(rank);
+    return position >= 1 && position <= kPositions && masterCardId > 0 && isLineupLetter(rank);
 }
 
 app::GameCall ChangeLineup::call() const
@@ -551,7 +553,7 @@ app::GameCall ChangeLineup::call() const
                              app::Params()
                                  .number("position", static_cast<long long>(position))
                                  .number("masterCardId", masterCardId)
-                                 .text("rank", lineupLetter(rank) ? rank : "a"));
+                                 .text("rank", isLineupLetter(rank) ? rank : "a"));
 }
 
 // --- the screen ------------------------------------------------------------------------------
@@ -672,8 +674,13 @@ void gui1201_init(App& app, host::Scene& scene)
     if (auto args = app::takeScreenArguments(app, kSureScene)) {
         t.toshow = args->occupied;
         t.cardTag = std::clamp(args->position, 1, kPositions);
-        t.rank = lineupLetter(args->rank) ? args->rank : "a";
+        t.rank = isLineupLetter(args->rank) ? args->rank : "a";
         t.model = args->model;
+    } else {
+        // Reopened from the card detail: no return scene, so the formation reached from here goes
+        // back to the partner hub.
+        t.model.reset();
+        home::setFormationReturn(app, std::nullopt);
     }
     auto root = app::rootLayerOf(scene);
     if (!root) {
@@ -702,6 +709,10 @@ void gui1201_init(App& app, host::Scene& scene)
     list->setTapCallback([a](host::TableView&, std::size_t i, host::Node&) { onRowTap(*a, i + 1); });
     ui::addScrollIndicator(app, *list, {8, 30});
     if (auto cards = t.pnlCards.lock()) {
+        // Rebuilt on a picker still built (back from the card detail): its old list goes first.
+        while (cards->getChildByTag(kPickerListTag)) {
+            cards->removeChildByTag(kPickerListTag);
+        }
         cards->addChild(list, 10, kPickerListTag);
     }
     list->reloadData();

@@ -11,6 +11,7 @@
 #include "host/engine/label.h"
 #include "host/engine/layout.h"
 #include "host/engine/sprite.h"
+#include "screens/cards/formation.h"
 #include "screens/home/home_entries.h"
 #include "ui/link_entries.h"
 #include "ui/link_screens.h"
@@ -123,11 +124,6 @@ void onHubEnter(App& app, host::Scene& scene)
     app::send(app, GetHubPrompt{ui::currentLineupLetter(app)}, {.silent = true});
 }
 
-bool lineupLetter(std::string_view rank)
-{
-    return rank.size() == 1 && rank[0] >= 'a' && rank[0] <= 'e';
-}
-
 } // namespace
 
 HubRowLook hubRowLook(int row, const data::GateContext& gates, const std::function<bool(std::string_view)>& prompted)
@@ -151,7 +147,7 @@ HubRowLook hubRowLook(int row, const data::GateContext& gates, const std::functi
 
 app::GameCall GetHubPrompt::call() const
 {
-    return app::GameCall::of("Player", "getPrompt", app::Params().text("rank", lineupLetter(rank) ? rank : "a"));
+    return app::GameCall::of("Player", "getPrompt", app::Params().text("rank", isLineupLetter(rank) ? rank : "a"));
 }
 
 void onHubPrompts(App& app, const HubPromptReply& reply)

@@ -37,6 +37,9 @@ void refreshTopBarPower(app::App& app);
 // The card detail's mode as the back rule reads it (`BackModes::win08aMode`), written when the
 // detail opens; nothing before home's module ran.
 void noteCardDetailMode(app::App& app, int mode);
+// Forgets the new-card pop-up that the back rule would close first (`cardInfoScene`); the draw
+// result's scene does so when it exits.
+void forgetCardInfoScene(app::App& app);
 // The card list's mode and the size of its choice, as home's back rule reads them (`model` and the
 // choice of `gui13Data`); the card list writes them when it opens and at each toggle.
 struct CardListBackModes {

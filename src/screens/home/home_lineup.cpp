@@ -3,6 +3,7 @@
 // second opens the formation screen.
 
 #include <cmath>
+#include <utility>
 
 #include "app/application.h"
 #include "app/data_modules.h"
@@ -56,6 +57,7 @@ struct Carousel {
     std::array<double, kLineupSlots> model{1, 1, 1, 1};
     host::WeakNodePtr panel;
     std::optional<double> touchX;
+    bool held = false; // the touch's hold opened the formation: its lift is no tap
 };
 
 Carousel& carousel(app::App& app)
@@ -81,6 +83,7 @@ void cancelHold(app::App& app)
 void openFormation(app::App& app)
 {
     cancelHold(app);
+    carousel(app).held = true;
     app.state<BackModes>().gui12Model = "homeScene"; // where the line-up screen goes back to
     app::openScreen(app, "buzhenScene");
 }
@@ -108,6 +111,7 @@ bool onTouch(app::App& app, host::Layer::TouchEvent event, const host::Touch& to
     switch (event) {
     case E::Began: {
         c.touchX = at.x;
+        c.held = false;
         if (!kTouchBox.containsPoint(at)) {
             return false;
         }
@@ -122,6 +126,9 @@ bool onTouch(app::App& app, host::Layer::TouchEvent event, const host::Touch& to
         return true;
     case E::Ended: {
         cancelHold(app);
+        if (std::exchange(c.held, false)) {
+            return true;
+        }
         const double dx = at.x - c.touchX.value_or(at.x);
         if (dx >= kSwipe) {
             rotateHomeLineup(app, "right");

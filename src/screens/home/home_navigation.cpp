@@ -264,9 +264,12 @@ void popAndAttach(app::App& app, const BackAction& action)
         app.debug().echo("win02a: no " + action.key + " under the pushed screen; it stays");
         return;
     }
+    auto& handOver = app.state<app::SceneSwitchState>().handOver;
     if (action.key == ui::kBagScene.name && !action.mode.empty()) {
-        app.state<app::SceneSwitchState>().handOver = {action.key,
-                                                       std::any(ui::BagSceneArguments{.cardListMode = action.mode})};
+        handOver = {action.key, std::any(ui::BagSceneArguments{.cardListMode = action.mode})};
+    } else if (action.key == ui::kBuzhenScene.name) {
+        // The formation comes back without a return scene: its back then leads to the partner hub.
+        handOver = {action.key, std::any(ui::FormationArguments{})};
     }
     app.state<app::ScreenRegistry>().initOf(action.key)(app, *below);
     popPushed(app);
@@ -354,6 +357,13 @@ void noteCardDetailMode(app::App& app, int mode)
 {
     if (auto* modes = app.findState<BackModes>()) {
         modes->win08aMode = mode;
+    }
+}
+
+void forgetCardInfoScene(app::App& app)
+{
+    if (auto* modes = app.findState<BackModes>()) {
+        modes->cardInfoSceneOpen = false;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "data/repository.h"
 #include "host/native/data_file.h"
 #include "screens/cards/card_detail_rules.h"
+#include "ui/formats.h"
 
 namespace cards {
 namespace {
@@ -40,14 +41,9 @@ TEST(CardDetailStars, LitUpToTheStarsDimUpToTheMostAndNothingPastSix)
     }
 }
 
-TEST(CardDetailFigures, HeldFiguresRoundUpSpeedTakesTwoDecimals)
+TEST(CardDetailFigures, TheLevelStandsAgainstItsCap)
 {
-    EXPECT_EQ(wholeUp(100.2), "101");
-    EXPECT_EQ(wholeUp(45), "45");
-    EXPECT_EQ(speedText(2.5), "2.50");
-    EXPECT_EQ(speedText(1.456), "1.46");
     EXPECT_EQ(levelText(35, 60), "35/60");
-    EXPECT_EQ(wholeDown(337.5), "337");
 }
 
 TEST(CardDetailFigures, TheDrawResultStandsAtItsLowestLevelRoundedDown)
@@ -61,15 +57,15 @@ TEST(CardDetailFigures, TheDrawResultStandsAtItsLowestLevelRoundedDown)
     const auto four = drawFigures(*repo.find("Card", 1.0));
     ASSERT_TRUE(four);
     EXPECT_EQ(levelText(four->level, four->maxLevel), "4/40");
-    EXPECT_EQ(wholeDown(four->hp), "337");     // 300 + 3 × 12.5 = 337.5
-    EXPECT_EQ(wholeDown(four->attack), "111"); // 100 + 3 × 3.7 = 111.1
+    EXPECT_EQ(ui::wholeDown(four->hp), "337");     // 300 + 3 × 12.5 = 337.5
+    EXPECT_EQ(ui::wholeDown(four->attack), "111"); // 100 + 3 × 3.7 = 111.1
     const auto one = drawFigures(*repo.find("Card", 2.0));
     ASSERT_TRUE(one);
-    EXPECT_EQ(wholeDown(one->hp), "800");
-    EXPECT_EQ(speedText(one->speed), "1.50");
+    EXPECT_EQ(ui::wholeDown(one->hp), "800");
+    EXPECT_EQ(ui::twoDecimals(one->speed), "1.50");
     const auto five = drawFigures(*repo.find("Card", 3.0));
     ASSERT_TRUE(five);
-    EXPECT_EQ(speedText(five->speed), "1.40");
+    EXPECT_EQ(ui::twoDecimals(five->speed), "1.40");
     EXPECT_FALSE(drawFigures(*repo.find("Card", 4.0))) << "a row without its attack shows no figures";
 }
 
@@ -141,17 +137,6 @@ TEST(CardDetailSoul, RowsShownByTheNumberOfSoulLevels)
     EXPECT_EQ(soulRowOfLevel(9), 3);
     EXPECT_EQ(soulRowOfLevel(3), std::nullopt);
     EXPECT_EQ(soulRowOfLevel(2.5), std::nullopt);
-}
-
-TEST(CardDetailPictures, OnlyPlainFileNamesReachAPath)
-{
-    for (const char* good : {"card_4004001", "skill_2001", "a-b.c", "X9"}) {
-        EXPECT_TRUE(pictureNameSafe(good)) << good;
-    }
-    for (const char* bad : {"", "../etc/passwd", "a/b", ".hidden", "a..b", "a b", "名字", "a\\b", "a%2e"}) {
-        EXPECT_FALSE(pictureNameSafe(bad)) << bad;
-    }
-    EXPECT_FALSE(pictureNameSafe(std::string(65, 'a')));
 }
 
 } // namespace

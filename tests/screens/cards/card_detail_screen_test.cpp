@@ -1,6 +1,6 @@
 // The card detail on the headless client with the sample tables: the panel of a held card, of a
 // card code and of another player's card, the three tabs, the draw result and the cards that
-// cannot be shown.
+// cannot be shown, and the card list's row kept only for the card list.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,9 @@
 #include "host/engine/menu.h"
 #include "host/engine/sprite.h"
 #include "screens/cards/card_detail.h"
+#include "screens/cards/card_growth_state.h"
 #include "screens/cards/cards_entries.h"
+#include "screens/home/home_state.h"
 #include "ui/icon_tips.h"
 #include "ui/ui_fixture.h"
 #include "ui/ui_services.h"
@@ -262,6 +264,32 @@ TEST_F(CardDetail, TheDrawResultPointsTheGuideAtBackAtStepsTwoAndThree)
         }
         EXPECT_EQ(pointer, step == 2) << step;
         harness.advance(1.0);
+    }
+}
+
+TEST_F(CardDetail, TheDrawResultForgetsTheNewCardPopUpWhenItsSceneExits)
+{
+    auto& modes = app().state<home::BackModes>();
+    modes.cardInfoSceneOpen = true;
+    app::openScreen(app(), kCardDetailScene, {.id = 4004001, .mode = kChoukainfo, .drawResult = true});
+    harness.frames(3);
+    ASSERT_EQ(harness.director().runningScene(), detail());
+    EXPECT_TRUE(modes.cardInfoSceneOpen) << "the back rule closes it first while the detail runs";
+    harness.director().replaceScene(host::Scene::create());
+    harness.frames(2);
+    EXPECT_FALSE(modes.cardInfoSceneOpen);
+}
+
+TEST_F(CardDetail, OnlyAnOpeningFromTheCardListKeepsItsRow)
+{
+    auto& list = app().makeState<Gui13Data>();
+    list.listIndex = 7;
+    ASSERT_TRUE(push(11, kJustDisplay));
+    EXPECT_EQ(app().state<Win08aTable>().listIndex, 7);
+    list.listIndex = 9;
+    for (int mode : {kReplace, showdeatil, kJustTose}) {
+        ASSERT_TRUE(push(11, mode));
+        EXPECT_EQ(app().state<Win08aTable>().listIndex, 7) << mode;
     }
 }
 

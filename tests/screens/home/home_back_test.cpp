@@ -141,6 +141,34 @@ TEST_F(HomeBackRoad, APushedDetailRebuildsItsOpenerThroughItsInitAndHandsItTheBa
     }
 }
 
+TEST_F(HomeBackRoad, ASwitchedDetailSwitchesToItsOpenerInTheModeItNames)
+{
+    std::vector<std::string> rebuilt;
+    app::App* a = &app();
+    app().state<app::ScreenRegistry>().setInit("bagScene", [&rebuilt, a](app::App&, host::Scene&) {
+        auto args = app::takeScreenArguments(*a, ui::kBagScene);
+        rebuilt.push_back(args ? args->cardListMode : std::string("none"));
+    });
+    app::openScreen(app(), cards::kCardDetailScene, {.id = heldId, .mode = kjinhuainfo});
+    ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "liebiaoScene"; }, 120));
+    h.advance(1.0);
+    backAction(app(), nullptr);
+    ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "bagScene"; }, 120)) << running()->getName();
+    EXPECT_EQ(rebuilt, std::vector<std::string>{"jinhuacard"}) << "the card list in its evolve mode";
+
+    // The bag is not built yet: its pieces tab is asked for and the detail stays.
+    app::openScreen(app(), cards::kCardDetailScene, {.id = heldId, .mode = kPieceinfo});
+    ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "liebiaoScene"; }, 120));
+    h.advance(1.0);
+    auto& asked = app().state<app::SceneSwitchState>().unbuiltAsked;
+    asked.clear();
+    h.clearLines();
+    backAction(app(), nullptr);
+    h.frames(3);
+    EXPECT_EQ(asked, std::vector<std::string>{"PacketScene"});
+    EXPECT_EQ(h.countLines("win02a: back to PacketScene in mode piece"), 1u);
+}
+
 TEST_F(HomeBackRoad, BackFromADetailOverAScreenNotBuiltLeavesTheDetail)
 {
     app().state<app::ScreenRegistry>().setInit("sureScene", {}); // stands in as not built

@@ -247,6 +247,28 @@ TEST_F(HomeScreen, TheTurntableTurnsOnSwipesAndHoldsOpenTheFormation)
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(app().state<BackModes>().gui12Model, "homeScene");
     EXPECT_EQ(running()->getName(), "buzhenScene");
+    h.advance(1.0);
+    backAction(app(), nullptr);
+    ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "homeScene"; }, 120)) << running()->getName();
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(HomeScreen, AHoldThatOpensTheFormationIsNoTapWhenTheFingerLifts)
+{
+    enter();
+    ASSERT_TRUE(table().UID[0]);
+    // The formation stands in as not built: its switch is refused and home stays under the finger.
+    app().state<app::ScreenRegistry>().setInit("buzhenScene", {});
+    auto& asked = app().state<app::SceneSwitchState>().unbuiltAsked;
+    asked.clear();
+    const host::Vec2 at{130, 250};
+    touch(at, at, 1.5);
+    h.advance(0.5);
+    EXPECT_EQ(asked, std::vector<std::string>{"buzhenScene"});
+    EXPECT_EQ(running()->getName(), "homeScene") << "the lift opened no card detail";
+    EXPECT_EQ(table().selFlag, 1);
+    touch(at, at); // the next touch is a tap again
+    ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "liebiaoScene"; }, 120)) << running()->getName();
 }
 
 TEST_F(HomeScreen, AnEmptyFrontSlotTakesNoTap)
