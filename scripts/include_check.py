@@ -24,6 +24,7 @@ LAYERS = [
     ["screens/tutorial"],
     ["screens/campaign"],
     ["screens/cards", "screens/gear"],
+    ["screens/tower"],
     ["screens/combat"],
     ["screens/home"],
     ["game"],  # the composition: names every area

@@ -2,6 +2,7 @@
 // JSON reading and writing that never trusts its input: nesting is capped before parsing and
 // text that is not valid UTF-8 is written with replacement characters instead of throwing.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,9 @@ inline constexpr int kMaxJsonDepth = host::kMaxJsonDepth;
 Result<nlohmann::json> parseJson(std::string_view text, std::string_view what, int maxDepth = kMaxJsonDepth);
 
 std::string dumpJson(const nlohmann::json& value);
+
+// A whole-number parameter of a request as the client writes it: bare, or quoted; nothing when it
+// is absent or not a whole number.
+std::optional<long long> wholeParam(const nlohmann::json& params, const char* name);
 
 } // namespace devserver

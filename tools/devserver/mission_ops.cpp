@@ -7,6 +7,7 @@
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
+#include "devserver/json_util.h"
 
 namespace devserver {
 
@@ -22,37 +23,6 @@ constexpr int kTooFewStars = 9004;
 constexpr int kNoStamina = 2001;
 constexpr int kNoGold = 2007;
 constexpr long long kGoldPerSweep = 2;
-
-// A whole number as the client writes it: bare, or quoted.
-std::optional<long long> wholeParam(const json& params, const char* name)
-{
-    auto it = params.find(name);
-    if (it == params.end()) {
-        return std::nullopt;
-    }
-    if (it->is_number_integer()) {
-        return it->get<long long>();
-    }
-    if (it->is_number()) {
-        const double d = it->get<double>();
-        if (d == static_cast<double>(static_cast<long long>(d))) {
-            return static_cast<long long>(d);
-        }
-        return std::nullopt;
-    }
-    if (it->is_string()) {
-        const auto& text = it->get_ref<const std::string&>();
-        std::size_t used = 0;
-        try {
-            const long long n = std::stoll(text, &used);
-            if (used == text.size()) {
-                return n;
-            }
-        } catch (const std::exception&) {
-        }
-    }
-    return std::nullopt;
-}
 
 long long whole(const json& object, const char* key)
 {

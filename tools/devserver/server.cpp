@@ -10,6 +10,7 @@
 #include "devserver/platform_server.h"
 #include "devserver/team_login.h"
 #include "devserver/team_server.h"
+#include "devserver/tower_ops.h"
 
 namespace devserver {
 
@@ -30,6 +31,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
 {
     registerPlatformOperations(ctx_->handlers);
     registerMissionOperations(ctx_->handlers);
+    registerTowerOperations(ctx_->handlers);
     registerPlayerOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
 }

@@ -146,9 +146,9 @@ TEST_F(ShippedCatalogueTest, EveryTextScreenAndLayoutItNamesExists)
 // Screens whose layouts are not written yet. When a screen's layout lands, its holes are checked
 // against it and it must leave this table.
 constexpr std::string_view kScreensNotBuilt[] = {
-    "FateScene",      "PacketScene", "StoneMainScene",      "arenaScene",     "bagScene",   "buzhenScene",
-    "equipmentScene", "jinhuaScene", "multiModelListScene", "openGearsScene", "renwuScene", "shengjiScene",
-    "shopScene",      "sureScene",   "towerMainScene",      "activityScene",
+    "FateScene",   "PacketScene",    "StoneMainScene", "arenaScene",          "bagScene",
+    "buzhenScene", "equipmentScene", "jinhuaScene",    "multiModelListScene", "openGearsScene",
+    "renwuScene",  "shengjiScene",   "shopScene",      "sureScene",           "activityScene",
 };
 
 bool notBuilt(std::string_view screen)
