@@ -45,6 +45,9 @@ constexpr double kCloseDelay = 1.0;
 constexpr const char* kTowerMusic = "music_pata.mp3";
 constexpr const char* kVsLayout = "tower_vs";
 constexpr const char* kConfirmLayout = "popSweepCost";
+constexpr const char* kVisitLayouts[] = {
+    "tower_ball", "tower_bossbt", "tower_reward_icon", "tower_arrow",         "tower_huihe",
+    "tower_hit",  "tower_second", "tower_vs",          "tower_reward_cell01", "tower_reward_cell02"};
 
 std::shared_ptr<host::MenuItem> item(const host::WeakNodePtr& weak)
 {
@@ -389,6 +392,10 @@ void tower_main_init(App& app, host::Scene& scene)
         a->audio().pauseBackgroundMusic();
         if (auto path = a->state<app::Win01bData>().Music_Table.path("music", 8)) {
             a->audio().playBackgroundMusic(*path, true);
+        }
+        // The layouts a visit builds many times are read again on the next one.
+        for (const char* name : kVisitLayouts) {
+            a->layouts().release(name);
         }
     });
     auto& table = towerMainTable(app);
