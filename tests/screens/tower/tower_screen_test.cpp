@@ -207,4 +207,55 @@ TEST_F(TowerScreen, NoRestraintShowsTheBannerAfterOneSecond)
     fightAgainst(4004301, false);
 }
 
+// A fight of two rounds answered by the stand-in, played back to its window and closed.
+TEST_F(TowerScreen, TwoRoundFightsEndInTheirWindowsAndTheRoundTwoLayerGoesBeforeTheRefresh)
+{
+    using nlohmann::json;
+    auto unit = [](double hurt, double fc) { return json{{"hurt", hurt}, {"fc", fc}, {"position", 1}}; };
+    for (const bool success : {false, true}) {
+        enter();
+        ASSERT_TRUE(fightEnabled());
+        towerFight(app());
+        ASSERT_EQ(postsOf(56001), success ? 2u : 1u);
+        const json round1 = {{"round", 1},
+                             {"monsterMap", {{"1", unit(100, 0)}, {"2", unit(80, 80)}}},
+                             {"userCardMap", {{"1", unit(300, 200)}}}};
+        const json round2 = {{"round", 2},
+                             {"monsterMap", {{"2", unit(80, 0)}}},
+                             {"userCardMap", {{"1", unit(200, 0)}}},
+                             {"totalHurt_m", success ? 80 : 300},
+                             {"totalHurt_u", 200}};
+        answer(56001, {{"errorCode", 0},
+                       {"result",
+                        {{"towerInfo", {{"layerNow", success ? 10 : 3}, {"layerEver", success ? 10 : 9}}},
+                         {"towerFightInfo",
+                          {{"success", success},
+                           {"tsl", {round1, round2}},
+                           {"bl", json::array({{{"type", 1}, {"code", 0}, {"num", 100000}}})}}}}}});
+        host::NodePtr window;
+        for (int i = 0; i < 60 && !window; ++i) {
+            h.advance(0.5);
+            window = h.director().runningScene()->getChildByTag(kPopupTag);
+        }
+        ASSERT_TRUE(window) << success;
+        EXPECT_TRUE(app().state<TowerBattleTable>().secondFightRootLayer.lock()) << "round 2 was played";
+        if (success) {
+            ASSERT_TRUE(window->getMember("newRecord"));
+            EXPECT_TRUE(window->getMember("newRecord")->isVisible()) << "10 is above the best floor, 9";
+            EXPECT_TRUE(host::TestDriver(h.backend()).showsText(":10;"));
+            closeSettlementWindow(app());
+        } else {
+            ASSERT_TRUE(window->getMember("rowButton1"));
+            closeFailedWindow(app());
+        }
+        h.advance(5.0);
+        EXPECT_FALSE(app().state<TowerBattleTable>().secondFightRootLayer.lock());
+        EXPECT_FALSE(h.director().runningScene()->getChildByTag(kPopupTag));
+        EXPECT_TRUE(fightEnabled()) << success;
+        EXPECT_EQ(towerMainTable(app()).curFightLayer, success ? 11 : 4);
+        records().towerInfo = {.layerNow = 3, .layerEver = 9};
+        towerMainTable(app()).lastLayerEver = 9;
+    }
+}
+
 } // namespace
