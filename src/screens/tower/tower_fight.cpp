@@ -681,6 +681,7 @@ void popTowerBattleFailedWindow(App& app)
         if (button) {
             button->setCallback([a, link](host::MenuItem&) {
                 ui::playInterfaceSound(*a, ui::kConfirmSound);
+                releaseVisitLayouts(*a);
                 ui::linkToPage(*a, link);
             });
         }
@@ -721,14 +722,24 @@ void towerFightModule(App& app)
 void towerSettlementModule(App& app)
 {
     App* a = &app;
-    ui::setHandler(app, "TTmenuhomepageSelector_tower_settlementClose",
-                   [a](host::Node&) { closeSettlementWindow(*a); });
+    ui::setHandler(app, "TTmenuhomepageSelector_tower_settlementClose", [a](host::Node& sender) {
+        if (auto* button = dynamic_cast<host::MenuItem*>(&sender)) {
+            ui::MenuItemDisableSec(button, 0.2);
+            app::menuItemScale(button);
+        }
+        closeSettlementWindow(*a);
+    });
 }
 
 void towerFailedModule(App& app)
 {
     App* a = &app;
-    ui::setHandler(app, "TTmenuhomepageSelector_tower_failedClose", [a](host::Node&) { closeFailedWindow(*a); });
+    ui::setHandler(app, "TTmenuhomepageSelector_tower_failedClose", [a](host::Node& sender) {
+        if (auto* button = dynamic_cast<host::MenuItem*>(&sender)) {
+            ui::MenuItemDisableSec(button, 0.2);
+        }
+        closeFailedWindow(*a);
+    });
 }
 
 } // namespace tower

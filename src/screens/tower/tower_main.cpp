@@ -283,6 +283,13 @@ app::GameCall TowerSweepAgain::call() const
     return app::GameCall::of("Tower", "sweep", app::Params().number("layer", layer));
 }
 
+void releaseVisitLayouts(App& app)
+{
+    for (const char* name : kVisitLayouts) {
+        app.layouts().release(name);
+    }
+}
+
 TowerMainTable& towerMainTable(App& app)
 {
     return app.state<TowerMainTable>();
@@ -393,10 +400,7 @@ void tower_main_init(App& app, host::Scene& scene)
         if (auto path = a->state<app::Win01bData>().Music_Table.path("music", 8)) {
             a->audio().playBackgroundMusic(*path, true);
         }
-        // The layouts a visit builds many times are read again on the next one.
-        for (const char* name : kVisitLayouts) {
-            a->layouts().release(name);
-        }
+        releaseVisitLayouts(*a);
     });
     auto& table = towerMainTable(app);
     table.topFloor = topFloor(ui::repository(app));

@@ -228,6 +228,10 @@ campaign::TowerRecords& towerRecords(app::App& app);
 TowerVisit* towerVisit(app::App& app);
 host::NodePtr towerLayer(app::App& app);
 
+// Drops the parsed layouts a visit builds many times (balls, reward icons, the playback's), so
+// that they are read again when next used: on leaving, and before a defeat window's link.
+void releaseVisitLayouts(app::App& app);
+
 // The ten controls and the strip together (a request out, or its answer in).
 void setControlsEnabled(app::App& app, bool enabled);
 void setStripTouchable(app::App& app, bool touchable);
