@@ -8,6 +8,7 @@
 #include "devserver/context.h"
 #include "devserver/envelope.h"
 #include "devserver/json_util.h"
+#include "devserver/seeded_progress.h"
 
 namespace devserver {
 
@@ -29,36 +30,11 @@ long long whole(const json& object, const char* key)
     return object.value(key, 0LL);
 }
 
-// Runs `body` over the role's campaign state, seeded on first use; a seed that cannot be read is
-// refused rather than answered with an empty campaign.
+// Runs `body` over the role's campaign state, seeded on first use.
 template <class F>
 GameHandler withProgress(F body)
 {
-    return [body](const GameRequest& req, ServerContext& ctx) -> json {
-        json answer;
-        bool seeded = true;
-        ctx.state.editProgress(req.session.userId, [&](json& doc) {
-            if (!doc.contains("campaign")) {
-                if (!ctx.fixtures.exists(kSeed)) {
-                    seeded = false;
-                    return;
-                }
-                auto seed = ctx.fixtures.document(kSeed);
-                if (!seed || !seed.value().is_object()) {
-                    seeded = false;
-                    return;
-                }
-                json state = seed.value();
-                state.erase("note");
-                doc["campaign"] = std::move(state);
-            }
-            answer = body(req, doc["campaign"]);
-        });
-        if (!seeded) {
-            return errorEnvelope(101, "the mission seed " + std::string(kSeed) + " cannot be read");
-        }
-        return answer;
-    };
+    return withSeededProgress("campaign", kSeed, body);
 }
 
 bool inGroup(long long code, long long group)

@@ -9,6 +9,7 @@
 #include "devserver/context.h"
 #include "devserver/envelope.h"
 #include "devserver/json_util.h"
+#include "devserver/seeded_progress.h"
 
 namespace devserver {
 
@@ -38,31 +39,7 @@ long long whole(const json& object, const char* key)
 template <class F>
 GameHandler withTower(F body)
 {
-    return [body](const GameRequest& req, ServerContext& ctx) -> json {
-        json answer;
-        bool seeded = true;
-        ctx.state.editProgress(req.session.userId, [&](json& doc) {
-            if (!doc.contains("tower")) {
-                if (!ctx.fixtures.exists(kSeed)) {
-                    seeded = false;
-                    return;
-                }
-                auto seed = ctx.fixtures.document(kSeed);
-                if (!seed || !seed.value().is_object()) {
-                    seeded = false;
-                    return;
-                }
-                json state = seed.value();
-                state.erase("note");
-                doc["tower"] = std::move(state);
-            }
-            answer = body(req, doc["tower"]);
-        });
-        if (!seeded) {
-            return errorEnvelope(codes::kSystemError, "the tower seed " + std::string(kSeed) + " cannot be read");
-        }
-        return answer;
-    };
+    return withSeededProgress("tower", kSeed, body);
 }
 
 long long topFloor(const json& s)
