@@ -13,6 +13,7 @@
 #include "screens/home/home_area.h"
 #include "screens/login/login_area.h"
 #include "screens/social/social_area.h"
+#include "screens/tower/tower_area.h"
 #include "screens/tutorial/tutorial_area.h"
 #include "ui/ui_area.h"
 
@@ -20,8 +21,8 @@ namespace app {
 
 std::span<const ScreenArea> screenAreas()
 {
-    static const std::array kAreas{accountArea(), arenaArea(), campaignArea(), cardsArea(),    combatArea(), gearArea(),
-                                   homeArea(),    loginArea(), socialArea(),   tutorialArea(), uiArea()};
+    static const std::array kAreas{accountArea(), arenaArea(), campaignArea(), cardsArea(), combatArea(),   gearArea(),
+                                   homeArea(),    loginArea(), socialArea(),   towerArea(), tutorialArea(), uiArea()};
     return kAreas;
 }
 

@@ -71,6 +71,11 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui37", "gui3702", "gui3704", "gui3705"}) {
             h.app().modules().exec(module);
         }
+        // The tower screen and its windows.
+        for (const char* module :
+             {"tower_main", "tower_settlement", "tower_battleFailed", "tower_sweep", "tower_reward"}) {
+            h.app().modules().exec(module);
+        }
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app());
             auto inst = h.app().layouts().build(name, nullptr, binder);

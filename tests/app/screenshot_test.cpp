@@ -36,6 +36,10 @@
 #include "screens/login/game_start.h"
 #include "screens/login/login_screen.h"
 #include "screens/social/friends_data.h"
+#include "screens/tower/tower_fight.h"
+#include "screens/tower/tower_main.h"
+#include "screens/tower/tower_sweep.h"
+#include "screens/tower/tower_views.h"
 #include "screens/tutorial/fresh_guider.h"
 #include "app_fixture.h"
 #include "host/backend/sdl/placeholder_style.h"
@@ -847,6 +851,94 @@ void arenaRankingPopup(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The tower on floor 6 of a climb that reached floor 11, line-up "a" below.
+void towerScreen(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    auto& tower = campaign::handover(h.app()).tower;
+    tower.towerInfo = {.layerNow = 5, .layerEver = 11};
+    app::switchScene(h.app(), "towerMainScene");
+    h.advance(1.0);
+}
+
+// Floor 6's record: three duels, then round 2 against the monster left.
+campaign::TowerFightInfo towerRecord(bool success)
+{
+    auto unit = [](double hurt, double fc, long long position) {
+        return campaign::TowerUnit{.hurt = hurt, .fc = fc, .position = position};
+    };
+    campaign::TowerFightInfo record;
+    record.success = success;
+    campaign::TowerRound first;
+    first.round = 1;
+    first.monsterMap = {{"1", unit(150, 0, 1)}, {"2", unit(160, 0, 2)}, {"3", unit(240, 20, 3)}};
+    first.userCardMap = {
+        {"1", unit(300, 150, 1)}, {"2", unit(280, 120, 2)}, {"3", unit(220, 0, 3)}, {"4", unit(200, 200, 4)}};
+    record.tsl.push_back(first);
+    record.bl = {
+        {.type = 1, .code = 0, .num = 600}, {.type = 2, .code = 0, .num = 5}, {.type = 1, .code = 0, .num = 120000}};
+    return record;
+}
+
+void towerDuel(apptest::AppHarness& h)
+{
+    towerScreen(h);
+    campaign::handover(h.app()).tower.towerFightInfo = towerRecord(true);
+    // The face-off's look: HP bars over the monsters, the player's row in place of the strip.
+    tower::monsterRowLook(h.app(), true);
+    if (auto row = tower::towerLayer(h.app())->getMember(std::string(tower::kFormationRow))) {
+        row->setVisible(true);
+    }
+    if (auto strip = tower::towerVisit(h.app())->strip.lock()) {
+        strip->setVisible(false);
+    }
+    h.app().modules().exec("tower_fight");
+    tower::tower_enter_fight(h.app());
+    h.advance(4.0); // the restraint, the banner, into the duels
+}
+
+void towerVictory(apptest::AppHarness& h)
+{
+    towerScreen(h);
+    auto& tower = campaign::handover(h.app()).tower;
+    tower.towerFightInfo = towerRecord(true);
+    tower.towerInfo.layerNow = 12;
+    h.app().modules().exec("tower_settlement");
+    tower::popTowerSettlementWindow(h.app());
+    h.advance(1.0);
+}
+
+void towerDefeat(apptest::AppHarness& h)
+{
+    towerScreen(h);
+    campaign::handover(h.app()).tower.towerFightInfo = towerRecord(false);
+    h.app().modules().exec("tower_battleFailed");
+    tower::popTowerBattleFailedWindow(h.app());
+    h.advance(1.0);
+}
+
+void towerRewards(apptest::AppHarness& h)
+{
+    towerScreen(h);
+    campaign::handover(h.app()).tower.towerInfo.firstBonus = 1;
+    h.app().modules().exec("tower_reward");
+    tower::popTowerRewardWindow(h.app());
+    h.advance(1.0);
+}
+
+void towerSweepRun(apptest::AppHarness& h)
+{
+    towerScreen(h);
+    auto& rewards = tower::towerMainTable(h.app()).sweepRewardData;
+    for (long long floor = 1; floor <= 5; ++floor) {
+        rewards.push_back({.type = 1, .code = 0, .num = 100.0 * static_cast<double>(floor)});
+        rewards.push_back({.type = 2, .code = 0, .num = 5});
+    }
+    h.app().modules().exec("tower_sweep");
+    tower::popTowerSweepWindow(h.app());
+    h.advance(0.1);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -905,7 +997,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
                       Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
                       Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
-                      Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}),
+                      Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup},
+                      Screen{"tower_main", {640, 960}, towerScreen}, Screen{"tower_duel", {640, 960}, towerDuel},
+                      Screen{"tower_settlement", {640, 960}, towerVictory},
+                      Screen{"strengthen_battleFailed", {640, 960}, towerDefeat},
+                      Screen{"tower_reward", {640, 960}, towerRewards}, Screen{"tower_sweep", {640, 960}, towerSweepRun}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "devserver/platform_server.h"
 #include "devserver/team_login.h"
 #include "devserver/team_server.h"
+#include "devserver/tower_ops.h"
 
 namespace devserver {
 
@@ -37,6 +38,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerMissionOperations(ctx_->handlers);
     registerEquipOperations(ctx_->handlers);
     registerCardGrowthOperations(ctx_->handlers);
+    registerTowerOperations(ctx_->handlers);
     registerPlayerOperations(ctx_->handlers);
     registerFriendOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys

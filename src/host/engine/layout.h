@@ -144,6 +144,9 @@ public:
     std::variant<std::shared_ptr<const LayoutDocument>, LayoutError> document(const std::string& name);
     std::shared_ptr<const LayoutDocument> parse(const std::string& name, const std::string& text, LayoutError& error);
     bool exists(const std::string& name) const;
+    // Drops the parsed document, so that the next use reads the file again; false when none was
+    // held. Instances already built keep what they were built from.
+    bool release(const std::string& name);
 
     // Builds an instance, binding members on `owner` (the root when null) and handlers through
     // `binder`. A missing layout gives no node; a malformed one gives no node and sets lastError().

@@ -191,6 +191,11 @@ void LayoutReader::registerType(const std::string& type, NodeFactory factory)
     factories_[type] = std::move(factory);
 }
 
+bool LayoutReader::release(const std::string& name)
+{
+    return cache_.erase(name) != 0;
+}
+
 bool LayoutReader::exists(const std::string& name) const
 {
     std::error_code ec;

@@ -430,7 +430,7 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
         if (level < gate) {
             lock = lockTip(app, gate);
         }
-        const long long floor = towerFloor(repo, fight.towerLayerNow);
+        const long long floor = towerFloor(repo, fight.tower.towerInfo.layerNow);
         const data::Record* floorRow = nullptr;
         if (const auto* table = repo.table("Tower")) {
             for (const auto& r : table->records()) {
@@ -443,6 +443,7 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
         if (enterButton && floorRow) {
             enterButton->setCallback([a](host::MenuItem&) {
                 ui::playInterfaceSound(*a, ui::kConfirmSound);
+                a->modules().exec("tower_main"); // its handlers bind when the layout builds
                 app::openScreen(*a, "towerMainScene");
             });
         }

@@ -5,7 +5,9 @@
 // before its entry is called; an entry nobody defined is traced and nothing opens. Also the
 // campaign's shared state (campaign_state.h) and the fight's hand-over and reward records
 // (fight_handover.h, fight_reward_tally.h), which the battle and home read and write, and the stage
-// list's `gui04Table` with its rows and the fight clock's stop, which the battle uses.
+// list's `gui04Table` with its rows and the fight clock's stop, which the battle uses. The tower
+// takes the purchase ladders (elite_purchase.h), the pop-up layer (popup_layer.h), the stamina bar
+// (stamina_bar.h) and its records (tower_records.h) from here.
 
 #include <map>
 #include <optional>
@@ -24,8 +26,11 @@
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
 #include "screens/campaign/campaign_state.h"
+#include "screens/campaign/elite_purchase.h"
 #include "screens/campaign/fight_handover.h"
 #include "screens/campaign/fight_reward_tally.h"
+#include "screens/campaign/popup_layer.h"
+#include "screens/campaign/stamina_bar.h"
 
 namespace app {
 

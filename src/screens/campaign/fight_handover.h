@@ -20,6 +20,7 @@
 #include "data/win01b_data.h"
 #include "screens/campaign/campaign_globals.h"
 #include "screens/campaign/fight_reward_tally.h"
+#include "screens/campaign/tower_records.h"
 
 namespace app {
 class App;
@@ -111,7 +112,7 @@ struct FightHandover {
 
     // The activity board's data.
     std::vector<ActivityRecord> missionActivityInfo;
-    long long towerLayerNow = 0;
+    TowerRecords tower; // the tower's records (tower_records.h)
     std::vector<BossStatus> openBossData;
 };
 

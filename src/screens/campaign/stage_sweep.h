@@ -15,6 +15,7 @@
 #include "data/value.h"
 #include "host/engine/node.h"
 #include "screens/campaign/card_capacity_popup.h"
+#include "screens/campaign/popup_layer.h"
 
 namespace app {
 class App;
@@ -44,7 +45,6 @@ inline constexpr std::string_view kSweepPopMembers[] = {kPopText, kPopMenu, kPop
 inline constexpr int kSweepPanelTag = 100;
 inline constexpr int kSweepPanelDepth = 20;
 inline constexpr int kPopupTag = 998;
-inline constexpr int kPopupPriority = -128;
 inline constexpr long long kGoldPerTicket = 2;
 
 inline constexpr std::string_view kNotClearedTip = "未通关，无法扫荡";

@@ -112,24 +112,17 @@ struct BossStatusReply {
     }
 };
 
-// "Tower.getInfo" (4073): the highest floor cleared, which the activity board shows.
-struct TowerState {
-    static constexpr std::string_view kJsonName = "towerInfo";
-    long long layerNow = 0;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("layerNow", s.layerNow);
-    }
-};
+// "Tower.getInfo" (4073): the climb and the resets used, which the activity board and the tower
+// read.
 struct TowerInfoReply {
     static constexpr std::string_view kJsonName = "towerGetInfo";
-    std::optional<TowerState> towerInfo;
+    std::optional<campaign::TowerInfo> towerInfo;
+    std::optional<long long> towerResetInfo;
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
         v("towerInfo", s.towerInfo);
+        v("towerResetInfo", s.towerResetInfo);
     }
 };
 

@@ -666,8 +666,12 @@ void registerReplies(app::App& app)
         });
     });
     fuc.on<GetTowerInfo>([a](const TowerInfoReply& r) {
+        auto& tower = campaign::handover(*a).tower;
         if (r.towerInfo) {
-            campaign::handover(*a).towerLayerNow = r.towerInfo->layerNow;
+            tower.towerInfo = *r.towerInfo;
+        }
+        if (r.towerResetInfo) {
+            tower.towerResetInfo = *r.towerResetInfo;
         }
         app::send(*a, BossStatusForBoard{});
     });

@@ -128,6 +128,12 @@ TEST_F(LayoutFixture, ParseOnceBuildMany)
               std::get<std::shared_ptr<const LayoutDocument>>(r.document("Panel")).get());
     // Unknown handler names are reported for the layout sweep.
     EXPECT_EQ(binder.unknownNames().size(), 4u); // onStart and onHalf, twice
+    // A released document is read again from its file; a built instance keeps its nodes.
+    const auto held = std::get<std::shared_ptr<const LayoutDocument>>(r.document("Panel"));
+    EXPECT_TRUE(r.release("Panel"));
+    EXPECT_FALSE(r.release("Panel"));
+    EXPECT_NE(std::get<std::shared_ptr<const LayoutDocument>>(r.document("Panel")).get(), held.get());
+    EXPECT_TRUE(a->root);
 }
 
 TEST_F(LayoutFixture, MissingLayoutGivesNoNode)

@@ -56,8 +56,9 @@ TEST_F(ActivityBoard, TheTowerShowsTheNextFloorUpToTheTop)
 {
     EXPECT_EQ(campaign::towerFloor(repo(), 0), 1);
     EXPECT_EQ(campaign::towerFloor(repo(), 2), 3);
-    EXPECT_EQ(campaign::towerFloor(repo(), 5), 5); // the sample tower has five floors
-    EXPECT_EQ(campaign::towerFloor(repo(), 9), 5);
+    EXPECT_EQ(campaign::towerFloor(repo(), 11), 12); // the sample tower has twelve floors
+    EXPECT_EQ(campaign::towerFloor(repo(), 12), 12);
+    EXPECT_EQ(campaign::towerFloor(repo(), 20), 12);
 }
 
 TEST_F(ActivityBoard, LaddersRepeatRowsByNumInSortOrder)

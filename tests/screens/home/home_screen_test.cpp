@@ -167,14 +167,15 @@ TEST_F(HomeScreen, TheActivityRouteLoadsWhatTheBoardReads)
     app().state<app::Win01bData>().playerInfo->power = 60;
     enter();
     app::send(app(), GetTowerInfo{});
-    answer(4073, ok({{"towerInfo", {{"layerNow", 7}}}, {"towerResetInfo", {{"num", 1}}}}));
+    answer(4073, ok({{"towerInfo", {{"layerNow", 7}}}, {"towerResetInfo", 1}}));
     ASSERT_EQ(postsOf(4074), 1u);
     answer(4074, ok({{"bossStatus", {{{"type", 1}, {"status", 2}}}}}));
     ASSERT_EQ(postsOf(4071), 1u);
     answer(4071, ok({{"missionActivityInfo", {{{"code", 400001}, {"challengeNum", 1}, {"challengeLimit", 3}}}},
                      {"missionChapNum", {{"4001", {{"sysNum", 2}}}}}}));
     const auto& fight = campaign::handover(app());
-    EXPECT_EQ(fight.towerLayerNow, 7);
+    EXPECT_EQ(fight.tower.towerInfo.layerNow, 7);
+    EXPECT_EQ(fight.tower.towerResetInfo, 1);
     ASSERT_EQ(fight.openBossData.size(), 1u);
     EXPECT_EQ(fight.openBossData[0].status, 2);
     ASSERT_EQ(fight.missionActivityInfo.size(), 1u);

@@ -156,7 +156,6 @@ constexpr std::string_view kScreensNotBuilt[] = {
     "openGearsScene",
     "renwuScene",
     "shopScene",
-    "towerMainScene",
     "activityScene",
 };
 // clang-format on
