@@ -599,6 +599,10 @@ void buildListView(app::App& app, host::Node& panel)
         }
     });
     ui::addScrollIndicator(app, *list, {8, 30});
+    // A reopening on the same scene (back from a card detail) replaces the list view shown.
+    if (auto old = panel.getChildByTag(kListTag)) {
+        old->removeFromParent();
+    }
     panel.addChild(list, 0, kListTag);
     list->reloadData();
     if (const auto& content = list->getContainer()) {

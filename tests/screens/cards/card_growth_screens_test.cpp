@@ -23,8 +23,10 @@
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/progress_timer.h"
+#include "host/engine/table_view.h"
 #include "screens/cards/card_level_up.h"
 #include "screens/cards/card_list.h"
+#include "screens/cards/card_list_parts.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/lineup_picker.h"
 #include "screens/home/home_state.h"
@@ -433,6 +435,32 @@ TEST_F(CardGrowthScreens, TheLeftoverBarAndLockRefreshes)
     h.advance(1.0);
     list().refreshLockFunc(5, true);
     EXPECT_FALSE(std::get<data::CardView>(list().currAllCards[rowOf(5) - 1]).IsLocked);
+}
+
+TEST_F(CardGrowthScreens, BackFromACardDetailRebuildsTheListInItsModeWithOneListView)
+{
+    app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardlevelup"});
+    h.advance(1.0);
+    auto panel = h.app().state<cards::Gui13Table>().pnlCards.lock();
+    ASSERT_TRUE(panel);
+    const auto views = [&] {
+        std::size_t n = 0;
+        for (const auto& child : panel->getChildren()) {
+            n += dynamic_cast<host::TableView*>(child.get()) != nullptr ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_EQ(views(), 1U);
+    cards::openCardDetail(h.app(), rowOf(5));
+    h.advance(1.0);
+    ASSERT_EQ(h.app().state<app::SceneTable>().scene("liebiaoScene"), h.director().runningScene());
+    ASSERT_EQ(h.director().sceneStackSize(), 2U) << "the detail pushed over the list";
+    ASSERT_TRUE(tapHandler("TTmenuhomepageSelector01_13"));
+    h.advance(1.0);
+    EXPECT_EQ(running(), "bagScene");
+    EXPECT_EQ(h.director().sceneStackSize(), 1U);
+    EXPECT_EQ(list().model, cards::Gui13Model::kCardlevelup);
+    EXPECT_EQ(views(), 1U);
 }
 
 } // namespace
