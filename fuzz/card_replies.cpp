@@ -1,8 +1,10 @@
 // libFuzzer target: the `result` of a card screen's reply, as the reply path reads it (nesting
 // limited), through the records the card screens decode it into and on into a store: the partner
-// hub's prompts (43001) and the line-up change (9001), whose store part is merged and read back
-// as the formation and the picker read it. Nothing may crash whatever the fields hold. A new reply
-// of the card screens adds its record to kReaders.
+// hub's prompts (43001); the line-up change (9001), whose store part is merged and read back as the
+// formation and the picker read it; the level-up feed (10001), merged into a store holding the
+// target, whose new figures go through the exp bar's plan; the card list's sale, piece list and
+// piece composition (8001 to 8003), the pieces into their views and order. Nothing may crash
+// whatever the fields hold. A new reply of the card screens adds its record to kReaders.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,8 @@
 #include "data/repository.h"
 #include "data/win01b_data.h"
 #include "host/util/json_parse.h"
+#include "screens/cards/card_growth_state.h"
+#include "screens/cards/card_list_rules.h"
 #include "screens/cards/formation.h"
 #include "screens/cards/lineup_picker.h"
 #include "screens/cards/partner_hub.h"
@@ -46,7 +50,40 @@ void lineupChange(const nlohmann::json& result)
     }
 }
 
-constexpr Reader kReaders[] = {hubPrompts, lineupChange};
+void levelUpFeed(const nlohmann::json& result)
+{
+    auto feed = data::StoreUpdate::fromJsonValue(result, "result");
+    if (!feed) {
+        return;
+    }
+    data::Win01bData store;
+    data::EquipsDataInDb equips;
+    store.playerHoldCardInfo[5] = data::HeldCard{.id = 5, .cardCode = 4004301, .lvl = 5};
+    feed->mergeInto(store, equips);
+    if (auto it = store.playerHoldCardInfo.find(5); it != store.playerHoldCardInfo.end()) {
+        cards::BarInput in{.oldLevel = 5,
+                           .oldExp = 0,
+                           .oldMaxExp = 100,
+                           .newLevel = it->second.lvl,
+                           .newExp = static_cast<double>(it->second.exp),
+                           .newMaxExp = 100,
+                           .nowLevel = 5,
+                           .maxLevel = 40};
+        (void)cards::planExpBar(in);
+    }
+}
+
+void cardPieces(const nlohmann::json& result)
+{
+    if (auto pieces = data::fromJson<cards::PieceList>(result)) {
+        const data::Repository repository;
+        (void)cards::pieceViews(repository, *pieces, data::ViewTrace{});
+    }
+    (void)data::WithStore<cards::PieceList>::fromJsonValue(result, "result");
+}
+
+// The sale's reply is a plain store part, read as the feed's is.
+constexpr Reader kReaders[] = {hubPrompts, lineupChange, levelUpFeed, cardPieces};
 
 } // namespace
 

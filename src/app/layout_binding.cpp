@@ -1,11 +1,13 @@
 #include "app/layout_binding.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <spdlog/spdlog.h>
 
 #include "app/application.h"
 #include "app/error_hook.h"
+#include "app/screen_registry.h"
 #include "host/engine/actions.h"
 #include "host/engine/layout.h"
 #include "host/engine/layout_animation.h"
@@ -48,6 +50,11 @@ bool GameLayoutBinder::registMember(host::Node& owner, const std::string& name, 
 
 bool GameLayoutBinder::registMethod(host::Node& item, const std::string& name)
 {
+    if (allowed_ && std::find(allowed_->begin(), allowed_->end(), name) == allowed_->end()) {
+        undeclared_.push_back(name);
+        item.bindTapHandler({}, name);
+        return false;
+    }
     host::NamedHandler fn = app_.handlers().get(name);
     if (!fn) {
         unknown_.push_back(name);
@@ -104,10 +111,13 @@ void warnMissingMember(App& app, const host::Node& owner, std::string_view name,
 
 std::optional<host::LayoutInstance> buildLayout(App& app, const std::string& name, host::Node* owner)
 {
-    GameLayoutBinder binder(app);
+    GameLayoutBinder binder(app, declaredHandlers(name));
     auto inst = app.layouts().build(name, owner, binder);
     for (const auto& unknown : binder.unknownNames()) {
         spdlog::warn("layout {}: no handler is defined for \"{}\"", name, unknown);
+    }
+    for (const auto& undeclared : binder.undeclaredNames()) {
+        warning(app, "layout " + name + ": \"" + undeclared + "\" is not a handler its screen declares; not bound");
     }
     return inst;
 }

@@ -19,9 +19,13 @@ namespace app {
 
 class App;
 
+// A binder given the handler names its layout's screen declares binds no other name, so that a
+// layout file naming a handler of another use (a sale, a purchase) reaches nothing.
 class GameLayoutBinder : public host::LayoutBinder {
 public:
-    explicit GameLayoutBinder(App& app) : app_(app) {}
+    explicit GameLayoutBinder(App& app, std::optional<std::vector<std::string_view>> allowed = std::nullopt)
+        : app_(app), allowed_(std::move(allowed))
+    {}
 
     bool registMember(host::Node& owner, const std::string& name, const host::NodePtr& node) override;
     bool registMethod(host::Node& item, const std::string& name) override;
@@ -29,10 +33,14 @@ public:
 
     // Button names that nothing defined when the layout was built.
     const std::vector<std::string>& unknownNames() const { return unknown_; }
+    // Button names defined or not that the layout's screen does not declare, left unbound.
+    const std::vector<std::string>& undeclaredNames() const { return undeclared_; }
 
 private:
     App& app_;
+    std::optional<std::vector<std::string_view>> allowed_;
     std::vector<std::string> unknown_;
+    std::vector<std::string> undeclared_;
 };
 
 // A named member of a layout root (or owner) that the code asks for, as type T. The member must be
@@ -42,8 +50,10 @@ template <class T>
 std::shared_ptr<T> layoutMember(App& app, const host::Node& owner, std::string_view name);
 void warnMissingMember(App& app, const host::Node& owner, std::string_view name, bool present);
 
-// Builds a layout with the game's binder; members go on `owner` (the root when null). Names that
-// nothing defines are reported as warnings. Nothing when the layout is missing or malformed.
+// Builds a layout with the game's binder; members go on `owner` (the root when null). A layout
+// whose screen declares its handlers (screen_registry.h) binds only those. Names that nothing
+// defines, or that the screen does not declare, are reported as warnings. Nothing when the layout
+// is missing or malformed.
 std::optional<host::LayoutInstance> buildLayout(App& app, const std::string& name, host::Node* owner = nullptr);
 
 template <class T>

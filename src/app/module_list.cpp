@@ -41,9 +41,8 @@ constexpr ModuleEntry kModules[] = {
     {"Error", loadErrorModule},
     {"LoadingTips", loadingTipsModule},
     {"ResourceCache", resourceCacheModule},
-    // The record views are free functions (data/card_view.h, card_lists.h, card_images.h,
-    // card_levels.h, item_icons.h): nothing to run.
-    {"card", nothingToRun},
+    // "card": the card screens' area runs it (its two empty after-change callbacks); its record
+    // views are free functions (data/card_view.h, card_lists.h, card_images.h, card_levels.h).
     {"cardPiece", nothingToRun}, // data/card_piece_view.h
     // The class helpers and ModalLayer are C++ classes (modal_layer.h): nothing to run.
     {"class", nothingToRun},

@@ -147,6 +147,7 @@ const std::vector<ScreenEntry>& entries()
             it->init = screen.init;
             it->module = screen.module;
             it->members = screen.members;
+            it->handlers = screen.handlers;
             if (screen.music) {
                 it->music = screen.music;
             }
@@ -252,6 +253,33 @@ std::vector<LayoutMembers> declaredLayoutMembers()
     }
     for (const auto& area : screenAreas()) {
         out.insert(out.end(), area.layouts.begin(), area.layouts.end());
+    }
+    return out;
+}
+
+std::optional<std::vector<std::string_view>> declaredHandlers(std::string_view layout)
+{
+    std::optional<std::vector<std::string_view>> out;
+    const auto add = [&](const std::optional<std::span<const std::string_view>>& names) {
+        if (!names) {
+            return;
+        }
+        if (!out) {
+            out.emplace();
+        }
+        out->insert(out->end(), names->begin(), names->end());
+    };
+    for (const auto& e : entries()) {
+        if (e.layout == layout) {
+            add(e.handlers);
+        }
+    }
+    for (const auto& area : screenAreas()) {
+        for (const auto& l : area.layouts) {
+            if (l.layout == layout) {
+                add(l.handlers);
+            }
+        }
     }
     return out;
 }

@@ -54,6 +54,9 @@ struct ScreenEntry {
     std::optional<ScreenMusic> music;          // started by the switch when it differs
     unsigned flags = kNoScreenFlags;           // ScreenFlag bits
     std::span<const std::string_view> members; // layout members the screen's code asks for
+    // The handler names its layout may bind; a name outside them stays unbound. None: every
+    // defined name (the screens that declare no list).
+    std::optional<std::span<const std::string_view>> handlers;
 };
 
 // The list, as screen_list.cpp writes it (keys unique).
@@ -87,9 +90,13 @@ host::Size designSizeFor(std::string_view key);
 struct LayoutMembers {
     std::string_view layout;
     std::span<const std::string_view> members;
+    std::optional<std::span<const std::string_view>> handlers{}; // as ScreenEntry::handlers
 };
 // Every layout with the members code asks for: the screens' entries and the other layouts.
 std::vector<LayoutMembers> declaredLayoutMembers();
+// The handler names a layout may bind, joined over the screens and layout rows that declare a
+// list for it; none when nothing declares one (every defined name binds).
+std::optional<std::vector<std::string_view>> declaredHandlers(std::string_view layout);
 
 // The run's registry: the list, plus inits and music set while the game runs (a screen built
 // ahead of its entry, tests standing in a screen).

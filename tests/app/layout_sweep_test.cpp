@@ -1,6 +1,7 @@
 // Builds every layout the game ships, at three frame sizes, with the game's binder: a malformed
-// layout, a button name that no module defines, or a layout that lacks a member its screen's code
-// asks for (declared in the screen registry) fails here.
+// layout, a button name that no module defines or that its screen's declared handlers leave out,
+// or a layout that lacks a member its screen's code asks for (declared in the screen registry)
+// fails here.
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,16 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
             h.app().modules().exec(module);
         }
         for (const auto& name : names) {
-            app::GameLayoutBinder binder(h.app());
+            app::GameLayoutBinder binder(h.app(), app::declaredHandlers(name));
             auto inst = h.app().layouts().build(name, nullptr, binder);
             ASSERT_TRUE(inst) << name << ": "
                               << (h.app().layouts().lastError() ? h.app().layouts().lastError()->text() : "");
             for (const auto& unknown : binder.unknownNames()) {
                 EXPECT_TRUE(kNotYetBuilt.count(unknown))
                     << name << " names \"" << unknown << "\", which nothing defines";
+            }
+            for (const auto& undeclared : binder.undeclaredNames()) {
+                ADD_FAILURE() << name << " names \"" << undeclared << "\", which its screen does not declare";
             }
             auto scene = host::Scene::create();
             scene->addChild(inst->root);
@@ -98,7 +102,7 @@ TEST(LayoutSweep, EveryLayoutHasTheMembersItsCodeAsksFor)
     ASSERT_FALSE(h.startUp().failedModule);
     const auto declared = app::declaredLayoutMembers();
     ASSERT_FALSE(declared.empty());
-    for (const auto& [layout, members] : declared) {
+    for (const auto& [layout, members, handlers] : declared) {
         auto inst = app::buildLayout(h.app(), std::string(layout));
         ASSERT_TRUE(inst) << "layout " << layout << " does not build";
         for (auto member : members) {

@@ -284,8 +284,8 @@ TEST(Names, EveryMemberAskedForByItsTextIsDeclaredByALayout)
     // The sweep builds each layout and checks the members declared for it; a member asked for by a
     // text that no layout declares is never checked (a misspelt one would only warn at run time).
     std::set<std::string_view> declared;
-    for (const auto& [layout, members] : app::declaredLayoutMembers()) {
-        declared.insert(members.begin(), members.end());
+    for (const auto& l : app::declaredLayoutMembers()) {
+        declared.insert(l.members.begin(), l.members.end());
     }
     const auto uses =
         usesOf({{"layoutMember<", R"re(\blayoutMember<[\w:]+>\(\s*[^,;]+,\s*[^,;]+,\s*)re" + kText + R"re(\s*\))re"}});

@@ -4,6 +4,7 @@
 // level-up module builds its own; the card list's module runs it first.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,19 @@ struct Gui13Data {
     std::optional<host::Vec2> shengjiYDPos;
     std::vector<data::FragmentView> allCardPieces;
     std::optional<std::size_t> scrollStartRow;
+    // `refreshLockFunc`: a held card's lock copied to its record (outside the level-up target
+    // pick) and its row's check mark refreshed. Set by the module; nothing calls it.
+    std::function<void(long long uid, bool locked)> refreshLockFunc;
+};
+
+// `materialCardTable`: the nodes of the card row being built, bound once per row.
+struct MaterialCardTable {
+    host::WeakNodePtr row;
+    host::WeakNodePtr bar;
+    host::WeakNodePtr icon;
+    host::WeakNodePtr check;
+    host::WeakNodePtr detail;
+    host::WeakNodePtr select;
 };
 
 // `gui13Table`: the list's nodes while it is shown.
@@ -95,12 +109,14 @@ struct Gui14Data {
     std::vector<long long> currMaterials = std::vector<long long>(6, 0);
 };
 
-// The older screen's globals.
+// The older screen's globals; `refreshGetExpBar` (set by the module) puts the target's exp with
+// the choice's on the bar, and nothing calls it.
 struct Gui14Globals {
     int gui14Col = 1;
     int gui14XSpan = 0;
     int gui14MaxMaterialCardsNum = 6;
     std::string nextPerNum;
+    std::function<void()> refreshGetExpBar;
 };
 
 // `gui14Table`: the quick-insert flag and the screen's nodes.
@@ -185,15 +201,14 @@ struct ComposeCardPiece {
     }
 };
 
-// What the screens the card list picks for hand it (the fate and soul screens, the home hub's
-// evolvable line-up cards), and what a fate pick hands back; empty until they are built.
+// What the screens the card list picks for hand it (the fate and soul screens), and what a fate
+// pick hands back; empty until they are built.
 struct CardHandOvers {
     std::vector<data::HeldCard> fateBagList;    // `bagList` of `gui33Table`
     std::vector<long long> totalFateList;       // card codes placed in the fate screen's line-up
     std::optional<long long> changeDataId;      // the fate card being replaced
     long long selectedFateCard = 0;             // `selectedCard` of `gui33Table`
     std::optional<data::HeldCard> soulMainCard; // `mainCard` of `gui34Table`
-    std::vector<long long> hasAdcanceCardList;  // ids of `hasAdcanceCardList` of `win02aTable`
 };
 
 // The level-up screen's opening: the target's held id, or none (back from the material pick).

@@ -29,6 +29,7 @@
 #include "host/engine/table_view.h"
 #include "screens/cards/card_list.h"
 #include "screens/cards/cards_entries.h"
+#include "screens/home/home_entries.h"
 #include "ui/button_guards.h"
 #include "ui/guide_step.h"
 #include "ui/icons.h"
@@ -434,6 +435,7 @@ void finish(app::App& app)
     const bool capped = static_cast<double>(card.Level) >= card.MAXLv;
     setBar(app, capped ? 100 : barPercent(card.Exp, card.maxExp));
     d.nextLevel = 0;
+    home::refreshTopBarPower(app);
 }
 
 void showSelection(app::App& app)
@@ -891,6 +893,17 @@ host::Node* levelUpRoot(app::App& app)
     return root.get();
 }
 
+void refreshGetExpBar(app::App& app)
+{
+    const auto& d = data14(app);
+    if (!d.targetCard) {
+        return;
+    }
+    const auto& card = *d.targetCard;
+    const double requirement = levelRequirement(app, card.Level, card.NowQuality);
+    setBar(app, barPercentWithChoice(card.Exp, app.state<Gui13Data>().getExp, requirement));
+}
+
 void refreshcardsetExp(app::App& app)
 {
     auto& d = data14(app);
@@ -1078,11 +1091,11 @@ void gui14Module(app::App& app)
 {
     app.makeState<Gui14Data>();
     app.makeState<Gui14Table>();
-    app.makeState<Gui14Globals>();
+    app::App* a = &app;
+    app.makeState<Gui14Globals>().refreshGetExpBar = [a] { refreshGetExpBar(*a); };
     app.makeState<LevelUpAnimation>();
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(kLevelUpSlot);
-    app::App* a = &app;
     fuc.on<StrengthenCard>([a](const data::StoreUpdate& update) { onFeedReply(*a, update); });
     fuc.on<ui::UpdateGuideStep<kLevelUpSlot>>([a](const data::PlayerUpdate& update) { onGuideStepReply(*a, update); });
     fuc.onTutorialFailure(kLevelUpSlot, [a](const app::ErrorReply&) { onGuideFailure(*a); });

@@ -71,6 +71,8 @@ void gui14Module(app::App& app);
 
 // `refreshcardsetExp`.
 void refreshcardsetExp(app::App& app);
+// `refreshGetExpBar`: the bar at the target's exp with the choice's added (no caller).
+void refreshGetExpBar(app::App& app);
 // The feed button (`TTmenuhomepageSelector11_17`) and the auto-fill (`_18`).
 void feed(app::App& app, host::Node* sender);
 void autoFillMaterials(app::App& app);

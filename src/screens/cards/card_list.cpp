@@ -26,6 +26,7 @@
 #include "screens/cards/card_list_parts.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/home/home_entries.h"
+#include "screens/tutorial/tutorial_entries.h"
 #include "ui/button_guards.h"
 #include "ui/icons.h"
 #include "ui/link_screens.h"
@@ -279,6 +280,7 @@ void placeAnchor(app::App& app, std::size_t row, double base, const char* step)
 {
     auto& d = data13(app);
     d.shengjiYDPos = host::Vec2{130, base + 60 * 4.3 - static_cast<double>(row) * 60};
+    tutorial::setHoleAnchor(app, tutorial::kShengjiYDPos, *d.shengjiYDPos);
     auto* scene = listScene(app);
     auto* visit = app::visitState<CardListVisit>(scene);
     if (visit == nullptr || visit->anchorShown || ui::store(app).guideStep().value_or(0) != 4) {
@@ -307,7 +309,11 @@ void fillCardRow(app::App& app, host::Node& row, ListRecord& record, std::size_t
         show(app, row, "star" + std::to_string(i), static_cast<double>(i) <= card.NowQuality);
     }
     setText(app, row, kRowName, card.Name);
+    auto& nodes = app.state<MaterialCardTable>();
+    nodes = MaterialCardTable{};
+    nodes.row = row.shared_from_this();
     auto bar = app::layoutMember<host::Sprite>(app, row, kRowQualityBar);
+    nodes.bar = bar;
     if (bar) {
         data::setHeadAttackNatureByBar(textures, *bar, card.AttackAttribute, false, trace);
         if (auto frame = data::getBarSpriteFrame(textures, card.NowQuality, trace)) {
@@ -331,6 +337,8 @@ void fillCardRow(app::App& app, host::Node& row, ListRecord& record, std::size_t
     if (bar) {
         icon = ui::makeIcon(*bar, data::getCardSpriteFrame(textures, card.Icon, "icon", trace));
     }
+    nodes.icon = icon;
+    nodes.check = app::layoutMember<host::Node>(app, row, kRowCheck);
     for (auto name : {kRowLineupMark, kRowNewMark, kRowTargetMark, kRowStarCount, kRowStarPicture}) {
         show(app, row, name, false);
     }
@@ -339,7 +347,9 @@ void fillCardRow(app::App& app, host::Node& row, ListRecord& record, std::size_t
     show(app, row, kRowCheck, card.IsSelected);
     setText(app, row, kRowBadge, "");
     app::App* a = &app;
-    if (auto detail = app::layoutMember<host::MenuItem>(app, row, kRowDetail)) {
+    auto detail = app::layoutMember<host::MenuItem>(app, row, kRowDetail);
+    nodes.detail = detail;
+    if (detail) {
         detail->setTag(static_cast<int>(n));
         detail->setCallback([a, n](host::MenuItem& item) {
             if (auto* menu = dynamic_cast<host::Menu*>(item.getParent())) {
@@ -349,6 +359,7 @@ void fillCardRow(app::App& app, host::Node& row, ListRecord& record, std::size_t
         });
     }
     auto select = app::layoutMember<host::MenuItem>(app, row, kRowSelect);
+    nodes.select = select;
     if (select) {
         select->setTag(static_cast<int>(n));
     }
@@ -399,7 +410,7 @@ void fillCardRow(app::App& app, host::Node& row, ListRecord& record, std::size_t
         if (select && card.AdvanceCardID == 0) {
             select->setEnabled(false);
         }
-        const auto& marked = app.state<CardHandOvers>().hasAdcanceCardList;
+        const auto marked = home::evolvableCardIds(app);
         if (bar && std::find(marked.begin(), marked.end(), card.UID) != marked.end()) {
             if (auto built = ui::readLayout(app, std::string(kNewMarkLayout))) {
                 built->root->setPosition(bar->getPositionX() - 20, bar->getPositionY() + 20);
@@ -515,6 +526,21 @@ void refreshCheckMark(app::App& app, std::size_t n)
     }
 }
 
+void refreshLockFunc(app::App& app, long long uid, bool locked)
+{
+    auto& d = data13(app);
+    if (d.model == Gui13Model::kCardlevelup) {
+        return;
+    }
+    for (std::size_t i = 0; i < d.currAllCards.size(); ++i) {
+        if (auto* card = cardOf(d.currAllCards[i]); card != nullptr && card->UID == uid) {
+            card->IsLocked = locked;
+            refreshCheckMark(app, i + 1);
+            return;
+        }
+    }
+}
+
 // --- opening ----------------------------------------------------------------------------------
 
 void onListEnter(app::App& app)
@@ -573,6 +599,10 @@ void buildListView(app::App& app, host::Node& panel)
         }
     });
     ui::addScrollIndicator(app, *list, {8, 30});
+    // A reopening on the same scene (back from a card detail) replaces the list view shown.
+    if (auto old = panel.getChildByTag(kListTag)) {
+        old->removeFromParent();
+    }
     panel.addChild(list, 0, kListTag);
     list->reloadData();
     if (const auto& content = list->getContainer()) {
@@ -870,12 +900,13 @@ void gui13Module(app::App& app)
 {
     // The level-up module first: the list reads and writes its state.
     app.modules().need({kLevelUpModule});
-    app.makeState<Gui13Data>();
+    app::App* a = &app;
+    app.makeState<Gui13Data>().refreshLockFunc = [a](long long uid, bool locked) { refreshLockFunc(*a, uid, locked); };
     app.makeState<Gui13Table>();
+    app.makeState<MaterialCardTable>();
     app.makeState<CardHandOvers>();
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(kCardListSlot);
-    app::App* a = &app;
     // Loaded after the line-up slot picker's module, so the list's select handler is the one in force.
     ui::setHandler(app, kSelectHandler, [a](host::Node& sender) {
         onCardSelected(*a, static_cast<std::size_t>(std::max(sender.getTag(), 0)));

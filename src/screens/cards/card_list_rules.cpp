@@ -339,6 +339,14 @@ double barPercent(double exp, const std::optional<double>& requirement)
     return std::clamp(exp / *requirement * 100, 0.0, 100.0);
 }
 
+double barPercentWithChoice(double exp, double chosenExp, const std::optional<double>& requirement)
+{
+    if (requirement && exp >= *requirement) {
+        return 100;
+    }
+    return barPercent(exp + chosenExp, requirement);
+}
+
 BarPlan planExpBar(const BarInput& in)
 {
     BarPlan plan;

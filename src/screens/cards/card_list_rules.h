@@ -133,6 +133,9 @@ struct BarInput {
 };
 // The bar's percentage for exp over a requirement: full for a missing or zero requirement.
 double barPercent(double exp, const std::optional<double>& requirement);
+// The bar with a choice's exp added to the held exp: full once the held exp reaches the
+// requirement, else the sum's share of it (full at most).
+double barPercentWithChoice(double exp, double chosenExp, const std::optional<double>& requirement);
 // The fills at constant speed: one per level rolled over, 0.5 s pauses after each full bar; at the
 // cap the bar ends full.
 BarPlan planExpBar(const BarInput& in);

@@ -3,6 +3,7 @@
 #include "screens/cards/card_detail.h"
 #include "screens/cards/card_level_up.h"
 #include "screens/cards/card_list.h"
+#include "screens/cards/cards_entries.h"
 #include "screens/cards/formation.h"
 #include "screens/cards/lineup_picker.h"
 #include "screens/cards/partner_hub.h"
@@ -13,30 +14,56 @@ namespace {
 
 using namespace cards;
 
+// The legacy card module, run at start-up: its managers' notices after a sale or a level-up call
+// these names, empty until a card screen's module defines them again.
+void legacyCardModule(App& app)
+{
+    app.entries().define<SellCardCallback>([] {});
+    app.entries().define<LevelupCardCallback>([](long long) {});
+}
+
+// The handlers the card list's and the level-up screen's layouts may bind: the sale's and the
+// leftover handlers are defined but reached from no layout.
+constexpr std::string_view kCardListHandlers[] = {"TTmenuhomepageSelector01_13", "TTmenuhomepageSelector11_15",
+                                                  "TTmenuhomepageSelector11_16", "TTmenuhomepageSelector13_10"};
+constexpr std::string_view kLevelUpHandlers[] = {"TTmenuhomepageSelector01_13", "TTmenuhomepageSelector11_17",
+                                                 "TTmenuhomepageSelector11_18", "TTmenuhomepageSelector11_20",
+                                                 "TTmenuhomepageSelector11_30", "TTmenuhomepageSelector14_01"};
+constexpr std::string_view kCardRowHandlers[] = {kSelectHandler};
+constexpr std::span<const std::string_view> kNoHandlers{};
+
 constexpr ScreenEntry kScreens[] = {
-    {.key = "bagScene", .init = gui13Init, .module = "gui13", .members = kCardListMembers},
+    {.key = "bagScene",
+     .init = gui13Init,
+     .module = "gui13",
+     .members = kCardListMembers,
+     .handlers = kCardListHandlers},
     {.key = "buzhenScene", .init = gui12_init, .module = "gui12", .members = kFormationMembers},
     {.key = "liebiaoScene", .init = liebiaoSceneInit, .module = "win08a", .members = kCardDetailMembers},
-    {.key = "shengjiScene", .init = gui14Init, .module = "gui14", .members = kLevelUpMembers},
+    {.key = "shengjiScene",
+     .init = gui14Init,
+     .module = "gui14",
+     .members = kLevelUpMembers,
+     .handlers = kLevelUpHandlers},
     {.key = "sureScene", .init = gui1201_init, .module = "gui1201", .members = kPickerMembers},
     {.key = "wujianScene", .init = gui11_Init, .module = "gui11", .members = kHubMembers},
 };
 
 constexpr ModuleEntry kModules[] = {
-    {"gui11", gui11Module}, {"gui12", gui12Module}, {"gui1201", gui1201Module},
-    {"gui13", gui13Module}, {"gui14", gui14Module}, {"win08a", win08aModule},
+    {"card", legacyCardModule}, {"gui11", gui11Module}, {"gui12", gui12Module},   {"gui1201", gui1201Module},
+    {"gui13", gui13Module},     {"gui14", gui14Module}, {"win08a", win08aModule},
 };
 
 constexpr LayoutMembers kLayouts[] = {
     {kComparePanelLayout, kCompareMembers},
-    {kCardRowLayout, kCardRowMembers},
-    {kItemRowLayout, kItemRowMembers},
-    {kWarningLayout, kWarningMembers},
-    {kWarningCardLayout, kWarningCardMembers},
-    {kStripCellLayout, kStripCellMembers},
-    {kMaterialEffectLayout, {}},
-    {kCardEffectLayout, {}},
-    {kLevelBadgeLayout, {}},
+    {kCardRowLayout, kCardRowMembers, kCardRowHandlers},
+    {kItemRowLayout, kItemRowMembers, kCardRowHandlers},
+    {kWarningLayout, kWarningMembers, kNoHandlers},
+    {kWarningCardLayout, kWarningCardMembers, kNoHandlers},
+    {kStripCellLayout, kStripCellMembers, kNoHandlers},
+    {kMaterialEffectLayout, {}, kNoHandlers},
+    {kCardEffectLayout, {}, kNoHandlers},
+    {kLevelBadgeLayout, {}, kNoHandlers},
 };
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "screens/cards/card_faces.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/formation.h"
+#include "screens/cards/cards_entries.h"
 #include "screens/home/home_entries.h"
 #include "screens/tutorial/tutorial_entries.h"
 #include "ui/formats.h"
@@ -666,6 +667,8 @@ void gui1201Module(App& app)
     ui::setHandler(app, "TTmenuhomepageSelector11_011", [a](host::Node& sender) { onSecondSelection(*a, sender); });
     ui::setHandler(app, "TTmenuhomepageSelector126_08", [a](host::Node&) { onConfirm(*a); });
     ui::setHandler(app, "TTmenuhomepageSelector126_09", [a](host::Node&) { onCancel(*a); });
+    // The after-sale refresh: the card module loaded last holds the name (this one or the card list).
+    app.entries().define<SellCardCallback>([a] { sellCardCallback(*a); });
 }
 
 void gui1201_init(App& app, host::Scene& scene)

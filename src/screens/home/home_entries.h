@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,11 +29,13 @@ void setPlayerPrompts(app::App& app, const nlohmann::json& prompts);
 
 // The line-up screens' part of home's state, each a no-op before home's module ran: the
 // formation's return scene that the back rule reads (`gui12Table.model`; nothing: the partner
-// hub), `hasAdcanceCardList` rebuilt from the store, and the top bar's total power of the current
-// line-up refreshed on the running screen's bar.
+// hub), `hasAdcanceCardList` rebuilt from the store and its held ids as the card list marks them
+// (empty before home's module ran), and the top bar's total power of the current line-up
+// refreshed on the running screen's bar.
 void setFormationReturn(app::App& app, std::optional<std::string> scene);
 std::optional<std::string> formationReturn(app::App& app);
 void rebuildEvolvableCards(app::App& app);
+std::vector<long long> evolvableCardIds(app::App& app);
 void refreshTopBarPower(app::App& app);
 // The card detail's mode as the back rule reads it (`BackModes::win08aMode`), written when the
 // detail opens; nothing before home's module ran.

@@ -311,6 +311,17 @@ void rebuildEvolvableCards(app::App& app)
     }
 }
 
+std::vector<long long> evolvableCardIds(app::App& app)
+{
+    std::vector<long long> ids;
+    if (const auto* t = app.findState<Win02aTable>()) {
+        for (const auto& card : t->hasAdcanceCardList) {
+            ids.push_back(card.id);
+        }
+    }
+    return ids;
+}
+
 void refreshTopBarPower(app::App& app)
 {
     if (app.findState<Win02aTable>() != nullptr) {

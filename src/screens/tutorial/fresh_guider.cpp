@@ -396,7 +396,9 @@ void recordGuideStep(app::App& app, std::string_view step)
 
 void setHoleAnchor(app::App& app, std::string_view name, host::Vec2 position)
 {
-    guider(app).anchors[std::string(name)] = position;
+    if (auto* guide = app.findState<FreshGuiderState>()) {
+        guide->anchors[std::string(name)] = position;
+    }
 }
 
 bool levelGuideDue(app::App& app, std::string_view guideName)

@@ -36,9 +36,6 @@ inline constexpr int kHintTag = 400;
 inline constexpr int kHintZ = 101;
 // Text 6 of section combat goes on the mission board the first battle raises.
 inline constexpr int kMissionBoardText = 6;
-// The hole anchors the list screens set before they show a step on a row.
-inline constexpr std::string_view kBuzhenYDPos = "buzhenYDPos";
-inline constexpr std::string_view kShengjiYDPos = "shengjiYDPos";
 
 // A step as a number, written the way the catalogue names it: 2 -> "2", 9.5 -> "9.5".
 std::string stepText(double number);
@@ -48,8 +45,6 @@ void recordGuideStep(app::App& app, std::string_view step);
 // The settings key of a step flag: the user id in decimal, "_", the step name.
 std::string guideFlagKey(long long userId, std::string_view step);
 
-// A list screen sets the anchor of its row before it shows the step whose hole follows the row.
-void setHoleAnchor(app::App& app, std::string_view name, host::Vec2 position);
 // Whether a level guide may show now: the level-guide flag (`guideStep` of win02aTable) is 1 and
 // the player's level is the guide's.
 bool levelGuideDue(app::App& app, std::string_view guide);

@@ -53,4 +53,11 @@ std::optional<bool> freshGuider(app::App& app, const std::optional<std::string>&
                                 const std::optional<std::string>& guideName);
 // The step flag of the logged-in player; false when never written or without a player.
 bool checkFreshGuider(app::App& app, std::string_view step);
+
+// The hole anchors the list screens set before they show a step on a row.
+inline constexpr std::string_view kBuzhenYDPos = "buzhenYDPos";
+inline constexpr std::string_view kShengjiYDPos = "shengjiYDPos";
+// A list screen sets the anchor of its row before it shows the step whose hole follows the row;
+// without the guide's module there is no step to show and nothing is kept.
+void setHoleAnchor(app::App& app, std::string_view name, host::Vec2 position);
 } // namespace tutorial

@@ -1,7 +1,7 @@
-// From home, against the dev server on loopback: the bottom bar's level-up button opens the card
-// list on the target pick; a target, then two materials on the material pick, back to the level-up
-// screen and the feed. The request's body is checked at the dev server, the bar rolls over once per
-// level gained, and the list shows the new level.
+// From home, against the dev server on loopback: the bottom bar's partner button opens the hub, its
+// level-up row the card list on the target pick; a target, then two materials on the material pick,
+// back to the level-up screen and the feed. Every request's body is checked at the dev server, the
+// bar rolls over once per level gained, the list shows the new level and its back leads to the hub.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,12 @@
 #include "screens/cards/card_growth_state.h"
 #include "screens/cards/card_level_up.h"
 #include "screens/cards/card_list.h"
+#include "screens/cards/partner_hub.h"
 #include "screens/login/login_test_support.h"
 
 namespace {
 
-constexpr long long kTarget = 5;             // 4004301 at level 5, in no line-up
+constexpr long long kTarget = 7;             // 4004401 at level 4, in no line-up
 constexpr long long kMaterials[] = {21, 22}; // two exp cards
 constexpr long long kCappedCard = 25;        // at its level cap
 
@@ -40,25 +41,34 @@ struct CardGrowthRoad : logintest::LoginLoopbackTest {
         }
         return 0;
     }
-    // The row's select button, scrolled into view, tapped.
-    bool tapRow(long long uid)
+    // The row of a held card, scrolled into view.
+    host::NodePtr cellOf(long long uid)
     {
         const auto row = rowOf(uid);
         auto* view = cards::cardListView(*app);
         if (row == 0 || view == nullptr) {
-            return false;
+            return nullptr;
         }
         view->setContentOffset({0, -view->cellRect(row - 1).minY()});
         backend->frames(2);
-        auto cell = view->cellAtIndex(row - 1);
-        host::NodePtr select;
-        if (cell) {
-            host::forEachDescendant(*cell, [&](host::Node& n) {
-                if (!select) {
-                    select = n.getMember(std::string(cards::kRowSelect));
-                }
-            });
-        }
+        return view->cellAtIndex(row - 1);
+    }
+    // A member of a row's layout.
+    host::NodePtr rowMember(host::Node& cell, std::string_view name)
+    {
+        host::NodePtr found;
+        host::forEachDescendant(cell, [&](host::Node& n) {
+            if (!found) {
+                found = n.getMember(std::string(name));
+            }
+        });
+        return found;
+    }
+    // The row's select button, scrolled into view, tapped.
+    bool tapRow(long long uid)
+    {
+        auto cell = cellOf(uid);
+        auto select = cell ? rowMember(*cell, cards::kRowSelect) : nullptr;
         return select && driver->tapNode(*select);
     }
     std::string label(host::Node& root, std::string_view name)
@@ -67,14 +77,14 @@ struct CardGrowthRoad : logintest::LoginLoopbackTest {
         auto* l = dynamic_cast<host::LabelTTF*>(node.get());
         return l ? l->getString() : std::string("<none>");
     }
-    // The params of the last Card request of a method as the dev server received them.
-    nlohmann::json sentParams(const std::string& m) const
+    // The params of the last request of a class and method as the dev server received them.
+    nlohmann::json sentParams(const std::string& c, const std::string& m) const
     {
         nlohmann::json found;
         for (const auto& entry : server.logEntries()) {
             const auto from = entry.body.find("params=");
             const auto to = entry.body.find("&k=");
-            if (entry.c == "Card" && entry.m == m && from != std::string::npos && to != std::string::npos) {
+            if (entry.c == c && entry.m == m && from != std::string::npos && to != std::string::npos) {
                 if (auto parsed = devserver::parseObjectLiteral(entry.body.substr(from + 7, to - from - 7))) {
                     found = parsed.value();
                 }
@@ -84,13 +94,28 @@ struct CardGrowthRoad : logintest::LoginLoopbackTest {
     }
 };
 
-TEST_F(CardGrowthRoad, HomesLevelUpButtonPickAndFeedRollTheBarOverAndTheListShowsTheNewLevel)
+TEST_F(CardGrowthRoad, FromTheHubPickAndFeedRollTheBarOverTheListShowsTheNewLevelAndBackIsTheHub)
 {
     startAtHome();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0; })) << dump();
     backend->advance(1.0);
-    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_07")) << driver->listNodes();
+
+    // The partner hub, which asks for the current line-up's prompts on every enter.
+    const int promptsBefore = requests("getPrompt");
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_02")) << driver->listNodes();
+    ASSERT_TRUE(reach("wujianScene")) << running() << dump();
+    ASSERT_TRUE(waitFor([&] { return requests("getPrompt") > promptsBefore; })) << dump();
+    EXPECT_EQ(sentParams("Player", "getPrompt"), (nlohmann::json{{"rank", "a"}}));
+    ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0; })) << dump();
+    backend->advance(1.0);
+
+    // Its second row: the card list on the level-up target pick.
+    auto hub = app->state<cards::Gui11Table>().list.lock();
+    ASSERT_TRUE(hub);
+    auto levelUpRow = hub->cellAtIndex(1);
+    ASSERT_TRUE(levelUpRow);
+    ASSERT_TRUE(driver->tapNode(*levelUpRow));
     ASSERT_TRUE(reach("bagScene")) << running() << dump();
     EXPECT_EQ(list().model, cards::Gui13Model::kCardlevelup);
     EXPECT_EQ(list().sortCdt, 9);
@@ -107,7 +132,7 @@ TEST_F(CardGrowthRoad, HomesLevelUpButtonPickAndFeedRollTheBarOverAndTheListShow
     const auto& d14 = app->state<cards::Gui14Data>();
     ASSERT_TRUE(d14.targetCard);
     EXPECT_EQ(d14.targetCard->UID, kTarget);
-    EXPECT_EQ(d14.targetCard->Level, 5);
+    EXPECT_EQ(d14.targetCard->Level, 4);
 
     backend->advance(1.0);
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector11_20")) << driver->listNodes();
@@ -132,11 +157,11 @@ TEST_F(CardGrowthRoad, HomesLevelUpButtonPickAndFeedRollTheBarOverAndTheListShow
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector11_16"));
     ASSERT_TRUE(reach("shengjiScene")) << running() << dump();
     EXPECT_EQ(d14.targetCard->UID, kTarget);
-    EXPECT_GT(d14.nextLevel, 5);
+    EXPECT_GT(d14.nextLevel, 4);
     backend->advance(1.0);
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector11_17")) << driver->listNodes();
 
-    // The reply waits for the card effect, then the bar rolls over twice (level 5 to 7).
+    // The reply waits for the card effect, then the bar rolls over twice (level 4 to 6).
     const auto& anim = app->state<cards::LevelUpAnimation>();
     ASSERT_TRUE(waitFor([&] { return anim.running; })) << dump();
     EXPECT_EQ(app->state<cards::Gui14Table>().objEffect.lock(), nullptr);
@@ -147,15 +172,15 @@ TEST_F(CardGrowthRoad, HomesLevelUpButtonPickAndFeedRollTheBarOverAndTheListShow
         }
         return !anim.running;
     })) << dump();
-    EXPECT_EQ(shown, (std::vector<long long>{5, 6, 7}));
-    const auto params = sentParams("strengthen");
+    EXPECT_EQ(shown, (std::vector<long long>{4, 5, 6}));
+    const auto params = sentParams("Card", "strengthen");
     EXPECT_EQ(params.value("cardIdList", ""), "21,22");
     EXPECT_EQ(params.value("masterCardId", 0LL), kTarget);
-    EXPECT_EQ(d14.targetCard->Level, 7);
+    EXPECT_EQ(d14.targetCard->Level, 6);
     const auto& held = app->state<app::Win01bData>().playerHoldCardInfo;
     EXPECT_EQ(held.count(21) + held.count(22), 0U) << "the materials are gone";
     auto levelUp = app::rootLayerOf(*app->director().runningScene());
-    EXPECT_EQ(label(*levelUp, cards::kCardLevel), "LV.7");
+    EXPECT_EQ(label(*levelUp, cards::kCardLevel), "LV.6");
 
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector11_30"));
     backend->frames(2);
@@ -166,7 +191,18 @@ TEST_F(CardGrowthRoad, HomesLevelUpButtonPickAndFeedRollTheBarOverAndTheListShow
     EXPECT_EQ(list().model, cards::Gui13Model::kCardlevelup);
     const auto row = rowOf(kTarget);
     ASSERT_GT(row, 0U);
-    EXPECT_EQ(std::get<data::CardView>(list().currAllCards[row - 1]).Level, 7);
+    EXPECT_EQ(std::get<data::CardView>(list().currAllCards[row - 1]).Level, 6);
+    auto cell = cellOf(kTarget);
+    ASSERT_TRUE(cell);
+    auto* level = dynamic_cast<host::LabelTTF*>(rowMember(*cell, cards::kRowLevel).get());
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->getString(), "Lv 6");
+
+    // The list's back leads to the hub itself.
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13")) << driver->listNodes();
+    ASSERT_TRUE(reach("wujianScene")) << running() << dump();
+    EXPECT_TRUE(app->state<cards::Gui11Table>().list.lock()) << "the hub's rows are shown";
 }
 
 } // namespace

@@ -281,6 +281,18 @@ TEST(ExpBar, FillsRollOverOncePerLevelAtOneSpeedAndEndFullAtTheCap)
     EXPECT_DOUBLE_EQ(cards::planExpBar(cap).endPercent, 100);
     EXPECT_DOUBLE_EQ(cards::barPercent(5, std::nullopt), 100);
     EXPECT_DOUBLE_EQ(cards::barPercent(5, 0.0), 100);
+    // With a choice's exp added: the sum's share, full once the held exp alone reaches it.
+    struct WithChoice {
+        double exp, chosen;
+        std::optional<double> requirement;
+        double percent;
+    };
+    for (const WithChoice& c :
+         {WithChoice{50, 30, 100.0, 80}, WithChoice{100, 30, 100.0, 100}, WithChoice{50, 80, 100.0, 100},
+          WithChoice{0, 10, 0.0, 100}, WithChoice{0, 10, std::nullopt, 100}}) {
+        EXPECT_DOUBLE_EQ(cards::barPercentWithChoice(c.exp, c.chosen, c.requirement), c.percent)
+            << c.exp << "+" << c.chosen;
+    }
 }
 
 TEST(CardLists, EvolveReadyNeedsTheMoneyAndEveryItem)
