@@ -64,7 +64,7 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
             h.app().modules().exec(module);
         }
         // The friend screens, which name their buttons.
-        for (const char* module : {"gui20", "gui2005", "gui2006"}) {
+        for (const char* module : {"gui20", "gui2003", "gui2005", "gui2006", "gui_invite"}) {
             h.app().modules().exec(module);
         }
         for (const auto& name : names) {

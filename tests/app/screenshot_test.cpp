@@ -33,6 +33,7 @@
 #include "screens/login/game_start.h"
 #include "screens/login/login_screen.h"
 #include "screens/social/friends_data.h"
+#include "screens/social/invitation_page.h"
 #include "screens/tutorial/fresh_guider.h"
 #include "app_fixture.h"
 #include "host/backend/sdl/placeholder_style.h"
@@ -778,6 +779,27 @@ void friendRequests(apptest::AppHarness& h)
     h.advance(1.0);
 }
 
+// The invitation page in a scene of its own (the activity screen that holds it is not built):
+// three invited players, tier 1 claimed, a rebate waiting.
+void invitationPage(apptest::AppHarness& h)
+{
+    friendsPlayer(h);
+    h.app().state<app::Win01bData>().playerInfo->inviteCode = "DEV001";
+    auto lists = data::fromJson<social::InvitationLists>(nlohmann::json::parse(R"({
+        "playerInviteInfo": [
+            {"userId": 20001, "name": "老朋友", "cardCode": 4004101, "firstPay": 30, "firstPayState": 1},
+            {"userId": 30001, "name": "路人甲", "cardCode": 4004002, "firstPay": 20, "firstPayState": 0},
+            {"userId": 30002, "name": "林间旅人", "cardCode": 4004001, "firstPay": 0, "firstPayState": 0}],
+        "playerInviteRewardInfo": [{"rewardCode": 1}]})"));
+    ASSERT_TRUE(lists);
+    social::storeInvitationLists(h.app(), *lists);
+    h.app().modules().exec("gui_invite");
+    auto scene = ui::pushLayoutScene(h.app(), std::string(social::kInvitePageLayout), "activityScene");
+    ASSERT_TRUE(scene);
+    social::gui_invite_init(h.app(), *app::rootLayerOf(*scene));
+    h.advance(0.5);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -831,7 +853,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
                       Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
                       Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"Gui20", {640, 960}, friendsHub},
-                      Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests}),
+                      Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
+                      Screen{"Gui32_10", {640, 960}, invitationPage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/record.h"
 #include "host/engine/node.h"
+#include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
 #include "screens/social/social_entries.h"
 
@@ -73,6 +75,10 @@ struct CellLook {
 };
 
 // A cell of 319 x 70 from the cell layout; its button's tag is the row (from 1).
+// A card's frame by its star with its icon over it (and its attack-type mark when `element`);
+// nothing without a card row.
+void fillCardFrame(app::App& app, host::Sprite& frame, const data::Record* card, bool element);
+
 host::NodePtr buildFriendCell(app::App& app, std::string_view layout, const FriendRecord& record, std::size_t row,
                               const CellLook& look);
 // The list view of the friend screens (319 x 288, sliding in from the left, with its indicator).
