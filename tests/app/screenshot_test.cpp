@@ -14,6 +14,7 @@
 #include "app/session.h"
 #include "app/startup_entries.h"
 #include "app/scene_switch.h"
+#include "app/scene_table.h"
 #include "app/layout_binding.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"

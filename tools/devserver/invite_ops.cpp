@@ -13,12 +13,13 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kSeed = "game/invite_state.json";
-constexpr int kTierClaimed = 3101;
-constexpr int kTierShort = 3102;
+// The game's own codes (the client's error texts); the rebate's has none, so it is the dev server's.
+constexpr int kNoSuchCode = 4006;
+constexpr int kOwnCode = 4007;
+constexpr int kCodeEntered = 4008;
+constexpr int kTierShort = 4009;
+constexpr int kTierClaimed = 4010;
 constexpr int kNoRebate = 3103;
-constexpr int kOwnCode = 3104;
-constexpr int kCodeEntered = 3105;
-constexpr int kNoSuchCode = 3106;
 
 json refuse(int code, const std::string& text, const std::string& reason)
 {
@@ -76,11 +77,11 @@ json inviteReward(const GameRequest& req, json& s)
     const auto k = it->get<std::int64_t>();
     auto& claimed = s["claimed"];
     if (std::find(claimed.begin(), claimed.end(), json(k)) != claimed.end()) {
-        return refuse(kTierClaimed, "该奖励已领取", "tier already claimed");
+        return refuse(kTierClaimed, "邀请奖励已领取", "tier already claimed");
     }
     if (static_cast<std::int64_t>(s["invited"].size()) <
         s["tiers"][static_cast<std::size_t>(k - 1)].get<std::int64_t>()) {
-        return refuse(kTierShort, "邀请人数不足", "too few invited players");
+        return refuse(kTierShort, "邀请人数未达到要求", "too few invited players");
     }
     claimed.push_back(k);
     return okEnvelope(lists(s));
@@ -115,10 +116,10 @@ json invite(const GameRequest& req, json& s)
     }
     const auto code = it->get<std::string>();
     if (code == s.value("ownCode", "")) {
-        return refuse(kOwnCode, "不能输入自己的邀请码", "own code");
+        return refuse(kOwnCode, "不能填写自己的邀请码", "own code");
     }
     if (!s["entered"].is_null()) {
-        return refuse(kCodeEntered, "已经输入过邀请码", "a code was entered before");
+        return refuse(kCodeEntered, "已填写过邀请码", "a code was entered before");
     }
     const auto& known = s["codes"];
     if (std::find(known.begin(), known.end(), json(code)) == known.end()) {

@@ -113,7 +113,7 @@ void gui2003_init(app::App& app, host::Scene& scene)
 
 void gui2003Module(app::App& app)
 {
-    makeFriendsTable(app);
+    ensureFriendsTable(app);
     app.makeState<AddByIdState>();
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(kAddByIdSlot);

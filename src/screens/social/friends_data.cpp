@@ -27,6 +27,13 @@ FriendsTable& friendsTable(app::App& app)
     return app.state<FriendsTable>();
 }
 
+void ensureFriendsTable(app::App& app)
+{
+    if (app.findState<FriendsTable>() == nullptr) {
+        makeFriendsTable(app);
+    }
+}
+
 void makeFriendsTable(app::App& app)
 {
     app.makeState<FriendsTable>();

@@ -27,6 +27,8 @@ struct FriendsTable {
 // The lists, made by the hub's module; every friend screen's module needs it first.
 FriendsTable& friendsTable(app::App& app);
 void makeFriendsTable(app::App& app);
+// The same for the modules beside the hub's: builds the lists only when no module has.
+void ensureFriendsTable(app::App& app);
 
 // `distanceDate`: the gap between a last login (milliseconds) and the server time (seconds) in
 // its largest whole unit; the other units stay 0, and all four for a login later than now.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/application.h"
+#include "app/back_to_loading_scene.h"
 #include "app/layout_binding.h"
 #include "app/player_store_app.h"
 #include "app/reply_router.h"
@@ -317,6 +318,12 @@ void openInvitedPopup(app::App& app)
     view->setDirection(host::ScrollDirection::Vertical);
     view->setContentOffset({0, viewSize.height - height});
     place->addChild(view);
+    // The rows' buttons take touches before the pop-up's layer, as its own menu does.
+    host::forEachDescendant(*container, [](host::Node& n) {
+        if (auto* menu = dynamic_cast<host::Menu*>(&n)) {
+            menu->setTouchPriority(kInvitedPopupPriority - 1);
+        }
+    });
 }
 
 // --- the page --------------------------------------------------------------------------------
@@ -519,6 +526,13 @@ void onCodeAccepted(app::App& app, const InviteCodeReply& reply)
 
 InvitationLists& invitationLists(app::App& app)
 {
+    // The activity screen stores the lists before it runs this module: made on first use, kept.
+    if (auto* lists = app.findState<InvitationLists>()) {
+        return *lists;
+    }
+    app::App* a = &app;
+    app.state<app::LogoutSteps>().add("resetInvitationLists", app::LogoutPhase::ResetState,
+                                      [a] { a->state<InvitationLists>() = InvitationLists{}; });
     return app.makeState<InvitationLists>();
 }
 
@@ -718,9 +732,8 @@ void gui_invite_init(app::App& app, host::Node& pageRootNode)
 
 void guiInviteModule(app::App& app)
 {
-    makeFriendsTable(app);
-    auto& table = app.makeState<InviteTable>();
-    table.revtenpeoplegift.reset();
+    ensureFriendsTable(app);
+    app.makeState<InviteTable>();
     invitationLists(app);
     auto& fuc = app.state<app::SceneFuc>();
     if (!fuc.hasSlot(kActivitySlot)) {

@@ -133,9 +133,9 @@ TEST_F(SocialOps, TiersNeedTheirInvitedCountAndAreClaimedOnce)
         int code;
     } cases[] = {
         {"{code:1}", 0},
-        {"{code:1}", 3101}, // once
+        {"{code:1}", 4010}, // once
         {"{code:2}", 0},
-        {"{code:3}", 3102}, // three invited, five needed
+        {"{code:3}", 4009}, // three invited, five needed
         {"{code:0}", codes::kBadParams},
         {"{code:5}", codes::kBadParams},
         {"{code:'2'}", codes::kBadParams},
@@ -159,8 +159,8 @@ TEST_F(SocialOps, TheRebateIsClaimedOnceAndACodeEnteredOnce)
         int code;
     } cases[] = {
         {"{inviteCode:''}", codes::kBadParams}, {"{}", codes::kBadParams},
-        {"{inviteCode:'DEV001'}", 3104},        {"{inviteCode:'NOPE'}", 3106},
-        {"{inviteCode:'FRIEND88'}", 0},         {"{inviteCode:'LUCKY777'}", 3105}, // one code per role
+        {"{inviteCode:'DEV001'}", 4007},        {"{inviteCode:'NOPE'}", 4006},
+        {"{inviteCode:'FRIEND88'}", 0},         {"{inviteCode:'LUCKY777'}", 4008}, // one code per role
     };
     for (const auto& c : cases) {
         EXPECT_EQ(call("Canal", "invite", c.params)["errorCode"], c.code) << c.params;
