@@ -29,13 +29,9 @@ FriendsTable& friendsTable(app::App& app)
 
 void ensureFriendsTable(app::App& app)
 {
-    if (app.findState<FriendsTable>() == nullptr) {
-        makeFriendsTable(app);
+    if (app.findState<FriendsTable>() != nullptr) {
+        return;
     }
-}
-
-void makeFriendsTable(app::App& app)
-{
     app.makeState<FriendsTable>();
     app::App* a = &app;
     app.state<app::LogoutSteps>().add("resetFriendLists", app::LogoutPhase::ResetState,

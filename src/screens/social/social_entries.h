@@ -45,6 +45,17 @@ struct FriendRecord {
     }
 };
 
+// The friend fields of the player store (`win01bData`'s), one copy for the run: the hub's replies
+// and home's request count (4014) write the same lists. Rebuilt at logout.
+struct FriendsTable {
+    std::vector<FriendRecord> playerHoldFriendInfo;
+    std::vector<FriendRecord> playerFriendRequestInfo;
+    std::vector<long long> newFriendList; // accepted since the friend list was last left
+};
+FriendsTable& friendsTable(app::App& app);
+// Builds the lists (with their logout step) unless a module already has.
+void ensureFriendsTable(app::App& app);
+
 // The friend list and the request screen open in one of two modes.
 enum class FriendsMode { FriendList = 0, FriendCheck = 1 };
 struct FriendsScreenArguments {
