@@ -6,6 +6,7 @@
 
 #include "devserver/envelope.h"
 #include "devserver/game_server.h"
+#include "devserver/seeded_section.h"
 
 namespace devserver {
 namespace {
@@ -39,25 +40,11 @@ template <class F>
 GameHandler withInvites(F body)
 {
     return [body](const GameRequest& req, ServerContext& ctx) -> json {
-        json answer;
-        bool seeded = true;
-        ctx.state.editProgress(req.session.userId, [&](json& doc) {
-            if (!doc.contains("invite")) {
-                auto seed = ctx.fixtures.document(kSeed);
-                if (!seed || !seed.value().is_object()) {
-                    seeded = false;
-                    return;
-                }
-                json state = seed.value();
-                state.erase("note");
-                doc["invite"] = std::move(state);
-            }
-            answer = body(req, doc["invite"]);
-        });
-        if (!seeded) {
+        auto answer = inSeededSection(ctx, req.session.userId, "invite", kSeed, [&](json& s) { return body(req, s); });
+        if (!answer) {
             return errorEnvelope(codes::kSystemError, std::string("the invitation seed ") + kSeed + " cannot be read");
         }
-        return answer;
+        return *answer;
     };
 }
 

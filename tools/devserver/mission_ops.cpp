@@ -7,6 +7,7 @@
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
+#include "devserver/seeded_section.h"
 
 namespace devserver {
 
@@ -65,29 +66,12 @@ template <class F>
 GameHandler withProgress(F body)
 {
     return [body](const GameRequest& req, ServerContext& ctx) -> json {
-        json answer;
-        bool seeded = true;
-        ctx.state.editProgress(req.session.userId, [&](json& doc) {
-            if (!doc.contains("campaign")) {
-                if (!ctx.fixtures.exists(kSeed)) {
-                    seeded = false;
-                    return;
-                }
-                auto seed = ctx.fixtures.document(kSeed);
-                if (!seed || !seed.value().is_object()) {
-                    seeded = false;
-                    return;
-                }
-                json state = seed.value();
-                state.erase("note");
-                doc["campaign"] = std::move(state);
-            }
-            answer = body(req, doc["campaign"]);
-        });
-        if (!seeded) {
+        auto answer =
+            inSeededSection(ctx, req.session.userId, "campaign", kSeed, [&](json& s) { return body(req, s); });
+        if (!answer) {
             return errorEnvelope(101, "the mission seed " + std::string(kSeed) + " cannot be read");
         }
-        return answer;
+        return *answer;
     };
 }
 
