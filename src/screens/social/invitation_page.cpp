@@ -747,12 +747,7 @@ void guiInviteModule(app::App& app)
     fuc.on<EnterInviteCode>([a](const InviteCodeReply& r) { onCodeAccepted(*a, r); });
     fuc.on<BefriendInvited>([a](const data::Unread&) { ui::tip(*a, text(*a, kBefriendSentTip)); });
     ui::setHandler(app, "friendInviteBackSelector", [a](host::Node& sender) {
-        ui::playInterfaceSound(*a, ui::kCancelSound);
-        sender.runAction(host::Sequence::create(host::ScaleTo::create(0.05, sender.getScale() * 1.2),
-                                                host::ScaleTo::create(0.05, sender.getScale())));
-        if (auto* menu = dynamic_cast<host::Menu*>(sender.getParent())) {
-            ui::MenuDisableSec(*menu, kMenuPause);
-        }
+        pressPageButton(*a, sender);
         closeChild(runningRoot(*a), kInvitePopupTag);
     });
 }
