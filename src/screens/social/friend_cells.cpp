@@ -38,6 +38,11 @@ void setText(app::App& app, const host::Node& owner, std::string_view member, co
 
 } // namespace
 
+bool atMaxLevel(long long lvl, const data::Record* card)
+{
+    return card != nullptr && static_cast<double>(lvl) == card->numberOr("maxLvl", -1);
+}
+
 void fillCardFrame(app::App& app, host::Sprite& frame, const data::Record* card, bool element)
 {
     if (card == nullptr) {
@@ -90,6 +95,16 @@ host::NodePtr buildFriendCell(app::App& app, std::string_view layout, const Frie
     setText(app, *root, kCellLoginCaption, texts.textOrEmpty(kTexts, kLastLoginCaption));
     setText(app, *root, kCellName, record.friendName);
     setText(app, *root, kCellLevel, levelText(record.lvl));
+    if (look.maxLevelMark) {
+        const bool atMax =
+            atMaxLevel(record.lvl, ui::repository(app).find("Card", static_cast<double>(record.cardCode)));
+        if (auto label = app::layoutMember<host::Node>(app, *root, kCellLevel)) {
+            label->setVisible(!atMax);
+        }
+        if (auto mark = app::layoutMember<host::Node>(app, *root, kCellMaxLevel)) {
+            mark->setVisible(atMax);
+        }
+    }
     if (look.gap) {
         if (auto gap = loginGapText(texts, distanceDate(ui::serverSeconds(app), record.lastLoginTime))) {
             setText(app, *root, kCellLogin, *gap);

@@ -28,7 +28,7 @@ constexpr ModuleEntry kModules[] = {
 
 constexpr LayoutMembers kLayouts[] = {
     {kFriendCellLayout, kCellMembers},           {kAddPopupLayout, kAddPopupMembers},
-    {kRequestCellLayout, kCellMembers},          {kDetailLayout, kDetailMembers},
+    {kRequestCellLayout, kRequestCellMembers},   {kDetailLayout, kDetailMembers},
     {kInvitedPopupLayout, kInvitedPopupMembers}, {kInvitedRowLayout, kInvitedRowMembers},
     {kPackPopupLayout, kPackPopupMembers},
 };

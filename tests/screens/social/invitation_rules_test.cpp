@@ -8,6 +8,7 @@
 #include "data/data_test_support.h"
 #include "data/translate.h"
 #include "screens/social/earlier_friends.h"
+#include "screens/social/friend_cells.h"
 #include "screens/social/invitation_page.h"
 #include "source_dir.h"
 
@@ -204,6 +205,16 @@ TEST_F(PackRows, RowTextsFollowTheRowType)
             EXPECT_EQ(got->desc, *c.desc);
         }
     }
+}
+
+TEST_F(PackRows, TheFriendModeMarksOnlyALevelEqualToTheCardsMaxLevel)
+{
+    const auto* card = repo().find("Card", 4004101.0); // maxLvl 30
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(atMaxLevel(30, card));
+    EXPECT_FALSE(atMaxLevel(29, card));
+    EXPECT_FALSE(atMaxLevel(31, card));
+    EXPECT_FALSE(atMaxLevel(30, nullptr)) << "no card row: the level text stays";
 }
 
 TEST(EarlierFriends, TheTypedIdIsCheckedAsANumberAndOnlyDigitsGoOut)
