@@ -65,7 +65,7 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
             h.app().modules().exec(module);
         }
         // The friend screens, which name their buttons.
-        for (const char* module : {"gui20", "gui2005", "gui2006"}) {
+        for (const char* module : {"gui20", "gui2003", "gui2005", "gui2006", "gui_invite"}) {
             h.app().modules().exec(module);
         }
         // The arena screen and its panels.

@@ -14,6 +14,7 @@
 #include "app/session.h"
 #include "app/startup_entries.h"
 #include "app/scene_switch.h"
+#include "app/scene_table.h"
 #include "app/layout_binding.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
@@ -36,6 +37,7 @@
 #include "screens/login/game_start.h"
 #include "screens/login/login_screen.h"
 #include "screens/social/friends_data.h"
+#include "screens/social/invitation_page.h"
 #include "screens/tower/tower_fight.h"
 #include "screens/tower/tower_main.h"
 #include "screens/tower/tower_sweep.h"
@@ -939,6 +941,27 @@ void towerSweepRun(apptest::AppHarness& h)
     h.advance(0.1);
 }
 
+// The invitation page in a scene of its own (the activity screen that holds it is not built):
+// three invited players, tier 1 claimed, a rebate waiting.
+void invitationPage(apptest::AppHarness& h)
+{
+    friendsPlayer(h);
+    h.app().state<app::Win01bData>().playerInfo->inviteCode = "DEV001";
+    auto lists = data::fromJson<social::InvitationLists>(nlohmann::json::parse(R"({
+        "playerInviteInfo": [
+            {"userId": 20001, "name": "老朋友", "cardCode": 4004101, "firstPay": 30, "firstPayState": 1},
+            {"userId": 30001, "name": "路人甲", "cardCode": 4004002, "firstPay": 20, "firstPayState": 0},
+            {"userId": 30002, "name": "林间旅人", "cardCode": 4004001, "firstPay": 0, "firstPayState": 0}],
+        "playerInviteRewardInfo": [{"rewardCode": 1}]})"));
+    ASSERT_TRUE(lists);
+    social::storeInvitationLists(h.app(), *lists);
+    h.app().modules().exec("gui_invite");
+    auto scene = ui::pushLayoutScene(h.app(), std::string(social::kInvitePageLayout), "activityScene");
+    ASSERT_TRUE(scene);
+    social::gui_invite_init(h.app(), *app::rootLayerOf(*scene));
+    h.advance(0.5);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -1001,7 +1024,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"tower_main", {640, 960}, towerScreen}, Screen{"tower_duel", {640, 960}, towerDuel},
                       Screen{"tower_settlement", {640, 960}, towerVictory},
                       Screen{"strengthen_battleFailed", {640, 960}, towerDefeat},
-                      Screen{"tower_reward", {640, 960}, towerRewards}, Screen{"tower_sweep", {640, 960}, towerSweepRun}),
+                      Screen{"tower_reward", {640, 960}, towerRewards}, Screen{"tower_sweep", {640, 960}, towerSweepRun},
+                      Screen{"Gui32_10", {640, 960}, invitationPage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "devserver/envelope.h"
 #include "devserver/game_server.h"
+#include "devserver/seeded_section.h"
 
 namespace devserver {
 namespace {
@@ -95,27 +96,14 @@ template <class F>
 GameHandler withFriends(F body)
 {
     return [body](const GameRequest& req, ServerContext& ctx) -> json {
-        json answer;
-        bool seeded = true;
         const auto role = ctx.state.role(req.session.userId);
         const std::string ownName = role ? role->nickName : std::string();
-        ctx.state.editProgress(req.session.userId, [&](json& doc) {
-            if (!doc.contains("friends")) {
-                auto seed = ctx.fixtures.document(kSeed);
-                if (!seed || !seed.value().is_object()) {
-                    seeded = false;
-                    return;
-                }
-                json state = seed.value();
-                state.erase("note");
-                doc["friends"] = std::move(state);
-            }
-            answer = body(req, doc["friends"], ownName, ctx);
-        });
-        if (!seeded) {
+        auto answer = inSeededSection(ctx, req.session.userId, "friends", kSeed,
+                                      [&](json& s) { return body(req, s, ownName, ctx); });
+        if (!answer) {
             return errorEnvelope(codes::kSystemError, std::string("the friend seed ") + kSeed + " cannot be read");
         }
-        return answer;
+        return *answer;
     };
 }
 

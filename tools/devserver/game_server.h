@@ -19,6 +19,8 @@ inline constexpr std::string_view kGameApiPath = "/ZUDudIzozev/api";
 void registerPlayerOperations(HandlerRegistry& handlers);
 // The friend lists, requests and deletes over the role's own friends (friend_ops.cpp).
 void registerFriendOperations(HandlerRegistry& handlers);
+// The invitation lists, tier rewards, rebates and codes over the role's own invitation (invite_ops.cpp).
+void registerInviteOperations(HandlerRegistry& handlers);
 
 class GameServer {
 public:

@@ -5,6 +5,7 @@
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
+#include "devserver/seeded_section.h"
 
 namespace devserver {
 
@@ -45,29 +46,12 @@ GameHandler withSeededProgress(std::string key, std::string seed, SeededBody bod
 {
     return [key = std::move(key), seed = std::move(seed), body = std::move(body)](const GameRequest& req,
                                                                                   ServerContext& ctx) -> json {
-        json answer;
-        bool seeded = true;
-        ctx.state.editProgress(req.session.userId, [&](json& doc) {
-            if (!doc.contains(key)) {
-                if (!ctx.fixtures.exists(seed)) {
-                    seeded = false;
-                    return;
-                }
-                auto made = ctx.fixtures.document(seed);
-                if (!made || !made.value().is_object()) {
-                    seeded = false;
-                    return;
-                }
-                json state = made.value();
-                state.erase("note");
-                doc[key] = std::move(state);
-            }
-            answer = body(req, ctx, doc[key]);
-        });
-        if (!seeded) {
+        auto answer = inSeededSection(ctx, req.session.userId, key, seed,
+                                      [&](json& part) { return body(req, ctx, part); });
+        if (!answer) {
             return errorEnvelope(codes::kSystemError, "the " + key + " seed " + seed + " cannot be read");
         }
-        return answer;
+        return *answer;
     };
 }
 

@@ -41,6 +41,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerTowerOperations(ctx_->handlers);
     registerPlayerOperations(ctx_->handlers);
     registerFriendOperations(ctx_->handlers);
+    registerInviteOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
     registerCardOperations(ctx_->handlers);
 }

@@ -188,7 +188,7 @@ void sideMenuMarks(app::App& app, bool open)
             }
         }
     }
-    const std::size_t n = app.state<HomeData>().playerFriendRequestInfo.size();
+    const std::size_t n = social::friendsTable(app).playerFriendRequestInfo.size();
     if (counter) {
         counter->setVisible(n > 0);
         if (auto* label = dynamic_cast<host::LabelTTF*>(counter->getChildByTag(2).get())) {

@@ -553,8 +553,9 @@ void registerReplies(app::App& app)
     auto missionInfo = [a](const app::MapInfo& r) { app::takeMapInfo(*a, r); };
     fuc.on<GetMissionInfo>(missionInfo);
     fuc.on<GetMissionInfoForMap>(missionInfo);
-    fuc.on<FriendRequestList>(
-        [a](const FriendRequestsReply& r) { homeData(*a).playerFriendRequestInfo = r.playerFriendRequestInfo; });
+    fuc.on<FriendRequestList>([a](const FriendRequestsReply& r) {
+        social::friendsTable(*a).playerFriendRequestInfo = r.playerFriendRequestInfo;
+    });
     fuc.on<ActivityListForView>([a](const ActivityListReply& r) {
         homeData(*a).canalActivityInfo = r.canalActivityInfo.value_or(std::vector<ActivityListRow>{});
         app::openScreen(*a, "activityScene");
@@ -799,6 +800,7 @@ void win02aModule(app::App& app)
     app.modules().need({"campaignState"});
     app.makeState<Win02aTable>();
     app.makeState<HomeData>();
+    social::ensureFriendsTable(app);
     app.makeState<HomeGlobals>();
     app.makeState<HomeModuleState>();
     app.makeState<BackModes>();

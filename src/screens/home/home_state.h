@@ -19,6 +19,7 @@
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
 #include "screens/cards/cards_entries.h"
+#include "screens/social/social_entries.h"
 
 namespace data {
 class Repository;
@@ -85,35 +86,10 @@ struct ActivityListReply {
     }
 };
 
-// A pending friend request: the requesting player as a friend record (`friendId` is theirs).
-struct FriendRequest {
-    static constexpr std::string_view kJsonName = "friendRequest";
-    long long friendId = 0;
-    std::string friendName;
-    long long lvl = 0;
-    long long lastLoginTime = 0; // milliseconds since the epoch
-    long long cardCode = 0;
-    double hp = 0;
-    double attack = 0;
-    double speed = 0;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("friendId", s.friendId);
-        v("friendName", s.friendName);
-        v("lvl", s.lvl);
-        v("lastLoginTime", s.lastLoginTime);
-        v("cardCode", s.cardCode);
-        v("hp", s.hp);
-        v("attack", s.attack);
-        v("speed", s.speed);
-    }
-};
 // "Friend.requestList" (4014): the pending requests, which the side menu counts.
 struct FriendRequestsReply {
     static constexpr std::string_view kJsonName = "requestList";
-    std::vector<FriendRequest> playerFriendRequestInfo;
+    std::vector<social::FriendRecord> playerFriendRequestInfo;
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
@@ -126,7 +102,6 @@ struct FriendRequestsReply {
 // hand-over, the player store); the open fields below are kept whole until the screens that read
 // them bring their records.
 struct HomeData {
-    std::vector<FriendRequest> playerFriendRequestInfo;
     bool canalFirstChargeInfo = false; // the first recharge was made: its pack can be claimed
     std::optional<nlohmann::json> playerHoldCardPieceInfo;
     long long piecesize = 0;

@@ -36,7 +36,14 @@ void setText(app::App& app, const host::Node& owner, std::string_view member, co
     }
 }
 
-void fillFrame(app::App& app, host::Sprite& frame, const data::Record* card, bool element)
+} // namespace
+
+bool atMaxLevel(long long lvl, const data::Record* card)
+{
+    return card != nullptr && static_cast<double>(lvl) == card->numberOr("maxLvl", -1);
+}
+
+void fillCardFrame(app::App& app, host::Sprite& frame, const data::Record* card, bool element)
 {
     if (card == nullptr) {
         return;
@@ -51,6 +58,8 @@ void fillFrame(app::App& app, host::Sprite& frame, const data::Record* card, boo
         data::setHeadAttackNatureByBar(textures, frame, card->numberOr("attackNature", 1), false, trace);
     }
 }
+
+namespace {
 
 // A picture named by a data table: letters, digits, "_" and "-" only, so the name stays a file
 // name in the common folder; anything else keeps the layout's placeholder.
@@ -86,6 +95,16 @@ host::NodePtr buildFriendCell(app::App& app, std::string_view layout, const Frie
     setText(app, *root, kCellLoginCaption, texts.textOrEmpty(kTexts, kLastLoginCaption));
     setText(app, *root, kCellName, record.friendName);
     setText(app, *root, kCellLevel, levelText(record.lvl));
+    if (look.maxLevelMark) {
+        const bool atMax =
+            atMaxLevel(record.lvl, ui::repository(app).find("Card", static_cast<double>(record.cardCode)));
+        if (auto label = app::layoutMember<host::Node>(app, *root, kCellLevel)) {
+            label->setVisible(!atMax);
+        }
+        if (auto mark = app::layoutMember<host::Node>(app, *root, kCellMaxLevel)) {
+            mark->setVisible(atMax);
+        }
+    }
     if (look.gap) {
         if (auto gap = loginGapText(texts, distanceDate(ui::serverSeconds(app), record.lastLoginTime))) {
             setText(app, *root, kCellLogin, *gap);
@@ -94,7 +113,8 @@ host::NodePtr buildFriendCell(app::App& app, std::string_view layout, const Frie
         setText(app, *root, kCellLogin, std::to_string(record.lastLoginTime));
     }
     if (auto frame = app::layoutMember<host::Sprite>(app, *root, kCellFrame)) {
-        fillFrame(app, *frame, ui::repository(app).find("Card", static_cast<double>(record.cardCode)), look.element);
+        fillCardFrame(app, *frame, ui::repository(app).find("Card", static_cast<double>(record.cardCode)),
+                      look.element);
     }
     if (auto mark = app::layoutMember<host::Node>(app, *root, kCellNewMark)) {
         mark->setVisible(look.newMark);
@@ -164,7 +184,7 @@ host::NodePtr openFriendDetail(app::App& app, host::Node& parent, const FriendRe
     setText(app, *popup, kListCaption, record.friendName);
     setText(app, *popup, kRequestCaption, record.friendName);
     if (auto frame = app::layoutMember<host::Sprite>(app, *popup, kDetailFrame)) {
-        fillFrame(app, *frame, card, true);
+        fillCardFrame(app, *frame, card, true);
     }
     setText(app, *popup, kDetailLevel, levelText(record.lvl));
     const auto figures = detailFigures(record);

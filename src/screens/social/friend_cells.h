@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/record.h"
 #include "host/engine/node.h"
+#include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
 #include "screens/social/social_entries.h"
 
@@ -31,6 +33,10 @@ inline constexpr std::string_view kCellNewMark = "newMark";
 inline constexpr std::string_view kCellButton = "cellButton";
 inline constexpr std::string_view kCellMembers[] = {kCellFrame, kCellName,    kCellLevel, kCellLoginCaption,
                                                     kCellLogin, kCellNewMark, kCellButton};
+// The request cell also has the max-level mark, shown in place of the level in the friend mode.
+inline constexpr std::string_view kCellMaxLevel = "maxLevelMark";
+inline constexpr std::string_view kRequestCellMembers[] = {kCellFrame, kCellName,    kCellLevel,  kCellLoginCaption,
+                                                           kCellLogin, kCellNewMark, kCellButton, kCellMaxLevel};
 
 // The detail pop-up's members.
 inline constexpr std::string_view kDetailLayout = "Gui20.3";
@@ -67,12 +73,20 @@ inline constexpr std::string_view kListHolder = "listHolder";
 
 // What a cell shows beside the name and level.
 struct CellLook {
-    bool gap = true;      // the last-login gap; else the raw time
-    bool element = true;  // the element badge on the card frame
-    bool newMark = false; // the friend was accepted since the list was last left
+    bool gap = true;           // the last-login gap; else the raw time
+    bool element = true;       // the element badge on the card frame
+    bool maxLevelMark = false; // the max-level mark instead of the level at the card's `maxLvl`
+    bool newMark = false;      // the friend was accepted since the list was last left
 };
 
 // A cell of 319 x 70 from the cell layout; its button's tag is the row (from 1).
+// Whether a friend's level is its card's `maxLvl`; false without a card row.
+bool atMaxLevel(long long lvl, const data::Record* card);
+
+// A card's frame by its star with its icon over it (and its attack-type mark when `element`);
+// nothing without a card row.
+void fillCardFrame(app::App& app, host::Sprite& frame, const data::Record* card, bool element);
+
 host::NodePtr buildFriendCell(app::App& app, std::string_view layout, const FriendRecord& record, std::size_t row,
                               const CellLook& look);
 // The list view of the friend screens (319 x 288, sliding in from the left, with its indicator).

@@ -96,7 +96,8 @@ host::NodePtr cellOf(app::App& app, std::size_t row)
         return host::Node::create();
     }
     const bool requests = data2006(app).model == FriendsMode::FriendCheck;
-    return buildFriendCell(app, kRequestCellLayout, records[row - 1], row, {.gap = requests, .element = true});
+    return buildFriendCell(app, kRequestCellLayout, records[row - 1], row,
+                           {.gap = requests, .element = true, .maxLevelMark = !requests});
 }
 
 void pressed(app::App& app, host::Node& sender, int sound = ui::kConfirmSound)

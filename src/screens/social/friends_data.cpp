@@ -27,8 +27,11 @@ FriendsTable& friendsTable(app::App& app)
     return app.state<FriendsTable>();
 }
 
-void makeFriendsTable(app::App& app)
+void ensureFriendsTable(app::App& app)
 {
+    if (app.findState<FriendsTable>() != nullptr) {
+        return;
+    }
     app.makeState<FriendsTable>();
     app::App* a = &app;
     app.state<app::LogoutSteps>().add("resetFriendLists", app::LogoutPhase::ResetState,

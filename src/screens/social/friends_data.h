@@ -17,17 +17,6 @@ class App;
 
 namespace social {
 
-// The friend fields of the player store: rebuilt with it at logout.
-struct FriendsTable {
-    std::vector<FriendRecord> playerHoldFriendInfo;
-    std::vector<FriendRecord> playerFriendRequestInfo;
-    std::vector<long long> newFriendList; // accepted since the friend list was last left
-};
-
-// The lists, made by the hub's module; every friend screen's module needs it first.
-FriendsTable& friendsTable(app::App& app);
-void makeFriendsTable(app::App& app);
-
 // `distanceDate`: the gap between a last login (milliseconds) and the server time (seconds) in
 // its largest whole unit; the other units stay 0, and all four for a login later than now.
 struct LoginGap {

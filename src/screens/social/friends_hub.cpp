@@ -245,7 +245,7 @@ void inviteCodeInit(app::App& app, host::Scene& scene)
 
 void gui20Module(app::App& app)
 {
-    makeFriendsTable(app);
+    ensureFriendsTable(app);
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(kHubSlot);
     app::App* a = &app;

@@ -6,7 +6,7 @@
 
 namespace social {
 
-host::NodePtr openModalPopup(app::App& app, host::Node& parent, const std::string& layout, int tag, int z)
+host::NodePtr openModalPopup(app::App& app, host::Node& parent, const std::string& layout, int tag, int z, int priority)
 {
     closeChild(&parent, tag);
     auto built = ui::readLayout(app, layout);
@@ -15,11 +15,11 @@ host::NodePtr openModalPopup(app::App& app, host::Node& parent, const std::strin
     }
     auto root = built->root;
     if (auto* layer = dynamic_cast<host::Layer*>(root.get())) {
-        layer->enableTouch(kPopupTouchPriority, true, [](host::Layer::TouchEvent, const host::Touch&) { return true; });
+        layer->enableTouch(priority, true, [](host::Layer::TouchEvent, const host::Touch&) { return true; });
     }
-    host::forEachDescendant(*root, [](host::Node& n) {
+    host::forEachDescendant(*root, [priority](host::Node& n) {
         if (auto* menu = dynamic_cast<host::Menu*>(&n)) {
-            menu->setTouchPriority(kPopupTouchPriority - 1);
+            menu->setTouchPriority(priority - 1);
         }
     });
     parent.addChild(root, z, tag);

@@ -14,8 +14,10 @@ namespace social {
 
 inline constexpr int kPopupTouchPriority = -128;
 
-// The pop-up's root; null when the layout does not build.
-host::NodePtr openModalPopup(app::App& app, host::Node& parent, const std::string& layout, int tag, int z = 100);
+// The pop-up's root; null when the layout does not build. Its menus take touches one step before
+// its layer.
+host::NodePtr openModalPopup(app::App& app, host::Node& parent, const std::string& layout, int tag, int z = 100,
+                             int priority = kPopupTouchPriority);
 // Removes the child with that tag; nothing when absent.
 void closeChild(host::Node* parent, int tag);
 

@@ -586,7 +586,7 @@ TEST_F(HomeScreen, StaminaRepliesKeepOneRefreshPending)
 TEST_F(HomeScreen, TheSideMenuOpensWithItsMarksAndClosesWithout)
 {
     enter();
-    answer(4014, ok({{"playerFriendRequestInfo", {{{"userId", 2}}, {{"userId", 3}}}}}));
+    answer(4014, ok({{"playerFriendRequestInfo", {{{"friendId", 2}}, {{"friendId", 3}}}}}));
     answer(4100, ok({{"playerPromptInfo", {{"5", 1}}}}));
     auto toggle = app::layoutMember<host::MenuItem>(app(), *root(), kSideMenuToggle);
     auto list = table().menuList.lock();
@@ -845,7 +845,7 @@ TEST_F(HomeScreen, MarketAndFriendRepliesOfAWrongShapeChangeNothing)
         EXPECT_NE(shown[tipsBefore].find(c.field), std::string::npos) << shown[tipsBefore];
         EXPECT_EQ(shown.back(), "请求错误，请再试一次");
         const auto& d = app().state<HomeData>();
-        EXPECT_EQ(d.playerFriendRequestInfo.size(), 2u);
+        EXPECT_EQ(social::friendsTable(app()).playerFriendRequestInfo.size(), 2u);
         EXPECT_FALSE(d.NormalmarketInfo);
         EXPECT_EQ(d.marketSecretInfo, before.marketSecretInfo);
         EXPECT_EQ(d.marketSecretRefreshInfo, before.marketSecretRefreshInfo);

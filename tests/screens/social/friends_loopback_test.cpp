@@ -9,6 +9,7 @@
 #include "host/engine/label.h"
 #include "host/engine/text_field.h"
 #include "screens/login/login_test_support.h"
+#include "screens/social/earlier_friends.h"
 #include "screens/social/friend_list.h"
 #include "screens/social/friend_requests.h"
 #include "screens/social/friends_data.h"
@@ -130,6 +131,96 @@ TEST_F(FriendsLoopback, TheServersRefusalLeavesThePopupOpenWithTheText)
     EXPECT_FALSE(driver->showsText("好友请求已发送")) << "the sent handler does not run";
     ASSERT_TRUE(hubVisit(*app)->nameField.lock());
     EXPECT_EQ(field->getString(), "路人甲");
+}
+
+TEST_F(FriendsLoopback, WithNoRequestsLeftAcceptAllAndRefuseAllOnlyTip)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    app::openScreen(*app, "friendsScene");
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("friendsScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector20_07"));
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("friendsrequestScene"); })) << dump();
+    backend->frames(30);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector20_25"));
+    ASSERT_TRUE(waitFor([this] { return requests("processRequest") == 1; })) << dump();
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(lastBody("processRequest"), "c=Friend&m=processRequest&params={friendIdList:'10002,10003',type:2}&k=***");
+    EXPECT_TRUE(friendsTable(*app).playerFriendRequestInfo.empty());
+    EXPECT_TRUE(friendsTable(*app).newFriendList.empty()) << "refused ids never become new";
+    struct Case {
+        const char* handler;
+        const char* tip;
+    } cases[] = {
+        {"TTmenuhomepageSelector20_24", "没有收到好友请求"},
+        {"TTmenuhomepageSelector20_25", "没有收到好友请求"}, // tip 13 of the texts
+    };
+    for (const auto& c : cases) {
+        backend->advance(3); // the last tip has gone and the button's pause is over
+        ASSERT_TRUE(driver->tapHandler(c.handler)) << c.handler;
+        backend->frames(2);
+        EXPECT_TRUE(driver->showsText(c.tip)) << c.handler << ": " << apptest::joinLines(driver->visibleTexts());
+    }
+    EXPECT_EQ(requests("processRequest"), 1) << "nothing more was sent";
+}
+
+TEST_F(FriendsLoopback, TheFriendsCheckButtonLoadsItsModuleAndTheHubStays)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    app::openScreen(*app, "friendsScene");
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("friendsScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector20_03"));
+    backend->advance(0.1);
+    EXPECT_FALSE(app->modules().isLoaded("gui2001")) << "0.2 s later";
+    backend->advance(0.2);
+    EXPECT_TRUE(app->modules().isLoaded("gui2001"));
+    backend->frames(5);
+    EXPECT_TRUE(sceneRunning("friendsScene"));
+    // The hub's own add pop-up still sends by name: nothing took over 20_05.
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector20_02"));
+    backend->frames(2);
+    auto field = std::dynamic_pointer_cast<host::CursorTextField>(hubVisit(*app)->nameField.lock());
+    ASSERT_TRUE(field);
+    field->setString("林间旅人");
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector20_05"));
+    ASSERT_TRUE(waitFor([this] { return requests("request") == 1; })) << dump();
+    EXPECT_EQ(lastBody("request"), "c=Friend&m=request&params={friendName:'林间旅人'}&k=***");
+}
+
+TEST_F(FriendsLoopback, TheAddByIdScreenSendsTheTypedIdAsANumberWhenCalled)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    app::openScreen(*app, "addfriendScene");
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("addfriendScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    EXPECT_TRUE(driver->showsText("10001")) << "the own id";
+    std::shared_ptr<host::CursorTextField> field;
+    host::forEachDescendant(*app->director().runningScene(), [&](host::Node& n) {
+        if (auto f = std::dynamic_pointer_cast<host::CursorTextField>(n.shared_from_this())) {
+            field = f;
+        }
+    });
+    ASSERT_TRUE(field);
+    field->setString("0010001");
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector20_05"));
+    backend->frames(2);
+    EXPECT_TRUE(driver->showsText("无法对自己发出邀请"));
+    EXPECT_EQ(requests("request"), 0);
+    backend->advance(3);
+    field->setString("030001");
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector20_05"));
+    ASSERT_TRUE(waitFor([this] { return requests("request") == 1; })) << dump();
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(lastBody("request"), "c=Friend&m=request&params={friendId:30001}&k=***");
+    backend->frames(2);
+    EXPECT_TRUE(driver->showsText("邀请发送成功"));
+    EXPECT_EQ(field->getString(), "");
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector20_005"));
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("friendsScene"); })) << dump();
 }
 
 } // namespace

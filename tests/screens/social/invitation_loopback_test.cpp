@@ -1,0 +1,194 @@
+// The invitation page against the dev server, in a holder standing for the activity screen (which
+// fetches the lists with 24011 and calls the page's init): entering an inviter's code, claiming a
+// tier, the rebate, and befriending an invited player. Every body is the one the dev server got.
+
+#include <gtest/gtest.h>
+
+#include "app/reply_router.h"
+#include "app/scene_fuc.h"
+#include "host/engine/menu.h"
+#include "host/engine/node_path.h"
+#include "host/engine/text_field.h"
+#include "screens/login/login_test_support.h"
+#include "screens/social/friends_data.h"
+#include "screens/social/invitation_page.h"
+#include "ui/pop_award.h"
+#include "ui/ui_services.h"
+
+namespace social {
+namespace {
+
+// The activity screen's fetch of the page's lists.
+struct HolderGetInviteInfo {
+    static constexpr app::RequestCode code{kActivitySlot, 11};
+    using Reply = InvitationLists;
+    app::GameCall call() const { return app::GameCall::of("Canal", "getInviteInfo"); }
+};
+
+struct InvitationLoopback : logintest::LoginLoopbackTest {
+    bool quiet()
+    {
+        return waitFor([this] { return app->http().pending() == 0; });
+    }
+    // The holder: a scene of the page alone; the fetch's reply stores the lists, runs the module and
+    // calls the init, as the activity screen does.
+    void openPage()
+    {
+        auto scene = ui::pushLayoutScene(*app, std::string(kInvitePageLayout), "activityScene");
+        ASSERT_TRUE(scene);
+        auto root = app::rootLayerOf(*scene);
+        ASSERT_TRUE(root);
+        page = root;
+        auto& fuc = app->state<app::SceneFuc>();
+        fuc.ensureSlot(kActivitySlot);
+        app::App* a = app.get();
+        fuc.on<HolderGetInviteInfo>([this, a](const InvitationLists& lists) {
+            storeInvitationLists(*a, lists);
+            a->modules().exec("gui_invite");
+            if (auto p = page.lock()) {
+                gui_invite_init(*a, *p);
+            }
+        });
+        app::send(*app, HolderGetInviteInfo{});
+        ASSERT_TRUE(quiet()) << dump();
+        backend->frames(2);
+    }
+    host::Node& pageNode() { return *page.lock(); }
+    bool tapButton(int k)
+    {
+        auto* button = invitePageButton(pageNode(), k);
+        return button != nullptr && driver->tapNode(*button);
+    }
+    host::WeakNodePtr page;
+};
+
+TEST_F(InvitationLoopback, AnInvitersCodeIsEnteredAndATierClaimed)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    openPage();
+    EXPECT_EQ(lastBody("friendList"), "c=Friend&m=friendList&params={}&k=***") << "24062 at the end of the init";
+    EXPECT_TRUE(driver->showsText("DEV001")) << "the own code";
+    EXPECT_TRUE(driver->showsText("x30"))
+        << "the waiting rebate" << apptest::joinLines(driver->visibleTexts()) << dump();
+    EXPECT_TRUE(driver->showsText("x50")) << "the total rebate";
+
+    // The own code is refused before anything is sent.
+    auto field = std::dynamic_pointer_cast<host::CursorTextField>(inviteTable(*app).codeField.lock());
+    ASSERT_TRUE(field);
+    field->setString("DEV001");
+    ASSERT_TRUE(tapButton(1));
+    backend->frames(2);
+    EXPECT_EQ(requests("invite"), 0);
+    EXPECT_TRUE(driver->showsText("不能输入自己的邀请码"));
+
+    // An inviter's code.
+    backend->advance(3);
+    field->setString("FRIEND88");
+    ASSERT_TRUE(tapButton(1));
+    ASSERT_TRUE(waitFor([this] { return requests("invite") == 1; })) << dump();
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(lastBody("invite"), "c=Canal&m=invite&params={inviteCode:'FRIEND88'}&k=***");
+    EXPECT_EQ(field->getString(), "") << "the field is emptied on the reply";
+    backend->frames(2);
+    EXPECT_TRUE(driver->showsText("钻石")) << "the reward pop-up shows the code's own reward";
+    // The reward pop-up's OK: item 1 of its menu 22 in its panel 1.
+    host::MenuItem* ok = nullptr;
+    host::forEachDescendant(*app->director().runningScene(), [&](host::Node& n) {
+        auto* menu = dynamic_cast<host::Menu*>(&n);
+        if (menu != nullptr && menu->getTag() == 22 && menu->getParent() && menu->getParent()->getTag() == 1) {
+            ok = dynamic_cast<host::MenuItem*>(menu->getChildByTag(1).get());
+        }
+    });
+    ASSERT_TRUE(ok) << "the reward pop-up";
+    ok->activate();
+    backend->frames(2);
+
+    // Tier 1 (one invited player needed, three invited): claimed; its look changes on the reply.
+    backend->advance(1);
+    ASSERT_TRUE(tapButton(5));
+    ASSERT_TRUE(waitFor([this] { return requests("inviteReward") == 1; })) << dump();
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(lastBody("inviteReward"), "c=Canal&m=inviteReward&params={code:1}&k=***");
+    ASSERT_TRUE(waitFor([this] { return requests("getPrompt") >= 2; })) << "after home's own prompt request";
+    EXPECT_EQ(lastBody("getPrompt"), "c=Player&m=getPrompt&params={rank:'a'}&k=***");
+    EXPECT_EQ(inviteTable(*app).promptInfoKey, std::optional<std::string>("QX0003"));
+    EXPECT_FALSE(invitePageButton(pageNode(), 5)->isVisible());
+    EXPECT_FALSE(host::childByTags(&pageNode(), {80, 5})->isVisible()) << "the claim picture";
+    EXPECT_TRUE(host::childByTags(&pageNode(), {80, 15})->isVisible()) << "the claimed picture";
+    const auto& lists = invitationLists(*app);
+    ASSERT_TRUE(lists.playerInviteRewardInfo);
+    EXPECT_EQ(lists.playerInviteRewardInfo->size(), 1u);
+
+    // Tier 3 needs five: a tip, nothing sent; its button was disabled at init.
+    EXPECT_FALSE(dynamic_cast<host::MenuItem*>(invitePageButton(pageNode(), 7))->isEnabled());
+
+    // The rebate: sent once, then the button stays disabled.
+    backend->advance(1);
+    ASSERT_TRUE(tapButton(4));
+    ASSERT_TRUE(waitFor([this] { return requests("invitePay") == 1; })) << dump();
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(lastBody("invitePay"), "c=Canal&m=invitePay&params={}&k=***");
+    EXPECT_FALSE(dynamic_cast<host::MenuItem*>(invitePageButton(pageNode(), 4))->isEnabled());
+}
+
+TEST_F(InvitationLoopback, TheInvitedPlayersPopupBefriendsOnlyThoseNotYetFriends)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    openPage();
+    ASSERT_TRUE(tapButton(3));
+    backend->frames(2);
+    EXPECT_TRUE(driver->showsText("林间旅人"));
+    EXPECT_TRUE(driver->showsText("老朋友"));
+    // The rows in list order: 老朋友 is a friend already, so its button is disabled.
+    std::vector<host::MenuItem*> buttons;
+    host::forEachDescendant(*app::rootLayerOf(*app->director().runningScene())->getChildByTag(kInvitePopupTag),
+                            [&](host::Node& n) {
+                                auto* item = dynamic_cast<host::MenuItemImage*>(&n);
+                                if (item != nullptr && item->handlerName().empty()) {
+                                    buttons.push_back(item); // the rows' add buttons, bound by the page
+                                }
+                            });
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_FALSE(buttons[0]->isEnabled()) << "老朋友";
+    ASSERT_TRUE(buttons[2]->isEnabled());
+    ASSERT_TRUE(driver->tapNode(*buttons[2]));
+    ASSERT_TRUE(waitFor([this] { return requests("request") == 1; })) << dump();
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(lastBody("request"), "c=Friend&m=request&params={friendId:30002}&k=***");
+    EXPECT_FALSE(buttons[2]->isEnabled()) << "stays disabled whatever the reply";
+    backend->frames(2);
+    EXPECT_TRUE(driver->showsText("好友请求已发送"));
+    ASSERT_TRUE(driver->tapHandler("friendInviteBackSelector"));
+    backend->frames(2);
+    EXPECT_FALSE(app::rootLayerOf(*app->director().runningScene())->getChildByTag(kInvitePopupTag));
+}
+
+TEST_F(InvitationLoopback, ATierTheServerRefusesDoesNotLookClaimed)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    openPage();
+    // The page believes in five invited players; the server knows three, so tier 3 is refused.
+    auto& lists = invitationLists(*app);
+    ASSERT_TRUE(lists.playerInviteInfo);
+    lists.playerInviteInfo->push_back(lists.playerInviteInfo->front());
+    lists.playerInviteInfo->push_back(lists.playerInviteInfo->front());
+    auto* tier3 = dynamic_cast<host::MenuItem*>(invitePageButton(pageNode(), 7));
+    ASSERT_TRUE(tier3);
+    tier3->setEnabled(true);
+    ASSERT_TRUE(tapButton(7));
+    ASSERT_TRUE(waitFor([this] { return requests("inviteReward") == 1; })) << dump();
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(lastBody("inviteReward"), "c=Canal&m=inviteReward&params={code:3}&k=***");
+    backend->frames(2);
+    EXPECT_TRUE(driver->showsText("邀请人数未达到要求")) << apptest::joinLines(driver->visibleTexts());
+    EXPECT_TRUE(tier3->isVisible());
+    EXPECT_TRUE(tier3->isEnabled()) << "usable again";
+    EXPECT_TRUE(host::childByTags(&pageNode(), {80, 7})->isVisible()) << "the claim picture stays";
+    EXPECT_FALSE(host::childByTags(&pageNode(), {80, 17})->isVisible()) << "no claimed picture";
+}
+
+} // namespace
+} // namespace social

@@ -1,0 +1,41 @@
+#pragma once
+// A role's own state for one group of handlers: a section of its progress document, seeded from
+// a fixture the first time a handler of the group runs.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/context.h"
+
+namespace devserver {
+
+// Runs `body` over the section, seeded from `seed` (its "note" left out) when the role has none
+// yet; nothing when the seed cannot be read, so that the caller refuses instead of answering from
+// an empty state.
+inline std::optional<nlohmann::json> inSeededSection(ServerContext& ctx, std::int64_t userId,
+                                                     const std::string& section, const std::string& seed,
+                                                     const std::function<nlohmann::json(nlohmann::json&)>& body)
+{
+    std::optional<nlohmann::json> answer;
+    ctx.state.editProgress(userId, [&](nlohmann::json& doc) {
+        if (!doc.contains(section)) {
+            if (!ctx.fixtures.exists(seed)) {
+                return;
+            }
+            auto read = ctx.fixtures.document(seed);
+            if (!read || !read.value().is_object()) {
+                return;
+            }
+            nlohmann::json state = read.value();
+            state.erase("note");
+            doc[section] = std::move(state);
+        }
+        answer = body(doc[section]);
+    });
+    return answer;
+}
+
+} // namespace devserver
