@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "data/item_icons.h"
+#include "data/picture_name.h"
 #include "data/value.h"
 #include "data/win01b_data.h"
 
@@ -32,6 +33,11 @@ std::string_view cardPlaceholder(std::string_view name, std::string_view kind)
 
 std::optional<std::string> getCardSpriteName(std::string_view name, std::string_view kind, const ViewTrace& trace)
 {
+    // The name comes from a table field: a path in it stays out of the file name.
+    if ((kind == "pic" || kind == "model" || kind == "icon") && !isPictureName(name)) {
+        trace("getCardSpriteName: not a picture name <" + std::string(name) + ">");
+        return std::nullopt;
+    }
     const std::string file = std::string(name) + ".png";
     if (kind == "pic") {
         return std::string(CARD_SOURCE_PATH) + file;

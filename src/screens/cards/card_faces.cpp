@@ -9,22 +9,6 @@
 
 namespace cards {
 
-bool isPictureName(std::string_view name)
-{
-    constexpr std::size_t kLongest = 64;
-    if (name.empty() || name.size() > kLongest || name.find("..") != std::string_view::npos) {
-        return false;
-    }
-    for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-' || c == '.';
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string picturePath(std::string_view folder, std::string_view name, std::string_view placeholder)
 {
     if (!isPictureName(name)) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/picture_name.h"
 #include "data/record.h"
 #include "data/repository.h"
 #include "host/engine/geometry.h"
@@ -20,9 +21,7 @@ namespace cards {
 
 inline constexpr int kStarMarks = 6;
 
-// A picture name from a table may go into a path only when it is 1 to 64 letters, digits, "_",
-// "-" or "." and no "..": nothing else names a file of ours.
-bool isPictureName(std::string_view name);
+using data::isPictureName;
 // The path of a single picture of a folder, or the placeholder when the table's name is unsafe.
 std::string picturePath(std::string_view folder, std::string_view name, std::string_view placeholder);
 

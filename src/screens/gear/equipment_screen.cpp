@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
@@ -48,6 +49,8 @@ namespace {
 constexpr const char* kSection = "gui_equipment";
 constexpr const char* kWearGuide = "gongneng_yindao4";
 constexpr const char* kGemGuide = "baoshi_yindao";
+// The tutorial's full mask: a guide of its own, without steps.
+constexpr const char* kBlockerGuide = "zhezhao";
 constexpr long long kWearGuideStep = 10;
 constexpr long long kGemGuideLevel = 20;
 constexpr int kPanelTag = 4;
@@ -163,19 +166,6 @@ host::NodePtr addBadge(app::App& app, host::Node& parent, host::Vec2 point)
     return badge;
 }
 
-void refreshTopBar(app::App& app)
-{
-    auto root = screenRoot(app);
-    auto* holder = root ? root->getChildByTag(kTopHolderTag).get() : nullptr;
-    auto bar = holder != nullptr ? holder->getChildByTag(0) : nullptr;
-    if (!bar) {
-        return;
-    }
-    if (const auto* refresh = app.entries().find<ui::links::RefreshPlayerInfo>()) {
-        (*refresh)(*bar);
-    }
-}
-
 std::shared_ptr<host::TableView> cardRow(app::App& app)
 {
     auto root = screenRoot(app);
@@ -247,7 +237,7 @@ host::NodePtr buildCardCell(app::App& app, std::size_t index)
             mark->setVisible(false);
         }
     }
-    if (bar && cardCanWearOrCompound(app, card)) {
+    if (bar && cardCanWearOrCompound(app, card, screenLetter(app))) {
         const auto p = bar->getPosition();
         const auto s = bar->getContentSize();
         addBadge(app, *icon, {p.x + s.width / 2 - 20, p.y + s.height / 2 - 20});
@@ -796,6 +786,9 @@ void onEnter(app::App& app)
     if (!root) {
         return;
     }
+    if (std::exchange(screen(app).blockerDue, false)) {
+        ui::freshGuider(app, kBlockerGuide, "", nullptr);
+    }
     ui::addTopAndDownCCB(app, *root);
     ui::RunButtonActCallBack(*root, 3);
     if (auto* menu =
@@ -853,6 +846,19 @@ void showLockLabels(app::App& app, const host::NodePtr& root)
 } // namespace
 
 // --- shared with the pop-ups ------------------------------------------------------------------
+
+void refreshTopBar(app::App& app)
+{
+    auto root = screenRoot(app);
+    auto* holder = root ? root->getChildByTag(kTopHolderTag).get() : nullptr;
+    auto bar = holder != nullptr ? holder->getChildByTag(0) : nullptr;
+    if (!bar) {
+        return;
+    }
+    if (const auto* refresh = app.entries().find<ui::links::RefreshPlayerInfo>()) {
+        (*refresh)(*bar);
+    }
+}
 
 host::NodePtr screenRoot(app::App& app)
 {
@@ -1087,7 +1093,8 @@ void gui_equipment_Init(app::App& app, host::Scene& scene)
         }
     });
     if (playerGuideStep(app) == kWearGuideStep) {
-        ui::freshGuider(app, kWearGuide, "zhezhao", nullptr);
+        // The blocker goes up as the scene enters: until then home is running, which it leaves bare.
+        state.blockerDue = true;
         app.director().scheduler().scheduleOnce(
             [a, weakRoot](double) {
                 if (weakRoot.lock()) {
