@@ -810,6 +810,14 @@ void equipmentScreen(apptest::AppHarness& h)
     };
     wear(player["playerHoldCardInfo"]);
     wear(player["playerHoldFateCardInfo"]["a"]);
+    // The cards each line-up offers for equipment: those it places.
+    nlohmann::json offered = nlohmann::json::object();
+    for (const auto& card : player["playerHoldCardInfo"]) {
+        for (const auto& [letter, position] : card["rankMap"].items()) {
+            offered[letter].push_back(card);
+        }
+    }
+    player["playerHoldEquipCardInfo"] = offered;
     ASSERT_FALSE(app::updateDataCache(h.app(), player));
     app::openScreen(h.app(), "equipmentScene");
     h.advance(1.5); // the switch, the card row's and the panel's slide-ins

@@ -59,8 +59,12 @@ constexpr int kBadgeLayerTag = 2;
 constexpr int kBottomHolderTag = 3;
 constexpr int kHolderZ = 50;
 constexpr host::Size kCardCellSize{60, 55};
-constexpr host::Size kCardRowSize{300, 60};
-constexpr host::Vec2 kCardRowPosition{10, -40};
+// Taller than a cell, and the icons a little smaller and higher in theirs, so that neither the
+// raised icon nor the level label below it is clipped.
+constexpr host::Size kCardRowSize{300, 70};
+constexpr host::Vec2 kCardRowPosition{10, -46};
+constexpr double kCardIconScale = 0.85;
+constexpr double kCardIconLift = 4;
 constexpr double kCardRowRise = 100;
 constexpr double kSlideSeconds = 0.4;
 constexpr double kRaised = 10;
@@ -215,7 +219,8 @@ host::NodePtr buildCardCell(app::App& app, std::size_t index)
     auto icon = built->root;
     auto& scratch = app.state<MaterialCardTable>().widgets;
     scratch.clear();
-    icon->setPosition(kCardCellSize.width / 2, kCardCellSize.height / 2);
+    icon->setScale(kCardIconScale);
+    icon->setPosition(kCardCellSize.width / 2, kCardCellSize.height / 2 + kCardIconLift);
     const bool chosen = static_cast<int>(index) + 1 == screen(app).selected;
     if (chosen) {
         icon->setPositionY(icon->getPositionY() + kRaised);
@@ -255,7 +260,7 @@ void raiseSelectedIcon(app::App& app)
     for (const auto& [index, cell] : row->visibleCells()) {
         if (auto icon = cell->getChildByTag(1)) {
             const bool chosen = static_cast<int>(index) + 1 == screen(app).selected;
-            icon->setPositionY(kCardCellSize.height / 2 + (chosen ? kRaised : 0));
+            icon->setPositionY(kCardCellSize.height / 2 + kCardIconLift + (chosen ? kRaised : 0));
         }
     }
 }

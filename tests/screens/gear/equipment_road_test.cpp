@@ -165,9 +165,15 @@ TEST_F(EquipmentRoad, OneTapStrengthenToTheStopAndChangeFromTheDetails)
     backend->frames(2);
     ASSERT_TRUE(root()->getChildByTag(kIntensifyTag)) << dump();
     EXPECT_FALSE(root()->getChildByTag(kDetailsTag));
+    auto* name = host::childByTags(root()->getChildByTag(kIntensifyTag).get(), {1, 1, 1});
+    ASSERT_TRUE(name);
     ASSERT_TRUE(driver->tapHandler(kAutoIntensifyHandler));
+    ASSERT_TRUE(waitFor([this] { return piece(104)->level >= 1; }, 600)) << dump();
+    ASSERT_LT(piece(104)->level, 10) << "the name's place is taken early in the loop";
+    const double nameX = name->getPositionX();
     ASSERT_TRUE(waitFor([this] { return piece(104)->level == 12 && idle() && !isAutoIntensify(*app); }, 6000))
         << dump();
+    EXPECT_DOUBLE_EQ(name->getPositionX(), nameX) << "every refresh places the name from the layout's place";
     const auto strengthens = equipBodies("strengthen");
     ASSERT_EQ(strengthens.size(), 12u);
     for (const auto& body : strengthens) {
