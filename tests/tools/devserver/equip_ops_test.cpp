@@ -4,34 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "devserver/server.h"
-#include "devserver_test_support.h"
+#include "logged_in_server.h"
 
 namespace devserver {
 namespace {
 
 using nlohmann::json;
 
-class EquipOps : public testing::Test {
+class EquipOps : public test::LoggedInServer {
 protected:
-    void SetUp() override
-    {
-        Options o;
-        o.fixtureDir = test::shippedFixtures();
-        auto started = server.start(o);
-        ASSERT_TRUE(started.ok()) << started.error();
-        ports = *started;
-        const std::string form = "name=tester&pass=1&serverId=1&uuid=d";
-        ASSERT_EQ(test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlatform&" + form)["errorCode"], 0);
-        key = test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlayer&" + form)["result"].get<std::string>();
-    }
-
-    json call(const std::string& c, const std::string& m, const std::string& params)
-    {
-        return test::postForm(ports.game, "/ZUDudIzozev/api?",
-                              "c=" + c + "&m=" + m + "&params=" + params + "&k=" + key);
-    }
-
     void editProgress(const std::function<void(json&)>& edit)
     {
         const auto session = server.context().state.session(key);
@@ -58,10 +39,6 @@ protected:
         }
         return nullptr;
     }
-
-    DevServer server;
-    Ports ports;
-    std::string key;
 };
 
 TEST_F(EquipOps, AWearGoesToTheCardAtThatPositionOfTheCurrentLineupAsItStandsNow)
