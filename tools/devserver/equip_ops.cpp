@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/card_ops.h"
 #include "devserver/context.h"
 #include "devserver/envelope.h"
 
@@ -133,6 +134,7 @@ json playerFixture(ServerContext& ctx)
 struct Standing {
     long long level = 0;
     json placements = json::array();
+    bool changed = false; // the placements are the progress's, after a line-up change
 };
 
 Standing standingOf(ServerContext& ctx, const std::optional<Role>& role, const json& doc)
@@ -144,6 +146,7 @@ Standing standingOf(ServerContext& ctx, const std::optional<Role>& role, const j
     out.level = fresh ? 1 : (player.contains("playerInfo") ? player["playerInfo"].value("level", 0LL) : 0);
     if (doc.contains("lineups") && doc["lineups"].is_array()) {
         out.placements = doc["lineups"];
+        out.changed = true;
     } else if (fresh) {
         if (role->cardCode != 0) {
             out.placements = json::array({{{"hid", 1}, {"rank", kFirstLineup}, {"position", 1}}});
@@ -252,16 +255,22 @@ json withEquipMap(json card, const json& pieces)
 }
 
 // The card records the equipment touches: held cards, the line-ups' fighting cards and every card
-// placed in a line-up, each with its equipment map.
-void writeCards(const json& player, const json& pieces, json& result)
+// placed in a line-up, each with its equipment map. After a line-up change the places and the
+// line-ups' figures are the ones the change answered with.
+void writeCards(const json& player, const json& pieces, const Standing& standing, json& result)
 {
+    json heldCards = player.value("playerHoldCardInfo", json::array());
+    json lineups = player.value("playerHoldFateCardInfo", json::object());
+    if (standing.changed) {
+        heldCards = cardsWithRanks(heldCards, standing.placements);
+        lineups = lineupFigures(heldCards, standing.placements);
+    }
     json held = json::array();
-    for (const auto& card : player.value("playerHoldCardInfo", json::array())) {
+    for (const auto& card : heldCards) {
         held.push_back(withEquipMap(card, pieces));
     }
     result["playerHoldCardInfo"] = held;
     json fighting = json::object();
-    const json lineups = player.value("playerHoldFateCardInfo", json::object());
     for (const auto& [letter, cards] : lineups.items()) {
         fighting[letter] = json::array();
         for (const auto& card : cards) {
@@ -284,10 +293,10 @@ void writeCards(const json& player, const json& pieces, json& result)
     result["playerHoldEquipCardInfo"] = placed;
 }
 
-json storeReply(const json& state, const json& player)
+json storeReply(const json& state, const json& player, const Standing& standing)
 {
     json result = {{"playerHoldEquipInfo", state["pieces"]}};
-    writeCards(player, state["pieces"], result);
+    writeCards(player, state["pieces"], standing, result);
     result["playerMiniInfo"] = {{"money", state.value("money", 0LL)}};
     return okEnvelope(result);
 }
@@ -318,7 +327,7 @@ json wear(const GameRequest& req, ServerContext& ctx)
             return errorEnvelope(kNoSuchPiece, "wear: no piece " + std::to_string(*id));
         }
         putOn(state, *piece, *card, *position, letter);
-        return storeReply(state, player);
+        return storeReply(state, player, standing);
     });
 }
 
@@ -344,7 +353,7 @@ json ocWear(const GameRequest& req, ServerContext& ctx)
         for (long long id : *ids) {
             putOn(state, *pieceOf(state, id), *card, *position, letter);
         }
-        return storeReply(state, player);
+        return storeReply(state, player, standing);
     });
 }
 
@@ -399,9 +408,9 @@ void addEquipmentTo(ServerContext& ctx, std::int64_t userId, json& result)
         return;
     }
     const json player = result;
-    withEquipment(ctx, userId, [&](json& state, const Standing&) {
+    withEquipment(ctx, userId, [&](json& state, const Standing& standing) {
         result["playerHoldEquipInfo"] = state["pieces"];
-        writeCards(player, state["pieces"], result);
+        writeCards(player, state["pieces"], standing, result);
         if (result["playerInfo"].is_object()) {
             result["playerInfo"]["money"] = state.value("money", 0LL);
         }

@@ -61,6 +61,12 @@ TEST_F(EquipOps, AWearGoesToTheCardAtThatPositionOfTheCurrentLineupAsItStandsNow
     }
     EXPECT_EQ(pieceIn(r["result"], 104)["cardId"], 3) << "line-up a's piece stays";
     EXPECT_EQ(cardIn(r["result"], 10)["equipMap"]["b"]["b"], 105);
+    EXPECT_EQ(cardIn(r["result"], 10)["rankMap"]["b"], 3) << "the card's places follow the change";
+    bool offered = false;
+    for (const auto& c : r["result"]["playerHoldEquipCardInfo"]["b"]) {
+        offered = offered || c["id"] == 10;
+    }
+    EXPECT_TRUE(offered) << "line-up b offers its new card for equipment";
 
     // Nobody stands at position 4 of "b".
     EXPECT_EQ(call("Equip", "wear", "{equipId:106,position:4}")["errorCode"], 1001);
