@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "data/item_icons.h"
+#include "data/picture_name.h"
 #include "data/value.h"
 #include "data/win01b_data.h"
 
@@ -30,20 +31,13 @@ std::string_view cardPlaceholder(std::string_view name, std::string_view kind)
 
 } // namespace
 
-bool isPictureName(std::string_view name)
-{
-    constexpr std::size_t kLongest = 64;
-    if (name.empty() || name.size() > kLongest || name.front() == '.' || name.find("..") != std::string_view::npos) {
-        return false;
-    }
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-               c == '.';
-    });
-}
-
 std::optional<std::string> getCardSpriteName(std::string_view name, std::string_view kind, const ViewTrace& trace)
 {
+    // The name comes from a table field: a path in it stays out of the file name.
+    if ((kind == "pic" || kind == "model" || kind == "icon") && !isPictureName(name)) {
+        trace("getCardSpriteName: not a picture name <" + std::string(name) + ">");
+        return std::nullopt;
+    }
     const std::string file = std::string(name) + ".png";
     if (kind == "pic") {
         return std::string(CARD_SOURCE_PATH) + file;

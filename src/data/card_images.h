@@ -7,16 +7,13 @@
 #include <string_view>
 
 #include "data/record.h"
+#include "data/picture_name.h"
 #include "data/view_trace.h"
 #include "host/engine/engine_services.h"
 #include "host/engine/node.h"
 #include "host/engine/sprite.h"
 
 namespace data {
-
-// A picture name from a table may go into a path only when it is 1 to 64 letters, digits, "_",
-// "-" or ".", starts with no dot and holds no "..": nothing else names a file of ours.
-bool isPictureName(std::string_view name);
 
 // The path of a card picture of a kind: "pic", "model", "icon" or "name". Any other kind gives
 // nothing; in debug runs it raises the error "typeName  error  <" kind ">" instead.

@@ -1,6 +1,7 @@
 #include "data/equipment_images.h"
 
 #include "data/item_icons.h"
+#include "data/picture_name.h"
 #include "data/win01b_data.h"
 #include "host/engine/label.h"
 #include "host/engine/sprite.h"
@@ -47,6 +48,10 @@ host::NodePtr typeFlag(host::TextureCache& textures, const host::Node& frame, lo
 
 host::TexturePtr getEquipSpriteFrame(host::TextureCache& textures, std::string_view icon, const ViewTrace& trace)
 {
+    if (!isPictureName(icon)) {
+        trace("getEquipSpriteFrame: not a picture name <" + std::string(icon) + ">");
+        return textures.addImage(std::string(kBallPlaceholder));
+    }
     return textureOrPlaceholder(textures, std::string(ITEMICON_SOURCE_PATH) + std::string(icon) + ".png",
                                 kBallPlaceholder, trace);
 }

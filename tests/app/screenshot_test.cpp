@@ -962,6 +962,69 @@ void invitationPage(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The equipment screen over home's player: the first card wears a strengthened sword and armour,
+// the second its gloves, and loose pieces wait in the bag (the dev server's equipment list).
+void equipmentScreen(apptest::AppHarness& h)
+{
+    h.app().entries().define<app::EnterGameScene>([] {});
+    auto& repo = h.app().state<app::RepositoryState>().repository;
+    ASSERT_FALSE(repo.load());
+    h.runUntil([&repo] { return repo.loadFinished(); }, 500);
+    ASSERT_TRUE(h.runUntil([&h] { return h.app().state<app::ModuleLoader>().ended; }, 600));
+    auto read = [](const std::string& name) {
+        std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/" + name + ".json");
+        return nlohmann::json::parse(in);
+    };
+    for (const char* module : {"httpPost", "connection", "Error", "win02a", "gui_equipment"}) {
+        h.app().modules().exec(module);
+    }
+    auto& session = h.app().state<app::Session>();
+    session.otherSeverIp = "game.test:1";
+    session.playerKey = "KEY";
+    auto player = read("Player.getInfo")["result"];
+    player["playerHoldEquipInfo"] = read("Equip.getInfo")["result"]["playerHoldEquipInfo"];
+    const std::map<long long, nlohmann::json> worn = {{1, {{"a", {{"a", 101}, {"d", 102}}}}},
+                                                      {2, {{"a", {{"b", 103}}}}}};
+    const auto wear = [&worn](nlohmann::json& cards) {
+        for (auto& card : cards) {
+            if (auto it = worn.find(card["id"].get<long long>()); it != worn.end()) {
+                card["equipMap"] = it->second;
+            }
+        }
+    };
+    wear(player["playerHoldCardInfo"]);
+    wear(player["playerHoldFateCardInfo"]["a"]);
+    // The cards each line-up offers for equipment: those it places.
+    nlohmann::json offered = nlohmann::json::object();
+    for (const auto& card : player["playerHoldCardInfo"]) {
+        for (const auto& [letter, position] : card["rankMap"].items()) {
+            offered[letter].push_back(card);
+        }
+    }
+    player["playerHoldEquipCardInfo"] = offered;
+    ASSERT_FALSE(app::updateDataCache(h.app(), player));
+    app::openScreen(h.app(), "equipmentScene");
+    h.advance(1.5); // the switch, the card row's and the panel's slide-ins
+}
+
+// Slot a's details pop-up over the screen.
+void equipmentDetails(apptest::AppHarness& h)
+{
+    equipmentScreen(h);
+    ASSERT_TRUE(itemOf(h, "TTmenuEquipmentPageSelector_equipPackage", 1));
+    itemOf(h, "TTmenuEquipmentPageSelector_equipPackage", 1)->activate();
+    h.advance(0.5);
+}
+
+// The strengthen pop-up of slot a's sword, opened from its details.
+void equipmentStrengthen(apptest::AppHarness& h)
+{
+    equipmentDetails(h);
+    ASSERT_TRUE(itemOf(h, "TTmenuCallBack_details_intensify"));
+    itemOf(h, "TTmenuCallBack_details_intensify")->activate();
+    h.advance(0.5);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -1025,7 +1088,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"tower_settlement", {640, 960}, towerVictory},
                       Screen{"strengthen_battleFailed", {640, 960}, towerDefeat},
                       Screen{"tower_reward", {640, 960}, towerRewards}, Screen{"tower_sweep", {640, 960}, towerSweepRun},
-                      Screen{"Gui32_10", {640, 960}, invitationPage}),
+                      Screen{"Gui32_10", {640, 960}, invitationPage},
+                      Screen{"Gui_equipment", {640, 960}, equipmentScreen},
+                      Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
+                      Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

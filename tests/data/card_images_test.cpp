@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "data/card_images.h"
+#include "data/equipment_images.h"
 #include "data/item_icons.h"
 #include "host/engine/sprites_test_support.h"
 #include "view_test_support.h"
@@ -69,6 +70,25 @@ TEST_F(CardImagesTest, MissingPicturesFallBackByKind)
     }
     dir.write("ccb/ccbResources/card/card_2.png", sprites_test::pngHeader(20, 30));
     EXPECT_EQ(getCardSpriteFrame(engine.textures, "card_2", "pic", trace())->key(), "ccb/ccbResources/card/card_2.png");
+}
+
+// A table field that is not a plain file name never becomes a path, even where a file lies there.
+TEST_F(CardImagesTest, TableNamesThatAreNoFileNamesGetThePlaceholder)
+{
+    dir.write("ccb/ccbResources/secret.png", sprites_test::pngHeader(20, 30));
+    dir.write("ccb/ccbResources/itemicon/equip_1.png", sprites_test::pngHeader(20, 30));
+    for (const char* bad : {"../secret", "../../ccbResources/secret", "a/b", "名字", "", "a b"}) {
+        lines.clear();
+        EXPECT_FALSE(getCardSpriteName(bad, "pic", trace())) << bad;
+        EXPECT_FALSE(getCardSpriteName(bad, "icon", trace())) << bad;
+        EXPECT_EQ(getCardSpriteFrame(engine.textures, bad, "pic", trace())->key(), kCharPlaceholder) << bad;
+        EXPECT_EQ(getEquipSpriteFrame(engine.textures, std::string("../itemicon/") + bad, trace())->key(),
+                  kBallPlaceholder)
+            << bad;
+        EXPECT_FALSE(lines.empty()) << "the refusal is traced: " << bad;
+    }
+    EXPECT_EQ(getEquipSpriteFrame(engine.textures, "../itemicon/equip_1", trace())->key(), kBallPlaceholder);
+    EXPECT_EQ(getEquipSpriteFrame(engine.textures, "equip_1", trace())->key(), "ccb/ccbResources/itemicon/equip_1.png");
 }
 
 TEST_F(CardImagesTest, BadgesNeedTheirPictures)

@@ -53,55 +53,6 @@ const json* cardOf(const json& cards, long long id)
     return nullptr;
 }
 
-// The held cards with each one's `rankMap` written from the entries.
-json cardsWithRanks(const json& cards, const json& entries)
-{
-    json out = json::array();
-    for (auto card : cards) {
-        json ranks = json::object();
-        for (const auto& e : entries) {
-            if (e.value("hid", 0LL) == card.value("id", 0LL)) {
-                ranks[e.value("rank", std::string("a"))] = e.value("position", 0LL);
-            }
-        }
-        card["rankMap"] = ranks;
-        out.push_back(std::move(card));
-    }
-    return out;
-}
-
-// Each line-up's cards with the figures it gives them: a tenth more of everything for each fate
-// card of the line-up, as the fate slots' bonuses do.
-json lineupFigures(const json& cards, const json& entries)
-{
-    json out = json::object();
-    for (const char* letter : {"a", "b", "c", "d", "e"}) {
-        long long fates = 0;
-        for (const auto& e : entries) {
-            fates += e.value("rank", std::string()) == letter && e.value("position", 0LL) > 4 ? 1 : 0;
-        }
-        json list = json::array();
-        for (const auto& e : entries) {
-            if (e.value("rank", std::string()) != letter) {
-                continue;
-            }
-            const json* card = cardOf(cards, e.value("hid", 0LL));
-            if (card == nullptr) {
-                continue;
-            }
-            json c = *card;
-            const double bonus = 1.0 + 0.1 * static_cast<double>(fates);
-            for (const char* figure : {"hp", "attack", "speed"}) {
-                c[figure] = c.value(figure, 0.0) * bonus;
-            }
-            c["position"] = e.value("position", 0LL);
-            list.push_back(std::move(c));
-        }
-        out[letter] = list;
-    }
-    return out;
-}
-
 json hsing(const GameRequest& req, ServerContext& ctx)
 {
     const auto position = wholeParam(req.params, "position");
@@ -163,6 +114,55 @@ json hsing(const GameRequest& req, ServerContext& ctx)
 }
 
 } // namespace
+
+// The held cards with each one's `rankMap` written from the entries.
+json cardsWithRanks(const json& cards, const json& entries)
+{
+    json out = json::array();
+    for (auto card : cards) {
+        json ranks = json::object();
+        for (const auto& e : entries) {
+            if (e.value("hid", 0LL) == card.value("id", 0LL)) {
+                ranks[e.value("rank", std::string("a"))] = e.value("position", 0LL);
+            }
+        }
+        card["rankMap"] = ranks;
+        out.push_back(std::move(card));
+    }
+    return out;
+}
+
+// Each line-up's cards with the figures it gives them: a tenth more of everything for each fate
+// card of the line-up, as the fate slots' bonuses do.
+json lineupFigures(const json& cards, const json& entries)
+{
+    json out = json::object();
+    for (const char* letter : {"a", "b", "c", "d", "e"}) {
+        long long fates = 0;
+        for (const auto& e : entries) {
+            fates += e.value("rank", std::string()) == letter && e.value("position", 0LL) > 4 ? 1 : 0;
+        }
+        json list = json::array();
+        for (const auto& e : entries) {
+            if (e.value("rank", std::string()) != letter) {
+                continue;
+            }
+            const json* card = cardOf(cards, e.value("hid", 0LL));
+            if (card == nullptr) {
+                continue;
+            }
+            json c = *card;
+            const double bonus = 1.0 + 0.1 * static_cast<double>(fates);
+            for (const char* figure : {"hp", "attack", "speed"}) {
+                c[figure] = c.value(figure, 0.0) * bonus;
+            }
+            c["position"] = e.value("position", 0LL);
+            list.push_back(std::move(c));
+        }
+        out[letter] = list;
+    }
+    return out;
+}
 
 void registerCardOperations(HandlerRegistry& handlers)
 {

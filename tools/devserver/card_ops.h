@@ -2,10 +2,18 @@
 // The line-up change (controller Card, method hsing) answered from the role's progress: the line-up
 // entries start as game/Player.getInfo.json gives them and each accepted change is kept there.
 
+#include <nlohmann/json.hpp>
+
 #include "devserver/handlers.h"
 
 namespace devserver {
 
 void registerCardOperations(HandlerRegistry& handlers);
+
+// The held cards with each one's `rankMap` written from the line-up entries
+// (`playerHoldCardHsingInfo`).
+nlohmann::json cardsWithRanks(const nlohmann::json& cards, const nlohmann::json& entries);
+// Each line-up's cards with the figures it gives them (the fate slots' bonus), per letter.
+nlohmann::json lineupFigures(const nlohmann::json& cards, const nlohmann::json& entries);
 
 } // namespace devserver

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/card_ops.h"
 #include "devserver/context.h"
 #include "devserver/envelope.h"
 
@@ -26,8 +27,9 @@ constexpr const char* kLetters[] = {"a", "b", "c", "d", "e"};
 constexpr const char* kSlotLetters[] = {"a", "b", "c", "d", "e", "f"};
 constexpr const char* kCostColumns[] = {"armConCost",     "fistConCost", "ringConCost",
                                         "clothesConCost", "jadeConCost", "shoesConCost"};
-// The pieces are worn in the seeded player's line-up; its requests name a position only.
-constexpr const char* kLineup = "a";
+// The requests name a position only: they wear in the role's current line-up, kept in its
+// progress (`equipment.lineup`), "a" until something sets it.
+constexpr const char* kFirstLineup = "a";
 
 std::optional<long long> wholeParam(const json& params, const char* name)
 {
@@ -127,12 +129,43 @@ json playerFixture(ServerContext& ctx)
     return env.value()["result"];
 }
 
-// The role's equipment state, seeded on first use: {"pieces": [...], "money": n}.
+// What the role stands on: its level and its line-up placements (changed by Card.hsing), from the
+// progress where it has them, else as its player information starts.
+struct Standing {
+    long long level = 0;
+    json placements = json::array();
+    bool changed = false; // the placements are the progress's, after a line-up change
+};
+
+Standing standingOf(ServerContext& ctx, const std::optional<Role>& role, const json& doc)
+{
+    Standing out;
+    const json player = playerFixture(ctx);
+    const bool fresh = role && role->fresh;
+    // A fresh role starts at level 1 with its one chosen card at position 1 of "a".
+    out.level = fresh ? 1 : (player.contains("playerInfo") ? player["playerInfo"].value("level", 0LL) : 0);
+    if (doc.contains("lineups") && doc["lineups"].is_array()) {
+        out.placements = doc["lineups"];
+        out.changed = true;
+    } else if (fresh) {
+        if (role->cardCode != 0) {
+            out.placements = json::array({{{"hid", 1}, {"rank", kFirstLineup}, {"position", 1}}});
+        }
+    } else {
+        out.placements = player.value("playerHoldCardHsingInfo", json::array());
+    }
+    return out;
+}
+
+// The role's equipment state, seeded on first use: {"pieces": [...], "money": n, "lineup": "a"}.
+// A fresh role's pieces start loose: it has no card to wear them yet.
 template <class F>
 json withEquipment(ServerContext& ctx, std::int64_t userId, F body)
 {
     json answer;
     std::optional<std::string> broken;
+    // Read before the edit: the progress edit holds the roles' lock.
+    const auto role = ctx.state.role(userId);
     ctx.state.editProgress(userId, [&](json& doc) {
         if (!doc.contains("equipment")) {
             auto seed = ctx.fixtures.envelope(kSeed);
@@ -140,17 +173,32 @@ json withEquipment(ServerContext& ctx, std::int64_t userId, F body)
                 broken = seed.error();
                 return;
             }
-            json state = {{"pieces", seed.value()["result"].value("playerHoldEquipInfo", json::array())}};
+            json pieces = seed.value()["result"].value("playerHoldEquipInfo", json::array());
+            if (role && role->fresh) {
+                for (auto& p : pieces) {
+                    p["cardId"] = 0;
+                    p["position"] = 0;
+                    p["rank"] = "";
+                }
+            }
+            json state = {{"pieces", std::move(pieces)}, {"lineup", kFirstLineup}};
             const json player = playerFixture(ctx);
             state["money"] = player.contains("playerInfo") ? player["playerInfo"].value("money", 0LL) : 0LL;
             doc["equipment"] = std::move(state);
         }
-        answer = body(doc["equipment"]);
+        const Standing standing = standingOf(ctx, role, doc);
+        answer = body(doc["equipment"], standing);
     });
     if (broken) {
         return errorEnvelope(codes::kSystemError, "the equipment seed cannot be read: " + *broken);
     }
     return answer;
+}
+
+std::string lineupOf(const json& state)
+{
+    const std::string letter = state.value("lineup", std::string(kFirstLineup));
+    return letter.size() == 1 && letter[0] >= 'a' && letter[0] <= 'e' ? letter : std::string(kFirstLineup);
 }
 
 json* pieceOf(json& state, long long id)
@@ -163,23 +211,23 @@ json* pieceOf(json& state, long long id)
     return nullptr;
 }
 
-// The card standing at a position of the line-up, from the player's placements.
-std::optional<long long> cardAt(const json& player, long long position)
+// The card standing at a position of a line-up, from the role's placements.
+std::optional<long long> cardAt(const json& placements, const std::string& letter, long long position)
 {
-    for (const auto& place : player.value("playerHoldCardHsingInfo", json::array())) {
-        if (place.value("rank", "") == std::string(kLineup) && place.value("position", 0LL) == position) {
+    for (const auto& place : placements) {
+        if (place.value("rank", "") == letter && place.value("position", 0LL) == position) {
             return place.value("hid", 0LL);
         }
     }
     return std::nullopt;
 }
 
-void putOn(json& state, json& piece, long long cardId, long long position)
+void putOn(json& state, json& piece, long long cardId, long long position, const std::string& letter)
 {
     const long long type = piece.value("type", 0LL);
     for (auto& other : state["pieces"]) {
         if (&other != &piece && other.value("type", 0LL) == type && other.value("cardId", 0LL) == cardId &&
-            other.value("rank", "") == std::string(kLineup)) {
+            other.value("rank", "") == letter) {
             other["cardId"] = 0;
             other["position"] = 0;
             other["rank"] = "";
@@ -187,7 +235,7 @@ void putOn(json& state, json& piece, long long cardId, long long position)
     }
     piece["cardId"] = cardId;
     piece["position"] = position;
-    piece["rank"] = kLineup;
+    piece["rank"] = letter;
 }
 
 // A card with the equipment map of its line-ups.
@@ -207,16 +255,22 @@ json withEquipMap(json card, const json& pieces)
 }
 
 // The card records the equipment touches: held cards, the line-ups' fighting cards and every card
-// placed in a line-up, each with its equipment map.
-void writeCards(const json& player, const json& pieces, json& result)
+// placed in a line-up, each with its equipment map. After a line-up change the places and the
+// line-ups' figures are the ones the change answered with.
+void writeCards(const json& player, const json& pieces, const Standing& standing, json& result)
 {
+    json heldCards = player.value("playerHoldCardInfo", json::array());
+    json lineups = player.value("playerHoldFateCardInfo", json::object());
+    if (standing.changed) {
+        heldCards = cardsWithRanks(heldCards, standing.placements);
+        lineups = lineupFigures(heldCards, standing.placements);
+    }
     json held = json::array();
-    for (const auto& card : player.value("playerHoldCardInfo", json::array())) {
+    for (const auto& card : heldCards) {
         held.push_back(withEquipMap(card, pieces));
     }
     result["playerHoldCardInfo"] = held;
     json fighting = json::object();
-    const json lineups = player.value("playerHoldFateCardInfo", json::object());
     for (const auto& [letter, cards] : lineups.items()) {
         fighting[letter] = json::array();
         for (const auto& card : cards) {
@@ -239,17 +293,17 @@ void writeCards(const json& player, const json& pieces, json& result)
     result["playerHoldEquipCardInfo"] = placed;
 }
 
-json storeReply(const json& state, const json& player)
+json storeReply(const json& state, const json& player, const Standing& standing)
 {
     json result = {{"playerHoldEquipInfo", state["pieces"]}};
-    writeCards(player, state["pieces"], result);
+    writeCards(player, state["pieces"], standing, result);
     result["playerMiniInfo"] = {{"money", state.value("money", 0LL)}};
     return okEnvelope(result);
 }
 
 json getInfo(const GameRequest& req, ServerContext& ctx)
 {
-    return withEquipment(ctx, req.session.userId, [](json& state) {
+    return withEquipment(ctx, req.session.userId, [](json& state, const Standing&) {
         return okEnvelope({{"playerHoldEquipInfo", state["pieces"]}});
     });
 }
@@ -262,17 +316,18 @@ json wear(const GameRequest& req, ServerContext& ctx)
         return errorEnvelope(codes::kBadParams, "wear: equipId and position are whole numbers");
     }
     const json player = playerFixture(ctx);
-    const auto card = cardAt(player, *position);
-    if (!card) {
-        return errorEnvelope(codes::kBadParams, "wear: nobody stands at position " + std::to_string(*position));
-    }
-    return withEquipment(ctx, req.session.userId, [&](json& state) {
+    return withEquipment(ctx, req.session.userId, [&](json& state, const Standing& standing) {
+        const std::string letter = lineupOf(state);
+        const auto card = cardAt(standing.placements, letter, *position);
+        if (!card) {
+            return errorEnvelope(codes::kBadParams, "wear: nobody stands at position " + std::to_string(*position));
+        }
         json* piece = pieceOf(state, *id);
         if (piece == nullptr) {
             return errorEnvelope(kNoSuchPiece, "wear: no piece " + std::to_string(*id));
         }
-        putOn(state, *piece, *card, *position);
-        return storeReply(state, player);
+        putOn(state, *piece, *card, *position, letter);
+        return storeReply(state, player, standing);
     });
 }
 
@@ -284,20 +339,21 @@ json ocWear(const GameRequest& req, ServerContext& ctx)
         return errorEnvelope(codes::kBadParams, "ocWear: equipIdList is ids joined by commas, position a number");
     }
     const json player = playerFixture(ctx);
-    const auto card = cardAt(player, *position);
-    if (!card) {
-        return errorEnvelope(codes::kBadParams, "ocWear: nobody stands at position " + std::to_string(*position));
-    }
-    return withEquipment(ctx, req.session.userId, [&](json& state) {
+    return withEquipment(ctx, req.session.userId, [&](json& state, const Standing& standing) {
+        const std::string letter = lineupOf(state);
+        const auto card = cardAt(standing.placements, letter, *position);
+        if (!card) {
+            return errorEnvelope(codes::kBadParams, "ocWear: nobody stands at position " + std::to_string(*position));
+        }
         for (long long id : *ids) {
             if (pieceOf(state, id) == nullptr) {
                 return errorEnvelope(kNoSuchPiece, "ocWear: no piece " + std::to_string(id));
             }
         }
         for (long long id : *ids) {
-            putOn(state, *pieceOf(state, id), *card, *position);
+            putOn(state, *pieceOf(state, id), *card, *position, letter);
         }
-        return storeReply(state, player);
+        return storeReply(state, player, standing);
     });
 }
 
@@ -307,11 +363,10 @@ json strengthen(const GameRequest& req, ServerContext& ctx)
     if (!id) {
         return errorEnvelope(codes::kBadParams, "strengthen: equipId is a whole number");
     }
-    const json player = playerFixture(ctx);
-    const long long level = player.contains("playerInfo") ? player["playerInfo"].value("level", 0LL) : 0;
     const auto equipment = readTable(ctx, "config_equipment.dat");
     const auto costs = readTable(ctx, "config_equipment_sundry.dat");
-    return withEquipment(ctx, req.session.userId, [&](json& state) {
+    return withEquipment(ctx, req.session.userId, [&](json& state, const Standing& standing) {
+        const long long level = standing.level;
         json* piece = pieceOf(state, *id);
         if (piece == nullptr) {
             return errorEnvelope(kNoSuchPiece, "strengthen: no piece " + std::to_string(*id));
@@ -353,9 +408,9 @@ void addEquipmentTo(ServerContext& ctx, std::int64_t userId, json& result)
         return;
     }
     const json player = result;
-    withEquipment(ctx, userId, [&](json& state) {
+    withEquipment(ctx, userId, [&](json& state, const Standing& standing) {
         result["playerHoldEquipInfo"] = state["pieces"];
-        writeCards(player, state["pieces"], result);
+        writeCards(player, state["pieces"], standing, result);
         if (result["playerInfo"].is_object()) {
             result["playerInfo"]["money"] = state.value("money", 0LL);
         }

@@ -105,7 +105,11 @@ json getInfo(const GameRequest& req, ServerContext& ctx)
         return fixture(ctx, "Player", "getInfo");
     }
     if (role->fresh) {
-        return freshPlayerInfo(ctx, *role);
+        json env = freshPlayerInfo(ctx, *role);
+        if (envelopeCode(env) == codes::kOk) {
+            addEquipmentTo(ctx, req.session.userId, env["result"]);
+        }
+        return env;
     }
     // A seeded role answers from the fixture, under the name it carries now.
     json env = fixture(ctx, "Player", "getInfo");

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/picture_name.h"
 #include "data/record.h"
 #include "data/repository.h"
 #include "host/engine/geometry.h"

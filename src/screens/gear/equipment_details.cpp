@@ -42,18 +42,6 @@ void setSprite(host::Node* node, const host::TexturePtr& texture)
     }
 }
 
-// The pop-up's root is the third ancestor of its buttons; removing it is all a close does.
-void removeFrom(host::Node& sender)
-{
-    host::Node* root = &sender;
-    for (int i = 0; i < 3 && root != nullptr; ++i) {
-        root = root->getParent();
-    }
-    if (root != nullptr) {
-        root->removeFromParent();
-    }
-}
-
 void fill(app::App& app, const host::NodePtr& root, const data::EquipView& piece)
 {
     auto& textures = ui::engine(app).textures;
@@ -73,17 +61,7 @@ void fill(app::App& app, const host::NodePtr& root, const data::EquipView& piece
         name->setString(piece.localData.textOr("name", ""));
     }
     if (name != nullptr && level != nullptr) {
-        if (piece.Level != 0) {
-            level->setString("+" + std::to_string(piece.Level));
-            name->setAnchorPoint({0, 0.5});
-            const double width = name->getContentSize().width;
-            name->setPositionX(name->getPositionX() - width / 4);
-            level->setAnchorPoint({0, 0.5});
-            level->setPositionX(name->getPositionX() + width);
-        } else {
-            level->setString(" ");
-            name->setAnchorPoint({0.5, 0.5});
-        }
+        placeNameAndLevel(*name, *level, name->getPositionX(), piece.Level); // filled once per pop-up
     }
     if (auto* block = panelPart(root, {4})) {
         const auto lines = data::getAttributeAttack(ui::repository(app), ui::texts(app), &piece.localData, piece.Level);
@@ -133,7 +111,7 @@ void placeButtons(app::App& app, const host::NodePtr& root, bool rowMode, bool o
         close->bindTapHandler(
             [a](host::Node& sender) {
                 ui::playInterfaceSound(*a, 10);
-                removeFrom(sender);
+                removePopUpOf(sender);
             },
             kOutsideCancelHandler);
     }
@@ -143,7 +121,7 @@ void onCancel(app::App& app, host::Node& sender)
 {
     refreshPanel(app);
     ui::playInterfaceSound(app, 10);
-    removeFrom(sender);
+    removePopUpOf(sender);
 }
 
 void onChange(app::App& app, host::Node& sender)
@@ -151,7 +129,7 @@ void onChange(app::App& app, host::Node& sender)
     ui::playInterfaceSound(app, 11);
     auto& state = app.state<EquipmentScreenState>();
     if (!state.current) {
-        removeFrom(sender);
+        removePopUpOf(sender);
         return;
     }
     state.changeMode = true;
@@ -163,7 +141,7 @@ void onChange(app::App& app, host::Node& sender)
         openPackageList(app);
     }
     state.packageSelected = 0;
-    removeFrom(sender);
+    removePopUpOf(sender);
 }
 
 void onIntensify(app::App& app, host::Node& sender)
@@ -173,13 +151,40 @@ void onIntensify(app::App& app, host::Node& sender)
         return;
     }
     auto& state = app.state<EquipmentScreenState>();
-    removeFrom(sender);
+    removePopUpOf(sender);
     if (state.current) {
         addIntensifyToScreen(app, *state.current);
     }
 }
 
 } // namespace
+
+void placeNameAndLevel(host::LabelTTF& name, host::LabelTTF& level, double nameX, long long value)
+{
+    if (value == 0) {
+        level.setString(" ");
+        name.setAnchorPoint({0.5, 0.5});
+        name.setPositionX(nameX);
+        return;
+    }
+    level.setString("+" + std::to_string(value));
+    const double width = name.getContentSize().width;
+    name.setAnchorPoint({0, 0.5});
+    name.setPositionX(nameX - width / 4);
+    level.setAnchorPoint({0, 0.5});
+    level.setPositionX(name.getPositionX() + width);
+}
+
+void removePopUpOf(host::Node& button)
+{
+    host::Node* root = &button;
+    for (int i = 0; i < 3 && root != nullptr; ++i) {
+        root = root->getParent();
+    }
+    if (root != nullptr) {
+        root->removeFromParent();
+    }
+}
 
 void showDetailsLayer(app::App& app, const data::EquipView& piece, bool outside)
 {

@@ -10,6 +10,10 @@
 namespace app {
 class App;
 }
+namespace host {
+class LabelTTF;
+class Node;
+} // namespace host
 
 namespace gear {
 
@@ -26,6 +30,13 @@ inline constexpr const char* kOutsideCancelHandler = "CB_details_cancel";
 // `showDetailsLayer`: slot or row mode by the screen's row-mode flag, outside mode (close only, on
 // the running scene) when `outside` is set.
 void showDetailsLayer(app::App& app, const data::EquipView& piece, bool outside);
+// What both pop-ups do with the name and the level label: at a level other than 0 the label reads
+// "+" and the level, the name is left-aligned a quarter of its width left of `nameX` (the layout's
+// place, so that a refresh never moves it further) and the label follows right after it; at level
+// 0 the label reads " " and the name is centred on `nameX`.
+void placeNameAndLevel(host::LabelTTF& name, host::LabelTTF& level, double nameX, long long value);
+// A pop-up's root is the third ancestor of its buttons; closing removes it.
+void removePopUpOf(host::Node& button);
 // The pop-up's handlers and the entry the icon tips call (ui::ShowDetailsLayer).
 void equipmentDetailsModule(app::App& app);
 

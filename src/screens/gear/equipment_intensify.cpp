@@ -17,9 +17,9 @@
 #include "host/engine/node_path.h"
 #include "host/engine/scheduler.h"
 #include "host/engine/sprite.h"
+#include "screens/gear/equipment_details.h"
 #include "screens/gear/equipment_rules.h"
 #include "screens/gear/equipment_screen.h"
-#include "ui/link_entries.h"
 #include "ui/ui_services.h"
 
 namespace gear {
@@ -148,9 +148,7 @@ void onCancel(app::App& app, host::Node& sender)
     if (auto* layer = dynamic_cast<host::Layer*>(root)) {
         layer->disableTouch();
     }
-    if (root != nullptr) {
-        root->removeFromParent();
-    }
+    removePopUpOf(sender);
     if (!screenRoot(app)) {
         return;
     }
@@ -190,13 +188,7 @@ void onStrengthenReply(app::App& app, const app::ReplyOf<StrengthenEquip<kEquipm
     if (state.current) {
         updateEquipsIntensifyLayer(app, *state.current);
     }
-    if (auto root = screenRoot(app)) {
-        auto* holder = root->getChildByTag(1).get();
-        auto bar = holder != nullptr ? holder->getChildByTag(0) : nullptr;
-        if (const auto* refresh = app.entries().find<ui::links::RefreshPlayerInfo>(); refresh != nullptr && bar) {
-            (*refresh)(*bar);
-        }
-    }
+    refreshTopBar(app);
     if (auto path = ui::store(app).Music_Table.path("equip", kEquipSound)) {
         app.audio().playEffect(std::string(data::MUSIC_SOURCE_PATH) + *path);
     }
@@ -345,6 +337,9 @@ host::NodePtr showIntensifyLayer(app::App& app, const std::optional<data::EquipV
         },
         0);
     intensify(app).open = root;
+    if (auto* name = content(root, {1})) {
+        intensify(app).nameX = name->getPositionX();
+    }
     updateEquipsIntensifyLayer(app, *piece);
     return root;
 }
@@ -368,18 +363,9 @@ void updateEquipsIntensifyLayer(app::App& app, const data::EquipView& piece)
         number->setString(std::to_string(piece.Level));
     }
     if (name != nullptr && level != nullptr) {
-        if (piece.Level != 0) {
-            level->setVisible(true);
-            level->setString("+" + std::to_string(piece.Level));
-            name->setAnchorPoint({0, 0.5});
-            const double width = name->getContentSize().width;
-            name->setPositionX(name->getPositionX() - width / 4);
-            level->setAnchorPoint({0, 0.5});
-            level->setPositionX(name->getPositionX() + width);
-        } else {
-            level->setVisible(false);
-            name->setAnchorPoint({0.5, 0.5});
-        }
+        // From the layout's place every time: the loop refreshes once per level.
+        placeNameAndLevel(*name, *level, state.nameX, piece.Level);
+        level->setVisible(piece.Level != 0);
     }
     if (auto* block = content(root, {3})) {
         const auto lines = data::getAttributeAttack(ui::repository(app), ui::texts(app), &piece.localData, piece.Level);

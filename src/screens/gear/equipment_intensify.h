@@ -32,6 +32,7 @@ inline constexpr const char* kIntensifyCancelHandler = "TTmenuCallBack_intensify
 // `guiIntensify`'s state: the open pop-up, the piece last shown or refreshed, the automatic flag.
 struct GuiIntensify {
     host::WeakNodePtr open;
+    double nameX = 0; // the open pop-up's name as the layout places it
     std::optional<data::EquipView> remembered;
     bool automatic = false;
 };

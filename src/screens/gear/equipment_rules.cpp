@@ -12,23 +12,6 @@
 
 namespace gear {
 
-std::optional<std::string> letterOf(long long number)
-{
-    if (number < 1 || number > kSlotCount) {
-        return std::nullopt;
-    }
-    return std::string(euipTypeChangTable[static_cast<std::size_t>(number - 1)]);
-}
-
-std::optional<int> numberOfLetter(std::string_view letter)
-{
-    const auto* it = std::find(euipTypeChangTable.begin(), euipTypeChangTable.end(), letter);
-    if (it == euipTypeChangTable.end()) {
-        return std::nullopt;
-    }
-    return static_cast<int>(it - euipTypeChangTable.begin()) + 1;
-}
-
 std::optional<long long> slotLockedAt(const data::Repository& repository, int slot, long long playerLevel)
 {
     if (slot < 1 || slot > kSlotCount) {
@@ -259,7 +242,12 @@ std::vector<data::CardView> getCurrChuZhenCards(app::App& app, std::optional<lon
 
 bool cardCanWearOrCompound(app::App& app, const data::CardView& card)
 {
-    const auto rules = rulesOf(app, currentLetter(app));
+    return cardCanWearOrCompound(app, card, currentLetter(app));
+}
+
+bool cardCanWearOrCompound(app::App& app, const data::CardView& card, std::string letter)
+{
+    const auto rules = rulesOf(app, std::move(letter));
     if (cardCanWear(rules, card)) {
         return true;
     }

@@ -19,21 +19,13 @@
 #include "data/view_trace.h"
 #include "data/win01b_data.h"
 #include "host/engine/node.h"
+#include "screens/gear/gear_entries.h"
 
 namespace app {
 class App;
 }
 
 namespace gear {
-
-inline constexpr int kSlotCount = 6;
-
-// `euipTypeChangTable` / `positionChangeTable`: slot or line-up number 1 to 6 and its letter.
-inline constexpr std::array<std::string_view, kSlotCount> euipTypeChangTable = {"a", "b", "c", "d", "e", "f"};
-// The letter of 1 to 6, or nothing outside.
-std::optional<std::string> letterOf(long long number);
-// The number 1 to 6 of a letter "a" to "f", or nothing.
-std::optional<int> numberOfLetter(std::string_view letter);
 
 // The `Openlv` unlock id of each slot 1 to 6.
 inline constexpr std::array<int, kSlotCount> kSlotUnlockIds = {10, 14, 15, 11, 12, 13};
@@ -108,6 +100,8 @@ std::vector<data::CardView> getCurrChuZhenCards(app::App& app, std::optional<lon
 // `cardCanWearOrCompound`: while the equipment screen is shown a better piece counts too, and
 // shows that screen's badge.
 bool cardCanWearOrCompound(app::App& app, const data::CardView& card);
+// The same in a given line-up letter (the equipment screen's, which the gem guide fixes to "a").
+bool cardCanWearOrCompound(app::App& app, const data::CardView& card, std::string letter);
 // The slot unlock check: the locked tip (text 1, the level, the second part of text 2).
 bool checkSlotUnlocked(app::App& app, int slot);
 // `updateFateCardInfo`: the line-up figures of a reply, merged as the store merge does.

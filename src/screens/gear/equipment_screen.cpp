@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
@@ -48,6 +49,8 @@ namespace {
 constexpr const char* kSection = "gui_equipment";
 constexpr const char* kWearGuide = "gongneng_yindao4";
 constexpr const char* kGemGuide = "baoshi_yindao";
+// The tutorial's full mask: a guide of its own, without steps.
+constexpr const char* kBlockerGuide = "zhezhao";
 constexpr long long kWearGuideStep = 10;
 constexpr long long kGemGuideLevel = 20;
 constexpr int kPanelTag = 4;
@@ -56,8 +59,12 @@ constexpr int kBadgeLayerTag = 2;
 constexpr int kBottomHolderTag = 3;
 constexpr int kHolderZ = 50;
 constexpr host::Size kCardCellSize{60, 55};
-constexpr host::Size kCardRowSize{300, 60};
-constexpr host::Vec2 kCardRowPosition{10, -40};
+// Taller than a cell, and the icons a little smaller and higher in theirs, so that neither the
+// raised icon nor the level label below it is clipped.
+constexpr host::Size kCardRowSize{300, 70};
+constexpr host::Vec2 kCardRowPosition{10, -46};
+constexpr double kCardIconScale = 0.85;
+constexpr double kCardIconLift = 4;
 constexpr double kCardRowRise = 100;
 constexpr double kSlideSeconds = 0.4;
 constexpr double kRaised = 10;
@@ -163,19 +170,6 @@ host::NodePtr addBadge(app::App& app, host::Node& parent, host::Vec2 point)
     return badge;
 }
 
-void refreshTopBar(app::App& app)
-{
-    auto root = screenRoot(app);
-    auto* holder = root ? root->getChildByTag(kTopHolderTag).get() : nullptr;
-    auto bar = holder != nullptr ? holder->getChildByTag(0) : nullptr;
-    if (!bar) {
-        return;
-    }
-    if (const auto* refresh = app.entries().find<ui::links::RefreshPlayerInfo>()) {
-        (*refresh)(*bar);
-    }
-}
-
 std::shared_ptr<host::TableView> cardRow(app::App& app)
 {
     auto root = screenRoot(app);
@@ -225,7 +219,8 @@ host::NodePtr buildCardCell(app::App& app, std::size_t index)
     auto icon = built->root;
     auto& scratch = app.state<MaterialCardTable>().widgets;
     scratch.clear();
-    icon->setPosition(kCardCellSize.width / 2, kCardCellSize.height / 2);
+    icon->setScale(kCardIconScale);
+    icon->setPosition(kCardCellSize.width / 2, kCardCellSize.height / 2 + kCardIconLift);
     const bool chosen = static_cast<int>(index) + 1 == screen(app).selected;
     if (chosen) {
         icon->setPositionY(icon->getPositionY() + kRaised);
@@ -247,7 +242,7 @@ host::NodePtr buildCardCell(app::App& app, std::size_t index)
             mark->setVisible(false);
         }
     }
-    if (bar && cardCanWearOrCompound(app, card)) {
+    if (bar && cardCanWearOrCompound(app, card, screenLetter(app))) {
         const auto p = bar->getPosition();
         const auto s = bar->getContentSize();
         addBadge(app, *icon, {p.x + s.width / 2 - 20, p.y + s.height / 2 - 20});
@@ -265,7 +260,7 @@ void raiseSelectedIcon(app::App& app)
     for (const auto& [index, cell] : row->visibleCells()) {
         if (auto icon = cell->getChildByTag(1)) {
             const bool chosen = static_cast<int>(index) + 1 == screen(app).selected;
-            icon->setPositionY(kCardCellSize.height / 2 + (chosen ? kRaised : 0));
+            icon->setPositionY(kCardCellSize.height / 2 + kCardIconLift + (chosen ? kRaised : 0));
         }
     }
 }
@@ -796,6 +791,9 @@ void onEnter(app::App& app)
     if (!root) {
         return;
     }
+    if (std::exchange(screen(app).blockerDue, false)) {
+        ui::freshGuider(app, kBlockerGuide, "", nullptr);
+    }
     ui::addTopAndDownCCB(app, *root);
     ui::RunButtonActCallBack(*root, 3);
     if (auto* menu =
@@ -853,6 +851,19 @@ void showLockLabels(app::App& app, const host::NodePtr& root)
 } // namespace
 
 // --- shared with the pop-ups ------------------------------------------------------------------
+
+void refreshTopBar(app::App& app)
+{
+    auto root = screenRoot(app);
+    auto* holder = root ? root->getChildByTag(kTopHolderTag).get() : nullptr;
+    auto bar = holder != nullptr ? holder->getChildByTag(0) : nullptr;
+    if (!bar) {
+        return;
+    }
+    if (const auto* refresh = app.entries().find<ui::links::RefreshPlayerInfo>()) {
+        (*refresh)(*bar);
+    }
+}
 
 host::NodePtr screenRoot(app::App& app)
 {
@@ -1087,7 +1098,8 @@ void gui_equipment_Init(app::App& app, host::Scene& scene)
         }
     });
     if (playerGuideStep(app) == kWearGuideStep) {
-        ui::freshGuider(app, kWearGuide, "zhezhao", nullptr);
+        // The blocker goes up as the scene enters: until then home is running, which it leaves bare.
+        state.blockerDue = true;
         app.director().scheduler().scheduleOnce(
             [a, weakRoot](double) {
                 if (weakRoot.lock()) {

@@ -37,13 +37,13 @@ inline constexpr std::string_view kPackageCellLayout = "equipPackageListCell";
 inline constexpr std::string_view kCardIconLayout = "cardIcon";
 inline constexpr std::string_view kBadgeLayout = "UI_Identifer_new";
 
-// Members of "Gui_equipment" (the guide's holes fall on the first, the last two and the gem button).
+// Members of "Gui_equipment", where the guides' holes fall: slot a, the gem button, and the one-tap
+// wear button, which the gem guide points at while the worn weapon is weak (its reply then leads
+// on to the gem button).
 inline constexpr std::string_view kEquipSlotA = "equipSlotA";
 inline constexpr std::string_view kGemEntry = "gemEntry";
 inline constexpr std::string_view kStrengthenEntry = "strengthenEntry";
-inline constexpr std::string_view kAutoEquipButton = "autoEquipButton";
-inline constexpr std::string_view kEquipmentSceneMembers[] = {kEquipSlotA, kGemEntry, kStrengthenEntry,
-                                                              kAutoEquipButton};
+inline constexpr std::string_view kEquipmentSceneMembers[] = {kEquipSlotA, kGemEntry, kStrengthenEntry};
 // Members of "Gui_equipment_package".
 inline constexpr std::string_view kWearRow1 = "wearRow1";
 inline constexpr std::string_view kWearConfirm = "wearConfirm";
@@ -95,6 +95,7 @@ struct EquipmentScreenState {
     long long replacedId = 0;
     bool rowMode = false;
     bool oneTapBusy = false;
+    bool blockerDue = false; // the wear tutorial's mask, for the scene's enter
     // The line-up the card row was taken from; slots, wearers and positions read its letter.
     long long lineupIndex = 1;
 };
@@ -180,6 +181,8 @@ void sortPackage(app::App& app, std::vector<data::EquipView>& pieces);
 std::vector<data::EquipView> piecesOfType(app::App& app, long long type, std::optional<long long> without);
 // The screen's root layer while it is shown.
 host::NodePtr screenRoot(app::App& app);
+// The top bar's player figures, while the screen is shown.
+void refreshTopBar(app::App& app);
 // The one-tap wear.
 void autoEquipment(app::App& app);
 

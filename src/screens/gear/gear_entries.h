@@ -2,6 +2,10 @@
 // What the other screen areas use of the gear screens (equipment, the bag, gems), without their
 // screens or state.
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/entry_points.h"
@@ -9,6 +13,33 @@
 #include "data/card_view.h"
 
 namespace gear {
+
+inline constexpr int kSlotCount = 6;
+
+// `euipTypeChangTable`: slot number 1 to 6 and its letter, both ways through `letterOf` and
+// `numberOfLetter`. `positionChangeTable` is the same read-only table, read for line-up numbers
+// 1 to 5 (the bag and the VIP screen name it too).
+inline constexpr std::array<std::string_view, kSlotCount> euipTypeChangTable = {"a", "b", "c", "d", "e", "f"};
+inline constexpr const auto& positionChangeTable = euipTypeChangTable;
+
+// The letter of 1 to 6, or nothing outside.
+inline std::optional<std::string> letterOf(long long number)
+{
+    if (number < 1 || number > kSlotCount) {
+        return std::nullopt;
+    }
+    return std::string(euipTypeChangTable[static_cast<std::size_t>(number - 1)]);
+}
+
+// The number 1 to 6 of a letter "a" to "f", or nothing.
+inline std::optional<int> numberOfLetter(std::string_view letter)
+{
+    const auto* it = std::find(euipTypeChangTable.begin(), euipTypeChangTable.end(), letter);
+    if (it == euipTypeChangTable.end()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(it - euipTypeChangTable.begin()) + 1;
+}
 
 // `currAllEquips` of `equipsData` rebuilt from the held equipment (home on entering and after its
 // equipment replies).

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/open_screen.h"
+#include "app/win01b_data.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/engine/table_view.h"
@@ -15,7 +17,10 @@
 #include "screens/gear/equipment_intensify.h"
 #include "screens/gear/equipment_rules.h"
 #include "screens/gear/equipment_screen.h"
+#include "screens/gear/gear_entries.h"
 #include "screens/login/login_test_support.h"
+#include "screens/tutorial/tutorial_entries.h"
+#include "ui/ui_services.h"
 
 namespace gear {
 namespace {
@@ -90,6 +95,37 @@ struct EquipmentRoad : logintest::LoginLoopbackTest {
 
     int strengthenCount() const { return static_cast<int>(equipBodies("strengthen").size()); }
 
+    // The equipment screen opened again over what the store holds now (as link 16 opens it).
+    void reopen()
+    {
+        app::openScreen(*app, "equipmentScene");
+        backend->frames(2);
+        ASSERT_TRUE(waitFor([this] { return sceneRunning("equipmentScene") && root() && idle(); })) << dump();
+        backend->frames(30);
+    }
+
+    // Taps the card at place `place` (from 1) of the card row.
+    void tapCard(int place)
+    {
+        auto row = std::dynamic_pointer_cast<host::TableView>(root()->getChildByTag(kCardRowTag));
+        ASSERT_TRUE(row);
+        auto cell = row->cellAtIndex(static_cast<std::size_t>(place - 1));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(driver->tapNode(*cell));
+        ASSERT_EQ(app->state<EquipmentScreenState>().selected, place);
+    }
+
+    // A button of the screen pressed in code, past any tutorial mask.
+    void press(std::initializer_list<int> tags)
+    {
+        auto* item = dynamic_cast<host::MenuItem*>(host::childByTags(root().get(), tags));
+        ASSERT_TRUE(item) << driver->listNodes();
+        ASSERT_TRUE(item->activate());
+    }
+
+    std::optional<std::string> guideStep() const { return app->state<tutorial::FreshGuiderState>().curStep; }
+    std::optional<std::string> guideName() const { return app->state<tutorial::FreshGuiderState>().curGuideName; }
+
     void tapMember(std::string_view name)
     {
         auto node = root() ? root()->getMember(std::string(name)) : nullptr;
@@ -129,9 +165,15 @@ TEST_F(EquipmentRoad, OneTapStrengthenToTheStopAndChangeFromTheDetails)
     backend->frames(2);
     ASSERT_TRUE(root()->getChildByTag(kIntensifyTag)) << dump();
     EXPECT_FALSE(root()->getChildByTag(kDetailsTag));
+    auto* name = host::childByTags(root()->getChildByTag(kIntensifyTag).get(), {1, 1, 1});
+    ASSERT_TRUE(name);
     ASSERT_TRUE(driver->tapHandler(kAutoIntensifyHandler));
+    ASSERT_TRUE(waitFor([this] { return piece(104)->level >= 1; }, 600)) << dump();
+    ASSERT_LT(piece(104)->level, 10) << "the name's place is taken early in the loop";
+    const double nameX = name->getPositionX();
     ASSERT_TRUE(waitFor([this] { return piece(104)->level == 12 && idle() && !isAutoIntensify(*app); }, 6000))
         << dump();
+    EXPECT_DOUBLE_EQ(name->getPositionX(), nameX) << "every refresh places the name from the layout's place";
     const auto strengthens = equipBodies("strengthen");
     ASSERT_EQ(strengthens.size(), 12u);
     for (const auto& body : strengthens) {
@@ -258,6 +300,145 @@ TEST_F(EquipmentRoad, AQuietRequestLeftUnansweredStopsTheLoopWithATip)
     })) << dump();
     backend->frames(10);
     EXPECT_EQ(strengthenCount(), 2);
+}
+
+// The gem screen takes a line-up position. With nobody at position 2 the card at position 3 is the
+// second of the row: the button hands 3, not the row's 2; a card at a fate slot gets no gem button.
+TEST_F(EquipmentRoad, TheGemButtonHandsTheLineupPositionAndIsOffAtAFateSlot)
+{
+    openFromHome();
+    std::vector<std::pair<long long, long long>> handed;
+    app->entries().define<StoneMainSceneInit>(
+        [&handed](const data::CardView& card, long long position) { handed.emplace_back(card.UID, position); });
+    auto& store = app->state<app::Win01bData>();
+    store.playerInfo->level = 40; // past the gem gate
+    store.playerHoldEquipCardInfo["a"].erase(2);
+    store.playerHoldFateCardInfo["a"].erase(2);
+    store.playerHoldEquipCardInfo["a"][4].rankMap["a"] = 6; // card 4 moves to a fate slot
+    reopen();
+    const auto& cards = app->state<CardsData>().currChuZhenCards;
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(cards[1].UID, 3);
+    EXPECT_EQ(cards[2].UID, 4) << "the fate slot sorts last";
+
+    tapCard(2);
+    tapMember(kGemEntry);
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], (std::pair<long long, long long>{3, 3}));
+
+    tapCard(3);
+    auto gem = std::dynamic_pointer_cast<host::MenuItem>(root()->getMember(std::string(kGemEntry)));
+    ASSERT_TRUE(gem);
+    EXPECT_FALSE(gem->isEnabled()) << "a fate-slot card has no fighting position for the gem screen";
+    gem->activate();
+    EXPECT_EQ(handed.size(), 1u);
+}
+
+// During the gem guide (level 20, home's guide flag 1) the screen shows line-up 1 while line-up 2
+// is current, and reads line-up 1's letter throughout: its slots, positions and one-tap wear.
+TEST_F(EquipmentRoad, TheGemGuideReadsLineupOneWithItsOwnLetter)
+{
+    startAtHome();
+    ASSERT_TRUE(waitFor([this] { return idle(); })) << dump();
+    app->state<app::Win01bData>().playerInfo->level = 20;
+    ASSERT_TRUE(ui::homeGuideStep(*app) && ui::currentLineupIndex(*app));
+    *ui::homeGuideStep(*app) = 1;
+    *ui::currentLineupIndex(*app) = 2;
+    ASSERT_EQ(ui::currentLineupLetter(*app), "b");
+    reopen();
+    const auto& cards = app->state<CardsData>().currChuZhenCards;
+    ASSERT_EQ(cards.size(), 4u);
+    EXPECT_EQ(selectedCard(*app)->UID, 1);
+    EXPECT_EQ(screenLetter(*app), "a");
+    auto* slotA = host::childByTags(root().get(), {4, 5, 1, 1});
+    ASSERT_TRUE(slotA);
+    EXPECT_TRUE(slotA->isVisible()) << "line-up 1's sword shows in slot a";
+    // The worn sword is of tone 1: the guide points at the one-tap wear.
+    EXPECT_EQ(guideName(), "baoshi_yindao");
+    EXPECT_EQ(guideStep(), "BSYD_02");
+
+    ASSERT_TRUE(driver->tapHandler(kAutoEquipHandler));
+    ASSERT_TRUE(waitFor([this] { return !equipBodies("ocWear").empty() && idle(); })) << dump();
+    const auto body = equipBodies("ocWear").front();
+    EXPECT_NE(body.find(",position:1}"), std::string::npos) << body;
+    backend->frames(5);
+    EXPECT_EQ(guideStep(), "BSYD_01") << "the one-tap reply leads on to the gem button";
+}
+
+// The wear tutorial (player step 10): the blocker covers the screen at once and "YDfour_3" follows;
+// the package list shows "YDfour_3.5"; a confirm with nothing chosen under the mask advances the
+// step and goes home.
+TEST_F(EquipmentRoad, TheWearTutorialMasksTheScreenAndAnEmptyConfirmGoesHome)
+{
+    startAtHome();
+    ASSERT_TRUE(waitFor([this] { return idle(); })) << dump();
+    app->state<app::Win01bData>().playerInfo->guideStep = 10;
+    app::openScreen(*app, "equipmentScene");
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("equipmentScene") && root(); })) << dump();
+    EXPECT_EQ(guideName(), "zhezhao");
+    EXPECT_TRUE(driver->scene()->getChildByTag(kTutorialMaskTag)) << "the blocker is up at once";
+    backend->advance(0.3);
+    EXPECT_EQ(guideName(), "gongneng_yindao4");
+    EXPECT_EQ(guideStep(), "YDfour_3");
+
+    press({4, 2, 2}); // card 1's empty slot b
+    backend->frames(30);
+    ASSERT_TRUE(root()->getChildByTag(kPackageTag));
+    EXPECT_EQ(guideStep(), "YDfour_3.5");
+    auto confirm = std::dynamic_pointer_cast<host::MenuItem>(root()->getMember(std::string(kWearConfirm)));
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(confirm->activate()); // past the mask, whose hole is over the first row
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene") && idle(); })) << dump();
+    EXPECT_TRUE(equipBodies("wear").empty());
+    bool advanced = false;
+    for (const auto& e : server.logEntries()) {
+        advanced = advanced || (e.c == "Player" && e.m == "updateGuideStep" && e.body.find("11") != std::string::npos);
+    }
+    EXPECT_TRUE(advanced) << dump();
+}
+
+// One tap during the wear tutorial: its reply advances the step (37050), whose reply closes the
+// list and shows "YDfour_4.5"; the busy flag stays set there.
+TEST_F(EquipmentRoad, AOneTapWearDuringTheTutorialAdvancesTheStep)
+{
+    startAtHome();
+    ASSERT_TRUE(waitFor([this] { return idle(); })) << dump();
+    app->state<app::Win01bData>().playerInfo->guideStep = 10;
+    reopen();
+    auto oneTap = std::dynamic_pointer_cast<host::MenuItem>(root()->getMember(std::string(kStrengthenEntry)));
+    ASSERT_TRUE(oneTap);
+    ASSERT_TRUE(oneTap->activate()); // past the mask, whose hole is over slot a
+    ASSERT_TRUE(waitFor([this] {
+        for (const auto& e : server.logEntries()) {
+            if (e.c == "Player" && e.m == "updateGuideStep") {
+                return idle();
+            }
+        }
+        return false;
+    })) << dump();
+    backend->frames(5);
+    EXPECT_EQ(guideStep(), "YDfour_4.5");
+    EXPECT_TRUE(app->state<EquipmentScreenState>().oneTapBusy);
+}
+
+// Kept as the game has it: after a failed one-tap wear the button stays busy until the screen
+// starts again.
+TEST_F(EquipmentRoad, AFailedOneTapWearLeavesTheButtonBusyUntilTheScreenRestarts)
+{
+    server.onGame("Equip", "ocWear", [](const devserver::GameRequest&, devserver::ServerContext&) {
+        return nlohmann::json{{"errorCode", 2006}, {"result", "x"}};
+    });
+    openFromHome();
+    ASSERT_TRUE(driver->tapHandler(kAutoEquipHandler));
+    ASSERT_TRUE(waitFor([this] { return equipBodies("ocWear").size() == 1 && idle(); })) << dump();
+    backend->advance(1);
+    ASSERT_TRUE(driver->tapHandler(kAutoEquipHandler));
+    backend->frames(10);
+    EXPECT_EQ(equipBodies("ocWear").size(), 1u) << "one-tap stays busy";
+    reopen();
+    EXPECT_FALSE(app->state<EquipmentScreenState>().oneTapBusy);
+    ASSERT_TRUE(driver->tapHandler(kAutoEquipHandler));
+    ASSERT_TRUE(waitFor([this] { return equipBodies("ocWear").size() == 2 && idle(); })) << dump();
 }
 
 } // namespace

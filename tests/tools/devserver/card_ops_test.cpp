@@ -4,32 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "devserver/server.h"
-#include "devserver_test_support.h"
+#include "logged_in_server.h"
 
 namespace devserver {
 namespace {
 
 using nlohmann::json;
 
-class LineupChange : public testing::Test {
+class LineupChange : public test::LoggedInServer {
 protected:
-    void SetUp() override
-    {
-        Options o;
-        o.fixtureDir = test::shippedFixtures();
-        auto started = server.start(o);
-        ASSERT_TRUE(started.ok()) << started.error();
-        ports = *started;
-        const std::string form = "name=tester&pass=1&serverId=1&uuid=d";
-        ASSERT_EQ(test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlatform&" + form)["errorCode"], 0);
-        key = test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlayer&" + form)["result"].get<std::string>();
-    }
-
-    json hsing(const std::string& params)
-    {
-        return test::postForm(ports.game, "/ZUDudIzozev/api?", "c=Card&m=hsing&params=" + params + "&k=" + key);
-    }
+    json hsing(const std::string& params) { return call("Card", "hsing", params); }
 
     static json entryAt(const json& result, const std::string& rank, long long position)
     {
@@ -40,10 +24,6 @@ protected:
         }
         return nullptr;
     }
-
-    DevServer server;
-    Ports ports;
-    std::string key;
 };
 
 TEST_F(LineupChange, AnAcceptedChangeIsKeptAndAnswered)

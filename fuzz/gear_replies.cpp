@@ -1,0 +1,119 @@
+// libFuzzer target: the `result` of the equipment replies (the equipment list 4022, the strengthen
+// 37002, the wear 37004 and the one-tap wear 37005, and the compose's id), read as the reply path
+// reads them (nesting limited) and decoded into their records; the store parts are merged into a
+// store, and the equipment rules then read what the merge left: the line-up's cards and their
+// order, wearers, the best pieces, the better-piece and can-wear queries, compose materials and the
+// next level's cost. Nothing may crash whatever the fields hold.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "data/equipment_view.h"
+#include "data/player_store.h"
+#include "data/repository.h"
+#include "host/util/json_parse.h"
+#include "screens/gear/equipment_intensify.h"
+#include "screens/gear/equipment_rules.h"
+#include "screens/gear/equipment_screen.h"
+
+namespace {
+
+// A few rows of each table the rules read, so that the merged pieces meet real rows.
+void fillTables(data::Repository& r)
+{
+    for (int id = 1; id <= 15; ++id) {
+        r.RepositoryInsertData("Openlv", {{"ID", static_cast<double>(id)},
+                                          {"openid", static_cast<double>(id)},
+                                          {"openlv", static_cast<double>(id % 7)}});
+    }
+    for (int type = 1; type <= 6; ++type) {
+        for (int tone = 1; tone <= 6; ++tone) {
+            const double code = 8000 + 100 * tone + type;
+            r.RepositoryInsertData("Equipment", {{"ID", code},
+                                                 {"type", static_cast<double>(type)},
+                                                 {"tone", static_cast<double>(tone)},
+                                                 {"qualification", static_cast<double>(10 * tone + type)},
+                                                 {"baseAttack", 20.0 * tone},
+                                                 {"baseSpeed", 3.0},
+                                                 {"nextCode", code + 100}});
+        }
+    }
+    for (int level = 1; level <= 20; ++level) {
+        r.RepositoryInsertData("EquipIntensify", {{"ID", static_cast<double>(level)},
+                                                  {"StatsRate", 500.0 * level},
+                                                  {"armConCost", 100.0 * level},
+                                                  {"shoesConCost", 1e300},
+                                                  {"starRate1", 10000.0},
+                                                  {"starRate6", 0.5}});
+    }
+    r.RepositoryInsertData("EquipCompound", {{"ID", 1.0}, {"equipCode", 8201.0}, {"itemCode", 3.0}, {"itemNum", 2.0}});
+}
+
+const data::Repository& tables()
+{
+    static const data::Repository* repository = [] {
+        auto* r = new data::Repository; // lives for the whole run
+        fillTables(*r);
+        return r;
+    }();
+    return *repository;
+}
+
+void readRules(const data::Win01bData& store, const data::EquipsDataInDb& equips)
+{
+    const auto& repository = tables();
+    const data::ViewTrace trace;
+    const auto all = std::optional(data::getAllEquipmentData(repository, equips.list, trace));
+    for (long long index = 0; index <= 6; ++index) {
+        const auto letter = gear::letterOf(index).value_or("a");
+        auto cards = gear::getCurrChuZhenCards(repository, store, index, trace);
+        gear::sortByPosition(cards, letter);
+        const gear::CardRules rules{repository, equips.list, all, 12, letter, trace};
+        for (const auto& card : cards) {
+            (void)gear::checkEquipmentIdentifer(rules, card);
+            (void)gear::cardCanWear(rules, card);
+            (void)gear::oneTapList(rules, gear::positionIn(card, letter).value_or(0));
+        }
+        for (const auto& piece : *all) {
+            (void)gear::isEquipWeared(piece.position, cards, letter);
+        }
+    }
+    for (int type = 0; type <= 7; ++type) {
+        (void)gear::haveEquipmentCanWear(repository, 12, all, type);
+    }
+    for (const auto& piece : *all) {
+        (void)gear::isEquipmentCanCompound(repository, store,
+                                           static_cast<long long>(piece.localData.numberOr("nextCode", 0)));
+        if (const auto cost = gear::nextLevelCost(repository, piece)) {
+            (void)gear::costText(*cost);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    nlohmann::json result;
+    if (host::parseJsonLimited(std::string_view(reinterpret_cast<const char*>(data), size), result)) {
+        return 0;
+    }
+    data::Win01bData store;
+    data::EquipsDataInDb equips;
+    if (auto list = data::EquipUpdate::fromJsonValue(result, "result")) {
+        list.value().mergeInto(store, equips);
+    }
+    if (auto strengthened = gear::StrengthenEquip<gear::kEquipmentSlot>::Reply::fromJsonValue(result, "result")) {
+        strengthened.value().mergeInto(store, equips);
+    }
+    if (auto worn = gear::WearEquip::Reply::fromJsonValue(result, "result")) {
+        worn.value().mergeInto(store, equips);
+    }
+    if (auto oneTap = gear::OcWearEquip::Reply::fromJsonValue(result, "result")) {
+        oneTap.value().mergeInto(store, equips);
+    }
+    (void)gear::ComposeEquip::Reply::fromJsonValue(result, "result");
+    readRules(store, equips);
+    return 0;
+}
