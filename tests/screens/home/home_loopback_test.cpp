@@ -1,6 +1,8 @@
 // The seeded account logs in against the dev server and lands on home with its figures, its
 // line-up, the ticker, the activity icons and the badges from the server's replies.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/layout_binding.h"
@@ -35,7 +37,11 @@ TEST_F(HomeLoopback, AfterLoginHomeShowsThePlayersFiguresAndLineup)
     ASSERT_TRUE(ticker);
     EXPECT_TRUE(ticker->isVisible());
     const auto& lines = *app->state<ui::SharedBarsState>().msgScreenInfo;
-    EXPECT_EQ(lines.size(), 3u);
+    // Near and during a world-boss window home adds its line; the dev server's clock is the wall's.
+    const auto bossLines = std::count_if(lines.begin(), lines.end(), [](const nlohmann::json& line) {
+        return line.is_string() && line.get_ref<const std::string&>().rfind("世界BOSS活动", 0) == 0;
+    });
+    EXPECT_EQ(lines.size() - static_cast<std::size_t>(bossLines), 3u);
     EXPECT_NE(std::find(lines.begin(), lines.end(), ticker->getString()), lines.end()) << ticker->getString();
     EXPECT_GT(table.lastPower, 0);
     EXPECT_EQ(app->state<app::Win01bData>().missionInfo, 200202);
