@@ -25,6 +25,7 @@ LAYERS = [
     ["screens/campaign"],
     ["screens/cards", "screens/gear"],
     ["screens/social"],
+    ["screens/shop"],
     ["screens/combat"],
     ["screens/home"],
     ["game"],  # the composition: names every area

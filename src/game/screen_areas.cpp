@@ -11,6 +11,7 @@
 #include "screens/gear/gear_area.h"
 #include "screens/home/home_area.h"
 #include "screens/login/login_area.h"
+#include "screens/shop/shop_area.h"
 #include "screens/social/social_area.h"
 #include "screens/tutorial/tutorial_area.h"
 #include "ui/ui_area.h"
@@ -19,8 +20,8 @@ namespace app {
 
 std::span<const ScreenArea> screenAreas()
 {
-    static const std::array kAreas{accountArea(), campaignArea(), cardsArea(),  combatArea(),   gearArea(),
-                                   homeArea(),    loginArea(),    socialArea(), tutorialArea(), uiArea()};
+    static const std::array kAreas{accountArea(), campaignArea(), cardsArea(),  combatArea(),   gearArea(), homeArea(),
+                                   loginArea(),   shopArea(),     socialArea(), tutorialArea(), uiArea()};
     return kAreas;
 }
 

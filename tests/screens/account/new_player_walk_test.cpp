@@ -155,7 +155,7 @@ TEST_F(NewPlayerWalk, FromTheFirstCardThroughTheTutorialBattleToHome)
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_05")); // the recruit button, in the hole
     // The shop opens after two round trips to the server (its information, then the stamina
     // purchases) and a short delay.
-    EXPECT_TRUE(waitFor([this] { return traced("shopScene"); }, 600)) << dump();
+    EXPECT_TRUE(waitFor([this] { return running("shopScene"); }, 600)) << dump();
 }
 
 // The guide engine's switch decides the road: off, the choice leads to the nickname screen.

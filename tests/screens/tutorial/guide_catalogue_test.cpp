@@ -156,7 +156,6 @@ constexpr std::string_view kScreensNotBuilt[] = {
     "multiModelListScene",
     "openGearsScene",
     "renwuScene",
-    "shopScene",
     "towerMainScene",
     "activityScene",
 };
