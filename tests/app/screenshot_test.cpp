@@ -50,6 +50,8 @@
 #include "app/screen_registry.h"
 #include "ui/link_screens.h"
 #include "screens/cards/card_detail.h"
+#include "screens/shop/shop_screen.h"
+#include "ui/shared_bars.h"
 #include "screens/cards/cards_entries.h"
 #include "ui/ui_services.h"
 #include "screens/cards/card_level_up.h"
@@ -778,6 +780,55 @@ void friendRequests(apptest::AppHarness& h)
     h.advance(1.0);
 }
 
+// The shop on the draw tab at a fixed server time: tier 2's countdown running, tier 3's over.
+void shopDrawTab(apptest::AppHarness& h)
+{
+    cardDetailSetUp(h);
+    auto& player = *h.app().state<app::Win01bData>().playerInfo;
+    player.gold = 3200;
+    player.friendPoint = 1200;
+    constexpr long long kNow = 1798561800LL;
+    h.app().state<ui::SharedBarsState>().cardDrawInfo = std::vector<ui::CardDrawRecord>{
+        {1, 0}, {3, 0}, {4, static_cast<double>(kNow - 3600) * 1000}, {6, 0}, {8, 0}};
+    h.app().modules().exec("gui31");
+    app::switchScene(h.app(), "shopScene");
+    h.frames(3);
+    ASSERT_TRUE(answerAt(h, 23014, {{"canalFirstChargeInfo", false}}));
+    shop::refreshDrawTab(h.app());
+    h.advance(1.0);
+}
+void shopTierPopup(apptest::AppHarness& h)
+{
+    shopDrawTab(h);
+    shop::tapTier(h.app(), 3, nullptr);
+    h.advance(0.5);
+}
+nlohmann::json drawnCards(int count)
+{
+    const long long cards[] = {4015801, 4004401, 4004001, 4004102, 4022301, 4004601, 4004101, 4004301, 4022302, 4022201};
+    auto list = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) {
+        list.push_back(cards[i]);
+    }
+    return list;
+}
+void shopPoster(apptest::AppHarness& h)
+{
+    shopTierPopup(h);
+    app::send(h.app(), shop::CardDraw{8});
+    ASSERT_TRUE(answerAt(h, 23006, {{"cardDrawResultInfo", drawnCards(1)}}));
+    h.advance(2.0);
+}
+void shopRing(apptest::AppHarness& h)
+{
+    shopTierPopup(h);
+    app::send(h.app(), shop::CardTenDraw{9});
+    ASSERT_TRUE(answerAt(h, 23007, {{"cardDrawResultInfo", drawnCards(10)}}));
+    for (int i = 0; i < 40; ++i) {
+        h.advance(0.5);
+    }
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -827,6 +878,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
                       Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
                       Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},
+                      Screen{"Gui31", {640, 960}, shopDrawTab}, Screen{"Gui31_7", {640, 960}, shopTierPopup},
+                      Screen{"wanted_icon_sub2", {640, 960}, shopPoster}, Screen{"WantedScroll", {640, 960}, shopRing},
                       Screen{"Gui18", {640, 960}, cardDetailSkills}, Screen{"Gui18_fates", {640, 960}, cardDetailFates},
                       Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
                       Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},

@@ -138,7 +138,10 @@ json draw(const GameRequest& req, ServerContext& ctx)
     ctx.state.editProgress(req.session.userId, [&](json& doc) {
         if (!doc.contains("shop")) {
             const json& info = (*player)["result"]["playerInfo"];
-            doc["shop"] = {{"records", (*draws)["result"].value("cardDrawInfo", json::array())},
+            // A fresh role has drawn nothing yet.
+            const json firstRecords =
+                role && role->fresh ? json::array() : (*draws)["result"].value("cardDrawInfo", json::array());
+            doc["shop"] = {{"records", firstRecords},
                            {"gold", info.value("gold", 0LL)},
                            {"friendPoint", info.value("friendPoint", 0LL)},
                            {"items", (*player)["result"].value("playerHoldItemInfo", json::array())},
@@ -227,6 +230,10 @@ json getDrawInfo(const GameRequest& req, ServerContext& ctx)
     const json doc = ctx.state.progress(req.session.userId);
     if (doc.is_object() && doc.contains("shop")) {
         return okEnvelope({{"cardDrawInfo", doc["shop"].value("records", json::array())}});
+    }
+    const auto role = ctx.state.role(req.session.userId);
+    if (role && role->fresh) {
+        return okEnvelope({{"cardDrawInfo", json::array()}});
     }
     auto draws = ctx.fixtures.document(kDrawFixture);
     if (!draws || !draws->contains("result")) {
