@@ -787,13 +787,14 @@ void shopDrawTab(apptest::AppHarness& h)
     auto& player = *h.app().state<app::Win01bData>().playerInfo;
     player.gold = 3200;
     player.friendPoint = 1200;
-    constexpr long long kNow = 1798561800LL;
-    h.app().state<ui::SharedBarsState>().cardDrawInfo = std::vector<ui::CardDrawRecord>{
-        {1, 0}, {3, 0}, {4, static_cast<double>(kNow - 3600) * 1000}, {6, 0}, {8, 0}};
     h.app().modules().exec("gui31");
     app::switchScene(h.app(), "shopScene");
     h.frames(3);
     ASSERT_TRUE(answerAt(h, 23014, {{"canalFirstChargeInfo", false}}));
+    // Tier 2 drawn free an hour ago, tier 3's two days are over.
+    const auto now = static_cast<double>(ui::serverSeconds(h.app()));
+    h.app().state<ui::SharedBarsState>().cardDrawInfo =
+        std::vector<ui::CardDrawRecord>{{1, 0}, {3, 0}, {4, (now - 3600) * 1000}, {6, 0}, {8, (now - 172800) * 1000}};
     shop::refreshDrawTab(h.app());
     h.advance(1.0);
 }
@@ -805,7 +806,8 @@ void shopTierPopup(apptest::AppHarness& h)
 }
 nlohmann::json drawnCards(int count)
 {
-    const long long cards[] = {4015801, 4004401, 4004001, 4004102, 4022301, 4004601, 4004101, 4004301, 4022302, 4022201};
+    const long long cards[] = {4015801, 4004401, 4004001, 4004102, 4022301,
+                               4004601, 4004101, 4004301, 4022302, 4022201};
     auto list = nlohmann::json::array();
     for (int i = 0; i < count; ++i) {
         list.push_back(cards[i]);
