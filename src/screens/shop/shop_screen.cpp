@@ -449,11 +449,15 @@ void gui31Module(App& app)
         startDrawTicker(*a);
     });
     fuc.on<ShopBuyPowerPushed>([a](const data::WithStore<BuyPowerFields>& r) {
+        state(*a).playeBuyPowerInfo = r.fields.playeBuyPowerInfo.value_or(nlohmann::json::array());
         app::updateDataCache(*a, r.update);
         refreshTopBar(*a);
         a->state<app::AnalyticsTracker>().ItemSuc(*a);
     });
-    fuc.on<ShopBuyPowerReset>([a](const data::WithStore<BuyPowerFields>& r) { app::updateDataCache(*a, r.update); });
+    fuc.on<ShopBuyPowerReset>([a](const data::WithStore<BuyPowerFields>& r) {
+        state(*a).playeBuyPowerInfo = r.fields.playeBuyPowerInfo.value_or(nlohmann::json::array());
+        app::updateDataCache(*a, r.update);
+    });
     fuc.on<GetShopMarket>([a](const data::MarketInfoReply& r) { onMarketReply(*a, 2, r); });
     fuc.on<GetShopVipMarket>([a](const data::MarketInfoReply& r) { onMarketReply(*a, 3, r); });
     fuc.on<GetShopFirstCharge>(
