@@ -219,7 +219,7 @@ void onEnter(App& app, host::Scene& scene)
     }
     if (!t.musicFlag) {
         app.audio().pauseBackgroundMusic();
-        app.director().scheduler().scheduleOnce([a](double) { playMusic(*a, kShopMusic); }, kMusicDelay);
+        app.director().scheduler().scheduleOnce([a](double) { playMusic(*a, kShopMusic); }, kMusicDelay, &scene);
     }
     if (buyGoldFlag(app)) {
         app::send(app, GetShopFirstCharge{});
