@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/http_request.h"
 #include "app/layout_binding.h"
+#include "app/node_utils.h"
 #include "app/open_screen.h"
 #include "app/player_store_app.h"
 #include "app/reply_router.h"
@@ -298,6 +299,21 @@ void openVipScreen(App& app, host::MenuItem* sender)
     app::openScreen(app, "VipScene", {.delay = kVipDelay});
 }
 
+// `TTmenuhomepageSelector31_20`: a scene pushed over the shop (the quick charge) closes; the bars
+// come back to the shop, whose entry then runs again.
+void closePushedScene(App& app)
+{
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+    app.director().popScene();
+    auto& bars = app.state<ui::SharedBarsState>();
+    app::removeTopDown(app, bars.DownMenuCCB, bars.TopTipsCCB);
+    if (auto shop = app.state<app::SceneTable>().scene(std::string(kShopSceneKey))) {
+        if (auto layer = app::rootLayerOf(*shop)) {
+            ui::addTopAndDownCCB(app, *layer);
+        }
+    }
+}
+
 } // namespace
 
 host::Scene* runningShop(App& app)
@@ -478,6 +494,7 @@ void gui31Module(App& app)
                    [a](host::Node& n) { selectTab(*a, 3, dynamic_cast<host::MenuItem*>(&n)); });
     ui::setHandler(app, "TTmenuhomepageSelector31_12",
                    [a](host::Node& n) { selectTab(*a, 4, dynamic_cast<host::MenuItem*>(&n)); });
+    ui::setHandler(app, "TTmenuhomepageSelector31_20", [a](host::Node&) { closePushedScene(*a); });
     ui::setHandler(app, "TTmenuhomepageSelector31_100",
                    [a](host::Node& n) { openVipScreen(*a, dynamic_cast<host::MenuItem*>(&n)); });
     drawModule(app);
