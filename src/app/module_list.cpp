@@ -82,7 +82,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "combatUnion",
     "doSwitch",
     "formatStr",
-    "gui31",
     "gui32",
     "gui33",
     "gui34",

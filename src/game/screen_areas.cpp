@@ -12,6 +12,7 @@
 #include "screens/gear/gear_area.h"
 #include "screens/home/home_area.h"
 #include "screens/login/login_area.h"
+#include "screens/shop/shop_area.h"
 #include "screens/social/social_area.h"
 #include "screens/tower/tower_area.h"
 #include "screens/tutorial/tutorial_area.h"
@@ -21,8 +22,9 @@ namespace app {
 
 std::span<const ScreenArea> screenAreas()
 {
-    static const std::array kAreas{accountArea(), arenaArea(), campaignArea(), cardsArea(), combatArea(),   gearArea(),
-                                   homeArea(),    loginArea(), socialArea(),   towerArea(), tutorialArea(), uiArea()};
+    static const std::array kAreas{accountArea(), arenaArea(),    campaignArea(), cardsArea(), combatArea(),
+                                   gearArea(),    homeArea(),     loginArea(),    shopArea(),  socialArea(),
+                                   towerArea(),   tutorialArea(), uiArea()};
     return kAreas;
 }
 

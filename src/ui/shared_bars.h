@@ -63,10 +63,10 @@ struct SharedBarsState {
     host::NodePtr DownMenuCCB;
     double touchButtonTime = 0;
     double lasttouchButtonTime = 0;
-    std::optional<nlohmann::json> msgScreenInfo;      // the screen-message ticker's text or texts
-    std::vector<Announcement> msgAnnouncementInfo;    // the GM announcements
-    std::optional<std::vector<Notice>> msgNoticeInfo; // the notices; absent until a reply
-    std::vector<CardDrawRecord> cardDrawInfo;         // the last draw-info reply's records
+    std::optional<nlohmann::json> msgScreenInfo;             // the screen-message ticker's text or texts
+    std::vector<Announcement> msgAnnouncementInfo;           // the GM announcements
+    std::optional<std::vector<Notice>> msgNoticeInfo;        // the notices; absent until a reply
+    std::optional<std::vector<CardDrawRecord>> cardDrawInfo; // the last draw records; none before one
 };
 
 struct BarChoice {

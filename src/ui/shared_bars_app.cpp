@@ -67,7 +67,7 @@ void RecentRisePower(app::App& app)
 
 void MakeshopTips(app::App& app)
 {
-    MakeshopTips(app, app.state<SharedBarsState>().cardDrawInfo);
+    MakeshopTips(app, app.state<SharedBarsState>().cardDrawInfo.value_or(std::vector<CardDrawRecord>{}));
 }
 
 void MakeshopTips(app::App& app, const std::vector<CardDrawRecord>& records)

@@ -71,6 +71,12 @@ struct SetBuyGoldFlag {
     static constexpr std::string_view module = "win02a";
     using Signature = void();
 };
+// The flag itself, which the shop reads and its recharge list's reply clears.
+struct BuyGoldFlag {
+    static constexpr std::string_view name = "win02aTable.BuyGold_Flag";
+    static constexpr std::string_view module = "win02a";
+    using Signature = bool*();
+};
 struct HomeGuideStep {
     static constexpr std::string_view name = "win02aTable.guideStep";
     static constexpr std::string_view module = "win02a";

@@ -21,7 +21,9 @@
 namespace {
 
 // Buttons of screens whose modules are not built yet; each goes when its screen lands.
-const std::set<std::string> kNotYetBuilt = {};
+const std::set<std::string> kNotYetBuilt = {
+    "TTmenuhomepageSelector31_115", // the bag's close of its card reveal
+};
 
 std::vector<std::string> layoutNames()
 {
@@ -64,6 +66,7 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui11", "gui12", "gui1201"}) {
             h.app().modules().exec(module);
         }
+        h.app().modules().exec("gui31"); // the shop, its tier pop-up and the draw reveal
         // The friend screens, which name their buttons.
         for (const char* module : {"gui20", "gui2003", "gui2005", "gui2006", "gui_invite"}) {
             h.app().modules().exec(module);

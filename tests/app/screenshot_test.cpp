@@ -59,6 +59,8 @@
 #include "app/screen_registry.h"
 #include "ui/link_screens.h"
 #include "screens/cards/card_detail.h"
+#include "screens/shop/shop_screen.h"
+#include "ui/shared_bars.h"
 #include "screens/cards/cards_entries.h"
 #include "ui/ui_services.h"
 #include "screens/cards/card_level_up.h"
@@ -1025,6 +1027,57 @@ void equipmentStrengthen(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The shop on the draw tab at a fixed server time: tier 2's countdown running, tier 3's over.
+void shopDrawTab(apptest::AppHarness& h)
+{
+    cardDetailSetUp(h);
+    auto& player = *h.app().state<app::Win01bData>().playerInfo;
+    player.gold = 3200;
+    player.friendPoint = 1200;
+    h.app().modules().exec("gui31");
+    app::switchScene(h.app(), "shopScene");
+    h.frames(3);
+    ASSERT_TRUE(answerAt(h, 23014, {{"canalFirstChargeInfo", false}}));
+    // Tier 2 drawn free an hour ago, tier 3's two days are over.
+    const auto now = static_cast<double>(ui::serverSeconds(h.app()));
+    h.app().state<ui::SharedBarsState>().cardDrawInfo =
+        std::vector<ui::CardDrawRecord>{{1, 0}, {3, 0}, {4, (now - 3600) * 1000}, {6, 0}, {8, (now - 172800) * 1000}};
+    shop::refreshDrawTab(h.app());
+    h.advance(1.0);
+}
+void shopTierPopup(apptest::AppHarness& h)
+{
+    shopDrawTab(h);
+    shop::tapTier(h.app(), 3, nullptr);
+    h.advance(0.5);
+}
+nlohmann::json drawnCards(int count)
+{
+    const long long cards[] = {4015801, 4004401, 4004001, 4004102, 4022301,
+                               4004601, 4004101, 4004301, 4022302, 4022201};
+    auto list = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) {
+        list.push_back(cards[i]);
+    }
+    return list;
+}
+void shopPoster(apptest::AppHarness& h)
+{
+    shopTierPopup(h);
+    app::send(h.app(), shop::CardDraw{8});
+    ASSERT_TRUE(answerAt(h, 23006, {{"cardDrawResultInfo", drawnCards(1)}}));
+    h.advance(2.0);
+}
+void shopRing(apptest::AppHarness& h)
+{
+    shopTierPopup(h);
+    app::send(h.app(), shop::CardTenDraw{9});
+    ASSERT_TRUE(answerAt(h, 23007, {{"cardDrawResultInfo", drawnCards(10)}}));
+    for (int i = 0; i < 40; ++i) {
+        h.advance(0.5);
+    }
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -1051,47 +1104,45 @@ TEST_P(Screenshots, ScreenIsDrawnInTheGeneratedStyle)
 
 INSTANTIATE_TEST_SUITE_P(
     BuiltScreens, Screenshots,
-    ::testing::Values(Screen{"Mainpage_Login", {640, 960}, {}},
-                      // Taller and wider devices show the border strips beside the design area.
-                      Screen{"Mainpage_Login_640x1136", {640, 1136}, {}},
-                      Screen{"Mainpage_Login_768x1024", {768, 1024}, {}}, Screen{"Popup_001", {640, 960}, popup},
-                      Screen{"Gui_reconnect", {640, 960}, reconnect}, Screen{"Hint001", {640, 960}, tip},
-                      Screen{"loading", {640, 960}, connecting}, Screen{"Gui01_bars", {640, 960}, bars},
-                      Screen{"Gui_notice", {640, 960}, notice}, Screen{"Popup_award", {640, 960}, rewards},
-                      Screen{"Gui35", {640, 960}, settings}, Screen{"ServerSelectLayer", {640, 960}, areaList},
-                      Screen{"Gui_loading", {640, 960}, loadingBar}, Screen{"Guide_bubble", {640, 960}, guideBubble},
-                      Screen{"Guide_hole", {640, 960}, guideHole}, Screen{"Gui01", {640, 960}, home},
-                      Screen{"activity_firstRecharge", {640, 960}, firstRecharge},
-                      Screen{"Login_04", {640, 960}, accountLogin}, Screen{"Login_05", {640, 960}, quickRegistration},
-                      Screen{"Login_07", {640, 960}, nickname}, Screen{"Login_08", {640, 960}, firstCard},
-                      Screen{"Gui03", {640, 960}, worldMap}, Screen{"Gui04", {640, 960}, stageList},
-                      Screen{"GuiStarBonus_1", {640, 960}, starChests}, Screen{"Gui03_elite", {640, 960}, eliteMap},
-                      Screen{"Gui05", {640, 960}, supportPick}, Screen{"Gui06", {640, 960}, lineup},
-                      Screen{"popBuyPower", {640, 960}, staminaPurchase},
-                      Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
-                      Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
-                      Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
-                      Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
-                      Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
-                      Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},
-                      Screen{"Gui18", {640, 960}, cardDetailSkills}, Screen{"Gui18_fates", {640, 960}, cardDetailFates},
-                      Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
-                      Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
-                      Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"Gui20", {640, 960}, friendsHub},
-                      Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
-                      Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
-                      Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
-                      Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
-                      Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
-                      Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup},
-                      Screen{"tower_main", {640, 960}, towerScreen}, Screen{"tower_duel", {640, 960}, towerDuel},
-                      Screen{"tower_settlement", {640, 960}, towerVictory},
-                      Screen{"strengthen_battleFailed", {640, 960}, towerDefeat},
-                      Screen{"tower_reward", {640, 960}, towerRewards}, Screen{"tower_sweep", {640, 960}, towerSweepRun},
-                      Screen{"Gui32_10", {640, 960}, invitationPage},
-                      Screen{"Gui_equipment", {640, 960}, equipmentScreen},
-                      Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
-                      Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}),
+    ::testing::Values(
+        Screen{"Mainpage_Login", {640, 960}, {}},
+        // Taller and wider devices show the border strips beside the design area.
+        Screen{"Mainpage_Login_640x1136", {640, 1136}, {}}, Screen{"Mainpage_Login_768x1024", {768, 1024}, {}},
+        Screen{"Popup_001", {640, 960}, popup}, Screen{"Gui_reconnect", {640, 960}, reconnect},
+        Screen{"Hint001", {640, 960}, tip}, Screen{"loading", {640, 960}, connecting},
+        Screen{"Gui01_bars", {640, 960}, bars}, Screen{"Gui_notice", {640, 960}, notice},
+        Screen{"Popup_award", {640, 960}, rewards}, Screen{"Gui35", {640, 960}, settings},
+        Screen{"ServerSelectLayer", {640, 960}, areaList}, Screen{"Gui_loading", {640, 960}, loadingBar},
+        Screen{"Guide_bubble", {640, 960}, guideBubble}, Screen{"Guide_hole", {640, 960}, guideHole},
+        Screen{"Gui01", {640, 960}, home}, Screen{"activity_firstRecharge", {640, 960}, firstRecharge},
+        Screen{"Login_04", {640, 960}, accountLogin}, Screen{"Login_05", {640, 960}, quickRegistration},
+        Screen{"Login_07", {640, 960}, nickname}, Screen{"Login_08", {640, 960}, firstCard},
+        Screen{"Gui03", {640, 960}, worldMap}, Screen{"Gui04", {640, 960}, stageList},
+        Screen{"GuiStarBonus_1", {640, 960}, starChests}, Screen{"Gui03_elite", {640, 960}, eliteMap},
+        Screen{"Gui05", {640, 960}, supportPick}, Screen{"Gui06", {640, 960}, lineup},
+        Screen{"popBuyPower", {640, 960}, staminaPurchase}, Screen{"popLimitPacket", {640, 960}, cardCapacity},
+        Screen{"GUI07", {640, 960}, missionResult}, Screen{"GUI07_3", {640, 960}, friendOffer},
+        Screen{"GUI07_1", {640, 960}, rewardScreen}, Screen{"GUI07_6", {640, 960}, levelUp},
+        Screen{"Gui_mission_activity", {640, 960}, activityBoard},
+        Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
+        Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
+        Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},
+        Screen{"Gui31", {640, 960}, shopDrawTab}, Screen{"Gui31_7", {640, 960}, shopTierPopup},
+        Screen{"wanted_icon_sub2", {640, 960}, shopPoster}, Screen{"WantedScroll", {640, 960}, shopRing},
+        Screen{"Gui18", {640, 960}, cardDetailSkills}, Screen{"Gui18_fates", {640, 960}, cardDetailFates},
+        Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
+        Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
+        Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"Gui20", {640, 960}, friendsHub},
+        Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
+        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
+        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
+        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
+        Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},
+        Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
+        Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},
+        Screen{"tower_sweep", {640, 960}, towerSweepRun}, Screen{"Gui32_10", {640, 960}, invitationPage},
+        Screen{"Gui_equipment", {640, 960}, equipmentScreen}, Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
+        Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

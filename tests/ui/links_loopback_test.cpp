@@ -51,7 +51,7 @@ TEST_F(LinksOnTheDevServer, RepliesReachTheirHandlers)
 
     linkToPage(*app, 31);
     ASSERT_TRUE(waitFor([&] { return market.has_value(); })) << dump();
-    EXPECT_EQ(market->fields.marketInfo.size(), 3u);
+    EXPECT_EQ(market->fields.marketInfo.size(), 18u); // three goods rows and the packs of VIP levels 0 to 14
     linkToPage(*app, 22);
     ASSERT_TRUE(waitFor([&] { return secret.has_value(); })) << dump();
     EXPECT_TRUE(secret->marketSecretInfo && !secret->marketSecretInfo->empty());

@@ -102,7 +102,7 @@ TEST_F(OnTheGame, ShopBadgeFromDrawRecordsTicketsAndCooldowns)
     EXPECT_TRUE(host::childByTags(badge().get(), {1})); // the "new" marker layout
 
     const double tenSecondsAgo = static_cast<double>(kNow - 10) * 1000;
-    bars().cardDrawInfo = {{3, 0}, {6, 0}, {4, tenSecondsAgo}, {7, 0}};
+    bars().cardDrawInfo = std::vector<CardDrawRecord>{{3, 0}, {6, 0}, {4, tenSecondsAgo}, {7, 0}};
     MakeshopTips(app());
     EXPECT_FALSE(badge());
     EXPECT_TRUE(app().state<app::Win01bData>().isfirstyiwanchouka);

@@ -46,8 +46,8 @@ GameHandler withSeededProgress(std::string key, std::string seed, SeededBody bod
 {
     return [key = std::move(key), seed = std::move(seed), body = std::move(body)](const GameRequest& req,
                                                                                   ServerContext& ctx) -> json {
-        auto answer = inSeededSection(ctx, req.session.userId, key, seed,
-                                      [&](json& part) { return body(req, ctx, part); });
+        auto answer =
+            inSeededSection(ctx, req.session.userId, key, seed, [&](json& part) { return body(req, ctx, part); });
         if (!answer) {
             return errorEnvelope(codes::kSystemError, "the " + key + " seed " + seed + " cannot be read");
         }

@@ -6,6 +6,7 @@
 
 #include "devserver/arena_ops.h"
 #include "devserver/card_ops.h"
+#include "devserver/shop_ops.h"
 #include "devserver/card_growth_ops.h"
 #include "devserver/fight_ops.h"
 #include "devserver/game_server.h"
@@ -44,6 +45,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerInviteOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
     registerCardOperations(ctx_->handlers);
+    registerShopOperations(ctx_->handlers);
 }
 
 DevServer::~DevServer()

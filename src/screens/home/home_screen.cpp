@@ -34,6 +34,7 @@
 #include "ui/guide_step.h"
 #include "ui/link_entries.h"
 #include "ui/links.h"
+#include "ui/market_lists.h"
 #include "ui/notice_popup.h"
 #include "ui/player_info_popup.h"
 #include "ui/pop_award.h"
@@ -586,7 +587,7 @@ void registerReplies(app::App& app)
         a->state<ui::SharedBarsState>().cardDrawInfo = r.list;
         ui::MakeshopTips(*a);
     });
-    fuc.on<GetShopInfo>([a](const Json& r) {
+    fuc.on<GetShopInfo>([a](const data::MarketInfoReply& r) {
         a->modules().exec("gui31");
         app::callEntry<ShopInfoHandle>(*a, r);
         app::send(*a, ShopBuyPowerInfo{});
@@ -621,7 +622,7 @@ void registerReplies(app::App& app)
     });
     fuc.on<ui::GetMarketInfo>([a](const data::MarketInfoReply& r) {
         app::updatePlayerCache(*a, r.update);
-        auto& d = homeData(*a);
+        auto& d = a->state<ui::MarketLists>();
         d.NormalmarketInfo.emplace();
         d.VipMarkTable.clear();
         for (const auto& row : r.fields.marketInfo) {
@@ -750,6 +751,7 @@ void defineEntries(app::App& app)
     entries.define<ui::links::GetPlayerPromptInfoTips>(
         [a](const std::string& key) { return getPlayerPromptInfoTips(*a, key); });
     entries.define<ui::SetBuyGoldFlag>([a] { table(*a).BuyGold_Flag = true; });
+    entries.define<ui::BuyGoldFlag>([a] { return &table(*a).BuyGold_Flag; });
     entries.define<ui::HomeGuideStep>([a] { return &table(*a).guideStep; });
     entries.define<ui::CurrentLineupLetter>([a] { return lineupLetter(table(*a).index); });
     entries.define<ui::CurrentLineupIndex>([a] { return &table(*a).index; });
@@ -801,6 +803,7 @@ void win02aModule(app::App& app)
     app.makeState<Win02aTable>();
     app.makeState<HomeData>();
     social::ensureFriendsTable(app);
+    app.makeState<ui::MarketLists>();
     app.makeState<HomeGlobals>();
     app.makeState<HomeModuleState>();
     app.makeState<BackModes>();

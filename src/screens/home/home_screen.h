@@ -22,6 +22,7 @@
 #include "screens/home/home_entries.h"
 #include "screens/home/home_replies.h"
 #include "screens/home/home_state.h"
+#include "screens/shop/shop_entries.h"
 
 namespace app {
 class App;
@@ -102,8 +103,7 @@ HOME_REQUEST(StoneMerge, 23, "Stone", "getInfo", data::StoneUpdate);
 HOME_REQUEST(FirstChargeInfo, 24, "Canal", "firstChargeInfo", FirstChargeInfoReply);
 HOME_REQUEST(FirstChargeBonus, 25, "Canal", "firstChargeBonus", FirstChargeBonusReply);
 HOME_REQUEST(GetDrawInfo, 31, "Card", "getDrawInfo", DrawInfoReply);
-HOME_OPEN_REQUEST(GetShopInfo, 32, "Market", "getInfo",
-                  "the market's goods, handed whole to the shop module's shopInfoHandle (not built yet)");
+HOME_REQUEST(GetShopInfo, 32, "Market", "getInfo", data::MarketInfoReply);
 HOME_REQUEST(ShopBuyPowerInfo, 33, "Player", "buyPowerInfo", data::PlayerUpdate);
 HOME_REQUEST(ShopBuyPowerInfoAgain, 34, "Player", "buyPowerInfo", data::PlayerUpdate);
 HOME_OPEN_REQUEST(GetPieceInfo, 35, "Card", "pieceInfo", "the card pieces, for the pieces screen (not built yet)");
@@ -156,18 +156,10 @@ struct GetRankInfo {
 
 // --- entries of modules built elsewhere that home calls by name -------------------------------
 
-// The shop's: its reply handler for the market list (4032), and its recharge tab, which the top
+// The shop's: its market split for the market list (4032), and its recharge tab, which the top
 // bar's gold button calls with neither tag nor sender while the shop runs.
-struct ShopInfoHandle {
-    static constexpr std::string_view name = "shopInfoHandle";
-    static constexpr std::string_view module = "gui31";
-    using Signature = void(const nlohmann::json& result);
-};
-struct ShopRechargeTab {
-    static constexpr std::string_view name = "TTmenuhomepageSelector31_12";
-    static constexpr std::string_view module = "gui31";
-    using Signature = void();
-};
+using shop::ShopInfoHandle;
+using shop::ShopRechargeTab;
 // The secret-shop overlay over home.
 struct AddRandomShopScene {
     static constexpr std::string_view name = "addRandomShopScene";

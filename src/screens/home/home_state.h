@@ -107,8 +107,6 @@ struct HomeData {
     long long piecesize = 0;
     nlohmann::json rankInfo;
     nlohmann::json rankUserInfo;
-    std::optional<std::vector<data::MarketRow>> NormalmarketInfo; // none until a market reply
-    std::vector<data::MarketRow> VipMarkTable;
     nlohmann::json marketSecretRefreshInfo;
     double marketSecretRefreshTimeInfo = 0; // milliseconds
     nlohmann::json marketSecretInfo;

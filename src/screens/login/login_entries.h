@@ -29,6 +29,13 @@ struct LoginGlobals {
     std::optional<host::TimerId> infoTimeout; // the wait for the player information
 };
 
+// `gui31Data`: the shop's state as far as the payment and the bag read it; the login module
+// declares it and the shop module declares it again.
+struct Gui31Data {
+    std::optional<long long> Index;       // the row last acted on; the recharge row, 1 to 8 (8 the month card)
+    std::optional<long long> TagitemCode; // the item whose pack contents were opened last
+};
+
 // Text `index` of the `login` section of the texts.
 std::string loginText(App& app, std::size_t index);
 

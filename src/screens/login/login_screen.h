@@ -58,11 +58,6 @@ inline constexpr std::string_view kAreaHandler = "TTmenuhomepageSelector01_003";
 inline constexpr int kOldAreaPopupTag = 4;
 inline constexpr int kOldServerTag = 6;
 
-// The shop's state as far as the payment reads it; the shop module declares it again.
-struct Gui31Data {
-    std::optional<long long> Index; // the chosen recharge row, 1 to 8 (8 the month card)
-};
-
 // One visit of the login screen: its layer, the loading layer while it is up, the loading bar.
 struct LoginVisit {
     host::WeakNodePtr tempgameLayer;

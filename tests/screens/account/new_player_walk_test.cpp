@@ -155,7 +155,29 @@ TEST_F(NewPlayerWalk, FromTheFirstCardThroughTheTutorialBattleToHome)
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_05")); // the recruit button, in the hole
     // The shop opens after two round trips to the server (its information, then the stamina
     // purchases) and a short delay.
-    EXPECT_TRUE(waitFor([this] { return traced("shopScene"); }, 600)) << dump();
+    ASSERT_TRUE(waitFor([this] { return running("shopScene"); }, 600)) << dump();
+
+    // The guided draw: the hole over tier 3, then over the pop-up's free button, then over the card.
+    ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0; })) << dump();
+    backend->advance(1.0);
+    auto shopMask = [this] { return tutorial::guideMaskOf(*app->director().runningScene()); };
+    ASSERT_TRUE(shopMask()) << dump();
+    EXPECT_EQ(guider.curStep, std::optional<std::string>("2"));
+    driver->tapAt({268, 82});
+    backend->frames(2);
+    backend->advance(0.5);
+    EXPECT_EQ(guider.curStep, std::optional<std::string>("3"));
+    driver->tapAt({95, 140});
+    ASSERT_TRUE(waitFor([this] { return lastRequest("draw") && app->http().pending() == 0; })) << dump();
+    EXPECT_NE(lastRequest("draw")->body.find("params={type:6,tenFlag:0}"), std::string::npos);
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->guideStep, 3);
+    backend->advance(3.0);
+    EXPECT_EQ(guider.curStep, std::optional<std::string>("3.5")) << dump();
+    driver->tapAt({160, 240});
+    ASSERT_TRUE(waitFor([this] { return running("liebiaoScene"); }, 600)) << dump();
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13"));
+    EXPECT_TRUE(waitFor([this] { return running("homeScene"); }, 600)) << "at guide step 3 the detail goes home";
 }
 
 // The guide engine's switch decides the road: off, the choice leads to the nickname screen.

@@ -219,11 +219,9 @@ TEST_F(HomeBackRoad, TheDrawResultGoesHomeInTheGuideElseToTheShop)
         asked.clear();
         backAction(app(), nullptr);
         h.frames(3);
-        if (step == 3) {
-            ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "homeScene"; }, 120));
-        } else {
-            EXPECT_EQ(asked, std::vector<std::string>{"shopScene"}) << "the shop is not built: the detail stays";
-        }
+        const std::string to = step == 3 ? "homeScene" : "shopScene";
+        ASSERT_TRUE(h.runUntil([this, to] { return running()->getName() == to; }, 120)) << to;
+        EXPECT_TRUE(asked.empty());
     }
 }
 

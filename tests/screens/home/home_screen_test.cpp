@@ -25,6 +25,7 @@
 #include "screens/campaign/campaign_state.h"
 #include "screens/home/home_screen.h"
 #include "ui/links.h"
+#include "ui/market_lists.h"
 #include "ui/services_app.h"
 #include "ui/shared_bars.h"
 #include "source_dir.h"
@@ -702,14 +703,16 @@ TEST_F(HomeScreen, TheShopRepliesReachTheShopModulesEntries)
 {
     enter();
     std::vector<std::string> calls;
-    app().entries().define<ShopInfoHandle>([&](const json& result) { calls.push_back("shop " + result.dump()); });
+    app().modules().exec("gui31"); // the shop's own definitions first: the test's replace them
+    app().entries().define<ShopInfoHandle>(
+        [&](const data::MarketInfoReply& r) { calls.push_back("shop " + std::to_string(r.fields.marketInfo.size())); });
     app().entries().define<AddRandomShopScene>([&] { calls.push_back("secret shop"); });
     auto* bar = app().state<ui::SharedBarsState>().DownMenuCCB.get();
     auto* shop = dynamic_cast<host::MenuItem*>(host::childByTags(bar, {0, 1, 5}));
     ASSERT_TRUE(shop);
     press("TTmenuhomepageSelector01_05", shop);
-    answer(4032, ok({{"marketInfo", json::array()}}));
-    EXPECT_EQ(calls, std::vector<std::string>{R"(shop {"marketInfo":[]})"});
+    answer(4032, ok({{"marketInfo", {{{"id", 2}, {"itemCode", 2001}, {"itemBuyType", 0}}}}}));
+    EXPECT_EQ(calls, std::vector<std::string>{"shop 1"});
     EXPECT_EQ(postsOf(4033), 1u); // then the stamina purchases, as before
     calls.clear();
     app::send(app(), ui::GetSecretInfo{}); // the secret-shop button, link 22
@@ -767,7 +770,7 @@ TEST_F(HomeScreen, TheVipButtonsMarketReplyKeepsTheGiftPacksByItemCode)
                        {{"id", 3}, {"itemCode", "1001"}, {"itemBuyType", "1"}},
                        {{"id", 4}, {"itemCode", 900}, {"itemBuyType", 2}}}},
                      {"playerInfo", {{"gold", 500}}}}));
-    const auto& d = app().state<HomeData>();
+    const auto& d = app().state<ui::MarketLists>();
     ASSERT_EQ(d.VipMarkTable.size(), 2u);
     EXPECT_EQ(d.VipMarkTable[0].id, 3);
     EXPECT_EQ(d.VipMarkTable[1].id, 1);
@@ -846,7 +849,7 @@ TEST_F(HomeScreen, MarketAndFriendRepliesOfAWrongShapeChangeNothing)
         EXPECT_EQ(shown.back(), "请求错误，请再试一次");
         const auto& d = app().state<HomeData>();
         EXPECT_EQ(social::friendsTable(app()).playerFriendRequestInfo.size(), 2u);
-        EXPECT_FALSE(d.NormalmarketInfo);
+        EXPECT_FALSE(app().state<ui::MarketLists>().NormalmarketInfo);
         EXPECT_EQ(d.marketSecretInfo, before.marketSecretInfo);
         EXPECT_EQ(d.marketSecretRefreshInfo, before.marketSecretRefreshInfo);
         EXPECT_EQ(d.marketSecretRefreshTimeInfo, before.marketSecretRefreshTimeInfo);

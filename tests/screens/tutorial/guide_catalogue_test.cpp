@@ -155,7 +155,6 @@ constexpr std::string_view kScreensNotBuilt[] = {
     "multiModelListScene",
     "openGearsScene",
     "renwuScene",
-    "shopScene",
     "activityScene",
 };
 // clang-format on

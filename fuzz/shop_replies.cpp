@@ -1,0 +1,94 @@
+// libFuzzer target: the `result` of a shop reply (slot 23), as the reply path reads it (nesting
+// limited), through the records the shop decodes it into: the market split with the VIP tab's
+// levels, the draw state with its countdowns and draw types, a draw's result with its store part
+// merged, the recharge rates and the first-charge flag. Nothing may crash whatever the fields hold.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "data/json_record.h"
+#include "data/player_store.h"
+#include "data/win01b_data.h"
+#include "host/util/json_parse.h"
+#include "screens/shop/shop_rules.h"
+#include "screens/shop/shop_screen.h"
+
+namespace {
+
+using Reader = void (*)(const nlohmann::json& result);
+
+void market(const nlohmann::json& result)
+{
+    auto reply = data::MarketInfoReply::fromJsonValue(result, "result");
+    if (!reply) {
+        return;
+    }
+    for (long long vip : {0LL, 7LL, 14LL, -3LL, 99LL}) {
+        (void)shop::splitMarket(reply->fields.marketInfo, vip);
+    }
+}
+
+void countdowns(const std::vector<ui::CardDrawRecord>& records)
+{
+    for (long long now : {0LL, 1'700'000'000LL, -1LL}) {
+        auto tier2 = shop::countdownOf(records, 3, 4, 86400, now);
+        auto tier3 = shop::countdownOf(records, 6, 8, 172800, now);
+        shop::tick(tier2);
+        (void)shop::countdownText(tier2.remaining);
+        (void)shop::countdownText(tier3.remaining);
+        for (int tier = 1; tier <= 3; ++tier) {
+            (void)shop::singleDrawType(tier, records, tier2.running, tier3.running);
+        }
+    }
+}
+
+void drawState(const nlohmann::json& result)
+{
+    if (auto reply = data::fromJson<shop::DrawStateFields>(result)) {
+        countdowns(reply->cardDrawInfo.value_or(std::vector<ui::CardDrawRecord>{}));
+    }
+}
+
+void drawResult(const nlohmann::json& result)
+{
+    auto reply = shop::DrawReply::fromJsonValue(result, "result");
+    if (!reply) {
+        return;
+    }
+    data::Win01bData store;
+    data::EquipsDataInDb equips;
+    reply->update.mergeInto(store, equips);
+    countdowns(reply->fields.cardDrawInfo.value_or(std::vector<ui::CardDrawRecord>{}));
+    std::vector<long long> stars;
+    for (long long id : reply->fields.cardDrawResultInfo) {
+        stars.push_back(id % 7);
+        (void)shop::arrivalSound(id % 9);
+        (void)shop::posterSound(id);
+    }
+    (void)shop::arrivalStarts(stars);
+}
+
+void rates(const nlohmann::json& result)
+{
+    if (auto reply = data::WithStore<shop::PayRateFields>::fromJsonValue(result, "result")) {
+        (void)reply->fields.canalPayRateInfo.value_or(nlohmann::json()).dump();
+    }
+    (void)data::fromJson<shop::FirstChargeFields>(result);
+}
+
+constexpr Reader kReaders[] = {market, drawState, drawResult, rates};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    nlohmann::json result;
+    if (host::parseJsonLimited(std::string_view(reinterpret_cast<const char*>(data), size), result)) {
+        return 0;
+    }
+    for (Reader read : kReaders) {
+        read(result);
+    }
+    return 0;
+}

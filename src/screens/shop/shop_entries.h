@@ -1,0 +1,36 @@
+#pragma once
+// What the other screen areas use of the shop (module `gui31`), without its screen or state.
+
+#include <optional>
+#include <string_view>
+
+#include "app/entry_points.h"
+#include "data/market_records.h"
+
+namespace shop {
+
+// `shopInfoHandle`: the market split of a `Market.getInfo` reply into the market lists (home's shop
+// button answers 4032 with it).
+struct ShopInfoHandle {
+    static constexpr std::string_view name = "shopInfoHandle";
+    static constexpr std::string_view module = "gui31";
+    using Signature = void(const data::MarketInfoReply& reply);
+};
+// The recharge tab (`TTmenuhomepageSelector31_12` with neither tag nor button), which the top
+// bar's gold button calls while the shop runs.
+struct ShopRechargeTab {
+    static constexpr std::string_view name = "TTmenuhomepageSelector31_12";
+    static constexpr std::string_view module = "gui31";
+    using Signature = void();
+};
+
+// The bag's card reveal after a piece compose (`guiPacketTable.cardshow`): while it is up, the
+// unique id of the first card the compose added (`pieceTable[1].id`); nothing otherwise. The
+// shop's card tap reads it; the bag defines it.
+struct PacketCardShow {
+    static constexpr std::string_view name = "guiPacketTable.cardshow";
+    static constexpr std::string_view module = "gui_packet";
+    using Signature = std::optional<long long>();
+};
+
+} // namespace shop
