@@ -9,6 +9,7 @@
 // - what one visit of a screen holds lives with its scene (screen_state.h).
 
 #include <any>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -55,6 +56,8 @@ struct AppOptions {
     std::filesystem::path dataDir; // settings and protected store; empty keeps them in memory
     int debug = 0;                 // _DEBUG
     host::Size frameSize{640, 960};
+    // The seed of the game's random draws (the battle's among them); none: the start-up second.
+    std::optional<std::uint32_t> randomSeed;
 };
 
 // The readable name of a state type, for error texts.

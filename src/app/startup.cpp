@@ -29,7 +29,8 @@ StartupResult runStartup(App& app)
     }
     // The error hook is `errorHook`; from here on the core modules run under it.
     auto& core = app.state<CoreGlobals>();
-    core.random.seed(static_cast<std::uint32_t>(app.native().clock().nowMilliseconds() / 1000));
+    core.random.seed(
+        app.options().randomSeed.value_or(static_cast<std::uint32_t>(app.native().clock().nowMilliseconds() / 1000)));
     for (auto name : kCoreModules) {
         const std::string module(name);
         if (!underErrorHook(app, [&] { app.modules().exec(module); })) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -270,6 +271,9 @@ int main(int argc, char** argv)
     std::string scriptFile;
     cli.add_option("--script", scriptFile, "Headless: run the player steps of this file (tap, wait, show, account)")
         ->check(CLI::ExistingFile);
+    std::optional<std::uint32_t> seed;
+    cli.add_option("--seed", seed,
+                   "Seed of the game's random draws, for a run that repeats (default: the start-up second)");
     bool quiet = false;
     cli.add_flag("--quiet", quiet, "With --script: print the steps and what the screen shows, not the game's traces");
     CLI11_PARSE(cli, argc, argv);
@@ -324,6 +328,7 @@ int main(int argc, char** argv)
     options.dataDir = dataDir;
     options.debug = debug ? 1 : 0;
     options.frameSize = *frame;
+    options.randomSeed = seed;
     try {
         app::HostParts parts;
         if (windowed) {
