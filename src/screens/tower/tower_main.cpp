@@ -27,6 +27,7 @@
 #include "screens/tower/tower_views.h"
 #include "ui/button_guards.h"
 #include "ui/formats.h"
+#include "ui/link_screens.h"
 #include "ui/property_view.h"
 #include "ui/ui_services.h"
 
@@ -224,9 +225,9 @@ void towerFormation(App& app, host::MenuItem* button)
     ui::playInterfaceSound(app, ui::kConfirmSound);
     lockButton(button);
     app::menuItemScale(button);
-    // The line-up screen takes ("towerMainScene", 1) once it is built; until then the switch is
-    // traced and the tower stays.
-    app::openScreen(app, "buzhenScene", {.delay = kSwitchDelay});
+    // The formation on line-up 1, with the tower as the screen its back button leads to.
+    app::openScreen(app, ui::kBuzhenScene, {.model = std::string(kTowerSceneKey), .lineup = 1},
+                    {.delay = kSwitchDelay});
 }
 
 std::size_t lineupCount(App& app, const std::string& letter)

@@ -14,6 +14,7 @@
 #include "host/engine/node_path.h"
 #include "screens/campaign/activity_board.h"
 #include "screens/campaign/campaign_entries.h"
+#include "screens/home/home_state.h"
 #include "screens/login/login_test_support.h"
 #include "screens/tower/tower_main.h"
 #include "screens/tower/tower_sweep.h"
@@ -209,6 +210,14 @@ TEST_F(TowerRoad, FromHomeThroughTheBoardToAFightASweepTwoClaimsAndAReset)
     ASSERT_TRUE(driver->tapNode(*popupMember("secondButton")));
     ASSERT_TRUE(waitFor([this] { return info().layerNow == 0 && controlsIdle(); })) << dump();
     EXPECT_EQ(campaign::handover(*app).tower.towerResetInfo, 1);
+    EXPECT_EQ(towerMainTable(*app).curFightLayer, 1);
+
+    // The line-up button: the formation on line-up 1, whose back button rebuilds the tower.
+    ASSERT_TRUE(tapHandler(kFormationHandler));
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("buzhenScene"); })) << dump();
+    EXPECT_EQ(app->state<home::BackModes>().gui12Model, "towerMainScene");
+    ASSERT_TRUE(tapHandler("TTmenuhomepageSelector01_13"));
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("towerMainScene") && controlsIdle(); })) << dump();
     EXPECT_EQ(towerMainTable(*app).curFightLayer, 1);
 
     const auto bodies = towerBodies();
