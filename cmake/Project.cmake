@@ -7,6 +7,10 @@ target_include_directories(project_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 # the compiler cache for the rest.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/source_dir.h.in ${PROJECT_BINARY_DIR}/generated/source_dir.h @ONLY)
 target_include_directories(project_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
+# Every test program carries the libraries' debug info; compressed, a test run's three build
+# trees take a fraction of the disk.
+target_compile_options(project_options INTERFACE -gz)
+target_link_options(project_options INTERFACE -gz)
 if(BALL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "BALL_FUZZ needs clang: libFuzzer comes with it")
@@ -16,7 +20,9 @@ if(BALL_FUZZ)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 elseif(BALL_SANITIZE)
   target_compile_options(project_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
-  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+  # Position-dependent programs: the sanitizers' tables of every global and check would otherwise
+  # need a load-time relocation each, a quarter of a gigabyte per test program.
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 
 # ball_library(NAME DIR [LIBS...]): a static library of every .cpp in DIR.
