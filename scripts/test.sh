@@ -2,7 +2,8 @@
 # Checks the formatting and the include layers (scripts/include_check.py), then builds everything
 # and runs every test: a gcc build (followed by the naming check of .clang-tidy over src/), a clang
 # build, and a gcc build with the address and undefined-behaviour sanitizers, then a minute of fuzzing (scripts/fuzz.sh). BALL_QUICK=1 runs the
-# first build only.
+# first build only. BALL_PRUNE_BUILDS=1 (as CI runs it) removes each build tree once its checks
+# have run, so that the run needs the disk of one tree at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -32,6 +33,12 @@ suite() {
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
 }
 
+prune() {
+    if [ "${BALL_PRUNE_BUILDS:-0}" = 1 ]; then
+        rm -rf "$1"
+    fi
+}
+
 suite "${BUILD_DIR:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # Names: only the naming family, over the project's own sources, with the first build's compile
@@ -48,9 +55,13 @@ for bench in "${BUILD_DIR:-build}"/bench/*_bench; do
     "$bench" --benchmark_min_time=0.01
 done
 bash bench/startup.sh --build "${BUILD_DIR:-build}" --runs 3
+prune "${BUILD_DIR:-build}"
 if [ "${BALL_QUICK:-0}" != 1 ]; then
     CC=clang CXX=clang++ suite build-clang -DCMAKE_BUILD_TYPE=Debug -DBALL_BUILD_BENCH=OFF
+    prune build-clang
     ASAN_OPTIONS=detect_leaks=1 suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBALL_SANITIZE=ON -DBALL_BUILD_BENCH=OFF
+    prune build-asan
     echo "=== fuzz ==="
     bash scripts/fuzz.sh
+    prune "${BALL_FUZZ_DIR:-build-fuzz}"
 fi
