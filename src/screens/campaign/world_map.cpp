@@ -572,6 +572,23 @@ void gui03Module(App& app)
     app.modules().exec("gui04");
 }
 
+void takeItemSourceProgress(App& app, long long topMission)
+{
+    auto& data = app.state<Gui03Data>();
+    data.TopGateID = app.state<Win01bData>().missionInfo.value_or(data.TopGateID);
+    auto rebuilt = parseChapterList(ui::repository(app), topMission);
+    auto& lists = app.state<CampaignLists>().gkListProp;
+    if (lists.size() < rebuilt.size()) {
+        lists.resize(rebuilt.size());
+    }
+    std::move(rebuilt.begin(), rebuilt.end(), lists.begin());
+}
+
+void setCurrentChapter(App& app, long long index)
+{
+    app.state<CampaignLists>().curGkIndex = index;
+}
+
 void takeMapInfo(App& app, const MapInfo& reply)
 {
     if (reply.missionInfo) {
