@@ -109,11 +109,6 @@ struct MapInfo {
 // The reply's facts where they are kept: the top mission (when given) in the player store, the free
 // sweeps in the campaign's progress. Home's copy of the request feeds them too.
 void takeMapInfo(App& app, const MapInfo& reply);
-// What the evolution screen's item sources write of the world map's records (its module run
-// first): `TopGateID` from the player store's top mission, and the chapters of `gkListProp` up to
-// `topMission` rebuilt in place (later entries kept); and `curGkIndex`.
-void takeItemSourceProgress(App& app, long long topMission);
-void setCurrentChapter(App& app, long long index);
 
 // `refreshPowerNode` (stamina_bar.h) on the map's or the stage list's bar (`topNode` of
 // `gui03Table`) while one shows.

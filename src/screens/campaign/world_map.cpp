@@ -28,6 +28,7 @@
 #include "screens/campaign/elite_missions.h"
 #include "screens/campaign/elite_purchase.h"
 #include "screens/campaign/fight_reward_tally.h"
+#include "screens/campaign/item_source_entries.h"
 #include "screens/campaign/stage_map_tables.h"
 #include "screens/campaign/stamina_bar.h"
 #include "screens/campaign/star_chests.h"

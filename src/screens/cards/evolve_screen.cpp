@@ -415,8 +415,10 @@ void afterBreakthrough(app::App& app)
     auto layer = host::Layer::create();
     layer->setTag(kAfterBreakthroughTag);
     app::App* a = &app;
-    layer->enableTouch(kAfterBreakthroughPriority, true, [a](host::Layer::TouchEvent e, const host::Touch&) {
-        if (e == host::Layer::TouchEvent::Ended) {
+    auto opened = std::make_shared<bool>(false); // one switch, however many touches follow
+    layer->enableTouch(kAfterBreakthroughPriority, true, [a, opened](host::Layer::TouchEvent e, const host::Touch&) {
+        if (e == host::Layer::TouchEvent::Ended && !*opened) {
+            *opened = true;
             a->modules().exec("win08a");
             app::openScreen(*a, kCardDetailScene, {.id = data15(*a).cardEvolveInfo, .mode = kjinhuainfo});
         }

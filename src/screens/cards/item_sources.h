@@ -10,6 +10,7 @@
 #include "app/request.h"
 #include "host/engine/node.h"
 #include "screens/campaign/campaign_entries.h"
+#include "screens/campaign/item_source_entries.h"
 #include "screens/cards/evolve_rules.h"
 #include "screens/cards/evolve_screen.h"
 

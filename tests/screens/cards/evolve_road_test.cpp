@@ -184,7 +184,13 @@ TEST_F(EvolveRoad, ARefusedStepSendsNothingAndTheFirstRefusalsTipShows)
     backend->advance(0.2);
     EXPECT_TRUE(driver->showsText("该伙伴需要突破，而不是进化")) << "the evolution button on a breakthrough card";
     backend->advance(1.0);
-    // Short of money: money's tip, before the items'.
+    // The breakthrough's gate (the strengthen unlock, level 20 in the sample) closed: its tip only.
+    ASSERT_TRUE(tapButton(cards::kBreakButton));
+    backend->advance(0.2);
+    EXPECT_FALSE(driver->showsText("金币不足"));
+    backend->advance(1.0);
+    // Open, but short of money: money's tip, before the items'.
+    app->state<app::Win01bData>().playerInfo->level = 20;
     app->state<app::Win01bData>().playerInfo->money = 10;
     ASSERT_TRUE(tapButton(cards::kBreakButton));
     backend->advance(0.2);
@@ -201,12 +207,13 @@ TEST_F(EvolveRoad, ARefusedStepSendsNothingAndTheFirstRefusalsTipShows)
 TEST_F(EvolveRoad, ABreakthroughPlaysAndATouchAnywhereOpensTheNewCardsDetailWhoseBackIsTheList)
 {
     openEvolution(kBreakCard);
+    app->state<app::Win01bData>().playerInfo->level = 20; // the breakthrough's gate opens at 20
     ASSERT_TRUE(tapButton(cards::kBreakButton));
     ASSERT_TRUE(waitFor([this] { return requests("evolve") == 1; })) << dump();
     EXPECT_EQ(sentParams("Card", "evolve"), (nlohmann::json{{"masterCardId", kBreakCard}}));
     settle();
     // During the timeline the result layer takes the touches; the screen stays.
-    driver->tap({160, 240});
+    driver->tapAt({160, 240});
     backend->frames(2);
     EXPECT_EQ(running(), "jinhuaScene");
     backend->advance(3.0);
