@@ -91,16 +91,15 @@ TEST(EvolveRules, HeldCountsGoToTheFirstSlotOfTheirCode)
 
 TEST(EvolveRules, StarPlacesEmptyThenLitThenDim)
 {
+    // A maxStar above 6 counts as 6; more stars than maxStar light all of its places.
     using P = cards::StarPlace;
     constexpr P E = P::kEmpty, L = P::kLit, D = P::kDim;
     struct Case {
         double maxStar, star;
         std::array<P, 6> places;
     } const cases[] = {
-        {4, 3, {E, E, L, L, L, D}}, {6, 6, {L, L, L, L, L, L}}, {7, 5, {L, L, L, L, L, D}}, // above 6 counts as 6
-        {5, 0, {E, D, D, D, D, D}}, {3, 5, {E, E, E, L, L, L}}, // more stars than places: the places of maxStar, all
-                                                                // lit
-        {0, 0, {E, E, E, E, E, E}},
+        {4, 3, {E, E, L, L, L, D}}, {6, 6, {L, L, L, L, L, L}}, {7, 5, {L, L, L, L, L, D}},
+        {5, 0, {E, D, D, D, D, D}}, {3, 5, {E, E, E, L, L, L}}, {0, 0, {E, E, E, E, E, E}},
     };
     for (const auto& c : cases) {
         const auto places = cards::starPlaces(c.maxStar, c.star);
