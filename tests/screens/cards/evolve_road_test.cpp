@@ -1,5 +1,5 @@
-// From home against the dev server on loopback: the partner hub's evolution row opens the card list
-// in its evolve mode; a card evolves into its last form (the final-form pop-up leads back to the
+// From home against the dev server on loopback: home's evolve shortcut opens the card list in its
+// evolve mode; a card evolves into its last form (the final-form pop-up leads back to the
 // list), an evolve item's sources open and a chapter row leads to that chapter's stage list; a
 // breakthrough plays and a touch anywhere opens the new card's detail, whose back returns to the
 // list. The refusals, the item-source kinds and the names this module takes over run on the same
@@ -76,20 +76,13 @@ struct EvolveRoad : logintest::LoginLoopbackTest {
         ASSERT_TRUE(waitFor([this] { return app->http().pending() == 0; })) << dump();
         backend->advance(1.0);
     }
-    // The card list in its evolve mode through the partner hub's evolution row.
+    // The card list in its evolve mode by home's evolve shortcut.
     void openEvolveList()
     {
-        ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_02")) << driver->listNodes();
-        ASSERT_TRUE(reach("wujianScene")) << running() << dump();
-        settle();
-        auto hub = app->state<cards::Gui11Table>().list.lock();
-        ASSERT_TRUE(hub);
-        auto row = hub->cellAtIndex(2);
-        ASSERT_TRUE(row);
-        ASSERT_TRUE(driver->tapNode(*row));
+        ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_08")) << driver->listNodes();
         ASSERT_TRUE(reach("bagScene")) << running() << dump();
         EXPECT_EQ(list().model, cards::Gui13Model::jinhuacard);
-        backend->advance(1.0);
+        settle();
     }
     std::size_t rowOf(long long uid)
     {
