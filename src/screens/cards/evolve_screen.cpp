@@ -48,6 +48,7 @@ constexpr int kResultMusic = 8;
 constexpr int kResultLayerTag = 1500;
 constexpr int kFinalFormTag = 1501;
 constexpr int kAfterBreakthroughTag = 1502;
+constexpr int kBadgeTag = 1503;
 constexpr const char* kGuide = "jinhua_yindao";
 constexpr host::Color3B kShort{255, 0, 0};
 constexpr host::Color3B kEnough{255, 255, 255};
@@ -131,7 +132,15 @@ void drawFace(app::App& app, std::string_view frameName, std::string_view iconNa
     }
     show(app, iconName, false);
     ui::makeIcon(*frame, data::getCardSpriteFrame(textures, icon, "icon", trace));
-    data::setHeadAttackNatureByBar(textures, *frame, element, true, trace);
+    // The badge goes beside the frame, on its parent: the one of an earlier filling goes first.
+    if (auto* parent = frame->getParent()) {
+        if (auto old = parent->getChildByTag(kBadgeTag)) {
+            old->removeFromParent();
+        }
+    }
+    if (auto badge = data::setHeadAttackNatureByBar(textures, *frame, element, true, trace)) {
+        badge->setTag(kBadgeTag);
+    }
 }
 
 void fillComparison(app::App& app)
