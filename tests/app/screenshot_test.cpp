@@ -474,6 +474,7 @@ void itemSources(apptest::AppHarness& h)
     home(h);
     app::openScreen(h.app(), cards::kEvolveScene, {.uid = 1});
     h.advance(1.2);
+    h.app().modules().exec(cards::kItemSourceModule); // as the slot button does
     cards::gui1501_msg_send(h.app(), 2);
     ASSERT_TRUE(answer(h, 11002, {{"missionInfo", 200205}, {"missionSweepNum", 0}}));
     h.advance(0.5);
