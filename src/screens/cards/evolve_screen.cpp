@@ -19,6 +19,7 @@
 #include "host/engine/layer.h"
 #include "host/engine/layout_animation.h"
 #include "host/engine/menu.h"
+#include "host/engine/node_path.h"
 #include "host/engine/sprite.h"
 #include "screens/cards/card_faces.h"
 #include "screens/cards/cards_entries.h"
@@ -295,24 +296,13 @@ std::shared_ptr<host::Layer> claimingLayer(const host::NodePtr& content, int pri
     return layer;
 }
 
-host::Node* pathOf(host::Node* node, std::initializer_list<int> tags)
-{
-    for (int tag : tags) {
-        if (node == nullptr) {
-            return nullptr;
-        }
-        node = node->getChildByTag(tag).get();
-    }
-    return node;
-}
-
 void showItemIcons(app::App& app, host::Node* root, std::initializer_list<int> path, int first, int childTag,
                    const EvolveRoute& route)
 {
     auto& textures = ui::engine(app).textures;
     for (int k = 0; k < 5; ++k) {
-        auto* holder = pathOf(pathOf(root, path), {first + k});
-        auto* icon = childTag >= 0 ? pathOf(holder, {childTag}) : holder;
+        auto* holder = host::childByTags(host::childByTags(root, path), {first + k});
+        auto* icon = childTag >= 0 ? host::childByTags(holder, {childTag}) : holder;
         auto* sprite = dynamic_cast<host::Sprite*>(icon);
         if (sprite == nullptr) {
             continue;
@@ -335,12 +325,12 @@ void openFinalFormPopup(app::App& app)
     }
     auto layer = claimingLayer(built->root, kResultPriority);
     layer->setTag(kFinalFormTag);
-    if (auto* label = dynamic_cast<host::LabelTTF*>(pathOf(built->root.get(), {0, 1}))) {
+    if (auto* label = dynamic_cast<host::LabelTTF*>(host::childByTags(built->root.get(), {0, 1}))) {
         label->setString(ui::texts(app).textOrEmpty(kEvolveSection, 17));
     }
     scene->addChild(layer, 200);
     std::weak_ptr<host::Layer> weak = layer;
-    if (auto* button = dynamic_cast<host::MenuItem*>(pathOf(built->root.get(), {0, 2, 2}))) {
+    if (auto* button = dynamic_cast<host::MenuItem*>(host::childByTags(built->root.get(), {0, 2, 2}))) {
         app::App* a = &app;
         button->setCallback([a, weak](host::Node&) {
             ui::playInterfaceSound(*a, ui::kCancelSound);
@@ -360,8 +350,8 @@ void playEvolutionResult(app::App& app, const EvolveRoute& consumed)
     if (root == nullptr || !built) {
         return;
     }
-    auto* block = pathOf(built->root.get(), {100, 1, 1});
-    if (auto* frame = dynamic_cast<host::Sprite*>(pathOf(block, {4})); frame != nullptr && next != nullptr) {
+    auto* block = host::childByTags(built->root.get(), {100, 1, 1});
+    if (auto* frame = dynamic_cast<host::Sprite*>(host::childByTags(block, {4})); frame != nullptr && next != nullptr) {
         auto& textures = ui::engine(app).textures;
         const auto trace = ui::viewTrace(app);
         if (auto bar = data::getBarSpriteFrame(textures, numberOf(next, "star"), trace)) {
@@ -371,11 +361,11 @@ void playEvolutionResult(app::App& app, const EvolveRoute& consumed)
         ui::makeIcon(*frame, data::getCardSpriteFrame(textures, textOf(next, "icon"), "icon", trace));
     }
     for (int tag : {3, 5}) {
-        if (auto* n = pathOf(block, {tag})) {
+        if (auto* n = host::childByTags(block, {tag})) {
             n->setVisible(false);
         }
     }
-    if (auto* label = dynamic_cast<host::LabelTTF*>(pathOf(block, {7}))) {
+    if (auto* label = dynamic_cast<host::LabelTTF*>(host::childByTags(block, {7}))) {
         label->setString(plusStep(next));
     }
     showItemIcons(app, built->root.get(), {100, 2, 1}, 3, 2, consumed);
@@ -447,13 +437,13 @@ void playBreakthroughResult(app::App& app, const data::Record& row, const data::
     const auto trace = ui::viewTrace(app);
     auto* top = built->root.get();
     const double element = data::attackNatureOf(row).value_or(0);
-    if (auto* image = dynamic_cast<host::Sprite*>(pathOf(top, {1, 2}))) {
+    if (auto* image = dynamic_cast<host::Sprite*>(host::childByTags(top, {1, 2}))) {
         image->setTexture(data::loadedTexture(textures, std::string(data::COMMON_NOTPLIST_SOURCE_PATH) + "UI2_" +
                                                             whole(element) + ".png"));
     }
     auto& flashNode = app.state<EvolveFlashState>().NatureflashNode;
     flashNode = host::WeakNodePtr();
-    if (auto* flash = pathOf(top, {1, 1, 0, 1})) {
+    if (auto* flash = host::childByTags(top, {1, 1, 0, 1})) {
         flashNode = host::WeakNodePtr(flash->shared_from_this());
         if (auto timeline = elementTimeline(element)) {
             if (auto m = host::layoutAnimationManager(*flash)) {
@@ -463,7 +453,7 @@ void playBreakthroughResult(app::App& app, const data::Record& row, const data::
     }
     const auto nowPicture = data::getCardSpriteFrame(textures, textOf(&row, "pic"), "pic", trace);
     for (int k = 1; k <= 4; ++k) {
-        if (auto* copy = dynamic_cast<host::Sprite*>(pathOf(top, {1, 1, 1, k}))) {
+        if (auto* copy = dynamic_cast<host::Sprite*>(host::childByTags(top, {1, 1, 1, k}))) {
             copy->setTexture(nowPicture);
             if (k == 2) {
                 // Premultiplied alpha (one, one minus source alpha): our renderer's normal mode.
@@ -473,14 +463,14 @@ void playBreakthroughResult(app::App& app, const data::Record& row, const data::
     }
     const auto nextPicture = data::getCardSpriteFrame(textures, textOf(next, "pic"), "pic", trace);
     for (int tag : {11, 12}) {
-        if (auto* copy = dynamic_cast<host::Sprite*>(pathOf(top, {1, 1, tag}))) {
+        if (auto* copy = dynamic_cast<host::Sprite*>(host::childByTags(top, {1, 1, tag}))) {
             copy->setTexture(nextPicture);
             if (tag == 12) {
                 copy->setBlendMode(host::BlendMode::Additive);
             }
         }
     }
-    auto* name = dynamic_cast<host::LabelTTF*>(pathOf(top, {1, 1, 13, 4}));
+    auto* name = dynamic_cast<host::LabelTTF*>(host::childByTags(top, {1, 1, 13, 4}));
     if (name != nullptr) {
         name->setString(textOf(&row, "name"));
     }

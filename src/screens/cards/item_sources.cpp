@@ -8,6 +8,7 @@
 #include "host/engine/label.h"
 #include "host/engine/layer.h"
 #include "host/engine/menu.h"
+#include "host/engine/node_path.h"
 #include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
 #include "screens/cards/card_faces.h"
@@ -25,17 +26,6 @@ constexpr const char* kWorldMapModule = "gui03";
 ItemSourceState& sources(app::App& app)
 {
     return app.state<ItemSourceState>();
-}
-
-host::Node* pathOf(host::Node* node, std::initializer_list<int> tags)
-{
-    for (int tag : tags) {
-        if (node == nullptr) {
-            return nullptr;
-        }
-        node = node->getChildByTag(tag).get();
-    }
-    return node;
 }
 
 void setLabel(host::Node* node, const std::string& text)
@@ -58,8 +48,8 @@ host::NodePtr sourceRowNode(app::App& app, const SourceRow& row, int tag)
     if (!built) {
         return nullptr;
     }
-    setLabel(pathOf(built->root.get(), {2, 1, 3}), row.text);
-    if (auto* button = pathOf(built->root.get(), {2, 1, 4, 1})) {
+    setLabel(host::childByTags(built->root.get(), {2, 1, 3}), row.text);
+    if (auto* button = host::childByTags(built->root.get(), {2, 1, 4, 1})) {
         button->setTag(tag);
     }
     return built->root;
@@ -128,18 +118,18 @@ void gui1501_init(app::App& app, long long itemCode, int kind)
     }
     root->addChild(popup, kPopupZ);
     auto* panel = built->root.get();
-    if (auto* icon = dynamic_cast<host::Sprite*>(pathOf(panel, {2, 1, 5}))) {
+    if (auto* icon = dynamic_cast<host::Sprite*>(host::childByTags(panel, {2, 1, 5}))) {
         icon->setTexture(
             data::getItemSpriteFrame(ui::engine(app).textures, item->textOr("icon", ""), ui::viewTrace(app)));
     }
-    setLabel(pathOf(panel, {2, 1, 10}), item->textOr("name", ""));
-    setLabel(pathOf(panel, {2, 1, 7}), item->textOr("desc", ""));
-    setLabel(pathOf(panel, {2, 1, 9}), ui::texts(app).textOrEmpty("gui14", 4));
+    setLabel(host::childByTags(panel, {2, 1, 10}), item->textOr("name", ""));
+    setLabel(host::childByTags(panel, {2, 1, 7}), item->textOr("desc", ""));
+    setLabel(host::childByTags(panel, {2, 1, 9}), ui::texts(app).textOrEmpty("gui14", 4));
     sources(app).rows.clear();
     if (kind == 0) {
         return;
     }
-    if (auto* view = dynamic_cast<host::ScrollView*>(pathOf(panel, {2, 100}))) {
+    if (auto* view = dynamic_cast<host::ScrollView*>(host::childByTags(panel, {2, 100}))) {
         fillList(app, *view, *item, kind);
     }
 }
