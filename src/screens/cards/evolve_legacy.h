@@ -21,10 +21,12 @@ enum class Win07aFilterCondition : int {
     kLevelUpSelectInArmy = 1,
 };
 
-// `win07a_init` (model, filter, uid): the earlier card picker on `bagScene`.
+// `win07a_init` (model, filter, uid): the earlier card picker on `bagScene`, whose module the home
+// area lists with no body.
+inline constexpr std::string_view kEarlierPickerModule = "win07a";
 struct Win07aInit {
     static constexpr std::string_view name = "win07a_init";
-    static constexpr std::string_view module = "win07a";
+    static constexpr std::string_view module = kEarlierPickerModule;
     using Signature = void(int model, int filter, long long uid);
 };
 // The earlier evolution screen (`win07g_init` (uid, 0)) on `advanceScene`.
