@@ -14,6 +14,7 @@
 #include "app/open_screen.h"
 #include "app/request.h"
 #include "data/card_view.h"
+#include "data/mission_records.h"
 #include "data/player_store.h"
 #include "host/engine/node.h"
 
@@ -148,7 +149,7 @@ struct Gui15Data {
     double costGoldNum = 0;
     long long cardEvolveInfo = 0;
     long long missionInfo = 0;
-    std::optional<nlohmann::json> missionEssenceInfo;
+    std::vector<data::EssenceRecord> missionEssenceInfo;
     // The earlier design's.
     std::vector<long long> selectedCards;
     std::vector<data::CardView> materialCards;

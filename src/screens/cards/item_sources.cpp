@@ -178,7 +178,10 @@ void itemSourcesModule(app::App& app)
         app::takeItemSourceProgress(*a, top);
         gui1501_init(*a, sources(*a).itemCode, 1);
     });
-    fuc.on<GetSourceEssenceInfo>([a](const app::EssenceInfo&) { gui1501_init(*a, sources(*a).itemCode, 2); });
+    fuc.on<GetSourceEssenceInfo>([a](const app::EssenceInfo& reply) {
+        a->state<Gui15Data>().missionEssenceInfo = reply.missionEssenceInfo;
+        gui1501_init(*a, sources(*a).itemCode, 2);
+    });
     ui::setHandler(app, std::string(kSourceCloseHandler), [a](host::Node&) { materialMsgItemback(*a); });
     ui::setHandler(app, std::string(kSourceRowHandler),
                    [a](host::Node& sender) { toGuankaCallback(*a, sender.getTag()); });
