@@ -3,6 +3,8 @@
 // without a next form or below its breakthrough level and a malformed id are refused and change
 // nothing.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "logged_in_server.h"
@@ -15,6 +17,12 @@ using nlohmann::json;
 class CardEvolve : public test::LoggedInServer {
 protected:
     json evolve(const std::string& params) { return call("Card", "evolve", params); }
+    void editProgress(const std::function<void(json&)>& edit)
+    {
+        const auto session = server.context().state.session(key);
+        ASSERT_TRUE(session);
+        server.context().state.editProgress(session->userId, edit);
+    }
 
     static long long held(const json& result, long long itemCode)
     {
@@ -72,6 +80,26 @@ TEST_F(CardEvolve, RefusalsChangeNothing)
     ASSERT_EQ(r["errorCode"], 0) << r.dump();
     EXPECT_EQ(held(r["result"], 2), 4) << "the refusals above spent nothing";
     EXPECT_EQ(r["result"]["playerMiniInfo"]["money"], 49000);
+}
+
+TEST_F(CardEvolve, AShortageOfMoneyOrOfAnItemIsRefused)
+{
+    ASSERT_EQ(evolve("{masterCardId:99}")["errorCode"], 10001); // seeds the role's cards, money, items
+    editProgress([](json& doc) { doc["money"] = 2999; });
+    EXPECT_EQ(evolve("{masterCardId:2}")["errorCode"], 10001) << "3000 needed";
+    editProgress([](json& doc) {
+        doc["money"] = 3000;
+        for (auto& item : doc["items"]) {
+            if (item["itemCode"] == 4) {
+                item["num"] = 0;
+            }
+        }
+    });
+    EXPECT_EQ(evolve("{masterCardId:2}")["errorCode"], 10001) << "item 4 needed";
+    editProgress([](json& doc) { doc["items"].push_back({{"id", 9}, {"itemCode", 4}, {"num", 1}}); });
+    const json r = evolve("{masterCardId:2}");
+    ASSERT_EQ(r["errorCode"], 0) << "money exactly the cost, the item in a second stack: " << r.dump();
+    EXPECT_EQ(r["result"]["playerMiniInfo"]["money"], 0);
 }
 
 } // namespace
