@@ -3,8 +3,9 @@
 // hub's prompts (43001); the line-up change (9001), whose store part is merged and read back as the
 // formation and the picker read it; the level-up feed (10001), merged into a store holding the
 // target, whose new figures go through the exp bar's plan; the card list's sale, piece list and
-// piece composition (8001 to 8003), the pieces into their views and order. Nothing may crash
-// whatever the fields hold. A new reply of the card screens adds its record to kReaders.
+// piece composition (8001 to 8003), the pieces into their views and order; the evolve step (11001),
+// merged into a store holding the card, whose held counts are read. Nothing may crash whatever the
+// fields hold. A new reply of the card screens adds its record to kReaders.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,8 @@
 #include "host/util/json_parse.h"
 #include "screens/cards/card_growth_state.h"
 #include "screens/cards/card_list_rules.h"
+#include "screens/cards/evolve_rules.h"
+#include "screens/cards/evolve_screen.h"
 #include "screens/cards/formation.h"
 #include "screens/cards/lineup_picker.h"
 #include "screens/cards/partner_hub.h"
@@ -82,8 +85,22 @@ void cardPieces(const nlohmann::json& result)
     (void)data::WithStore<cards::PieceList>::fromJsonValue(result, "result");
 }
 
+void evolveStep(const nlohmann::json& result)
+{
+    auto reply = data::WithStore<cards::EvolveResult>::fromJsonValue(result, "result");
+    if (!reply) {
+        return;
+    }
+    data::Win01bData store;
+    data::EquipsDataInDb equips;
+    store.playerHoldCardInfo[2] = data::HeldCard{.id = 2, .cardCode = 4004101, .lvl = 9};
+    reply->update.mergeInto(store, equips);
+    (void)store.playerHoldCardInfo.count(reply->fields.cardEvolveInfo);
+    (void)cards::heldCounts(cards::EvolveRoute{.itemCode = {2, 4, 0, 0}}, store.playerHoldItemInfo);
+}
+
 // The sale's reply is a plain store part, read as the feed's is.
-constexpr Reader kReaders[] = {hubPrompts, lineupChange, levelUpFeed, cardPieces};
+constexpr Reader kReaders[] = {hubPrompts, lineupChange, levelUpFeed, cardPieces, evolveStep};
 
 } // namespace
 

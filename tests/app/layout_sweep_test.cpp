@@ -62,6 +62,7 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui06", "gui07", "gui0701", "gui0703", "gui13"}) {
             h.app().modules().exec(module);
         }
+        h.app().modules().exec("gui1501"); // the evolution screen (its need) and its item-source pop-up
         // The partner hub, the formation and the slot picker with its compare panel.
         for (const char* module : {"gui11", "gui12", "gui1201"}) {
             h.app().modules().exec(module);

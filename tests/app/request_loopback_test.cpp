@@ -114,7 +114,7 @@ TEST_F(RequestLoopback, PlayerInformationMergesIntoTheStore)
     EXPECT_EQ(store.playerInfo->nickName, "测试玩家");
     EXPECT_EQ(store.cardsize, 19);
     EXPECT_EQ(store.playerHoldFateCardInfo.at("a").size(), 4u);
-    EXPECT_EQ(store.itemsize, 2);
+    EXPECT_EQ(store.itemsize, 5);
 }
 
 TEST_F(RequestLoopback, PlatformLoginFillsTheAreaList)

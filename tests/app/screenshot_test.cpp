@@ -62,6 +62,8 @@
 #include "screens/shop/shop_screen.h"
 #include "ui/shared_bars.h"
 #include "screens/cards/cards_entries.h"
+#include "screens/cards/evolve_screen.h"
+#include "screens/cards/item_sources.h"
 #include "ui/ui_services.h"
 #include "screens/cards/card_level_up.h"
 #include "screens/cards/card_list.h"
@@ -433,6 +435,49 @@ void levelUpResult(apptest::AppHarness& h)
                              {"hp", 640}, {"attack", 186},       {"speed", 100.5}, {"hsingFlag", false}};
     ASSERT_TRUE(answer(h, 10001, {{"playerCardAddInfo", {target}}, {"playerCardDelInfo", {11, 12}}}));
     h.advance(4.0);
+}
+
+// The evolution screen from home's player on card 2, whose next form is its last.
+void evolution(apptest::AppHarness& h)
+{
+    home(h);
+    app::openScreen(h.app(), cards::kEvolveScene, {.uid = 2});
+    h.advance(1.2);
+}
+
+// Its evolution answered: after the "promotion" timeline the final-form pop-up stands.
+void evolutionFinalForm(apptest::AppHarness& h)
+{
+    evolution(h);
+    cards::evolveAction(h.app(), 1, nullptr);
+    nlohmann::json card = {{"id", 2}, {"cardCode", 4004102}, {"lvl", 9}, {"hp", 820}, {"attack", 160}, {"speed", 105}};
+    ASSERT_TRUE(answer(h, 11001, {{"cardEvolveInfo", 2}, {"playerCardAddInfo", {card}}}));
+    h.advance(3.0);
+}
+
+// A breakthrough of card 1 at its last frame.
+void breakthrough(apptest::AppHarness& h)
+{
+    home(h);
+    app::openScreen(h.app(), cards::kEvolveScene, {.uid = 1});
+    h.advance(1.2);
+    h.app().state<app::Win01bData>().playerInfo->level = 20; // the breakthrough's gate
+    cards::evolveAction(h.app(), 2, nullptr);
+    nlohmann::json card = {{"id", 1}, {"cardCode", 4004002}, {"lvl", 10}, {"hp", 900}, {"attack", 180}, {"speed", 105}};
+    ASSERT_TRUE(answer(h, 11001, {{"cardEvolveInfo", 1}, {"playerCardAddInfo", {card}}}));
+    h.advance(3.0);
+}
+
+// The sources of item 2 over the evolution screen of card 1: the campaign's reached chapters.
+void itemSources(apptest::AppHarness& h)
+{
+    home(h);
+    app::openScreen(h.app(), cards::kEvolveScene, {.uid = 1});
+    h.advance(1.2);
+    h.app().modules().exec(cards::kItemSourceModule); // as the slot button does
+    cards::gui1501_msg_send(h.app(), 2);
+    ASSERT_TRUE(answer(h, 11002, {{"missionInfo", 200205}, {"missionSweepNum", 0}}));
+    h.advance(0.5);
 }
 
 // The handler's menu item under the running scene (of that tag when given).
@@ -1132,7 +1177,9 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui18", {640, 960}, cardDetailSkills}, Screen{"Gui18_fates", {640, 960}, cardDetailFates},
         Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
         Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
-        Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"Gui20", {640, 960}, friendsHub},
+        Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"Gui15", {640, 960}, evolution},
+        Screen{"popPublicHint", {640, 960}, evolutionFinalForm}, Screen{"chraup", {640, 960}, breakthrough},
+        Screen{"Gui15_1", {640, 960}, itemSources}, Screen{"Gui20", {640, 960}, friendsHub},
         Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
         Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
         Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},

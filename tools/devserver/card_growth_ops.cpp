@@ -8,6 +8,7 @@
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
+#include "devserver/equip_ops.h"
 
 namespace devserver {
 
@@ -117,6 +118,105 @@ json strengthen(const GameRequest& req, json& cards)
     return okEnvelope({{"playerCardAddInfo", json::array({updated})}, {"playerCardDelInfo", *materials}});
 }
 
+double field(const std::map<std::string, double>& row, const std::string& name)
+{
+    const auto it = row.find(name);
+    return it == row.end() ? 0 : it->second;
+}
+
+// The advance of a held card into its row's next form: the card must have a next form and, for a
+// breakthrough, its level; the money and the four evolve items are spent, the card keeps its id.
+json evolve(const GameRequest& req, const ServerContext& ctx, json& doc)
+{
+    const auto target = wholeParam(req.params, "masterCardId");
+    if (!target) {
+        return errorEnvelope(kBadRequest, "masterCardId is needed");
+    }
+    json* card = cardOf(doc["cards"], *target);
+    if (card == nullptr) {
+        return errorEnvelope(kRefused, "没有这个伙伴");
+    }
+    const auto table = readTable(ctx, "config_card.dat");
+    const auto row = table.find(card->value("cardCode", 0LL));
+    if (row == table.end() || field(row->second, "advancedCode") <= 0) {
+        return errorEnvelope(kRefused, "该伙伴已无法继续进化");
+    }
+    const auto& r = row->second;
+    if (static_cast<double>(card->value("lvl", 1LL)) < field(r, "advancedLevel")) {
+        return errorEnvelope(kRefused, "伙伴等级不足");
+    }
+    const long long money = doc.value("money", 0LL);
+    const auto cost = static_cast<long long>(field(r, "evolveMoney"));
+    if (money < cost) {
+        return errorEnvelope(kRefused, "金币不足");
+    }
+    json& items = doc["items"];
+    for (int k = 1; k <= 4; ++k) {
+        const auto code = static_cast<long long>(field(r, "evolveItemCode" + std::to_string(k)));
+        const auto need = static_cast<long long>(field(r, "evolveItemNum" + std::to_string(k)));
+        if (code == 0 || need == 0) {
+            continue;
+        }
+        long long held = 0;
+        for (const auto& item : items) {
+            held += item.value("itemCode", 0LL) == code ? item.value("num", 0LL) : 0;
+        }
+        if (held < need) {
+            return errorEnvelope(kRefused, "进化材料不足");
+        }
+    }
+    for (int k = 1; k <= 4; ++k) {
+        const auto code = static_cast<long long>(field(r, "evolveItemCode" + std::to_string(k)));
+        long long need = code == 0 ? 0 : static_cast<long long>(field(r, "evolveItemNum" + std::to_string(k)));
+        for (auto& item : items) {
+            if (need > 0 && item.value("itemCode", 0LL) == code) {
+                const long long take = std::min(need, item.value("num", 0LL));
+                item["num"] = item.value("num", 0LL) - take;
+                need -= take;
+            }
+        }
+    }
+    items.erase(std::remove_if(items.begin(), items.end(), [](const json& i) { return i.value("num", 0LL) <= 0; }),
+                items.end());
+    doc["money"] = money - cost;
+    (*card)["cardCode"] = static_cast<long long>(field(r, "advancedCode"));
+    return okEnvelope({{"cardEvolveInfo", *target},
+                       {"playerHoldCardInfo", doc["cards"]},
+                       {"playerHoldItemInfo", items},
+                       {"playerMiniInfo", {{"money", doc["money"]}}}});
+}
+
+// The role's cards, money and items, seeded from the player information on first use.
+bool seedGrowth(ServerContext& ctx, json& doc)
+{
+    if (doc.contains("cards") && doc.contains("money") && doc.contains("items")) {
+        return true;
+    }
+    if (!ctx.fixtures.exists(kSeed)) {
+        return false;
+    }
+    auto seed = ctx.fixtures.document(kSeed);
+    if (!seed || !seed.value().is_object()) {
+        return false;
+    }
+    const json result = seed.value().value("result", json::object());
+    const json held = result.value("playerHoldCardInfo", json());
+    if (!held.is_array()) {
+        return false;
+    }
+    if (!doc.contains("cards")) {
+        doc["cards"] = held;
+    }
+    if (!doc.contains("money")) {
+        doc["money"] = result.value("playerInfo", json::object()).value("money", 0LL);
+    }
+    if (!doc.contains("items")) {
+        const json items = result.value("playerHoldItemInfo", json::array());
+        doc["items"] = items.is_array() ? items : json::array();
+    }
+    return true;
+}
+
 } // namespace
 
 void registerCardGrowthOperations(HandlerRegistry& handlers)
@@ -140,6 +240,20 @@ void registerCardGrowthOperations(HandlerRegistry& handlers)
                 doc["cards"] = std::move(held);
             }
             answer = strengthen(req, doc["cards"]);
+        });
+        if (!seeded) {
+            return errorEnvelope(101, "the held cards of " + std::string(kSeed) + " cannot be read");
+        }
+        return answer;
+    });
+    handlers.onGame("Card", "evolve", [](const GameRequest& req, ServerContext& ctx) -> json {
+        json answer;
+        bool seeded = true;
+        ctx.state.editProgress(req.session.userId, [&](json& doc) {
+            seeded = seedGrowth(ctx, doc);
+            if (seeded) {
+                answer = evolve(req, ctx, doc);
+            }
         });
         if (!seeded) {
             return errorEnvelope(101, "the held cards of " + std::string(kSeed) + " cannot be read");

@@ -79,6 +79,8 @@ std::optional<std::vector<long long>> idList(const json& params, const char* nam
 }
 
 // A game table (tab-separated, header first) by its ID column.
+} // namespace
+
 std::map<long long, std::map<std::string, double>> readTable(const ServerContext& ctx, const std::string& file)
 {
     std::map<long long, std::map<std::string, double>> rows;
@@ -119,6 +121,8 @@ std::map<long long, std::map<std::string, double>> readTable(const ServerContext
     }
     return rows;
 }
+
+namespace {
 
 json playerFixture(ServerContext& ctx)
 {

@@ -6,6 +6,8 @@
 // pieces and the cards' equipment maps that follow from them.
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -18,5 +20,8 @@ void registerEquipOperations(HandlerRegistry& handlers);
 // Writes the role's pieces into a player information result: the held list, the cards'
 // `equipMap` for their line-ups, `playerHoldEquipCardInfo` and the money the strengthening left.
 void addEquipmentTo(ServerContext& ctx, std::int64_t userId, nlohmann::json& result);
+
+// A sample data table (res/data/FILE) as rows by their first column, numeric fields only.
+std::map<long long, std::map<std::string, double>> readTable(const ServerContext& ctx, const std::string& file);
 
 } // namespace devserver

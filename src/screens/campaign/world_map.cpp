@@ -28,6 +28,7 @@
 #include "screens/campaign/elite_missions.h"
 #include "screens/campaign/elite_purchase.h"
 #include "screens/campaign/fight_reward_tally.h"
+#include "screens/campaign/item_source_entries.h"
 #include "screens/campaign/stage_map_tables.h"
 #include "screens/campaign/stamina_bar.h"
 #include "screens/campaign/star_chests.h"
@@ -570,6 +571,23 @@ void gui03Module(App& app)
     eliteMissionsModule(app);
     elitePurchaseModule(app);
     app.modules().exec("gui04");
+}
+
+void takeItemSourceProgress(App& app, long long topMission)
+{
+    auto& data = app.state<Gui03Data>();
+    data.TopGateID = app.state<Win01bData>().missionInfo.value_or(data.TopGateID);
+    auto rebuilt = parseChapterList(ui::repository(app), topMission);
+    auto& lists = app.state<CampaignLists>().gkListProp;
+    if (lists.size() < rebuilt.size()) {
+        lists.resize(rebuilt.size());
+    }
+    std::move(rebuilt.begin(), rebuilt.end(), lists.begin());
+}
+
+void setCurrentChapter(App& app, long long index)
+{
+    app.state<CampaignLists>().curGkIndex = index;
 }
 
 void takeMapInfo(App& app, const MapInfo& reply)

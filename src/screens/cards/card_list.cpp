@@ -25,6 +25,7 @@
 #include "screens/cards/card_level_up.h"
 #include "screens/cards/card_list_parts.h"
 #include "screens/cards/cards_entries.h"
+#include "screens/cards/evolve_screen.h"
 #include "screens/home/home_entries.h"
 #include "screens/tutorial/tutorial_entries.h"
 #include "ui/button_guards.h"
@@ -740,8 +741,9 @@ void onCardSelected(app::App& app, std::size_t n)
         return;
     }
     case Gui13Model::jinhuacard:
-        // The evolve screen is its own module; the switch traces it until it is built.
-        app::openScreen(app, "jinhuaScene");
+        if (card != nullptr) {
+            app::openScreen(app, kEvolveScene, {.uid = card->UID});
+        }
         return;
     case Gui13Model::kCardyuanfen: {
         d.currCardData = record;

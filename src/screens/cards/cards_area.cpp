@@ -4,6 +4,8 @@
 #include "screens/cards/card_level_up.h"
 #include "screens/cards/card_list.h"
 #include "screens/cards/cards_entries.h"
+#include "screens/cards/evolve_screen.h"
+#include "screens/cards/item_sources.h"
 #include "screens/cards/formation.h"
 #include "screens/cards/lineup_picker.h"
 #include "screens/cards/partner_hub.h"
@@ -30,6 +32,9 @@ constexpr std::string_view kLevelUpHandlers[] = {"TTmenuhomepageSelector01_13", 
                                                  "TTmenuhomepageSelector11_18", "TTmenuhomepageSelector11_20",
                                                  "TTmenuhomepageSelector11_30", "TTmenuhomepageSelector14_01"};
 constexpr std::string_view kCardRowHandlers[] = {kSelectHandler};
+constexpr std::string_view kEvolveHandlers[] = {"TTmenuhomepageSelector01_13", kActionHandler, kItemSourceHandler};
+constexpr std::string_view kSourcePopupHandlers[] = {kSourceCloseHandler};
+constexpr std::string_view kSourceRowHandlers[] = {kSourceRowHandler};
 constexpr std::span<const std::string_view> kNoHandlers{};
 
 constexpr ScreenEntry kScreens[] = {
@@ -39,6 +44,11 @@ constexpr ScreenEntry kScreens[] = {
      .members = kCardListMembers,
      .handlers = kCardListHandlers},
     {.key = "buzhenScene", .init = gui12_init, .module = "gui12", .members = kFormationMembers},
+    {.key = "jinhuaScene",
+     .init = gui15Init,
+     .module = "gui15",
+     .members = kEvolveMembers,
+     .handlers = kEvolveHandlers},
     {.key = "liebiaoScene", .init = liebiaoSceneInit, .module = "win08a", .members = kCardDetailMembers},
     {.key = "shengjiScene",
      .init = gui14Init,
@@ -50,8 +60,9 @@ constexpr ScreenEntry kScreens[] = {
 };
 
 constexpr ModuleEntry kModules[] = {
-    {"card", legacyCardModule}, {"gui11", gui11Module}, {"gui12", gui12Module},   {"gui1201", gui1201Module},
-    {"gui13", gui13Module},     {"gui14", gui14Module}, {"win08a", win08aModule},
+    {"card", legacyCardModule}, {"gui11", gui11Module},   {"gui12", gui12Module}, {"gui1201", gui1201Module},
+    {"gui13", gui13Module},     {"gui14", gui14Module},   {"gui15", gui15Module}, {"gui1501", itemSourcesModule},
+    {"win07g", nullptr},        {"win08a", win08aModule},
 };
 
 constexpr LayoutMembers kLayouts[] = {
@@ -64,6 +75,11 @@ constexpr LayoutMembers kLayouts[] = {
     {kMaterialEffectLayout, {}, kNoHandlers},
     {kCardEffectLayout, {}, kNoHandlers},
     {kLevelBadgeLayout, {}, kNoHandlers},
+    {kResultLayout, {}, kNoHandlers},
+    {kFinalFormLayout, {}, kNoHandlers},
+    {kBreakthroughLayout, {}, kNoHandlers},
+    {kSourcePopupLayout, {}, kSourcePopupHandlers},
+    {kSourceRowLayout, {}, kSourceRowHandlers},
 };
 
 } // namespace

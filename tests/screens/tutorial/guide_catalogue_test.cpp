@@ -151,7 +151,6 @@ constexpr std::string_view kScreensNotBuilt[] = {
     "FateScene",
     "PacketScene",
     "StoneMainScene",
-    "jinhuaScene",
     "multiModelListScene",
     "openGearsScene",
     "renwuScene",
