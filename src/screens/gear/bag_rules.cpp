@@ -139,8 +139,9 @@ void sortEquipForBag(std::vector<BagEquip>& pieces, PacketModel mode, long long 
     if (mode == PacketModel::kEquipSell) {
         std::stable_sort(pieces.begin(), pieces.end(), equipSaleComesFirst);
     } else {
-        std::stable_sort(pieces.begin(), pieces.end(),
-                         [playerLevel](const BagEquip& a, const BagEquip& b) { return equipComesFirst(a, b, playerLevel); });
+        std::stable_sort(pieces.begin(), pieces.end(), [playerLevel](const BagEquip& a, const BagEquip& b) {
+            return equipComesFirst(a, b, playerLevel);
+        });
     }
 }
 
@@ -260,8 +261,7 @@ PackCost packCostOf(const data::Record& itemRow)
             static_cast<long long>(itemRow.numberOr("ndItemCode", 0))};
 }
 
-PackShortage packShortage(const PackCost& cost, int count, double money, double gold,
-                          std::optional<long long> itemHeld)
+PackShortage packShortage(const PackCost& cost, int count, double money, double gold, std::optional<long long> itemHeld)
 {
     const double need = cost.perPack * count;
     switch (cost.type) {

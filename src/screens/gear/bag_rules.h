@@ -31,9 +31,9 @@ enum class PacketModel : int {
 
 inline constexpr std::size_t kMaxSalePicks = 20;
 inline constexpr int kMostPacksAtOnce = 10;
-inline constexpr long long kRoomPrice = 50;        // gold per purchase
-inline constexpr long long kMostCardRoom = 300;    // the card bag grows no further
-inline constexpr double kPackItemType = 5;         // `Type` of a pack among the items
+inline constexpr long long kRoomPrice = 50;         // gold per purchase
+inline constexpr long long kMostCardRoom = 300;     // the card bag grows no further
+inline constexpr double kPackItemType = 5;          // `Type` of a pack among the items
 inline constexpr double kStrengthenSaleShare = 0.3; // of the strengthen costs paid, on sale
 
 // --- orders: strict comes-first tests ---------------------------------------------------------

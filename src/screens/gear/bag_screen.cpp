@@ -111,6 +111,12 @@ std::shared_ptr<T> at(const host::NodePtr& from, std::initializer_list<int> tags
     return node != nullptr ? std::dynamic_pointer_cast<T>(node->shared_from_this()) : nullptr;
 }
 
+template <class T>
+std::shared_ptr<T> member(app::App& app, const host::NodePtr& from, std::string_view name)
+{
+    return from ? app::layoutMember<T>(app, *from, name) : nullptr;
+}
+
 void setText(const host::NodePtr& node, const std::string& value)
 {
     if (auto label = std::dynamic_pointer_cast<host::LabelTTF>(node)) {
@@ -219,8 +225,8 @@ void buildEquipList(app::App& app)
     const int* index = ui::currentLineupIndex(app);
     const auto lineup = getCurrChuZhenCards(app, index != nullptr ? std::optional<long long>(*index) : std::nullopt);
     const std::string letter = ui::currentLineupLetter(app);
-    for (auto& view : data::getAllEquipmentData(ui::repository(app), app.state<data::EquipsDataInDb>().list,
-                                                ui::viewTrace(app))) {
+    for (auto& view :
+         data::getAllEquipmentData(ui::repository(app), app.state<data::EquipsDataInDb>().list, ui::viewTrace(app))) {
         const bool worn = view.position != 0 && isEquipWeared(view.position, lineup, letter).has_value();
         t.equips.push_back({std::move(view), worn});
     }
@@ -244,8 +250,8 @@ struct BagPieces {
 void buildPieceList(app::App& app)
 {
     auto& t = table(app);
-    t.pieces = data::getAllCardPieceData(ui::repository(app), heldPieces(app.state<BagPieces>().held),
-                                         ui::viewTrace(app));
+    t.pieces =
+        data::getAllCardPieceData(ui::repository(app), heldPieces(app.state<BagPieces>().held), ui::viewTrace(app));
     sortPiecesForBag(t.pieces);
 }
 
@@ -464,8 +470,8 @@ void fillPieceRow(app::App& app, const host::NodePtr& row, const data::FragmentV
         ui::makeIcon(*frame, data::getCardSpriteFrame(textures(app), p.localData.textOr("icon", ""), "icon",
                                                       ui::viewTrace(app)));
     }
-    setText(at<host::Node>(row, {4}), p.localData.textOr("name", "") + "     (" + std::to_string(p.num) + "/" +
-                                          std::to_string(needed) + ")");
+    setText(at<host::Node>(row, {4}),
+            p.localData.textOr("name", "") + "     (" + std::to_string(p.num) + "/" + std::to_string(needed) + ")");
     setVisible(at<host::Node>(row, {5}), true);
 }
 
@@ -602,6 +608,7 @@ host::NodePtr popupGuard(app::App& app, const host::NodePtr& content, int tag)
         }
     });
     if (auto r = root(app)) {
+        content->setPosition(160, 240);
         r->addChild(guard, 200, tag);
     }
     return guard;
@@ -626,14 +633,14 @@ void sendSale(app::App& app)
     }
 }
 
-void showSaleWarning(app::App& app, const std::vector<std::pair<std::string, std::string>>& cells)
+void showSaleWarning(app::App& app, const std::vector<std::pair<host::TexturePtr, std::string>>& cells)
 {
     auto built = ui::readLayout(app, std::string(kSaleWarningLayout));
     if (!built) {
         return;
     }
     auto content = built->root;
-    setText(at<host::Node>(content, {1, 2}), text(app, "gui13", 15));
+    setText(member<host::Node>(app, content, "tipsLabel"), text(app, "gui13", 15));
     auto strip = host::Node::create();
     double x = 0;
     for (const auto& [icon, level] : cells) {
@@ -641,20 +648,22 @@ void showSaleWarning(app::App& app, const std::vector<std::pair<std::string, std
         if (!cell) {
             continue;
         }
-        setText(at<host::Node>(cell->root, {3}), "LV." + level);
-        setVisible(at<host::Node>(cell->root, {7}), false);
+        setText(member<host::Node>(app, cell->root, "levelLabel"), "LV." + level);
+        if (auto sprite = member<host::Sprite>(app, cell->root, "iconSprite")) {
+            ui::makeIcon(*sprite, icon);
+        }
         cell->root->setPosition(x, 0);
         x += 61;
         strip->addChild(cell->root);
     }
-    if (auto holder = at<host::Node>(content, {1, 3})) {
+    if (auto holder = member<host::Node>(app, content, "cardsHolder")) {
         holder->addChild(strip);
     }
     app::App* a = &app;
-    if (auto confirm = at<host::MenuItem>(content, {1, 1, 2})) {
+    if (auto confirm = member<host::MenuItem>(app, content, "okButton")) {
         confirm->setCallback([a](host::MenuItem&) { sendSale(*a); });
     }
-    if (auto cancel = at<host::MenuItem>(content, {1, 1, 1})) {
+    if (auto cancel = member<host::MenuItem>(app, content, "cancelButton")) {
         cancel->setCallback([a](host::MenuItem&) {
             playSound(*a, ui::kCancelSound);
             closePopup(*a, kSaleWarningTag);
@@ -699,12 +708,13 @@ void sellButton(app::App& app, host::Node& sender)
             return;
         }
         t.select5starCard.clear();
-        std::vector<std::pair<std::string, std::string>> cells;
+        std::vector<std::pair<host::TexturePtr, std::string>> cells;
         for (long long uid : t.CardSellList.ids) {
             const auto it = std::find_if(t.cards.begin(), t.cards.end(), [uid](const auto& c) { return c.UID == uid; });
             if (it != t.cards.end() && needsSaleWarning(*it)) {
                 t.select5starCard.push_back(uid);
-                cells.emplace_back(it->Icon, std::to_string(it->Level));
+                cells.emplace_back(data::getCardSpriteFrame(textures(app), it->Icon, "icon", ui::viewTrace(app)),
+                                   std::to_string(it->Level));
             }
         }
         if (cells.empty()) {
@@ -720,13 +730,15 @@ void sellButton(app::App& app, host::Node& sender)
             return;
         }
         t.select5starEquip.clear();
-        std::vector<std::pair<std::string, std::string>> cells;
+        std::vector<std::pair<host::TexturePtr, std::string>> cells;
         for (long long id : t.EquipSellList.ids) {
             const auto it =
                 std::find_if(t.equips.begin(), t.equips.end(), [id](const auto& e) { return e.view.ID == id; });
             if (it != t.equips.end() && needsSaleWarning(it->view)) {
                 t.select5starEquip.push_back(id);
-                cells.emplace_back(it->view.localData.textOr("icon", ""), std::to_string(it->view.Level));
+                cells.emplace_back(
+                    data::getEquipSpriteFrame(textures(app), it->view.localData.textOr("icon", ""), ui::viewTrace(app)),
+                    std::to_string(it->view.Level));
             }
         }
         if (cells.empty()) {
@@ -1042,8 +1054,12 @@ void revealTapped(app::App& app)
     }
     auto bar = built->root;
     bar->setPosition(0, -20);
-    for (int i = 1; i <= 5; ++i) {
-        setVisible(at<host::Node>(bar, {11, 80, i}), i == 5);
+    for (const char* name : {"closeOne", "drawOne", "closeTen", "drawTen", "closeBag"}) {
+        if (auto item = member<host::MenuItem>(app, bar, name)) {
+            const bool shown = std::string_view(name) == "closeBag";
+            item->setVisible(shown);
+            item->setEnabled(shown);
+        }
     }
     host::forEachDescendant(*bar, [](host::Node& n) {
         if (auto* menu = dynamic_cast<host::Menu*>(&n)) {
@@ -1073,12 +1089,10 @@ void showReveal(app::App& app)
     const long long star = cardRow != nullptr ? static_cast<long long>(cardRow->numberOr("star", 0)) : 0;
     const long long maxStar = cardRow != nullptr ? static_cast<long long>(cardRow->numberOr("maxStar", 0)) : 0;
     if (cardRow != nullptr) {
-        setText(at<host::Node>(content, {0, 0, 1}), cardRow->textOr("name", ""));
+        setText(member<host::Node>(app, content, "posterName"), cardRow->textOr("name", ""));
         const auto pic = data::getCardSpriteFrame(textures(app), cardRow->textOr("pic", ""), "pic", ui::viewTrace(app));
-        for (int tag : {1, 2}) {
-            if (auto sprite = at<host::Sprite>(content, {0, 3, tag})) {
-                ui::makeIcon(*sprite, pic);
-            }
+        for (const char* name : {"posterPicture", "posterGlow"}) {
+            setTexture(member<host::Node>(app, content, name), pic);
         }
     }
     auto guard = host::Layer::create();
@@ -1090,15 +1104,15 @@ void showReveal(app::App& app)
         return true;
     });
     guard->addChild(content);
-    host::forEachDescendant(*content, [a](host::Node& n) {
+    host::forEachDescendant(*content, [](host::Node& n) {
         if (auto* menu = dynamic_cast<host::Menu*>(&n)) {
             menu->setTouchPriority(kRevealMenuPriority);
         }
-        if (auto* item = dynamic_cast<host::MenuItem*>(&n); item != nullptr && item->getTag() == 1) {
-            // The card button: the composed card's detail once the button bar shows.
-            item->setCallback([a](host::MenuItem&) { openComposedCard(*a); });
-        }
     });
+    if (auto card = member<host::MenuItem>(app, content, "drawnCard")) {
+        // The composed card's detail once the button bar shows.
+        card->setCallback([a](host::MenuItem&) { openComposedCard(*a); });
+    }
     scene->addChild(guard, 300, kRevealTag);
     app.state<RevealState>() = {guard, 0};
     if (built->animationManager) {
@@ -1137,15 +1151,15 @@ void openRecharge(app::App& app)
         return;
     }
     auto content = built->root;
-    setText(at<host::Node>(content, {1}), text(app, "gui31", 28));
+    setText(member<host::Node>(app, content, "textLabel"), text(app, "gui31", 28));
     app::App* a = &app;
-    if (auto cancel = at<host::MenuItem>(content, {2, 1})) {
+    if (auto cancel = member<host::MenuItem>(app, content, "firstButton")) {
         cancel->setCallback([a](host::MenuItem&) {
             playSound(*a, ui::kConfirmSound);
             closePopup(*a, kRoomPopupTag);
         });
     }
-    if (auto go = at<host::MenuItem>(content, {2, 2})) {
+    if (auto go = member<host::MenuItem>(app, content, "secondButton")) {
         go->setCallback([a](host::MenuItem&) {
             closePopup(*a, kRoomPopupTag);
             playSound(*a, ui::kConfirmSound);
@@ -1203,16 +1217,16 @@ void roomButton(app::App& app)
         return;
     }
     auto content = built->root;
-    setText(at<host::Node>(content, {1}), text(app, "gui31", 37));
+    setText(member<host::Node>(app, content, "textLabel"), text(app, "gui31", 37));
     app::App* a = &app;
-    if (auto close = at<host::MenuItem>(content, {2, 1})) {
+    if (auto close = member<host::MenuItem>(app, content, "firstButton")) {
         close->setCallback([a](host::MenuItem&) {
             playSound(*a, ui::kCancelSound);
             closePopup(*a, kRoomPopupTag);
             table(*a).roomPopupShown = false;
         });
     }
-    if (auto confirm = at<host::MenuItem>(content, {2, 2})) {
+    if (auto confirm = member<host::MenuItem>(app, content, "secondButton")) {
         confirm->setCallback([a](host::MenuItem&) { confirmRoom(*a); });
     }
     popupGuard(app, content, kRoomPopupTag);
@@ -1256,7 +1270,7 @@ void openExplain(app::App& app)
     auto guard = host::Layer::create();
     guard->enableTouch(kSellBarPriority, true, [](host::Layer::TouchEvent, const host::Touch&) { return true; });
     guard->addChild(content);
-    content->setPosition(320, 460);
+    content->setPosition(160, 220);
     if (auto menu = at<host::Menu>(content, {10})) {
         menu->setTouchPriority(kSellBarPriority - 1);
     }

@@ -23,12 +23,9 @@ constexpr ModuleEntry kModules[] = {
 };
 
 constexpr LayoutMembers kLayouts[] = {
-    {gear::kCardRowLayout, gear::kCardRowMembers},
-    {gear::kEquipRowLayout, gear::kEquipRowMembers},
-    {gear::kItemRowLayout, gear::kItemRowMembers},
-    {gear::kOpenCountLayout, gear::kOpenCountMembers},
-    {gear::kPackageLayout, gear::kPackageMembers},
-    {gear::kCardIconLayout, gear::kCardIconMembers},
+    {gear::kCardRowLayout, gear::kCardRowMembers},         {gear::kEquipRowLayout, gear::kEquipRowMembers},
+    {gear::kItemRowLayout, gear::kItemRowMembers},         {gear::kOpenCountLayout, gear::kOpenCountMembers},
+    {gear::kPackageLayout, gear::kPackageMembers},         {gear::kCardIconLayout, gear::kCardIconMembers},
     {gear::kPackageCellLayout, gear::kPackageCellMembers},
 };
 

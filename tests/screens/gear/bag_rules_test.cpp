@@ -42,7 +42,7 @@ std::vector<long long> orderOf(std::vector<T> list, Less less, long long T::*id)
 TEST(BagOrders, CardsLineupFirstThenStarsPowerLevel)
 {
     const std::vector<CardView> cards = {
-        card(1, false, 6, 900, 50), card(2, true, 3, 100, 10), card(3, true, 3, 100, 20),
+        card(1, false, 6, 900, 50), card(2, true, 3, 100, 10),  card(3, true, 3, 100, 20),
         card(4, true, 4, 50, 1),    card(5, false, 6, 1000, 1), card(6, true, 3, 200, 1),
     };
     EXPECT_EQ(orderOf(cards, cardComesFirst, &CardView::UID), (std::vector<long long>{4, 6, 3, 2, 5, 1}));
@@ -110,9 +110,11 @@ data::ItemView item(long long id, double type, double quality)
 TEST(BagOrders, ItemsPacksFirstThenItemsBeforeGemsThenQualityAndCode)
 {
     const std::vector<data::ItemView> items = {
-        item(30, 13, 6), item(20, 5, 1), item(10, 5, 1), item(40, 2, 1), item(50, 2, 3), item(45, 2, 3), item(31, 13, 2),
+        item(30, 13, 6), item(20, 5, 1), item(10, 5, 1),  item(40, 2, 1),
+        item(50, 2, 3),  item(45, 2, 3), item(31, 13, 2),
     };
-    EXPECT_EQ(orderOf(items, itemComesFirst, &data::ItemView::Id), (std::vector<long long>{10, 20, 45, 50, 40, 30, 31}));
+    EXPECT_EQ(orderOf(items, itemComesFirst, &data::ItemView::Id),
+              (std::vector<long long>{10, 20, 45, 50, 40, 30, 31}));
 }
 
 data::FragmentView fragment(long long id, long long held, double needed, double star, double maxStar)
@@ -129,11 +131,10 @@ TEST(BagOrders, PiecesComposableFirstThenStarHeldNeededMostStarId)
     const std::vector<data::FragmentView> pieces = {
         fragment(1, 9, 10, 5, 5),  // not composable, five stars
         fragment(2, 10, 10, 1, 5), // composable, one star
-        fragment(3, 4, 10, 3, 5),  fragment(4, 4, 8, 3, 5), fragment(5, 4, 8, 3, 6), fragment(6, 4, 8, 3, 6),
-        fragment(7, 6, 10, 3, 5),
+        fragment(3, 4, 10, 3, 5),  fragment(4, 4, 8, 3, 5),  fragment(5, 4, 8, 3, 6),
+        fragment(6, 4, 8, 3, 6),   fragment(7, 6, 10, 3, 5),
     };
-    EXPECT_EQ(orderOf(pieces, pieceComesFirst, &data::FragmentView::ID),
-              (std::vector<long long>{2, 1, 7, 6, 5, 4, 3}));
+    EXPECT_EQ(orderOf(pieces, pieceComesFirst, &data::FragmentView::ID), (std::vector<long long>{2, 1, 7, 6, 5, 4, 3}));
 }
 
 CardView priced(long long uid, double price, long long soulLvl, double sellType, double stars = 3)
@@ -232,9 +233,16 @@ TEST(BagPacks, CountButtonsClampAtTheMostAndAtOne)
         std::optional<int> tip;
     };
     const Case cases[] = {
-        {1, 10, 3, 3, 29}, {2, 1, 3, 3, 29}, {1, 1, 3, 2, std::nullopt}, {1, 10, 10, 10, 29},
-        {5, 1, 10, 6, std::nullopt}, {10, -10, 10, 1, 28}, {2, -1, 10, 1, std::nullopt},
-        {1, -1, 10, 1, 28}, {9, -10, 10, 1, 28}, {10, -1, 10, 9, std::nullopt},
+        {1, 10, 3, 3, 29},
+        {2, 1, 3, 3, 29},
+        {1, 1, 3, 2, std::nullopt},
+        {1, 10, 10, 10, 29},
+        {5, 1, 10, 6, std::nullopt},
+        {10, -10, 10, 1, 28},
+        {2, -1, 10, 1, std::nullopt},
+        {1, -1, 10, 1, 28},
+        {9, -10, 10, 1, 28},
+        {10, -1, 10, 9, std::nullopt},
     };
     for (const auto& c : cases) {
         const auto step = c.by > 0 ? addPacks(c.count, c.by, c.most) : subtractPacks(c.count, -c.by);
@@ -268,8 +276,7 @@ TEST(BagPacks, TheCostOfNPacksIsTestedAgainstMoneyGoldOrTheCostItem)
         {{3, 999, 0}, 10, 0, 0, std::nullopt, PackShortage::None},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(packShortage(c.cost, c.count, c.money, c.gold, c.held), c.expected)
-            << c.cost.type << " x" << c.count;
+        EXPECT_EQ(packShortage(c.cost, c.count, c.money, c.gold, c.held), c.expected) << c.cost.type << " x" << c.count;
     }
     const auto cost = packCostOf(data::Record({{"ndItemType", 4.0}, {"ndItemNum", 2.0}, {"ndItemCode", 777.0}}));
     EXPECT_EQ(cost.type, 4);
@@ -286,8 +293,8 @@ TEST(BagRoom, FiftyGoldOnEveryTabAndThreeHundredCardsAtMost)
         RoomRefusal expected;
     };
     const Case cases[] = {
-        {1, 50, 299, RoomRefusal::None}, {1, 49, 100, RoomRefusal::Gold},  {1, 1000, 300, RoomRefusal::CardsFull},
-        {1, 49, 300, RoomRefusal::Gold}, {2, 50, 300, RoomRefusal::None},  {2, 49, 0, RoomRefusal::Gold},
+        {1, 50, 299, RoomRefusal::None}, {1, 49, 100, RoomRefusal::Gold}, {1, 1000, 300, RoomRefusal::CardsFull},
+        {1, 49, 300, RoomRefusal::Gold}, {2, 50, 300, RoomRefusal::None}, {2, 49, 0, RoomRefusal::Gold},
         {3, 50, 900, RoomRefusal::None}, {3, 49.5, 0, RoomRefusal::Gold},
     };
     for (const auto& c : cases) {
