@@ -83,6 +83,7 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
              {{"playerCardDelInfo", nlohmann::json::array({first, second})}, {"playerMiniInfo", {{"money", 52300}}}}}};
     });
     const auto held = app->state<app::Win01bData>().playerHoldCardInfo.size();
+    backend->advance(0.5);
     ASSERT_TRUE(driver->tapHandler(kSellHandler));
     ASSERT_TRUE(waitFor([this] { return !bodies("Card", "sell").empty() && idle(); })) << dump();
     EXPECT_EQ(bodies("Card", "sell"),
