@@ -87,7 +87,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui34",
     "gui3703",
     "gui_cardPiece",
-    "gui_packet",
     "gui_randomshop",
     "gui_room_opera",
     "multiModelRoom",

@@ -30,6 +30,12 @@ struct BagSceneArguments {
 };
 inline constexpr app::ScreenKey<BagSceneArguments> kBagScene{"bagScene"};
 
+// The bag (`gui_Packet_Init`), on its pieces tab when `pieces` (the composed card's back).
+struct PacketSceneArguments {
+    bool pieces = false;
+};
+inline constexpr app::ScreenKey<PacketSceneArguments> kPacketScene{"PacketScene"};
+
 // The shop (`gui31_init`) on a page.
 struct ShopSceneArguments {
     int shopPage = 1;

@@ -270,6 +270,11 @@ int getSendId(app::App& app)
     return screenRoot(app) ? StrengthenEquip<kEquipmentSlot>::code.code() : StrengthenEquip<kBagSlot>::code.code();
 }
 
+void intensifyAnswered(app::App& app)
+{
+    app.state<LoopWatch>().awaited = 0;
+}
+
 void removeCurIntensifyLayer(app::App& app)
 {
     auto& state = intensify(app);

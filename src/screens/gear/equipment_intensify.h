@@ -68,6 +68,8 @@ void setAutoIntensify(app::App& app, bool on);
 int getSendId(app::App& app);
 void removeCurIntensifyLayer(app::App& app);
 void nextAutoIntensify(app::App& app);
+// A strengthen reply came (from either screen): the automatic loop's watch stands down.
+void intensifyAnswered(app::App& app);
 // A new pop-up for the caller to add; null without a piece.
 host::NodePtr showIntensifyLayer(app::App& app, const std::optional<data::EquipView>& piece);
 void updateEquipsIntensifyLayer(app::App& app, const data::EquipView& piece);

@@ -1,5 +1,6 @@
 #include "screens/gear/gear_area.h"
 
+#include "screens/gear/bag_screen.h"
 #include "screens/gear/equipment_details.h"
 #include "screens/gear/equipment_intensify.h"
 #include "screens/gear/equipment_screen.h"
@@ -9,6 +10,7 @@ namespace app {
 namespace {
 
 constexpr ScreenEntry kScreens[] = {
+    {.key = "PacketScene", .init = gear::gui_Packet_Init, .module = "gui_packet", .members = gear::kPacketSceneMembers},
     {.key = "equipmentScene",
      .init = gear::gui_equipment_Init,
      .module = "gui_equipment",
@@ -17,11 +19,13 @@ constexpr ScreenEntry kScreens[] = {
 
 constexpr ModuleEntry kModules[] = {
     {"gui_equipment", gear::guiEquipmentModule},
+    {"gui_packet", gear::guiPacketModule},
 };
 
 constexpr LayoutMembers kLayouts[] = {
-    {gear::kPackageLayout, gear::kPackageMembers},
-    {gear::kCardIconLayout, gear::kCardIconMembers},
+    {gear::kCardRowLayout, gear::kCardRowMembers},         {gear::kEquipRowLayout, gear::kEquipRowMembers},
+    {gear::kItemRowLayout, gear::kItemRowMembers},         {gear::kOpenCountLayout, gear::kOpenCountMembers},
+    {gear::kPackageLayout, gear::kPackageMembers},         {gear::kCardIconLayout, gear::kCardIconMembers},
     {gear::kPackageCellLayout, gear::kPackageCellMembers},
 };
 

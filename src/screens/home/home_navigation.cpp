@@ -299,6 +299,8 @@ void applyBack(app::App& app, const BackAction& action)
             // The modes the back rule gives are the arguments of the screens that take them.
             if (action.key == ui::kMapScene.name) {
                 app::openScreen(app, ui::kMapScene, {.elite = action.mode == "elite"}, std::move(options));
+            } else if (action.key == ui::kPacketScene.name && action.mode == "piece") {
+                app::openScreen(app, ui::kPacketScene, {.pieces = true}, std::move(options));
             } else if (action.key == ui::kBagScene.name && !action.mode.empty()) {
                 app::openScreen(app, ui::kBagScene, {.cardListMode = action.mode}, std::move(options));
             } else {

@@ -17,6 +17,7 @@
 #include "host/engine/label.h"
 #include "host/engine/layer.h"
 #include "screens/cards/card_detail.h"
+#include "screens/gear/bag_screen.h"
 #include "screens/home/home_screen.h"
 #include "ui/icon_tips.h"
 #include "ui/link_screens.h"
@@ -156,17 +157,14 @@ TEST_F(HomeBackRoad, ASwitchedDetailSwitchesToItsOpenerInTheModeItNames)
     ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "bagScene"; }, 120)) << running()->getName();
     EXPECT_EQ(rebuilt, std::vector<std::string>{"jinhuacard"}) << "the card list in its evolve mode";
 
-    // The bag is not built yet: its pieces tab is asked for and the detail stays.
+    // A composed card's detail goes back to the bag, on its pieces tab.
     app::openScreen(app(), cards::kCardDetailScene, {.id = heldId, .mode = kPieceinfo});
     ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "liebiaoScene"; }, 120));
     h.advance(1.0);
-    auto& asked = app().state<app::SceneSwitchState>().unbuiltAsked;
-    asked.clear();
-    h.clearLines();
     backAction(app(), nullptr);
-    h.frames(3);
-    EXPECT_EQ(asked, std::vector<std::string>{"PacketScene"});
-    EXPECT_EQ(h.countLines("win02a: back to PacketScene in mode piece"), 1u);
+    ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "PacketScene"; }, 120)) << running()->getName();
+    EXPECT_EQ(app().state<gear::GuiPacketTable>().pageIndex, 4);
+    EXPECT_TRUE(app().state<gear::GuiPacketTable>().Modeflag);
 }
 
 TEST_F(HomeBackRoad, BackFromADetailOverAScreenNotBuiltLeavesTheDetail)

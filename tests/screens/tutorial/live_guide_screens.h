@@ -48,7 +48,8 @@ public:
         }
         const auto& w = *step.widget;
         return (*step.screen == "mapScene" && w.layout && w.layout->rfind("Map3", 0) == 0) ||
-               *step.screen == "zhuzhanScene" || *step.screen == "missionActivityScene";
+               *step.screen == "zhuzhanScene" || *step.screen == "missionActivityScene" ||
+               *step.screen == "PacketScene";
     }
 
     // Opens the step's screen for a player at the step and answers the widget; null (with a test
@@ -62,6 +63,9 @@ public:
         }
         if (screen == "zhuzhanScene") {
             return supportPick(guide, step);
+        }
+        if (screen == "PacketScene") {
+            return bagEquipment(guide, step);
         }
         return activityBoard(guide, step);
     }
@@ -86,6 +90,7 @@ private:
         {"HDYD_03", 0, 8, "HDYD_02"},
         {"PTYD_03", 0, 22, "PTYD_02"},
         {"PTYD_04", 0, 22, "PTYD_02"},
+        {"QHYD_03", 0, 9, "QHYD_02"},
     };
 
     app::App& app() { return h_.app(); }
@@ -200,6 +205,40 @@ private:
             });
         }
         EXPECT_TRUE(button) << step.name << ": no pick button on the first row";
+        return button;
+    }
+
+    // The bag at level 9 under the strengthen guide opens on its equipment tab; the first row's
+    // strengthen button.
+    host::NodePtr bagEquipment(const std::string& guide, const tutorial::GuideStepSpec& step)
+    {
+        if (!placePlayer(step)) {
+            return nullptr;
+        }
+        data::HeldEquip piece;
+        piece.id = 1;
+        piece.code = 8201;
+        piece.type = 1;
+        app().state<data::EquipsDataInDb>().list = {piece};
+        app::switchScene(app(), "PacketScene");
+        if (!settle(guide, step)) {
+            return nullptr;
+        }
+        auto lists = driver_.findAll([](const host::Node& n) { return dynamic_cast<const host::TableView*>(&n); });
+        EXPECT_EQ(lists.size(), 1u) << step.name;
+        if (lists.empty()) {
+            return nullptr;
+        }
+        auto cell = std::static_pointer_cast<host::TableView>(lists.front())->cellAtIndex(0);
+        host::NodePtr button;
+        if (cell) {
+            host::forEachDescendant(*cell, [&button](host::Node& n) {
+                if (!button) {
+                    button = n.getMember("strengthenButton");
+                }
+            });
+        }
+        EXPECT_TRUE(button) << step.name << ": no strengthen button on the first row";
         return button;
     }
 

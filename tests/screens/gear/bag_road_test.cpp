@@ -1,0 +1,173 @@
+// The seeded player opens the bag from home's bottom bar, sells two spare cards, opens packs,
+// composes a piece into a card and goes from its detail back to the pieces tab, and buys card room,
+// against the dev server, which sees every request as the client built it.
+
+#include <gtest/gtest.h>
+
+#include "app/open_screen.h"
+#include "app/win01b_data.h"
+#include "host/engine/menu.h"
+#include "host/engine/node_path.h"
+#include "host/engine/table_view.h"
+#include "screens/gear/bag_screen.h"
+#include "screens/login/login_test_support.h"
+#include "ui/ui_services.h"
+
+namespace gear {
+namespace {
+
+struct BagRoad : logintest::LoginLoopbackTest {
+    std::vector<std::string> bodies(const std::string& c, const std::string& m) const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : server.logEntries()) {
+            if (e.c == c && e.m == m) {
+                out.push_back(e.body);
+            }
+        }
+        return out;
+    }
+
+    bool idle() const { return app->http().pending() == 0; }
+    GuiPacketTable& bag() const { return app->state<GuiPacketTable>(); }
+
+    // Row n (from 0) of the tab's list, tapped.
+    void tapRow(std::size_t n)
+    {
+        auto list = bagList(*app);
+        ASSERT_TRUE(list);
+        auto cell = list->cellAtIndex(n);
+        ASSERT_TRUE(cell) << n;
+        ASSERT_TRUE(driver->tapNode(*cell)) << n;
+        backend->frames(2);
+    }
+
+    // A named button pressed in code with a row's tag, as the row's button sends it.
+    void pressWithTag(const char* handler, int tag)
+    {
+        auto fn = app->handlers().get(handler);
+        ASSERT_TRUE(fn) << handler;
+        auto item = host::MenuItem::create();
+        item->setTag(tag);
+        fn(*item);
+        backend->frames(2);
+    }
+};
+
+TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
+{
+    startAtHome();
+    ASSERT_TRUE(waitFor([this] { return idle(); })) << dump();
+    backend->advance(1);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_04")) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("PacketScene") && idle(); })) << dump();
+    backend->frames(30);
+    ASSERT_EQ(bag().pageIndex, 1);
+    ASSERT_FALSE(bag().cards.empty());
+    EXPECT_TRUE(bag().cards.front().hsingFlag) << "line-up cards first";
+
+    // Sale mode: spare cards first; two picked and sold.
+    ASSERT_TRUE(driver->tapHandler(kSellHandler));
+    backend->frames(2);
+    ASSERT_EQ(app->state<GuiPacketModel>().mode, PacketModel::kCardSell);
+    EXPECT_FALSE(bag().cards.front().hsingFlag) << "spare cards first on sale";
+    const long long first = bag().cards[0].UID;
+    const long long second = bag().cards[1].UID;
+    tapRow(0);
+    tapRow(1);
+    ASSERT_EQ(bag().CardSellList.ids, (std::vector<long long>{first, second}));
+    server.onGame("Card", "sell", [first, second](const devserver::GameRequest&, devserver::ServerContext&) {
+        return nlohmann::json{
+            {"errorCode", 0},
+            {"result",
+             {{"playerCardDelInfo", nlohmann::json::array({first, second})}, {"playerMiniInfo", {{"money", 52300}}}}}};
+    });
+    const auto held = app->state<app::Win01bData>().playerHoldCardInfo.size();
+    backend->advance(0.5);
+    ASSERT_TRUE(driver->tapHandler(kSellHandler));
+    ASSERT_TRUE(waitFor([this] { return !bodies("Card", "sell").empty() && idle(); })) << dump();
+    EXPECT_EQ(bodies("Card", "sell"),
+              std::vector<std::string>{"c=Card&m=sell&params={cardIdList:'" + std::to_string(first) + "," +
+                                       std::to_string(second) + "'}&k=***"});
+    backend->frames(2);
+    EXPECT_EQ(app->state<app::Win01bData>().playerHoldCardInfo.size(), held - 2);
+    EXPECT_EQ(app->state<GuiPacketModel>().mode, PacketModel::kCardSell) << "the sale keeps the mode";
+    EXPECT_TRUE(bag().CardSellList.ids.empty());
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->money, 52300);
+
+    // Card room: 50 gold pays for it.
+    ASSERT_TRUE(driver->tapHandler(kRoomHandler));
+    backend->frames(2);
+    auto popup = bag().topNode.lock()->getChildByTag(kRoomPopupTag);
+    ASSERT_TRUE(popup) << dump();
+    auto confirm = popup->getMember("secondButton");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(std::dynamic_pointer_cast<host::MenuItem>(confirm)->activate());
+    ASSERT_TRUE(waitFor([this] { return !bodies("Player", "buyLimit").empty() && idle(); })) << dump();
+    EXPECT_EQ(bodies("Player", "buyLimit"), std::vector<std::string>{"c=Player&m=buyLimit&params={type:1}&k=***"});
+    backend->frames(2);
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->cardsBuyLimit, 15);
+
+    // Packs: the items tab, a pack opened three at a time.
+    server.onGame("Player", "openPack", [](const devserver::GameRequest&, devserver::ServerContext&) {
+        return nlohmann::json{{"errorCode", 0}, {"result", {{"playerPackBonusInfo", nlohmann::json::array()}}}};
+    });
+    ASSERT_TRUE(driver->tapHandler(kItemTabHandler));
+    backend->frames(2);
+    ASSERT_EQ(bag().pageIndex, 3);
+    ASSERT_FALSE(bag().items.empty());
+    const auto pack = bag().items.front();
+    pressWithTag(kOpenPackHandler, 1);
+    ASSERT_TRUE(bag().topNode.lock()->getChildByTag(kOpenCountTag)) << dump();
+    ASSERT_TRUE(driver->tapHandler(kAdd10Handler));
+    backend->frames(2);
+    const int most = bag().openItemNum;
+    EXPECT_EQ(most, static_cast<int>(std::min<long long>(pack.Num, 10)));
+    ASSERT_TRUE(driver->tapHandler(kSureOpenHandler));
+    ASSERT_TRUE(waitFor([this] { return !bodies("Player", "openPack").empty() && idle(); })) << dump();
+    EXPECT_EQ(bodies("Player", "openPack"),
+              std::vector<std::string>{"c=Player&m=openPack&params={code:'" + std::to_string(pack.Id) +
+                                       "',nums:" + std::to_string(most) + "}&k=***"});
+    EXPECT_EQ(bag().openItemNum, 1);
+    EXPECT_FALSE(bag().topNode.lock()->getChildByTag(kOpenCountTag));
+
+    // Pieces: fetched once, composed, the reveal's card opens the detail, whose back is the tab.
+    ASSERT_TRUE(driver->tapHandler(kPieceTabHandler));
+    ASSERT_TRUE(waitFor([this] { return !bodies("Card", "pieceInfo").empty() && idle(); })) << dump();
+    EXPECT_EQ(bodies("Card", "pieceInfo"), std::vector<std::string>{"c=Card&m=pieceInfo&params={}&k=***"});
+    backend->frames(2);
+    ASSERT_EQ(bag().pageIndex, 4);
+    ASSERT_FALSE(bag().pieces.empty());
+    const auto code = static_cast<long long>(bag().pieces.front().localData.numberOr("cardCode", 0));
+    pressWithTag(kComposeHandler, 1);
+    ASSERT_TRUE(waitFor([this] { return !bodies("Card", "pieceCompose").empty() && idle(); })) << dump();
+    EXPECT_EQ(bodies("Card", "pieceCompose"),
+              std::vector<std::string>{"c=Card&m=pieceCompose&params={cardCode:" + std::to_string(code) + "}&k=***"});
+    backend->frames(2);
+    ASSERT_TRUE(bag().cardshow);
+    ASSERT_FALSE(bag().pieceTable.empty());
+    auto* scene = ui::runningScene(*app);
+    ASSERT_TRUE(scene && scene->getChildByTag(kRevealTag)) << dump();
+    driver->tapAt({160, 240}); // the first tap shows the button bar
+    backend->frames(2);
+    auto poster = scene->getChildByTag(kRevealTag);
+    ASSERT_TRUE(poster);
+    host::NodePtr cardButton;
+    host::forEachDescendant(*poster, [&cardButton](host::Node& n) {
+        if (!cardButton) {
+            cardButton = n.getMember("drawnCard");
+        }
+    });
+    ASSERT_TRUE(cardButton);
+    ASSERT_TRUE(std::dynamic_pointer_cast<host::MenuItem>(cardButton)->activate());
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("liebiaoScene"); })) << dump();
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13")) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("PacketScene") && idle(); })) << dump();
+    backend->frames(10);
+    EXPECT_EQ(bag().pageIndex, 4);
+    EXPECT_EQ(bodies("Card", "pieceInfo").size(), 1u) << "the pieces are fetched once per normal entry";
+}
+
+} // namespace
+} // namespace gear
