@@ -3,12 +3,21 @@
 #include "screens/gear/equipment_details.h"
 #include "screens/gear/equipment_intensify.h"
 #include "screens/gear/equipment_screen.h"
+#include "screens/gear/stone_screens.h"
 
 namespace app {
 
 namespace {
 
 constexpr ScreenEntry kScreens[] = {
+    {.key = "StoneMainScene",
+     .init = gear::StoneMainScene_Init,
+     .module = "stoneMain",
+     .members = gear::kStoneMainMembers},
+    {.key = "StoneRecipeScene",
+     .init = gear::StoneRecipeScene_init,
+     .module = "stoneMain",
+     .members = gear::kStoneRecipeMembers},
     {.key = "equipmentScene",
      .init = gear::gui_equipment_Init,
      .module = "gui_equipment",
@@ -17,12 +26,17 @@ constexpr ScreenEntry kScreens[] = {
 
 constexpr ModuleEntry kModules[] = {
     {"gui_equipment", gear::guiEquipmentModule},
+    {"stoneMain", gear::stoneMainModule},
 };
 
 constexpr LayoutMembers kLayouts[] = {
     {gear::kPackageLayout, gear::kPackageMembers},
     {gear::kCardIconLayout, gear::kCardIconMembers},
     {gear::kPackageCellLayout, gear::kPackageCellMembers},
+    {gear::kStoneIconLayout, {}},
+    {gear::kStoneDetailsLayout, {}},
+    {gear::kStoneMergeLayout, {}},
+    {gear::kStoneAlertLayout, {}},
 };
 
 } // namespace

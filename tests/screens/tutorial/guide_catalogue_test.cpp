@@ -150,7 +150,6 @@ TEST_F(ShippedCatalogueTest, EveryTextScreenAndLayoutItNamesExists)
 constexpr std::string_view kScreensNotBuilt[] = {
     "FateScene",
     "PacketScene",
-    "StoneMainScene",
     "jinhuaScene",
     "multiModelListScene",
     "openGearsScene",
