@@ -19,6 +19,8 @@ namespace devserver {
 void registerEquipOperations(HandlerRegistry& handlers);
 // The gem requests (controller Stone) over the same state.
 void registerStoneOperations(HandlerRegistry& handlers);
+// Writes the role's gems (and the gold their costs left) into a player information result.
+void addStonesTo(ServerContext& ctx, std::int64_t userId, nlohmann::json& result);
 
 // What the gem requests stand on: the role's equipment state (its pieces, money and gold, and
 // the gems kept beside them), its level and the worn pieces' codes of the current line-up by

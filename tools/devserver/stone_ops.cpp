@@ -375,6 +375,22 @@ json composeAll(const GameRequest& req, ServerContext& ctx)
 
 } // namespace
 
+void addStonesTo(ServerContext& ctx, std::int64_t userId, json& result)
+{
+    if (!result.is_object()) {
+        return;
+    }
+    withEquipmentState(ctx, userId, [&](json& state, const EquipStanding&) {
+        if (!seedStones(ctx, state)) {
+            result["playerHoldStoneInfo"] = state["stones"];
+            if (result["playerInfo"].is_object()) {
+                result["playerInfo"]["gold"] = state.value("gold", 0LL);
+            }
+        }
+        return json();
+    });
+}
+
 void registerStoneOperations(HandlerRegistry& handlers)
 {
     handlers.onGame("Stone", "getInfo", getInfo);
