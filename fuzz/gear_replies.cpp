@@ -3,7 +3,9 @@
 // reads them (nesting limited) and decoded into their records; the store parts are merged into a
 // store, and the equipment rules then read what the merge left: the line-up's cards and their
 // order, wearers, the best pieces, the better-piece and can-wear queries, compose materials and the
-// next level's cost. Nothing may crash whatever the fields hold.
+// next level's cost; the gem replies (the wear 60001, the compose 60002 and 60003) are merged too,
+// and the gem rules read the gems they leave: counts, sockets, bonus sums, panels and recipes.
+// Nothing may crash whatever the fields hold.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "screens/gear/equipment_intensify.h"
 #include "screens/gear/equipment_rules.h"
 #include "screens/gear/equipment_screen.h"
+#include "screens/gear/stone_common.h"
 
 namespace {
 
@@ -46,6 +49,30 @@ void fillTables(data::Repository& r)
                                                   {"shoesConCost", 1e300},
                                                   {"starRate1", 10000.0},
                                                   {"starRate6", 0.5}});
+    }
+    for (int step = 1; step <= 3; ++step) {
+        const double code = 7000 + step;
+        r.RepositoryInsertData("stone", {{"ID", code}, {"type", 1.0}, {"stoneLvl", 1.0 * step}, {"baseAttack", 1e300}});
+        r.RepositoryInsertData("stoneWear", {{"ID", 1.0 * step},
+                                             {"equipType", 1.0},
+                                             {"stoneSubType", 1.0},
+                                             {"turn", 1.0 * step},
+                                             {"stoneType", 1.0},
+                                             {"stoneCode", code},
+                                             {"nextCode", step < 3 ? code + 1 : 0.0},
+                                             {"costMoneyType", 1.0 * step % 3},
+                                             {"costMoneyNum", 500.0 * step},
+                                             {"needLvl", 5.0 * step}});
+        r.RepositoryInsertData("stoneCompose", {{"ID", 1.0 * step},
+                                                {"stoneCode", code},
+                                                {"stoneType", 1.0},
+                                                {"stoneSubType", 1.0 * step},
+                                                {"costStoneCode", code - 1},
+                                                {"costStoneNum", 3.0},
+                                                {"costItemCode", 3.0},
+                                                {"costItemNum", -1.0},
+                                                {"costMoneyType", 2.0},
+                                                {"costMoneyNum", 1e300}});
     }
     r.RepositoryInsertData("EquipCompound", {{"ID", 1.0}, {"equipCode", 8201.0}, {"itemCode", 3.0}, {"itemNum", 2.0}});
 }
@@ -91,6 +118,35 @@ void readRules(const data::Win01bData& store, const data::EquipsDataInDb& equips
     }
 }
 
+void readStoneRules(const data::Win01bData& store, const data::EquipsDataInDb& equips)
+{
+    const auto& repository = tables();
+    const data::TranslateTable texts;
+    for (const auto& [id, stone] : store.playerHoldStoneInfo) {
+        (void)gear::stoneCommon::getStoneCount(store, stone.code);
+        (void)gear::stoneCommon::getUnequipStoneId(store, stone.code);
+        (void)gear::composeView(repository, texts, store, stone.code);
+    }
+    for (long long position = 0; position <= 5; ++position) {
+        const auto stones = gear::stoneCommon::getCardPositionStoneData(store, position);
+        (void)gear::stoneCommon::getBuffData(repository, store, position);
+        for (long long slot = 0; slot <= 7; ++slot) {
+            const auto bySocket = gear::stoneCommon::getStonePositionStoneData(stones, slot);
+            const auto tone = gear::getEquipmentQuality(repository, store, equips, "a", position, slot);
+            (void)gear::activationCount(tone);
+            for (const auto& [socket, stone] : bySocket) {
+                if (const auto* row = gear::wearRowOf(repository, stone.code, slot, socket)) {
+                    (void)gear::levelupPanel(repository, store, gear::PanelMode::LevelUp, *row, slot, socket);
+                }
+            }
+            if (const auto* first = gear::firstWearRow(repository, slot, 1)) {
+                (void)gear::levelupPanel(repository, store, gear::PanelMode::Inlay, *first, slot, 1);
+            }
+        }
+    }
+    (void)gear::recipePage(repository, 1);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -114,6 +170,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         oneTap.value().mergeInto(store, equips);
     }
     (void)gear::ComposeEquip::Reply::fromJsonValue(result, "result");
+    if (auto worn = gear::StoneWear::Reply::fromJsonValue(result, "result")) {
+        worn.value().mergeInto(store, equips);
+    }
+    if (auto composed = gear::StoneCompose::Reply::fromJsonValue(result, "result")) {
+        composed.value().mergeInto(store, equips);
+    }
+    if (auto all = gear::StoneOcCompose::Reply::fromJsonValue(result, "result")) {
+        all.value().mergeInto(store, equips);
+    }
     readRules(store, equips);
+    readStoneRules(store, equips);
     return 0;
 }

@@ -91,7 +91,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui_room_opera",
     "multiModelRoom",
     "netCbtProcedure",
-    "stoneMain",
     "win07d",
 };
 // clang-format on

@@ -36,6 +36,7 @@
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/login_screen.h"
+#include "screens/gear/stone_screens.h"
 #include "screens/social/friends_data.h"
 #include "screens/social/invitation_page.h"
 #include "screens/tower/tower_fight.h"
@@ -1072,6 +1073,42 @@ void equipmentStrengthen(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The gem screen of the card at position 3 over the equipment screen's store, with the dev server's
+// gems: slot c (tone 4) opens two sockets, socket 1's inlay panel shows.
+void stoneScreen(apptest::AppHarness& h)
+{
+    equipmentScreen(h);
+    std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/Stone.getInfo.json");
+    ASSERT_FALSE(app::updateDataCache(h.app(), nlohmann::json::parse(in)["result"]));
+    auto& store = h.app().state<app::Win01bData>();
+    store.playerHoldEquipCardInfo["a"][3].equipMap["a"] = {{"a", 114}, {"c", 115}};
+    data::CardView card;
+    card.UID = 3;
+    card.Speed = 100;
+    h.app().modules().exec("stoneMain");
+    app::openScreen(h.app(), gear::kStoneMainScene, gear::StoneSceneArguments{card, 3});
+    h.advance(1);
+    gear::TTmenuStoneSelector_selStoneBox(h.app(), 3, nullptr);
+    h.advance(0.2);
+}
+
+// The compose pop-up of 7003 over the gem screen: two materials and the item.
+void stoneCompose(apptest::AppHarness& h)
+{
+    stoneScreen(h);
+    gear::stoneMerge_init(h.app(), 7003, 1);
+    h.advance(0.2);
+}
+
+// The recipe screen's first page.
+void stoneRecipes(apptest::AppHarness& h)
+{
+    stoneScreen(h);
+    ASSERT_TRUE(itemOf(h, gear::kStoneScrollHandler));
+    itemOf(h, gear::kStoneScrollHandler)->activate();
+    h.advance(1);
+}
+
 // The shop on the draw tab at a fixed server time: tier 2's countdown running, tier 3's over.
 void shopDrawTab(apptest::AppHarness& h)
 {
@@ -1189,7 +1226,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},
         Screen{"tower_sweep", {640, 960}, towerSweepRun}, Screen{"Gui32_10", {640, 960}, invitationPage},
         Screen{"Gui_equipment", {640, 960}, equipmentScreen}, Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
-        Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}),
+        Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}, Screen{"Stone_main", {640, 960}, stoneScreen},
+        Screen{"Stone_merge", {640, 960}, stoneCompose}, Screen{"Stone_Recipe", {640, 960}, stoneRecipes}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -125,7 +125,8 @@ std::map<std::string, Columns> contractColumns()
     c["EquipCompound"] = {"ID", "equipCode", "itemCode", "itemNum"};
     c["stone"] = concat(
         {{"ID", "name", "icon", "tone", "type", "subType", "stoneLvl", "baseAttack", "baseHp", "desc"}, carried});
-    c["stoneCompose"] = {"stoneCode", "stoneType", "stoneSubType", "costStoneNum", "costItemNum", "costMoneyNum"};
+    c["stoneCompose"] = {"stoneCode",    "stoneType",   "stoneSubType",  "costStoneCode", "costStoneNum",
+                         "costItemCode", "costItemNum", "costMoneyType", "costMoneyNum"};
     c["stoneWear"] = {"equipType", "turn",     "stoneType",     "stoneSubType", "stoneCode",
                       "needLvl",   "nextCode", "costMoneyType", "costMoneyNum"};
     c["Skill"] = {"ID",

@@ -137,6 +137,7 @@ TEST_F(SampleReferencesTest, KeyColumnsNameExistingRows)
         {"EquipCompound", "equipCode", "Equipment"},
         {"EquipCompound", "itemCode", "Item"},
         {"stoneCompose", "stoneCode", "stone"},
+        {"stoneCompose", "costStoneCode", "stone"},
         {"stoneWear", "stoneCode", "stone"},
         {"stoneWear", "nextCode", "stone"},
         {"Skill", "TriggerA", "SkillEffect"},

@@ -406,6 +406,33 @@ json strengthen(const GameRequest& req, ServerContext& ctx)
 
 } // namespace
 
+std::map<long long, std::map<std::string, double>> gameTable(const ServerContext& ctx, const std::string& file)
+{
+    return readTable(ctx, file);
+}
+
+json withEquipmentState(ServerContext& ctx, std::int64_t userId,
+                        const std::function<json(json& state, const EquipStanding&)>& body)
+{
+    return withEquipment(ctx, userId, [&](json& state, const Standing& standing) {
+        EquipStanding out;
+        out.level = standing.level;
+        const std::string letter = lineupOf(state);
+        for (const auto& p : state["pieces"]) {
+            if (p.value("rank", "") != letter) {
+                continue;
+            }
+            const auto card = p.value("cardId", 0LL);
+            for (long long position = 1; position <= 4; ++position) {
+                if (cardAt(standing.placements, letter, position) == card) {
+                    out.wornCodes[position][p.value("type", 0LL)] = p.value("code", 0LL);
+                }
+            }
+        }
+        return body(state, out);
+    });
+}
+
 void addEquipmentTo(ServerContext& ctx, std::int64_t userId, json& result)
 {
     if (!result.is_object()) {
@@ -417,6 +444,10 @@ void addEquipmentTo(ServerContext& ctx, std::int64_t userId, json& result)
         writeCards(player, state["pieces"], standing, result);
         if (result["playerInfo"].is_object()) {
             result["playerInfo"]["money"] = state.value("money", 0LL);
+            // Gold is the role's own once the gem costs have spent some.
+            if (state.contains("gold")) {
+                result["playerInfo"]["gold"] = state["gold"];
+            }
         }
         return json();
     });

@@ -6,6 +6,7 @@
 // pieces and the cards' equipment maps that follow from them.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -16,6 +17,24 @@
 namespace devserver {
 
 void registerEquipOperations(HandlerRegistry& handlers);
+// The gem requests (controller Stone) over the same state.
+void registerStoneOperations(HandlerRegistry& handlers);
+// Writes the role's gems (and the gold their costs left) into a player information result.
+void addStonesTo(ServerContext& ctx, std::int64_t userId, nlohmann::json& result);
+
+// What the gem requests stand on: the role's equipment state (its pieces, money and gold, and
+// the gems kept beside them), its level and the worn pieces' codes of the current line-up by
+// position and slot 1 to 6.
+struct EquipStanding {
+    long long level = 0;
+    std::map<long long, std::map<long long, long long>> wornCodes;
+};
+// A game data table beside the fixtures (tab-separated, header first) by its ID column, numbers only.
+std::map<long long, std::map<std::string, double>> gameTable(const ServerContext& ctx, const std::string& file);
+
+nlohmann::json
+withEquipmentState(ServerContext& ctx, std::int64_t userId,
+                   const std::function<nlohmann::json(nlohmann::json& state, const EquipStanding&)>& body);
 
 // Writes the role's pieces into a player information result: the held list, the cards'
 // `equipMap` for their line-ups, `playerHoldEquipCardInfo` and the money the strengthening left.

@@ -108,6 +108,7 @@ json getInfo(const GameRequest& req, ServerContext& ctx)
         json env = freshPlayerInfo(ctx, *role);
         if (envelopeCode(env) == codes::kOk) {
             addEquipmentTo(ctx, req.session.userId, env["result"]);
+            addStonesTo(ctx, req.session.userId, env["result"]);
         }
         return env;
     }
@@ -119,6 +120,7 @@ json getInfo(const GameRequest& req, ServerContext& ctx)
     }
     if (envelopeCode(env) == codes::kOk) {
         addEquipmentTo(ctx, req.session.userId, env["result"]);
+        addStonesTo(ctx, req.session.userId, env["result"]);
     }
     return env;
 }

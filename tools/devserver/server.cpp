@@ -38,6 +38,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerArenaOperations(ctx_->handlers);
     registerMissionOperations(ctx_->handlers);
     registerEquipOperations(ctx_->handlers);
+    registerStoneOperations(ctx_->handlers);
     registerCardGrowthOperations(ctx_->handlers);
     registerTowerOperations(ctx_->handlers);
     registerPlayerOperations(ctx_->handlers);

@@ -308,6 +308,8 @@ TEST_F(EquipmentRoad, TheGemButtonHandsTheLineupPositionAndIsOffAtAFateSlot)
 {
     openFromHome();
     std::vector<std::pair<long long, long long>> handed;
+    // The gem module defines the entry when it runs: it runs first, and the stand-in replaces it.
+    app->modules().exec("stoneMain");
     app->entries().define<StoneMainSceneInit>(
         [&handed](const data::CardView& card, long long position) { handed.emplace_back(card.UID, position); });
     auto& store = app->state<app::Win01bData>();

@@ -1,0 +1,164 @@
+// The seeded player opens the equipment screen from home, then the gem screen for the card at
+// line-up position 3, inlays a gem, opens the recipes, composes one and all, and returns to the
+// gem screen with the new counts; the dev server sees every request as the client built it.
+
+#include <gtest/gtest.h>
+
+#include "app/win01b_data.h"
+#include "host/engine/menu.h"
+#include "host/engine/node_path.h"
+#include "host/engine/table_view.h"
+#include "screens/gear/equipment_screen.h"
+#include "screens/gear/stone_common.h"
+#include "screens/gear/stone_screens.h"
+#include "screens/login/login_test_support.h"
+#include "ui/ui_services.h"
+
+namespace gear {
+namespace {
+
+struct StoneRoad : logintest::LoginLoopbackTest {
+    std::vector<std::string> bodies(const std::string& c, const std::string& m) const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : server.logEntries()) {
+            if (e.c == c && e.m == m) {
+                out.push_back(e.body);
+            }
+        }
+        return out;
+    }
+
+    bool idle() const { return app->http().pending() == 0; }
+
+    host::NodePtr running() const
+    {
+        auto scene = app->director().runningScene();
+        return scene ? app::rootLayerOf(*scene) : nullptr;
+    }
+
+    long long loose(long long code) const { return stoneCommon::getStoneCount(app->state<app::Win01bData>(), code); }
+
+    void tapMember(std::string_view name)
+    {
+        auto node = running() ? running()->getMember(std::string(name)) : nullptr;
+        ASSERT_TRUE(node) << name;
+        ASSERT_TRUE(driver->tapNode(*node)) << name << "\n" << dump();
+    }
+
+    // The card at position 3 is the third of the equipment screen's row; its gem button.
+    void openGemScreen()
+    {
+        startAtHome();
+        ASSERT_TRUE(waitFor([this] { return idle(); })) << dump();
+        backend->advance(1);
+        // The gem gate opens above the seeded level.
+        app->state<app::Win01bData>().playerInfo->level = 40;
+        ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_03")) << dump();
+        ASSERT_TRUE(waitFor([this] { return sceneRunning("equipmentScene") && idle(); })) << dump();
+        backend->frames(30);
+        auto row = std::dynamic_pointer_cast<host::TableView>(running()->getChildByTag(kCardRowTag));
+        ASSERT_TRUE(row);
+        auto cell = row->cellAtIndex(2);
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(driver->tapNode(*cell));
+        tapMember(kGemEntry);
+        ASSERT_TRUE(waitFor([this] { return sceneRunning("StoneMainScene"); })) << dump();
+        backend->frames(10);
+    }
+
+    const StoneMainScene& gems() const { return app->state<StoneMainScene>(); }
+};
+
+TEST_F(StoneRoad, InlayThenComposeOneAndAllAndBackWithTheNewCounts)
+{
+    openGemScreen();
+    ASSERT_EQ(bodies("Equip", "getInfo"), std::vector<std::string>{"c=Equip&m=getInfo&params={}&k=***"});
+    EXPECT_EQ(gems().position, 3);
+    EXPECT_EQ(gems().slot, 1);
+    // Slot "a" of this card opens one socket: the panel waits for a tap.
+    EXPECT_FALSE(host::childByTags(running().get(), {6})->isVisible());
+
+    // Slot "c" (tone 4) opens two: socket 1 is selected at once, in inlay mode for 7001.
+    TTmenuStoneSelector_selStoneBox(*app, 3, nullptr);
+    EXPECT_EQ(gems().socket, 1);
+    EXPECT_EQ(gems().panel.mode, PanelMode::Inlay);
+    EXPECT_EQ(gems().panel.targetCode, 7001);
+    EXPECT_EQ(gems().panel.face, kInlayFace);
+    const long long before = loose(7001);
+    tapMember(kInlayButton);
+    ASSERT_TRUE(waitFor([this] { return idle() && !bodies("Stone", "wear").empty(); })) << dump();
+    backend->frames(5);
+    EXPECT_EQ(
+        bodies("Stone", "wear"),
+        std::vector<std::string>{"c=Stone&m=wear&params={position:3,equipType:3,stoneId:201,stonePosition:1}&k=***"});
+    EXPECT_EQ(loose(7001), before - 1);
+    // The same socket, now in level-up mode; the next gem is not held: the compose shortcut.
+    EXPECT_EQ(gems().socket, 1);
+    EXPECT_EQ(gems().panel.mode, PanelMode::LevelUp);
+    EXPECT_EQ(gems().panel.targetCode, 7002);
+    EXPECT_TRUE(gems().panel.shortcut);
+    EXPECT_EQ(gems().panel.face, kLevelUpDisabledFace);
+
+    ASSERT_TRUE(driver->tapHandler(kStoneScrollHandler)) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("StoneRecipeScene"); })) << dump();
+    backend->frames(10);
+    EXPECT_EQ(app->state<StoneRecipeScene>().page, 1);
+    EXPECT_EQ(app->state<StoneRecipeScene>().stoneSubTypeData[0], (std::vector<long long>{7002, 7003}));
+
+    tapRecipeCell(*app, 1, 0);
+    ASSERT_TRUE(ui::runningScene(*app)->getChildByTag(kStonePopupTag));
+    EXPECT_EQ(app->state<StoneMerge>().target, 7002);
+    EXPECT_EQ(app->state<StoneMerge>().shortage, kShortNone);
+    const long long six = loose(7001);
+    ASSERT_EQ(six, 6);
+    ASSERT_TRUE(driver->tapHandler(kMergeHandler)) << dump();
+    ASSERT_TRUE(waitFor([this] { return idle() && !bodies("Stone", "compose").empty(); })) << dump();
+    backend->frames(5);
+    EXPECT_EQ(bodies("Stone", "compose"), std::vector<std::string>{"c=Stone&m=compose&params={code:7002}&k=***"});
+    EXPECT_EQ(loose(7001), 3);
+    EXPECT_EQ(loose(7002), 1);
+
+    ASSERT_TRUE(driver->tapHandler(kAllMergeHandler)) << dump();
+    ASSERT_TRUE(waitFor([this] { return idle() && !bodies("Stone", "ocCompose").empty(); })) << dump();
+    backend->frames(5);
+    EXPECT_EQ(bodies("Stone", "ocCompose"), std::vector<std::string>{"c=Stone&m=ocCompose&params={code:7002}&k=***"});
+    EXPECT_EQ(loose(7001), 0);
+    EXPECT_EQ(loose(7002), 2);
+    // Out of material now: the tip, and nothing sent.
+    EXPECT_EQ(app->state<StoneMerge>().shortage, kShortMaterials);
+    ASSERT_TRUE(driver->tapHandler(kMergeHandler));
+    backend->frames(5);
+    EXPECT_EQ(bodies("Stone", "compose").size(), 1u);
+
+    ASSERT_TRUE(driver->tapHandler(kMergeBackHandler));
+    EXPECT_FALSE(ui::runningScene(*app)->getChildByTag(kStonePopupTag));
+    ASSERT_TRUE(driver->tapHandler(kRecipeGoBackHandler)) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("StoneMainScene"); })) << dump();
+    backend->frames(10);
+    EXPECT_EQ(gems().position, 3);
+    EXPECT_EQ(gems().slot, 1);
+    TTmenuStoneSelector_selStoneBox(*app, 3, nullptr);
+    EXPECT_EQ(gems().panel.mode, PanelMode::LevelUp);
+    EXPECT_TRUE(gems().panel.held);
+    EXPECT_EQ(gems().panel.face, kLevelUpFace);
+}
+
+TEST_F(StoneRoad, RefusedRequestsChangeNothing)
+{
+    openGemScreen();
+    // A socket the server finds closed: slot "a" of this card has one socket, not two.
+    const auto before = app->state<app::Win01bData>().playerHoldStoneInfo;
+    app::send(*app, StoneWear{.position = 3, .equipType = 1, .stoneId = 202, .stonePosition = 2});
+    ASSERT_TRUE(waitFor([this] { return idle() && !bodies("Stone", "wear").empty(); })) << dump();
+    backend->frames(5);
+    EXPECT_EQ(app->state<app::Win01bData>().playerHoldStoneInfo, before);
+    // A recipe the materials cannot cover: 7103 wants three 7102 and only one is held.
+    app::send(*app, StoneCompose{7103});
+    ASSERT_TRUE(waitFor([this] { return idle() && !bodies("Stone", "compose").empty(); })) << dump();
+    backend->frames(5);
+    EXPECT_EQ(app->state<app::Win01bData>().playerHoldStoneInfo, before);
+}
+
+} // namespace
+} // namespace gear
