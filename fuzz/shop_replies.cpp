@@ -1,7 +1,9 @@
 // libFuzzer target: the `result` of a shop reply (slot 23), as the reply path reads it (nesting
 // limited), through the records the shop decodes it into: the market split with the VIP tab's
 // levels, the draw state with its countdowns and draw types, a draw's result with its store part
-// merged, the recharge rates and the first-charge flag. Nothing may crash whatever the fields hold.
+// merged, the recharge rates with their rows and double rule, the first-charge flag, a purchase's
+// market rows and granted packs (23002, 59001), a bag expansion's store part (23003) and the VIP
+// screen's market (4044) with its levels' packs. Nothing may crash whatever the fields hold.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "data/player_store.h"
 #include "data/win01b_data.h"
 #include "host/util/json_parse.h"
+#include "screens/shop/market_rules.h"
 #include "screens/shop/shop_rules.h"
 #include "screens/shop/shop_screen.h"
 
@@ -72,12 +75,49 @@ void drawResult(const nlohmann::json& result)
 void rates(const nlohmann::json& result)
 {
     if (auto reply = data::WithStore<shop::PayRateFields>::fromJsonValue(result, "result")) {
-        (void)reply->fields.canalPayRateInfo.value_or(nlohmann::json()).dump();
+        const auto map = reply->fields.canalPayRateInfo.value_or(nlohmann::json());
+        (void)map.dump();
+        const std::size_t rows = shop::rechargeRowCount(map);
+        for (long long code = 0; code <= static_cast<long long>(rows) + 1; ++code) {
+            const shop::RechargeRow row{.id = code, .code = code, .reward = 5, .firstReward = 9, .ifDouble = code % 2};
+            (void)shop::rechargeLook(row, map);
+            (void)shop::rechargeBonus(row, map);
+        }
     }
     (void)data::fromJson<shop::FirstChargeFields>(result);
 }
 
-constexpr Reader kReaders[] = {market, drawState, drawResult, rates};
+// 23002 and 59001: the rows again, the packs granted and the store part merged; each level's pack.
+void purchase(const nlohmann::json& result)
+{
+    auto reply = shop::MarketBuyReply::fromJsonValue(result, "result");
+    if (!reply) {
+        return;
+    }
+    data::Win01bData store;
+    data::EquipsDataInDb equips;
+    reply->update.mergeInto(store, equips);
+    for (long long level = -1; level <= 15; ++level) {
+        const auto* row = shop::packMarketRow(reply->fields.marketInfo, level);
+        (void)shop::packBought(row, level, 7);
+    }
+    for (const auto& row : reply->fields.marketInfo) {
+        shop::GoodsRow goods{.id = row.id, .itemCode = row.itemCode, .buyLimitInfo = "1:3,11:5"};
+        (void)shop::vipLimit(goods, row.buyNum, row.vipLvlLimit);
+    }
+}
+
+// 23003: the player's part of the store.
+void expansion(const nlohmann::json& result)
+{
+    if (auto update = data::StoreUpdate::fromJsonValue(result, "result")) {
+        data::Win01bData store;
+        data::EquipsDataInDb equips;
+        update->mergeInto(store, equips);
+    }
+}
+
+constexpr Reader kReaders[] = {market, drawState, drawResult, rates, purchase, expansion};
 
 } // namespace
 

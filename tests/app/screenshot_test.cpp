@@ -60,7 +60,9 @@
 #include "app/screen_registry.h"
 #include "ui/link_screens.h"
 #include "screens/cards/card_detail.h"
+#include "screens/shop/quick_charge.h"
 #include "screens/shop/shop_screen.h"
+#include "screens/shop/vip_screen.h"
 #include "ui/shared_bars.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/evolve_screen.h"
@@ -1150,6 +1152,98 @@ void shopPoster(apptest::AppHarness& h)
     ASSERT_TRUE(answerAt(h, 23006, {{"cardDrawResultInfo", drawnCards(1)}}));
     h.advance(2.0);
 }
+// The market tab with the fixture's goods and the bag expansions, then its pop-ups.
+void shopMarketTab(apptest::AppHarness& h)
+{
+    shopDrawTab(h);
+    auto& player = *h.app().state<app::Win01bData>().playerInfo;
+    player.vipLevel = 1;
+    player.money = 52000;
+    shop::selectTab(h.app(), 2, nullptr);
+    nlohmann::json rows = nlohmann::json::array();
+    rows.push_back({{"id", 1}, {"itemCode", 2001}, {"itemBuyType", 0}, {"moneyType", 1}});
+    rows.push_back({{"id", 2}, {"itemCode", 2002}, {"itemBuyType", 0}, {"buyNum", 2}, {"moneyType", 2}});
+    rows.push_back({{"id", 3}, {"itemCode", 521}, {"itemBuyType", 0}, {"buyNum", 1}, {"moneyType", 2}});
+    for (long long level = 0; level <= 5; ++level) {
+        rows.push_back({{"id", 100 + level},
+                        {"itemCode", 1000 + level},
+                        {"itemBuyType", 1},
+                        {"vipLvlLimit", level},
+                        {"buyLimit", level != 1},
+                        {"moneyType", 2}});
+    }
+    ASSERT_TRUE(answerAt(h, 23012, {{"marketInfo", rows}}));
+    h.advance(1.0);
+}
+void shopVipTab(apptest::AppHarness& h)
+{
+    shopMarketTab(h);
+    shop::selectTab(h.app(), 3, nullptr);
+    h.advance(1.0);
+}
+void shopQuantity(apptest::AppHarness& h)
+{
+    shopMarketTab(h);
+    shop::buyRow(h.app(), 2, nullptr);
+    shop::stepQuantity(h.app(), 1);
+    h.advance(3.0);
+}
+void shopGoldShortage(apptest::AppHarness& h)
+{
+    shopMarketTab(h);
+    h.app().state<app::Win01bData>().playerInfo->gold = 20;
+    shop::buyRow(h.app(), 4, nullptr);
+    h.advance(0.5);
+}
+void shopPackContents(apptest::AppHarness& h)
+{
+    shopMarketTab(h);
+    shop::openPackContents(h.app(), 2);
+    h.advance(0.5);
+}
+void shopRechargeTab(apptest::AppHarness& h)
+{
+    shopDrawTab(h);
+    shop::selectTab(h.app(), 4, nullptr);
+    ASSERT_TRUE(answerAt(h, 23015,
+                         {{"canalPayRateInfo",
+                           {{"1", 1},
+                            {"2", 2},
+                            {"3", 1},
+                            {"4", 1},
+                            {"5", 2},
+                            {"6", 1},
+                            {"7", 1},
+                            {"10000", "com.qelvyra.tolvaremund.month"}}}}));
+    h.advance(1.0);
+}
+// The VIP screen from the shop at VIP 3, its own pack used up; then the details at level 5.
+void vipScreen(apptest::AppHarness& h)
+{
+    shopVipTab(h);
+    auto& player = *h.app().state<app::Win01bData>().playerInfo;
+    player.vipLevel = 3;
+    player.totalGold = 1500;
+    h.app().modules().exec("gui_vip");
+    app::openScreen(h.app(), shop::kVipScene, {.mode = shop::GuiVipModel::shopToVip});
+    h.frames(5);
+    h.advance(1.0);
+}
+void vipDetails(apptest::AppHarness& h)
+{
+    vipScreen(h);
+    shop::showVipDetails(h.app());
+    shop::pickDetailsLevel(h.app(), 5);
+    h.advance(1.0);
+}
+void quickCharge(apptest::AppHarness& h)
+{
+    shopDrawTab(h);
+    h.app().modules().exec("gui3101");
+    shop::gui3101_init(h.app());
+    h.frames(3);
+    h.advance(0.5);
+}
 void shopRing(apptest::AppHarness& h)
 {
     shopTierPopup(h);
@@ -1211,16 +1305,21 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},
         Screen{"Gui31", {640, 960}, shopDrawTab}, Screen{"Gui31_7", {640, 960}, shopTierPopup},
         Screen{"wanted_icon_sub2", {640, 960}, shopPoster}, Screen{"WantedScroll", {640, 960}, shopRing},
-        Screen{"Gui18", {640, 960}, cardDetailSkills}, Screen{"Gui18_fates", {640, 960}, cardDetailFates},
-        Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
-        Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
-        Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"Gui15", {640, 960}, evolution},
-        Screen{"popPublicHint", {640, 960}, evolutionFinalForm}, Screen{"chraup", {640, 960}, breakthrough},
-        Screen{"Gui15_1", {640, 960}, itemSources}, Screen{"Gui20", {640, 960}, friendsHub},
-        Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
-        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
-        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
-        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
+        Screen{"Gui31_2", {640, 960}, shopMarketTab}, Screen{"Gui31_2_vip", {640, 960}, shopVipTab},
+        Screen{"Gui_BuyNum", {640, 960}, shopQuantity}, Screen{"Gui31_1", {640, 960}, shopGoldShortage},
+        Screen{"Gui31_5", {640, 960}, shopPackContents}, Screen{"Gui31_9", {640, 960}, shopRechargeTab},
+        Screen{"GUI_VIP", {640, 960}, vipScreen}, Screen{"Gui_VIP_details", {640, 960}, vipDetails},
+        Screen{"UI_ZD01_7", {640, 960}, quickCharge}, Screen{"Gui18", {640, 960}, cardDetailSkills},
+        Screen{"Gui18_fates", {640, 960}, cardDetailFates}, Screen{"Gui18_soul", {640, 960}, cardDetailSoul},
+        Screen{"Gui18_draw", {640, 960}, drawResult}, Screen{"GUI13", {640, 960}, cardList},
+        Screen{"GUI13_material", {640, 960}, materialPick}, Screen{"Gui14_result", {640, 960}, levelUpResult},
+        Screen{"Gui15", {640, 960}, evolution}, Screen{"popPublicHint", {640, 960}, evolutionFinalForm},
+        Screen{"chraup", {640, 960}, breakthrough}, Screen{"Gui15_1", {640, 960}, itemSources},
+        Screen{"Gui20", {640, 960}, friendsHub}, Screen{"Gui20_5", {640, 960}, friendList},
+        Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui37", {640, 960}, arena},
+        Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},
+        Screen{"Gui37_4", {640, 960}, arenaBonus}, Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
+        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
         Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},
         Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},

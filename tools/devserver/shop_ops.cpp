@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
@@ -15,6 +20,9 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kPlayerFixture = "game/Player.getInfo.json";
+constexpr const char* kMarketFixture = "game/Market.getInfo.json";
+constexpr int kVipTooLow = 5004;
+constexpr int kSoldOut = 5005;
 constexpr const char* kDrawFixture = "game/Card.getDrawInfo.json";
 constexpr int kBadRequest = 1001;
 constexpr int kUnreadable = 101;
@@ -115,6 +123,29 @@ json* ticketOf(json& items, long long code)
     return nullptr;
 }
 
+// The role's shop section: the balances, the held items and the draw records start as the fixtures
+// give them.
+json& shopSection(json& doc, const json& player, const json& draws, bool fresh)
+{
+    if (!doc.contains("shop")) {
+        const json& info = player["result"]["playerInfo"];
+        // A fresh role has drawn nothing yet.
+        const json firstRecords = fresh ? json::array() : draws["result"].value("cardDrawInfo", json::array());
+        doc["shop"] = {{"records", firstRecords},
+                       {"gold", info.value("gold", 0LL)},
+                       {"friendPoint", info.value("friendPoint", 0LL)},
+                       {"items", player["result"].value("playerHoldItemInfo", json::array())},
+                       {"drawn", 0}};
+    }
+    json& shop = doc["shop"];
+    if (!shop.contains("money")) {
+        const json& info = player["result"]["playerInfo"];
+        shop["money"] = info.value("money", 0LL);
+        shop["vipLevel"] = info.value("vipLevel", 0LL);
+    }
+    return shop;
+}
+
 json draw(const GameRequest& req, ServerContext& ctx)
 {
     const auto type = wholeParam(req.params, "type");
@@ -136,18 +167,7 @@ json draw(const GameRequest& req, ServerContext& ctx)
     const long long nowMs = ctx.nowMs();
     json answer;
     ctx.state.editProgress(req.session.userId, [&](json& doc) {
-        if (!doc.contains("shop")) {
-            const json& info = (*player)["result"]["playerInfo"];
-            // A fresh role has drawn nothing yet.
-            const json firstRecords =
-                role && role->fresh ? json::array() : (*draws)["result"].value("cardDrawInfo", json::array());
-            doc["shop"] = {{"records", firstRecords},
-                           {"gold", info.value("gold", 0LL)},
-                           {"friendPoint", info.value("friendPoint", 0LL)},
-                           {"items", (*player)["result"].value("playerHoldItemInfo", json::array())},
-                           {"drawn", 0}};
-        }
-        json& shop = doc["shop"];
+        json& shop = shopSection(doc, *player, *draws, role && role->fresh);
         json& records = shop["records"];
         if (cost->firstType != 0 && recordOf(records, cost->firstType) != nullptr) {
             answer = errorEnvelope(kFirstDone, "首次抽卡已完成");
@@ -242,10 +262,223 @@ json getDrawInfo(const GameRequest& req, ServerContext& ctx)
     return okEnvelope((*draws)["result"]);
 }
 
+// A game table of res/data, header first, every field kept as its text.
+std::map<long long, std::map<std::string, std::string>> readRows(const ServerContext& ctx, const std::string& file)
+{
+    std::map<long long, std::map<std::string, std::string>> rows;
+    std::ifstream in(ctx.fixtures.dir() + "/../data/" + file);
+    std::string line;
+    std::vector<std::string> header;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty()) {
+            continue;
+        }
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        std::string f;
+        while (std::getline(split, f, '\t')) {
+            fields.push_back(f);
+        }
+        if (line.back() == '\t') {
+            fields.emplace_back();
+        }
+        if (header.empty()) {
+            header = fields;
+            continue;
+        }
+        std::map<std::string, std::string> row;
+        for (std::size_t i = 0; i < fields.size() && i < header.size(); ++i) {
+            row[header[i]] = fields[i];
+        }
+        try {
+            rows[std::stoll(row["ID"])] = row;
+        } catch (...) {
+        }
+    }
+    return rows;
+}
+
+long long field(const std::map<std::string, std::string>& row, const char* name)
+{
+    auto it = row.find(name);
+    try {
+        return it == row.end() || it->second.empty() ? 0 : std::stoll(it->second);
+    } catch (...) {
+        return 0;
+    }
+}
+
+// The count a level may buy of items 520 to 522: "level:count" pairs, the level a whole number.
+std::optional<long long> levelCount(const std::string& info, long long level)
+{
+    std::size_t i = 0;
+    auto digits = [&](long long& out) {
+        const std::size_t start = i;
+        out = 0;
+        while (i < info.size() && std::isdigit(static_cast<unsigned char>(info[i])) != 0) {
+            out = i - start < 9 ? out * 10 + (info[i] - '0') : out;
+            ++i;
+        }
+        return i > start;
+    };
+    while (i < info.size()) {
+        long long l = 0;
+        if (!digits(l)) {
+            ++i;
+            continue;
+        }
+        long long n = 0;
+        if (i < info.size() && info[i] == ':') {
+            ++i;
+            if (digits(n) && l == level) {
+                return n;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// `Market.buy`: the goods or the VIP level's gift pack, paid in money or gold, counted against
+// the goods' limit; the market rows again with the counts, the balances and what was added.
+json marketBuy(const GameRequest& req, ServerContext& ctx)
+{
+    std::optional<long long> id;
+    if (auto it = req.params.find("code"); it != req.params.end() && it->is_string()) {
+        const std::string text = it->get<std::string>();
+        if (!text.empty() && text.size() < 12 &&
+            std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+            id = std::stoll(text);
+        }
+    }
+    const auto num = wholeParam(req.params, "num");
+    if (!id || !num || *num < 1 || *num > 999) {
+        return errorEnvelope(kBadRequest, "code is a quoted goods id and num a count from 1");
+    }
+    const auto goods = readRows(ctx, "config_goods.dat");
+    const auto row = goods.find(*id);
+    auto market = ctx.fixtures.document(kMarketFixture);
+    auto player = ctx.fixtures.document(kPlayerFixture);
+    auto draws = ctx.fixtures.document(kDrawFixture);
+    if (!market || !market->contains("result") || !player || !player->contains("result") || !draws ||
+        !draws->contains("result")) {
+        return errorEnvelope(kUnreadable, "the market, player or draw fixture cannot be read");
+    }
+    const json* offered = nullptr;
+    for (const auto& r : (*market)["result"]["marketInfo"]) {
+        if (r.value("id", 0LL) == *id) {
+            offered = &r;
+        }
+    }
+    if (row == goods.end() || offered == nullptr) {
+        return errorEnvelope(kBadRequest, "no goods " + std::to_string(*id));
+    }
+    const auto& g = row->second;
+    const auto role = ctx.state.role(req.session.userId);
+    json answer;
+    ctx.state.editProgress(req.session.userId, [&](json& doc) {
+        json& shop = shopSection(doc, *player, *draws, role && role->fresh);
+        if (!doc.contains("market")) {
+            json counts = json::object();
+            for (const auto& r : (*market)["result"]["marketInfo"]) {
+                counts[std::to_string(r.value("id", 0LL))] = r.value("buyNum", 0LL);
+            }
+            doc["market"] = {{"bought", counts}};
+        }
+        json& bought = doc["market"]["bought"];
+        const long long vip = shop.value("vipLevel", 0LL);
+        const std::string key = std::to_string(*id);
+        const long long already = bought.value(key, 0LL);
+        const bool pack = field(g, "itemBuyType") == 1;
+        const long long limit = field(g, "buyNumLimit");
+        const long long itemCode = field(g, "itemCode");
+        if (pack && field(g, "vipLvlLimit") > vip) {
+            answer = errorEnvelope(kVipTooLow, "VIP等级不足，无法购买");
+            return;
+        }
+        std::optional<long long> cap = limit > 0 ? std::optional<long long>(limit) : std::nullopt;
+        if (itemCode >= 520 && itemCode <= 522) {
+            auto it = g.find("buyLimitInfo");
+            cap = levelCount(it == g.end() ? "" : it->second, vip).value_or(99);
+        }
+        if ((pack && already >= std::max(1LL, limit)) || (cap && already + *num > *cap)) {
+            answer = errorEnvelope(kSoldOut, "已达到最大购买数量");
+            return;
+        }
+        const char* purse = field(g, "moneyType") == 1 ? "money" : "gold";
+        const long long price = field(g, "moneyValue") * *num;
+        if (shop.value(purse, 0LL) < price) {
+            answer = errorEnvelope(kNotEnough, field(g, "moneyType") == 1 ? "金币不足" : "钻石不足");
+            return;
+        }
+        shop[purse] = shop.value(purse, 0LL) - price;
+        bought[key] = already + *num;
+        json result = json::object();
+        json granted = json::array();
+        const auto items = readRows(ctx, "config_item.dat");
+        const auto item = items.find(itemCode);
+        if (item != items.end() && field(item->second, "type") == 5) {
+            // A pack opens at once: its rows are granted, the currencies credited.
+            for (const auto& [packId, content] : readRows(ctx, "config_item_pack.dat")) {
+                if (field(content, "reward") != itemCode) {
+                    continue;
+                }
+                granted.push_back({{"id", packId}});
+                const long long type = field(content, "itemType");
+                const long long n = field(content, "num") * *num;
+                if (type == 1 || type == 2) {
+                    const char* to = type == 1 ? "money" : "gold";
+                    shop[to] = shop.value(to, 0LL) + n;
+                }
+            }
+        } else {
+            json& held = shop["items"];
+            json* stack = nullptr;
+            for (auto& h : held) {
+                if (h.value("itemCode", 0LL) == itemCode) {
+                    stack = &h;
+                }
+            }
+            if (stack == nullptr) {
+                long long next = 1;
+                for (const auto& h : held) {
+                    next = std::max(next, h.value("id", 0LL) + 1);
+                }
+                held.push_back({{"id", next}, {"itemCode", itemCode}, {"num", 0}});
+                stack = &held.back();
+            }
+            (*stack)["num"] = stack->value("num", 0LL) + field(g, "num") * *num;
+            result["playerItemAddInfo"] = json::array({*stack});
+        }
+        json rows = json::array();
+        for (auto r : (*market)["result"]["marketInfo"]) {
+            const std::string rowKey = std::to_string(r.value("id", 0LL));
+            const long long count = bought.value(rowKey, 0LL);
+            r["buyNum"] = count;
+            const auto rg = goods.find(r.value("id", 0LL));
+            const long long rowLimit = rg == goods.end() ? 0 : field(rg->second, "buyNumLimit");
+            if (r.value("itemBuyType", 0LL) == 1) {
+                r["buyLimit"] = count >= std::max(1LL, rowLimit) || r.value("vipLvlLimit", 0LL) > vip;
+            } else {
+                r["buyLimit"] = rowLimit > 0 && count >= rowLimit;
+            }
+            rows.push_back(r);
+        }
+        result["marketInfo"] = rows;
+        result["playerPackBonusInfo"] = granted;
+        result["playerMiniInfo"] = {{"gold", shop.value("gold", 0LL)}, {"money", shop.value("money", 0LL)}};
+        answer = okEnvelope(result);
+    });
+    return answer;
+}
+
 } // namespace
 
 void registerShopOperations(HandlerRegistry& handlers)
 {
+    handlers.onGame("Market", "buy", marketBuy);
     handlers.onGame("Card", "draw", draw);
     handlers.onGame("Card", "getDrawInfo", getDrawInfo);
 }

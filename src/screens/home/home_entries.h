@@ -40,6 +40,9 @@ void refreshTopBarPower(app::App& app);
 // The card detail's mode as the back rule reads it (`BackModes::win08aMode`), written when the
 // detail opens; nothing before home's module ran.
 void noteCardDetailMode(app::App& app, int mode);
+// How the VIP screen was opened as the back rule reads it (`BackModes::vipMode`: 1 from the shop,
+// 2 from home), written when it opens; nothing before home's module ran.
+void noteVipMode(app::App& app, int mode);
 // Forgets the new-card pop-up that the back rule would close first (`cardInfoScene`); the draw
 // result's scene does so when it exits.
 void forgetCardInfoScene(app::App& app);

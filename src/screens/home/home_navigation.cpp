@@ -362,6 +362,13 @@ void noteCardDetailMode(app::App& app, int mode)
     }
 }
 
+void noteVipMode(app::App& app, int mode)
+{
+    if (auto* modes = app.findState<BackModes>()) {
+        modes->vipMode = mode;
+    }
+}
+
 void forgetCardInfoScene(app::App& app)
 {
     if (auto* modes = app.findState<BackModes>()) {

@@ -49,6 +49,13 @@ struct PlaycombatEffectEntry {
     using Signature = void();
 };
 
+// `buyAsyn` (payment.h): the payment order of a recharge row, for the screens that sell them.
+struct BuyAsynEntry {
+    static constexpr std::string_view name = "buyAsyn";
+    static constexpr std::string_view module = "win01b";
+    using Signature = void(long long rechargeId, long long cost, long long normal, long long bonus, long long code);
+};
+
 // Defined by the battle module: a battle result the server never confirmed goes again once a new
 // role login has the player's information.
 struct PostKeptResultAgain {

@@ -24,6 +24,7 @@
 #include "host/store/settings_store.h"
 #include "host/util/json_parse.h"
 #include "app/store_purchase_bridge.h"
+#include "screens/login/login_entries.h"
 #include "screens/login/login_screen.h"
 
 namespace app {
@@ -90,6 +91,8 @@ void onPayOrder(App& app, const PayOrderReply& order)
         return;
     }
     const auto& purchase = *state.purchase;
+    // Only this order's payment result may credit anything.
+    state.billNo = order.canalExpenseInfo;
     const std::string amountText = std::to_string(purchase.amount + purchase.bonus) + loginText(app, 13);
     auto& channel = app.native().channel();
     if (channel.PType() == 1) {
@@ -181,6 +184,11 @@ bool buyAsyn(App& app, const std::string& productId, const std::string& price, l
 bool buyCallback(App& app, const std::string& orderId, long long status)
 {
     auto& globals = app.state<LoginGlobals>();
+    const auto& pendingOrder = app.state<PaymentState>().billNo;
+    if (globals.chargeCallbackType == 1 && pendingOrder != orderId) {
+        app.debug().echo("payment result for " + orderId + ", not the pending order: ignored");
+        return true;
+    }
     if (status == kPaidStatus) {
         if (globals.chargeCallbackType == 1) {
             globals.chargeCallbackType = 0;
@@ -218,6 +226,10 @@ void paymentModule(App& app)
     auto& fuc = app.state<SceneFuc>();
     fuc.on<PayOrder>([a](const PayOrderReply& order) { onPayOrder(*a, order); });
     fuc.on<PayConfirm>([a](const PayConfirm::Reply& result) { onPayConfirm(*a, result); });
+    app.entries().define<BuyAsynEntry>(
+        [a](long long id, long long cost, long long normal, long long bonus, long long code) {
+            buyAsyn(*a, std::to_string(id), std::to_string(cost), normal, bonus, code);
+        });
     // The store purchase bridge reports a receipt's verdict here.
     app.entries().define<BuyCallback>(
         [a](const std::string& orderId, long long status) { buyCallback(*a, orderId, status); });

@@ -31,7 +31,7 @@ struct PendingPurchase {
 
 struct PaymentState {
     std::optional<PendingPurchase> purchase;
-    std::optional<std::string> billNo; // the store purchase's order reference
+    std::optional<std::string> billNo; // the pending order (1008's reference); no other order's result counts
     std::optional<host::TimerId> confirmRetry;
 };
 

@@ -1,6 +1,8 @@
 #include "screens/shop/shop_area.h"
 
+#include "screens/shop/quick_charge.h"
 #include "screens/shop/shop_screen.h"
+#include "screens/shop/vip_screen.h"
 
 namespace app {
 
@@ -9,17 +11,32 @@ namespace {
 using namespace shop;
 
 constexpr ScreenEntry kScreens[] = {
+    {.key = "VipScene", .init = gui_Vip_Init, .module = "gui_vip", .members = kVipSceneMembers},
     {.key = "shopScene", .init = gui31_init, .module = "gui31", .members = kShopSceneMembers},
 };
 
 constexpr ModuleEntry kModules[] = {
     {"gui31", gui31Module},
+    {"gui3101", gui3101Module},
+    {"gui3105", gui3105Module},
+    {"gui_vip", guiVipModule},
 };
 
 constexpr LayoutMembers kLayouts[] = {
-    {kTierPopupLayout, kTierPopupMembers},        {kPosterLayout, kPosterMembers},
-    {kResultButtonsLayout, kResultButtonMembers}, {kScrollLayout, {}},
+    {kTierPopupLayout, kTierPopupMembers},
+    {kPosterLayout, kPosterMembers},
+    {kResultButtonsLayout, kResultButtonMembers},
+    {kScrollLayout, {}},
     {kRingCardLayout, kRingCardMembers},
+    {kGoodsRowLayout, kGoodsRowMembers},
+    {kRechargeRowLayout, kRechargeRowMembers},
+    {kQuantityLayout, kQuantityMembers},
+    {kGoldShortLayout, kGoldShortMembers},
+    {kPackContentsLayout, kPackContentsMembers},
+    {kPackRowLayout, kPackRowMembers},
+    {kVipButtonLayout, kVipButtonMembers},
+    {kVipDetailsLayout, kVipDetailsMembers},
+    {kQuickChargeLayout, kQuickChargeMembers},
 };
 
 } // namespace

@@ -33,4 +33,9 @@ struct PacketCardShow {
     using Signature = std::optional<long long>();
 };
 
+// The three bags one `Player.buyLimit` widens, by its `type`, and the gold each expansion costs;
+// the bag screen buys room the same way.
+enum class BagKind : long long { Cards = 1, Items = 2, Equipment = 3 };
+inline constexpr long long kBagExpansionGold = 50;
+
 } // namespace shop

@@ -20,6 +20,7 @@
 #include "screens/home/home_entries.h"
 #include "screens/login/login_entries.h"
 #include "screens/shop/shop_entries.h"
+#include "screens/shop/vip_screen.h"
 #include "screens/tutorial/tutorial_entries.h"
 #include "ui/button_guards.h"
 #include "ui/guide_step.h"
@@ -46,7 +47,7 @@ constexpr std::string_view kShopSheet = "ccbResources/shop/shop.plist";
 constexpr std::size_t kShopMusic = 10;
 constexpr std::size_t kHomeMusic = 8;
 constexpr host::Size kListSize{300, 300};
-constexpr host::Size kRowSize{300, 80};
+constexpr host::Size kRowSize{300, 70};
 
 Gui31Table& table(App& app)
 {
@@ -147,12 +148,6 @@ void removeLists(App& app)
     }
 }
 
-// The rows are the market's, VIP's and recharge's screens to draw; until then the lists hold none.
-std::size_t rowCount(App& /*app*/, int /*tab*/)
-{
-    return 0;
-}
-
 // The tab's list view: created the first time in a shop scene, else scrolled back and reloaded.
 void showList(App& app, int tab)
 {
@@ -165,8 +160,8 @@ void showList(App& app, int tab)
     if (!list) {
         App* a = &app;
         host::TableView::DataSource source;
-        source.numberOfCells = [a, tab](host::TableView&) { return rowCount(*a, tab); };
-        source.cellAtIndex = [](host::TableView&, std::size_t) { return host::Node::create(); };
+        source.numberOfCells = [a, tab](host::TableView&) { return listRowCount(*a, tab); };
+        source.cellAtIndex = [a, tab](host::TableView&, std::size_t i) { return buildListRow(*a, tab, i); };
         list = ui::createListView(app, kListSize, host::ScrollDirection::Vertical, std::move(source), kRowSize);
         list->setAnchorPoint({0, 0});
         area->addChild(list, 0, tab);
@@ -296,7 +291,7 @@ void openVipScreen(App& app, host::MenuItem* sender)
     auto& lists = app.state<ui::MarketLists>();
     std::stable_sort(lists.VipMarkTable.begin(), lists.VipMarkTable.end(),
                      [](const data::MarketRow& x, const data::MarketRow& y) { return x.itemCode < y.itemCode; });
-    app::openScreen(app, "VipScene", {.delay = kVipDelay});
+    app::openScreen(app, kVipScene, {.mode = GuiVipModel::shopToVip}, {.delay = kVipDelay});
 }
 
 // `TTmenuhomepageSelector31_20`: a scene pushed over the shop (the quick charge) closes; the bars
@@ -325,8 +320,13 @@ host::Scene* runningShop(App& app)
 void shopInfoHandle(App& app, const data::MarketInfoReply& reply)
 {
     app::updatePlayerCache(app, reply.update);
+    takeMarketRows(app, reply.fields.marketInfo);
+}
+
+void takeMarketRows(App& app, const std::vector<data::MarketRow>& rows)
+{
     const auto& player = ui::store(app).playerInfo;
-    auto split = splitMarket(reply.fields.marketInfo, player ? player->vipLevel : 0);
+    auto split = splitMarket(rows, player ? player->vipLevel : 0);
     auto& lists = app.state<ui::MarketLists>();
     lists.NormalmarketInfo = std::move(split.normal);
     lists.VipmarketInfo = std::move(split.vipListed);
@@ -499,6 +499,7 @@ void gui31Module(App& app)
                    [a](host::Node& n) { openVipScreen(*a, dynamic_cast<host::MenuItem*>(&n)); });
     drawModule(app);
     revealModule(app);
+    marketModule(app);
 }
 
 } // namespace shop

@@ -20,6 +20,7 @@
 #include "data/player_store.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
+#include "screens/shop/market_rules.h"
 #include "screens/shop/shop_rules.h"
 #include "ui/shop_badge.h"
 
@@ -197,6 +198,47 @@ SHOP_REQUEST(ShopGuideStep, 50, "Player", "updateGuideStep", data::StoreUpdate);
 
 #undef SHOP_REQUEST
 
+// One granted reward of a purchase: its `Item_Pack` row.
+struct PackBonus {
+    static constexpr std::string_view kJsonName = "packBonus";
+    long long id = 0;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("id", s.id);
+    }
+};
+// "Market.buy" (23002 from the shop, 59001 from the VIP screen): the market rows again and what
+// the purchase granted, beside the store part (balances, goods added).
+struct MarketBuyFields {
+    static constexpr std::string_view kJsonName = "marketBuy";
+    std::vector<data::MarketRow> marketInfo;
+    std::optional<std::vector<PackBonus>> playerPackBonusInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("marketInfo", s.marketInfo);
+        v("playerPackBonusInfo", s.playerPackBonusInfo);
+    }
+};
+using MarketBuyReply = data::WithStore<MarketBuyFields>;
+// "c=Market&m=buy&params={code:'ID',num:N}": the row id is a whole number written as text.
+struct MarketBuy {
+    static constexpr app::RequestCode code{kShopSlot, 2};
+    using Reply = MarketBuyReply;
+    long long id = 0;
+    long long num = 1;
+    app::GameCall call() const;
+};
+// "c=Player&m=buyLimit&params={type:T}": one bag five places wider, for 50 gold.
+struct BuyBagRoom {
+    static constexpr app::RequestCode code{kShopSlot, 3};
+    using Reply = data::StoreUpdate;
+    BagKind type = BagKind::Cards;
+    app::GameCall call() const;
+};
+
 // "c=Card&m=draw&params={type:T,tenFlag:0}" (23006) and "{type:T,tenFlag:1}" (23007).
 struct CardDraw {
     static constexpr app::RequestCode code{kShopSlot, 6};
@@ -258,6 +300,120 @@ void shopInfoHandle(app::App& app, const data::MarketInfoReply& reply);
 // Tabs 1 to 4 (`TTmenuhomepageSelector31_01`, `_02`, `_03`, `_12`); `sender` null when called
 // directly.
 void selectTab(app::App& app, int tab, host::MenuItem* sender);
+
+// The market, VIP and recharge tabs (shop_market.cpp): their rows, the quantity and gold-shortage
+// pop-ups, the purchases and their replies.
+inline constexpr std::string_view kGoodsRowLayout = "Gui31.2";
+inline constexpr std::string_view kRechargeRowLayout = "Gui31.9";
+inline constexpr std::string_view kQuantityLayout = "Gui_BuyNum";
+inline constexpr std::string_view kGoldShortLayout = "Gui31.1";
+// "Gui31.2".
+inline constexpr std::string_view kRowIcon = "rowIcon";
+inline constexpr std::string_view kRowName = "rowName";
+inline constexpr std::string_view kRowDesc = "rowDesc";
+inline constexpr std::string_view kRowPrice = "rowPrice";
+inline constexpr std::string_view kRowLeft = "rowLeft";
+inline constexpr std::string_view kMoneyIcon = "moneyIcon";
+inline constexpr std::string_view kGoldIcon = "goldIcon";
+inline constexpr std::string_view kMoneyStrip = "moneyStrip";
+inline constexpr std::string_view kGoldStrip = "goldStrip";
+inline constexpr std::string_view kLimitBadge = "limitBadge";
+inline constexpr std::string_view kVipBadge = "vipBadge";
+inline constexpr std::string_view kInfoButton = "infoButton";
+inline constexpr std::string_view kBuyGold = "buyGold";
+inline constexpr std::string_view kBuyMoney = "buyMoney";
+inline constexpr std::string_view kGoodsRowMembers[] = {kRowIcon,   kRowName,    kRowDesc,    kRowPrice,  kRowLeft,
+                                                        kMoneyIcon, kGoldIcon,   kMoneyStrip, kGoldStrip, kLimitBadge,
+                                                        kVipBadge,  kInfoButton, kBuyGold,    kBuyMoney};
+// "Gui31.9".
+inline constexpr std::string_view kChargeIcon = "chargeIcon";
+inline constexpr std::string_view kGoldCaption = "goldCaption";
+inline constexpr std::string_view kBonusCaption = "bonusCaption";
+inline constexpr std::string_view kChargeGold = "chargeGold";
+inline constexpr std::string_view kChargeBonus = "chargeBonus";
+inline constexpr std::string_view kDoubleBadge = "doubleBadge";
+inline constexpr std::string_view kChargePrice = "chargePrice";
+inline constexpr std::string_view kChargeStrip = "chargeStrip";
+inline constexpr std::string_view kChargeBuy = "chargeBuy";
+inline constexpr std::string_view kMonthCardButton = "monthCardButton";
+inline constexpr std::string_view kRechargeRowMembers[] = {kChargeIcon,  kGoldCaption,    kBonusCaption, kChargeGold,
+                                                           kChargeBonus, kDoubleBadge,    kChargePrice,  kChargeStrip,
+                                                           kChargeBuy,   kMonthCardButton};
+// "Gui_BuyNum".
+inline constexpr std::string_view kQuantityIcon = "quantityIcon";
+inline constexpr std::string_view kQuantityName = "quantityName";
+inline constexpr std::string_view kQuantityMoney = "quantityMoney";
+inline constexpr std::string_view kQuantityGold = "quantityGold";
+inline constexpr std::string_view kQuantityPrice = "quantityPrice";
+inline constexpr std::string_view kQuantityCount = "quantityCount";
+inline constexpr std::string_view kQuantityMembers[] = {kQuantityIcon, kQuantityName,  kQuantityMoney,
+                                                        kQuantityGold, kQuantityPrice, kQuantityCount};
+// "Gui31.1".
+inline constexpr std::string_view kShortText = "shortText";
+inline constexpr std::string_view kShortConfirm = "shortConfirm";
+inline constexpr std::string_view kGoldShortMembers[] = {kShortText, kShortConfirm};
+
+// The popped-up layers of the market: the quantity pop-up, the gold shortage.
+struct MarketPopups {
+    host::WeakNodePtr quantity, goldShort;
+};
+
+// The rows of a tab's list and the row builder (tabs 2 to 4).
+std::size_t listRowCount(app::App& app, int tab);
+host::NodePtr buildListRow(app::App& app, int tab, std::size_t index);
+// The goods data of a market row; none when the table lacks it.
+std::optional<GoodsRow> goodsOf(app::App& app, long long id);
+std::vector<GoodsRow> allGoods(app::App& app);
+std::optional<RechargeRow> rechargeOf(app::App& app, long long id);
+// `TTmenuhomepageSelector31_04` for row n (1 based).
+void buyRow(app::App& app, long long n, host::MenuItem* sender);
+void stepQuantity(app::App& app, long long step);
+void confirmQuantity(app::App& app);
+void cancelQuantity(app::App& app);
+void openGoldShortage(app::App& app);
+void buyRecharge(app::App& app, long long n, host::MenuItem* sender);
+// The market's split of a row list into the three market lists.
+void takeMarketRows(app::App& app, const std::vector<data::MarketRow>& rows);
+void marketModule(app::App& app);
+
+// The pack-contents pop-up (module `gui3105`, pack_contents.cpp), opened from a market or VIP row's
+// info button.
+inline constexpr std::string_view kPackContentsLayout = "Gui31.5";
+inline constexpr std::string_view kPackRowLayout = "Gui31.6";
+inline constexpr std::string_view kPackList = "packList";
+inline constexpr std::string_view kShopButtons = "shopButtons";
+inline constexpr std::string_view kOpenButtons = "openButtons";
+inline constexpr std::string_view kOpenButton = "openButton";
+inline constexpr std::string_view kOpenPicture = "openPicture";
+inline constexpr std::string_view kOpenClose = "openClose";
+inline constexpr std::string_view kOpenClosePicture = "openClosePicture";
+inline constexpr std::string_view kPackContentsMembers[] = {kPackList,    kShopButtons, kOpenButtons,     kOpenButton,
+                                                            kOpenPicture, kOpenClose,   kOpenClosePicture};
+// "Gui31.6": the frame (tag 1), the icon (tag 2), the name and the description.
+inline constexpr std::string_view kPackRowFrame = "packRowFrame";
+inline constexpr std::string_view kPackRowIcon = "packRowIcon";
+inline constexpr std::string_view kPackRowName = "packRowName";
+inline constexpr std::string_view kPackRowDesc = "packRowDesc";
+inline constexpr std::string_view kPackRowMembers[] = {kPackRowFrame, kPackRowIcon, kPackRowName, kPackRowDesc};
+// `gui3105Data` and `gui3105Table`.
+struct Gui3105Data {
+    std::vector<nlohmann::json> itemPackData; // the item-pack rows of the item shown, as found
+};
+struct Gui3105Table {
+    host::WeakNodePtr lvcards;
+    host::WeakNodePtr popup;
+};
+// The rows the pop-up lists for an item: a pack's item-pack rows, a single item's one row
+// (nothing in `rows`), or none.
+struct PackListing {
+    std::size_t count = 0;
+    std::vector<nlohmann::json> rows;
+};
+PackListing packListing(app::App& app, long long itemCode);
+void openPackContents(app::App& app, long long n);
+// `gui3105_init(mode)`: no mode (the shop's buttons), 4 (a pack from an item list), 0 (an item).
+void gui3105_init(app::App& app, std::optional<int> mode);
+void gui3105Module(app::App& app);
 
 // The draw tab (shop_draws.cpp).
 void refreshDrawTab(app::App& app);

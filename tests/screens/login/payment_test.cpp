@@ -118,6 +118,21 @@ TEST_F(Payment, NotFinalThenPaidConfirmsOnce)
     EXPECT_EQ(requests("payConfirm"), 1);
 }
 
+TEST_F(Payment, APaidResultForAnotherOrderCreditsNothing)
+{
+    logInOnChannel();
+    pay(12);
+    const long long gold = app->state<app::Win01bData>().playerInfo->gold;
+    app::buyCallback(*app, "DEV-ORDER-0777", 0);
+    backend->frames(30);
+    EXPECT_EQ(requests("payConfirm"), 0);
+    EXPECT_TRUE(app::pendingPayOrders(*app).empty());
+    EXPECT_EQ(app->state<app::LoginGlobals>().chargeCallbackType, 1) << "still waiting for its own order";
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, gold);
+    app::buyCallback(*app, "DEV-ORDER-0001", 0);
+    EXPECT_TRUE(waitFor([this] { return requests("payConfirm") == 1; }));
+}
+
 TEST_F(Payment, UnansweredConfirmationIsKeptAndSentAgain)
 {
     // Mended: a paid order could stay unconfirmed for good.

@@ -5,11 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "app/scene_table.h"
+#include "app/store_purchase_bridge.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "screens/cards/card_detail.h"
 #include "screens/login/login_test_support.h"
+#include "host/engine/table_view.h"
+#include "host/native/native_services.h"
+#include "host/native/store_purchase.h"
+#include "screens/home/home_state.h"
 #include "screens/shop/shop_screen.h"
+#include "screens/shop/vip_screen.h"
+#include "ui/market_lists.h"
 #include "ui/shared_bars.h"
 
 namespace {
@@ -60,6 +67,21 @@ struct ShopRoad : logintest::LoginLoopbackTest {
     {
         return waitFor([this, before] { return requests("draw") > before && app->http().pending() == 0; });
     }
+    bool settled()
+    {
+        return waitFor([this] { return app->http().pending() == 0; });
+    }
+    // A button of row `index` of a tab's list.
+    bool tapRow(host::WeakNodePtr list, std::size_t index, std::string_view button)
+    {
+        auto view = std::dynamic_pointer_cast<host::TableView>(list.lock());
+        auto cell = view ? view->cellAtIndex(index) : nullptr;
+        auto item = cell ? cell->getChildren().front()->getMember(std::string(button)) : nullptr;
+        const bool ok = item && driver->tapNode(*item);
+        backend->frames(2);
+        return ok;
+    }
+    long long gold() const { return app->state<app::Win01bData>().playerInfo->gold; }
 };
 
 TEST_F(ShopRoad, DrawsRevealsTheDrawnCardsDetailAndTheGoldButtonsRechargeTab)
@@ -169,6 +191,99 @@ TEST_F(ShopRoad, DrawsRevealsTheDrawnCardsDetailAndTheGoldButtonsRechargeTab)
     EXPECT_FALSE(rechargeTab->isEnabled());
     EXPECT_TRUE(shopNode(shop::kTabMarks[3])->isVisible());
     EXPECT_FALSE(shopNode(shop::kDrawPanel)->isVisible());
+}
+
+TEST_F(ShopRoad, BuysByCountExpandsABagRechargesAndBuysTheVipLevelsPack)
+{
+    startAtHome();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(settled()) << dump();
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_05")) << driver->listNodes();
+    ASSERT_TRUE(reach("shopScene")) << dump();
+    ASSERT_TRUE(settled()) << dump();
+    backend->advance(1.0);
+
+    // The market: two of goods 1 for money.
+    ASSERT_TRUE(tap("TTmenuhomepageSelector31_02"));
+    ASSERT_TRUE(settled()) << dump();
+    ASSERT_TRUE(table().lvcards1.lock()) << dump();
+    const long long money = app->state<app::Win01bData>().playerInfo->money;
+    ASSERT_TRUE(tapRow(table().lvcards1, 0, shop::kBuyMoney)) << driver->listNodes();
+    ASSERT_TRUE(tap("TT_Add1Num"));
+    ASSERT_TRUE(tap("TT_Sure_Buy"));
+    ASSERT_TRUE(settled()) << dump();
+    EXPECT_TRUE(bodyStarts("Market", "buy", "c=Market&m=buy&params={code:'1',num:2}&k=")) << body("Market", "buy");
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->money, money - 4000);
+    EXPECT_FALSE(app->state<shop::MarketPopups>().quantity.lock());
+
+    // The card bag's expansion (the first row after the goods).
+    const std::size_t goods = app->state<ui::MarketLists>().NormalmarketInfo->size();
+    backend->advance(1.0);
+    ASSERT_TRUE(tapRow(table().lvcards1, goods, shop::kBuyGold)) << driver->listNodes();
+    ASSERT_TRUE(settled()) << dump();
+    EXPECT_TRUE(bodyStarts("Player", "buyLimit", "c=Player&m=buyLimit&params={type:1}&k="))
+        << body("Player", "buyLimit");
+
+    // A recharge of row 2: the store stand-in is asked for it; gold comes with the confirmation.
+    backend->advance(1.0);
+    ASSERT_TRUE(tap("TTmenuhomepageSelector31_12"));
+    ASSERT_TRUE(settled()) << dump();
+    ASSERT_TRUE(table().lvcards3.lock()) << dump();
+    const long long before = gold();
+    const int confirms = requests("payConfirm");
+    ASSERT_TRUE(tapRow(table().lvcards3, 1, shop::kChargeBuy)) << driver->listNodes();
+    ASSERT_TRUE(waitFor([this] { return requests("payOrder") > 0; })) << dump();
+    EXPECT_TRUE(bodyStarts("Canal", "payOrder", "c=Canal&m=payOrder&params={code:2}&k=")) << body("Canal", "payOrder");
+    EXPECT_EQ(gold(), before) << "no gold before the confirmation";
+    ASSERT_TRUE(waitFor([this, confirms] { return requests("payConfirm") > confirms && app->http().pending() == 0; }))
+        << dump();
+    EXPECT_TRUE(bodyStarts("Canal", "payConfirm", "c=Canal&m=payConfirm&params={orderId:'"))
+        << body("Canal", "payConfirm");
+    auto* store = dynamic_cast<host::native::LocalStorePurchase*>(&app->native().store());
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(store->requests().size(), 1u);
+    EXPECT_EQ(store->requests().front(), app::iapProductId(2).value_or("?")) << "the store product of row 2";
+    EXPECT_EQ(gold(), 440) << "the confirmation's balance";
+
+    // The VIP screen from the shop: the own level's pack, and back to the shop.
+    backend->advance(1.0);
+    ASSERT_TRUE(tap("TTmenuhomepageSelector31_100"));
+    ASSERT_TRUE(reach("VipScene")) << dump();
+    backend->advance(0.5);
+    EXPECT_EQ(app->state<home::BackModes>().vipMode, std::optional<int>(1));
+    ASSERT_TRUE(tap("TTmenu_Buy_VipPack"));
+    ASSERT_TRUE(settled()) << dump();
+    EXPECT_TRUE(bodyStarts("Market", "buy", "c=Market&m=buy&params={code:'101',num:1}&k=")) << body("Market", "buy");
+    auto buyPack = std::dynamic_pointer_cast<host::MenuItem>(shopNode(shop::kBuyMenu));
+    ASSERT_TRUE(buyPack);
+    EXPECT_FALSE(buyPack->isEnabled()) << "the pack is used up";
+    // The pack's rewards are shown over the screen; they are closed here as the player's OK would.
+    auto scene = app->director().runningScene();
+    ASSERT_GE(scene->getChildren().size(), 2u) << driver->listNodes();
+    scene->getChildren().back()->removeFromParent(true);
+    backend->frames(2);
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13"));
+    ASSERT_TRUE(reach("shopScene")) << dump();
+    ASSERT_TRUE(settled()) << dump();
+
+    // From home: its VIP button asks for the market (4044) and opens the screen; back goes home.
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13"));
+    ASSERT_TRUE(reach("homeScene")) << dump();
+    ASSERT_TRUE(settled()) << dump();
+    backend->advance(1.0);
+    const int markets = requests("getInfo");
+    auto vipButton = host::MenuItem::create();
+    app->handlers().get("TTmenuhomepageSelector_Vip_show")(*vipButton);
+    ASSERT_TRUE(reach("VipScene")) << dump();
+    EXPECT_GT(requests("getInfo"), markets);
+    EXPECT_TRUE(bodyStarts("Market", "getInfo", "c=Market&m=getInfo&params={}&k="));
+    EXPECT_EQ(app->state<home::BackModes>().vipMode, std::optional<int>(2));
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13"));
+    ASSERT_TRUE(reach("homeScene")) << dump();
 }
 
 } // namespace

@@ -1,0 +1,349 @@
+// The pack-contents pop-up (module `gui3105`): what a pack item gives, one row each, or the item
+// itself; the shop's buttons close it or go on to buy the row it was opened from.
+
+#include <string>
+
+#include "app/application.h"
+#include "app/layout_binding.h"
+#include "app/module_registry.h"
+#include "app/scene_table.h"
+#include "data/card_images.h"
+#include "data/equipment_images.h"
+#include "data/item_icons.h"
+#include "data/repository.h"
+#include "data/translate.h"
+#include "data/win01b_data_utils.h"
+#include "host/engine/actions_composite.h"
+#include "host/engine/actions_interval.h"
+#include "host/engine/director.h"
+#include "host/engine/label.h"
+#include "host/engine/layer.h"
+#include "host/engine/menu.h"
+#include "host/engine/sprite.h"
+#include "host/engine/table_view.h"
+#include "screens/login/login_entries.h"
+#include "screens/shop/shop_screen.h"
+#include "ui/button_guards.h"
+#include "ui/icons.h"
+#include "ui/market_lists.h"
+#include "ui/reward_look.h"
+#include "ui/ui_services.h"
+
+namespace shop {
+
+namespace {
+
+using app::App;
+
+constexpr host::Size kListSize{320, 224};
+constexpr host::Size kCellSize{256, 73};
+constexpr int kPopupZ = 25;
+constexpr int kPopupMenuPriority = -130;
+constexpr const char* kCommonPictures = "ccb/ccbResources/common/";
+
+std::string text(App& app, std::string_view section, std::size_t index)
+{
+    return ui::texts(app).textOrEmpty(section, index);
+}
+
+long long whole(const nlohmann::json& row, const char* key)
+{
+    auto it = row.find(key);
+    if (it == row.end()) {
+        return 0;
+    }
+    if (it->is_number()) {
+        return it->get<long long>();
+    }
+    if (it->is_string()) {
+        try {
+            return std::stoll(it->get<std::string>());
+        } catch (...) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+struct RowLook {
+    std::string name;
+    std::optional<std::string> desc; // none: the layout's own
+    host::TexturePtr icon;
+    host::TexturePtr frame;
+    bool hideIcon = false;
+};
+
+RowLook lookOf(App& app, const nlohmann::json& entry)
+{
+    auto& textures = ui::engine(app).textures;
+    const auto trace = ui::viewTrace(app);
+    const auto& repo = ui::repository(app);
+    const long long type = whole(entry, "itemType");
+    const long long code = whole(entry, "itemCode");
+    const std::string count = std::to_string(whole(entry, "num"));
+    const std::string countLine = text(app, "gui31", 26) + count;
+    RowLook look;
+    auto border6 = [&] { return data::getEquipBorder(textures, 6); };
+    switch (type) {
+    case ui::kRewardCard:
+        if (const auto* card = repo.find("Card", static_cast<double>(code))) {
+            look.name = card->textOr("name", "") + "X" + count;
+            look.desc = data::getCardDesc(repo, *card);
+            look.frame = data::getBarSpriteFrame(textures, card->numberOr("star", 1), trace);
+            look.icon = data::getCardSpriteFrame(textures, card->textOr("icon", ""), "icon", trace);
+        }
+        return look;
+    case ui::kRewardGold:
+        return {text(app, "gui31", 2), countLine, ui::goldIcon(ui::engine(app)), border6()};
+    case ui::kRewardMoney:
+        return {text(app, "gui31", 1), countLine, data::getItemSpriteFrame(textures, "icon_797", trace), border6()};
+    case ui::kReward11:
+        return {text(app, "popAward", 5), countLine, nullptr, border6()};
+    case ui::kReward12:
+        return {text(app, "gui31", 27), countLine, nullptr, border6()};
+    case ui::kRewardFriendship:
+        return {text(app, "gui31", 7), countLine, nullptr, nullptr};
+    case ui::kReward9:
+        return {text(app, "popAward", 4), std::nullopt, nullptr, border6()};
+    case ui::kRewardEquipment:
+        if (const auto* e = repo.find("Equipment", static_cast<double>(code))) {
+            look = {e->textOr("name", "") + "X" + count, e->textOr("equipesc", ""),
+                    data::getItemSpriteFrame(textures, e->textOr("icon", ""), trace),
+                    data::getEquipBorder(textures, e->numberOr("tone", 1))};
+        }
+        return look;
+    case ui::kRewardFragment:
+        if (const auto* piece = repo.find("CardPiece", static_cast<double>(code))) {
+            look = {piece->textOr("name", "") + "X" + count, piece->textOr("desc", ""),
+                    data::getItemSpriteFrame(textures, piece->textOr("icon", ""), trace),
+                    data::getBarSpriteFrame(textures, piece->numberOr("star", 1), trace)};
+        } else {
+            app.debug().echo("未找到该碎片 " + std::to_string(code));
+        }
+        return look;
+    case ui::kRewardGem:
+        if (const auto* gem = repo.find("stone", static_cast<double>(code))) {
+            look = {gem->textOr("name", ""), gem->textOr("desc", ""),
+                    data::getItemSpriteFrame(textures, gem->textOr("icon", ""), trace),
+                    data::getEquipBorder(textures, gem->numberOr("tone", 1))};
+        }
+        return look;
+    default:
+        if (const auto* item = repo.find("Item", static_cast<double>(code))) {
+            look = {item->textOr("name", "") + "X" + count, item->textOr("desc", ""),
+                    data::getItemSpriteFrame(textures, item->textOr("icon", ""), trace),
+                    data::getEquipBorder(textures, item->numberOr("quality", 1))};
+        }
+        return look;
+    }
+}
+
+void fillRow(App& app, host::Node& row, const RowLook& look)
+{
+    if (auto name = app::layoutMember<host::LabelTTF>(app, row, kPackRowName)) {
+        name->setString(look.name);
+    }
+    if (auto desc = app::layoutMember<host::LabelTTF>(app, row, kPackRowDesc); desc && look.desc) {
+        desc->setString(*look.desc);
+    }
+    auto frame = app::layoutMember<host::Sprite>(app, row, kPackRowFrame);
+    if (frame && look.frame) {
+        frame->setTexture(look.frame);
+    }
+    if (auto icon = app::layoutMember<host::Sprite>(app, row, kPackRowIcon); icon && look.icon) {
+        icon->setTexture(look.icon);
+    }
+}
+
+host::NodePtr buildRow(App& app, std::size_t index)
+{
+    auto cell = host::Node::create();
+    auto built = ui::readLayout(app, std::string(kPackRowLayout));
+    if (!built) {
+        return cell;
+    }
+    auto row = built->root;
+    row->setAnchorPoint({0.5, 0.5});
+    row->setPosition(kCellSize.width / 2, kCellSize.height / 2);
+    cell->addChild(row);
+    const long long code = app.state<app::Gui31Data>().TagitemCode.value_or(0);
+    const auto& rows = app.state<Gui3105Data>().itemPackData;
+    if (index < rows.size()) {
+        fillRow(app, *row, lookOf(app, rows[index]));
+    } else if (const auto* item = ui::repository(app).find("Item", static_cast<double>(code))) {
+        auto& textures = ui::engine(app).textures;
+        fillRow(app, *row,
+                {item->textOr("name", ""), item->textOr("desc", ""),
+                 data::getItemSpriteFrame(textures, item->textOr("icon", ""), ui::viewTrace(app)),
+                 data::getEquipBorder(textures, item->numberOr("quality", 1))});
+    }
+    return cell;
+}
+
+void closeContents(App& app)
+{
+    auto& t = app.state<Gui3105Table>();
+    app.state<Gui3105Data>().itemPackData.clear();
+    if (auto popup = t.popup.lock()) {
+        if (auto* layer = dynamic_cast<host::Layer*>(popup.get())) {
+            layer->disableTouch();
+        }
+        popup->removeFromParent(true);
+    }
+    t.popup.reset();
+    t.lvcards.reset();
+}
+
+void buyFromContents(App& app, host::MenuItem* sender)
+{
+    ui::playInterfaceSound(app, ui::kConfirmSound);
+    if (sender != nullptr) {
+        sender->runAction(host::Sequence::create(host::ScaleTo::create(0.1, 0.6), host::ScaleTo::create(0.1, 0.5)));
+    }
+    app.state<Gui3105Data>().itemPackData.clear();
+    App* a = &app;
+    app.director().scheduler().scheduleOnce(
+        [a](double) {
+            closeContents(*a);
+            buyRow(*a, a->state<ShopState>().curItemIndexTag, nullptr);
+        },
+        0);
+}
+
+} // namespace
+
+PackListing packListing(App& app, long long itemCode)
+{
+    PackListing out;
+    const auto& repo = ui::repository(app);
+    const auto* item = repo.find("Item", static_cast<double>(itemCode));
+    if (item == nullptr) {
+        return out;
+    }
+    const long long type = static_cast<long long>(item->numberOr("type", 0));
+    if (type == 4) {
+        out.count = 1;
+        return out;
+    }
+    if (type != 5) {
+        return out;
+    }
+    if (const auto* packs = repo.table("Item_Pack")) {
+        for (const auto& row : packs->records()) {
+            if (static_cast<long long>(row.numberOr("reward", -1)) != itemCode) {
+                continue;
+            }
+            out.rows.push_back({{"itemType", static_cast<long long>(row.numberOr("itemType", 0))},
+                                {"itemCode", static_cast<long long>(row.numberOr("itemCode", 0))},
+                                {"num", static_cast<long long>(row.numberOr("num", 0))}});
+        }
+    }
+    out.count = out.rows.size();
+    return out;
+}
+
+void openPackContents(App& app, long long n)
+{
+    host::Scene* scene = runningShop(app);
+    if (scene == nullptr) {
+        return;
+    }
+    // Its buttons bind to the module's handlers when the layout is built.
+    app.modules().exec("gui3105");
+    const auto& lists = app.state<ui::MarketLists>();
+    const bool vip = app.state<ShopState>().tab == 3;
+    const data::MarketRow* row = nullptr;
+    if (vip && n >= 1 && static_cast<std::size_t>(n) <= lists.VipmarketInfo.size()) {
+        row = &lists.VipmarketInfo[static_cast<std::size_t>(n - 1)];
+    } else if (!vip && lists.NormalmarketInfo && n >= 1 &&
+               static_cast<std::size_t>(n) <= lists.NormalmarketInfo->size()) {
+        row = &(*lists.NormalmarketInfo)[static_cast<std::size_t>(n - 1)];
+    }
+    if (row == nullptr) {
+        return;
+    }
+    app.state<ShopState>().curItemIndexTag = n;
+    app.state<app::Gui31Data>().TagitemCode = row->itemCode;
+    auto& t = app.state<Gui31Table>();
+    t.pageIndex = true;
+    t.musicFlag = true;
+    closeContents(app);
+    auto built = ui::readLayout(app, std::string(kPackContentsLayout));
+    if (!built) {
+        return;
+    }
+    auto popup = built->root;
+    if (auto* layer = dynamic_cast<host::Layer*>(popup.get())) {
+        layer->enableTouch(kShopMenuPriority, true, [](host::Layer::TouchEvent, const host::Touch&) { return true; });
+    }
+    scene->addChild(popup, kPopupZ);
+    app.state<Gui3105Table>().popup = popup;
+    gui3105_init(app, std::nullopt);
+}
+
+void gui3105_init(App& app, std::optional<int> mode)
+{
+    auto popup = app.state<Gui3105Table>().popup.lock();
+    if (!popup) {
+        return;
+    }
+    auto member = [&](std::string_view name) { return app::layoutMember<host::Node>(app, *popup, name); };
+    const bool opening = mode.has_value();
+    if (auto shopSet = member(kShopButtons)) {
+        shopSet->setVisible(!opening);
+    }
+    if (auto openSet = member(kOpenButtons)) {
+        openSet->setVisible(opening);
+    }
+    if (mode == 0) {
+        for (auto name : {kOpenButton, kOpenPicture}) {
+            if (auto node = member(name)) {
+                node->setVisible(false);
+            }
+        }
+        const double middle = app.director().getWinSize().width / 2;
+        for (auto name : {kOpenClose, kOpenClosePicture}) {
+            if (auto node = member(name)) {
+                node->setPosition(middle, node->getPosition().y);
+            }
+        }
+    }
+    host::forEachDescendant(*popup, [](host::Node& n) {
+        if (auto* menu = dynamic_cast<host::Menu*>(&n)) {
+            menu->setTouchPriority(kPopupMenuPriority);
+        }
+    });
+    auto area = member(kPackList);
+    if (!area) {
+        return;
+    }
+    App* a = &app;
+    host::TableView::DataSource source;
+    source.numberOfCells = [a](host::TableView&) {
+        const long long code = a->state<app::Gui31Data>().TagitemCode.value_or(0);
+        auto listing = packListing(*a, code);
+        a->state<Gui3105Data>().itemPackData = std::move(listing.rows);
+        return listing.count;
+    };
+    source.cellAtIndex = [a](host::TableView&, std::size_t i) { return buildRow(*a, i); };
+    auto list = ui::createListView(app, kListSize, host::ScrollDirection::Vertical, std::move(source), kCellSize);
+    list->setPosition(0, 126);
+    area->addChild(list);
+    app.state<Gui3105Table>().lvcards = list;
+    list->reloadData();
+}
+
+void gui3105Module(App& app)
+{
+    app.makeState<Gui3105Data>();
+    app.makeState<Gui3105Table>();
+    App* a = &app;
+    ui::setHandler(app, "TTmenuhomepageSelector31_31", [a](host::Node&) {
+        ui::playInterfaceSound(*a, ui::kCancelSound);
+        closeContents(*a);
+    });
+    ui::setHandler(app, "TTmenuhomepageSelector31_32",
+                   [a](host::Node& n) { buyFromContents(*a, dynamic_cast<host::MenuItem*>(&n)); });
+}
+
+} // namespace shop
