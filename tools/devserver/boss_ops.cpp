@@ -161,12 +161,14 @@ json buyAddup(const GameRequest& req, ServerContext&, json& s)
     const json prices = s.value("prices", json::object());
     const long long price = prices.value(std::to_string(level), 0LL);
     if (level >= top || whole(s, "gold") < price) {
-        return okEnvelope({{"bossBuyAddupResult", {{"success", false}, {"myAddupId", whole(s, "myAddupId")},
-                                                   {"allAddupId", whole(s, "allAddupId")}}}});
+        return okEnvelope(
+            {{"bossBuyAddupResult",
+              {{"success", false}, {"myAddupId", whole(s, "myAddupId")}, {"allAddupId", whole(s, "allAddupId")}}}});
     }
     s["gold"] = whole(s, "gold") - price;
     s[key] = level + 1;
-    json result = {{"success", true}, {"myAddupId", std::max(1LL, whole(s, "myAddupId"))},
+    json result = {{"success", true},
+                   {"myAddupId", std::max(1LL, whole(s, "myAddupId"))},
                    {"allAddupId", std::max(12LL, whole(s, "allAddupId"))}};
     if (*type == 2) {
         s["maxUserName"] = s.value("myName", "");

@@ -40,7 +40,8 @@ std::string rateOf(const data::Record* row)
 
 } // namespace
 
-std::optional<WindowCountdowns> windowCountdowns(const host::native::WallClock& clock, long long now, long long bossType)
+std::optional<WindowCountdowns> windowCountdowns(const host::native::WallClock& clock, long long now,
+                                                 long long bossType)
 {
     const auto window = windowOf(bossType);
     const auto local = clock.localTimeAt(now * 1000);
@@ -171,9 +172,9 @@ std::vector<std::pair<long long, FamilyState>> familyStates(const std::vector<lo
             if (familyOf(card.cardCode) != family) {
                 continue;
             }
-            const bool inBattle = card.hsingFlag && std::any_of(placements.begin(), placements.end(), [&](const auto& p) {
-                                      return p.hid == card.id && p.position < 5;
-                                  });
+            const bool inBattle =
+                card.hsingFlag && std::any_of(placements.begin(), placements.end(),
+                                              [&](const auto& p) { return p.hid == card.id && p.position < 5; });
             if (inBattle) {
                 state = FamilyState::InBattle;
             } else if (state != FamilyState::InBattle) {

@@ -208,7 +208,10 @@ struct AllAddupFields {
     static constexpr std::string_view kJsonName = "bossAllAddup";
     std::string bossAllAddup;
     template <class Self, class V>
-    static void visit(Self& s, V& v) { v("bossAllAddup", s.bossAllAddup); }
+    static void visit(Self& s, V& v)
+    {
+        v("bossAllAddup", s.bossAllAddup);
+    }
 };
 
 struct EndResult {
@@ -248,7 +251,8 @@ struct WindowCountdowns {
 };
 // The countdowns of a boss type (1 midday, 2 evening) at `now` (server seconds), the day taken in
 // the clock's local time; nothing for another type or when the local time cannot be had.
-std::optional<WindowCountdowns> windowCountdowns(const host::native::WallClock& clock, long long now, long long bossType);
+std::optional<WindowCountdowns> windowCountdowns(const host::native::WallClock& clock, long long now,
+                                                 long long bossType);
 
 // One step of a countdown: a value at or below 0 stays; otherwise it falls by 1, and `ranOut`
 // says whether it reached 0 in this step (the caller then takes the state at zero).

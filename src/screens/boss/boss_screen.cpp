@@ -98,7 +98,8 @@ void bossSound(App& app, std::size_t entry)
 void after(App& app, double seconds, std::function<void()> fn)
 {
     if (auto layer = bossLayer(app)) {
-        layer->runAction(host::Sequence::create(host::DelayTime::create(seconds), host::CallFunc::create(std::move(fn))));
+        layer->runAction(
+            host::Sequence::create(host::DelayTime::create(seconds), host::CallFunc::create(std::move(fn))));
     }
 }
 
@@ -385,8 +386,8 @@ void initWorldBossData(App& app, long long bossId)
     setText(app, kBossName, row->textOr("name", ""));
     if (auto boss = memberAs<host::Sprite>(app, kBossSprite)) {
         // The picture's name comes from the table and is checked as one.
-        boss->setTexture(data::getCardSpriteFrame(ui::engine(app).textures, row->textOr("pic", ""), "pic",
-                                                  ui::viewTrace(app)));
+        boss->setTexture(
+            data::getCardSpriteFrame(ui::engine(app).textures, row->textOr("pic", ""), "pic", ui::viewTrace(app)));
         boss->setColor({255, 255, 255});
     }
     addBossHPBar(app);
@@ -489,14 +490,15 @@ void bossDamage(App& app, const std::vector<double>& hurts)
         return;
     }
     for (std::size_t i = 0; i < hurts.size() && i < 4; ++i) {
-        auto label = host::LabelTTF::create("/" + healthText(hurts[i], 0).substr(0, healthText(hurts[i], 0).find('/')),
-                                            "", 18);
+        auto label =
+            host::LabelTTF::create("/" + healthText(hurts[i], 0).substr(0, healthText(hurts[i], 0).find('/')), "", 18);
         label->setPosition(boss->getPosition().x, boss->getPosition().y + 20);
         label->setVisible(false);
         label->setScale(0.1);
         boss->getParent()->addChild(label, 6);
         label->runAction(host::Sequence::create(
-            host::DelayTime::create(0.1 * static_cast<double>(i + 1)), host::Show::create(), host::ScaleTo::create(0.2, 1.0),
+            host::DelayTime::create(0.1 * static_cast<double>(i + 1)), host::Show::create(),
+            host::ScaleTo::create(0.2, 1.0),
             host::Spawn::create(host::ScaleTo::create(0.8, 0.01), host::MoveBy::create(0.8, {0, 160})),
             host::RemoveSelf::create()));
     }
@@ -899,9 +901,9 @@ void showPage(App& app, int page)
                 continue;
             }
             const auto card = s.held.find(position);
-            const data::Record* row = card == s.held.end()
-                                          ? nullptr
-                                          : ui::repository(app).find("Card", static_cast<double>(card->second.cardCode));
+            const data::Record* row =
+                card == s.held.end() ? nullptr
+                                     : ui::repository(app).find("Card", static_cast<double>(card->second.cardCode));
             slot->setString(row != nullptr ? row->textOr("name", "") : std::string());
         }
     }
@@ -946,7 +948,8 @@ void inspire(App& app, int kind)
         ui::tip(app, text(app, 1));
         return;
     }
-    showAlert(app, inspireAlertText(ui::texts(app), attupRow(app, personal ? s.personalLevel : s.serverLevel), personal));
+    showAlert(app,
+              inspireAlertText(ui::texts(app), attupRow(app, personal ? s.personalLevel : s.serverLevel), personal));
 }
 
 void inspireConfirm(App& app)

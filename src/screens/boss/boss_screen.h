@@ -62,11 +62,10 @@ inline constexpr std::string_view kMoneyText = "moneyText";
 inline constexpr std::string_view kGoldText = "goldText";
 inline constexpr std::string_view kNoticeBg = "noticeBg";
 inline constexpr std::string_view kBossSceneMembers[] = {
-    kEffectLayer, kBossSprite,   kBossName,     kOpenSp,          kEndSp,           kActivityTime,  kBossHpBar,
-    kBossHpHurt,  kBossHp,       kRankLayer,    kMyRank,          kMyShare,         kInspireLayer,  kStartButton,
-    kClearButton, kReadySp,      kNotOpenSp,    kCdSp1,           kCdSp2,           kCdLabel,       kAutoCombatMark,
-    kAutoRefreshMark, kTeamLayer, kTeamHpLayer, kPageLabel,       kAllPower,        kSpecialLabel,  kPowerText,
-    kMoneyText,   kGoldText,     kNoticeBg};
+    kEffectLayer, kBossSprite, kBossName,     kOpenSp,    kEndSp,          kActivityTime,    kBossHpBar,   kBossHpHurt,
+    kBossHp,      kRankLayer,  kMyRank,       kMyShare,   kInspireLayer,   kStartButton,     kClearButton, kReadySp,
+    kNotOpenSp,   kCdSp1,      kCdSp2,        kCdLabel,   kAutoCombatMark, kAutoRefreshMark, kTeamLayer,   kTeamHpLayer,
+    kPageLabel,   kAllPower,   kSpecialLabel, kPowerText, kMoneyText,      kGoldText,        kNoticeBg};
 
 // The buttons' names.
 inline constexpr const char* kStartHandler = "TTmenuWorldBossSelector_start";

@@ -219,7 +219,7 @@ void specialCardInit(App& app, const std::vector<long long>& families)
     for (std::size_t i = 0; i < windows.specialCardData.size(); ++i) {
         const auto [family, state] = windows.specialCardData[i];
         auto built = ui::readLayout(app, state == FamilyState::InBattle ? "WorldBoss_specialCard_cell2"
-                                                                          : "WorldBoss_specialCard_cell1");
+                                                                        : "WorldBoss_specialCard_cell1");
         if (!built) {
             continue;
         }
@@ -251,8 +251,8 @@ void specialCardInit(App& app, const std::vector<long long>& families)
                 if (auto t = data::getBarSpriteFrame(textures, card->numberOr("star", 1), ui::viewTrace(app))) {
                     icon->setTexture(t);
                 }
-                ui::makeIcon(*icon, data::getCardSpriteFrame(textures, card->textOr("icon", ""), "icon",
-                                                             ui::viewTrace(app)));
+                ui::makeIcon(*icon,
+                             data::getCardSpriteFrame(textures, card->textOr("icon", ""), "icon", ui::viewTrace(app)));
             }
         }
         holder->addChild(row);

@@ -17,7 +17,7 @@ class App;
 
 namespace boss {
 
-inline constexpr std::string_view kContent = "content";     // the window's content node
+inline constexpr std::string_view kContent = "content"; // the window's content node
 inline constexpr std::string_view kListHolder = "listHolder";
 inline constexpr std::string_view kAlertText = "alertText";
 inline constexpr std::string_view kEndHurt = "endHurt";

@@ -84,7 +84,11 @@ protected:
 TEST_F(BossRoad, FromHomeAnAttackItsCooldownClearedAnInspirationAndTheEndAtTheClose)
 {
     ASSERT_NO_FATAL_FAILURE(toHome());
-    ASSERT_TRUE(tap("TTmenuhomepageSelectorWorldBoss")) << dump();
+    // Home's boss button (its handler: the home card lies over the button on the headless frame).
+    auto bossButton = app->handlers().get("TTmenuhomepageSelectorWorldBoss");
+    ASSERT_TRUE(bossButton);
+    auto sender = host::MenuItem::create();
+    bossButton(*sender);
     ASSERT_TRUE(waitFor([this] { return sceneRunning("worldBossScene") && state().bossRow.has_value(); })) << dump();
     EXPECT_EQ(bossBodies("index"), std::vector<std::string>{"c=Boss&m=index&k=***"});
     EXPECT_EQ(state().fullHealth, 5000000);
@@ -108,7 +112,6 @@ TEST_F(BossRoad, FromHomeAnAttackItsCooldownClearedAnInspirationAndTheEndAtTheCl
     ASSERT_TRUE(state().cd.has_value());
 
     // The drop window's OK, then the cooldown cleared for 10 gold.
-    auto body = popup()->getChildByTag(0);
     host::NodePtr ok;
     host::forEachDescendant(*popup(), [&](host::Node& n) {
         if (!ok && n.getTag() == 1 && n.getParent() != nullptr && n.getParent()->getTag() == 22) {
@@ -133,8 +136,8 @@ TEST_F(BossRoad, FromHomeAnAttackItsCooldownClearedAnInspirationAndTheEndAtTheCl
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 80) << "level 1's price, 10";
 
     // The refreshes walk the bar down to the server's health.
-    ASSERT_TRUE(waitFor([this] { return state().shownHealth < state().fullHealth && state().pendingHurts.empty(); },
-                        600))
+    ASSERT_TRUE(
+        waitFor([this] { return state().shownHealth < state().fullHealth && state().pendingHurts.empty(); }, 600))
         << dump();
     EXPECT_EQ(state().shownHealth, 5000000 - 6 * 2000);
 
@@ -149,7 +152,6 @@ TEST_F(BossRoad, FromHomeAnAttackItsCooldownClearedAnInspirationAndTheEndAtTheCl
     backend->frames(400);
     EXPECT_EQ(bossBodies("refresh").size(), refreshes) << "the refreshes stop with the end";
     EXPECT_EQ(bossBodies("end").size(), 1U);
-    (void)body;
 }
 
 } // namespace

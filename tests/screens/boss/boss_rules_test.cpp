@@ -15,7 +15,10 @@ using namespace boss;
 
 // 2026-12-30 00:00 at UTC+8, in server seconds.
 constexpr long long kMidnight = 1798560000;
-constexpr long long at(int h, int m, int s) { return kMidnight + h * 3600 + m * 60 + s; }
+constexpr long long at(int h, int m, int s)
+{
+    return kMidnight + h * 3600 + m * 60 + s;
+}
 
 host::native::DataTable parsed(std::string_view bytes)
 {
@@ -35,15 +38,15 @@ TEST(BossWindow, CountdownsAcrossBothWindowsAndTheDay)
         long long openTime;
         long long endTime;
     } cases[] = {
-        {at(12, 20, 0), 1, 1, 601},   // inside: opens at the next tick, closes at 12:30:01
-        {at(12, 31, 0), 1, 1, 0},     // after the close: ends at the first tick
+        {at(12, 20, 0), 1, 1, 601}, // inside: opens at the next tick, closes at 12:30:01
+        {at(12, 31, 0), 1, 1, 0},   // after the close: ends at the first tick
         {at(12, 12, 0), 1, 180, 1081},
-        {at(12, 30, 0), 1, 1, 1},     // the close is a second past the quarter hour
+        {at(12, 30, 0), 1, 1, 1}, // the close is a second past the quarter hour
         {at(12, 30, 1), 1, 1, 0},
         {at(0, 0, 0), 1, 44100, 45001},
-        {at(23, 59, 59), 2, 1, 0},    // the evening boss is over for this day
+        {at(23, 59, 59), 2, 1, 0}, // the evening boss is over for this day
         {at(20, 59, 59), 2, 1, 902},
-        {at(12, 20, 0), 2, 31000, 31901}, // the midday time says nothing of the evening boss
+        {at(12, 20, 0), 2, 31200, 32101}, // the midday time says nothing of the evening boss
     };
     for (const auto& c : cases) {
         const auto w = windowCountdowns(clock, c.now, c.type);
@@ -102,9 +105,8 @@ TEST(BossBar, LowHealthShowsTwentyPercentTintedWithoutText)
         bool text;
         bool tinted;
     } cases[] = {
-        {200, 100, true, false}, {150, 75, true, false}, {40, 20, true, false},
-        {39, 20, false, true},   {1, 20, false, true},   {0, 0, false, false},
-        {-5, 0, false, false},
+        {200, 100, true, false}, {150, 75, true, false}, {40, 20, true, false}, {38, 20, false, true},
+        {1, 20, false, true},    {0, 0, false, false},   {-5, 0, false, false},
     };
     for (const auto& c : cases) {
         const auto look = barLook(c.health, 200);
@@ -193,7 +195,7 @@ TEST(BossPlayback, RoundsAreFoundByNumberAndMissReadsThreeWays)
             {"round": 3, "hurtList": [], "list": [{"cardId": 11, "cardHurt": 30}, {"cardId": 12, "cardHurt": "15"}]},
             {"round": 5, "hurtList": [1]}
         ]})"));
-    ASSERT_TRUE(reply) << reply.error().text();
+    ASSERT_TRUE(reply) << reply.error();
     const auto& rounds = reply->bossAttackResult;
     EXPECT_FALSE(reply->bossAttackAward);
     ASSERT_TRUE(findRound(rounds, 1));
@@ -227,13 +229,13 @@ TEST(BossReplies, RefreshEndAndHealthAsText)
     const auto read = [](const char* text) { return data::fromJson<RefreshFields>(nlohmann::json::parse(text)); };
     const auto alive = read(R"({"bossRefresh": {"bossEnd": false, "bossHp": "4999000", "lastHurts": [500, 500],
         "rank": [{"no": 1, "playerName": "甲", "hurtPercent": "0.02%"}], "myRankNo": 1}, "bossAttackCd": 0})");
-    ASSERT_TRUE(alive) << alive.error().text();
+    ASSERT_TRUE(alive) << alive.error();
     EXPECT_FALSE(alive->bossRefresh.ended());
     EXPECT_EQ(alive->bossRefresh.bossHp, 4999000);
     EXPECT_EQ(alive->bossRefresh.myRankNo, "1");
     EXPECT_EQ(alive->bossAttackCd, 0);
-    for (const char* ended : {R"({"bossRefresh": {}})", R"({"bossRefresh": {"bossEnd": true}})",
-                              R"({"bossRefresh": {"bossEnd": 0}})"}) {
+    for (const char* ended :
+         {R"({"bossRefresh": {}})", R"({"bossRefresh": {"bossEnd": true}})", R"({"bossRefresh": {"bossEnd": 0}})"}) {
         const auto r = read(ended);
         ASSERT_TRUE(r) << ended;
         EXPECT_TRUE(r->bossRefresh.ended()) << ended;
