@@ -25,6 +25,7 @@
 #include "host/native/native_services.h"
 #include "screens/boss/boss_windows.h"
 #include "ui/formats.h"
+#include "ui/timeline_then.h"
 #include "ui/ui_services.h"
 #include "ui/unlock_module.h"
 
@@ -108,29 +109,10 @@ const data::Record* attupRow(App& app, long long level)
     return ui::repository(app).find("WorldBossAttup", static_cast<double>(level));
 }
 
-// Runs a root timeline and calls `then` once at its end; at once when the layout lacks it.
+// Runs a root timeline and calls `then` once at its end.
 void playThen(App& app, const std::string& timeline, std::function<void()> then)
 {
-    auto root = bossLayer(app);
-    auto manager = root ? host::layoutAnimationManager(*root) : nullptr;
-    if (!manager || !manager->hasSequence(timeline)) {
-        after(app, 0, std::move(then));
-        return;
-    }
-    auto once = std::make_shared<std::function<void()>>(std::move(then));
-    std::weak_ptr<host::LayoutAnimationManager> weak = manager;
-    manager->setCompletedCallback([once, weak, timeline](const std::string& name) {
-        if (name != timeline || !*once) {
-            return;
-        }
-        auto fn = std::move(*once);
-        *once = nullptr;
-        if (auto m = weak.lock()) {
-            m->setCompletedCallback({});
-        }
-        fn();
-    });
-    manager->runAnimationsForSequenceNamed(timeline);
+    ui::playTimelineThen(bossLayer(app), timeline, std::move(then));
 }
 
 // --- top bar, line-up, ranking, inspiration ----------------------------------------------------
