@@ -24,7 +24,7 @@ LAYERS = [
     ["screens/tutorial"],
     ["screens/campaign"],
     ["screens/cards", "screens/gear"],
-    ["screens/social", "screens/arena", "screens/tower", "screens/shop"],
+    ["screens/social", "screens/arena", "screens/tower", "screens/shop", "screens/boss"],
     ["screens/combat"],
     ["screens/home"],
     ["game"],  # the composition: names every area

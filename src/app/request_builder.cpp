@@ -122,6 +122,13 @@ Params& Params::text(std::string_view key, std::string_view value)
     return *this;
 }
 
+Params& Params::bareWord(std::string_view key, std::string_view value)
+{
+    requireBareWord(value, "a bare parameter value");
+    add(key, std::string(value));
+    return *this;
+}
+
 Params& Params::idList(std::string_view key, const std::vector<long long>& ids)
 {
     std::string joined = "'";

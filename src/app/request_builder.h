@@ -52,6 +52,8 @@ public:
     Params& flag(std::string_view key, bool value);
     // Quoted and escaped text.
     Params& text(std::string_view key, std::string_view value);
+    // A bare word, unquoted ("r:a"); a value that is not a bare word is refused like a bad key.
+    Params& bareWord(std::string_view key, std::string_view value);
     // A list of ids as one quoted text of the ids joined by commas ("cardIdList:'3,5,8'").
     Params& idList(std::string_view key, const std::vector<long long>& ids);
 

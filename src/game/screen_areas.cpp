@@ -6,6 +6,7 @@
 #include "app/screen_area.h"
 #include "screens/account/account_area.h"
 #include "screens/arena/arena_area.h"
+#include "screens/boss/boss_area.h"
 #include "screens/campaign/campaign_area.h"
 #include "screens/cards/cards_area.h"
 #include "screens/combat/combat_area.h"
@@ -22,7 +23,7 @@ namespace app {
 
 std::span<const ScreenArea> screenAreas()
 {
-    static const std::array kAreas{accountArea(), arenaArea(),    campaignArea(), cardsArea(), combatArea(),
+    static const std::array kAreas{accountArea(), arenaArea(), bossArea(),    campaignArea(), cardsArea(), combatArea(),
                                    gearArea(),    homeArea(),     loginArea(),    shopArea(),  socialArea(),
                                    towerArea(),   tutorialArea(), uiArea()};
     return kAreas;

@@ -15,6 +15,7 @@
 #include "devserver/platform_server.h"
 #include "devserver/team_login.h"
 #include "devserver/team_server.h"
+#include "devserver/boss_ops.h"
 #include "devserver/tower_ops.h"
 
 namespace devserver {
@@ -41,6 +42,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerStoneOperations(ctx_->handlers);
     registerCardGrowthOperations(ctx_->handlers);
     registerTowerOperations(ctx_->handlers);
+    registerBossOperations(ctx_->handlers);
     registerPlayerOperations(ctx_->handlers);
     registerFriendOperations(ctx_->handlers);
     registerInviteOperations(ctx_->handlers);

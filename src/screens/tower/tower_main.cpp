@@ -29,6 +29,7 @@
 #include "ui/formats.h"
 #include "ui/link_screens.h"
 #include "ui/property_view.h"
+#include "ui/timeline_then.h"
 #include "ui/ui_services.h"
 
 namespace tower {
@@ -315,25 +316,7 @@ host::NodePtr towerLayer(App& app)
 
 void playThen(const host::NodePtr& root, const std::string& timeline, std::function<void()> then)
 {
-    auto manager = root ? host::layoutAnimationManager(*root) : nullptr;
-    if (!manager || !manager->hasSequence(timeline)) {
-        then();
-        return;
-    }
-    auto once = std::make_shared<std::function<void()>>(std::move(then));
-    std::weak_ptr<host::LayoutAnimationManager> weak = manager;
-    manager->setCompletedCallback([once, weak, timeline](const std::string& name) {
-        if (name != timeline || !*once) {
-            return;
-        }
-        auto fn = std::move(*once);
-        *once = nullptr;
-        if (auto m = weak.lock()) {
-            m->setCompletedCallback({});
-        }
-        fn();
-    });
-    manager->runAnimationsForSequenceNamed(timeline);
+    ui::playTimelineThen(root, timeline, std::move(then));
 }
 
 void playSound(App& app, const std::string& file)

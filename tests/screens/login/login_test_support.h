@@ -42,6 +42,7 @@ protected:
     {
         devserver::Options so;
         so.fixtureDir = std::string(BALL_SOURCE_DIR) + "/res/devserver";
+        so.clockMs = serverClockMs;
         auto started = server.start(so);
         ASSERT_TRUE(started) << started.error();
         ports = started.value();
@@ -65,6 +66,9 @@ protected:
         channel = bridge.get();
         app::HostParts parts;
         parts.native.channel = std::move(bridge);
+        if (wallClock) {
+            parts.native.clock = std::move(wallClock);
+        }
         if (!tablesRoot.empty()) {
             parts.native.dataLoader = std::make_unique<host::native::DatFileLoader>(tablesRoot);
         }
@@ -159,6 +163,9 @@ protected:
 
     std::filesystem::path dataDir;    // of the App start() makes; empty: stores in memory
     std::filesystem::path tablesRoot; // the data tables' folder holds data/; empty: res/
+    // Set before SetUp or start(): the dev server's clock and the App's wall clock (empty: real).
+    std::function<std::int64_t()> serverClockMs;
+    std::unique_ptr<host::native::WallClock> wallClock;
     devserver::DevServer server;
     devserver::Ports ports;
     std::unique_ptr<app::App> app;

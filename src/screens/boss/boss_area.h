@@ -1,0 +1,10 @@
+#pragma once
+// The world boss's lists for the registries (app/screen_area.h); only the composition includes it.
+
+#include "app/screen_area.h"
+
+namespace app {
+
+ScreenArea bossArea();
+
+} // namespace app

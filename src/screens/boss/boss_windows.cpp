@@ -1,0 +1,291 @@
+#include "screens/boss/boss_windows.h"
+
+#include "app/application.h"
+#include "app/layout_binding.h"
+#include "app/open_screen.h"
+#include "app/win01b_data.h"
+#include "data/card_images.h"
+#include "host/engine/actions.h"
+#include "host/engine/director.h"
+#include "host/engine/label.h"
+#include "host/engine/layer.h"
+#include "host/engine/layout.h"
+#include "host/engine/menu.h"
+#include "host/engine/scroll_view.h"
+#include "host/engine/sprite.h"
+#include "screens/boss/boss_screen.h"
+#include "ui/icons.h"
+#include "ui/ui_services.h"
+
+namespace boss {
+
+namespace {
+
+using app::App;
+
+constexpr double kIconSpacing = 60;
+constexpr double kGrowSeconds = 0.2;
+
+void raiseMenus(host::Node& root)
+{
+    host::forEachDescendant(root, [](host::Node& n) {
+        if (auto* menu = dynamic_cast<host::Menu*>(&n)) {
+            menu->setTouchPriority(kPopupPriority - 1);
+        }
+    });
+}
+
+// One reward icon: a "Gui04.1" (or "TemplateIcon") template drawn from the entry.
+host::NodePtr rewardNode(App& app, const std::string& layout, const RewardEntry& entry, double scale)
+{
+    auto built = ui::readLayout(app, layout);
+    if (!built) {
+        return nullptr;
+    }
+    auto root = built->root;
+    root->setScale(scale);
+    const auto look = rewardIcon(ui::repository(app), entry);
+    if (look.icon.empty()) {
+        return root; // shown empty
+    }
+    auto& textures = ui::engine(app).textures;
+    auto frame = app::layoutMember<host::Sprite>(app, *root, "dropFrame");
+    if (frame) {
+        if (look.frame) {
+            if (auto t = data::getBarSpriteFrame(textures, static_cast<double>(*look.frame), ui::viewTrace(app))) {
+                frame->setTexture(t);
+            }
+        }
+        ui::makeIcon(*frame, data::getCardSpriteFrame(textures, look.icon, "icon", ui::viewTrace(app)));
+    }
+    if (auto name = app::layoutMember<host::LabelTTF>(app, *root, "dropName")) {
+        name->setString(look.label);
+        name->setPosition(name->getPosition().x, name->getPosition().y - 3);
+    }
+    return root;
+}
+
+void addRow(App& app, host::Node& holder, const std::vector<RewardEntry>& entries, double y, const std::string& layout)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (auto icon = rewardNode(app, layout, entries[i], 0.8)) {
+            icon->setPosition(kIconSpacing * static_cast<double>(i), y);
+            holder.addChild(icon);
+        }
+    }
+}
+
+} // namespace
+
+BossWindowsState& bossWindows(App& app)
+{
+    return app.state<BossWindowsState>();
+}
+
+host::NodePtr openSlotWindow(App& app, const std::string& layout, int alpha, bool grow)
+{
+    host::Scene* scene = ui::runningScene(app);
+    if (scene == nullptr || popupSlotTaken(app)) {
+        return nullptr;
+    }
+    auto built = ui::readLayout(app, layout);
+    if (!built) {
+        return nullptr;
+    }
+    const auto size = app.director().getWinSize();
+    auto cover = host::LayerColor::create({0, 0, 0, static_cast<std::uint8_t>(alpha)}, size);
+    cover->enableTouch(kPopupPriority, true, [](host::Layer::TouchEvent, const host::Touch&) { return true; });
+    auto root = built->root;
+    raiseMenus(*root);
+    cover->addChild(root);
+    if (grow) {
+        root->setScale(0);
+        root->runAction(host::ScaleTo::create(kGrowSeconds, 1.0));
+    }
+    scene->addChild(cover, 100, kPopupTag);
+    return root;
+}
+
+void dropRewardInit(App& app, const std::vector<RewardEntry>& bonus)
+{
+    auto window = openSlotWindow(app, "Popup_award", 0, false);
+    if (!window) {
+        return; // these drops are not shown
+    }
+    bossWindows(app).drops = bonus;
+    auto content = window->getChildByTag(1);
+    auto holder = content ? content->getChildByTag(1) : nullptr;
+    if (holder) {
+        // Four to the list's width of 210; the rest scroll sideways.
+        for (std::size_t i = 0; i < bonus.size(); ++i) {
+            if (auto icon = rewardNode(app, "Gui04.1", bonus[i], 1.0)) {
+                icon->setPosition(210.0 / 8 + 210.0 / 4 * static_cast<double>(i), 35);
+                icon->setVisible(i < 4);
+                holder->addChild(icon);
+            }
+        }
+    }
+    auto menu = content ? content->getChildByTag(22) : nullptr;
+    auto ok = menu ? std::dynamic_pointer_cast<host::MenuItem>(menu->getChildByTag(1)) : nullptr;
+    if (ok) {
+        App* a = &app;
+        ok->setCallback([a](host::MenuItem&) {
+            ui::playInterfaceSound(*a, ui::kConfirmSound);
+            closePopupSlot(*a);
+        });
+    }
+}
+
+void openEndWindow(App& app, const data::Record* bossRow, const EndResult& result)
+{
+    closePopupSlot(app);
+    auto window = openSlotWindow(app, "WorldBoss_endReward", 150, false);
+    if (!window) {
+        return;
+    }
+    if (bossRow != nullptr) {
+        if (auto boss = app::layoutMember<host::Sprite>(app, *window, kEndBoss)) {
+            boss->setTexture(data::getCardSpriteFrame(ui::engine(app).textures, bossRow->textOr("pic", ""), "pic",
+                                                      ui::viewTrace(app)));
+        }
+    }
+    for (auto [name, value] : {std::pair{kEndHurt, &result.myTotalHurt}, std::pair{kEndRank, &result.myRank},
+                               std::pair{kEndKiller, &result.killerName}}) {
+        if (auto label = app::layoutMember<host::LabelTTF>(app, *window, name)) {
+            label->setString(*value);
+        }
+    }
+    auto& windows = bossWindows(app);
+    windows.endRewards = endRewardList(result);
+    if (auto holder = window->getMember(std::string(kListHolder))) {
+        const auto rows = rowsOfFour(windows.endRewards);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            addRow(app, *holder, rows[r], -65.0 * static_cast<double>(r), "Gui04.1");
+        }
+    }
+}
+
+void openRankWindow(App& app, const data::Record* bossRow)
+{
+    auto& windows = bossWindows(app);
+    if (bossRow != nullptr) {
+        if (auto type = bossRow->optionalNumber("bossType")) {
+            windows.rankBossType = static_cast<long long>(*type);
+        }
+    }
+    auto window = openSlotWindow(app, "WorldBoss_rankReward", 150, false);
+    if (!window) {
+        return;
+    }
+    auto list = std::dynamic_pointer_cast<host::ScrollView>(window->getMember(std::string(kListHolder)));
+    if (!list) {
+        return;
+    }
+    const double viewHeight = list->getViewSize().height;
+    const double rowHeight = viewHeight / 3 + 20;
+    const double height = rowHeight * static_cast<double>(kRankBrackets);
+    list->setContainerSize({list->getViewSize().width, height});
+    const auto& repo = ui::repository(app);
+    for (long long id = 1; id <= static_cast<long long>(kRankBrackets); ++id) {
+        auto row = host::Node::create();
+        row->setTag(static_cast<int>(id));
+        row->setPosition(30, height - rowHeight * (static_cast<double>(id) - 0.5));
+        const auto heading = bracketHeading(id);
+        const auto* bracket = repo.find("WorldBossReward", static_cast<double>(id));
+        const std::string title = bracket != nullptr ? bracket->textOr("rankName", "") : std::string();
+        auto label = host::LabelTTF::create(heading.numbered ? std::to_string(id) + " " + title : title, "", 12);
+        label->setTag(1);
+        label->setPosition(110, 30);
+        row->addChild(label);
+        addRow(app, *row, bracketRewards(repo, id, windows.rankBossType), -5, "TemplateIcon");
+        list->getContainer()->addChild(row);
+    }
+    list->setContentOffset({0, viewHeight - height});
+}
+
+void specialCardInit(App& app, const std::vector<long long>& families)
+{
+    auto window = openSlotWindow(app, "WorldBoss_specialCard", 150, false);
+    if (!window) {
+        return;
+    }
+    auto& windows = bossWindows(app);
+    const auto& store = app.state<app::Win01bData>();
+    windows.specialCardData = familyStates(families, store.playerHoldCardInfo, store.playerHoldCardHsingInfo);
+    auto holder = window->getMember(std::string(kListHolder));
+    if (!holder) {
+        return;
+    }
+    for (std::size_t i = 0; i < windows.specialCardData.size(); ++i) {
+        const auto [family, state] = windows.specialCardData[i];
+        auto built = ui::readLayout(app, state == FamilyState::InBattle ? "WorldBoss_specialCard_cell2"
+                                                                        : "WorldBoss_specialCard_cell1");
+        if (!built) {
+            continue;
+        }
+        auto row = built->root;
+        row->setTag(static_cast<int>(i + 1));
+        row->setPosition(0, -70.0 * static_cast<double>(i));
+        raiseMenus(*row);
+        if (state != FamilyState::InBattle) {
+            auto shop = app::layoutMember<host::MenuItem>(app, *row, kShopButton);
+            auto formation = app::layoutMember<host::MenuItem>(app, *row, kFormationButton);
+            const bool held = state == FamilyState::Held;
+            if (shop && held) {
+                shop->setEnabled(false);
+                shop->setVisible(false);
+            }
+            if (formation && !held) {
+                formation->setEnabled(false);
+                formation->setVisible(false);
+            }
+        }
+        // The family's first form; the code comes from the server's list, the name from the table.
+        const auto* card = ui::repository(app).find("Card", static_cast<double>(family * 100 + 1));
+        if (card != nullptr) {
+            if (auto name = app::layoutMember<host::LabelTTF>(app, *row, kCellName)) {
+                name->setString(card->textOr("name", ""));
+            }
+            if (auto icon = app::layoutMember<host::Sprite>(app, *row, kCellIcon)) {
+                auto& textures = ui::engine(app).textures;
+                if (auto t = data::getBarSpriteFrame(textures, card->numberOr("star", 1), ui::viewTrace(app))) {
+                    icon->setTexture(t);
+                }
+                ui::makeIcon(*icon,
+                             data::getCardSpriteFrame(textures, card->textOr("icon", ""), "icon", ui::viewTrace(app)));
+            }
+        }
+        holder->addChild(row);
+    }
+}
+
+void worldBossDropRewardModule(App& app)
+{
+    if (app.findState<BossWindowsState>() == nullptr) {
+        app.makeState<BossWindowsState>();
+    }
+}
+
+void worldBossEndRewardModule(App& app)
+{
+    app.modules().need({"worldBossDropReward"});
+    App* a = &app;
+    ui::setHandler(app, kHomeHandler, [a](host::Node&) {
+        ui::playInterfaceSound(*a, ui::kConfirmSound);
+        app::openScreen(*a, "homeScene");
+    });
+}
+
+void worldBossRankRewardModule(App& app)
+{
+    app.modules().need({"worldBossDropReward"});
+}
+
+void worldBossSpecialCardModule(App& app)
+{
+    app.modules().need({"worldBossDropReward"});
+    App* a = &app;
+    ui::setHandler(app, kShopHandler, [a](host::Node&) { app::openScreen(*a, "shopScene"); });
+}
+
+} // namespace boss

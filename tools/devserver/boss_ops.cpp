@@ -1,0 +1,219 @@
+#include "devserver/boss_ops.h"
+
+#include <algorithm>
+#include <string>
+
+#include "devserver/context.h"
+#include "devserver/envelope.h"
+#include "devserver/seeded_progress.h"
+
+namespace devserver {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kSeed = "game/boss_progress.json";
+constexpr int kCooling = 5701;
+constexpr int kBossEnded = 5702;
+constexpr int kNoGold = 2007;
+constexpr long long kCooldownSeconds = 31;
+constexpr long long kClearPrice = 10;
+
+long long whole(const json& object, const char* key)
+{
+    return object.is_object() && object.contains(key) && object[key].is_number() ? object[key].get<long long>() : 0;
+}
+
+long long nowSeconds(const ServerContext& ctx)
+{
+    return ctx.nowMs() / 1000;
+}
+
+long long cooldownLeft(const json& s, const ServerContext& ctx)
+{
+    return std::max(0LL, whole(s, "cdUntil") - nowSeconds(ctx));
+}
+
+bool ended(const json& s)
+{
+    return whole(s, "hp") <= 0 || s.value("ended", false);
+}
+
+std::string percentOf(long long hurt, long long full)
+{
+    const long long hundredths = full > 0 ? hurt * 10000 / full : 0;
+    return std::to_string(hundredths / 100) + "." + std::to_string(hundredths / 10 % 10) +
+           std::to_string(hundredths % 10) + "%";
+}
+
+json index(const GameRequest&, ServerContext& ctx, json& s)
+{
+    return okEnvelope({{"bossId", whole(s, "bossId")},
+                       {"bossAttackCd", cooldownLeft(s, ctx)},
+                       {"bossSpecialCard", s.value("specialCards", json::array())}});
+}
+
+json refresh(const GameRequest&, ServerContext& ctx, json& s)
+{
+    const long long full = whole(s, "fullHp");
+    json rank = s.value("others", json::array());
+    const long long mine = whole(s, "myHurt");
+    rank.push_back({{"playerName", s.value("myName", "")}, {"hurt", mine}});
+    std::stable_sort(rank.begin(), rank.end(),
+                     [](const json& a, const json& b) { return a.value("hurt", 0LL) > b.value("hurt", 0LL); });
+    json rows = json::array();
+    long long myRank = 0;
+    for (std::size_t i = 0; i < rank.size() && i < 10; ++i) {
+        const long long hurt = rank[i].value("hurt", 0LL);
+        rows.push_back({{"no", static_cast<long long>(i + 1)},
+                        {"playerName", rank[i].value("playerName", "")},
+                        {"hurtPercent", percentOf(hurt, full)}});
+    }
+    for (std::size_t i = 0; i < rank.size(); ++i) {
+        if (rank[i].value("playerName", "") == s.value("myName", "")) {
+            myRank = static_cast<long long>(i + 1);
+        }
+    }
+    json record = {{"bossEnd", ended(s)},
+                   // The health goes out as text, as the live server writes it.
+                   {"bossHp", std::to_string(std::max(0LL, whole(s, "hp")))},
+                   {"lastHurts", s.value("lastHurts", json::array())},
+                   {"rank", rows},
+                   {"myRankNo", myRank},
+                   {"myHurtPercent", percentOf(mine, full)},
+                   {"myAddupId", whole(s, "myAddupId")},
+                   {"allAddupId", whole(s, "allAddupId")}};
+    if (s.contains("maxUserName")) {
+        record["maxUserName"] = s["maxUserName"];
+    }
+    return okEnvelope({{"bossRefresh", record}, {"bossAttackCd", cooldownLeft(s, ctx)}});
+}
+
+json attack(const GameRequest& req, ServerContext& ctx, json& s)
+{
+    static const char* kLetters[] = {"a", "b", "c", "d", "e"};
+    const auto r = req.params.find("r");
+    const bool letter = r != req.params.end() && r->is_string() &&
+                        std::any_of(std::begin(kLetters), std::end(kLetters),
+                                    [&](const char* l) { return r->get_ref<const std::string&>() == l; });
+    if (!letter) {
+        return errorEnvelope(codes::kBadParams, "attack needs r from a to e");
+    }
+    if (ended(s)) {
+        return errorEnvelope(kBossEnded, "the boss has ended");
+    }
+    if (cooldownLeft(s, ctx) > 0) {
+        return errorEnvelope(kCooling, "the attack is cooling down");
+    }
+    const json cards = s.value("cards", json::array()); // [{id, hurt, taken}]
+    json rounds = json::array();
+    long long total = 0;
+    for (int round = 1; round <= 3; ++round) {
+        json hurts = json::array();
+        for (const auto& card : cards) {
+            const long long hurt = card.value("hurt", 0LL) * round;
+            hurts.push_back(hurt);
+            total += hurt;
+        }
+        json entry = {{"round", round}, {"hurtList", hurts}};
+        const long long first = cards.empty() ? 0 : cards[0].value("id", 0LL);
+        if (round == 1) {
+            entry["miss"] = false;
+            entry["cardId"] = first;
+            entry["cardHurt"] = cards.empty() ? 0 : cards[0].value("taken", 0LL);
+        } else if (round == 2) {
+            entry["miss"] = true;
+            entry["cardId"] = first;
+            entry["cardHurt"] = 0;
+        } else {
+            json list = json::array();
+            for (const auto& card : cards) {
+                list.push_back({{"cardId", card.value("id", 0LL)}, {"cardHurt", card.value("taken", 0LL)}});
+            }
+            entry["list"] = list;
+        }
+        rounds.push_back(entry);
+    }
+    s["hp"] = whole(s, "hp") - total;
+    s["myHurt"] = whole(s, "myHurt") + total;
+    json last = s.value("lastHurts", json::array());
+    last.push_back(total);
+    s["lastHurts"] = last;
+    s["cdUntil"] = nowSeconds(ctx) + kCooldownSeconds;
+    s["money"] = whole(s, "money") + 100;
+    if (ended(s)) {
+        s["killerName"] = s.value("myName", "");
+    }
+    return okEnvelope({{"bossAttackResult", rounds},
+                       {"bossAttackAward", {{"money", 100}, {"bonus", s.value("attackBonus", json::array())}}}});
+}
+
+json buyAddup(const GameRequest& req, ServerContext&, json& s)
+{
+    const auto type = wholeParam(req.params, "type");
+    if (!type || (*type != 1 && *type != 2)) {
+        return errorEnvelope(codes::kBadParams, "buyAddup needs type 1 or 2");
+    }
+    const char* key = *type == 1 ? "myAddupId" : "allAddupId";
+    const long long top = *type == 1 ? 11 : 22;
+    const long long level = std::max(whole(s, key), *type == 1 ? 1LL : 12LL);
+    const json prices = s.value("prices", json::object());
+    const long long price = prices.value(std::to_string(level), 0LL);
+    if (level >= top || whole(s, "gold") < price) {
+        return okEnvelope(
+            {{"bossBuyAddupResult",
+              {{"success", false}, {"myAddupId", whole(s, "myAddupId")}, {"allAddupId", whole(s, "allAddupId")}}}});
+    }
+    s["gold"] = whole(s, "gold") - price;
+    s[key] = level + 1;
+    json result = {{"success", true},
+                   {"myAddupId", std::max(1LL, whole(s, "myAddupId"))},
+                   {"allAddupId", std::max(12LL, whole(s, "allAddupId"))}};
+    if (*type == 2) {
+        s["maxUserName"] = s.value("myName", "");
+        result["maxUserName"] = s["maxUserName"];
+    }
+    return okEnvelope({{"bossBuyAddupResult", result}});
+}
+
+json clearCd(const GameRequest&, ServerContext&, json& s)
+{
+    if (whole(s, "gold") < kClearPrice) {
+        return errorEnvelope(kNoGold, "gold");
+    }
+    s["gold"] = whole(s, "gold") - kClearPrice;
+    s["cdUntil"] = 0;
+    return okEnvelope(json::object());
+}
+
+json allAddUp(const GameRequest&, ServerContext&, json& s)
+{
+    return okEnvelope({{"bossAllAddup", s.value("maxUserName", s.value("myName", ""))}});
+}
+
+json end(const GameRequest&, ServerContext&, json& s)
+{
+    s["ended"] = true;
+    return okEnvelope({{"bossEndResult",
+                        {{"myTotalHurt", whole(s, "myHurt")},
+                         {"myRank", 1},
+                         {"killerName", s.value("killerName", "")},
+                         {"money", 500},
+                         {"bonus", s.value("endBonus", json::array())}}}});
+}
+
+} // namespace
+
+void registerBossOperations(HandlerRegistry& handlers)
+{
+    handlers.onGame("Boss", "index", withSeededProgress("boss", kSeed, index));
+    handlers.onGame("Boss", "refresh", withSeededProgress("boss", kSeed, refresh));
+    handlers.onGame("Boss", "attack", withSeededProgress("boss", kSeed, attack));
+    handlers.onGame("Boss", "buyAddup", withSeededProgress("boss", kSeed, buyAddup));
+    handlers.onGame("Boss", "clearCd", withSeededProgress("boss", kSeed, clearCd));
+    handlers.onGame("Boss", "allAddUp", withSeededProgress("boss", kSeed, allAddUp));
+    handlers.onGame("Boss", "end", withSeededProgress("boss", kSeed, end));
+}
+
+} // namespace devserver
