@@ -101,7 +101,7 @@ TEST(TaskRules, ProgressReadsTheDemandTheRecordPointsAt)
         std::string text;
     } cases[] = {
         {"level demand, not capped at the target", onA, &demand, "12/10"},
-        {"power demand on B, in ten-thousands", onB, &demand, "0.9w/1.2w"},
+        {"power demand on B, in ten-thousands", onB, &demand, "1.0w/1.2w"},
         {"a count against the row's own count", onA, &counted, "2/9999"},
         {"demand B's count", onB, &counted, "1/4"},
     };

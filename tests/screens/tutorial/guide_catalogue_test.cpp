@@ -154,7 +154,6 @@ constexpr std::string_view kScreensNotBuilt[] = {
     "jinhuaScene",
     "multiModelListScene",
     "openGearsScene",
-    "renwuScene",
     "activityScene",
 };
 // clang-format on
