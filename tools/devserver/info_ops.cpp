@@ -218,16 +218,19 @@ json targetInfo(const GameRequest& req, json& s)
 
 void registerInfoOperations(HandlerRegistry& handlers)
 {
-    handlers.onGame("Task", "getGrowInfo",
-                    withInfo([](const GameRequest&, json& s) { return okEnvelope({{"taskGrowInfo", s["grow"]}}); }));
-    handlers.onGame("Task", "getDailyInfo",
-                    withInfo([](const GameRequest&, json& s) { return okEnvelope({{"taskDailyInfo", s["daily"]}}); }));
+    handlers.onGame("Task", "getGrowInfo", withInfo([](const GameRequest&, json& s) {
+                        return okEnvelope({{"taskGrowInfo", s["grow"]}});
+                    }));
+    handlers.onGame("Task", "getDailyInfo", withInfo([](const GameRequest&, json& s) {
+                        return okEnvelope({{"taskDailyInfo", s["daily"]}});
+                    }));
     handlers.onGame("Task", "getGrowBonus",
                     withInfo([](const GameRequest& r, json& s) { return claim(r, s, "grow", "taskGrowInfo"); }));
     handlers.onGame("Task", "getDailyBonus",
                     withInfo([](const GameRequest& r, json& s) { return claim(r, s, "daily", "taskDailyInfo"); }));
-    handlers.onGame("Message", "getMailInfo",
-                    withInfo([](const GameRequest&, json& s) { return okEnvelope({{"msgMailInfo", s["mails"]}}); }));
+    handlers.onGame("Message", "getMailInfo", withInfo([](const GameRequest&, json& s) {
+                        return okEnvelope({{"msgMailInfo", s["mails"]}});
+                    }));
     handlers.onGame("Message", "readMail", withInfo(readMail));
     handlers.onGame("Message", "deleteMail", withInfo(deleteMail));
     handlers.onGame("Message", "getMailGift", withInfo(getMailGift));

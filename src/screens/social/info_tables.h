@@ -51,10 +51,10 @@ struct RivalInfo {
 };
 
 struct InfoTables {
-    std::vector<TaskRecord> taskGrowInfo;        // `win02aTable.taskGrowInfo`
-    std::vector<MailRecord> mailInfo;            // `win02aTable.mailInfo`, sorted by the mail screen
+    std::vector<TaskRecord> taskGrowInfo;          // `win02aTable.taskGrowInfo`
+    std::vector<MailRecord> mailInfo;              // `win02aTable.mailInfo`, sorted by the mail screen
     std::optional<MailRecord> mail_islooking_info; // the mail open in the panel
-    RankBoard rank;                              // `win01bData.rankInfo`, `rankUserInfo`
+    RankBoard rank;                                // `win01bData.rankInfo`, `rankUserInfo`
     std::optional<RivalInfo> rankTargetInfo;
 };
 

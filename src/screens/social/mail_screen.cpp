@@ -168,7 +168,8 @@ void fillPanel(app::App& app)
         setLabel(count, attachmentCountText(a.count));
         const auto* row = repo.find(a.card ? "Card" : "Item", static_cast<double>(a.code));
         if (icon != nullptr && row != nullptr) {
-            if (auto t = data::getItemSpriteFrame(ui::engine(app).textures, row->textOr("icon", ""), ui::viewTrace(app))) {
+            if (auto t =
+                    data::getItemSpriteFrame(ui::engine(app).textures, row->textOr("icon", ""), ui::viewTrace(app))) {
                 icon->setTexture(t);
             }
             icon->setScale(kIconScale);
@@ -433,7 +434,8 @@ void gui25_init(app::App& app, host::Scene& scene)
     host::TableView::DataSource source;
     source.numberOfCells = [a](host::TableView&) { return mails(*a).size(); };
     source.cellAtIndex = [a](host::TableView&, std::size_t i) { return mailCell(*a, i + 1); };
-    auto list = ui::createListView(app, kMailListSize, host::ScrollDirection::Vertical, std::move(source), kMailCellSize);
+    auto list =
+        ui::createListView(app, kMailListSize, host::ScrollDirection::Vertical, std::move(source), kMailCellSize);
     list->setPosition(kMailListPosition);
     ui::addScrollIndicator(app, *list, {8, 30});
     list->setTapCallback([a](host::TableView&, std::size_t index, host::Node&) {
@@ -545,8 +547,8 @@ void fillOldDetail(app::App& app)
                         continue;
                     }
                     const auto* named = repo.find(table, row.numberOr("itemCode", 0));
-                    std::string line = (named ? named->textOr("name", "") : std::string()) + "X" +
-                                       row.textOr("num", "0");
+                    std::string line =
+                        (named ? named->textOr("name", "") : std::string()) + "X" + row.textOr("num", "0");
                     if (lines.size() >= 5) {
                         lines.back() = std::move(line); // past the fifth line the last one is overwritten
                     } else {

@@ -83,7 +83,10 @@ struct GetMailGift {
     static constexpr app::RequestCode code{kMailSlot, 3};
     using Reply = MailGiftReply;
     long long id = 0;
-    app::GameCall call() const { return app::GameCall::of("Message", "getMailGift", app::Params().number("mailId", id)); }
+    app::GameCall call() const
+    {
+        return app::GameCall::of("Message", "getMailGift", app::Params().number("mailId", id));
+    }
 };
 // The older screen's two requests.
 struct OldDeleteMail {
@@ -99,7 +102,10 @@ struct OldGetMailGift {
     static constexpr app::RequestCode code{kOldMailSlot, 2};
     using Reply = MailGiftReply;
     long long id = 0;
-    app::GameCall call() const { return app::GameCall::of("Message", "getMailGift", app::Params().number("mailId", id)); }
+    app::GameCall call() const
+    {
+        return app::GameCall::of("Message", "getMailGift", app::Params().number("mailId", id));
+    }
 };
 
 // The module's state: the open mail's row, the claim button last tapped, the running sweeps.

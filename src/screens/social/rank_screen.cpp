@@ -60,8 +60,9 @@ std::shared_ptr<host::LabelAtlas> digitsOver(app::App& app, host::Node& text, co
     if (parent == nullptr) {
         return nullptr;
     }
-    auto label = host::LabelAtlas::create(ui::engine(app).textures, std::to_string(value),
-                                          std::string(data::NUM_SOURCE_PATH) + font.image, font.width, font.height, '0');
+    auto label =
+        host::LabelAtlas::create(ui::engine(app).textures, std::to_string(value),
+                                 std::string(data::NUM_SOURCE_PATH) + font.image, font.width, font.height, '0');
     label->setScale(scale);
     label->setAnchorPoint({0.5, 0.5});
     label->setPosition(text.getPosition());
@@ -146,7 +147,8 @@ host::NodePtr rankCell(app::App& app, int boardIndex, std::size_t row)
     if (auto sprite = app::layoutMember<host::Sprite>(app, *root, kCellMedal)) {
         sprite->setVisible(medal.has_value());
         if (medal) {
-            sprite->setTexture(ui::engine(app).textures.addImage(std::string(data::COMMON_NOTPLIST_SOURCE_PATH) + *medal));
+            sprite->setTexture(
+                ui::engine(app).textures.addImage(std::string(data::COMMON_NOTPLIST_SOURCE_PATH) + *medal));
         }
     }
     return cell;
@@ -174,7 +176,8 @@ void buildList(app::App& app, int boardIndex, host::Size barSize)
     host::TableView::DataSource source;
     source.numberOfCells = [a](host::TableView&) { return pageRows(board(*a).rankInfo.size(), rankTable(*a).pageNum); };
     source.cellAtIndex = [a, boardIndex](host::TableView&, std::size_t i) { return rankCell(*a, boardIndex, i + 1); };
-    auto list = ui::createListView(app, kRankListSize, host::ScrollDirection::Vertical, std::move(source), kRankCellSize);
+    auto list =
+        ui::createListView(app, kRankListSize, host::ScrollDirection::Vertical, std::move(source), kRankCellSize);
     list->setPosition(kRankListPosition);
     ui::addScrollIndicator(app, *list, {8, 30});
     (void)barSize;

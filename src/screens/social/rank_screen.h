@@ -37,7 +37,7 @@ inline constexpr std::string_view kTowerTabMark = "towerTabMark";
 inline constexpr std::string_view kOwnLine = "ownLine";
 inline constexpr std::string_view kOwnRankText = "ownRankText";
 inline constexpr std::string_view kOwnValues = "ownValues";
-inline constexpr std::string_view kRankSceneMembers[] = {kLvTab,        kFcTab,   kTowerTab,   kLvTabMark, kFcTabMark,
+inline constexpr std::string_view kRankSceneMembers[] = {kLvTab,        kFcTab,   kTowerTab,    kLvTabMark, kFcTabMark,
                                                          kTowerTabMark, kOwnLine, kOwnRankText, kOwnValues};
 // The three cells.
 inline constexpr std::string_view kRankCellLayouts[] = {"LvRankListCell", "FcRankListCell", "TrRankListCell"};
@@ -56,7 +56,7 @@ inline constexpr std::string_view kRivalName = "rivalName";
 inline constexpr std::string_view kRivalRankText = "rivalRankText";
 inline constexpr std::string_view kRivalPower = "rivalPower";
 inline constexpr std::string_view kRivalSlots[] = {"slot1", "slot2", "slot3", "slot4"};
-inline constexpr std::string_view kRivalMembers[] = {kRivalName, kRivalRankText, kRivalPower, kRivalSlots[0],
+inline constexpr std::string_view kRivalMembers[] = {kRivalName,     kRivalRankText, kRivalPower,   kRivalSlots[0],
                                                      kRivalSlots[1], kRivalSlots[2], kRivalSlots[3]};
 
 // `guiRankTable`.
@@ -92,7 +92,10 @@ template <int Board>
 struct GetBoard {
     static constexpr app::RequestCode code{kRankSlot, Board};
     using Reply = data::WithStore<RankBoard, data::PlayerUpdate>;
-    app::GameCall call() const { return app::GameCall::of("Rank", "getInfo", app::Params().number("index", static_cast<long long>(Board))); }
+    app::GameCall call() const
+    {
+        return app::GameCall::of("Rank", "getInfo", app::Params().number("index", static_cast<long long>(Board)));
+    }
 };
 struct RivalReply {
     static constexpr std::string_view kJsonName = "getTargetInfo";

@@ -32,9 +32,9 @@ constexpr ScreenEntry kScreens[] = {
 };
 
 constexpr ModuleEntry kModules[] = {
-    {"gui20", gui20Module},     {"gui2001", gui2001Module}, {"gui2003", gui2003Module},
-    {"gui2005", gui2005Module}, {"gui2006", gui2006Module}, {"gui22", gui22Module},
-    {"gui23", gui23Module},     {"gui2302", gui2302Module}, {"gui25", gui25Module},
+    {"gui20", gui20Module},     {"gui2001", gui2001Module},      {"gui2003", gui2003Module},
+    {"gui2005", gui2005Module}, {"gui2006", gui2006Module},      {"gui22", gui22Module},
+    {"gui23", gui23Module},     {"gui2302", gui2302Module},      {"gui25", gui25Module},
     {"gui2501", gui2501Module}, {"gui_invite", guiInviteModule}, {"gui_rank", guiRankModule},
 };
 
@@ -42,12 +42,9 @@ constexpr LayoutMembers kLayouts[] = {
     {kFriendCellLayout, kCellMembers},           {kAddPopupLayout, kAddPopupMembers},
     {kRequestCellLayout, kRequestCellMembers},   {kDetailLayout, kDetailMembers},
     {kInvitedPopupLayout, kInvitedPopupMembers}, {kInvitedRowLayout, kInvitedRowMembers},
-    {kPackPopupLayout, kPackPopupMembers},
-    {kTaskCellLayout, kTaskCellMembers},
-    {kRankCellLayouts[0], kRankCellMembers},
-    {kRankCellLayouts[1], kRankCellMembers},
-    {kRankCellLayouts[2], kRankCellMembers},
-    {kRivalLayout, kRivalMembers},
+    {kPackPopupLayout, kPackPopupMembers},       {kTaskCellLayout, kTaskCellMembers},
+    {kRankCellLayouts[0], kRankCellMembers},     {kRankCellLayouts[1], kRankCellMembers},
+    {kRankCellLayouts[2], kRankCellMembers},     {kRivalLayout, kRivalMembers},
 };
 
 } // namespace

@@ -168,8 +168,8 @@ void storeGrowTasks(app::App& app, std::vector<TaskRecord> growTasks);
 struct MailRecord {
     static constexpr std::string_view kJsonName = "mail";
     long long id = 0;
-    long long mailType = 1;  // 1 message, 2 gift
-    long long mailState = 0; // 0 unread, 1 read, 2 gift taken
+    long long mailType = 1;   // 1 message, 2 gift
+    long long mailState = 0;  // 0 unread, 1 read, 2 gift taken
     long long commitTime = 0; // milliseconds
     std::string title;
     std::string content;

@@ -261,10 +261,10 @@ void onGrowClaim(app::App& app, const TaskClaimReply& reply)
 {
     if (guideStep(app) == 9) {
         ui::updateGuideStep(app, 10, std::string(kTaskSceneKey));
-        app.state<app::AnalyticsTracker>().MissionBegin(
-            app, ui::texts(app).textOrEmpty("freshGuider", 46) + "23");
+        app.state<app::AnalyticsTracker>().MissionBegin(app, ui::texts(app).textOrEmpty("freshGuider", 46) + "23");
     }
-    table(app).taskList = growthList(ui::repository(app), reply.fields.taskGrowInfo.value_or(std::vector<TaskRecord>{}));
+    table(app).taskList =
+        growthList(ui::repository(app), reply.fields.taskGrowInfo.value_or(std::vector<TaskRecord>{}));
     app::updateDataCache(app, reply.update);
     reloadList(app);
     refreshTopBar(app);
@@ -541,7 +541,8 @@ void gui23_init(app::App& app, host::Scene& scene)
     host::TableView::DataSource source;
     source.numberOfCells = [a](host::TableView&) { return table(*a).taskNum; };
     source.cellAtIndex = [a](host::TableView&, std::size_t i) { return taskCell(*a, i + 1); };
-    auto list = ui::createListView(app, kTaskListSize, host::ScrollDirection::Vertical, std::move(source), kTaskCellSize);
+    auto list =
+        ui::createListView(app, kTaskListSize, host::ScrollDirection::Vertical, std::move(source), kTaskCellSize);
     list->setPosition(kTaskListPosition);
     auto holder = app::layoutMember<host::Node>(app, *layer, kTaskListHolder);
     (holder ? *holder : *layer).addChild(list, 10);

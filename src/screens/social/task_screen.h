@@ -40,9 +40,8 @@ inline constexpr std::string_view kDailyTabOn = "dailyTabOn";
 inline constexpr std::string_view kDailyTabOff = "dailyTabOff";
 // Where the first row's claim button comes to rest (the tutorial's hole is fixed on it).
 inline constexpr std::string_view kGrowthClaimPlace = "growthClaim1";
-inline constexpr std::string_view kTaskSceneMembers[] = {kTaskListHolder, kGrowthTab,    kDailyTab,
-                                                         kGrowthTabOn,    kGrowthTabOff, kDailyTabOn,
-                                                         kDailyTabOff,    kGrowthClaimPlace};
+inline constexpr std::string_view kTaskSceneMembers[] = {kTaskListHolder, kGrowthTab,  kDailyTab,    kGrowthTabOn,
+                                                         kGrowthTabOff,   kDailyTabOn, kDailyTabOff, kGrowthClaimPlace};
 // Cell "Gui23.1".
 inline constexpr std::string_view kTaskCellLayout = "Gui23.1";
 inline constexpr std::string_view kOpenFace = "openFace";
@@ -56,9 +55,9 @@ inline constexpr std::string_view kRewardLabel = "rewardLabel";
 inline constexpr std::string_view kRewardFrame = "rewardFrame";
 inline constexpr std::string_view kRewardIcon = "rewardIcon";
 inline constexpr std::string_view kRowMarker = "rowMarker";
-inline constexpr std::string_view kTaskCellMembers[] = {kOpenFace,     kDoneFace,   kGoButton,   kClaimButton,
-                                                        kTaskName,     kTaskDesc,   kTaskProgress, kRewardLabel,
-                                                        kRewardFrame,  kRewardIcon, kRowMarker};
+inline constexpr std::string_view kTaskCellMembers[] = {kOpenFace,    kDoneFace,   kGoButton,     kClaimButton,
+                                                        kTaskName,    kTaskDesc,   kTaskProgress, kRewardLabel,
+                                                        kRewardFrame, kRewardIcon, kRowMarker};
 // The details page "Gui23.2".
 inline constexpr std::string_view kTaskInfoLayout = "Gui23.2";
 inline constexpr std::string_view kTaskInfoPanel = "infoPanel";

@@ -179,8 +179,8 @@ TEST(MailRules, TheAgeShowsJustNowHoursUpToADayThenDays)
     struct Case {
         long long ageSeconds;
         std::string text;
-    } cases[] = {{59 * 60, "刚刚"}, {3600, "1小时前"}, {24 * 3600, "24小时前"}, {25 * 3600, "1天前"},
-                 {49 * 3600, "2天前"}};
+    } cases[] = {
+        {59 * 60, "刚刚"}, {3600, "1小时前"}, {24 * 3600, "24小时前"}, {25 * 3600, "1天前"}, {49 * 3600, "2天前"}};
     for (const auto& c : cases) {
         EXPECT_EQ(mailAgeText(*loaded, now, (now - c.ageSeconds) * 1000), c.text) << c.ageSeconds;
     }
@@ -222,8 +222,11 @@ TEST(MailRules, TheSweepTakesClaimedGiftsAndReadMessagesOnly)
     struct Case {
         MailRecord m;
         bool swept;
-    } cases[] = {{mail(1, 1, 0, 0), false}, {mail(2, 1, 1, 0), true}, {mail(3, 2, 0, 0), false},
-                 {mail(4, 2, 1, 0), false}, {mail(5, 2, 2, 0), true}};
+    } cases[] = {{mail(1, 1, 0, 0), false},
+                 {mail(2, 1, 1, 0), true},
+                 {mail(3, 2, 0, 0), false},
+                 {mail(4, 2, 1, 0), false},
+                 {mail(5, 2, 2, 0), true}};
     for (const auto& c : cases) {
         EXPECT_EQ(sweepable(c.m), c.swept) << c.m.id;
     }
@@ -264,8 +267,8 @@ TEST(RankRules, MedalsFollowTheListPositionAndBadgesTheVipLevel)
     struct Case {
         long long vip;
         std::optional<std::string> badge;
-    } cases[] = {{2, std::nullopt},      {3, "pnl_361.png"},   {10, "pnl_368.png"},
-                 {11, "pnl_1130.png"},   {15, "pnl_1134.png"}, {16, std::nullopt}};
+    } cases[] = {{2, std::nullopt},    {3, "pnl_361.png"},   {10, "pnl_368.png"},
+                 {11, "pnl_1130.png"}, {15, "pnl_1134.png"}, {16, std::nullopt}};
     for (const auto& c : cases) {
         EXPECT_EQ(vipBadge(c.vip), c.badge) << c.vip;
     }
