@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (host::parseJsonLimited(std::string_view(reinterpret_cast<const char*>(data), size), result)) {
         return 0;
     }
-    static const data::Repository repo = [] {
-        data::Repository r;
-        r.RepositoryInsertData("Task", {{"ID", 1.0}, {"type", 1.0}, {"nextid", 2.0}, {"demandCode", 1.0}});
-        r.RepositoryInsertData("Task", {{"ID", 2001.0}, {"type", 2.0}, {"nextid", 0.0}, {"demandCode", 1.0}});
+    static const auto& repo = *[] {
+        auto* r = new data::Repository; // kept for the whole run
+        r->RepositoryInsertData("Task", {{"ID", 1.0}, {"type", 1.0}, {"nextid", 2.0}, {"demandCode", 1.0}});
+        r->RepositoryInsertData("Task", {{"ID", 2001.0}, {"type", 2.0}, {"nextid", 0.0}, {"demandCode", 1.0}});
         return r;
     }();
     static const data::Record demand({{"ID", 1.0}, {"demandAType", 29.0}, {"demandAParaA", 25000.0}});
