@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/scene_table.h"
+#include "data/win01b_data.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/engine/table_view.h"
@@ -13,6 +14,7 @@
 #include "screens/social/mail_screen.h"
 #include "screens/social/rank_screen.h"
 #include "screens/social/task_screen.h"
+#include "ui/ui_services.h"
 
 namespace social {
 namespace {
@@ -154,6 +156,27 @@ TEST_F(InfoLoopback, FromHomeATaskIsClaimedMailsReadClaimedAndSweptAndARivalOpen
     backend->frames(2);
     openRivalCard(*app, 1);
     EXPECT_FALSE(rankTable(*app).needCon) << "the trip to the card detail keeps the board";
+}
+
+TEST_F(InfoLoopback, AtGuideStepNineTheHoleLetsTheClaimThroughAndTheStepBecomesTen)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    app->state<app::Win01bData>().playerInfo->guideStep = 9;
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_16")) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("renwuScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    backend->advance(0.5);
+    auto scene = app->state<app::SceneTable>().scene("renwuScene");
+    ASSERT_TRUE(scene->getChildByTag(88)) << "step YDfour_1's mask" << dump();
+    // The tap goes through the mask's hole onto the first row's claim button.
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector23_02"));
+    ASSERT_TRUE(waitFor([this] { return requests("updateGuideStep") >= 1 && app->http().pending() == 0; })) << dump();
+    EXPECT_EQ(lastBody("getGrowBonus"), "c=Task&m=getGrowBonus&params={code:'1'}&k=***");
+    EXPECT_EQ(lastBody("updateGuideStep"), "c=Player&m=updateGuideStep&params={step:10}&k=***");
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->guideStep, 10);
+    EXPECT_TRUE(popAwardOk()) << "the step is 10 before the reward pop-up closes";
+    EXPECT_TRUE(ui::runningScene(*app)->getChildByTag(88)) << "YDfour_1.05 points at the pop-up's confirm";
 }
 
 TEST_F(InfoLoopback, TheDevServerRefusesWhatTheScreensRefuse)
