@@ -38,7 +38,10 @@
 #include "screens/login/login_screen.h"
 #include "screens/gear/stone_screens.h"
 #include "screens/social/friends_data.h"
+#include "screens/social/info_tables.h"
 #include "screens/social/invitation_page.h"
+#include "screens/social/mail_screen.h"
+#include "screens/social/rank_screen.h"
 #include "screens/tower/tower_fight.h"
 #include "screens/tower/tower_main.h"
 #include "screens/tower/tower_sweep.h"
@@ -837,6 +840,74 @@ void friendRequests(apptest::AppHarness& h)
     h.advance(1.0);
 }
 
+// The task, mail and ranking screens with the dev server's seed (tasks, mails, a rival).
+nlohmann::json infoSeed()
+{
+    std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/info_state.json");
+    return nlohmann::json::parse(in);
+}
+
+template <class R>
+R seedRecord(const nlohmann::json& j)
+{
+    return data::fromJson<R>(j).value();
+}
+
+void taskScreen(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    social::storeGrowTasks(h.app(),
+                           seedRecord<social::GrowInfoReply>({{"taskGrowInfo", infoSeed()["grow"]}}).taskGrowInfo);
+    app::switchScene(h.app(), "renwuScene");
+    h.advance(1.0);
+}
+
+void taskDaily(apptest::AppHarness& h)
+{
+    taskScreen(h);
+    ASSERT_TRUE(itemOf(h, "TTmenuhomepageSelector23_03"));
+    itemOf(h, "TTmenuhomepageSelector23_03")->activate();
+    ASSERT_TRUE(answerAt(h, 28003, {{"taskDailyInfo", infoSeed()["daily"]}}));
+    h.advance(1.0);
+}
+
+void mailPanel(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    social::storeMailList(h.app(),
+                          seedRecord<social::MailListReply>({{"msgMailInfo", infoSeed()["mails"]}}).msgMailInfo);
+    app::switchScene(h.app(), "mailScene");
+    h.advance(1.0);
+    social::openMail(h.app(), 2);
+    ASSERT_TRUE(answerAt(h, 14001, nlohmann::json::object()));
+    h.advance(0.5);
+}
+
+void powerBoardRival(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    app::switchScene(h.app(), "RankScene");
+    h.frames(3);
+    auto entries = nlohmann::json::array();
+    const char* names[] = {"星辰旅人", "晨风", "路人甲", "林间旅人", "夜航者", "老朋友", "远山"};
+    for (int i = 1; i <= 7; ++i) {
+        entries.push_back({{"userId", 20000 + i},
+                           {"nickName", names[i - 1]},
+                           {"fc", 98000 - i * 3170},
+                           {"rank", i},
+                           {"vipLvl", 16 - 2 * i},
+                           {"npcFlag", false}});
+    }
+    social::askBoard(h.app(), 2);
+    ASSERT_TRUE(answerAt(h, 58002, {{"rankInfo", entries}, {"rankUserInfo", {{"rank", 123456}}}}));
+    h.advance(1.0);
+    social::askRival(h.app(), 2);
+    const auto seed = infoSeed();
+    ASSERT_TRUE(answerAt(
+        h, 58004, {{"rankTargetInfo", {{"nickName", "晨风"}, {"fc", 91660}, {"cardList", seed["rivalCards"]}}}}));
+    h.advance(0.5);
+}
+
 // The arena screen with the dev server's arena reply over the campaign's player.
 nlohmann::json arenaFixture(const std::string& name)
 {
@@ -1319,7 +1390,9 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui37", {640, 960}, arena},
         Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},
         Screen{"Gui37_4", {640, 960}, arenaBonus}, Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
-        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
+        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui23", {640, 960}, taskScreen},
+        Screen{"Gui23_daily", {640, 960}, taskDaily}, Screen{"Gui25_panel", {640, 960}, mailPanel},
+        Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
         Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},
         Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},

@@ -21,6 +21,8 @@ void registerPlayerOperations(HandlerRegistry& handlers);
 void registerFriendOperations(HandlerRegistry& handlers);
 // The invitation lists, tier rewards, rebates and codes over the role's own invitation (invite_ops.cpp).
 void registerInviteOperations(HandlerRegistry& handlers);
+// The tasks, mails and boards over the role's own state (info_ops.cpp).
+void registerInfoOperations(HandlerRegistry& handlers);
 
 class GameServer {
 public:

@@ -46,6 +46,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerPlayerOperations(ctx_->handlers);
     registerFriendOperations(ctx_->handlers);
     registerInviteOperations(ctx_->handlers);
+    registerInfoOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
     registerCardOperations(ctx_->handlers);
     registerShopOperations(ctx_->handlers);

@@ -449,13 +449,13 @@ void onActivityList(app::App& app, const ActivityListReply& reply)
     }
 }
 
-void onGrowInfo(app::App& app, const Json& reply)
+void onGrowInfo(app::App& app, const social::GrowInfoReply& reply)
 {
-    table(app).taskGrowInfo = field(reply, "taskGrowInfo");
     if (app.state<HomeGlobals>().isFromeHomeScene) {
+        social::storeGrowTasks(app, reply.taskGrowInfo);
         app::openScreen(app, "renwuScene", {.delay = 0.2});
-    } else if (!app::notBuiltYet(app, "renwuScene")) {
-        ui::pushLayoutScene(app, "Gui23", "renwuScene");
+    } else {
+        social::pushTaskScreen(app, reply.taskGrowInfo);
     }
 }
 
@@ -516,8 +516,8 @@ void registerReplies(app::App& app)
                                               static_cast<double>(p.power), static_cast<double>(p.powerMax)});
         }
     });
-    fuc.on<GetMailInfo>([a](const Json& r) {
-        table(*a).mailInfo = field(r, "msgMailInfo");
+    fuc.on<GetMailInfo>([a](const social::MailListReply& r) {
+        social::storeMailList(*a, r.msgMailInfo);
         app::openScreen(*a, "mailScene", {.delay = 0.2});
     });
     fuc.on<NoReply4>([](const data::Unread&) {});
@@ -567,7 +567,7 @@ void registerReplies(app::App& app)
         app::openScreen(*a, "arenaScene");
     });
     fuc.on<GetItemInfo>([a](const data::StoreUpdate& r) { app::updateDataCache(*a, r); });
-    fuc.on<GetGrowInfo>([a](const Json& r) { onGrowInfo(*a, r); });
+    fuc.on<GetGrowInfo>([a](const social::GrowInfoReply& r) { onGrowInfo(*a, r); });
     fuc.on<GetEquipInfo>([a](const data::EquipUpdate& r) {
         if (auto* item = dynamic_cast<host::MenuItem*>(
                 host::childByTags(a->state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1, 3}))) {
@@ -606,10 +606,9 @@ void registerReplies(app::App& app)
     });
     fuc.on<GetPieceInfo>(
         [a](const Json& r) { homeData(*a).playerHoldCardPieceInfo = field(r, "playerHoldCardPieceInfo"); });
-    fuc.on<GetRankInfo>([a](const Json& r) {
-        playerMerge(*a, r);
-        homeData(*a).rankInfo = field(r, "rankInfo");
-        homeData(*a).rankUserInfo = field(r, "rankUserInfo");
+    fuc.on<GetRankInfo>([a](const data::WithStore<social::RankBoard, data::PlayerUpdate>& r) {
+        app::updatePlayerCache(*a, r.update);
+        social::storeRankBoard(*a, r.fields);
         app::openScreen(*a, "RankScene", {.delay = 0.2});
     });
     fuc.on<PacketPieces>([a](const Json& r) {
@@ -753,6 +752,7 @@ void defineEntries(app::App& app)
     entries.define<ui::SetBuyGoldFlag>([a] { table(*a).BuyGold_Flag = true; });
     entries.define<ui::BuyGoldFlag>([a] { return &table(*a).BuyGold_Flag; });
     entries.define<ui::HomeGuideStep>([a] { return &table(*a).guideStep; });
+    entries.define<social::TaskRewardFlag>([a] { return &a->state<HomeGlobals>().drawRewardOfTaskType; });
     entries.define<ui::CurrentLineupLetter>([a] { return lineupLetter(table(*a).index); });
     entries.define<ui::CurrentLineupIndex>([a] { return &table(*a).index; });
     entries.define<CardListBackModes>([a](const std::string& model, std::size_t selected) {

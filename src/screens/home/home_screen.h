@@ -84,7 +84,7 @@ inline constexpr std::string_view kHomeMembers[] = {
     }
 
 HOME_REQUEST(PlayerMerge, 2, "Player", "getMiniInfo", data::PlayerUpdate);
-HOME_OPEN_REQUEST(GetMailInfo, 3, "Message", "getMailInfo", "the mail list, for the mail screen (not built yet)");
+HOME_REQUEST(GetMailInfo, 3, "Message", "getMailInfo", social::MailListReply);
 HOME_REQUEST(NoReply4, 4, "Player", "getMiniInfo", data::Unread);
 HOME_OPEN_REQUEST(GetScreenInfo, 5, "Message", "getScreenInfo", "a text or a list of texts: the ticker takes either");
 HOME_REQUEST(EquipMerge, 7, "Equip", "getInfo", data::EquipUpdate);
@@ -97,7 +97,7 @@ HOME_REQUEST(ActivityListForView, 18, "Canal", "getActivityList", ActivityListRe
 HOME_OPEN_REQUEST(GetArenaInfo, 19, "Arena", "getInfo",
                   "the arena's whole state, kept whole for the arena screen's init and the honour shop's way back");
 HOME_REQUEST(GetItemInfo, 20, "Player", "getItemInfo", data::StoreUpdate);
-HOME_OPEN_REQUEST(GetGrowInfo, 21, "Task", "getGrowInfo", "the growth tasks, for the task screen (not built yet)");
+HOME_REQUEST(GetGrowInfo, 21, "Task", "getGrowInfo", social::GrowInfoReply);
 HOME_REQUEST(GetEquipInfo, 22, "Equip", "getInfo", data::EquipUpdate);
 HOME_REQUEST(StoneMerge, 23, "Stone", "getInfo", data::StoneUpdate);
 HOME_REQUEST(FirstChargeInfo, 24, "Canal", "firstChargeInfo", FirstChargeInfoReply);
@@ -145,9 +145,7 @@ struct GetPrompt {
 // The ranking, first page: "params={index:1}".
 struct GetRankInfo {
     static constexpr app::RequestCode code{kSlot, 40};
-    using Reply = nlohmann::json;
-    static constexpr std::string_view kOpenReply =
-        "the ranking, for the rank screen (not built yet), and the player part";
+    using Reply = data::WithStore<social::RankBoard, data::PlayerUpdate>;
     app::GameCall call() const
     {
         return app::GameCall::of("Rank", "getInfo", app::Params().number("index", static_cast<long long>(1)));

@@ -59,8 +59,6 @@ struct Win02aTable {
     nlohmann::json resultTable;
     std::optional<int> scrollivewIndex;
     std::optional<int> activeModel;
-    nlohmann::json mailInfo;
-    nlohmann::json taskGrowInfo;
     host::WeakNodePtr flashNodeSevenDay;
     host::WeakNodePtr menuList;
 };
@@ -105,8 +103,6 @@ struct HomeData {
     bool canalFirstChargeInfo = false; // the first recharge was made: its pack can be claimed
     std::optional<nlohmann::json> playerHoldCardPieceInfo;
     long long piecesize = 0;
-    nlohmann::json rankInfo;
-    nlohmann::json rankUserInfo;
     nlohmann::json marketSecretRefreshInfo;
     double marketSecretRefreshTimeInfo = 0; // milliseconds
     nlohmann::json marketSecretInfo;

@@ -151,7 +151,6 @@ constexpr std::string_view kScreensNotBuilt[] = {
     "FateScene",
     "multiModelListScene",
     "openGearsScene",
-    "renwuScene",
     "activityScene",
 };
 // clang-format on
