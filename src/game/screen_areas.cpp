@@ -23,9 +23,9 @@ namespace app {
 
 std::span<const ScreenArea> screenAreas()
 {
-    static const std::array kAreas{accountArea(), arenaArea(), bossArea(),    campaignArea(), cardsArea(), combatArea(),
-                                   gearArea(),    homeArea(),     loginArea(),    shopArea(),  socialArea(),
-                                   towerArea(),   tutorialArea(), uiArea()};
+    static const std::array kAreas{accountArea(), arenaArea(), bossArea(),     campaignArea(), cardsArea(),
+                                   combatArea(),  gearArea(),  homeArea(),     loginArea(),    shopArea(),
+                                   socialArea(),  towerArea(), tutorialArea(), uiArea()};
     return kAreas;
 }
 
