@@ -60,7 +60,7 @@ void fillTables(data::Repository& r)
                                              {"stoneType", 1.0},
                                              {"stoneCode", code},
                                              {"nextCode", step < 3 ? code + 1 : 0.0},
-                                             {"costMoneyType", 1.0 * step % 3},
+                                             {"costMoneyType", 1.0 * (step % 3)},
                                              {"costMoneyNum", 500.0 * step},
                                              {"needLvl", 5.0 * step}});
         r.RepositoryInsertData("stoneCompose", {{"ID", 1.0 * step},

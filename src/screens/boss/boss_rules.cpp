@@ -172,9 +172,10 @@ std::vector<std::pair<long long, FamilyState>> familyStates(const std::vector<lo
             if (familyOf(card.cardCode) != family) {
                 continue;
             }
+            const auto heldId = card.id;
             const bool inBattle =
                 card.hsingFlag && std::any_of(placements.begin(), placements.end(),
-                                              [&](const auto& p) { return p.hid == card.id && p.position < 5; });
+                                              [&](const auto& p) { return p.hid == heldId && p.position < 5; });
             if (inBattle) {
                 state = FamilyState::InBattle;
             } else if (state != FamilyState::InBattle) {

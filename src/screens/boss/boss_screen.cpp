@@ -10,6 +10,7 @@
 #include "app/scene_table.h"
 #include "app/screen_state.h"
 #include "app/server_time.h"
+#include "app/tips.h"
 #include "app/win01b_data.h"
 #include "data/card_images.h"
 #include "data/unlock_gates.h"
@@ -592,7 +593,7 @@ void combatAnimationEnd(App& app)
     if (s.autoClear) {
         const auto& info = app.state<app::Win01bData>().playerInfo;
         if (!info || info->gold < kClearCdGold) {
-            ui::tip(app, text(app, 2));
+            app::showTips(app, nullptr, text(app, 2), kTipSeconds);
             toggleAutoRefresh(app);
             return;
         }
@@ -664,7 +665,7 @@ void onBuyAddup(App& app, const BuyAddupFields& r)
     auto& s = worldBossState(app);
     const auto& result = r.bossBuyAddupResult;
     if (!result.success) {
-        ui::tip(app, text(app, 10));
+        app::showTips(app, nullptr, text(app, 10), kTipSeconds);
         return;
     }
     auto& info = app.state<app::Win01bData>().playerInfo;
@@ -909,7 +910,7 @@ void clearCooldown(App& app)
     const auto& info = app.state<app::Win01bData>().playerInfo;
     const long long gold = info ? info->gold : 0;
     if (gold < kClearCdGold) {
-        ui::tip(app, text(app, 2));
+        app::showTips(app, nullptr, text(app, 2), kTipSeconds);
         return;
     }
     if (worldBossState(app).running) {
@@ -948,7 +949,7 @@ void inspireConfirm(App& app)
     }
     const auto& info = app.state<app::Win01bData>().playerInfo;
     if (!info || info->gold < kClearCdGold) {
-        ui::tip(app, text(app, 2));
+        app::showTips(app, nullptr, text(app, 2), kTipSeconds);
         return;
     }
     s.autoClear = true;

@@ -57,14 +57,14 @@ struct GetBagPieces {
 // The player's money and soul after a sale; either may be absent.
 struct SaleMiniInfo {
     static constexpr std::string_view kJsonName = "saleMiniInfo";
-    std::optional<double> money;
-    std::optional<double> soul;
+    std::optional<long long> money;
+    std::optional<long long> soul;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
-        v("money", s.money);
-        v("soul", s.soul);
+        v("money", s.money, data::kCount);
+        v("soul", s.soul, data::kCount);
     }
 };
 struct SaleFields {

@@ -178,10 +178,14 @@ double equipWorth(const data::Repository& repository, const data::EquipView& pie
     double strengthened = 0;
     const auto column = data::intensifyCostColumn(static_cast<long long>(piece.localData.numberOr("type", 0)));
     if (column) {
+        // The table's rows run from level 1 without a gap; a reply's level past its last row adds
+        // nothing more, and cannot make this loop run for ages.
         for (long long level = 1; level <= piece.Level; ++level) {
-            if (const auto* row = repository.find("EquipIntensify", static_cast<double>(level))) {
-                strengthened += row->numberOr(*column, 0);
+            const auto* row = repository.find("EquipIntensify", static_cast<double>(level));
+            if (row == nullptr) {
+                break;
             }
+            strengthened += row->numberOr(*column, 0);
         }
     }
     return piece.localData.numberOr("sellPrice", 0) + kStrengthenSaleShare * strengthened;

@@ -46,7 +46,6 @@ constexpr host::Size kRowSize{300, 73};
 constexpr host::Size kListSize{315, 248};
 constexpr int kTopHolderTag = 1;
 constexpr int kBodyTag = 2;
-constexpr int kBottomHolderTag = 3;
 constexpr int kSellBarPriority = -129;
 constexpr int kPopupPriority = -130;
 constexpr int kPopupMenuPriority = -131;
@@ -410,7 +409,7 @@ void fillCardRow(app::App& app, const host::NodePtr& row, const data::CardView& 
     setVisible(at<host::Node>(row, {5}), c.hsingFlag);
     auto soul = at<host::Node>(row, {6});
     setVisible(soul, c.soulLvl != 0);
-    setText(soul, std::to_string(c.soulLvl) + " " + textPart(app, "gui13", 13, 1));
+    setText(soul, std::to_string(c.soulLvl) + " " + textPart(app, "gui13", 13, 2));
     setText(at<host::Node>(row, {7}), "Lv" + std::to_string(c.Level));
     setText(at<host::Node>(row, {8}), c.Name);
     const bool picking = mode(app) == PacketModel::kCardSell && !c.hsingFlag;
@@ -758,10 +757,10 @@ std::optional<data::PlayerInfo> afterSale(app::App& app, const SaleFields& field
     auto after = ui::store(app).playerInfo;
     if (after && fields.playerMiniInfo) {
         if (fields.playerMiniInfo->money) {
-            after->money = static_cast<long long>(*fields.playerMiniInfo->money);
+            after->money = *fields.playerMiniInfo->money;
         }
         if (fields.playerMiniInfo->soul) {
-            after->soul = static_cast<long long>(*fields.playerMiniInfo->soul);
+            after->soul = *fields.playerMiniInfo->soul;
         }
     }
     return after;
@@ -965,7 +964,7 @@ void sureOpen(app::App& app)
         ui::tip(app, text(app, "gui13", 26));
         return;
     case PackShortage::Item:
-        ui::tip(app, costName + textPart(app, "gui13", 27, 1));
+        ui::tip(app, costName + textPart(app, "gui13", 27, 2));
         return;
     case PackShortage::None:
         break;

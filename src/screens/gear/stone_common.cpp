@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/scene_table.h"
 #include "data/item_icons.h"
+#include "data/json_record.h"
 #include "data/picture_name.h"
 #include "data/table_utils.h"
 #include "host/engine/label.h"
@@ -23,9 +24,20 @@ constexpr const char* kLevelFont = "ccb/ccbResources/stone/font_1691.png";
 constexpr const char* kLevelPlate = "pnl_1699.png";
 constexpr double kPictureScale = 0.6;
 
+// A figure of a table row as a whole number: huge or non-number cells give the nearest figure
+// that still counts exactly, never an undefined conversion.
+long long exact(double value)
+{
+    constexpr auto kMaxExact = static_cast<double>(data::kMaxWholeNumber);
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return static_cast<long long>(std::clamp(value, -kMaxExact, kMaxExact));
+}
+
 long long whole(const data::Record& row, std::string_view column)
 {
-    return static_cast<long long>(row.numberOr(column, 0));
+    return exact(row.numberOr(column, 0));
 }
 
 const data::Record* stoneRow(app::App& app, long long code)
@@ -339,7 +351,7 @@ std::optional<long long> getEquipmentQuality(const data::Repository& repository,
 long long stonePower(const StoneBuff& buff, double speed)
 {
     const auto attack = static_cast<double>(buff.attack);
-    return static_cast<long long>(std::ceil(static_cast<double>(buff.hp) * 1.5 + attack + attack * speed / 150));
+    return exact(std::ceil(static_cast<double>(buff.hp) * 1.5 + attack + attack * speed / 150));
 }
 
 const data::Record* firstWearRow(const data::Repository& repository, long long slot, long long socket)

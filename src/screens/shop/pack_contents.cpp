@@ -39,7 +39,6 @@ constexpr host::Size kListSize{320, 224};
 constexpr host::Size kCellSize{256, 73};
 constexpr int kPopupZ = 25;
 constexpr int kPopupMenuPriority = -130;
-constexpr const char* kCommonPictures = "ccb/ccbResources/common/";
 
 std::string text(App& app, std::string_view section, std::size_t index)
 {

@@ -187,6 +187,8 @@ TEST(BagSale, EquipmentWorthAddsThreeTenthsOfTheTypesStrengthenCosts)
     EXPECT_DOUBLE_EQ(equipWorth(repo, make(0, 2)), 100);
     // A level without a row adds nothing; a type without a column only its price.
     EXPECT_DOUBLE_EQ(equipWorth(repo, make(6, 2)), 100 + 0.3 * 100);
+    // A reply's level far past the table ends at its last row.
+    EXPECT_DOUBLE_EQ(equipWorth(repo, make(data::kMaxWholeNumber, 2)), 100 + 0.3 * 100);
     EXPECT_DOUBLE_EQ(equipWorth(repo, make(3, 9)), 100);
     EXPECT_DOUBLE_EQ(equipSaleTotal(repo, {make(1, 1), make(1, 2)}), 200 + 0.3 * 1010);
 }
