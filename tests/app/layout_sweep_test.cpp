@@ -81,6 +81,23 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
              {"tower_main", "tower_settlement", "tower_battleFailed", "tower_sweep", "tower_reward"}) {
             h.app().modules().exec(module);
         }
+        // The bag and the gem screens.
+        for (const char* module : {"gui_packet", "stoneMain"}) {
+            h.app().modules().exec(module);
+        }
+        // The shop's market pop-ups, pack contents and the VIP screen.
+        for (const char* module : {"gui3101", "gui3105", "gui_vip"}) {
+            h.app().modules().exec(module);
+        }
+        // The earlier draw screen, the tasks, the mail and the rankings.
+        for (const char* module : {"gui22", "gui23", "gui2302", "gui25", "gui2501", "gui_rank"}) {
+            h.app().modules().exec(module);
+        }
+        // The world boss and its windows.
+        for (const char* module : {"worldBoss", "worldBossDropReward", "worldBossEndReward", "worldBossRankReward",
+                                   "worldBossSpecialCard"}) {
+            h.app().modules().exec(module);
+        }
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app(), app::declaredHandlers(name));
             auto inst = h.app().layouts().build(name, nullptr, binder);

@@ -189,6 +189,7 @@ const std::set<std::string> kNotSceneKeys = {
     "addRandomShopScene",                 // an entry point of the shop module
     "pauseScene",         "resumeScene",  // functions of the battle that nothing calls
     "actorScene",         "xingbieScene", // the old role screens build and keep their own scenes
+    "TT_close_Scene",                     // the VIP details pop-up's close button
 };
 
 std::set<std::string_view> knownModules()

@@ -20,7 +20,6 @@ using namespace social;
 constexpr ScreenEntry kScreens[] = {
     {.key = "RankScene", .init = gui_rank_Init, .module = "gui_rank", .members = kRankSceneMembers},
     {.key = "addfriendScene", .init = gui2003_init, .module = "gui2003", .members = kAddByIdMembers},
-    {.key = "dianjiangScene", .init = gui22_init, .module = "gui22"},
     {.key = "friendsListScene", .init = gui2005_init, .module = "gui2005", .members = kFriendListMembers},
     {.key = "friendsScene", .init = gui20_init, .module = "gui20", .members = kHubMembers},
     {.key = "friendsrequestScene", .init = gui2006_init, .module = "gui2006", .members = kRequestsMembers},

@@ -9,7 +9,7 @@
 #include "app/scene_switch.h"
 #include "app/session.h"
 #include "app/win01b_data.h"
-#include "app_fixture.h"
+#include "app/app_fixture.h"
 #include "host/backend/headless/test_driver.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
