@@ -38,11 +38,18 @@ TEST_F(FriendsLoopback, FromHomeAFriendIsAddedRequestsAcceptedAndAFriendDeleted)
 {
     startAtHome();
     ASSERT_TRUE(quiet()) << dump();
+    const int friendLists = requests("friendList");
+    const int requestLists = requests("requestList");
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_11")) << "the side menu opens";
     backend->advance(0.5);
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_20")) << dump();
     ASSERT_TRUE(waitFor([this] { return sceneRunning("friendsScene"); })) << dump();
     ASSERT_TRUE(quiet()) << dump();
+    // The badges come from the two lists the hub asks for on its way in.
+    EXPECT_EQ(requests("friendList"), friendLists + 1);
+    EXPECT_EQ(requests("requestList"), requestLists + 1);
+    EXPECT_EQ(lastBody("friendList"), "c=Friend&m=friendList&params={}&k=***");
+    EXPECT_EQ(lastBody("requestList"), "c=Friend&m=requestList&params={}&k=***");
     auto* hub = hubVisit(*app);
     ASSERT_TRUE(hub);
     EXPECT_EQ(badgeDigits(hub->requestsBadge), "2");
