@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the window need, when missing.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ clang clang-format clang-tidy pkg-config git
+  cmake ninja-build g++ clang lld clang-format clang-tidy pkg-config git
   libchipmunk-dev nlohmann-json3-dev libprotobuf-dev protobuf-compiler
   libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev libarchive-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-wqy-microhei
