@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -257,10 +258,19 @@ TEST_F(SampleReferencesTest, ListColumnsNameRows)
             EXPECT_TRUE(families.count(family.get<double>())) << row->describe() << " family " << family;
         }
     }
+    // An item of source kind 1 lists chapter groups (2000 + chapter; 0 for none), each chapter with a
+    // first stage; every other source list, a fragment's of kind 1 too, names missions.
     for (const char* table : {"Item", "CardPiece"}) {
         for (const Record* row : rows(table)) {
-            for (const auto& mission : jsonOf(*row, "missionid")) {
-                EXPECT_TRUE(isMission(mission.get<double>())) << row->describe() << " mission " << mission;
+            const bool chapters = std::string(table) == "Item" && row->numberOr("missiontype", 0) == 1;
+            for (const auto& entry : jsonOf(*row, "missionid")) {
+                const double id = entry.get<double>();
+                if (chapters) {
+                    EXPECT_TRUE(id == 0 || repo().find("Mission", id * 100 + 1) != nullptr)
+                        << row->describe() << " chapter group " << entry;
+                } else {
+                    EXPECT_TRUE(isMission(id)) << row->describe() << " mission " << entry;
+                }
             }
         }
     }

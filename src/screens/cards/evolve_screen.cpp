@@ -234,7 +234,7 @@ void fillItems(app::App& app)
         }
         const auto* item = ui::repository(app).find("Item", static_cast<double>(code));
         if (auto icon = member<host::Sprite>(app, kSlotIcons[k])) {
-            icon->setTexture(data::getItemSpriteFrame(textures, textOf(item, "icon"), ui::viewTrace(app)));
+            icon->setTexture(itemIcon(textures, textOf(item, "icon"), ui::viewTrace(app)));
         }
         if (auto held = member<host::LabelTTF>(app, kSlotHeld[k])) {
             held->setString("0");
@@ -311,7 +311,7 @@ void showItemIcons(app::App& app, host::Node* root, std::initializer_list<int> p
         sprite->setVisible(code != 0);
         if (code != 0) {
             const auto* item = ui::repository(app).find("Item", static_cast<double>(code));
-            sprite->setTexture(data::getItemSpriteFrame(textures, textOf(item, "icon"), ui::viewTrace(app)));
+            sprite->setTexture(itemIcon(textures, textOf(item, "icon"), ui::viewTrace(app)));
         }
     }
 }
@@ -606,6 +606,11 @@ void evolveAction(app::App& app, int tag, host::Node* button)
     auto& d = data15(app);
     const auto* row = targetRow(app);
     if (tag != 1 && tag != 2) {
+        // The fourth common step holds for every tag: a card with no further step gets its tip.
+        if (row == nullptr || numberOf(row, "advancedCode") == 0) {
+            ui::tip(app,
+                    ui::texts(app).textOrEmpty(kEvolveSection, static_cast<std::size_t>(StepRefusal::kNoFurtherStep)));
+        }
         return;
     }
     StepInput in;

@@ -5,6 +5,7 @@
 #include "app/scene_fuc.h"
 #include "app/win01b_data.h"
 #include "data/item_icons.h"
+#include "data/picture_name.h"
 #include "host/engine/label.h"
 #include "host/engine/layer.h"
 #include "host/engine/menu.h"
@@ -78,6 +79,15 @@ void fillList(app::App& app, host::ScrollView& view, const data::Record& item, i
 
 } // namespace
 
+host::TexturePtr itemIcon(host::TextureCache& textures, std::string_view iconName, const data::ViewTrace& trace)
+{
+    if (data::isPictureName(iconName)) {
+        return data::getItemSpriteFrame(textures, iconName, trace);
+    }
+    trace("error!No spriteFrame  :" + std::string(iconName));
+    return textures.addImage(std::string(data::kBallPlaceholder));
+}
+
 void gui1501_msg_send(app::App& app, long long itemCode)
 {
     sources(app).itemCode = itemCode;
@@ -119,8 +129,7 @@ void gui1501_init(app::App& app, long long itemCode, int kind)
     root->addChild(popup, kPopupZ);
     auto* panel = built->root.get();
     if (auto* icon = dynamic_cast<host::Sprite*>(host::childByTags(panel, {2, 1, 5}))) {
-        icon->setTexture(
-            data::getItemSpriteFrame(ui::engine(app).textures, item->textOr("icon", ""), ui::viewTrace(app)));
+        icon->setTexture(itemIcon(ui::engine(app).textures, item->textOr("icon", ""), ui::viewTrace(app)));
     }
     setLabel(host::childByTags(panel, {2, 1, 10}), item->textOr("name", ""));
     setLabel(host::childByTags(panel, {2, 1, 7}), item->textOr("desc", ""));
@@ -182,6 +191,11 @@ void itemSourcesModule(app::App& app)
         a->state<Gui15Data>().missionEssenceInfo = reply.missionEssenceInfo;
         gui1501_init(*a, sources(*a).itemCode, 2);
     });
+    // Handlers 4 and 5 of the slot stand registered and do nothing: no request uses their codes.
+    for (const int handler : {kIdleHandlers[0], kIdleHandlers[1]}) {
+        fuc.set({kEvolveSlot, handler},
+                [](const app::IncomingReply&) -> data::Result<app::Delivery> { return app::Delivery{}; });
+    }
     ui::setHandler(app, std::string(kSourceCloseHandler), [a](host::Node&) { materialMsgItemback(*a); });
     ui::setHandler(app, std::string(kSourceRowHandler),
                    [a](host::Node& sender) { toGuankaCallback(*a, sender.getTag()); });

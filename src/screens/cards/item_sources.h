@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/request.h"
+#include "data/view_trace.h"
 #include "host/engine/node.h"
+#include "host/engine/texture.h"
 #include "screens/campaign/campaign_entries.h"
 #include "screens/campaign/item_source_entries.h"
 #include "screens/cards/evolve_rules.h"
@@ -28,6 +30,8 @@ inline constexpr std::string_view kSourceRowHandler = "toGuankaCallback";
 inline constexpr int kSourcePopupTag = 1000;
 inline constexpr double kSourceRowHeight = 43;
 inline constexpr double kSourceListWidth = 320;
+// The slot's handlers registered to do nothing.
+inline constexpr int kIdleHandlers[] = {4, 5};
 
 // The pop-up's run-long state: the item last asked for and the rows shown, each row's kind, number
 // and target kept in its own record (a row button's tag is its place in `rows`, from 1).
@@ -46,6 +50,11 @@ struct GetSourceEssenceInfo {
     using Reply = app::EssenceInfo;
     app::GameCall call() const { return app::GameCall::of("Mission", "getEssenceInfo"); }
 };
+
+// The icon of an item row's `icon` for the pop-up and the evolution screen: the item picture when
+// the name is a plain file name (`data::isPictureName`); any other name asks for no file and gets
+// the ball placeholder.
+host::TexturePtr itemIcon(host::TextureCache& textures, std::string_view iconName, const data::ViewTrace& trace);
 
 void itemSourcesModule(app::App& app);
 // `gui1501_msg_send`: asks for what the item's kind needs, or opens at once.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scene_fuc.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "devserver/object_literal.h"
@@ -244,19 +245,32 @@ TEST_F(EvolveRoad, AnItemsSourcesListTheReachedChaptersAndARowLeadsToThatChapter
     auto* layer = dynamic_cast<host::Layer*>(&root());
     ASSERT_NE(layer, nullptr);
     EXPECT_FALSE(layer->isTouchEnabled());
-    // The first row: the world map at chapter 1's stage list, with that row's chapter index.
+    // The last row, chapter 2's: through the world map to that chapter's stage list, which asks for
+    // that chapter's stars; `curGkIndex` is the row's number.
+    ASSERT_EQ(rows.size(), 2U) << "chapters 1 and 2, the player being in chapter 2";
+    EXPECT_EQ(rows.back().target, 200201);
     backend->advance(0.5);
-    host::MenuItem* go = nullptr;
+    std::vector<host::MenuItem*> buttons;
     host::forEachDescendant(*sourcePopup(), [&](host::Node& n) {
         auto* item = dynamic_cast<host::MenuItem*>(&n);
-        if (go == nullptr && item != nullptr && item->handlerName() == cards::kSourceRowHandler) {
-            go = item;
+        if (item != nullptr && item->handlerName() == cards::kSourceRowHandler) {
+            buttons.push_back(item);
         }
     });
-    ASSERT_NE(go, nullptr);
-    ASSERT_TRUE(driver->tapNode(*go));
-    ASSERT_TRUE(waitFor([this] { return running() == "mapScene" || running() == "stageScene"; })) << dump();
-    EXPECT_EQ(app->state<app::CampaignLists>().curGkIndex, 1);
+    ASSERT_EQ(buttons.size(), 2U);
+    ASSERT_TRUE(driver->tapNode(*buttons.back()));
+    ASSERT_TRUE(reach("stageScene")) << running() << dump();
+    settle();
+    const auto& lists = app->state<app::CampaignLists>();
+    ASSERT_EQ(lists.curGkIndex, 2);
+    ASSERT_GE(lists.gkListProp.size(), 2U);
+    const auto& chapter = lists.gkListProp[1];
+    EXPECT_EQ(chapter.dgId, 2);
+    ASSERT_FALSE(chapter.Subxg.empty());
+    for (const auto& stage : chapter.Subxg) {
+        EXPECT_EQ(stage.id / 100, 2002) << stage.id;
+    }
+    EXPECT_EQ(sentParams("Mission", "getInfoByGc"), (nlohmann::json{{"groupCode", 2002}}));
 }
 
 TEST_F(EvolveRoad, EliteAndActivitySourcesOpenAsTheirKindsSayAndTheCloseGivesTheTouchesBack)
@@ -268,6 +282,15 @@ TEST_F(EvolveRoad, EliteAndActivitySourcesOpenAsTheirKindsSayAndTheCloseGivesThe
     EXPECT_EQ(sentParams("Mission", "getEssenceInfo"), nlohmann::json::object());
     EXPECT_EQ(sourceRowTexts(), (std::vector<std::string>{"精英关卡掉落"}));
     EXPECT_EQ(app->state<cards::ItemSourceState>().rows.front().target, 300101);
+    // Handlers 4 and 5 of the slot stand registered and deliver nothing.
+    for (const int handler : cards::kIdleHandlers) {
+        const auto* decoder = app->state<app::SceneFuc>().get({cards::kEvolveSlot, handler});
+        ASSERT_NE(decoder, nullptr) << handler;
+        const nlohmann::json body = nlohmann::json::object();
+        const auto delivery = (*decoder)(app::IncomingReply{app::IncomingReply::Kind::Success, 11000 + handler, &body});
+        ASSERT_TRUE(delivery.ok()) << handler;
+        EXPECT_FALSE(delivery.value().call) << handler;
+    }
     backend->advance(0.5);
     ASSERT_TRUE(driver->tapHandler(std::string(cards::kSourceCloseHandler)));
     backend->frames(2);
@@ -280,6 +303,15 @@ TEST_F(EvolveRoad, EliteAndActivitySourcesOpenAsTheirKindsSayAndTheCloseGivesThe
     ASSERT_NE(sourcePopup(), nullptr);
     EXPECT_EQ(requests("getInfo") + requests("getEssenceInfo"), before);
     EXPECT_EQ(sourceRowTexts(), (std::vector<std::string>{"活动关卡掉落"}));
+    // Item 30 lists team missions: at once as well, its row of kind 4.
+    cards::materialMsgItemback(*app);
+    backend->advance(1.0);
+    cards::gui1501_msg_send(*app, 30);
+    backend->frames(2);
+    ASSERT_NE(sourcePopup(), nullptr);
+    EXPECT_EQ(requests("getInfo") + requests("getEssenceInfo"), before);
+    EXPECT_EQ(sourceRowTexts(), (std::vector<std::string>{"组队副本掉落"}));
+    EXPECT_EQ(app->state<cards::ItemSourceState>().rows.front().kind, 4);
     // An empty slot's item code 0: its tip, nothing opens anew.
     cards::materialMsgItemback(*app);
     backend->advance(1.0);

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "data/item_icons.h"
+#include "host/engine/engine_services.h"
+#include "host/engine/sprites_test_support.h"
 #include "screens/cards/evolve_rules.h"
+#include "screens/cards/item_sources.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -220,6 +225,27 @@ TEST(EvolveRules, EachKindFollowsItsLink)
     EXPECT_EQ(cards::sourceLink(4), 25);
     EXPECT_EQ(cards::sourceLink(0), std::nullopt);
     EXPECT_EQ(cards::sourceLink(5), std::nullopt);
+}
+
+TEST(EvolveRules, ItemIconsFromTheTableAreAskedForOnlyByPlainFileNames)
+{
+    testsupport::TempDir dir;
+    dir.write("ccb/ccbResources/itemicon/icon_2.png", sprites_test::pngHeader(8, 8));
+    host::EngineServices engine(dir.path());
+    std::vector<std::string> lines;
+    const data::ViewTrace trace{[&](const std::string& line) { lines.push_back(line); }};
+    const std::string good = "ccb/ccbResources/itemicon/icon_2.png";
+    EXPECT_EQ(cards::itemIcon(engine.textures, "icon_2", trace)->key(), good);
+    for (const std::string& bad :
+         std::vector<std::string>{"../icon_2", "../../itemicon/icon_2", "icon/../../x", "a/b", "", ".icon_2", "icon 2",
+                                  "icon_2\\x", std::string(65, 'a')}) {
+        const auto texture = cards::itemIcon(engine.textures, bad, trace);
+        ASSERT_TRUE(texture) << bad;
+        EXPECT_EQ(texture->key(), data::kBallPlaceholder) << bad;
+    }
+    for (const auto& key : engine.textures.cachedKeys()) {
+        EXPECT_TRUE(key == good || key == data::kBallPlaceholder) << "asked for " << key;
+    }
 }
 
 } // namespace
