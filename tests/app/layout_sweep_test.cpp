@@ -69,7 +69,7 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         }
         h.app().modules().exec("gui31"); // the shop, its tier pop-up and the draw reveal
         // The friend screens, which name their buttons.
-        for (const char* module : {"gui20", "gui2003", "gui2005", "gui2006", "gui_invite"}) {
+        for (const char* module : {"gui20", "gui2003", "gui2005", "gui2006", "gui_invite", "gui_invite01"}) {
             h.app().modules().exec(module);
         }
         // The arena screen and its panels.

@@ -408,6 +408,9 @@ BackAction backRule(const BackInput& in)
     if (s == "friendsListScene" || s == "inviteCodeScene") {
         return switchTo("friendsScene", {}, true);
     }
+    if (s == "writeIntiveCodeScene") {
+        return switchTo("inviteCodeScene");
+    }
     if (s == "multiModelRoomScene") {
         return switchTo("multiModelListScene", {}, true);
     }

@@ -1,5 +1,6 @@
 #include "screens/social/social_area.h"
 
+#include "screens/social/earlier_code_entry.h"
 #include "screens/social/earlier_draw.h"
 #include "screens/social/earlier_friends.h"
 #include "screens/social/friend_cells.h"
@@ -28,13 +29,18 @@ constexpr ScreenEntry kScreens[] = {
     {.key = "mailScene", .init = gui25_init, .module = "gui25"},
     {.key = "renwuScene", .init = gui23_init, .module = "gui23", .members = kTaskSceneMembers},
     {.key = "taskinfoScene", .init = gui2302_init, .module = "gui2302", .members = kTaskInfoMembers},
+    {.key = "writeIntiveCodeScene",
+     .init = gui_invite01_init,
+     .module = "gui_invite01",
+     .handlers = kOlderCodeHandlers},
 };
 
 constexpr ModuleEntry kModules[] = {
-    {"gui20", gui20Module},     {"gui2001", gui2001Module},      {"gui2003", gui2003Module},
-    {"gui2005", gui2005Module}, {"gui2006", gui2006Module},      {"gui22", gui22Module},
-    {"gui23", gui23Module},     {"gui2302", gui2302Module},      {"gui25", gui25Module},
-    {"gui2501", gui2501Module}, {"gui_invite", guiInviteModule}, {"gui_rank", guiRankModule},
+    {"gui20", gui20Module},      {"gui2001", gui2001Module},      {"gui2003", gui2003Module},
+    {"gui2005", gui2005Module},  {"gui2006", gui2006Module},      {"gui22", gui22Module},
+    {"gui23", gui23Module},      {"gui2302", gui2302Module},      {"gui25", gui25Module},
+    {"gui2501", gui2501Module},  {"gui_invite", guiInviteModule}, {"gui_invite01", guiInvite01Module},
+    {"gui_rank", guiRankModule},
 };
 
 constexpr LayoutMembers kLayouts[] = {

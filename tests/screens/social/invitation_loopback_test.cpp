@@ -1,15 +1,20 @@
 // The invitation page against the dev server, in a holder standing for the activity screen (which
 // fetches the lists with 24011 and calls the page's init): entering an inviter's code, claiming a
-// tier, the rebate, and befriending an invited player. Every body is the one the dev server got.
+// tier, the rebate, and befriending an invited player; and the older code-entry screen, which
+// nothing shows. Every body is the one the dev server got.
 
 #include <gtest/gtest.h>
 
+#include "app/open_screen.h"
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
+#include "app/tips.h"
+#include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/engine/text_field.h"
 #include "screens/login/login_test_support.h"
+#include "screens/social/earlier_code_entry.h"
 #include "screens/social/friends_data.h"
 #include "screens/social/invitation_page.h"
 #include "ui/pop_award.h"
@@ -58,6 +63,28 @@ struct InvitationLoopback : logintest::LoginLoopbackTest {
     {
         auto* button = invitePageButton(pageNode(), k);
         return button != nullptr && driver->tapNode(*button);
+    }
+    // The texts of the tips on a scene (the running one when none is given).
+    std::vector<std::string> tips(host::NodePtr scene = nullptr) const
+    {
+        std::vector<std::string> out;
+        if (!scene) {
+            scene = app->director().runningScene();
+        }
+        if (!scene) {
+            return out;
+        }
+        for (const auto& child : scene->getChildren()) {
+            if (child->getZOrder() != app::kTipZOrder) {
+                continue;
+            }
+            host::forEachDescendant(*child, [&](host::Node& n) {
+                if (auto* label = dynamic_cast<host::LabelTTF*>(&n)) {
+                    out.push_back(label->getString());
+                }
+            });
+        }
+        return out;
     }
     host::WeakNodePtr page;
 };
@@ -188,6 +215,98 @@ TEST_F(InvitationLoopback, ATierTheServerRefusesDoesNotLookClaimed)
     EXPECT_TRUE(tier3->isEnabled()) << "usable again";
     EXPECT_TRUE(host::childByTags(&pageNode(), {80, 7})->isVisible()) << "the claim picture stays";
     EXPECT_FALSE(host::childByTags(&pageNode(), {80, 17})->isVisible()) << "no claimed picture";
+}
+
+TEST_F(InvitationLoopback, TheOlderCodeScreenChecksSendsThePagesBodyAndLeadsToTheInviteCodeScreen)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    InvitedPlayer invited;
+    invited.userId = 20001;
+    invited.invitedCode = "OLD001";
+    storeInvitationLists(*app, InvitationLists{.playerInviteInfo = std::vector<InvitedPlayer>{invited}});
+    app::openScreen(*app, kOlderCodeScene);
+    ASSERT_TRUE(waitFor([this] { return sceneRunning(std::string(kOlderCodeScene)); })) << dump();
+    ASSERT_TRUE(quiet());
+
+    // The field stands where the layout's child 2/1/3 does, in node 2/1.
+    auto layer = app::rootLayerOf(*app->director().runningScene());
+    ASSERT_TRUE(layer);
+    host::Node* section = host::childByTags(layer.get(), {2, 1});
+    ASSERT_NE(section, nullptr);
+    std::shared_ptr<host::CursorTextField> field;
+    for (const auto& child : section->getChildren()) {
+        if (auto f = std::dynamic_pointer_cast<host::CursorTextField>(child)) {
+            field = f;
+        }
+    }
+    ASSERT_TRUE(field) << "the code field in node 2/1";
+    EXPECT_EQ(field->getPosition(), section->getChildByTag(3)->getPosition());
+
+    // The checks, in their order, send nothing.
+    const struct {
+        const char* code;
+        const char* tip;
+    } refused[] = {
+        {"", "请输入邀请码"},
+        {"DEV001", "不能输入自己的邀请码"}, // the player's own code
+        {"OLD001", "已经输入过该邀请码"},   // an invited player's code
+    };
+    for (const auto& c : refused) {
+        backend->advance(3); // the last tip has gone
+        field->setString(c.code);
+        ASSERT_TRUE(driver->tapHandler(std::string(kOlderCodeSendHandler))) << dump();
+        backend->frames(2);
+        EXPECT_EQ(tips(), std::vector<std::string>{c.tip}) << "'" << c.code << "'";
+        EXPECT_TRUE(sceneRunning(std::string(kOlderCodeScene))) << "'" << c.code << "'";
+    }
+    EXPECT_EQ(requests("invite"), 0);
+
+    // The reward button does nothing.
+    ASSERT_TRUE(driver->tapHandler(std::string(kOlderCodeRewardHandler)));
+    backend->frames(2);
+    EXPECT_TRUE(sceneRunning(std::string(kOlderCodeScene)));
+
+    // A good code goes out with the page's body, and the screen leaves for the invite-code screen.
+    backend->advance(3);
+    field->setString("FRIEND88");
+    const host::NodePtr older = app->director().runningScene(); // held, for a tip the reply puts on it
+    ASSERT_TRUE(driver->tapHandler(std::string(kOlderCodeSendHandler)));
+    ASSERT_TRUE(waitFor([this] { return sceneRunning(std::string(kInviteCodeScene)); })) << dump();
+    // The reply's tip, watched for frame by frame (it is gone after about a second), over whichever
+    // screen ran when the reply came.
+    const std::vector<std::string> accepted{"邀请码使用成功"};
+    EXPECT_TRUE(waitFor([&] { return tips() == accepted || tips(older) == accepted; }))
+        << "tips: " << apptest::joinLines(tips()) << "; requests: " << requests("invite")
+        << "; pending: " << app->http().pending() << "; running: " << sceneRunning(std::string(kInviteCodeScene))
+        << "\n"
+        << dump();
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(requests("invite"), 1);
+    EXPECT_EQ(lastBody("invite"), "c=Canal&m=invite&params={inviteCode:'FRIEND88'}&k=***");
+    EXPECT_EQ(field->getString(), "") << "the reply empties the field";
+
+    // The reply merges its item lists, and nothing else of the store.
+    auto& store = app->state<app::Win01bData>();
+    const auto cards = store.playerHoldCardInfo.size();
+    ASSERT_GT(cards, 0u);
+    field->setString("LUCKY777");
+    const nlohmann::json reply = {{"errorCode", 0},
+                                  {"result",
+                                   {{"playerItemAddInfo", {{{"id", 990001}, {"itemCode", 19}, {"num", 4}}}},
+                                    {"playerHoldCardInfo", nlohmann::json::array()}}}};
+    app::onHandleHttpRequest(*app, reply.dump(), "35001");
+    ASSERT_EQ(store.playerHoldItemInfo.count(990001), 1u);
+    EXPECT_EQ(store.playerHoldItemInfo.at(990001).num, 4);
+    EXPECT_EQ(store.playerHoldCardInfo.size(), cards) << "only the item lists merge";
+    EXPECT_EQ(field->getString(), "");
+
+    // The shared back button leads from the screen to the invite-code screen.
+    app::openScreen(*app, kOlderCodeScene);
+    ASSERT_TRUE(waitFor([this] { return sceneRunning(std::string(kOlderCodeScene)); })) << dump();
+    backend->advance(1);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13")) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning(std::string(kInviteCodeScene)); })) << dump();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/request_builder.h"
 #include "data/data_test_support.h"
 #include "data/translate.h"
+#include "screens/social/earlier_code_entry.h"
 #include "screens/social/earlier_friends.h"
 #include "screens/social/friend_cells.h"
 #include "screens/social/invitation_page.h"
@@ -77,23 +78,27 @@ TEST(InvitationRules, CodeChecksThatSendNothingComeInTheirOrder)
 {
     InvitationLists lists;
     lists.playerInviteInfo = std::vector<InvitedPlayer>{invited(1, 0, 0, "ABC123")};
+    // The page's tip of "gui_invite" and the older code-entry screen's of "invite".
     struct Case {
         std::string code;
         std::string own;
         std::optional<int> tip;
+        std::optional<int> olderTip;
     } cases[] = {
-        {"", "", kNoCodeTip}, // empty beats an empty own code
-        {"DEV001", "DEV001", kOwnCodeTip},
-        {"ABC123", "DEV001", kInvitedCodeTip},
-        {"abc123", "DEV001", std::nullopt},  // compared as text, exactly
-        {" DEV001", "DEV001", std::nullopt}, // nothing trimmed
-        {"FRIEND88", "DEV001", std::nullopt},
+        {"", "", kNoCodeTip, kOlderPlaceholder}, // empty beats an empty own code
+        {"DEV001", "DEV001", kOwnCodeTip, kOlderOwnCodeTip},
+        {"ABC123", "DEV001", kInvitedCodeTip, kOlderInvitedCodeTip},
+        {"abc123", "DEV001", std::nullopt, std::nullopt},  // compared as text, exactly
+        {" DEV001", "DEV001", std::nullopt, std::nullopt}, // nothing trimmed
+        {"FRIEND88", "DEV001", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(inviteCodeRefusal(c.code, c.own, lists), c.tip) << "'" << c.code << "'";
+        EXPECT_EQ(olderCodeRefusal(c.code, c.own, lists), c.olderTip) << "older screen: '" << c.code << "'";
     }
     EXPECT_EQ(inviteCodeRefusal("ABC123", "DEV001", InvitationLists{}), std::nullopt)
         << "without the invited list the check against invited players is skipped";
+    EXPECT_EQ(olderCodeRefusal("ABC123", "DEV001", InvitationLists{}), std::nullopt);
 }
 
 TEST(InvitationRules, RebatesSumWaitingAndAllFirstPays)
@@ -141,6 +146,10 @@ TEST(InvitationRequests, BodiesCarryTheTierBareTheCodeQuotedAndTheIdAsANumber)
     // A typed code cannot step out of its quotes.
     EXPECT_EQ(body(EnterInviteCode{.inviteCode = "A',b:'1"}),
               "c=Canal&m=invite&params={inviteCode:'A\\u0027\\u002Cb\\u003A\\u00271'}&k=KEY");
+    // The older code-entry screen sends the page's body, the code as safely quoted.
+    EXPECT_EQ(body(EnterInviteCodeOnOlderScreen{.inviteCode = "A',b:'1"}),
+              body(EnterInviteCode{.inviteCode = "A',b:'1"}));
+    EXPECT_EQ(EnterInviteCodeOnOlderScreen::code.code(), 35001);
     EXPECT_EQ(body(BefriendInvited{.friendId = 30002}), "c=Friend&m=request&params={friendId:30002}&k=KEY");
     EXPECT_EQ(body(GetInvitePrompt{.rank = "b"}), "c=Player&m=getPrompt&params={rank:'b'}&k=KEY");
     EXPECT_EQ(body(RequestFriendById{.friendId = 7}), "c=Friend&m=request&params={friendId:7}&k=KEY");
