@@ -405,7 +405,7 @@ BackAction backRule(const BackInput& in)
     if (s == "jinhuaScene") {
         return switchTo("bagScene", "jinhuacard");
     }
-    if (s == "friendsListScene" || s == "inviteCodeScene") {
+    if (s == "friendsListScene" || s == "addfriendScene" || s == "inviteCodeScene") {
         return switchTo("friendsScene", {}, true);
     }
     if (s == "writeIntiveCodeScene") {
