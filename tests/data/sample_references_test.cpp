@@ -81,6 +81,7 @@ protected:
         case 12:
             return true;
         case 4:
+        case 5:
             return repo().find("Item", code) != nullptr;
         case 6:
             return repo().find("Card", code) != nullptr;
@@ -187,7 +188,6 @@ TEST_F(SampleReferencesTest, PackColumnsNamePacks)
         {"Tower", "firstrewardid"},
         {"Tower", "dailyrewardid"},
         {"Charge_sum", "code"},
-        {"Task", "bonusCode"},
     };
     for (const auto& [table, column] : refs) {
         for (const Record* row : rows(table)) {
@@ -216,9 +216,12 @@ TEST_F(SampleReferencesTest, TypedRewardsExist)
         EXPECT_TRUE(rewardExists(row->number("goodsType").value(), row->number("goodsCode").value()))
             << row->describe();
     }
-    for (const Record* row : rows("TaskDaily")) {
-        EXPECT_TRUE(rewardExists(row->number("bonusType").value(), row->number("bonusCode").value()))
-            << row->describe();
+    // A task's bonusCode names a row of the table its bonusType picks, not always a pack.
+    for (const char* table : {"Task", "TaskDaily"}) {
+        for (const Record* row : rows(table)) {
+            EXPECT_TRUE(rewardExists(row->number("bonusType").value(), row->number("bonusCode").value()))
+                << row->describe();
+        }
     }
 }
 

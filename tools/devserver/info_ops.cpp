@@ -156,8 +156,13 @@ json getMailGift(const GameRequest& req, json& s)
         return refuse(kNothingToClaim, "没有可领取的附件", "no gift waits");
     }
     (*mail)["mailState"] = 2;
-    s["gold"] = s.value("gold", 0) + mail->value("gold", 0);
-    return okEnvelope({{"msgMailInfo", s["mails"]}, {"playerMiniInfo", {{"gold", s["gold"]}}}});
+    // The currencies are paid out (a card or an item attached is not: the seed's player has no store).
+    json mini = json::object();
+    for (const char* currency : {"gold", "money", "friendPoint"}) {
+        s[currency] = s.value(currency, 0) + mail->value(currency, 0);
+        mini[currency] = s[currency];
+    }
+    return okEnvelope({{"msgMailInfo", s["mails"]}, {"playerMiniInfo", mini}});
 }
 
 // --- boards --------------------------------------------------------------------------------------

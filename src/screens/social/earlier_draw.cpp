@@ -1,6 +1,7 @@
 #include "screens/social/earlier_draw.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/analytics_tracker.h"
@@ -12,6 +13,7 @@
 #include "app/screen_state.h"
 #include "host/engine/label.h"
 #include "host/engine/layout_animation.h"
+#include "screens/social/info_tables.h"
 #include "screens/social/social_popups.h"
 #include "ui/link_entries.h"
 #include "ui/shared_bars_app.h"
@@ -185,9 +187,11 @@ void scanDrawHistory(Gui22State& s, const std::vector<ui::CardDrawRecord>& histo
         if (lastFree == nullptr) {
             return; // the labels stay as they are
         }
-        const long long elapsed = nowSeconds - static_cast<long long>(lastFree->commitTime / 1000);
-        if (elapsed < cd) {
-            c = {true, cd - elapsed};
+        // Whole seconds rounded down, in doubles: a reply's time may be any number. A record
+        // from the future counts as one made now, so the time left never passes the cooldown.
+        const double elapsed = static_cast<double>(nowSeconds) - std::floor(lastFree->commitTime / 1000);
+        if (std::isfinite(elapsed) && elapsed < static_cast<double>(cd)) {
+            c = {true, elapsed <= 0 ? cd : cd - static_cast<long long>(elapsed)};
         } else {
             c = {};
         }
@@ -206,11 +210,13 @@ void buildSelectPanel(app::App& app)
 {
     auto& s = state(app);
     auto* running = ui::runningScene(app);
-    if (s.selectPanel.lock() || running == nullptr) {
+    if (s.selectPanelBuilt || running == nullptr) {
         return;
     }
+    // The layout's 320 x 480 root at the origin puts the panel's centre at (160, 240).
     if (auto panel = openModalPopup(app, *running, std::string(kSelectPanelLayout), kSelectPanelTag, 9, -131)) {
         s.selectPanel = panel;
+        s.selectPanelBuilt = true;
     }
 }
 
@@ -252,6 +258,7 @@ void gui22_init(app::App& app, host::Scene& scene)
 void gui22Module(app::App& app)
 {
     app.makeState<Gui22State>();
+    ensureInfoTables(app);
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(kDrawSlot);
     app::App* a = &app;
@@ -259,6 +266,7 @@ void gui22Module(app::App& app)
         app::updateDataCache(*a, r.update);
         auto& bars = a->state<ui::SharedBarsState>();
         bars.cardDrawInfo = r.fields.cardDrawInfo.value_or(std::vector<ui::CardDrawRecord>{});
+        infoTables(*a).cardDrawResultInfo = r.fields.cardDrawResultInfo;
         refresh(*a, history(*a));
         a->state<app::AnalyticsTracker>().CardDrawSuc(*a);
     });

@@ -58,6 +58,7 @@ struct Gui22State {
     DrawCountdown high;
     std::optional<host::TimerId> timer;
     host::WeakNodePtr selectPanel;
+    bool selectPanelBuilt = false; // the panel is built once a run
     host::WeakNodePtr root;
 };
 

@@ -506,7 +506,19 @@ host::Node* oldDetail(app::App& app)
 {
     auto scene = app.state<app::SceneTable>().scene("mailDetailScene");
     auto layer = scene ? app::rootLayerOf(*scene) : nullptr;
-    return layer ? host::childByTags(layer.get(), {1, 2}) : nullptr;
+    if (!layer) {
+        return nullptr;
+    }
+    // The detail layout goes in under tag 1 beside the scene's own child of that tag: the last one.
+    const auto& children = layer->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->getTag() == 1) {
+            if (auto detail = (*it)->getChildByTag(2)) {
+                return detail.get();
+            }
+        }
+    }
+    return nullptr;
 }
 
 void fillOldDetail(app::App& app)
@@ -528,9 +540,7 @@ void fillOldDetail(app::App& app)
         if (open->cardCode > 0) {
             const auto* card = repo.find("Card", static_cast<double>(open->cardCode));
             lines.push_back((card ? card->textOr("name", "") : std::string()) + "X" + std::to_string(open->cardNum));
-        } else {
-            lines.push_back(none);
-        }
+        } // without a card all five lines are left for the item (an empty line shows "none")
         const auto* item = open->itemCode > 0 ? repo.find("Item", static_cast<double>(open->itemCode)) : nullptr;
         if (item != nullptr && item->numberOr("type", 0) == 4) {
             lines.push_back(item->textOr("name", "") + "X" + std::to_string(open->itemNum));
@@ -581,6 +591,7 @@ void gui2501_init(app::App& app, host::Scene& scene)
         built->root->setPosition(160, 230);
         layer->addChild(built->root, 5, 1);
     }
+    fillOldDetail(app);
 }
 
 void sendOldDelete(app::App& app)
@@ -609,7 +620,9 @@ void gui2501Module(app::App& app)
     fuc.on<OldDeleteMail>([a](const MailListReply& r) {
         mails(*a) = r.msgMailInfo;
         ui::playInterfaceSound(*a, ui::kConfirmSound);
-        if (!mailVisit(*a)) {
+        // Unless the mail screen is the running scene (a visit of it under another scene counts not).
+        const auto mailScene = a->state<app::SceneTable>().scene(std::string(kMailSceneKey));
+        if (!mailScene || a->director().runningScene() != mailScene) {
             app::openScreen(*a, std::string(kMailSceneKey));
         }
     });

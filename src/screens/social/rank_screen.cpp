@@ -1,12 +1,15 @@
 #include "screens/social/rank_screen.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "app/application.h"
 #include "app/layout_binding.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
+#include "host/engine/actions_composite.h"
+#include "host/engine/actions_instant.h"
 #include "host/engine/actions_interval.h"
 #include "host/engine/director.h"
 #include "app/screen_state.h"
@@ -165,7 +168,7 @@ void clearLists(app::App& app)
     t.listBoard = 0;
 }
 
-void buildList(app::App& app, int boardIndex, host::Size barSize)
+void buildList(app::App& app, int boardIndex)
 {
     clearLists(app);
     auto& t = rankTable(app);
@@ -180,8 +183,9 @@ void buildList(app::App& app, int boardIndex, host::Size barSize)
     auto list =
         ui::createListView(app, kRankListSize, host::ScrollDirection::Vertical, std::move(source), kRankCellSize);
     list->setPosition(kRankListPosition);
+    // The bar keeps its picture's 8 x 30: a bar as wide as the list (300 or 320) would cover the rows.
     ui::addScrollIndicator(app, *list, {8, 30});
-    (void)barSize;
+    list->setTouchEnabled(false); // until the slide has ended
     list->setTapCallback([a](host::TableView&, std::size_t index, host::Node&) {
         ui::playInterfaceSound(*a, ui::kConfirmSound);
         askRival(*a, index + 1);
@@ -190,7 +194,15 @@ void buildList(app::App& app, int boardIndex, host::Size barSize)
     list->reloadData();
     if (const auto& content = list->getContainer()) {
         content->setPositionX(content->getPositionX() - 100);
-        content->runAction(host::MoveBy::create(kSlideSeconds, {100, 0}));
+        std::weak_ptr<host::TableView> weak = list;
+        content->runAction(
+            host::Sequence::create(host::MoveBy::create(kSlideSeconds, {100, 0}), host::CallFunc::create([weak] {
+                                       if (auto l = weak.lock()) {
+                                           l->setTouchEnabled(true);
+                                       }
+                                   })));
+    } else {
+        list->setTouchEnabled(true);
     }
     t.list = list;
     t.listBoard = boardIndex;
@@ -203,17 +215,28 @@ void reloadList(app::App& app)
     }
 }
 
+// A refused or empty board leaves the list of the board before it: the tabs go back to that board
+// (with no list yet they keep the board asked for).
+void keepShownBoard(app::App& app)
+{
+    auto& t = rankTable(app);
+    if (t.listBoard != 0) {
+        t.pageIndex = t.listBoard;
+    }
+    markTabs(app);
+}
+
 void onBoard(app::App& app, int boardIndex, const data::WithStore<RankBoard, data::PlayerUpdate>& reply)
 {
     if (boardIndex == 3 && reply.fields.rankInfo.empty()) {
         ui::tip(app, ui::texts(app).textOrEmpty(kTexts, kEmptyTowerTip));
-        markTabs(app);
+        keepShownBoard(app);
         return;
     }
     app::updatePlayerCache(app, reply.update);
     infoTables(app).rank = reply.fields;
     rankTable(app).pageNum = 1;
-    buildList(app, boardIndex, {300, 35});
+    buildList(app, boardIndex);
     showOwnRank(app);
     if (boardIndex == 3) {
         markTabs(app);
@@ -395,8 +418,7 @@ void askBoard(app::App& app, int boardIndex)
     }
 }
 
-// After a refused or empty board the tabs mark the asked board while the list shows another: the
-// paging follows the list that is there.
+// After a refused or empty board the tabs, the paging and the rows follow the list that is there.
 void nextRankPage(app::App& app)
 {
     auto& t = rankTable(app);
@@ -501,7 +523,7 @@ void gui_rank_Init(app::App& app, host::Scene& scene)
             clearLists(*a);
         }
     });
-    buildList(app, 1, {320, 35});
+    buildList(app, 1);
 }
 
 void guiRankModule(app::App& app)
@@ -513,9 +535,19 @@ void guiRankModule(app::App& app)
     fuc.ensureSlot(kRankSlot);
     app::App* a = &app;
     using BoardReply = data::WithStore<RankBoard, data::PlayerUpdate>;
-    fuc.on<GetBoard<1>>([a](const BoardReply& r) { onBoard(*a, 1, r); });
-    fuc.on<GetBoard<2>>([a](const BoardReply& r) { onBoard(*a, 2, r); });
-    fuc.on<GetBoard<3>>([a](const BoardReply& r) { onBoard(*a, 3, r); });
+    // A refusal: the router shows its tip, the tabs go back to the board the list shows.
+    auto boardHandler = [a](int boardIndex) {
+        return [a, boardIndex](const std::variant<BoardReply, app::ErrorReply>& r) {
+            if (const auto* ok = std::get_if<BoardReply>(&r)) {
+                onBoard(*a, boardIndex, *ok);
+            } else {
+                keepShownBoard(*a);
+            }
+        };
+    };
+    fuc.on<GetBoard<1>>(boardHandler(1));
+    fuc.on<GetBoard<2>>(boardHandler(2));
+    fuc.on<GetBoard<3>>(boardHandler(3));
     fuc.on<GetTargetInfo>([a](const RivalReply& r) { onRival(*a, r); });
     auto tab = [a](int boardIndex) {
         return [a, boardIndex](host::Node& sender) {

@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include "app/open_screen.h"
+#include "app/scene_fuc.h"
 #include "app/scene_table.h"
 #include "data/win01b_data.h"
+#include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/engine/table_view.h"
 #include "screens/login/login_test_support.h"
+#include "screens/social/earlier_draw.h"
 #include "screens/social/info_tables.h"
 #include "screens/social/mail_screen.h"
 #include "screens/social/rank_screen.h"
 #include "screens/social/task_screen.h"
+#include "ui/shared_bars.h"
 #include "ui/ui_services.h"
 
 namespace social {
@@ -61,6 +66,22 @@ struct InfoLoopback : logintest::LoginLoopbackTest {
         }
         return nullptr;
     }
+    // The bodies the dev server received for one controller's method, in order.
+    std::vector<std::string> bodiesOf(const std::string& c, const std::string& m) const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : server.logEntries()) {
+            if (e.c == c && e.m == m) {
+                out.push_back(e.body);
+            }
+        }
+        return out;
+    }
+    std::size_t listRows(const host::WeakNodePtr& list)
+    {
+        auto view = std::dynamic_pointer_cast<host::TableView>(list.lock());
+        return view ? view->numberOfCells() : 0;
+    }
     bool tapListRow(const host::WeakNodePtr& list, std::size_t index)
     {
         auto view = std::dynamic_pointer_cast<host::TableView>(list.lock());
@@ -78,6 +99,7 @@ TEST_F(InfoLoopback, FromHomeATaskIsClaimedMailsReadClaimedAndSweptAndARivalOpen
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_16")) << dump();
     ASSERT_TRUE(waitFor([this] { return sceneRunning("renwuScene"); })) << dump();
     ASSERT_TRUE(quiet());
+    EXPECT_EQ(bodiesOf("Task", "getGrowInfo"), (std::vector<std::string>{"c=Task&m=getGrowInfo&params={}&k=***"}));
     backend->advance(0.5);
     EXPECT_EQ(shownTasks(), (std::vector<long long>{1, 2001, 2002}));
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector23_02")) << dump();
@@ -90,6 +112,15 @@ TEST_F(InfoLoopback, FromHomeATaskIsClaimedMailsReadClaimedAndSweptAndARivalOpen
     ASSERT_TRUE(ok) << "the reward pop-up shows";
     ASSERT_TRUE(driver->tapNode(*ok));
     backend->frames(3);
+    // The daily tab asks for its list once a visit, however often it is shown.
+    for (const char* tab :
+         {"TTmenuhomepageSelector23_03", "TTmenuhomepageSelector23_04", "TTmenuhomepageSelector23_03"}) {
+        ASSERT_TRUE(driver->tapHandler(tab)) << tab << dump();
+        ASSERT_TRUE(quiet());
+        backend->advance(1.0);
+    }
+    EXPECT_EQ(bodiesOf("Task", "getDailyInfo"), (std::vector<std::string>{"c=Task&m=getDailyInfo&params={}&k=***"}));
+    EXPECT_EQ(app->state<Gui23Table>().taskIndex, 2);
 
     // Mail: read the gift, claim it, close the panel and sweep.
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_01")) << dump();
@@ -101,6 +132,8 @@ TEST_F(InfoLoopback, FromHomeATaskIsClaimedMailsReadClaimedAndSweptAndARivalOpen
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_17")) << dump();
     ASSERT_TRUE(waitFor([this] { return sceneRunning("mailScene"); })) << dump();
     ASSERT_TRUE(quiet());
+    EXPECT_EQ(bodiesOf("Message", "getMailInfo"),
+              (std::vector<std::string>{"c=Message&m=getMailInfo&params={}&k=***"}));
     backend->advance(0.5);
     EXPECT_EQ(mailIds(), (std::vector<long long>{101, 102, 103, 104}));
     auto* visit = mailVisit(*app);
@@ -110,6 +143,15 @@ TEST_F(InfoLoopback, FromHomeATaskIsClaimedMailsReadClaimedAndSweptAndARivalOpen
     ASSERT_TRUE(quiet());
     EXPECT_EQ(lastBody("readMail"), "c=Message&m=readMail&params={mailIdList:'102'}&k=***");
     ASSERT_TRUE(mailPanel() && mailPanel()->isVisible()) << "the panel opens on the reply";
+    // The panel refuses to delete a gift not yet claimed: its tip, no request, the panel stays.
+    auto* remove = host::childByTags(mailPanel(), {6, 1});
+    ASSERT_TRUE(remove);
+    ASSERT_TRUE(driver->tapNode(*remove));
+    backend->frames(2);
+    EXPECT_TRUE(driver->showsText("请先领取附件再删除邮件")) << apptest::joinLines(driver->visibleTexts());
+    EXPECT_EQ(requests("deleteMail"), 0);
+    EXPECT_TRUE(mailPanel()->isVisible());
+    backend->advance(3); // the tip has gone
     auto* claim = host::childByTags(mailPanel(), {2, 80, 3});
     ASSERT_TRUE(claim);
     ASSERT_TRUE(driver->tapNode(*claim));
@@ -125,8 +167,11 @@ TEST_F(InfoLoopback, FromHomeATaskIsClaimedMailsReadClaimedAndSweptAndARivalOpen
     ASSERT_TRUE(driver->tapHandler("TTmenumailPageSelector14_02"));
     ASSERT_TRUE(waitFor([this] { return app->state<MailModuleState>().sweeps.empty(); })) << dump();
     ASSERT_TRUE(quiet());
-    EXPECT_EQ(requests("deleteMail"), 3) << "one request per finished mail";
-    EXPECT_EQ(lastBody("deleteMail"), "c=Message&m=deleteMail&params={mailIdList:'104'}&k=***");
+    EXPECT_EQ(bodiesOf("Message", "deleteMail"),
+              (std::vector<std::string>{"c=Message&m=deleteMail&params={mailIdList:'102'}&k=***",
+                                        "c=Message&m=deleteMail&params={mailIdList:'103'}&k=***",
+                                        "c=Message&m=deleteMail&params={mailIdList:'104'}&k=***"}))
+        << "one request per finished mail, one at a time";
     EXPECT_EQ(mailIds(), (std::vector<long long>{101})) << "the unread message stays";
 
     // Rankings: the level board's second page, then the power board's rival.
@@ -137,16 +182,31 @@ TEST_F(InfoLoopback, FromHomeATaskIsClaimedMailsReadClaimedAndSweptAndARivalOpen
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_06")) << dump();
     ASSERT_TRUE(waitFor([this] { return sceneRunning("RankScene"); })) << dump();
     ASSERT_TRUE(quiet());
+    EXPECT_EQ(bodiesOf("Rank", "getInfo"), (std::vector<std::string>{"c=Rank&m=getInfo&params={index:1}&k=***"}));
     backend->advance(0.5);
     EXPECT_EQ(infoTables(*app).rank.rankInfo.size(), 120u);
     ASSERT_TRUE(driver->tapHandler("TT_Menu_NextPage"));
     EXPECT_EQ(rankTable(*app).pageNum, 2);
     ASSERT_TRUE(driver->tapHandler("TT_Battle_Rank"));
-    ASSERT_TRUE(waitFor([this] { return requests("getInfo") >= 2 && app->http().pending() == 0; })) << dump();
-    EXPECT_EQ(lastBody("getInfo"), "c=Rank&m=getInfo&params={index:2}&k=***");
+    ASSERT_TRUE(waitFor([this] { return bodiesOf("Rank", "getInfo").size() == 2 && app->http().pending() == 0; }))
+        << dump();
+    EXPECT_EQ(bodiesOf("Rank", "getInfo").back(), "c=Rank&m=getInfo&params={index:2}&k=***");
     EXPECT_EQ(infoTables(*app).rank.rankInfo.size(), 73u);
     EXPECT_EQ(rankTable(*app).pageNum, 1) << "a new board starts on its first page";
+    ASSERT_TRUE(rankTable(*app).list.lock());
+    EXPECT_FALSE(rankTable(*app).list.lock()->isTouchEnabled()) << "no touches while the list slides in";
     backend->advance(0.5);
+    EXPECT_TRUE(rankTable(*app).list.lock()->isTouchEnabled());
+    EXPECT_EQ(listRows(rankTable(*app).list), 50u);
+    // The power board's second page holds its last 23 entries; back on the first for the rival.
+    ASSERT_TRUE(driver->tapHandler("TT_Menu_NextPage"));
+    EXPECT_EQ(rankTable(*app).pageNum, 2);
+    EXPECT_EQ(listRows(rankTable(*app).list), 23u);
+    ASSERT_TRUE(driver->tapHandler("TT_Menu_NextPage"));
+    EXPECT_EQ(rankTable(*app).pageNum, 2) << "no third page";
+    ASSERT_TRUE(driver->tapHandler("TT_Menu_LastPage"));
+    EXPECT_EQ(rankTable(*app).pageNum, 1);
+    EXPECT_EQ(listRows(rankTable(*app).list), 50u);
     ASSERT_TRUE(tapListRow(rankTable(*app).list, 2)) << "the third row";
     ASSERT_TRUE(waitFor([this] { return requests("getTargetInfo") == 1; })) << dump();
     ASSERT_TRUE(quiet());
@@ -210,8 +270,76 @@ TEST_F(InfoLoopback, TheDevServerRefusesWhatTheScreensRefuse)
     ASSERT_TRUE(driver->tapHandler("TT_Tower_Rank"));
     ASSERT_TRUE(waitFor([this] { return requests("getInfo") >= 2 && app->http().pending() == 0; })) << dump();
     EXPECT_EQ(rankTable(*app).listBoard, 1);
-    EXPECT_EQ(rankTable(*app).pageIndex, 3) << "the tabs mark the board asked for";
+    EXPECT_EQ(rankTable(*app).pageIndex, 1) << "the tabs go back to the board the list shows";
     EXPECT_EQ(infoTables(*app).rank.rankInfo.size(), 120u);
+}
+
+TEST_F(InfoLoopback, TheEarlierDrawKeepsTheDrawnCardsAndBuildsItsPanelOnce)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    app->modules().exec("gui22");
+    // No screen of the slot is built, so the router drops its replies: the draw reply goes to the
+    // module's handler 1 directly.
+    const auto* decoder = app->state<app::SceneFuc>().get(EarlierDraw::code);
+    ASSERT_TRUE(decoder);
+    const nlohmann::json reply = {{"cardDrawInfo", {{{"type", 1}, {"commitTime", 0}}}},
+                                  {"cardDrawResultInfo", {4004001}}};
+    app::IncomingReply in;
+    in.code = 13001;
+    in.body = &reply;
+    auto delivery = (*decoder)(in);
+    ASSERT_TRUE(delivery.ok()) << delivery.error();
+    ASSERT_TRUE(delivery.value().call);
+    delivery.value().call();
+    EXPECT_EQ(infoTables(*app).cardDrawResultInfo, nlohmann::json::array({4004001}));
+    const auto& records = app->state<ui::SharedBarsState>().cardDrawInfo;
+    ASSERT_TRUE(records);
+    EXPECT_EQ(records->size(), 1u);
+
+    auto scene = app->director().runningScene();
+    ASSERT_TRUE(scene);
+    buildSelectPanel(*app);
+    auto panel = scene->getChildByTag(kSelectPanelTag);
+    ASSERT_TRUE(panel);
+    panel->removeFromParent(true);
+    buildSelectPanel(*app);
+    EXPECT_FALSE(scene->getChildByTag(kSelectPanelTag)) << "the panel is built once";
+}
+
+TEST_F(InfoLoopback, TheOlderMailDetailGivesAllFiveLinesToTheItemsWithoutACard)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    app->modules().exec("gui2501");
+    MailRecord mail;
+    mail.id = 900;
+    mail.mailType = 2;
+    mail.mailState = 1;
+    mail.itemCode = 30; // an item of type 4
+    mail.itemNum = 3;
+    infoTables(*app).mail_islooking_info = mail;
+    app::openScreen(*app, "mailDetailScene");
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("mailDetailScene"); })) << dump();
+    auto scene = app->state<app::SceneTable>().scene("mailDetailScene");
+    auto layer = app::rootLayerOf(*scene);
+    ASSERT_TRUE(layer);
+    // The detail layout is the last child of tag 1 (the scene's own layout has that tag too).
+    host::Node* detail = nullptr;
+    for (const auto& c : layer->getChildren()) {
+        if (c->getTag() == 1 && c->getChildByTag(2)) {
+            detail = c->getChildByTag(2).get();
+        }
+    }
+    ASSERT_TRUE(detail);
+    const auto line = [detail](int tag) {
+        auto* label = dynamic_cast<host::LabelTTF*>(detail->getChildByTag(tag).get());
+        return label ? label->getString() : std::string("(no label)");
+    };
+    EXPECT_EQ(line(7), "装备图纸X3") << "the item takes the first line";
+    for (int tag = 8; tag <= 11; ++tag) {
+        EXPECT_EQ(line(tag), "无") << tag;
+    }
 }
 
 } // namespace

@@ -339,6 +339,33 @@ TEST(EarlierDraw, TheCountdownRunsUntilTheCooldownIsOver)
     EXPECT_EQ(middleDrawType(over), 4);
 }
 
+TEST(EarlierDraw, TheDrawTimeIsRoundedDownAndAnyNumberIsSafe)
+{
+    const long long now = 1'000'000;
+    // -0.5 s rounds down to -1 s: 1'000'001 s have passed, the cooldown is over (cut toward zero
+    // it would leave one second).
+    Gui22State floor;
+    scanDrawHistory(floor, history({{3, 0}, {4, -500.0}}), now, now + 1, 172800);
+    EXPECT_FALSE(floor.middle.running);
+    struct Case {
+        double commitTime;
+        bool running;
+        long long left;
+    };
+    const Case cases[] = {
+        {(now - 10) * 1000.0 + 999.0, true, 86390}, // a part second counts as not yet passed
+        {1e300, true, 86400},                       // from the future: the whole cooldown, no more
+        {now * 1000.0 + 5000.0, true, 86400},
+        {-1e300, false, 0}, // long ago
+    };
+    for (const Case& c : cases) {
+        Gui22State s;
+        scanDrawHistory(s, history({{3, 0}, {4, c.commitTime}}), now, 86400, 172800);
+        EXPECT_EQ(s.middle.running, c.running) << c.commitTime;
+        EXPECT_EQ(s.middle.left, c.left) << c.commitTime;
+    }
+}
+
 TEST(EarlierDraw, WhileTheHighCountdownRunsTheFirstPaidDrawIsSevenThenNine)
 {
     const long long now = 1'000'000;
