@@ -2,8 +2,8 @@
 // limited), through the records the shop decodes it into: the market split with the VIP tab's
 // levels, the draw state with its countdowns and draw types, a draw's result with its store part
 // merged, the recharge rates with their rows and double rule, the first-charge flag, a purchase's
-// market rows and granted packs (23002, 59001), a bag expansion's store part (23003) and the VIP
-// screen's market (4044) with its levels' packs. Nothing may crash whatever the fields hold.
+// market rows and granted packs (23002, 59001) with the levels' packs, a bag expansion's store part
+// (23003) and the VIP screen's market split (4044). Nothing may crash whatever the fields hold.
 
 #include <cstddef>
 #include <cstdint>

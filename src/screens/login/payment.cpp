@@ -176,8 +176,11 @@ std::vector<std::string> pendingPayOrders(App& app)
 bool buyAsyn(App& app, const std::string& productId, const std::string& price, long long amount, long long bonus,
              long long rechargeCode)
 {
+    auto& state = app.state<PaymentState>();
+    // A new order: an older order's late result no longer counts, before and after this one's 1008 reply.
+    state.billNo.reset();
+    state.purchase = PendingPurchase{productId, price, amount, bonus, rechargeCode};
     send(app, PayOrder{rechargeCode});
-    app.state<PaymentState>().purchase = PendingPurchase{productId, price, amount, bonus, rechargeCode};
     return true;
 }
 

@@ -69,7 +69,9 @@ struct RowLook {
     std::optional<std::string> desc; // none: the layout's own
     host::TexturePtr icon;
     host::TexturePtr frame;
-    bool hideIcon = false;
+    const data::Record* card = nullptr;      // a card: its head inside the frame, its element and stars
+    const data::Record* pieceCard = nullptr; // a card piece: that card's element and the piece flag
+    std::string cachedIcon;                  // a sprite frame shown when it is loaded
 };
 
 RowLook lookOf(App& app, const nlohmann::json& entry)
@@ -90,6 +92,7 @@ RowLook lookOf(App& app, const nlohmann::json& entry)
             look.desc = data::getCardDesc(repo, *card);
             look.frame = data::getBarSpriteFrame(textures, card->numberOr("star", 1), trace);
             look.icon = data::getCardSpriteFrame(textures, card->textOr("icon", ""), "icon", trace);
+            look.card = card;
         }
         return look;
     case ui::kRewardGold:
@@ -97,13 +100,19 @@ RowLook lookOf(App& app, const nlohmann::json& entry)
     case ui::kRewardMoney:
         return {text(app, "gui31", 1), countLine, data::getItemSpriteFrame(textures, "icon_797", trace), border6()};
     case ui::kReward11:
-        return {text(app, "popAward", 5), countLine, nullptr, border6()};
+        look = {text(app, "popAward", 5), countLine, nullptr, border6()};
+        look.cachedIcon = "icon_1715.png";
+        return look;
     case ui::kReward12:
-        return {text(app, "gui31", 27), countLine, nullptr, border6()};
+        look = {text(app, "gui31", 27), countLine, nullptr, border6()};
+        look.cachedIcon = "icon_1404.png";
+        return look;
     case ui::kRewardFriendship:
         return {text(app, "gui31", 7), countLine, nullptr, nullptr};
     case ui::kReward9:
-        return {text(app, "popAward", 4), std::nullopt, nullptr, border6()};
+        look = {text(app, "popAward", 4), std::nullopt, nullptr, border6()};
+        look.cachedIcon = "icon_3060.png";
+        return look;
     case ui::kRewardEquipment:
         if (const auto* e = repo.find("Equipment", static_cast<double>(code))) {
             look = {e->textOr("name", "") + "X" + count, e->textOr("equipesc", ""),
@@ -116,6 +125,7 @@ RowLook lookOf(App& app, const nlohmann::json& entry)
             look = {piece->textOr("name", "") + "X" + count, piece->textOr("desc", ""),
                     data::getItemSpriteFrame(textures, piece->textOr("icon", ""), trace),
                     data::getBarSpriteFrame(textures, piece->numberOr("star", 1), trace)};
+            look.pieceCard = repo.find("Card", piece->numberOr("cardCode", 0));
         } else {
             app.debug().echo("未找到该碎片 " + std::to_string(code));
         }
@@ -145,12 +155,38 @@ void fillRow(App& app, host::Node& row, const RowLook& look)
     if (auto desc = app::layoutMember<host::LabelTTF>(app, row, kPackRowDesc); desc && look.desc) {
         desc->setString(*look.desc);
     }
+    auto& engine = ui::engine(app);
+    const auto trace = ui::viewTrace(app);
     auto frame = app::layoutMember<host::Sprite>(app, row, kPackRowFrame);
     if (frame && look.frame) {
         frame->setTexture(look.frame);
     }
-    if (auto icon = app::layoutMember<host::Sprite>(app, row, kPackRowIcon); icon && look.icon) {
+    auto icon = app::layoutMember<host::Sprite>(app, row, kPackRowIcon);
+    if (look.card != nullptr) {
+        // The card's head goes inside its frame; the row's own icon is hidden.
+        if (icon) {
+            icon->setVisible(false);
+        }
+        if (frame) {
+            ui::makeIcon(*frame, look.icon);
+            if (auto element = data::attackNatureOf(*look.card)) {
+                data::setHeadAttackNatureByBar(engine.textures, *frame, *element, false, trace);
+            }
+            data::setHeadStarAndNumByBar(engine, *frame, look.card->numberOr("star", 1),
+                                         look.card->numberOr("maxStar", 0));
+        }
+        return;
+    }
+    if (icon && look.icon) {
         icon->setTexture(look.icon);
+    } else if (icon && !look.cachedIcon.empty()) {
+        ui::showCachedFrame(engine, *icon, look.cachedIcon);
+    }
+    if (look.pieceCard != nullptr && frame) {
+        if (auto element = data::attackNatureOf(*look.pieceCard)) {
+            data::setHeadAttackNatureByBar(engine.textures, *frame, *element, false, trace);
+        }
+        data::setItemTypeFlagByBar(engine.textures, *frame, ui::kRewardFragment, 0);
     }
 }
 
@@ -163,7 +199,8 @@ host::NodePtr buildRow(App& app, std::size_t index)
     }
     auto row = built->root;
     row->setAnchorPoint({0.5, 0.5});
-    row->setPosition(kCellSize.width / 2, kCellSize.height / 2);
+    // Centred in the list, which is wider than its cells.
+    row->setPosition(kListSize.width / 2, kCellSize.height / 2);
     cell->addChild(row);
     const long long code = app.state<app::Gui31Data>().TagitemCode.value_or(0);
     const auto& rows = app.state<Gui3105Data>().itemPackData;

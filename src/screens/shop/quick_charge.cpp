@@ -56,7 +56,10 @@ host::NodePtr quickRow(App& app, std::size_t index)
     if (auto second = app::layoutMember<host::LabelTTF>(app, *root, kRowDesc)) {
         second->setString(std::to_string(row->cost) + texts.textOrEmpty("gui31", 25));
     }
-    for (auto hidden : {kRowPrice, kRowLeft}) {
+    // The price and the remaining count are hidden, and with them the goods row's price pieces
+    // and badges, which a package row does not fill; one purchase button stays.
+    for (auto hidden :
+         {kRowPrice, kRowLeft, kMoneyIcon, kMoneyStrip, kGoldIcon, kGoldStrip, kLimitBadge, kVipBadge, kBuyMoney}) {
         if (auto node = app::layoutMember<host::Node>(app, *root, hidden)) {
             node->setVisible(false);
         }
@@ -65,11 +68,9 @@ host::NodePtr quickRow(App& app, std::size_t index)
     if (auto info = app::layoutMember<host::MenuItem>(app, *root, kInfoButton)) {
         info->setCallback([](host::MenuItem&) {});
     }
-    for (auto buy : {kBuyGold, kBuyMoney}) {
-        if (auto item = app::layoutMember<host::MenuItem>(app, *root, buy)) {
-            item->setTag(static_cast<int>(index) + 1);
-            item->setCallback([](host::MenuItem&) {});
-        }
+    if (auto item = app::layoutMember<host::MenuItem>(app, *root, kBuyGold)) {
+        item->setTag(static_cast<int>(index) + 1);
+        item->setCallback([](host::MenuItem&) {});
     }
     return cell;
 }
@@ -103,7 +104,8 @@ void gui3101Module(App& app)
     app.makeState<Gui3101Data>();
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(kQuickChargeSlot);
-    fuc.on<QuickChargePushed>([](const data::Unread&) {});
+    fuc.set(kQuickChargeHandler,
+            [](const app::IncomingReply&) -> data::Result<app::Delivery> { return app::Delivery{}; });
 }
 
 } // namespace shop

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "app/request.h"
-#include "data/json_record.h"
 #include "host/engine/node.h"
 
 namespace app {
@@ -26,12 +25,8 @@ struct Gui3101Data {
     host::WeakNodePtr lvcards;
 };
 
-// The slot's one handler, which nothing sends to.
-struct QuickChargePushed {
-    static constexpr app::RequestCode code{kQuickChargeSlot, 1};
-    using Reply = data::Unread;
-    app::GameCall call() const { return app::GameCall::of("Canal", "payRate"); }
-};
+// The slot's one handler, empty: no request carries its code, so it names no call.
+inline constexpr app::RequestCode kQuickChargeHandler{kQuickChargeSlot, 1};
 
 void gui3101Module(app::App& app);
 // `gui3101_init`: builds the scene and pushes it.

@@ -2,6 +2,7 @@
 // packs, the recharge packages with the month card, the quantity and gold-shortage pop-ups, the
 // purchases and their replies.
 
+#include <algorithm>
 #include <string>
 
 #include "app/analytics_tracker.h"
@@ -133,13 +134,24 @@ void stretchStrip(const host::NodePtr& strip, double scale, std::size_t digits)
     }
 }
 
+// A new picture keeps the place's width: the goods icons are larger than the row's icon place.
+void fitTexture(const std::shared_ptr<host::Sprite>& sprite, const host::TexturePtr& texture)
+{
+    const double side = sprite->getContentSize().width * sprite->getScaleX();
+    sprite->setTexture(texture);
+    const double width = sprite->getContentSize().width;
+    if (side > 0 && width > 0) {
+        sprite->setScale(side / width);
+    }
+}
+
 void setIcon(App& app, const std::shared_ptr<host::Sprite>& sprite, const std::string& icon)
 {
     if (!sprite) {
         return;
     }
     if (auto texture = data::getItemSpriteFrame(ui::engine(app).textures, icon, ui::viewTrace(app))) {
-        sprite->setTexture(texture);
+        fitTexture(sprite, texture);
     }
 }
 
@@ -147,7 +159,7 @@ void setPicture(App& app, const std::shared_ptr<host::Sprite>& sprite, const std
 {
     if (sprite) {
         if (auto texture = app::addTextureByName(app, file)) {
-            sprite->setTexture(texture);
+            fitTexture(sprite, texture);
         }
     }
 }
@@ -323,8 +335,13 @@ void fillRechargeRow(App& app, const host::NodePtr& row, std::size_t n, std::siz
         show(part(app, row, kDoubleBadge), false);
         setButton(month, true, static_cast<int>(n));
         setButton(buy, false, static_cast<int>(n));
+        // The two buttons share a place: only the row's own shows.
+        show(month, true);
+        show(buy, false);
         return;
     }
+    show(month, false);
+    show(buy, true);
     const auto recharge = rechargeOf(app, static_cast<long long>(n));
     if (!recharge) {
         setButton(month, false, static_cast<int>(n));
@@ -596,8 +613,21 @@ void buyRow(App& app, long long n, host::MenuItem* sender)
             tipOf(app, check);
             return;
         }
-        if (sender != nullptr && goods->buyNumLimit <= 1) {
-            setButton(std::dynamic_pointer_cast<host::MenuItem>(sender->shared_from_this()), false, sender->getTag());
+        if (sender != nullptr) {
+            // The row's remaining count changes at once: the item sits in the row's menu.
+            host::Node* menu = sender->getParent();
+            host::Node* owner = menu != nullptr ? menu->getParent() : nullptr;
+            const host::NodePtr rowNode = owner != nullptr ? owner->shared_from_this() : nullptr;
+            const bool more = goods->buyNumLimit > 1;
+            if (!more) {
+                setButton(std::dynamic_pointer_cast<host::MenuItem>(sender->shared_from_this()), false,
+                          sender->getTag());
+            }
+            if (rowNode) {
+                putDigits(app, part(app, rowNode, kRowLeft),
+                          more ? std::to_string(std::max(0LL, goods->buyNumLimit - row.buyNum - 1)) : "0", kLeftDigits,
+                          0.5);
+            }
         }
         app::send(app, MarketBuy{row.id, 1});
         if (row.moneyType == 2) {

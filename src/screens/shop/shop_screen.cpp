@@ -164,6 +164,12 @@ void showList(App& app, int tab)
         source.cellAtIndex = [a, tab](host::TableView&, std::size_t i) { return buildListRow(*a, tab, i); };
         list = ui::createListView(app, kListSize, host::ScrollDirection::Vertical, std::move(source), kRowSize);
         list->setAnchorPoint({0, 0});
+        if (tab == 2 || tab == 4) {
+            // The market and recharge lists keep the tapped row's number; the VIP list does not.
+            list->setTapCallback([a](host::TableView&, std::size_t index, host::Node&) {
+                a->state<app::Gui31Data>().Index = static_cast<long long>(index) + 1;
+            });
+        }
         area->addChild(list, 0, tab);
         slot = list;
     } else {

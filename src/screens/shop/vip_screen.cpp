@@ -209,15 +209,21 @@ host::NodePtr packCell(App& app, std::size_t index)
     const auto& texts = ui::texts(app);
     std::string name;
     host::TexturePtr frame, icon;
+    const data::Record* card = nullptr;    // a card's element badge and stars
+    const data::Record* element = nullptr; // a card piece's card: its element badge
+    bool pieceFlag = false;
+    std::string cachedIcon;
     auto shortCount = [&](std::size_t text) {
         return ui::numberToShort(static_cast<double>(num)) + texts.textOrEmpty("gui31", text);
     };
     switch (type) {
     case ui::kRewardCard:
-        if (const auto* card = repo.find("Card", static_cast<double>(code))) {
+        card = repo.find("Card", static_cast<double>(code));
+        if (card != nullptr) {
             name = card->textOr("name", "") + "X" + count;
             frame = data::getBarSpriteFrame(textures, card->numberOr("star", 1), trace);
             icon = data::getCardSpriteFrame(textures, card->textOr("icon", ""), "icon", trace);
+            element = card;
         }
         break;
     case ui::kRewardGold:
@@ -230,6 +236,7 @@ host::NodePtr packCell(App& app, std::size_t index)
         break;
     case ui::kReward12:
         name = shortCount(27);
+        cachedIcon = "icon_1404.png";
         break;
     case ui::kRewardFriendship:
         name = shortCount(7);
@@ -244,9 +251,10 @@ host::NodePtr packCell(App& app, std::size_t index)
     case ui::kRewardFragment:
         if (const auto* piece = repo.find("CardPiece", static_cast<double>(code))) {
             name = piece->textOr("name", "") + "X" + count;
-            const auto* card = repo.find("Card", piece->numberOr("cardCode", 0));
-            frame = data::getBarSpriteFrame(textures, card ? card->numberOr("star", 1) : 1, trace);
+            element = repo.find("Card", piece->numberOr("cardCode", 0));
+            frame = data::getBarSpriteFrame(textures, element ? element->numberOr("star", 1) : 1, trace);
             icon = data::getItemSpriteFrame(textures, piece->textOr("icon", ""), trace);
+            pieceFlag = true;
         }
         break;
     default:
@@ -267,6 +275,26 @@ host::NodePtr packCell(App& app, std::size_t index)
         }
         if (icon) {
             ui::makeIcon(*frameSprite, icon);
+        } else if (!cachedIcon.empty()) {
+            auto cached = host::Sprite::create();
+            if (ui::showCachedFrame(ui::engine(app), *cached, cachedIcon)) {
+                cached->setAnchorPoint({0.5, 0.5});
+                const host::Size size = frameSprite->getContentSize();
+                cached->setPosition(size.width / 2, size.height / 2);
+                frameSprite->addChild(cached, 1, ui::kIconTag);
+            }
+        }
+        if (element != nullptr) {
+            if (auto nature = data::attackNatureOf(*element)) {
+                data::setHeadAttackNatureByBar(textures, *frameSprite, *nature, false, trace);
+            }
+        }
+        if (card != nullptr) {
+            data::setHeadStarAndNumByBar(ui::engine(app), *frameSprite, card->numberOr("star", 1),
+                                         card->numberOr("maxStar", 0));
+        }
+        if (pieceFlag) {
+            data::setItemTypeFlagByBar(textures, *frameSprite, ui::kRewardFragment, 0);
         }
     }
     return cell;
@@ -294,7 +322,9 @@ void fillPack(App& app, long long level)
     }
     if (auto buy = member<host::MenuItem>(app, kBuyMenu)) {
         // A level whose pack the data or the market lacks sells nothing.
-        buy->setEnabled(!bought && pack && market != nullptr);
+        const bool sells = !bought && pack && market != nullptr;
+        buy->setEnabled(sells);
+        buy->setColor(sells ? host::Color3B{255, 255, 255} : kGreyed);
     }
     if (auto old = v.PackList.lock()) {
         old->removeFromParent(true);

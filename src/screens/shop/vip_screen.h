@@ -54,19 +54,17 @@ inline constexpr std::string_view kVipBattle = "VipbattleLabel";
 inline constexpr std::string_view kBoughtMark = "vipBoughtMark";
 inline constexpr std::string_view kBuyMenu = "buyMenu";
 inline constexpr std::string_view kPackListHolder = "packListHolder";
-inline constexpr std::string_view kDetailsButton = "detailsButton";
 inline constexpr std::string_view kVipSceneMembers[] = {
-    kNowVip,        kNextVip,  kVipTips, kVipBarExp, kVipExpTTF,  kNowVipTTF1, kVipListHolder,  kNowVipSpr,
-    kVipPriceGroup, kVipPrice, kVipPct,  kVipBattle, kBoughtMark, kBuyMenu,    kPackListHolder, kDetailsButton};
+    kNowVip,        kNextVip,  kVipTips, kVipBarExp, kVipExpTTF,  kNowVipTTF1, kVipListHolder, kNowVipSpr,
+    kVipPriceGroup, kVipPrice, kVipPct,  kVipBattle, kBoughtMark, kBuyMenu,    kPackListHolder};
 // "Gui_VIP_btn": the level picture, the badge.
 inline constexpr std::string_view kLevelPicture = "levelPicture";
 inline constexpr std::string_view kLevelBadge = "levelBadge";
 inline constexpr std::string_view kVipButtonMembers[] = {kLevelPicture, kLevelBadge};
 // "Gui_VIP_details".
-inline constexpr std::string_view kDetailsPanel = "detailsPanel";
 inline constexpr std::string_view kDetailsText = "detailsText";
 inline constexpr std::string_view kDetailsListHolder = "detailsListHolder";
-inline constexpr std::string_view kVipDetailsMembers[] = {kDetailsPanel, kDetailsText, kDetailsListHolder};
+inline constexpr std::string_view kVipDetailsMembers[] = {kDetailsText, kDetailsListHolder};
 // "Gui04.1" as a pack cell: its frame and name.
 inline constexpr std::string_view kCellFrame = "dropFrame";
 inline constexpr std::string_view kCellName = "dropName";

@@ -133,6 +133,29 @@ TEST_F(Payment, APaidResultForAnotherOrderCreditsNothing)
     EXPECT_TRUE(waitFor([this] { return requests("payConfirm") == 1; }));
 }
 
+TEST_F(Payment, ANewOrderEndsTheOlderOrdersClaimBeforeItsOwnReply)
+{
+    // Mended: between a new tap and its order reply, the older order's late result still counted.
+    logInOnChannel();
+    pay(12);
+    ASSERT_EQ(app->state<app::PaymentState>().billNo, std::optional<std::string>("DEV-ORDER-0001"));
+    const long long gold = app->state<app::Win01bData>().playerInfo->gold;
+    app->state<app::LoginGlobals>().chargeCallbackType = 1;
+    ASSERT_TRUE(app::buyAsyn(*app, "gem60", "6", 60, 50, 1001));
+    EXPECT_FALSE(app->state<app::PaymentState>().billNo.has_value()) << "no order is pending until the reply";
+    app::buyCallback(*app, "DEV-ORDER-0001", 0);
+    backend->frames(30);
+    EXPECT_EQ(requests("payConfirm"), 0);
+    EXPECT_TRUE(app::pendingPayOrders(*app).empty());
+    EXPECT_EQ(app->state<app::LoginGlobals>().chargeCallbackType, 1) << "still waiting for the new order";
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, gold);
+    ASSERT_TRUE(waitFor([this] { return channel->purchases().size() == 2; })) << dump();
+    // The dev server's order fixture gives every order the same reference: once the new order's
+    // reply is in, that reference is the pending one again and its result counts.
+    app::buyCallback(*app, channel->purchases().back().orderReference, 0);
+    EXPECT_TRUE(waitFor([this] { return requests("payConfirm") == 1; }));
+}
+
 TEST_F(Payment, UnansweredConfirmationIsKeptAndSentAgain)
 {
     // Mended: a paid order could stay unconfirmed for good.

@@ -288,6 +288,38 @@ TEST_F(ShopMarket, TheVipTabChecksThePriceBeforeTheLevelAndBuysOneAtATime)
     EXPECT_EQ(ui::store(h.app()).playerPackBonusInfo, json::array({{{"id", 4}}}));
 }
 
+TEST_F(ShopMarket, AVipTabTapShowsTheRowsRemainingCountAtOnce)
+{
+    openMarket();
+    selectTab(h.app(), 3, nullptr);
+    auto list = std::dynamic_pointer_cast<host::TableView>(table().lvcards2.lock());
+    ASSERT_TRUE(list);
+    const auto& vip = h.app().state<ui::MarketLists>().VipmarketInfo;
+    std::size_t one = 0;
+    for (std::size_t i = 0; i < vip.size(); ++i) {
+        one = vip[i].vipLvlLimit == 1 ? i + 1 : one;
+    }
+    ASSERT_NE(one, 0u);
+    auto cell = list->cellAtIndex(static_cast<unsigned>(one - 1));
+    ASSERT_TRUE(cell);
+    const auto row = cell->getChildren().front();
+    auto gold = app::layoutMember<host::MenuItem>(h.app(), *row, kBuyGold);
+    auto left = app::layoutMember<host::Node>(h.app(), *row, kRowLeft);
+    ASSERT_TRUE(gold && left);
+    ASSERT_TRUE(gold->isEnabled());
+    auto count = [&] {
+        auto digits =
+            std::dynamic_pointer_cast<host::LabelAtlas>(left->getParent()->getChildByTag(900 + left->getTag()));
+        return digits ? digits->getString() : std::string("?");
+    };
+    EXPECT_EQ(count(), "1");
+    // A pack is bought once: the tapped button greys and the count reads 0 before the reply.
+    buyRow(h.app(), static_cast<long long>(one), gold.get());
+    EXPECT_EQ(sent("c=Market&m=buy&params={code:'101',num:1}"), 1);
+    EXPECT_FALSE(gold->isEnabled());
+    EXPECT_EQ(count(), "0");
+}
+
 TEST_F(ShopMarket, ARechargeRowHandsItsPackageToThePaymentOrder)
 {
     open();

@@ -1,6 +1,9 @@
 // From home, against the dev server on loopback: the bottom bar opens the shop on the draw tab; a
 // free, a single and a ten-draw with their reveals, draw again, a drawn card's detail and back; the
-// gold button opens the shop on the recharge tab. The bodies are checked at the dev server.
+// gold button opens the shop on the recharge tab. Then the market: goods bought by count, a bag
+// expanded, a recharge through the purchase stand-in (gold only after the confirmation) and the VIP
+// screen, from the shop and from home, buying its level's pack. The bodies are checked at the dev
+// server.
 
 #include <gtest/gtest.h>
 
