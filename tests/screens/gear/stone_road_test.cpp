@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/win01b_data.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
@@ -12,6 +15,7 @@
 #include "screens/gear/stone_common.h"
 #include "screens/gear/stone_screens.h"
 #include "screens/login/login_test_support.h"
+#include "ui/ui_entries.h"
 #include "ui/ui_services.h"
 
 namespace gear {
@@ -47,19 +51,22 @@ struct StoneRoad : logintest::LoginLoopbackTest {
     }
 
     // The card at position 3 is the third of the equipment screen's row; its gem button.
-    void openGemScreen()
+    void openGemScreen(std::size_t card = 2, long long level = 40, std::function<void()> beforeOpening = {})
     {
         startAtHome();
         ASSERT_TRUE(waitFor([this] { return idle(); })) << dump();
         backend->advance(1);
         // The gem gate opens above the seeded level.
-        app->state<app::Win01bData>().playerInfo->level = 40;
+        app->state<app::Win01bData>().playerInfo->level = level;
+        if (beforeOpening) {
+            beforeOpening();
+        }
         ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_03")) << dump();
         ASSERT_TRUE(waitFor([this] { return sceneRunning("equipmentScene") && idle(); })) << dump();
         backend->frames(30);
         auto row = std::dynamic_pointer_cast<host::TableView>(running()->getChildByTag(kCardRowTag));
         ASSERT_TRUE(row);
-        auto cell = row->cellAtIndex(2);
+        auto cell = row->cellAtIndex(card);
         ASSERT_TRUE(cell);
         ASSERT_TRUE(driver->tapNode(*cell));
         tapMember(kGemEntry);
@@ -225,6 +232,33 @@ TEST_F(StoneRoad, TheChainStepsDownToAMaterialAndIsCutBackByItsFirstCell)
     EXPECT_EQ(m.target, 7003);
     EXPECT_EQ(chain->numberOfCells(), 1u);
     EXPECT_TRUE(bodies("Stone", "compose").empty());
+}
+
+TEST_F(StoneRoad, TheGemGuideShowsItsEntryStepAtLevelTwenty)
+{
+    long long guideStep = 1;
+    std::vector<std::string> shown;
+    openGemScreen(0, 20, [&] {
+        app->entries().define<ui::HomeGuideStep>([&guideStep] { return &guideStep; });
+        app->entries().define<ui::FreshGuider>([&shown](const std::string& guide, const std::string& step,
+                                                        host::Node*) { shown.push_back(guide + " " + step); });
+    });
+    EXPECT_EQ(gems().position, 1);
+    // The equipment screen's step first, then the gem screen's.
+    ASSERT_FALSE(shown.empty()) << dump();
+    EXPECT_EQ(shown.back(), "baoshi_yindao BSYD_03");
+}
+
+TEST_F(StoneRoad, TheGemGuideStaysHiddenAboveLevelTwenty)
+{
+    long long guideStep = 1;
+    std::vector<std::string> shown;
+    openGemScreen(0, 21, [&] {
+        app->entries().define<ui::HomeGuideStep>([&guideStep] { return &guideStep; });
+        app->entries().define<ui::FreshGuider>([&shown](const std::string& guide, const std::string& step,
+                                                        host::Node*) { shown.push_back(guide + " " + step); });
+    });
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "baoshi_yindao BSYD_03"), 0);
 }
 
 TEST_F(StoneRoad, TheExplanationHasItsSpacesAroundTheTitles)
