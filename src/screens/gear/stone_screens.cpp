@@ -19,6 +19,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/engine/sprite.h"
+#include "host/engine/table_view.h"
 #include "screens/gear/equipment_rules.h"
 #include "ui/link_entries.h"
 #include "ui/shared_bars.h"
@@ -40,6 +41,7 @@ constexpr int kTapSound = 11;
 constexpr int kBackSound = 10;
 constexpr int kPopupPriority = -128;
 constexpr int kAlertZ = 500;
+constexpr double kMenuDisableSec = 0.2;
 
 // Stone_main's tags.
 constexpr int kPositionLayerTag = 2;
@@ -61,8 +63,8 @@ constexpr std::array<host::Color3B, 4> kClosedColours = {host::Color3B{0, 255, 0
 constexpr std::array<const char*, 6> kSlotPictures = {"pnl_1640.png", "pnl_1638.png", "pnl_1639.png",
                                                       "pnl_1642.png", "pnl_1643.png", "pnl_1641.png"};
 // Slots 1, 2, 3 down the left column, 5, 4, 6 down the right.
-constexpr std::array<host::Vec2, 6> kSummaryPlaces = {host::Vec2{115, 280}, host::Vec2{115, 215}, host::Vec2{115, 150},
-                                                      host::Vec2{205, 215}, host::Vec2{205, 280}, host::Vec2{205, 150}};
+constexpr std::array<host::Vec2, 6> kSummaryPlaces = {host::Vec2{115, 300}, host::Vec2{115, 235}, host::Vec2{115, 170},
+                                                      host::Vec2{205, 235}, host::Vec2{205, 300}, host::Vec2{205, 170}};
 
 StoneMainScene& mainState(app::App& app)
 {
@@ -128,6 +130,8 @@ host::NodePtr badgeButton(app::App& app, long long code, std::function<void(long
     auto item = host::MenuItemSprite::create(normal);
     const auto size = item->getContentSize();
     item->setContentSize({size.width, size.height + 50});
+    // The frame sits at the bottom of the item: raised so that it shows at the icon's top corner.
+    item->setPosition(12, 12 + 25);
     item->setTag(static_cast<int>(code));
     item->setCallback([onTap, code](host::MenuItem&) { onTap(code); });
     auto menu = host::Menu::create({item});
@@ -389,6 +393,15 @@ void stoneGuide(app::App& app, const std::string& step)
     ui::freshGuider(app, kStoneGuide, step, nullptr);
 }
 
+// The bottom bar's menu takes no tap for the first 0.2 s of a visit.
+void disableBottomMenu(app::App& app)
+{
+    if (auto* menu =
+            dynamic_cast<host::Menu*>(host::childByTags(app.state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1}))) {
+        ui::disableMenuFor(*menu, kMenuDisableSec);
+    }
+}
+
 void onMainEnter(app::App& app)
 {
     const auto root = mainState(app).topNode.lock();
@@ -397,10 +410,7 @@ void onMainEnter(app::App& app)
     }
     ui::addTopAndDownCCB(app, *root);
     ui::RunButtonActCallBack(*root, 3);
-    if (auto* menu =
-            dynamic_cast<host::Menu*>(host::childByTags(app.state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1}))) {
-        ui::disableMenuFor(*menu, 0.2);
-    }
+    disableBottomMenu(app);
     if (!stoneGuideRuns(app)) {
         return;
     }
@@ -532,37 +542,44 @@ void updateStoneData(app::App& app, long long code)
     updateStoneMaterial(app, code);
 }
 
-void updateListView(app::App& app)
+constexpr host::Size kChainViewSize{226, 48};
+constexpr host::Size kChainCellSize{226.0 / 3, 48};
+
+// A chain cell: the gem's formula icon, and an arrow to the next entry unless it is the last.
+host::NodePtr chainCell(app::App& app, std::size_t index)
 {
-    auto& m = merge(app);
-    auto list = m.listView.lock();
+    const auto& m = merge(app);
+    if (index >= m.stoneList.size()) {
+        return nullptr;
+    }
+    auto cell = host::Node::create();
+    cell->setContentSize(kChainCellSize);
+    auto icon = stoneCommon::createStoneFormulaIcon(app, m.stoneList[index]);
+    icon.sprite->setScale(0.5);
+    icon.sprite->setPosition(kChainCellSize.width / 2, kChainCellSize.height / 2);
+    cell->addChild(icon.sprite, 0, 1);
+    if (index + 1 < m.stoneList.size()) {
+        if (auto frame = ui::engine(app).spriteFrames.spriteFrameByName(kArrowFrame)) {
+            auto arrow = host::Sprite::createWithSpriteFrame(frame);
+            arrow->setPosition(kChainCellSize.width, kChainCellSize.height / 2);
+            cell->addChild(arrow, 1, 2);
+        }
+    }
+    return cell;
+}
+
+// Reloads the chain; past three entries the view goes to its last cell, sliding when `animate`.
+void updateListView(app::App& app, bool animate)
+{
+    auto list = std::dynamic_pointer_cast<host::TableView>(merge(app).listView.lock());
     if (!list) {
         return;
     }
-    list->removeAllChildren();
-    constexpr double kWidth = 226;
-    const double cellWidth = kWidth / 3 - 6;
-    // More than three entries: the view keeps the last three in sight.
-    const std::size_t first = m.stoneList.size() > 3 ? m.stoneList.size() - 3 : 0;
-    app::App* a = &app;
-    auto menu = host::Menu::create();
-    menu->setPosition(0, 0);
-    list->addChild(menu);
-    for (std::size_t i = first; i < m.stoneList.size(); ++i) {
-        auto icon = stoneCommon::createStoneFormulaIcon(app, m.stoneList[i]);
-        icon.sprite->setScale(0.5);
-        auto item = host::MenuItemSprite::create(icon.sprite);
-        item->setPosition(cellWidth * (static_cast<double>(i - first) + 0.5), 24);
-        item->setTag(static_cast<int>(i + 1));
-        item->setCallback([a, i](host::MenuItem&) { tapChainCell(*a, i); });
-        menu->addChild(item);
-        if (i + 1 < m.stoneList.size()) {
-            if (auto frame = ui::engine(app).spriteFrames.spriteFrameByName(kArrowFrame)) {
-                auto arrow = host::Sprite::createWithSpriteFrame(frame);
-                arrow->setPosition(cellWidth * (static_cast<double>(i - first) + 1), 24);
-                list->addChild(arrow);
-            }
-        }
+    list->reloadData();
+    if (merge(app).stoneList.size() > 3) {
+        list->setContentOffset(list->minContainerOffset(), animate);
+    } else {
+        list->setContentOffset(list->maxContainerOffset(), false);
     }
 }
 
@@ -574,11 +591,18 @@ void createStoneListView(app::App& app)
         return;
     }
     holder->removeChildByTag(1);
-    auto list = host::Node::create();
-    list->setContentSize({226, 48});
+    app::App* a = &app;
+    host::TableView::DataSource source;
+    source.numberOfCells = [a](host::TableView&) { return merge(*a).stoneList.size(); };
+    source.cellAtIndex = [a](host::TableView&, std::size_t i) { return chainCell(*a, i); };
+    auto list =
+        ui::createListView(app, kChainViewSize, host::ScrollDirection::Horizontal, std::move(source), kChainCellSize);
+    // Above the pop-up's black layer, which takes every other touch.
+    list->setTouchPriority(kPopupPriority - 1);
+    list->setTapCallback([a](host::TableView&, std::size_t i, host::Node&) { tapChainCell(*a, i); });
     holder->addChild(list, 0, 1);
     m.listView = list;
-    updateListView(app);
+    updateListView(app, false);
 }
 
 void onComposeReply(app::App& app, const data::StoreUpdate& update)
@@ -591,38 +615,27 @@ void onComposeReply(app::App& app, const data::StoreUpdate& update)
 
 // --- the recipe screen ---
 
-void refrshListView(app::App& app)
+constexpr host::Size kRecipeRowSize{216, 50};
+constexpr host::Size kRecipeCellSize{54, 50};
+constexpr int kRecipeRowTag = 1000;
+
+host::NodePtr recipeCell(app::App& app, int row, std::size_t index)
 {
-    auto& r = recipe(app);
-    const auto root = r.topNode.lock();
-    auto* pageLayer = child(root, {4, 2});
-    if (pageLayer == nullptr) {
-        return;
+    const auto& codes = recipe(app).stoneSubTypeData[static_cast<std::size_t>(row - 1)];
+    if (index >= codes.size()) {
+        return nullptr;
     }
-    app::App* a = &app;
-    for (int row = 1; row <= 3; ++row) {
-        auto* list = pageLayer->getChildByTag(1000 + row).get();
-        if (list == nullptr) {
-            continue;
-        }
-        list->removeAllChildren();
-        auto menu = host::Menu::create();
-        menu->setPosition(0, 0);
-        list->addChild(menu);
-        const auto& codes = r.stoneSubTypeData[static_cast<std::size_t>(row - 1)];
-        for (std::size_t i = 0; i < codes.size(); ++i) {
-            auto icon = stoneCommon::createStoneFormulaIcon(app, codes[i]);
-            icon.sprite->setScale(0.5);
-            auto item = host::MenuItemSprite::create(icon.sprite);
-            item->setPosition(54 * (static_cast<double>(i) + 0.5), 25);
-            item->setTag(static_cast<int>(codes[i]));
-            item->setCallback([a, row, i](host::MenuItem&) { tapRecipeCell(*a, row, i); });
-            menu->addChild(item);
-        }
-    }
+    auto cell = host::Node::create();
+    cell->setContentSize(kRecipeCellSize);
+    auto icon = stoneCommon::createStoneFormulaIcon(app, codes[index]);
+    icon.sprite->setScale(0.5);
+    icon.sprite->setPosition(kRecipeCellSize.width / 2, kRecipeCellSize.height / 2);
+    cell->addChild(icon.sprite, 0, 1);
+    cell->setTag(static_cast<int>(codes[index]));
+    return cell;
 }
 
-void createListView(app::App& app)
+void refrshListView(app::App& app)
 {
     const auto root = recipe(app).topNode.lock();
     auto* pageLayer = child(root, {4, 2});
@@ -630,11 +643,34 @@ void createListView(app::App& app)
         return;
     }
     for (int row = 1; row <= 3; ++row) {
-        pageLayer->removeChildByTag(1000 + row);
-        auto list = host::Node::create();
-        list->setContentSize({216, 50});
+        if (auto list = std::dynamic_pointer_cast<host::TableView>(pageLayer->getChildByTag(kRecipeRowTag + row))) {
+            list->reloadData();
+            list->setContentOffset(list->maxContainerOffset(), false);
+        }
+    }
+}
+
+// Three horizontal rows of gems, each a list that scrolls when it holds more than four.
+void createListView(app::App& app)
+{
+    const auto root = recipe(app).topNode.lock();
+    auto* pageLayer = child(root, {4, 2});
+    if (pageLayer == nullptr) {
+        return;
+    }
+    app::App* a = &app;
+    for (int row = 1; row <= 3; ++row) {
+        pageLayer->removeChildByTag(kRecipeRowTag + row);
+        host::TableView::DataSource source;
+        source.numberOfCells = [a, row](host::TableView&) {
+            return recipe(*a).stoneSubTypeData[static_cast<std::size_t>(row - 1)].size();
+        };
+        source.cellAtIndex = [a, row](host::TableView&, std::size_t i) { return recipeCell(*a, row, i); };
+        auto list = ui::createListView(app, kRecipeRowSize, host::ScrollDirection::Horizontal, std::move(source),
+                                       kRecipeCellSize);
         list->setPosition(52, 300 - 70 * (row - 1));
-        pageLayer->addChild(list, 0, 1000 + row);
+        list->setTapCallback([a, row](host::TableView&, std::size_t i, host::Node&) { tapRecipeCell(*a, row, i); });
+        pageLayer->addChild(list, 0, kRecipeRowTag + row);
     }
 }
 
@@ -658,14 +694,18 @@ void onAlert(app::App& app)
     // Three titled texts, read top to bottom 7 to 12.
     if (auto* content = child(alert, {1})) {
         content->removeAllChildren();
-        double y = 0;
+        // Built bottom up: 5 points at the bottom, 5 between each body and its title above it,
+        // 10 above each title.
+        double y = 5;
         for (std::size_t i = 12; i >= 7; --i) {
             const bool title = i % 2 == 1;
             auto label = host::LabelTTF::create(text(app, kRecipeSection, i), "", title ? 32 : 24, {480, 0});
             label->setScale(0.5);
             label->setAnchorPoint({0, 0});
             label->setColor(title ? host::Color3B{255, 220, 80} : host::Color3B{255, 255, 255});
-            y += title ? 5 : 5;
+            if (title) {
+                y += 5;
+            }
             label->setPosition(5, y);
             content->addChild(label);
             y += label->getContentSize().height * 0.5 + (title ? 10 : 0);
@@ -777,10 +817,14 @@ void stoneMerge_init(app::App& app, long long code, long long socket)
         if (!layout || !layout->root) {
             return;
         }
+        // The black layer and the pop-up side by side: a child of the layer would take its
+        // colour and opacity.
+        auto popup = host::Node::create();
         auto dim = host::LayerColor::create({0, 0, 0, 150});
         dim->enableTouch(kPopupPriority, true, [](host::Layer::TouchEvent, const host::Touch&) { return true; });
-        dim->addChild(layout->root);
-        scene->addChild(dim, kAlertZ, kStonePopupTag);
+        popup->addChild(dim);
+        popup->addChild(layout->root, 1);
+        scene->addChild(popup, kAlertZ, kStonePopupTag);
         m.touchLayer = dim;
         m.mergeLayer = layout->root;
     }
@@ -802,7 +846,7 @@ void TTmenuStoneMergeSelector_stone(app::App& app, long long code)
     auto& m = merge(app);
     m.stoneList.push_back(code);
     updateStoneData(app, code);
-    updateListView(app);
+    updateListView(app, true);
 }
 
 void tapChainCell(app::App& app, std::size_t index)
@@ -812,7 +856,7 @@ void tapChainCell(app::App& app, std::size_t index)
         return;
     }
     m.stoneList.resize(index + 1);
-    updateListView(app);
+    updateListView(app, false);
     updateStoneData(app, m.stoneList.back());
 }
 
@@ -903,7 +947,7 @@ void StoneMainScene_Init(app::App& app, host::Scene& scene)
         bonus->removeChildByTag(kPowerTag);
         auto power =
             host::LabelAtlas::create(ui::engine(app).textures, "0", "ccb/ccbResources/stone/font_753.png", 16, 22, '0');
-        power->setPosition(120, 0);
+        power->setPosition(70, -4);
         bonus->addChild(power, 0, kPowerTag);
     }
     updateBuffData(app);
@@ -930,6 +974,7 @@ void StoneRecipeScene_init(app::App& app, host::Scene& scene)
         if (auto top = weakRoot.lock()) {
             ui::addTopAndDownCCB(*a, *top);
             ui::RunButtonActCallBack(*top, 3);
+            disableBottomMenu(*a);
         }
     });
     scene.setOnExitCallback([a](host::Node&) {

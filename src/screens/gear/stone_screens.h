@@ -73,7 +73,8 @@ struct StoneMainScene {
     std::vector<data::HeldStone> positionStones;
     long long slot = 1;
     std::map<long long, data::HeldStone> slotStones;
-    long long socket = 0;
+    // The selected socket, 1 to 4.
+    long long socket = 1;
     PanelMode mode = PanelMode::Inlay;
     std::optional<data::Record> chainRow;
     LevelupPanel panel;

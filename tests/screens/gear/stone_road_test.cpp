@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/win01b_data.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
@@ -12,6 +15,7 @@
 #include "screens/gear/stone_common.h"
 #include "screens/gear/stone_screens.h"
 #include "screens/login/login_test_support.h"
+#include "ui/ui_entries.h"
 #include "ui/ui_services.h"
 
 namespace gear {
@@ -47,19 +51,22 @@ struct StoneRoad : logintest::LoginLoopbackTest {
     }
 
     // The card at position 3 is the third of the equipment screen's row; its gem button.
-    void openGemScreen()
+    void openGemScreen(std::size_t card = 2, long long level = 40, std::function<void()> beforeOpening = {})
     {
         startAtHome();
         ASSERT_TRUE(waitFor([this] { return idle(); })) << dump();
         backend->advance(1);
         // The gem gate opens above the seeded level.
-        app->state<app::Win01bData>().playerInfo->level = 40;
+        app->state<app::Win01bData>().playerInfo->level = level;
+        if (beforeOpening) {
+            beforeOpening();
+        }
         ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_03")) << dump();
         ASSERT_TRUE(waitFor([this] { return sceneRunning("equipmentScene") && idle(); })) << dump();
         backend->frames(30);
         auto row = std::dynamic_pointer_cast<host::TableView>(running()->getChildByTag(kCardRowTag));
         ASSERT_TRUE(row);
-        auto cell = row->cellAtIndex(2);
+        auto cell = row->cellAtIndex(card);
         ASSERT_TRUE(cell);
         ASSERT_TRUE(driver->tapNode(*cell));
         tapMember(kGemEntry);
@@ -68,6 +75,31 @@ struct StoneRoad : logintest::LoginLoopbackTest {
     }
 
     const StoneMainScene& gems() const { return app->state<StoneMainScene>(); }
+
+    // A slot summary's button on the gem screen, tapped as a player would.
+    void tapSlot(int slot)
+    {
+        auto* button = host::childByTags(running().get(), {4, 20, slot});
+        ASSERT_TRUE(button) << slot;
+        ASSERT_TRUE(driver->tapNode(*button)) << slot << "\n" << dump();
+        backend->frames(2);
+    }
+
+    // A gem of a recipe row (1 to 3) on the recipe screen, by its code.
+    void tapRecipeGem(int row, long long code)
+    {
+        auto* list = dynamic_cast<host::TableView*>(host::childByTags(running().get(), {4, 2, 1000 + row}));
+        ASSERT_TRUE(list) << row;
+        host::NodePtr cell;
+        for (const auto& [index, shown] : list->visibleCells()) {
+            if (shown->getTag() == code) {
+                cell = shown;
+            }
+        }
+        ASSERT_TRUE(cell) << code;
+        ASSERT_TRUE(driver->tapNode(*cell)) << code << "\n" << dump();
+        backend->frames(2);
+    }
 };
 
 TEST_F(StoneRoad, InlayThenComposeOneAndAllAndBackWithTheNewCounts)
@@ -76,11 +108,13 @@ TEST_F(StoneRoad, InlayThenComposeOneAndAllAndBackWithTheNewCounts)
     ASSERT_EQ(bodies("Equip", "getInfo"), std::vector<std::string>{"c=Equip&m=getInfo&params={}&k=***"});
     EXPECT_EQ(gems().position, 3);
     EXPECT_EQ(gems().slot, 1);
+    EXPECT_EQ(gems().socket, 1);
     // Slot "a" of this card opens one socket: the panel waits for a tap.
     EXPECT_FALSE(host::childByTags(running().get(), {6})->isVisible());
 
     // Slot "c" (tone 4) opens two: socket 1 is selected at once, in inlay mode for 7001.
-    TTmenuStoneSelector_selStoneBox(*app, 3, nullptr);
+    tapSlot(3);
+    EXPECT_EQ(gems().slot, 3);
     EXPECT_EQ(gems().socket, 1);
     EXPECT_EQ(gems().panel.mode, PanelMode::Inlay);
     EXPECT_EQ(gems().panel.targetCode, 7001);
@@ -106,7 +140,7 @@ TEST_F(StoneRoad, InlayThenComposeOneAndAllAndBackWithTheNewCounts)
     EXPECT_EQ(app->state<StoneRecipeScene>().page, 1);
     EXPECT_EQ(app->state<StoneRecipeScene>().stoneSubTypeData[0], (std::vector<long long>{7002, 7003}));
 
-    tapRecipeCell(*app, 1, 0);
+    tapRecipeGem(1, 7002);
     ASSERT_TRUE(ui::runningScene(*app)->getChildByTag(kStonePopupTag));
     EXPECT_EQ(app->state<StoneMerge>().target, 7002);
     EXPECT_EQ(app->state<StoneMerge>().shortage, kShortNone);
@@ -138,7 +172,7 @@ TEST_F(StoneRoad, InlayThenComposeOneAndAllAndBackWithTheNewCounts)
     backend->frames(10);
     EXPECT_EQ(gems().position, 3);
     EXPECT_EQ(gems().slot, 1);
-    TTmenuStoneSelector_selStoneBox(*app, 3, nullptr);
+    tapSlot(3);
     EXPECT_EQ(gems().panel.mode, PanelMode::LevelUp);
     EXPECT_TRUE(gems().panel.held);
     EXPECT_EQ(gems().panel.face, kLevelUpFace);
@@ -158,6 +192,100 @@ TEST_F(StoneRoad, RefusedRequestsChangeNothing)
     ASSERT_TRUE(waitFor([this] { return idle() && !bodies("Stone", "compose").empty(); })) << dump();
     backend->frames(5);
     EXPECT_EQ(app->state<app::Win01bData>().playerHoldStoneInfo, before);
+    // Composing all of it fails the same way: not one can be made.
+    app::send(*app, StoneOcCompose{7103});
+    ASSERT_TRUE(waitFor([this] { return idle() && !bodies("Stone", "ocCompose").empty(); })) << dump();
+    backend->frames(5);
+    EXPECT_EQ(bodies("Stone", "ocCompose"), std::vector<std::string>{"c=Stone&m=ocCompose&params={code:7103}&k=***"});
+    EXPECT_EQ(app->state<app::Win01bData>().playerHoldStoneInfo, before);
+}
+
+TEST_F(StoneRoad, TheChainStepsDownToAMaterialAndIsCutBackByItsFirstCell)
+{
+    openGemScreen();
+    ASSERT_TRUE(driver->tapHandler(kStoneScrollHandler)) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("StoneRecipeScene"); })) << dump();
+    backend->frames(10);
+    tapRecipeGem(1, 7003);
+    const auto& m = app->state<StoneMerge>();
+    ASSERT_EQ(m.stoneList, std::vector<long long>{7003});
+    auto root = m.mergeLayer.lock();
+    ASSERT_TRUE(root);
+    // 7003 is made of 7002, itself made of 7001: its badge steps the chain down.
+    auto* badge = host::childByTags(root.get(), {7, 1, 4, 7002});
+    ASSERT_TRUE(badge) << dump();
+    ASSERT_TRUE(driver->tapNode(*badge)) << dump();
+    EXPECT_EQ(m.stoneList, (std::vector<long long>{7003, 7002}));
+    EXPECT_EQ(m.target, 7002);
+    auto* chain = dynamic_cast<host::TableView*>(host::childByTags(root.get(), {8, 1}));
+    ASSERT_TRUE(chain);
+    EXPECT_EQ(chain->numberOfCells(), 2u);
+    // The first cell cuts the chain back to it; the last one does nothing.
+    auto last = chain->cellAtIndex(1);
+    ASSERT_TRUE(last);
+    ASSERT_TRUE(driver->tapNode(*last));
+    EXPECT_EQ(m.stoneList.size(), 2u);
+    auto first = chain->cellAtIndex(0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(driver->tapNode(*first));
+    EXPECT_EQ(m.stoneList, std::vector<long long>{7003});
+    EXPECT_EQ(m.target, 7003);
+    EXPECT_EQ(chain->numberOfCells(), 1u);
+    EXPECT_TRUE(bodies("Stone", "compose").empty());
+}
+
+TEST_F(StoneRoad, TheGemGuideShowsItsEntryStepAtLevelTwenty)
+{
+    long long guideStep = 1;
+    std::vector<std::string> shown;
+    openGemScreen(0, 20, [&] {
+        app->entries().define<ui::HomeGuideStep>([&guideStep] { return &guideStep; });
+        app->entries().define<ui::FreshGuider>([&shown](const std::string& guide, const std::string& step,
+                                                        host::Node*) { shown.push_back(guide + " " + step); });
+    });
+    EXPECT_EQ(gems().position, 1);
+    // The equipment screen's step first, then the gem screen's.
+    ASSERT_FALSE(shown.empty()) << dump();
+    EXPECT_EQ(shown.back(), "baoshi_yindao BSYD_03");
+}
+
+TEST_F(StoneRoad, TheGemGuideStaysHiddenAboveLevelTwenty)
+{
+    long long guideStep = 1;
+    std::vector<std::string> shown;
+    openGemScreen(0, 21, [&] {
+        app->entries().define<ui::HomeGuideStep>([&guideStep] { return &guideStep; });
+        app->entries().define<ui::FreshGuider>([&shown](const std::string& guide, const std::string& step,
+                                                        host::Node*) { shown.push_back(guide + " " + step); });
+    });
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "baoshi_yindao BSYD_03"), 0);
+}
+
+TEST_F(StoneRoad, TheExplanationHasItsSpacesAroundTheTitles)
+{
+    openGemScreen();
+    ASSERT_TRUE(driver->tapHandler(kStoneScrollHandler)) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("StoneRecipeScene"); })) << dump();
+    backend->frames(10);
+    ASSERT_TRUE(driver->tapHandler(kAlertHandler)) << dump();
+    auto alert = ui::runningScene(*app)->getChildByTag(kStonePopupTag);
+    ASSERT_TRUE(alert);
+    auto* content = host::childByTags(alert.get(), {1});
+    ASSERT_TRUE(content);
+    // Bottom up: body, title, body, title, body, title.
+    const auto& labels = content->getChildren();
+    ASSERT_EQ(labels.size(), 6u);
+    EXPECT_DOUBLE_EQ(labels[0]->getPosition().y, 5);
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+        const auto& below = *labels[i - 1];
+        const double gap = labels[i]->getPosition().y - (below.getPosition().y + below.getContentSize().height * 0.5);
+        // 5 points between a body and its title above it, 10 above a title.
+        EXPECT_DOUBLE_EQ(gap, i % 2 == 1 ? 5 : 10) << i;
+    }
+    const auto& top = *labels.back();
+    EXPECT_DOUBLE_EQ(content->getContentSize().height, top.getPosition().y + top.getContentSize().height * 0.5 + 10);
+    ASSERT_TRUE(driver->tapHandler(kAlertCloseHandler));
+    EXPECT_FALSE(ui::runningScene(*app)->getChildByTag(kStonePopupTag));
 }
 
 } // namespace
