@@ -52,6 +52,11 @@ protected:
         p.gold = 10;
         p.vipLevel = 7;
         app().state<app::Win01bData>().playerInfo = p;
+        // A screen is running, as in the game: with none, the switch only starts a scene already held.
+        auto home = host::Scene::create();
+        home->setName("homeScene");
+        h.director().runWithScene(home);
+        h.frames(1);
         app::switchScene(app(), "worldBossScene");
         h.frames(3);
         ASSERT_TRUE(bossLayer(app()));
@@ -151,7 +156,8 @@ TEST_F(BossScreen, RefreshWalksTheBarDownAndIgnoresAReplyOfTheSameSecond)
     auto rankLayer = bossLayer(app())->getMember(std::string(kRankLayer));
     auto row = std::dynamic_pointer_cast<host::LabelTTF>(rankLayer->getChildByTag(1)->getChildByTag(1));
     EXPECT_EQ(row->getString(), "1.甲");
-    // A refresh that reports the end ends the boss: the end goes once.
+    // The next refresh, 3 s later, reports the end: the boss ends and the end goes once.
+    tick(3);
     answer(57003, {{"bossRefresh", nlohmann::json::object()}}, 5);
     EXPECT_FALSE(state().running);
     EXPECT_EQ(postsOf(57006), 1U);
