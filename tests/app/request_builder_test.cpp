@@ -102,4 +102,17 @@ TEST(RequestBuilder, NamesMustBeBareWords)
     EXPECT_NO_THROW(Params().number("_ok2", 1LL));
 }
 
+TEST(RequestBuilder, ABareValueGoesUnquotedAndOnlyAsABareWord)
+{
+    EXPECT_EQ(app::buildGameBody(GameCall::of("Boss", "attack", Params().bareWord("r", "c")), "K").text(),
+              "c=Boss&m=attack&params={r:c}&k=K");
+    EXPECT_EQ(app::buildGameBody(GameCall::of("Boss", "attack", Params().bareWord("r", "line_2")), "K").text(),
+              "c=Boss&m=attack&params={r:line_2}&k=K");
+    // Anything that could end the value, add a parameter or change the body is refused, not written.
+    for (const char* value : {"", "1", "2a", "c'", "'c'", "c,gold:1", "c}&k=x", "c d", "c\n", "é", "c:1", "c%26"}) {
+        EXPECT_THROW(Params().bareWord("r", value), std::invalid_argument) << value;
+    }
+    EXPECT_THROW(Params().bareWord("r:x", "c"), std::invalid_argument) << "the key too";
+}
+
 } // namespace

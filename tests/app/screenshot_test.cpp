@@ -42,6 +42,7 @@
 #include "screens/social/invitation_page.h"
 #include "screens/social/mail_screen.h"
 #include "screens/social/rank_screen.h"
+#include "screens/boss/boss_screen.h"
 #include "screens/tower/tower_fight.h"
 #include "screens/tower/tower_main.h"
 #include "screens/tower/tower_sweep.h"
@@ -84,6 +85,8 @@ struct Screen {
     host::Size frame;
     // Puts what the screenshot shows on top of the login screen (nothing for the screen itself).
     std::function<void(apptest::AppHarness&)> show;
+    // The phone's clock at UTC+8 rather than the machine's (the world boss's windows are local times).
+    bool phoneAtUtc8 = false;
 };
 
 void PrintTo(const Screen& s, std::ostream* os)
@@ -1062,6 +1065,42 @@ void towerSweepRun(apptest::AppHarness& h)
     h.advance(0.1);
 }
 
+// 2026-12-30 12:20:00 at UTC+8: inside the midday window of the boss of type 1.
+constexpr long long kBossNoonMs = (1798560000LL + 12 * 3600 + 20 * 60) * 1000;
+
+// `seconds` past 12:20:00 (a refresh of the same server second as the one before is ignored).
+bool answerAtBossNoon(apptest::AppHarness& h, int code, nlohmann::json result, int seconds = 0)
+{
+    h.frames(2);
+    const nlohmann::json envelope{
+        {"errorCode", 0}, {"result", std::move(result)}, {"serverTime", kBossNoonMs + seconds * 1000LL}};
+    return h.http().answer(code, envelope.dump());
+}
+
+// The world boss at 12:20, its cooldown running, ten players on the ranking and three hurts to walk.
+void bossScreen(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    app::openScreen(h.app(), "worldBossScene");
+    h.frames(3);
+    ASSERT_TRUE(answerAtBossNoon(h, 57001, {{"bossId", 1}, {"bossAttackCd", 20}, {"bossSpecialCard", {40043}}}));
+    const char* names[] = {"星辰旅人", "晨风", "老朋友", "路人甲", "林间旅人",
+                           "夜航者",   "北斗", "小雨",   "青山",   "白鹭"};
+    auto rank = nlohmann::json::array();
+    for (int i = 0; i < 10; ++i) {
+        rank.push_back({{"no", i + 1}, {"playerName", names[i]}, {"hurtPercent", std::to_string(9 - i) + ".5%"}});
+    }
+    ASSERT_TRUE(answerAtBossNoon(h, 57003,
+                                 {{"bossRefresh",
+                                   {{"bossEnd", false},
+                                    {"bossHp", "3600000"},
+                                    {"lastHurts", {20000, 30000, 25000}},
+                                    {"rank", rank},
+                                    {"myRankNo", 14},
+                                    {"myHurtPercent", "0.8%"}}}}));
+    h.advance(1.0);
+}
+
 // The invitation page in a scene of its own (the activity screen that holds it is not built):
 // three invited players, tier 1 claimed, a rebate waiting.
 void invitationPage(apptest::AppHarness& h)
@@ -1336,7 +1375,11 @@ TEST_P(Screenshots, ScreenIsDrawnInTheGeneratedStyle)
     apptest::HarnessOptions options;
     options.frameSize = screen.frame;
     options.picturesDir = BALL_PICTURES_DIR;
-    apptest::AppHarness h(options);
+    host::native::NativeParts native;
+    if (screen.phoneAtUtc8) {
+        native.clock = std::make_unique<host::native::FakeWallClock>(kBossNoonMs, 8 * 60);
+    }
+    apptest::AppHarness h(options, std::move(native));
     ASSERT_FALSE(h.startUp().failedModule);
     h.advance(1.5); // the logo has faded in
     if (screen.show) {
@@ -1396,8 +1439,9 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},
         Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},
-        Screen{"tower_sweep", {640, 960}, towerSweepRun}, Screen{"Gui32_10", {640, 960}, invitationPage},
-        Screen{"Gui_equipment", {640, 960}, equipmentScreen}, Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
+        Screen{"tower_sweep", {640, 960}, towerSweepRun}, Screen{"WorldBoss_scene", {640, 960}, bossScreen, true},
+        Screen{"Gui32_10", {640, 960}, invitationPage}, Screen{"Gui_equipment", {640, 960}, equipmentScreen},
+        Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
         Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}, Screen{"Stone_main", {640, 960}, stoneScreen},
         Screen{"Stone_merge", {640, 960}, stoneCompose}, Screen{"Stone_Recipe", {640, 960}, stoneRecipes}),
     [](const auto& info) { return std::string(info.param.name); });

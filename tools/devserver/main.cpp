@@ -3,9 +3,11 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
+#include "devserver/clock_option.h"
 #include "devserver/server.h"
 
 int main(int argc, char** argv)
@@ -21,7 +23,19 @@ int main(int argc, char** argv)
     app.add_option("--log", options.logFile, "request log file (JSON lines, secrets masked)");
     app.add_option("--data", options.dataDir,
                    "folder keeping the players, sessions and answered requests across restarts (default: none)");
+    std::string clockAt;
+    app.add_option("--clock-at", clockAt,
+                   "start the server clock at this local time of today, HH:MM or HH:MM:SS, running on from there "
+                   "(12:20: inside the world boss's midday window)");
     CLI11_PARSE(app, argc, argv);
+    if (!clockAt.empty()) {
+        auto clock = devserver::clockAt(clockAt);
+        if (!clock) {
+            std::fprintf(stderr, "devserver: --clock-at %s is no time of day (HH:MM or HH:MM:SS)\n", clockAt.c_str());
+            return 2;
+        }
+        options.clockMs = std::move(*clock);
+    }
 
     if (!devserver::isLoopbackHost(options.host)) {
         std::fprintf(stderr, "devserver: refusing --host %s: only loopback addresses (127.x.x.x)\n",

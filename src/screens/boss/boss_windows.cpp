@@ -14,6 +14,7 @@
 #include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
 #include "screens/boss/boss_screen.h"
+#include "ui/icon_tips.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -253,6 +254,12 @@ void specialCardInit(App& app, const std::vector<long long>& families)
                 }
                 ui::makeIcon(*icon,
                              data::getCardSpriteFrame(textures, card->textOr("icon", ""), "icon", ui::viewTrace(app)));
+                // The boss screen keeps its music and its clock under the card details.
+                App* a = &app;
+                ui::addItemMenu(app, icon.get(), family * 100 + 1, 1.0, [a](int tag, host::MenuItem& sender) {
+                    worldBossState(*a).needCon = false;
+                    ui::doSCD(*a, tag, sender);
+                });
             }
         }
         holder->addChild(row);

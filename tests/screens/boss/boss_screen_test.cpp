@@ -15,6 +15,8 @@
 #include "host/engine/label.h"
 #include "screens/boss/boss_screen.h"
 #include "screens/boss/boss_windows.h"
+#include "host/engine/menu.h"
+#include "ui/icon_tips.h"
 #include "ui/ui_services.h"
 
 namespace {
@@ -52,6 +54,11 @@ protected:
         p.gold = 10;
         p.vipLevel = 7;
         app().state<app::Win01bData>().playerInfo = p;
+        // A screen is running, as in the game: with none, the switch only starts a scene already held.
+        auto home = host::Scene::create();
+        home->setName("homeScene");
+        h.director().runWithScene(home);
+        h.frames(1);
         app::switchScene(app(), "worldBossScene");
         h.frames(3);
         ASSERT_TRUE(bossLayer(app()));
@@ -151,7 +158,8 @@ TEST_F(BossScreen, RefreshWalksTheBarDownAndIgnoresAReplyOfTheSameSecond)
     auto rankLayer = bossLayer(app())->getMember(std::string(kRankLayer));
     auto row = std::dynamic_pointer_cast<host::LabelTTF>(rankLayer->getChildByTag(1)->getChildByTag(1));
     EXPECT_EQ(row->getString(), "1.甲");
-    // A refresh that reports the end ends the boss: the end goes once.
+    // The next refresh, 3 s later, reports the end: the boss ends and the end goes once.
+    tick(3);
     answer(57003, {{"bossRefresh", nlohmann::json::object()}}, 5);
     EXPECT_FALSE(state().running);
     EXPECT_EQ(postsOf(57006), 1U);
@@ -225,6 +233,34 @@ TEST_F(BossScreen, TheEndReplyTakesTheSlotFromTheDropWindow)
         slots += child->getTag() == kPopupTag ? 1 : 0;
     }
     EXPECT_EQ(slots, 1) << "the drop window went before the end window came";
+}
+
+TEST_F(BossScreen, TheSpecialCardIconOpensTheCardDetailsWhileTheClockGoesOn)
+{
+    index(5);
+    app().modules().exec("worldBossSpecialCard");
+    specialCardInit(app(), {40043});
+    ASSERT_TRUE(popupSlotTaken(app()));
+    auto menus =
+        apptest::findNodes(*ui::runningScene(app()), [](host::Node& n) { return n.getTag() == ui::kItemMenuTag; });
+    ASSERT_EQ(menus.size(), 1U) << "one tap area, on the one card's icon";
+    auto target = std::dynamic_pointer_cast<host::MenuItem>(menus.front()->getChildren().front());
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->getTag(), 4004301) << "the family's first form";
+    auto* boss = ui::runningScene(app());
+    target->activate();
+    EXPECT_FALSE(state().needCon);
+    h.frames(3);
+    EXPECT_NE(ui::runningScene(app()), boss) << "the card details are over the boss screen";
+    // The boss screen's exit left its clock alone: the cooldown goes on under the details.
+    tick(2);
+    EXPECT_EQ(state().cd, 4);
+    h.director().popScene();
+    h.frames(3);
+    EXPECT_EQ(ui::runningScene(app()), boss);
+    EXPECT_TRUE(state().needCon) << "the return only clears the mark";
+    tick();
+    EXPECT_EQ(state().cd, 3);
 }
 
 } // namespace
