@@ -43,7 +43,7 @@ namespace gear {
 namespace {
 
 constexpr host::Size kRowSize{300, 73};
-constexpr host::Size kListSize{315, 248};
+constexpr host::Size kListSize{315, 230};
 constexpr int kTopHolderTag = 1;
 constexpr int kBodyTag = 2;
 constexpr int kSellBarPriority = -129;

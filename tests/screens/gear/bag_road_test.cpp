@@ -94,13 +94,25 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     EXPECT_EQ(app->state<GuiPacketModel>().mode, PacketModel::kCardSell) << "the sale keeps the mode";
     EXPECT_TRUE(bag().CardSellList.ids.empty());
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->money, 52300);
+    // The gain pop-up covers the screen until its button closes it.
+    auto award = ui::runningScene(*app)->getChildren().back();
+    auto ok = award->getChildByTag(1) ? award->getChildByTag(1)->getChildByTag(22) : nullptr;
+    ok = ok ? ok->getChildByTag(1) : nullptr;
+    ASSERT_TRUE(std::dynamic_pointer_cast<host::MenuItem>(ok)) << dump();
+    ASSERT_TRUE(std::dynamic_pointer_cast<host::MenuItem>(ok)->activate());
+    backend->frames(2);
 
     // Card room: 50 gold pays for it.
     ASSERT_TRUE(driver->tapHandler(kRoomHandler));
     backend->frames(2);
     auto popup = bag().topNode.lock()->getChildByTag(kRoomPopupTag);
     ASSERT_TRUE(popup) << dump();
-    auto confirm = popup->getMember("secondButton");
+    host::NodePtr confirm;
+    host::forEachDescendant(*popup, [&confirm](host::Node& n) {
+        if (!confirm) {
+            confirm = n.getMember("secondButton");
+        }
+    });
     ASSERT_TRUE(confirm);
     ASSERT_TRUE(std::dynamic_pointer_cast<host::MenuItem>(confirm)->activate());
     ASSERT_TRUE(waitFor([this] { return !bodies("Player", "buyLimit").empty() && idle(); })) << dump();
@@ -132,9 +144,11 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     EXPECT_FALSE(bag().topNode.lock()->getChildByTag(kOpenCountTag));
 
     // Pieces: fetched once, composed, the reveal's card opens the detail, whose back is the tab.
+    // Home asked for the pieces once already; the bag asks once more.
+    const auto asked = bodies("Card", "pieceInfo").size();
     ASSERT_TRUE(driver->tapHandler(kPieceTabHandler));
-    ASSERT_TRUE(waitFor([this] { return !bodies("Card", "pieceInfo").empty() && idle(); })) << dump();
-    EXPECT_EQ(bodies("Card", "pieceInfo"), std::vector<std::string>{"c=Card&m=pieceInfo&params={}&k=***"});
+    ASSERT_TRUE(waitFor([this, asked] { return bodies("Card", "pieceInfo").size() > asked && idle(); })) << dump();
+    EXPECT_EQ(bodies("Card", "pieceInfo").back(), "c=Card&m=pieceInfo&params={}&k=***");
     backend->frames(2);
     ASSERT_EQ(bag().pageIndex, 4);
     ASSERT_FALSE(bag().pieces.empty());
@@ -166,7 +180,7 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     ASSERT_TRUE(waitFor([this] { return sceneRunning("PacketScene") && idle(); })) << dump();
     backend->frames(10);
     EXPECT_EQ(bag().pageIndex, 4);
-    EXPECT_EQ(bodies("Card", "pieceInfo").size(), 1u) << "the pieces are fetched once per normal entry";
+    EXPECT_EQ(bodies("Card", "pieceInfo").size(), asked + 1) << "the pieces are fetched once per normal entry";
 }
 
 } // namespace
