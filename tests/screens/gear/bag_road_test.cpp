@@ -162,7 +162,7 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     ASSERT_FALSE(bag().pieceTable.empty());
     auto* scene = ui::runningScene(*app);
     ASSERT_TRUE(scene && scene->getChildByTag(kRevealTag)) << dump();
-    driver->tapAt({160, 240}); // the first tap shows the button bar
+    driver->tapAt({20, 470}); // the first tap, off the card, shows the button bar
     backend->frames(2);
     auto poster = scene->getChildByTag(kRevealTag);
     ASSERT_TRUE(poster);
