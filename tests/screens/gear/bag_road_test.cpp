@@ -197,6 +197,12 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     backend->frames(10);
     EXPECT_EQ(bag().pageIndex, 4);
     EXPECT_EQ(bodies("Card", "pieceInfo").size(), asked + 1) << "the pieces are fetched once per normal entry";
+
+    // The leftover open button sends the pack last picked for the count pop-up, one at a time.
+    pressWithTag(kLeftoverOpenHandler, 0);
+    ASSERT_TRUE(waitFor([this] { return bodies("Player", "openPack").size() == 2 && idle(); })) << dump();
+    EXPECT_EQ(bodies("Player", "openPack").back(),
+              "c=Player&m=openPack&params={code:'" + std::to_string(pack.Id) + "',nums:1}&k=***");
 }
 
 } // namespace
