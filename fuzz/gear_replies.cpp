@@ -4,7 +4,9 @@
 // store, and the equipment rules then read what the merge left: the line-up's cards and their
 // order, wearers, the best pieces, the better-piece and can-wear queries, compose materials and the
 // next level's cost; the gem replies (the wear 60001, the compose 60002 and 60003) are merged too,
-// and the gem rules read the gems they leave: counts, sockets, bonus sums, panels and recipes.
+// and the gem rules read the gems they leave: counts, sockets, bonus sums, panels and recipes; the
+// bag's replies (54001 to 54009: the pieces, both sales, the pack, the compose and the room
+// purchases) are merged as well, and the bag's orders, sale worths and warnings read the result.
 // Nothing may crash whatever the fields hold.
 
 #include <cstddef>
@@ -15,6 +17,8 @@
 #include "data/player_store.h"
 #include "data/repository.h"
 #include "host/util/json_parse.h"
+#include "screens/gear/bag_requests.h"
+#include "screens/gear/bag_rules.h"
 #include "screens/gear/equipment_intensify.h"
 #include "screens/gear/equipment_rules.h"
 #include "screens/gear/equipment_screen.h"
@@ -147,6 +151,54 @@ void readStoneRules(const data::Win01bData& store, const data::EquipsDataInDb& e
     (void)gear::recipePage(repository, 1);
 }
 
+// The bag's orders and sale figures over what the merges left.
+void readBagRules(const data::EquipsDataInDb& equips)
+{
+    const auto& repository = tables();
+    const data::ViewTrace trace;
+    std::vector<gear::BagEquip> pieces;
+    std::vector<data::EquipView> views;
+    for (const auto& view : data::getAllEquipmentData(repository, equips.list, trace)) {
+        (void)gear::equipWorth(repository, view);
+        (void)gear::needsSaleWarning(view);
+        pieces.push_back({view, view.position != 0});
+        views.push_back(view);
+    }
+    (void)gear::equipSaleTotal(repository, views);
+    gear::sortEquipForBag(pieces, gear::PacketModel::kEquipNormal, 12);
+    gear::sortEquipForBag(pieces, gear::PacketModel::kEquipSell, 12);
+}
+
+// The bag's replies, decoded and their store parts merged.
+void mergeBagReplies(const nlohmann::json& result, data::Win01bData& store, data::EquipsDataInDb& equips)
+{
+    if (auto pieces = data::fromJson<gear::GetBagPieces::Reply>(result, "result")) {
+        (void)gear::heldPieces(pieces.value().playerHoldCardPieceInfo);
+    }
+    const auto merge = [&](auto reply) {
+        if (reply) {
+            reply.value().update.mergeInto(store, equips);
+        }
+    };
+    merge(gear::SellBagCards::Reply::fromJsonValue(result, "result"));
+    merge(gear::SellBagEquips::Reply::fromJsonValue(result, "result"));
+    if (auto opened = gear::OpenBagPack::Reply::fromJsonValue(result, "result")) {
+        opened.value().update.mergeInto(store, equips);
+        if (opened.value().fields.playerHoldCardPieceInfo) {
+            (void)gear::heldPieces(*opened.value().fields.playerHoldCardPieceInfo);
+        }
+    }
+    if (auto composed = gear::ComposeBagPiece::Reply::fromJsonValue(result, "result")) {
+        composed.value().update.mergeInto(store, equips);
+        if (composed.value().fields.playerHoldCardPieceInfo) {
+            (void)gear::heldPieces(*composed.value().fields.playerHoldCardPieceInfo);
+        }
+    }
+    if (auto room = gear::BuyRoom<1>::Reply::fromJsonValue(result, "result")) {
+        room.value().mergeInto(store, equips);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -179,7 +231,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto all = gear::StoneOcCompose::Reply::fromJsonValue(result, "result")) {
         all.value().mergeInto(store, equips);
     }
+    mergeBagReplies(result, store, equips);
     readRules(store, equips);
     readStoneRules(store, equips);
+    readBagRules(equips);
     return 0;
 }

@@ -36,6 +36,7 @@
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
 #include "screens/login/login_screen.h"
+#include "screens/gear/bag_screen.h"
 #include "screens/gear/stone_screens.h"
 #include "screens/social/friends_data.h"
 #include "screens/social/info_tables.h"
@@ -1185,6 +1186,33 @@ void equipmentStrengthen(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The bag over the equipment screen's store: the cards tab, line-up cards first.
+void bagScreen(apptest::AppHarness& h)
+{
+    equipmentScreen(h);
+    h.app().modules().exec("gui_packet");
+    app::openScreen(h.app(), std::string(gear::kPacketSceneKey));
+    h.advance(1.5);
+}
+
+// The bag's equipment tab.
+void bagEquipmentTab(apptest::AppHarness& h)
+{
+    bagScreen(h);
+    ASSERT_TRUE(itemOf(h, gear::kEquipTabHandler));
+    itemOf(h, gear::kEquipTabHandler)->activate();
+    h.advance(0.5);
+}
+
+// The cards tab in sale mode: spare cards first, the sale bar below the list.
+void bagSaleMode(apptest::AppHarness& h)
+{
+    bagScreen(h);
+    ASSERT_TRUE(itemOf(h, gear::kSellHandler));
+    itemOf(h, gear::kSellHandler)->activate();
+    h.advance(0.5);
+}
+
 // The gem screen of the card at position 3 over the equipment screen's store, with the dev server's
 // gems: slot c (tone 4) opens two sockets, socket 1's inlay panel shows.
 void stoneScreen(apptest::AppHarness& h)
@@ -1442,8 +1470,10 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"tower_sweep", {640, 960}, towerSweepRun}, Screen{"WorldBoss_scene", {640, 960}, bossScreen, true},
         Screen{"Gui32_10", {640, 960}, invitationPage}, Screen{"Gui_equipment", {640, 960}, equipmentScreen},
         Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
-        Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}, Screen{"Stone_main", {640, 960}, stoneScreen},
-        Screen{"Stone_merge", {640, 960}, stoneCompose}, Screen{"Stone_Recipe", {640, 960}, stoneRecipes}),
+        Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}, Screen{"GUI_packet", {640, 960}, bagScreen},
+        Screen{"GUI_packet_equip", {640, 960}, bagEquipmentTab}, Screen{"GUI_packet_sell", {640, 960}, bagSaleMode},
+        Screen{"Stone_main", {640, 960}, stoneScreen}, Screen{"Stone_merge", {640, 960}, stoneCompose},
+        Screen{"Stone_Recipe", {640, 960}, stoneRecipes}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

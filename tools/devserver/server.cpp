@@ -7,6 +7,7 @@
 #include "devserver/arena_ops.h"
 #include "devserver/card_ops.h"
 #include "devserver/shop_ops.h"
+#include "devserver/bag_ops.h"
 #include "devserver/card_growth_ops.h"
 #include "devserver/fight_ops.h"
 #include "devserver/game_server.h"
@@ -41,6 +42,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerEquipOperations(ctx_->handlers);
     registerStoneOperations(ctx_->handlers);
     registerCardGrowthOperations(ctx_->handlers);
+    registerBagOperations(ctx_->handlers); // over the card growth's state
     registerTowerOperations(ctx_->handlers);
     registerBossOperations(ctx_->handlers);
     registerPlayerOperations(ctx_->handlers);

@@ -6,6 +6,7 @@
 #include "app/analytics_tracker.h"
 #include "app/application.h"
 #include "app/layout_binding.h"
+#include "app/node_utils.h"
 #include "app/open_screen.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
@@ -27,6 +28,7 @@
 #include "screens/gear/equipment_rules.h"
 #include "screens/gear/equipment_screen.h"
 #include "screens/cards/cards_entries.h"
+#include "screens/login/login_entries.h"
 #include "screens/shop/shop_entries.h"
 #include "ui/button_guards.h"
 #include "ui/icon_tips.h"
@@ -43,7 +45,7 @@ namespace gear {
 namespace {
 
 constexpr host::Size kRowSize{300, 73};
-constexpr host::Size kListSize{315, 248};
+constexpr host::Size kListSize{315, 230};
 constexpr int kTopHolderTag = 1;
 constexpr int kBodyTag = 2;
 constexpr int kSellBarPriority = -129;
@@ -888,6 +890,9 @@ void openPackButton(app::App& app, host::Node& sender)
     }
     const auto& entry = t.items[static_cast<std::size_t>(n - 1)];
     t.currItemData = entry;
+    if (auto* shop = app.findState<app::Gui31Data>()) {
+        shop->TagitemCode = entry.Id;
+    }
     t.targetItem = data::getCommonItemDataWithUId(ui::repository(app), entry.UID, ui::store(app).playerHoldItemInfo,
                                                   ui::viewTrace(app));
     t.openItemNum = 1;
@@ -1437,7 +1442,15 @@ void guiPacketModule(app::App& app)
     ui::setHandler(app, kRevealCloseHandler, [a](host::Node&) { closeReveal(*a); });
     ui::setHandler(app, kLeftoverBackHandler, [a](host::Node&) {
         playSound(*a, ui::kCancelSound);
-        a->director().popScene();
+        // The shop's pack rows are its own (gear cannot reach the shop's state); the screen pushed
+        // over the bag goes, when there is one, and the bars move back onto the bag.
+        if (a->director().sceneStackSize() > 1) {
+            a->director().popScene();
+        }
+        auto& bars = a->state<ui::SharedBarsState>();
+        if (bars.TopTipsCCB && bars.DownMenuCCB) {
+            app::removeTopDown(*a, bars.DownMenuCCB, bars.TopTipsCCB);
+        }
         if (auto r = root(*a)) {
             ui::addTopAndDownCCB(*a, *r);
         }
@@ -1445,8 +1458,9 @@ void guiPacketModule(app::App& app)
     });
     ui::setHandler(app, kLeftoverOpenHandler, [a](host::Node&) {
         playSound(*a, ui::kConfirmSound);
-        if (const auto& item = table(*a).currItemData) {
-            app::send(*a, OpenPackLeftover{item->Id});
+        const auto* shop = a->findState<app::Gui31Data>();
+        if (shop != nullptr && shop->TagitemCode) {
+            app::send(*a, OpenPackLeftover{*shop->TagitemCode});
         }
     });
     app.entries().define<shop::PacketCardShow>([a]() -> std::optional<long long> {

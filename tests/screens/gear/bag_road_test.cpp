@@ -42,6 +42,22 @@ struct BagRoad : logintest::LoginLoopbackTest {
         backend->frames(2);
     }
 
+    // The reward pop-up on the scene closed by its OK button.
+    void closeAward()
+    {
+        std::shared_ptr<host::MenuItem> ok;
+        for (const auto& child : ui::runningScene(*app)->getChildren()) {
+            auto body = child->getChildByTag(1);
+            auto menu = body ? body->getChildByTag(22) : nullptr;
+            if (auto item = std::dynamic_pointer_cast<host::MenuItem>(menu ? menu->getChildByTag(1) : nullptr)) {
+                ok = item;
+            }
+        }
+        ASSERT_TRUE(ok) << dump();
+        ASSERT_TRUE(ok->activate());
+        backend->frames(2);
+    }
+
     // A named button pressed in code with a row's tag, as the row's button sends it.
     void pressWithTag(const char* handler, int tag)
     {
@@ -76,12 +92,12 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     tapRow(0);
     tapRow(1);
     ASSERT_EQ(bag().CardSellList.ids, (std::vector<long long>{first, second}));
-    server.onGame("Card", "sell", [first, second](const devserver::GameRequest&, devserver::ServerContext&) {
-        return nlohmann::json{
-            {"errorCode", 0},
-            {"result",
-             {{"playerCardDelInfo", nlohmann::json::array({first, second})}, {"playerMiniInfo", {{"money", 52300}}}}}};
-    });
+    // The server's price: 1000 + 100 × level a card.
+    long long worth = 0;
+    for (long long id : {first, second}) {
+        worth += 1000 + 100 * app->state<app::Win01bData>().playerHoldCardInfo.at(id).lvl;
+    }
+    const long long moneyBefore = app->state<app::Win01bData>().playerInfo->money;
     const auto held = app->state<app::Win01bData>().playerHoldCardInfo.size();
     backend->advance(0.5);
     ASSERT_TRUE(driver->tapHandler(kSellHandler));
@@ -93,14 +109,22 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     EXPECT_EQ(app->state<app::Win01bData>().playerHoldCardInfo.size(), held - 2);
     EXPECT_EQ(app->state<GuiPacketModel>().mode, PacketModel::kCardSell) << "the sale keeps the mode";
     EXPECT_TRUE(bag().CardSellList.ids.empty());
-    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->money, 52300);
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->money, moneyBefore + worth);
+    // The gain pop-up covers the screen until its button closes it.
+    closeAward();
+    backend->frames(2);
 
     // Card room: 50 gold pays for it.
     ASSERT_TRUE(driver->tapHandler(kRoomHandler));
     backend->frames(2);
     auto popup = bag().topNode.lock()->getChildByTag(kRoomPopupTag);
     ASSERT_TRUE(popup) << dump();
-    auto confirm = popup->getMember("secondButton");
+    host::NodePtr confirm;
+    host::forEachDescendant(*popup, [&confirm](host::Node& n) {
+        if (!confirm) {
+            confirm = n.getMember("secondButton");
+        }
+    });
     ASSERT_TRUE(confirm);
     ASSERT_TRUE(std::dynamic_pointer_cast<host::MenuItem>(confirm)->activate());
     ASSERT_TRUE(waitFor([this] { return !bodies("Player", "buyLimit").empty() && idle(); })) << dump();
@@ -109,9 +133,6 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->cardsBuyLimit, 15);
 
     // Packs: the items tab, a pack opened three at a time.
-    server.onGame("Player", "openPack", [](const devserver::GameRequest&, devserver::ServerContext&) {
-        return nlohmann::json{{"errorCode", 0}, {"result", {{"playerPackBonusInfo", nlohmann::json::array()}}}};
-    });
     ASSERT_TRUE(driver->tapHandler(kItemTabHandler));
     backend->frames(2);
     ASSERT_EQ(bag().pageIndex, 3);
@@ -129,12 +150,21 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
               std::vector<std::string>{"c=Player&m=openPack&params={code:'" + std::to_string(pack.Id) +
                                        "',nums:" + std::to_string(most) + "}&k=***"});
     EXPECT_EQ(bag().openItemNum, 1);
+    backend->frames(2);
+    long long left = 0;
+    for (const auto& [id, item] : app->state<app::Win01bData>().playerHoldItemInfo) {
+        left += item.itemCode == pack.Id ? item.num : 0;
+    }
+    EXPECT_EQ(left, pack.Num - most) << "the server took the opened packs";
+    closeAward();
     EXPECT_FALSE(bag().topNode.lock()->getChildByTag(kOpenCountTag));
 
     // Pieces: fetched once, composed, the reveal's card opens the detail, whose back is the tab.
+    // Home asked for the pieces once already; the bag asks once more.
+    const auto asked = bodies("Card", "pieceInfo").size();
     ASSERT_TRUE(driver->tapHandler(kPieceTabHandler));
-    ASSERT_TRUE(waitFor([this] { return !bodies("Card", "pieceInfo").empty() && idle(); })) << dump();
-    EXPECT_EQ(bodies("Card", "pieceInfo"), std::vector<std::string>{"c=Card&m=pieceInfo&params={}&k=***"});
+    ASSERT_TRUE(waitFor([this, asked] { return bodies("Card", "pieceInfo").size() > asked && idle(); })) << dump();
+    EXPECT_EQ(bodies("Card", "pieceInfo").back(), "c=Card&m=pieceInfo&params={}&k=***");
     backend->frames(2);
     ASSERT_EQ(bag().pageIndex, 4);
     ASSERT_FALSE(bag().pieces.empty());
@@ -148,7 +178,7 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     ASSERT_FALSE(bag().pieceTable.empty());
     auto* scene = ui::runningScene(*app);
     ASSERT_TRUE(scene && scene->getChildByTag(kRevealTag)) << dump();
-    driver->tapAt({160, 240}); // the first tap shows the button bar
+    driver->tapAt({20, 470}); // the first tap, off the card, shows the button bar
     backend->frames(2);
     auto poster = scene->getChildByTag(kRevealTag);
     ASSERT_TRUE(poster);
@@ -166,7 +196,13 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     ASSERT_TRUE(waitFor([this] { return sceneRunning("PacketScene") && idle(); })) << dump();
     backend->frames(10);
     EXPECT_EQ(bag().pageIndex, 4);
-    EXPECT_EQ(bodies("Card", "pieceInfo").size(), 1u) << "the pieces are fetched once per normal entry";
+    EXPECT_EQ(bodies("Card", "pieceInfo").size(), asked + 1) << "the pieces are fetched once per normal entry";
+
+    // The leftover open button sends the pack last picked for the count pop-up, one at a time.
+    pressWithTag(kLeftoverOpenHandler, 0);
+    ASSERT_TRUE(waitFor([this] { return bodies("Player", "openPack").size() == 2 && idle(); })) << dump();
+    EXPECT_EQ(bodies("Player", "openPack").back(),
+              "c=Player&m=openPack&params={code:'" + std::to_string(pack.Id) + "',nums:1}&k=***");
 }
 
 } // namespace

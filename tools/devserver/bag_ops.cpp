@@ -1,0 +1,312 @@
+#include "devserver/bag_ops.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "devserver/context.h"
+#include "devserver/envelope.h"
+#include "devserver/equip_ops.h"
+
+namespace devserver {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kSeed = "game/Player.getInfo.json";
+constexpr const char* kPieceSeed = "game/Card.pieceInfo.json";
+constexpr int kBadRequest = 1001;
+constexpr int kUnreadable = 101;
+constexpr int kNotHeld = 9101;
+constexpr int kInLineup = 9104;
+constexpr int kWorn = 9105;
+constexpr int kTooFew = 9201;
+constexpr int kNotAPack = 9202;
+constexpr int kNoSuchPiece = 9301;
+constexpr int kTooFewPieces = 9302;
+constexpr std::size_t kMaxSale = 20;
+constexpr long long kMaxOpen = 10;
+
+// "3,5,8" (the client's quoted list) into distinct ids; nothing for an empty, malformed or
+// repeating list, or one over the sale's limit.
+std::optional<std::vector<long long>> saleList(const json& params, const char* name)
+{
+    auto it = params.find(name);
+    if (it == params.end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    std::vector<long long> out;
+    std::set<long long> seen;
+    const auto& text = it->get_ref<const std::string&>();
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const auto comma = std::min(text.find(',', from), text.size());
+        const auto part = text.substr(from, comma - from);
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos || part.size() > 15) {
+            return std::nullopt;
+        }
+        const long long id = std::stoll(part);
+        if (!seen.insert(id).second) {
+            return std::nullopt;
+        }
+        out.push_back(id);
+        from = comma + 1;
+    }
+    if (out.size() > kMaxSale) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<long long> wholeParam(const json& params, const char* name)
+{
+    auto it = params.find(name);
+    if (it != params.end() && it->is_number_integer()) {
+        return it->get<long long>();
+    }
+    if (it != params.end() && it->is_string()) {
+        const auto& t = it->get_ref<const std::string&>();
+        if (!t.empty() && t.size() <= 15 && t.find_first_not_of("0123456789") == std::string::npos) {
+            return std::stoll(t);
+        }
+    }
+    return std::nullopt;
+}
+
+json seedResult(ServerContext& ctx, const char* file)
+{
+    if (!ctx.fixtures.exists(file)) {
+        return json();
+    }
+    auto seed = ctx.fixtures.document(file);
+    if (!seed || !seed.value().is_object()) {
+        return json();
+    }
+    return seed.value().value("result", json::object());
+}
+
+// The role's cards, money, items, line-ups and pieces, seeded on first use; false when a seed
+// cannot be read.
+bool seedBag(ServerContext& ctx, json& doc)
+{
+    const json result = seedResult(ctx, kSeed);
+    if (!result.is_object()) {
+        return false;
+    }
+    if (!doc.contains("cards")) {
+        const json held = result.value("playerHoldCardInfo", json());
+        if (!held.is_array()) {
+            return false;
+        }
+        doc["cards"] = held;
+    }
+    if (!doc.contains("money")) {
+        doc["money"] = result.value("playerInfo", json::object()).value("money", 0LL);
+    }
+    if (!doc.contains("items")) {
+        const json items = result.value("playerHoldItemInfo", json::array());
+        doc["items"] = items.is_array() ? items : json::array();
+    }
+    if (!doc.contains("lineups")) {
+        const json entries = result.value("playerHoldCardHsingInfo", json::array());
+        doc["lineups"] = entries.is_array() ? entries : json::array();
+    }
+    if (!doc.contains("cardPieces")) {
+        const json pieces = seedResult(ctx, kPieceSeed);
+        const json list = pieces.is_object() ? pieces.value("playerHoldCardPieceInfo", json()) : json();
+        doc["cardPieces"] = list.is_array() ? list : json::array();
+    }
+    return true;
+}
+
+json withBag(const GameRequest& req, ServerContext& ctx, const std::function<json(json&)>& body)
+{
+    json answer;
+    bool seeded = true;
+    ctx.state.editProgress(req.session.userId, [&](json& doc) {
+        seeded = seedBag(ctx, doc);
+        if (seeded) {
+            answer = body(doc);
+        }
+    });
+    if (!seeded) {
+        return errorEnvelope(kUnreadable, std::string("the seeds ") + kSeed + " and " + kPieceSeed + " cannot be read");
+    }
+    return answer;
+}
+
+json sellCards(const GameRequest& req, json& doc)
+{
+    const auto ids = saleList(req.params, "cardIdList");
+    if (!ids || ids->empty()) {
+        return errorEnvelope(kBadRequest, "cardIdList: 1 to 20 distinct card ids");
+    }
+    long long gain = 0;
+    for (long long id : *ids) {
+        const auto card = std::find_if(doc["cards"].begin(), doc["cards"].end(),
+                                       [id](const json& c) { return c.value("id", 0LL) == id; });
+        if (card == doc["cards"].end()) {
+            return errorEnvelope(kNotHeld, "card " + std::to_string(id) + " is not held");
+        }
+        for (const auto& e : doc["lineups"]) {
+            if (e.value("hid", 0LL) == id) {
+                return errorEnvelope(kInLineup, "card " + std::to_string(id) + " stands in a line-up");
+            }
+        }
+        gain += 1000 + 100 * card->value("lvl", 0LL);
+    }
+    json kept = json::array();
+    for (const auto& c : doc["cards"]) {
+        if (std::find(ids->begin(), ids->end(), c.value("id", 0LL)) == ids->end()) {
+            kept.push_back(c);
+        }
+    }
+    doc["cards"] = kept;
+    doc["money"] = doc.value("money", 0LL) + gain;
+    return okEnvelope({{"playerCardDelInfo", *ids}, {"playerMiniInfo", {{"money", doc["money"]}}}});
+}
+
+json sellEquips(const GameRequest& req, ServerContext& ctx)
+{
+    const auto ids = saleList(req.params, "equipIdList");
+    if (!ids || ids->empty()) {
+        return errorEnvelope(kBadRequest, "equipIdList: 1 to 20 distinct equipment ids");
+    }
+    return withEquipmentState(ctx, req.session.userId, [&](json& state, const EquipStanding&) -> json {
+        long long gain = 0;
+        for (long long id : *ids) {
+            const auto piece = std::find_if(state["pieces"].begin(), state["pieces"].end(),
+                                            [id](const json& p) { return p.value("id", 0LL) == id; });
+            if (piece == state["pieces"].end()) {
+                return errorEnvelope(kNotHeld, "equipment " + std::to_string(id) + " is not held");
+            }
+            if (piece->value("cardId", 0LL) != 0) {
+                return errorEnvelope(kWorn, "equipment " + std::to_string(id) + " is worn");
+            }
+            gain += 500 * (piece->value("level", 0LL) + 1);
+        }
+        json kept = json::array();
+        for (const auto& p : state["pieces"]) {
+            if (std::find(ids->begin(), ids->end(), p.value("id", 0LL)) == ids->end()) {
+                kept.push_back(p);
+            }
+        }
+        state["pieces"] = kept;
+        state["money"] = state.value("money", 0LL) + gain;
+        return okEnvelope({{"playerEquipDelInfo", *ids}, {"playerMiniInfo", {{"money", state["money"]}}}});
+    });
+}
+
+json openPack(const GameRequest& req, const ServerContext& ctx, json& doc)
+{
+    const auto code = wholeParam(req.params, "code");
+    const auto nums = wholeParam(req.params, "nums");
+    if (!code || !nums || *nums < 1 || *nums > kMaxOpen) {
+        return errorEnvelope(kBadRequest, "code and nums 1 to 10 are needed");
+    }
+    std::vector<std::pair<long long, std::map<std::string, double>>> rows;
+    for (const auto& [id, row] : readTable(ctx, "config_item_pack.dat")) {
+        if (auto it = row.find("code"); it != row.end() && static_cast<long long>(it->second) == *code) {
+            rows.emplace_back(id, row);
+        }
+    }
+    if (rows.empty()) {
+        return errorEnvelope(kNotAPack, "item " + std::to_string(*code) + " is not a pack");
+    }
+    auto item = std::find_if(doc["items"].begin(), doc["items"].end(),
+                             [&code](const json& i) { return i.value("itemCode", 0LL) == *code; });
+    if (item == doc["items"].end() || item->value("num", 0LL) < *nums) {
+        return errorEnvelope(kTooFew, "fewer than " + std::to_string(*nums) + " of pack " + std::to_string(*code));
+    }
+    (*item)["num"] = item->value("num", 0LL) - *nums;
+    const json left = *item;
+    if (left["num"] == 0) {
+        doc["items"].erase(item);
+    }
+    json bonus = json::array();
+    for (long long n = 0; n < *nums; ++n) {
+        for (const auto& [id, row] : rows) {
+            bonus.push_back({{"id", id}});
+            const auto type = row.find("itemType");
+            const auto count = row.find("num");
+            if (type != row.end() && type->second == 1 && count != row.end()) {
+                doc["money"] = doc.value("money", 0LL) + static_cast<long long>(count->second);
+            }
+        }
+    }
+    return okEnvelope({{"playerItemDelInfo", json::array({left})},
+                       {"playerPackBonusInfo", bonus},
+                       {"playerMiniInfo", {{"money", doc["money"]}}}});
+}
+
+json composePiece(const GameRequest& req, const ServerContext& ctx, json& doc)
+{
+    const auto cardCode = wholeParam(req.params, "cardCode");
+    if (!cardCode) {
+        return errorEnvelope(kBadRequest, "cardCode is needed");
+    }
+    std::optional<std::pair<long long, long long>> wanted; // the piece's code and the count needed
+    for (const auto& [id, row] : readTable(ctx, "config_card_piece.dat")) {
+        const auto code = row.find("cardCode");
+        const auto num = row.find("num");
+        if (code != row.end() && num != row.end() && static_cast<long long>(code->second) == *cardCode) {
+            wanted = {id, static_cast<long long>(num->second)};
+        }
+    }
+    if (!wanted) {
+        return errorEnvelope(kNoSuchPiece, "no piece makes card " + std::to_string(*cardCode));
+    }
+    auto piece = std::find_if(doc["cardPieces"].begin(), doc["cardPieces"].end(),
+                              [&wanted](const json& p) { return p.value("pieceCode", 0LL) == wanted->first; });
+    if (piece == doc["cardPieces"].end() || piece->value("num", 0LL) < wanted->second) {
+        return errorEnvelope(kTooFewPieces, std::to_string(wanted->second) + " pieces are needed");
+    }
+    (*piece)["num"] = piece->value("num", 0LL) - wanted->second;
+    if ((*piece)["num"] == 0) {
+        doc["cardPieces"].erase(piece);
+    }
+    long long next = 0;
+    for (const auto& c : doc["cards"]) {
+        next = std::max(next, c.value("id", 0LL));
+    }
+    const json card = {{"id", next + 1},
+                       {"cardCode", *cardCode},
+                       {"lvl", 1},
+                       {"exp", 0},
+                       {"soulLvl", 0},
+                       {"IsLocked", 0},
+                       {"hsingFlag", false},
+                       {"fateFlag", false},
+                       {"equipMap", json::object()},
+                       {"rankMap", json::object()}};
+    doc["cards"].push_back(card);
+    return okEnvelope({{"playerCardAddInfo", json::array({card})}, {"playerHoldCardPieceInfo", doc["cardPieces"]}});
+}
+
+} // namespace
+
+void registerBagOperations(HandlerRegistry& handlers)
+{
+    handlers.onGame("Card", "sell", [](const GameRequest& req, ServerContext& ctx) {
+        return withBag(req, ctx, [&req](json& doc) { return sellCards(req, doc); });
+    });
+    handlers.onGame("Equip", "sell", [](const GameRequest& req, ServerContext& ctx) { return sellEquips(req, ctx); });
+    handlers.onGame("Player", "openPack", [](const GameRequest& req, ServerContext& ctx) {
+        return withBag(req, ctx, [&req, &ctx](json& doc) { return openPack(req, ctx, doc); });
+    });
+    handlers.onGame("Card", "pieceCompose", [](const GameRequest& req, ServerContext& ctx) {
+        return withBag(req, ctx, [&req, &ctx](json& doc) { return composePiece(req, ctx, doc); });
+    });
+    handlers.onGame("Card", "pieceInfo", [](const GameRequest& req, ServerContext& ctx) {
+        return withBag(req, ctx, [](json& doc) {
+            return okEnvelope({{"playerHoldCardPieceInfo", doc["cardPieces"]}});
+        });
+    });
+}
+
+} // namespace devserver
