@@ -45,7 +45,7 @@ namespace gear {
 namespace {
 
 constexpr host::Size kRowSize{300, 73};
-constexpr host::Size kListSize{315, 230};
+constexpr host::Size kListSize{315, 210};
 constexpr int kTopHolderTag = 1;
 constexpr int kBodyTag = 2;
 constexpr int kSellBarPriority = -129;
