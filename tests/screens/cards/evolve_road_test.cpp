@@ -101,7 +101,19 @@ struct EvolveRoad : logintest::LoginLoopbackTest {
         openEvolveList();
         const auto row = rowOf(uid);
         ASSERT_GT(row, 0U) << "the evolve list holds card " << uid;
-        cards::onCardSelected(*app, row);
+        auto* view = cards::cardListView(*app);
+        ASSERT_TRUE(view);
+        view->setContentOffset({0, -view->cellRect(row - 1).minY()});
+        backend->frames(2);
+        auto cell = view->cellAtIndex(row - 1);
+        ASSERT_TRUE(cell);
+        host::NodePtr select;
+        host::forEachDescendant(*cell, [&select](host::Node& n) {
+            if (!select) {
+                select = n.getMember(std::string(cards::kRowSelect));
+            }
+        });
+        ASSERT_TRUE(select && driver->tapNode(*select)) << "the row's select button";
         ASSERT_TRUE(reach("jinhuaScene")) << running() << dump();
         backend->advance(1.0);
         ASSERT_TRUE(evolve().targetCard);
