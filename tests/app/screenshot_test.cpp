@@ -1102,6 +1102,16 @@ void bossScreen(apptest::AppHarness& h)
     h.advance(1.0);
 }
 
+// The boss screen under its rank-reward window.
+void bossRankWindow(apptest::AppHarness& h)
+{
+    bossScreen(h);
+    auto* button = itemOf(h, "TTmenuWorldBossSelector_rankReward");
+    ASSERT_TRUE(button);
+    button->activate();
+    h.frames(3);
+}
+
 // The invitation page in a scene of its own (the activity screen that holds it is not built):
 // three invited players, tier 1 claimed, a rebate waiting.
 void invitationPage(apptest::AppHarness& h)
@@ -1468,6 +1478,7 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},
         Screen{"tower_sweep", {640, 960}, towerSweepRun}, Screen{"WorldBoss_scene", {640, 960}, bossScreen, true},
+        Screen{"WorldBoss_rankReward", {640, 960}, bossRankWindow, true},
         Screen{"Gui32_10", {640, 960}, invitationPage}, Screen{"Gui_equipment", {640, 960}, equipmentScreen},
         Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
         Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}, Screen{"GUI_packet", {640, 960}, bagScreen},

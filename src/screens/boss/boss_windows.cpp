@@ -98,12 +98,16 @@ host::NodePtr openSlotWindow(App& app, const std::string& layout, int alpha, boo
     cover->enableTouch(kPopupPriority, true, [](host::Layer::TouchEvent, const host::Touch&) { return true; });
     auto root = built->root;
     raiseMenus(*root);
-    cover->addChild(root);
+    // The window sits beside its cover, not in it: a layer's colour and opacity pass down to its
+    // children, and would draw the window as dark as the cover.
+    auto holder = host::Node::create();
+    holder->addChild(cover);
+    holder->addChild(root, 1);
     if (grow) {
         root->setScale(0);
         root->runAction(host::ScaleTo::create(kGrowSeconds, 1.0));
     }
-    scene->addChild(cover, 100, kPopupTag);
+    scene->addChild(holder, 100, kPopupTag);
     return root;
 }
 
