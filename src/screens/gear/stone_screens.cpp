@@ -18,6 +18,7 @@
 #include "host/engine/layer.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
+#include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
 #include "screens/gear/equipment_rules.h"
@@ -42,6 +43,9 @@ constexpr int kBackSound = 10;
 constexpr int kPopupPriority = -128;
 constexpr int kAlertZ = 500;
 constexpr double kMenuDisableSec = 0.2;
+constexpr int kExplainScrollPriority = -131;
+constexpr double kExplainWidth = 250;
+constexpr const char* kBoldFace = "Helvetica-Bold";
 
 // Stone_main's tags.
 constexpr int kPositionLayerTag = 2;
@@ -674,6 +678,41 @@ void createListView(app::App& app)
     }
 }
 
+// The explanation's three titled texts, read top to bottom 7 to 12, in the scroll view's emptied
+// container; the view opens at the top.
+void createExplainContent(app::App& app)
+{
+    auto view = std::dynamic_pointer_cast<host::ScrollView>(recipe(app).scrollView.lock());
+    if (!view) {
+        return;
+    }
+    auto& content = *view->getContainer();
+    content.removeAllChildren();
+    // Above the pop-up's own priority, so drags scroll the text.
+    view->setTouchPriority(kExplainScrollPriority);
+    const host::Color3B titleColour = data::qualityColor(3).value_or(host::Color3B{255, 255, 255});
+    const host::Color3B bodyColour = data::qualityColor(4).value_or(host::Color3B{255, 255, 255});
+    // Built bottom up: 5 points at the bottom, 5 between each body and its title above it,
+    // 10 above each title.
+    double y = 5;
+    for (std::size_t i = 12; i >= 7; --i) {
+        const bool title = i % 2 == 1;
+        auto label = host::LabelTTF::create(text(app, kRecipeSection, i), kBoldFace, title ? 32 : 24, {480, 0},
+                                            host::HAlign::Left, host::VAlign::Top);
+        label->setScale(0.5);
+        label->setAnchorPoint({0, 0});
+        label->setColor(title ? titleColour : bodyColour);
+        if (title) {
+            y += 5;
+        }
+        label->setPosition(5, y);
+        content.addChild(label);
+        y += label->getContentSize().height * 0.5 + (title ? 10 : 0);
+    }
+    view->setContainerSize({kExplainWidth, y});
+    view->setContentOffset(view->minContainerOffset());
+}
+
 void onAlert(app::App& app)
 {
     auto* scene = ui::runningScene(app);
@@ -691,27 +730,8 @@ void onAlert(app::App& app)
     }
     scene->addChild(alert, kAlertZ, kStonePopupTag);
     recipe(app).stoneAlert = alert;
-    // Three titled texts, read top to bottom 7 to 12.
-    if (auto* content = child(alert, {1})) {
-        content->removeAllChildren();
-        // Built bottom up: 5 points at the bottom, 5 between each body and its title above it,
-        // 10 above each title.
-        double y = 5;
-        for (std::size_t i = 12; i >= 7; --i) {
-            const bool title = i % 2 == 1;
-            auto label = host::LabelTTF::create(text(app, kRecipeSection, i), "", title ? 32 : 24, {480, 0});
-            label->setScale(0.5);
-            label->setAnchorPoint({0, 0});
-            label->setColor(title ? host::Color3B{255, 220, 80} : host::Color3B{255, 255, 255});
-            if (title) {
-                y += 5;
-            }
-            label->setPosition(5, y);
-            content->addChild(label);
-            y += label->getContentSize().height * 0.5 + (title ? 10 : 0);
-        }
-        content->setContentSize({250, y});
-    }
+    recipe(app).scrollView = alert->getChildByTag(1);
+    createExplainContent(app);
 }
 
 void onAlertClose(app::App& app)
@@ -721,6 +741,7 @@ void onAlertClose(app::App& app)
         alert->removeFromParent();
     }
     recipe(app).stoneAlert.reset();
+    recipe(app).scrollView.reset();
 }
 
 void onRecipeBack(app::App& app)
@@ -982,6 +1003,7 @@ void StoneRecipeScene_init(app::App& app, host::Scene& scene)
             alert->removeFromParent();
         }
         recipe(*a).stoneAlert.reset();
+        recipe(*a).scrollView.reset();
     });
     createListView(app);
     TTmenuStoneRecipeSelector_selPage(app, 1, nullptr);

@@ -101,6 +101,8 @@ struct StoneRecipeScene {
     std::array<std::vector<long long>, 3> stoneSubTypeData;
     host::WeakNodePtr topNode;
     host::WeakNodePtr stoneAlert;
+    // The explanation's scroll view while the pop-up is open.
+    host::WeakNodePtr scrollView;
 };
 
 void stoneMainModule(app::App& app);

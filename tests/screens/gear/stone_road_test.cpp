@@ -8,8 +8,11 @@
 #include <functional>
 
 #include "app/win01b_data.h"
+#include "data/win01b_data.h"
 #include "host/engine/menu.h"
+#include "host/engine/label.h"
 #include "host/engine/node_path.h"
+#include "host/engine/scroll_view.h"
 #include "host/engine/table_view.h"
 #include "screens/gear/equipment_screen.h"
 #include "screens/gear/stone_common.h"
@@ -270,7 +273,9 @@ TEST_F(StoneRoad, TheExplanationHasItsSpacesAroundTheTitles)
     ASSERT_TRUE(driver->tapHandler(kAlertHandler)) << dump();
     auto alert = ui::runningScene(*app)->getChildByTag(kStonePopupTag);
     ASSERT_TRUE(alert);
-    auto* content = host::childByTags(alert.get(), {1});
+    auto* view = dynamic_cast<host::ScrollView*>(host::childByTags(alert.get(), {1}));
+    ASSERT_TRUE(view) << dump();
+    auto* content = view->getContainer().get();
     ASSERT_TRUE(content);
     // Bottom up: body, title, body, title, body, title.
     const auto& labels = content->getChildren();
@@ -284,6 +289,49 @@ TEST_F(StoneRoad, TheExplanationHasItsSpacesAroundTheTitles)
     }
     const auto& top = *labels.back();
     EXPECT_DOUBLE_EQ(content->getContentSize().height, top.getPosition().y + top.getContentSize().height * 0.5 + 10);
+    ASSERT_TRUE(driver->tapHandler(kAlertCloseHandler));
+    EXPECT_FALSE(ui::runningScene(*app)->getChildByTag(kStonePopupTag));
+}
+
+// The explanation scrolls vertically above the pop-up's own touches, opens at its top, and has bold
+// titles and bodies in their quality colours; a second tap on its button opens nothing more.
+TEST_F(StoneRoad, TheExplanationScrollsFromItsTopInBoldQualityColours)
+{
+    openGemScreen();
+    ASSERT_TRUE(driver->tapHandler(kStoneScrollHandler)) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("StoneRecipeScene"); })) << dump();
+    backend->frames(10);
+    ASSERT_TRUE(driver->tapHandler(kAlertHandler)) << dump();
+    auto alert = ui::runningScene(*app)->getChildByTag(kStonePopupTag);
+    ASSERT_TRUE(alert);
+    auto* view = dynamic_cast<host::ScrollView*>(host::childByTags(alert.get(), {1}));
+    ASSERT_TRUE(view) << dump();
+    EXPECT_EQ(view->getDirection(), host::ScrollDirection::Vertical);
+    EXPECT_EQ(view->touchPriority(), -131);
+    EXPECT_DOUBLE_EQ(view->getViewSize().width, 250);
+    const host::Size container = view->getContainerSize();
+    EXPECT_DOUBLE_EQ(container.width, 250);
+    // At the top: the container's top edge is the view's top edge.
+    EXPECT_DOUBLE_EQ(view->getContentOffset().y + container.height, view->getViewSize().height);
+    const auto& labels = view->getContainer()->getChildren();
+    ASSERT_EQ(labels.size(), 6u);
+    const auto titleColour = data::qualityColor(3);
+    const auto bodyColour = data::qualityColor(4);
+    ASSERT_TRUE(titleColour && bodyColour);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        auto* label = dynamic_cast<host::LabelTTF*>(labels[i].get());
+        ASSERT_TRUE(label) << i;
+        const bool title = i % 2 == 1;
+        // Read from the top the texts run 7 to 12; built from the bottom, label 0 is text 12.
+        EXPECT_EQ(label->getString(), ui::texts(*app).textOrEmpty("stoneRecipe", 12 - i)) << i;
+        EXPECT_EQ(label->getFontName(), "Helvetica-Bold") << i;
+        EXPECT_DOUBLE_EQ(label->getFontSize(), title ? 32 : 24) << i;
+        EXPECT_DOUBLE_EQ(label->getScale(), 0.5) << i;
+        EXPECT_EQ(label->getColor(), title ? *titleColour : *bodyColour) << i;
+    }
+    // A tag-417 pop-up is open: the button does nothing.
+    ASSERT_TRUE(driver->tapHandler(kAlertHandler));
+    EXPECT_EQ(ui::runningScene(*app)->getChildByTag(kStonePopupTag), alert);
     ASSERT_TRUE(driver->tapHandler(kAlertCloseHandler));
     EXPECT_FALSE(ui::runningScene(*app)->getChildByTag(kStonePopupTag));
 }
