@@ -75,9 +75,26 @@ host::NodePtr picture(app::App& app, const data::Record* row, host::Size size)
     const std::string icon = row != nullptr ? row->textOr("icon", "") : "";
     auto sprite = host::Sprite::createWithTexture(
         stoneCommon::getStoneSpriteFrame(ui::engine(app).textures, icon, ui::viewTrace(app)));
-    sprite->setScale(kPictureScale);
+    // At 0.6 scale, or smaller where that would run past the background's frame.
+    double scale = kPictureScale;
+    const host::Size own = sprite->getContentSize();
+    if (own.width > 0 && own.height > 0 && size.width > 0 && size.height > 0) {
+        scale = std::min({scale, size.width / own.width, size.height / own.height});
+    }
+    sprite->setScale(scale);
     sprite->setPosition(size.width / 2, size.height / 2);
     return sprite;
+}
+
+// A sprite that stands in a layout keeps the width it has there when its frame is swapped.
+void showFrameInPlace(app::App& app, host::Sprite& sprite, std::optional<std::string_view> name)
+{
+    const double placeWidth = sprite.getContentSize().width * sprite.getScaleX();
+    showFrame(app, sprite, name);
+    const double width = sprite.getContentSize().width;
+    if (placeWidth > 0 && width > 0) {
+        sprite.setScale(placeWidth / width);
+    }
 }
 
 // The gem icon's children on a sprite that shows its background.
@@ -291,7 +308,7 @@ StoneIcon replaceStoneIcon(app::App& app, host::Node& node, long long code)
     const auto* row = stoneRow(app, code);
     node.removeAllChildren();
     if (auto* sprite = dynamic_cast<host::Sprite*>(&node)) {
-        showFrame(app, *sprite, bgOf(stoneIconBgTab, row != nullptr ? whole(*row, "type") : 0));
+        showFrameInPlace(app, *sprite, bgOf(stoneIconBgTab, row != nullptr ? whole(*row, "type") : 0));
         fillStoneIcon(app, *sprite, row);
     }
     return {nullptr, node.getContentSize(), row};
@@ -301,7 +318,7 @@ void replaceStoneBg(app::App& app, host::Node& node, int index)
 {
     node.removeAllChildren();
     if (auto* sprite = dynamic_cast<host::Sprite*>(&node)) {
-        showFrame(app, *sprite, bgOf(stoneIconBgTab, index));
+        showFrameInPlace(app, *sprite, bgOf(stoneIconBgTab, index));
     }
 }
 

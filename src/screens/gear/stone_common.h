@@ -103,9 +103,10 @@ struct StoneIcon {
 };
 StoneIcon createStoneIcon(app::App& app, long long code);
 StoneIcon createStoneFormulaIcon(app::App& app, long long code);
-// The sprite, already in a layout, turned into the gem's icon.
+// The sprite, already in a layout, turned into the gem's icon; it keeps the width it stands at
+// there (a 26-point socket shows the 30-point background at 26).
 StoneIcon replaceStoneIcon(app::App& app, host::Node& sprite, long long code);
-// The sprite emptied, showing background 1 to 3.
+// The sprite emptied, showing background 1 to 3, at the width it stands at.
 void replaceStoneBg(app::App& app, host::Node& sprite, int index);
 
 } // namespace stoneCommon

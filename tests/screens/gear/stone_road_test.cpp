@@ -264,6 +264,39 @@ TEST_F(StoneRoad, TheGemGuideStaysHiddenAboveLevelTwenty)
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "baoshi_yindao BSYD_03"), 0);
 }
 
+// Every summary socket stands at its 26 points whatever background it shows, and a gem's picture
+// keeps inside its background, in the summaries and the panel alike.
+TEST_F(StoneRoad, GemPicturesKeepInsideTheirSockets)
+{
+    openGemScreen();
+    auto* summaries = host::childByTags(running().get(), {4, 3});
+    ASSERT_TRUE(summaries) << dump();
+    const auto shown = [](const host::Node& n) { return n.getContentSize().width * n.getScaleX(); };
+    const auto pictureFits = [&shown](const host::Node& icon) {
+        const auto picture = icon.getChildByTag(1);
+        return !picture || shown(*picture) <= icon.getContentSize().width + 1e-9;
+    };
+    int gems = 0;
+    for (int slot = 1; slot <= 6; ++slot) {
+        auto summary = summaries->getChildByTag(slot);
+        ASSERT_TRUE(summary) << slot;
+        for (int socket = 1; socket <= 4; ++socket) {
+            auto sprite = summary->getChildByTag(socket);
+            ASSERT_TRUE(sprite) << slot << "/" << socket;
+            EXPECT_DOUBLE_EQ(shown(*sprite), 26) << slot << "/" << socket;
+            EXPECT_TRUE(pictureFits(*sprite)) << slot << "/" << socket;
+            gems += sprite->getChildByTag(1) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(gems, 0) << "no inlaid gem on the screen";
+    for (int tag : {21, 22}) {
+        auto* icon = host::childByTags(running().get(), {6, tag});
+        ASSERT_TRUE(icon) << tag;
+        EXPECT_DOUBLE_EQ(shown(*icon), 30) << tag;
+        EXPECT_TRUE(pictureFits(*icon)) << tag;
+    }
+}
+
 TEST_F(StoneRoad, TheExplanationHasItsSpacesAroundTheTitles)
 {
     openGemScreen();
