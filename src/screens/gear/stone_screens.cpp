@@ -623,6 +623,19 @@ constexpr host::Size kRecipeRowSize{216, 50};
 constexpr host::Size kRecipeCellSize{54, 50};
 constexpr int kRecipeRowTag = 1000;
 
+// A recipe cell: the recipe-style icon of the gem at `index` of the row's gems, at half scale, centred.
+void createCellView(app::App& app, host::Node& cell, std::size_t index, const std::vector<long long>& codes)
+{
+    if (index >= codes.size()) {
+        return;
+    }
+    auto icon = stoneCommon::createStoneFormulaIcon(app, codes[index]);
+    icon.sprite->setScale(0.5);
+    icon.sprite->setPosition(cell.getContentSize().width / 2, cell.getContentSize().height / 2);
+    cell.addChild(icon.sprite, 0, 1);
+    cell.setTag(static_cast<int>(codes[index]));
+}
+
 host::NodePtr recipeCell(app::App& app, int row, std::size_t index)
 {
     const auto& codes = recipe(app).stoneSubTypeData[static_cast<std::size_t>(row - 1)];
@@ -631,11 +644,7 @@ host::NodePtr recipeCell(app::App& app, int row, std::size_t index)
     }
     auto cell = host::Node::create();
     cell->setContentSize(kRecipeCellSize);
-    auto icon = stoneCommon::createStoneFormulaIcon(app, codes[index]);
-    icon.sprite->setScale(0.5);
-    icon.sprite->setPosition(kRecipeCellSize.width / 2, kRecipeCellSize.height / 2);
-    cell->addChild(icon.sprite, 0, 1);
-    cell->setTag(static_cast<int>(codes[index]));
+    createCellView(app, *cell, index, codes);
     return cell;
 }
 
@@ -773,6 +782,30 @@ void TTmenuStoneSelector_selStoneBox(app::App& app, long long slot, host::Node* 
     refrshLevelupData(app, slot, false, false);
 }
 
+namespace {
+
+// Inlay target: the socket's first chain step in the selected slot.
+void insetStone(app::App& app, long long socket)
+{
+    auto& s = mainState(app);
+    s.mode = PanelMode::Inlay;
+    if (const auto* row = firstWearRow(ui::repository(app), s.slot, socket)) {
+        updateLevelupData(app, *row);
+    }
+}
+
+// Level-up target: the chain step of the gem in the selected socket.
+void levelupStone(app::App& app, long long code)
+{
+    auto& s = mainState(app);
+    s.mode = PanelMode::LevelUp;
+    if (const auto* row = wearRowOf(ui::repository(app), code, s.slot, s.socket)) {
+        updateLevelupData(app, *row);
+    }
+}
+
+} // namespace
+
 void TTmenuStoneSelector_selStone(app::App& app, long long socket, host::Node* sender)
 {
     if (socket < 1 || socket > kSocketCount) {
@@ -788,17 +821,10 @@ void TTmenuStoneSelector_selStone(app::App& app, long long socket, host::Node* s
         show(child(detail, {10 + n}), n == socket);
     }
     s.socket = socket;
-    const auto& repository = ui::repository(app);
     if (const auto it = s.slotStones.find(socket); it != s.slotStones.end()) {
-        s.mode = PanelMode::LevelUp;
-        if (const auto* row = wearRowOf(repository, it->second.code, s.slot, socket)) {
-            updateLevelupData(app, *row);
-        }
+        levelupStone(app, it->second.code);
     } else {
-        s.mode = PanelMode::Inlay;
-        if (const auto* row = firstWearRow(repository, s.slot, socket)) {
-            updateLevelupData(app, *row);
-        }
+        insetStone(app, socket);
     }
 }
 
