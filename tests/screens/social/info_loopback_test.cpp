@@ -342,5 +342,26 @@ TEST_F(InfoLoopback, TheOlderMailDetailGivesAllFiveLinesToTheItemsWithoutACard)
     }
 }
 
+TEST_F(InfoLoopback, TheTaskDetailsPageKeepsTheTaskItIsGivenAndTakesTouches)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    app::openScreen(*app, kTaskInfoScene, TaskInfoArguments{.renwuNum = 7});
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("taskinfoScene"); })) << dump();
+    auto scene = app->state<app::SceneTable>().scene("taskinfoScene");
+    ASSERT_TRUE(scene);
+    auto layer = app::rootLayerOf(*scene);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(app->state<Gui2302Table>().renwuNum, 7);
+    EXPECT_TRUE(layer->isTouchEnabled());
+    // Opened by its plain key, it has no task.
+    app::openScreen(*app, "homeScene");
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    app::openScreen(*app, "taskinfoScene");
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("taskinfoScene"); })) << dump();
+    EXPECT_EQ(app->state<Gui2302Table>().renwuNum, 0);
+}
+
 } // namespace
 } // namespace social
