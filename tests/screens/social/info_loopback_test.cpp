@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/layout_binding.h"
 #include "app/open_screen.h"
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
@@ -12,12 +13,14 @@
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/engine/table_view.h"
+#include "screens/home/home_state.h"
 #include "screens/login/login_test_support.h"
 #include "screens/social/earlier_draw.h"
 #include "screens/social/info_tables.h"
 #include "screens/social/mail_screen.h"
 #include "screens/social/rank_screen.h"
 #include "screens/social/task_screen.h"
+#include "ui/icon_tips.h"
 #include "ui/shared_bars.h"
 #include "ui/ui_services.h"
 
@@ -214,8 +217,32 @@ TEST_F(InfoLoopback, FromHomeATaskIsClaimedMailsReadClaimedAndSweptAndARivalOpen
     auto popup = rankTable(*app).popUp.lock();
     ASSERT_TRUE(popup) << dump();
     backend->frames(2);
-    openRivalCard(*app, 1);
+    // The rival's first card: its tap target opens the card detail, pushed over the board.
+    auto slot = app::layoutMember<host::Node>(*app, *popup, kRivalSlots[0]);
+    ASSERT_TRUE(slot && slot->isVisible()) << dump();
+    auto* target = host::childByTags(slot.get(), {2, 10086, 1});
+    ASSERT_TRUE(target) << "the card's tap target";
+    ASSERT_TRUE(driver->tapNode(*target));
     EXPECT_FALSE(rankTable(*app).needCon) << "the trip to the card detail keeps the board";
+    auto rankScene = app->state<app::SceneTable>().scene("RankScene");
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("liebiaoScene"); })) << dump();
+    backend->frames(2);
+    EXPECT_TRUE(traced("win08a_init  4004001")) << "the detail of the rival's card";
+    EXPECT_EQ(app->state<home::BackModes>().win08aMode, ui::kJustTose) << "the detail landed in its mode";
+    // Back: the board, its page and the pop-up are the ones left.
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13")) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("RankScene"); })) << dump();
+    backend->frames(2);
+    EXPECT_EQ(app->director().runningScene(), rankScene) << "the same scene, popped back to";
+    EXPECT_EQ(rankTable(*app).pageIndex, 2);
+    EXPECT_EQ(rankTable(*app).listBoard, 2);
+    EXPECT_EQ(rankTable(*app).pageNum, 1);
+    EXPECT_EQ(infoTables(*app).rank.rankInfo.size(), 73u);
+    EXPECT_EQ(listRows(rankTable(*app).list), 50u);
+    EXPECT_EQ(rankTable(*app).popUp.lock(), popup) << "the pop-up stays";
+    EXPECT_TRUE(popup->getParent() != nullptr);
+    EXPECT_TRUE(rankTable(*app).needCon) << "a later exit clears the board";
+    EXPECT_EQ(requests("getTargetInfo"), 1) << "no second target request";
 }
 
 TEST_F(InfoLoopback, AtGuideStepNineTheHoleLetsTheClaimThroughAndTheStepBecomesTen)
