@@ -2,6 +2,8 @@
 // mail read and its gift claimed, the finished mails swept, the level board paged and the power
 // board's rival line-up opened. Every body is the one the dev server received.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/layout_binding.h"
@@ -388,6 +390,99 @@ TEST_F(InfoLoopback, TheTaskDetailsPageKeepsTheTaskItIsGivenAndTakesTouches)
     app::openScreen(*app, "taskinfoScene");
     ASSERT_TRUE(waitFor([this] { return sceneRunning("taskinfoScene"); })) << dump();
     EXPECT_EQ(app->state<Gui2302Table>().renwuNum, 0);
+}
+
+TEST_F(InfoLoopback, TheDailyNewMarkShowsWhileARewardWaitsAndGoesWithTheLastClaimOrOnLeaving)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    int& flag = app->state<home::HomeGlobals>().drawRewardOfTaskType;
+    const auto openTasks = [this] {
+        ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_16")) << dump();
+        ASSERT_TRUE(waitFor([this] { return sceneRunning("renwuScene"); })) << dump();
+        ASSERT_TRUE(quiet());
+        backend->advance(0.5);
+    };
+    const auto dailyFace = [this]() -> host::Node* {
+        auto* visit = taskVisit(*app);
+        auto layer = visit ? visit->layer.lock() : nullptr;
+        return layer ? app::layoutMember<host::Node>(*app, *layer, kDailyTabOff).get() : nullptr;
+    };
+
+    // No reward waits: no mark.
+    flag = 0;
+    openTasks();
+    ASSERT_TRUE(taskVisit(*app));
+    EXPECT_FALSE(taskVisit(*app)->newMark.lock());
+
+    // A daily reward waits: the mark sits on the daily tab until the last waiting task is claimed.
+    app::openScreen(*app, "homeScene");
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    backend->advance(1.0);
+    flag = 2;
+    openTasks();
+    auto mark = taskVisit(*app)->newMark.lock();
+    ASSERT_TRUE(mark) << dump();
+    EXPECT_EQ(mark->getParent(), dailyFace());
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector23_03")) << dump();
+    ASSERT_TRUE(quiet());
+    backend->advance(1.0);
+    EXPECT_TRUE(taskVisit(*app)->newMark.lock()) << "showing the daily list keeps it";
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector23_02")) << dump();
+    ASSERT_TRUE(waitFor([this] { return requests("getDailyBonus") == 1; })) << dump();
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(lastBody("getDailyBonus"), "c=Task&m=getDailyBonus&params={code:'1001'}&k=***");
+    EXPECT_FALSE(taskVisit(*app)->newMark.lock()) << "no daily task waits any more";
+    EXPECT_EQ(mark->getParent(), nullptr);
+    EXPECT_EQ(flag, 0);
+
+    // Leaving the screen clears the flag.
+    flag = 2;
+    app::openScreen(*app, "homeScene");
+    int left = -1; // the flag when the screen has gone, before home reads its marks again
+    ASSERT_TRUE(waitFor([this, &left, &flag] {
+        if (sceneRunning("renwuScene")) {
+            return false;
+        }
+        left = flag;
+        return true;
+    })) << dump();
+    EXPECT_EQ(left, 0);
+}
+
+TEST_F(InfoLoopback, ClaimingAClaimedGiftThatStillListsItsGoldShowsNothingToClaimAndSendsNothing)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_11")) << "the side menu opens";
+    backend->advance(0.5);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_17")) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("mailScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    backend->advance(0.5);
+    auto* visit = mailVisit(*app);
+    ASSERT_TRUE(visit);
+    ASSERT_TRUE(tapListRow(visit->list, 3)) << "the claimed gift, 104";
+    backend->frames(2);
+    EXPECT_EQ(requests("readMail"), 0) << "a read mail opens without a request";
+    ASSERT_TRUE(mailPanel() && mailPanel()->isVisible()) << dump();
+    ASSERT_TRUE(infoTables(*app).mail_islooking_info);
+    EXPECT_EQ(infoTables(*app).mail_islooking_info->id, 104);
+    auto* claim = dynamic_cast<host::MenuItem*>(host::childByTags(mailPanel(), {2, 80, 3}));
+    ASSERT_TRUE(claim);
+    EXPECT_TRUE(claim->isEnabled()) << "its record still lists gold";
+    const auto nones = [this] {
+        const auto texts = driver->visibleTexts();
+        return std::count(texts.begin(), texts.end(), std::string("无"));
+    };
+    const auto before = nones();
+    ASSERT_TRUE(driver->tapNode(*claim));
+    backend->frames(2);
+    EXPECT_EQ(nones(), before + 1) << "the tip: nothing to claim\n" << apptest::joinLines(driver->visibleTexts());
+    EXPECT_EQ(requests("getMailGift"), 0);
+    EXPECT_TRUE(mailPanel()->isVisible());
 }
 
 } // namespace
