@@ -1,19 +1,46 @@
 // libFuzzer target: the `result` of a task, mail or ranking reply, as the reply path reads it
 // (nesting limited), through the records those screens decode and the rules that read them: the
 // growth and daily lists, the progress texts, the mail order, ages and panel tests, the pages of a
-// board and the rival's line-up. Nothing may crash whatever the fields hold.
+// board and the rival's line-up, and the earlier draw's two replies through its history scan, the
+// types its buttons send and its countdown texts. Nothing may crash whatever the fields hold.
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "data/json_record.h"
 #include "data/repository.h"
 #include "data/translate.h"
 #include "host/util/json_parse.h"
+#include "screens/social/earlier_draw.h"
 #include "screens/social/mail_screen.h"
 #include "screens/social/rank_screen.h"
 #include "screens/social/task_screen.h"
+
+namespace {
+
+// What a refresh of the earlier draw does with a history: the scan at a few clocks and cooldowns
+// (a huge or negative clock too), then the types and the countdown texts it shows.
+void readDrawHistory(const std::vector<ui::CardDrawRecord>& history)
+{
+    constexpr long long kClocks[] = {0, 1798561800, -1, 9223372036854775807LL};
+    constexpr long long kCooldowns[] = {0, 600, 86400, 9223372036854775807LL};
+    for (const auto now : kClocks) {
+        for (const auto cd : kCooldowns) {
+            social::Gui22State s;
+            social::scanDrawHistory(s, history, now, cd, cd);
+            (void)social::friendshipDrawType(s);
+            (void)social::middleDrawType(s);
+            (void)social::highDrawType(s);
+            (void)social::countdownText(s.middle.left);
+            (void)social::countdownText(s.high.left);
+            (void)social::countdownText(s.middle.left - 1);
+        }
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -66,5 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     (void)data::fromJson<social::RivalReply>(result);
+    if (auto draw = social::EarlierDraw::Reply::fromJsonValue(result, "result"); draw && draw->fields.cardDrawInfo) {
+        readDrawHistory(*draw->fields.cardDrawInfo);
+    }
+    if (auto info = data::fromJson<social::EarlierDrawInfo::Reply>(result); info && info->cardDrawInfo) {
+        readDrawHistory(*info->cardDrawInfo);
+    }
     return 0;
 }

@@ -613,8 +613,10 @@ void gui2302_init(app::App& app, host::Scene& scene)
     if (!layer) {
         return;
     }
-    app.state<Gui2302Table>().renwuNum = 0;
+    const auto args = app::takeScreenArguments(app, kTaskInfoScene);
+    app.state<Gui2302Table>().renwuNum = args ? args->renwuNum : 0;
     refreshTopBar(app);
+    layer->setTouchEnabled(true);
     if (auto manager = host::layoutAnimationManager(*layer)) {
         manager->runAnimationsForSequenceNamed("open");
     }

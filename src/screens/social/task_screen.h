@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/open_screen.h"
 #include "app/request.h"
 #include "data/player_store.h"
 #include "data/repository.h"
@@ -73,6 +74,12 @@ struct Gui23Table {
     std::string tempTaskRes = "Task"; // the table of the claimed row
     int sortCdt = 1;
 };
+
+// The task details page (`gui2302_init`) with the number of the task it shows.
+struct TaskInfoArguments {
+    long long renwuNum = 0;
+};
+inline constexpr app::ScreenKey<TaskInfoArguments> kTaskInfoScene{"taskinfoScene"};
 
 // `gui2302Table`.
 struct Gui2302Table {

@@ -2,8 +2,11 @@
 // mail read and its gift claimed, the finished mails swept, the level board paged and the power
 // board's rival line-up opened. Every body is the one the dev server received.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "app/layout_binding.h"
 #include "app/open_screen.h"
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
@@ -12,12 +15,14 @@
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/engine/table_view.h"
+#include "screens/home/home_state.h"
 #include "screens/login/login_test_support.h"
 #include "screens/social/earlier_draw.h"
 #include "screens/social/info_tables.h"
 #include "screens/social/mail_screen.h"
 #include "screens/social/rank_screen.h"
 #include "screens/social/task_screen.h"
+#include "ui/icon_tips.h"
 #include "ui/shared_bars.h"
 #include "ui/ui_services.h"
 
@@ -214,8 +219,32 @@ TEST_F(InfoLoopback, FromHomeATaskIsClaimedMailsReadClaimedAndSweptAndARivalOpen
     auto popup = rankTable(*app).popUp.lock();
     ASSERT_TRUE(popup) << dump();
     backend->frames(2);
-    openRivalCard(*app, 1);
+    // The rival's first card: its tap target opens the card detail, pushed over the board.
+    auto slot = app::layoutMember<host::Node>(*app, *popup, kRivalSlots[0]);
+    ASSERT_TRUE(slot && slot->isVisible()) << dump();
+    auto* target = host::childByTags(slot.get(), {2, 10086, 1});
+    ASSERT_TRUE(target) << "the card's tap target";
+    ASSERT_TRUE(driver->tapNode(*target));
     EXPECT_FALSE(rankTable(*app).needCon) << "the trip to the card detail keeps the board";
+    auto rankScene = app->state<app::SceneTable>().scene("RankScene");
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("liebiaoScene"); })) << dump();
+    backend->frames(2);
+    EXPECT_TRUE(traced("win08a_init  4004001")) << "the detail of the rival's card";
+    EXPECT_EQ(app->state<home::BackModes>().win08aMode, ui::kJustTose) << "the detail landed in its mode";
+    // Back: the board, its page and the pop-up are the ones left.
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13")) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("RankScene"); })) << dump();
+    backend->frames(2);
+    EXPECT_EQ(app->director().runningScene(), rankScene) << "the same scene, popped back to";
+    EXPECT_EQ(rankTable(*app).pageIndex, 2);
+    EXPECT_EQ(rankTable(*app).listBoard, 2);
+    EXPECT_EQ(rankTable(*app).pageNum, 1);
+    EXPECT_EQ(infoTables(*app).rank.rankInfo.size(), 73u);
+    EXPECT_EQ(listRows(rankTable(*app).list), 50u);
+    EXPECT_EQ(rankTable(*app).popUp.lock(), popup) << "the pop-up stays";
+    EXPECT_TRUE(popup->getParent() != nullptr);
+    EXPECT_TRUE(rankTable(*app).needCon) << "a later exit clears the board";
+    EXPECT_EQ(requests("getTargetInfo"), 1) << "no second target request";
 }
 
 TEST_F(InfoLoopback, AtGuideStepNineTheHoleLetsTheClaimThroughAndTheStepBecomesTen)
@@ -340,6 +369,120 @@ TEST_F(InfoLoopback, TheOlderMailDetailGivesAllFiveLinesToTheItemsWithoutACard)
     for (int tag = 8; tag <= 11; ++tag) {
         EXPECT_EQ(line(tag), "无") << tag;
     }
+}
+
+TEST_F(InfoLoopback, TheTaskDetailsPageKeepsTheTaskItIsGivenAndTakesTouches)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    app::openScreen(*app, kTaskInfoScene, TaskInfoArguments{.renwuNum = 7});
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("taskinfoScene"); })) << dump();
+    auto scene = app->state<app::SceneTable>().scene("taskinfoScene");
+    ASSERT_TRUE(scene);
+    auto layer = app::rootLayerOf(*scene);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(app->state<Gui2302Table>().renwuNum, 7);
+    EXPECT_TRUE(layer->isTouchEnabled());
+    // Opened by its plain key, it has no task.
+    app::openScreen(*app, "homeScene");
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    app::openScreen(*app, "taskinfoScene");
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("taskinfoScene"); })) << dump();
+    EXPECT_EQ(app->state<Gui2302Table>().renwuNum, 0);
+}
+
+TEST_F(InfoLoopback, TheDailyNewMarkShowsWhileARewardWaitsAndGoesWithTheLastClaimOrOnLeaving)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    int& flag = app->state<home::HomeGlobals>().drawRewardOfTaskType;
+    const auto openTasks = [this] {
+        ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_16")) << dump();
+        ASSERT_TRUE(waitFor([this] { return sceneRunning("renwuScene"); })) << dump();
+        ASSERT_TRUE(quiet());
+        backend->advance(0.5);
+    };
+    const auto dailyFace = [this]() -> host::Node* {
+        auto* visit = taskVisit(*app);
+        auto layer = visit ? visit->layer.lock() : nullptr;
+        return layer ? app::layoutMember<host::Node>(*app, *layer, kDailyTabOff).get() : nullptr;
+    };
+
+    // No reward waits: no mark.
+    flag = 0;
+    openTasks();
+    ASSERT_TRUE(taskVisit(*app));
+    EXPECT_FALSE(taskVisit(*app)->newMark.lock());
+
+    // A daily reward waits: the mark sits on the daily tab until the last waiting task is claimed.
+    app::openScreen(*app, "homeScene");
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    backend->advance(1.0);
+    flag = 2;
+    openTasks();
+    auto mark = taskVisit(*app)->newMark.lock();
+    ASSERT_TRUE(mark) << dump();
+    EXPECT_EQ(mark->getParent(), dailyFace());
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector23_03")) << dump();
+    ASSERT_TRUE(quiet());
+    backend->advance(1.0);
+    EXPECT_TRUE(taskVisit(*app)->newMark.lock()) << "showing the daily list keeps it";
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector23_02")) << dump();
+    ASSERT_TRUE(waitFor([this] { return requests("getDailyBonus") == 1; })) << dump();
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(lastBody("getDailyBonus"), "c=Task&m=getDailyBonus&params={code:'1001'}&k=***");
+    EXPECT_FALSE(taskVisit(*app)->newMark.lock()) << "no daily task waits any more";
+    EXPECT_EQ(mark->getParent(), nullptr);
+    EXPECT_EQ(flag, 0);
+
+    // Leaving the screen clears the flag.
+    flag = 2;
+    app::openScreen(*app, "homeScene");
+    int left = -1; // the flag when the screen has gone, before home reads its marks again
+    ASSERT_TRUE(waitFor([this, &left, &flag] {
+        if (sceneRunning("renwuScene")) {
+            return false;
+        }
+        left = flag;
+        return true;
+    })) << dump();
+    EXPECT_EQ(left, 0);
+}
+
+TEST_F(InfoLoopback, ClaimingAClaimedGiftThatStillListsItsGoldShowsNothingToClaimAndSendsNothing)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_11")) << "the side menu opens";
+    backend->advance(0.5);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_17")) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("mailScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    backend->advance(0.5);
+    auto* visit = mailVisit(*app);
+    ASSERT_TRUE(visit);
+    ASSERT_TRUE(tapListRow(visit->list, 3)) << "the claimed gift, 104";
+    backend->frames(2);
+    EXPECT_EQ(requests("readMail"), 0) << "a read mail opens without a request";
+    ASSERT_TRUE(mailPanel() && mailPanel()->isVisible()) << dump();
+    ASSERT_TRUE(infoTables(*app).mail_islooking_info);
+    EXPECT_EQ(infoTables(*app).mail_islooking_info->id, 104);
+    auto* claim = dynamic_cast<host::MenuItem*>(host::childByTags(mailPanel(), {2, 80, 3}));
+    ASSERT_TRUE(claim);
+    EXPECT_TRUE(claim->isEnabled()) << "its record still lists gold";
+    const auto nones = [this] {
+        const auto texts = driver->visibleTexts();
+        return std::count(texts.begin(), texts.end(), std::string("无"));
+    };
+    const auto before = nones();
+    ASSERT_TRUE(driver->tapNode(*claim));
+    backend->frames(2);
+    EXPECT_EQ(nones(), before + 1) << "the tip: nothing to claim\n" << apptest::joinLines(driver->visibleTexts());
+    EXPECT_EQ(requests("getMailGift"), 0);
+    EXPECT_TRUE(mailPanel()->isVisible());
 }
 
 } // namespace
