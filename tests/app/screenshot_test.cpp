@@ -1223,6 +1223,27 @@ void bagSaleMode(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The bag's items tab: each item in its quality frame with its icon.
+void bagItemTab(apptest::AppHarness& h)
+{
+    bagScreen(h);
+    ASSERT_TRUE(itemOf(h, gear::kItemTabHandler));
+    itemOf(h, gear::kItemTabHandler)->activate();
+    h.advance(0.5);
+}
+
+// The count pop-up of the items tab's first row, as its open button opens it.
+void bagOpenCount(apptest::AppHarness& h)
+{
+    bagItemTab(h);
+    auto open = h.app().handlers().get(gear::kOpenPackHandler);
+    ASSERT_TRUE(open);
+    auto sender = host::MenuItem::create();
+    sender->setTag(1);
+    open(*sender);
+    h.advance(0.5);
+}
+
 // The gem screen of the card at position 3 over the equipment screen's store, with the dev server's
 // gems: slot c (tone 4) opens two sockets, socket 1's inlay panel shows.
 void stoneScreen(apptest::AppHarness& h)
@@ -1483,6 +1504,7 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
         Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}, Screen{"GUI_packet", {640, 960}, bagScreen},
         Screen{"GUI_packet_equip", {640, 960}, bagEquipmentTab}, Screen{"GUI_packet_sell", {640, 960}, bagSaleMode},
+        Screen{"GUI_packet_item", {640, 960}, bagItemTab}, Screen{"Gui_itemOpenNum", {640, 960}, bagOpenCount},
         Screen{"Stone_main", {640, 960}, stoneScreen}, Screen{"Stone_merge", {640, 960}, stoneCompose},
         Screen{"Stone_Recipe", {640, 960}, stoneRecipes}),
     [](const auto& info) { return std::string(info.param.name); });

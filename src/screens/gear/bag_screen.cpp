@@ -13,6 +13,8 @@
 #include "app/scene_table.h"
 #include "data/card_images.h"
 #include "data/equipment_images.h"
+#include "data/item_icons.h"
+#include "data/picture_name.h"
 #include "data/player_store.h"
 #include "host/engine/actions.h"
 #include "host/engine/audio.h"
@@ -446,7 +448,10 @@ void fillEquipRow(app::App& app, const host::NodePtr& row, const BagEquip& e)
 
 void fillItemRow(app::App& app, const host::NodePtr& row, const data::ItemView& item)
 {
-    setTexture(at<host::Node>(row, {1, 1}), data::getEquipBorder(textures(app), item.quality));
+    if (auto frame = at<host::Sprite>(row, {1, 1})) {
+        setTexture(frame, data::getEquipBorder(textures(app), item.quality));
+        ui::makeIcon(*frame, bagItemIcon(textures(app), item.Icon, ui::viewTrace(app)));
+    }
     setVisible(at<host::Node>(row, {1, 2}), false);
     setVisible(at<host::Node>(row, {3}), false);
     setText(at<host::Node>(row, {2}), item.desc);
@@ -902,6 +907,7 @@ void openPackButton(app::App& app, host::Node& sender)
     }
     auto content = built->root;
     setTexture(at<host::Node>(content, {1, 0, 0}), data::getEquipBorder(textures(app), entry.quality));
+    setTexture(at<host::Node>(content, {1, 0, 1}), bagItemIcon(textures(app), entry.Icon, ui::viewTrace(app)));
     setText(at<host::Node>(content, {1, 1}), entry.Name);
     setText(at<host::Node>(content, {1, 2}), entry.desc);
     auto guard = popupGuard(app, content, kOpenCountTag);
@@ -1338,6 +1344,15 @@ std::shared_ptr<host::TableView> bagList(app::App& app)
 {
     auto frame = at<host::Node>(root(app), {kBodyTag, 6});
     return frame ? std::dynamic_pointer_cast<host::TableView>(frame->getChildByTag(kListTag)) : nullptr;
+}
+
+host::TexturePtr bagItemIcon(host::TextureCache& textures, std::string_view name, const data::ViewTrace& trace)
+{
+    if (!data::isPictureName(name)) {
+        trace("error!No spriteFrame  :" + std::string(name));
+        return textures.addImage(std::string(data::kBallPlaceholder));
+    }
+    return data::getItemSpriteFrame(textures, name, trace);
 }
 
 void gui_Packet_Init(app::App& app, host::Scene& scene)
