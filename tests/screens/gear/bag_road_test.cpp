@@ -8,6 +8,7 @@
 
 #include "app/open_screen.h"
 #include "app/win01b_data.h"
+#include "data/equipment_images.h"
 #include "data/item_icons.h"
 #include "host/engine/engine_services.h"
 #include "host/engine/menu.h"
@@ -18,6 +19,7 @@
 #include "screens/gear/bag_screen.h"
 #include "screens/login/login_test_support.h"
 #include "support/temp_dir.h"
+#include "ui/icon_tips.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -270,6 +272,50 @@ TEST_F(BagRoad, ItemRowsAndTheCountPopUpShowTheItemsIcon)
     EXPECT_TRUE(icon->getTexture()->key() == path || icon->getTexture()->key() == data::kBallPlaceholder)
         << icon->getTexture()->key();
     EXPECT_TRUE(asked(path));
+}
+
+TEST_F(BagRoad, PieceRowsShowTheirMarksGreyWhenShortAndTheIconOpensTheCard)
+{
+    openBag();
+    ASSERT_TRUE(driver->tapHandler(kPieceTabHandler));
+    ASSERT_TRUE(waitFor([this] { return bag().pageIndex == 4 && !bag().pieces.empty() && idle(); })) << dump();
+    backend->frames(2);
+    const auto& piece = bag().pieces.front();
+    const auto code = static_cast<long long>(piece.localData.numberOr("cardCode", 0));
+    ASSERT_GE(piece.num, static_cast<long long>(piece.localData.numberOr("num", 0))) << "the seeded piece composes";
+    auto* frame = under(row(0), {1, 1});
+    ASSERT_TRUE(frame && frame->getParent());
+    EXPECT_TRUE(frame->getParent()->getChildByTag(data::kItemTypeFlagTag)) << "the piece mark on the frame";
+    EXPECT_TRUE(frame->getChildByTag(ui::kIconTag));
+    for (int tag : {0, 2}) {
+        auto* mark = dynamic_cast<host::Sprite*>(under(row(0), {10, tag}));
+        ASSERT_TRUE(mark) << tag;
+        EXPECT_TRUE(mark->isVisible() && !mark->isGrey()) << tag;
+    }
+    auto menu = frame->getChildByTag(ui::kItemMenuTag);
+    ASSERT_TRUE(menu && !menu->getChildren().empty());
+    auto target = std::dynamic_pointer_cast<host::MenuItem>(menu->getChildren().front());
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->getTag(), code) << "tagged with the card the piece makes";
+
+    // Composing leaves too few: the row's marks grey.
+    pressWithTag(kComposeHandler, 1);
+    ASSERT_TRUE(waitFor([this] { return bag().cardshow && idle(); })) << dump();
+    backend->frames(2);
+    ASSERT_FALSE(bag().pieces.empty());
+    ASSERT_LT(bag().pieces.front().num, static_cast<long long>(bag().pieces.front().localData.numberOr("num", 0)));
+    for (int tag : {0, 2}) {
+        auto* mark = dynamic_cast<host::Sprite*>(under(row(0), {10, tag}));
+        ASSERT_TRUE(mark) << tag;
+        EXPECT_TRUE(mark->isVisible() && mark->isGrey()) << tag;
+    }
+
+    // The icon's tap target opens the card's detail over the bag and keeps the bag's lists.
+    auto again = under(row(0), {1, 1})->getChildByTag(ui::kItemMenuTag);
+    ASSERT_TRUE(again && !again->getChildren().empty());
+    ASSERT_TRUE(std::dynamic_pointer_cast<host::MenuItem>(again->getChildren().front())->activate());
+    EXPECT_TRUE(bag().checkFlag);
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("liebiaoScene"); })) << dump();
 }
 
 TEST(BagIcons, ItemIconsFromTheTableAreAskedForOnlyByPlainFileNames)
