@@ -1223,6 +1223,41 @@ void bagSaleMode(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The bag's items tab: each item in its quality frame with its icon.
+void bagItemTab(apptest::AppHarness& h)
+{
+    bagScreen(h);
+    ASSERT_TRUE(itemOf(h, gear::kItemTabHandler));
+    itemOf(h, gear::kItemTabHandler)->activate();
+    h.advance(0.5);
+}
+
+// The bag's pieces tab: a piece that composes, then one short of its count, greyed.
+void bagPieceTab(apptest::AppHarness& h)
+{
+    bagScreen(h);
+    ASSERT_TRUE(itemOf(h, gear::kPieceTabHandler));
+    itemOf(h, gear::kPieceTabHandler)->activate();
+    h.advance(0.1);
+    ASSERT_TRUE(
+        answer(h, 54009,
+               {{"playerHoldCardPieceInfo",
+                 {{{"id", 1}, {"pieceCode", 9003}, {"num", 32}}, {{"id", 2}, {"pieceCode", 9001}, {"num", 5}}}}}));
+    h.advance(0.5);
+}
+
+// The count pop-up of the items tab's first row, as its open button opens it.
+void bagOpenCount(apptest::AppHarness& h)
+{
+    bagItemTab(h);
+    auto open = h.app().handlers().get(gear::kOpenPackHandler);
+    ASSERT_TRUE(open);
+    auto sender = host::MenuItem::create();
+    sender->setTag(1);
+    open(*sender);
+    h.advance(0.5);
+}
+
 // The gem screen of the card at position 3 over the equipment screen's store, with the dev server's
 // gems: slot c (tone 4) opens two sockets, socket 1's inlay panel shows.
 void stoneScreen(apptest::AppHarness& h)
@@ -1483,8 +1518,9 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
         Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}, Screen{"GUI_packet", {640, 960}, bagScreen},
         Screen{"GUI_packet_equip", {640, 960}, bagEquipmentTab}, Screen{"GUI_packet_sell", {640, 960}, bagSaleMode},
-        Screen{"Stone_main", {640, 960}, stoneScreen}, Screen{"Stone_merge", {640, 960}, stoneCompose},
-        Screen{"Stone_Recipe", {640, 960}, stoneRecipes}),
+        Screen{"GUI_packet_item", {640, 960}, bagItemTab}, Screen{"Gui_itemOpenNum", {640, 960}, bagOpenCount},
+        Screen{"GUI_packet_piece", {640, 960}, bagPieceTab}, Screen{"Stone_main", {640, 960}, stoneScreen},
+        Screen{"Stone_merge", {640, 960}, stoneCompose}, Screen{"Stone_Recipe", {640, 960}, stoneRecipes}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

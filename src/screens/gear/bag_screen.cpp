@@ -13,6 +13,8 @@
 #include "app/scene_table.h"
 #include "data/card_images.h"
 #include "data/equipment_images.h"
+#include "data/item_icons.h"
+#include "data/picture_name.h"
 #include "data/player_store.h"
 #include "host/engine/actions.h"
 #include "host/engine/audio.h"
@@ -56,6 +58,8 @@ constexpr int kRevealMenuPriority = -134;
 constexpr int kStrengthenGuideLevel = 9;
 constexpr int kStrengthenSound = 13;
 constexpr double kButtonLock = 0.2;
+constexpr int kRowMenuPriority = -128;
+constexpr long long kPieceItemType = 10; // the piece mark's kind on a frame
 // Home's way to the secret shop, which the explain panel's shop button takes.
 constexpr const char* kExplainToShopHandler = "TTmenuhomepageSelectorExplainToShop";
 
@@ -446,7 +450,10 @@ void fillEquipRow(app::App& app, const host::NodePtr& row, const BagEquip& e)
 
 void fillItemRow(app::App& app, const host::NodePtr& row, const data::ItemView& item)
 {
-    setTexture(at<host::Node>(row, {1, 1}), data::getEquipBorder(textures(app), item.quality));
+    if (auto frame = at<host::Sprite>(row, {1, 1})) {
+        setTexture(frame, data::getEquipBorder(textures(app), item.quality));
+        ui::makeIcon(*frame, bagItemIcon(textures(app), item.Icon, ui::viewTrace(app)));
+    }
     setVisible(at<host::Node>(row, {1, 2}), false);
     setVisible(at<host::Node>(row, {3}), false);
     setText(at<host::Node>(row, {2}), item.desc);
@@ -458,18 +465,39 @@ void fillItemRow(app::App& app, const host::NodePtr& row, const data::ItemView& 
     setVisible(at<host::Node>(row, {10, 2}), false);
 }
 
+void openPieceCard(app::App& app, int cardCode, host::MenuItem& sender)
+{
+    playSound(app, ui::kConfirmSound);
+    table(app).checkFlag = true;
+    ui::doSCD(app, cardCode, sender);
+}
+
 void fillPieceRow(app::App& app, const host::NodePtr& row, const data::FragmentView& p)
 {
+    const auto trace = ui::viewTrace(app);
     const auto needed = static_cast<long long>(p.localData.numberOr("num", 0));
+    const bool piecesShort = p.num < needed;
     setText(at<host::Node>(row, {2}), p.desc);
     setVisible(at<host::Node>(row, {1, 2}), false);
     setVisible(at<host::Node>(row, {3}), false);
-    setVisible(at<host::Node>(row, {10, 0}), true);
+    for (int tag : {0, 2}) {
+        if (auto mark = at<host::Sprite>(row, {10, tag})) {
+            mark->setVisible(true);
+            mark->setGrey(piecesShort);
+        }
+    }
     setVisible(at<host::Node>(row, {10, 1}), false);
-    setVisible(at<host::Node>(row, {10, 2}), true);
     if (auto frame = at<host::Sprite>(row, {1, 1})) {
-        ui::makeIcon(*frame, data::getCardSpriteFrame(textures(app), p.localData.textOr("icon", ""), "icon",
-                                                      ui::viewTrace(app)));
+        setTexture(frame, data::getBarSpriteFrame(textures(app), p.localData.numberOr("star", 1), trace));
+        data::setHeadAttackNatureByBar(textures(app), *frame, p.AttackAttribute, false, trace);
+        data::setItemTypeFlagByBar(textures(app), *frame, kPieceItemType, 0);
+        ui::makeIcon(*frame, data::getCardSpriteFrame(textures(app), p.localData.textOr("icon", ""), "icon", trace));
+        const auto code = static_cast<long long>(p.localData.numberOr("cardCode", 0));
+        app::App* a = &app;
+        if (auto menu = ui::addItemMenu(app, frame.get(), code, frame->getContentSize().width / ui::kTapTargetSide,
+                                        [a](int tag, host::MenuItem& sender) { openPieceCard(*a, tag, sender); })) {
+            menu->setTouchPriority(kRowMenuPriority);
+        }
     }
     setText(at<host::Node>(row, {4}),
             p.localData.textOr("name", "") + "     (" + std::to_string(p.num) + "/" + std::to_string(needed) + ")");
@@ -511,7 +539,7 @@ host::NodePtr buildRow(app::App& app, std::size_t index)
     }
     host::forEachDescendant(*row, [](host::Node& n) {
         if (auto* menu = dynamic_cast<host::Menu*>(&n)) {
-            menu->setTouchPriority(-128);
+            menu->setTouchPriority(kRowMenuPriority);
         }
     });
     return cell;
@@ -902,6 +930,7 @@ void openPackButton(app::App& app, host::Node& sender)
     }
     auto content = built->root;
     setTexture(at<host::Node>(content, {1, 0, 0}), data::getEquipBorder(textures(app), entry.quality));
+    setTexture(at<host::Node>(content, {1, 0, 1}), bagItemIcon(textures(app), entry.Icon, ui::viewTrace(app)));
     setText(at<host::Node>(content, {1, 1}), entry.Name);
     setText(at<host::Node>(content, {1, 2}), entry.desc);
     auto guard = popupGuard(app, content, kOpenCountTag);
@@ -1338,6 +1367,15 @@ std::shared_ptr<host::TableView> bagList(app::App& app)
 {
     auto frame = at<host::Node>(root(app), {kBodyTag, 6});
     return frame ? std::dynamic_pointer_cast<host::TableView>(frame->getChildByTag(kListTag)) : nullptr;
+}
+
+host::TexturePtr bagItemIcon(host::TextureCache& textures, std::string_view name, const data::ViewTrace& trace)
+{
+    if (!data::isPictureName(name)) {
+        trace("error!No spriteFrame  :" + std::string(name));
+        return textures.addImage(std::string(data::kBallPlaceholder));
+    }
+    return data::getItemSpriteFrame(textures, name, trace);
 }
 
 void gui_Packet_Init(app::App& app, host::Scene& scene)

@@ -13,7 +13,9 @@
 #include "data/card_view.h"
 #include "data/equipment_view.h"
 #include "data/item_view.h"
+#include "data/view_trace.h"
 #include "host/engine/node.h"
+#include "host/engine/texture.h"
 #include "screens/gear/bag_requests.h"
 #include "screens/gear/bag_rules.h"
 
@@ -139,5 +141,8 @@ void gui_Packet_Init(app::App& app, host::Scene& scene);
 std::string countLabel(app::App& app);
 // The tab's list view, or null.
 std::shared_ptr<host::TableView> bagList(app::App& app);
+// The icon of an item or gem row and of the pack count pop-up, by the table's icon name; a name
+// that is no plain file name asks for no file and gets the ball placeholder.
+host::TexturePtr bagItemIcon(host::TextureCache& textures, std::string_view name, const data::ViewTrace& trace);
 
 } // namespace gear

@@ -4,13 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/open_screen.h"
 #include "app/win01b_data.h"
+#include "data/equipment_images.h"
+#include "data/item_icons.h"
+#include "host/engine/engine_services.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
+#include "host/engine/sprite.h"
+#include "host/engine/sprites_test_support.h"
 #include "host/engine/table_view.h"
 #include "screens/gear/bag_screen.h"
 #include "screens/login/login_test_support.h"
+#include "support/temp_dir.h"
+#include "ui/icon_tips.h"
+#include "ui/icons.h"
 #include "ui/ui_services.h"
 
 namespace gear {
@@ -68,7 +78,38 @@ struct BagRoad : logintest::LoginLoopbackTest {
         fn(*item);
         backend->frames(2);
     }
+
+    // From home to the bag by the bottom bar.
+    void openBag()
+    {
+        startAtHome();
+        ASSERT_TRUE(waitFor([this] { return idle(); })) << dump();
+        backend->advance(1);
+        ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_04")) << dump();
+        ASSERT_TRUE(waitFor([this] { return sceneRunning("PacketScene") && idle(); })) << dump();
+        backend->frames(30);
+    }
+
+    // The row layout of row n (from 0) of the tab's list.
+    host::NodePtr row(std::size_t n) const
+    {
+        auto list = bagList(*app);
+        auto cell = list ? list->cellAtIndex(n) : nullptr;
+        return cell ? cell->getChildByTag(1) : nullptr;
+    }
+
+    bool asked(const std::string& path) const
+    {
+        const auto keys = ui::engine(*app).textures.cachedKeys();
+        return std::find(keys.begin(), keys.end(), path) != keys.end();
+    }
 };
+
+// A node under `from` by its tag path, or null.
+host::Node* under(const host::NodePtr& from, std::initializer_list<int> tags)
+{
+    return from ? host::childByTags(from.get(), tags) : nullptr;
+}
 
 TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
 {
@@ -203,6 +244,97 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     ASSERT_TRUE(waitFor([this] { return bodies("Player", "openPack").size() == 2 && idle(); })) << dump();
     EXPECT_EQ(bodies("Player", "openPack").back(),
               "c=Player&m=openPack&params={code:'" + std::to_string(pack.Id) + "',nums:1}&k=***");
+}
+
+TEST_F(BagRoad, ItemRowsAndTheCountPopUpShowTheItemsIcon)
+{
+    openBag();
+    ASSERT_TRUE(driver->tapHandler(kItemTabHandler));
+    backend->frames(2);
+    ASSERT_EQ(bag().pageIndex, 3);
+    ASSERT_GE(bag().items.size(), 2U);
+    for (std::size_t n = 0; n < 2; ++n) {
+        const auto& item = bag().items[n];
+        auto* frame = under(row(n), {1, 1});
+        ASSERT_TRUE(frame) << n;
+        EXPECT_TRUE(frame->getChildByTag(ui::kIconTag)) << "the icon inside the quality frame, row " << n;
+        EXPECT_TRUE(asked(data::itemIconPath(item.Icon))) << item.Icon;
+        EXPECT_FALSE(under(row(n), {1, 2})->isVisible()) << "the second icon slot is hidden";
+    }
+    // The count pop-up of the first entry (opened in code) shows its icon beside its frame.
+    pressWithTag(kOpenPackHandler, 1);
+    auto popup = bag().topNode.lock()->getChildByTag(kOpenCountTag);
+    ASSERT_TRUE(popup && !popup->getChildren().empty()) << dump();
+    auto* icon = dynamic_cast<host::Sprite*>(under(popup->getChildren().front(), {1, 0, 1}));
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(icon->getTexture());
+    const std::string path = data::itemIconPath(bag().items.front().Icon);
+    EXPECT_TRUE(icon->getTexture()->key() == path || icon->getTexture()->key() == data::kBallPlaceholder)
+        << icon->getTexture()->key();
+    EXPECT_TRUE(asked(path));
+}
+
+TEST_F(BagRoad, PieceRowsShowTheirMarksGreyWhenShortAndTheIconOpensTheCard)
+{
+    openBag();
+    ASSERT_TRUE(driver->tapHandler(kPieceTabHandler));
+    ASSERT_TRUE(waitFor([this] { return bag().pageIndex == 4 && !bag().pieces.empty() && idle(); })) << dump();
+    backend->frames(2);
+    const auto& piece = bag().pieces.front();
+    const auto code = static_cast<long long>(piece.localData.numberOr("cardCode", 0));
+    ASSERT_GE(piece.num, static_cast<long long>(piece.localData.numberOr("num", 0))) << "the seeded piece composes";
+    auto* frame = under(row(0), {1, 1});
+    ASSERT_TRUE(frame && frame->getParent());
+    EXPECT_TRUE(frame->getParent()->getChildByTag(data::kItemTypeFlagTag)) << "the piece mark on the frame";
+    EXPECT_TRUE(frame->getChildByTag(ui::kIconTag));
+    for (int tag : {0, 2}) {
+        auto* mark = dynamic_cast<host::Sprite*>(under(row(0), {10, tag}));
+        ASSERT_TRUE(mark) << tag;
+        EXPECT_TRUE(mark->isVisible() && !mark->isGrey()) << tag;
+    }
+    auto menu = frame->getChildByTag(ui::kItemMenuTag);
+    ASSERT_TRUE(menu && !menu->getChildren().empty());
+    auto target = std::dynamic_pointer_cast<host::MenuItem>(menu->getChildren().front());
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->getTag(), code) << "tagged with the card the piece makes";
+
+    // Composing leaves too few: the row's marks grey.
+    pressWithTag(kComposeHandler, 1);
+    ASSERT_TRUE(waitFor([this] { return bag().cardshow && idle(); })) << dump();
+    backend->frames(2);
+    ASSERT_FALSE(bag().pieces.empty());
+    ASSERT_LT(bag().pieces.front().num, static_cast<long long>(bag().pieces.front().localData.numberOr("num", 0)));
+    for (int tag : {0, 2}) {
+        auto* mark = dynamic_cast<host::Sprite*>(under(row(0), {10, tag}));
+        ASSERT_TRUE(mark) << tag;
+        EXPECT_TRUE(mark->isVisible() && mark->isGrey()) << tag;
+    }
+
+    // The icon's tap target opens the card's detail over the bag and keeps the bag's lists.
+    auto again = under(row(0), {1, 1})->getChildByTag(ui::kItemMenuTag);
+    ASSERT_TRUE(again && !again->getChildren().empty());
+    ASSERT_TRUE(std::dynamic_pointer_cast<host::MenuItem>(again->getChildren().front())->activate());
+    EXPECT_TRUE(bag().checkFlag);
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("liebiaoScene"); })) << dump();
+}
+
+TEST(BagIcons, ItemIconsFromTheTableAreAskedForOnlyByPlainFileNames)
+{
+    testsupport::TempDir dir;
+    dir.write("ccb/ccbResources/itemicon/icon_2.png", sprites_test::pngHeader(8, 8));
+    host::EngineServices engine(dir.path());
+    const data::ViewTrace trace{[](const std::string&) {}};
+    const std::string good = "ccb/ccbResources/itemicon/icon_2.png";
+    EXPECT_EQ(bagItemIcon(engine.textures, "icon_2", trace)->key(), good);
+    for (const std::string& bad :
+         std::vector<std::string>{"../icon_2", "icon/../../x", "a/b", "", ".icon_2", "icon 2", std::string(65, 'a')}) {
+        const auto texture = bagItemIcon(engine.textures, bad, trace);
+        ASSERT_TRUE(texture) << bad;
+        EXPECT_EQ(texture->key(), data::kBallPlaceholder) << bad;
+    }
+    for (const auto& key : engine.textures.cachedKeys()) {
+        EXPECT_TRUE(key == good || key == data::kBallPlaceholder) << "asked for " << key;
+    }
 }
 
 } // namespace
