@@ -155,13 +155,24 @@ TEST_F(FirstCard, WithTheTutorialOffTheNewPlayerNamesTheTeam)
     ASSERT_TRUE(field);
     ASSERT_TRUE(driver->typeInto(*field, "潮汐队"));
     ASSERT_TRUE(driver->tapHandler(std::string(app::kNameConfirmHandler)));
-    ASSERT_TRUE(waitFor([this] { return running("homeScene"); })) << dump();
+    // Home may run before the second player fetch is answered; a slow build gets there first.
+    auto playerFetches = [this] {
+        int n = 0;
+        for (const auto& e : server.logEntries()) {
+            n += (e.c == "Player" && e.m == "getInfo") ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        const auto& info = app->state<app::Win01bData>().playerInfo;
+        return running("homeScene") && playerFetches() == 2 && info && info->nickName == "潮汐队";
+    })) << dump();
     const auto named = lastRequest("updateNickName");
     ASSERT_TRUE(named);
     EXPECT_NE(named->body.find("params={nickName:'潮汐队'}"), std::string::npos) << named->body;
     EXPECT_EQ(requests("updateGuideStep"), 2);
     EXPECT_NE(lastRequest("updateGuideStep")->body.find("params={step:2}"), std::string::npos);
-    EXPECT_EQ(requests("getInfo"), 2) << "after the choice and after the name";
+    EXPECT_EQ(playerFetches(), 2) << "after the choice and after the name";
     EXPECT_EQ(app->settings().getString(data::kNickName.key, ""), "潮汐队");
     const auto& player = app->state<app::Win01bData>().playerInfo;
     ASSERT_TRUE(player);
