@@ -86,6 +86,19 @@ host::TexturePtr getAttackTypeSpriteFrame(host::TextureCache& textures, double a
     return loadedTexture(textures, commonPicture(attackType == 1 ? "fanshe.png" : "guantong.png"));
 }
 
+host::TexturePtr getSkillIconSpriteFrame(host::TextureCache& textures, const Record* skill, const ViewTrace& trace)
+{
+    if (skill == nullptr) {
+        return nullptr;
+    }
+    const std::string name = skill->textOr("Skillicon", "");
+    if (!isPictureName(name)) {
+        trace("getSkillIconSpriteFrame: no picture name " + name);
+        return textures.addImage(std::string(kHeadPlaceholder));
+    }
+    return textures.addImage(commonPicture(name + ".png"));
+}
+
 std::optional<double> attackNatureOf(const Record& row)
 {
     if (row.has("attackNature")) {

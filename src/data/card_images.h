@@ -26,6 +26,9 @@ host::TexturePtr getCardSpriteFrame(host::TextureCache& textures, std::string_vi
 host::TexturePtr getBarSpriteFrame(host::TextureCache& textures, double star, const ViewTrace& trace);
 // Reflecting (1) or piercing (anything else); null when missing.
 host::TexturePtr getAttackTypeSpriteFrame(host::TextureCache& textures, double attackType);
+// The picture `Skillicon` of a skill row names; the head placeholder for a name that is no plain
+// file name (it comes from a table), null for no row.
+host::TexturePtr getSkillIconSpriteFrame(host::TextureCache& textures, const Record* skill, const ViewTrace& trace);
 // The element of a row: `attackNature`, or `AttackAttribute` when that is absent.
 std::optional<double> attackNatureOf(const Record& row);
 host::TexturePtr getAttackNatureSpriteFrame(host::TextureCache& textures, const Record& row);

@@ -404,13 +404,34 @@ void tagButton(const std::shared_ptr<host::MenuItem>& button, std::size_t index)
     }
 }
 
+// The star frames are drawn larger than a row's frame box: keep them to the box, so the element
+// badge on the corner stays inside the row and the list.
+void setBarFrame(app::App& app, host::Sprite& frame, double star, const data::ViewTrace& trace)
+{
+    const double box = frame.getContentSize().width;
+    auto texture = data::getBarSpriteFrame(textures(app), star, trace);
+    if (!texture) {
+        return;
+    }
+    frame.setTexture(texture);
+    if (const double drawn = frame.getContentSize().width; drawn > 0 && box > 0) {
+        frame.setScale(box / drawn);
+    }
+}
+
 void fillCardRow(app::App& app, const host::NodePtr& row, const data::CardView& c)
 {
     auto trace = ui::viewTrace(app);
     if (auto frame = at<host::Sprite>(row, {1, 1})) {
+        setBarFrame(app, *frame, c.NowQuality, trace);
+        data::setHeadAttackNatureByBar(textures(app), *frame, c.AttackAttribute, false, trace);
         ui::makeIcon(*frame, data::getCardSpriteFrame(textures(app), c.Icon, "icon", trace));
     }
     showStars(row, {2}, static_cast<int>(c.NowQuality));
+    setTexture(at<host::Node>(row, {3}), data::getAttackTypeSpriteFrame(textures(app), c.AttackType));
+    setTexture(at<host::Node>(row, {11}),
+               data::getSkillIconSpriteFrame(
+                   textures(app), ui::repository(app).find("Skill", static_cast<double>(c.PassiveSkillId)), trace));
     setText(at<host::Node>(row, {4}), std::to_string(data::cardPower(c.HP, c.Attack, c.Speed)));
     setVisible(at<host::Node>(row, {5}), c.hsingFlag);
     auto soul = at<host::Node>(row, {6});
@@ -488,7 +509,7 @@ void fillPieceRow(app::App& app, const host::NodePtr& row, const data::FragmentV
     }
     setVisible(at<host::Node>(row, {10, 1}), false);
     if (auto frame = at<host::Sprite>(row, {1, 1})) {
-        setTexture(frame, data::getBarSpriteFrame(textures(app), p.localData.numberOr("star", 1), trace));
+        setBarFrame(app, *frame, p.localData.numberOr("star", 1), trace);
         data::setHeadAttackNatureByBar(textures(app), *frame, p.AttackAttribute, false, trace);
         data::setItemTypeFlagByBar(textures(app), *frame, kPieceItemType, 0);
         ui::makeIcon(*frame, data::getCardSpriteFrame(textures(app), p.localData.textOr("icon", ""), "icon", trace));

@@ -8,9 +8,12 @@
 
 #include "app/open_screen.h"
 #include "app/win01b_data.h"
+#include "data/card_images.h"
+#include "data/card_view.h"
 #include "data/equipment_images.h"
 #include "data/item_icons.h"
 #include "host/engine/engine_services.h"
+#include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/engine/sprite.h"
@@ -316,6 +319,71 @@ TEST_F(BagRoad, PieceRowsShowTheirMarksGreyWhenShortAndTheIconOpensTheCard)
     ASSERT_TRUE(std::dynamic_pointer_cast<host::MenuItem>(again->getChildren().front())->activate());
     EXPECT_TRUE(bag().checkFlag);
     ASSERT_TRUE(waitFor([this] { return sceneRunning("liebiaoScene"); })) << dump();
+}
+
+TEST_F(BagRoad, CardRowsShowTheirFrameBadgeTypeSkillAndPowerInsideTheRow)
+{
+    picturesDir = BALL_PICTURES_DIR; // the frames' and badges' sizes are the drawn pictures'
+    openBag();
+    ASSERT_EQ(bag().pageIndex, 1);
+    ASSERT_FALSE(bag().cards.empty());
+    const auto& repo = ui::repository(*app);
+    for (std::size_t n = 0; n < std::min<std::size_t>(bag().cards.size(), 2); ++n) {
+        const auto& card = bag().cards[n];
+        auto line = row(n);
+        ASSERT_TRUE(line) << n;
+        auto* frame = dynamic_cast<host::Sprite*>(under(line, {1, 1}));
+        ASSERT_TRUE(frame && frame->getTexture()) << n;
+        EXPECT_EQ(frame->getTexture()->key(), std::string(data::COMMON_NOTPLIST_SOURCE_PATH) + "bg_0" +
+                                                  std::to_string(static_cast<int>(card.NowQuality)) + ".png");
+        const auto box = frame->boundingBox();
+        EXPECT_NEAR(box.size.width, 50, 0.01) << "the star frame keeps the row's frame box";
+        // The element badge sits on the frame's corner, wholly inside the row.
+        const host::Rect cell{{0, 0}, line->getContentSize()};
+        bool badge = false;
+        for (const auto& child : frame->getParent()->getChildren()) {
+            if (child.get() != frame) {
+                const auto b = child->boundingBox();
+                badge = true;
+                EXPECT_GE(b.minX(), cell.minX()) << n;
+                EXPECT_LE(b.maxY(), cell.maxY()) << n;
+            }
+        }
+        EXPECT_TRUE(badge) << "element badge, row " << n;
+        auto* type = dynamic_cast<host::Sprite*>(under(line, {3}));
+        ASSERT_TRUE(type && type->getTexture());
+        EXPECT_EQ(type->getTexture()->key(), std::string(data::COMMON_NOTPLIST_SOURCE_PATH) +
+                                                 (card.AttackType == 1 ? "fanshe.png" : "guantong.png"));
+        const auto* skill = repo.find("Skill", static_cast<double>(card.PassiveSkillId));
+        ASSERT_TRUE(skill) << card.PassiveSkillId;
+        auto* passive = dynamic_cast<host::Sprite*>(under(line, {11}));
+        ASSERT_TRUE(passive && passive->getTexture());
+        EXPECT_EQ(passive->getTexture()->key(),
+                  std::string(data::COMMON_NOTPLIST_SOURCE_PATH) + skill->textOr("Skillicon", "") + ".png");
+        auto* power = dynamic_cast<host::LabelAtlas*>(under(line, {4}));
+        ASSERT_TRUE(power) << "power on the digit label";
+        EXPECT_EQ(power->getCharMapFile(), "number/font_669.png");
+        EXPECT_EQ(power->getString(), std::to_string(data::cardPower(card.HP, card.Attack, card.Speed)));
+    }
+}
+
+TEST(BagIcons, SkillIconsFromTheTableAreAskedForOnlyByPlainFileNames)
+{
+    testsupport::TempDir dir;
+    host::EngineServices engine(dir.path());
+    const data::ViewTrace trace{[](const std::string&) {}};
+    EXPECT_FALSE(data::getSkillIconSpriteFrame(engine.textures, nullptr, trace)) << "no row, no picture";
+    for (const auto& [name, want] : std::vector<std::pair<std::string, std::string>>{
+             {"skill_1001", std::string(data::COMMON_NOTPLIST_SOURCE_PATH) + "skill_1001.png"},
+             {"../skill_1001", std::string(data::kHeadPlaceholder)},
+             {"a/b", std::string(data::kHeadPlaceholder)},
+             {"", std::string(data::kHeadPlaceholder)}}) {
+        data::Record row;
+        row.set("Skillicon", name);
+        const auto texture = data::getSkillIconSpriteFrame(engine.textures, &row, trace);
+        ASSERT_TRUE(texture) << name;
+        EXPECT_EQ(texture->key(), want) << name;
+    }
 }
 
 TEST(BagIcons, ItemIconsFromTheTableAreAskedForOnlyByPlainFileNames)

@@ -74,6 +74,7 @@ protected:
         }
         app::AppOptions o;
         o.resDir = std::filesystem::path(BALL_SOURCE_DIR) / "res";
+        o.picturesDir = picturesDir;
         o.debug = 1;
         o.dataDir = dataDir;
         app = std::make_unique<app::App>(o, std::move(parts));
@@ -161,8 +162,9 @@ protected:
 
     std::string dump() const { return apptest::joinLines(lines); }
 
-    std::filesystem::path dataDir;    // of the App start() makes; empty: stores in memory
-    std::filesystem::path tablesRoot; // the data tables' folder holds data/; empty: res/
+    std::filesystem::path dataDir;     // of the App start() makes; empty: stores in memory
+    std::filesystem::path tablesRoot;  // the data tables' folder holds data/; empty: res/
+    std::filesystem::path picturesDir; // the generated picture set; empty: none
     // Set before SetUp or start(): the dev server's clock and the App's wall clock (empty: real).
     std::function<std::int64_t()> serverClockMs;
     std::unique_ptr<host::native::WallClock> wallClock;
