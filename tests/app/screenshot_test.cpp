@@ -1223,6 +1223,26 @@ void bagSaleMode(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The five-star warning of a card sale, its strip scrolling past four cells. The seeded role has
+// no spare card of five stars, so the picks stand in for them.
+void bagSaleWarning(apptest::AppHarness& h)
+{
+    bagSaleMode(h);
+    h.advance(1);
+    auto& t = h.app().state<gear::GuiPacketTable>();
+    t.CardSellList.ids.clear();
+    for (auto& card : t.cards) {
+        if (!card.hsingFlag && t.CardSellList.ids.size() < 6) {
+            card.NowQuality = 5;
+            t.CardSellList.ids.push_back(card.UID);
+        }
+    }
+    ASSERT_GE(t.CardSellList.ids.size(), 5U);
+    ASSERT_TRUE(itemOf(h, gear::kSellHandler));
+    itemOf(h, gear::kSellHandler)->activate();
+    h.advance(0.5);
+}
+
 // The bag's items tab: each item in its quality frame with its icon.
 void bagItemTab(apptest::AppHarness& h)
 {
@@ -1518,9 +1538,10 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
         Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}, Screen{"GUI_packet", {640, 960}, bagScreen},
         Screen{"GUI_packet_equip", {640, 960}, bagEquipmentTab}, Screen{"GUI_packet_sell", {640, 960}, bagSaleMode},
-        Screen{"GUI_packet_item", {640, 960}, bagItemTab}, Screen{"Gui_itemOpenNum", {640, 960}, bagOpenCount},
-        Screen{"GUI_packet_piece", {640, 960}, bagPieceTab}, Screen{"Stone_main", {640, 960}, stoneScreen},
-        Screen{"Stone_merge", {640, 960}, stoneCompose}, Screen{"Stone_Recipe", {640, 960}, stoneRecipes}),
+        Screen{"GUI_fenjietips", {640, 960}, bagSaleWarning}, Screen{"GUI_packet_item", {640, 960}, bagItemTab},
+        Screen{"Gui_itemOpenNum", {640, 960}, bagOpenCount}, Screen{"GUI_packet_piece", {640, 960}, bagPieceTab},
+        Screen{"Stone_main", {640, 960}, stoneScreen}, Screen{"Stone_merge", {640, 960}, stoneCompose},
+        Screen{"Stone_Recipe", {640, 960}, stoneRecipes}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

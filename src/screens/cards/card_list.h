@@ -82,9 +82,6 @@ inline constexpr std::string_view kWarningCards = "cardsHolder";
 inline constexpr std::string_view kWarningOk = "okButton";
 inline constexpr std::string_view kWarningCancel = "cancelButton";
 inline constexpr std::string_view kWarningMembers[] = {kWarningText, kWarningCards, kWarningOk, kWarningCancel};
-inline constexpr std::string_view kWarningCardLayout = "Gui12.4";
-inline constexpr std::string_view kWarningCardBar = "bar";
-inline constexpr std::string_view kWarningCardMembers[] = {kWarningCardBar, kRowIcon, kRowLevel};
 inline constexpr std::string_view kNewMarkLayout = "UI_Identifer_new";
 
 inline constexpr const char* kSelectHandler = "TTmenuhomepageSelector11_11";

@@ -26,6 +26,7 @@
 #include "ui/shared_bars_app.h"
 #include "ui/ui_entries.h"
 #include "ui/ui_services.h"
+#include "ui/warning_strip.h"
 
 namespace cards {
 
@@ -34,9 +35,6 @@ namespace {
 constexpr int kWarningTag = 997;
 constexpr int kInfoPopupTag = 100;
 constexpr int kPopupPriority = -128;
-constexpr int kWarningScrollPriority = -131;
-constexpr host::Size kWarningView{244, 68};
-constexpr double kWarningCardStep = 61;
 
 Gui13Data& data13(app::App& app)
 {
@@ -107,34 +105,17 @@ void showFiveStarWarning(app::App& app, std::size_t textEntry, std::function<voi
     setText(app, *root, kWarningText, ui::texts(app).textOrEmpty("gui13", textEntry));
     const auto& d = data13(app);
     if (auto holder = app::layoutMember<host::Node>(app, *root, kWarningCards)) {
-        auto scroll = host::ScrollView::create(kWarningView);
-        scroll->setDirection(host::ScrollDirection::Horizontal);
-        scroll->setTouchPriority(kWarningScrollPriority);
-        const auto n = static_cast<double>(d.select5starCard.size());
-        scroll->setContentSize({58 * n, 58});
         auto& textures = ui::engine(app).textures;
         const auto trace = ui::viewTrace(app);
-        for (std::size_t i = 0; i < d.select5starCard.size(); ++i) {
-            auto view = data::getCommonCardDataWithUId(ui::repository(app), d.select5starCard[i],
-                                                       ui::store(app).playerHoldCardInfo, trace);
-            auto cell = ui::readLayout(app, std::string(kWarningCardLayout));
-            if (!view || !cell) {
-                continue;
+        std::vector<ui::WarningStripCell> cells;
+        for (long long uid : d.select5starCard) {
+            if (auto view = data::getCommonCardDataWithUId(ui::repository(app), uid, ui::store(app).playerHoldCardInfo,
+                                                           trace)) {
+                cells.push_back({data::getBarSpriteFrame(textures, view->NowQuality, trace),
+                                 data::getCardSpriteFrame(textures, view->Icon, "icon", trace), view->Level});
             }
-            cell->root->setPosition(static_cast<double>(i) * kWarningCardStep - 14, -34);
-            if (auto icon = app::layoutMember<host::Node>(app, *cell->root, kRowIcon)) {
-                icon->setVisible(false);
-            }
-            if (auto bar = app::layoutMember<host::Sprite>(app, *cell->root, kWarningCardBar)) {
-                if (auto frame = data::getBarSpriteFrame(textures, view->NowQuality, trace)) {
-                    bar->setTexture(frame);
-                }
-                ui::makeIcon(*bar, data::getCardSpriteFrame(textures, view->Icon, "icon", trace));
-            }
-            setText(app, *cell->root, kRowLevel, "LV." + std::to_string(view->Level));
-            scroll->getContainer()->addChild(cell->root);
         }
-        holder->addChild(scroll);
+        ui::addWarningStrip(app, *holder, cells);
     }
     app::App* a = &app;
     if (auto ok = app::layoutMember<host::MenuItem>(app, *root, kWarningOk)) {

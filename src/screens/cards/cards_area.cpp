@@ -9,6 +9,7 @@
 #include "screens/cards/formation.h"
 #include "screens/cards/lineup_picker.h"
 #include "screens/cards/partner_hub.h"
+#include "ui/warning_strip.h"
 
 namespace app {
 
@@ -70,7 +71,7 @@ constexpr LayoutMembers kLayouts[] = {
     {kCardRowLayout, kCardRowMembers, kCardRowHandlers},
     {kItemRowLayout, kItemRowMembers, kCardRowHandlers},
     {kWarningLayout, kWarningMembers, kNoHandlers},
-    {kWarningCardLayout, kWarningCardMembers, kNoHandlers},
+    {ui::kWarningStripCellLayout, ui::kWarningStripCellMembers, kNoHandlers},
     {kStripCellLayout, kStripCellMembers, kNoHandlers},
     {kMaterialEffectLayout, {}, kNoHandlers},
     {kCardEffectLayout, {}, kNoHandlers},

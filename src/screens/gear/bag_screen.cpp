@@ -41,6 +41,7 @@
 #include "ui/shared_bars.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"
+#include "ui/warning_strip.h"
 
 namespace gear {
 
@@ -683,7 +684,7 @@ void sendSale(app::App& app)
     }
 }
 
-void showSaleWarning(app::App& app, const std::vector<std::pair<host::TexturePtr, std::string>>& cells)
+void showSaleWarning(app::App& app, const std::vector<ui::WarningStripCell>& cells)
 {
     auto built = ui::readLayout(app, std::string(kSaleWarningLayout));
     if (!built) {
@@ -691,23 +692,8 @@ void showSaleWarning(app::App& app, const std::vector<std::pair<host::TexturePtr
     }
     auto content = built->root;
     setText(member<host::Node>(app, content, "tipsLabel"), text(app, "gui13", 15));
-    auto strip = host::Node::create();
-    double x = 0;
-    for (const auto& [icon, level] : cells) {
-        auto cell = ui::readLayout(app, std::string(kSaleWarningCellLayout));
-        if (!cell) {
-            continue;
-        }
-        setText(member<host::Node>(app, cell->root, "levelLabel"), "LV." + level);
-        if (auto sprite = member<host::Sprite>(app, cell->root, "iconSprite")) {
-            ui::makeIcon(*sprite, icon);
-        }
-        cell->root->setPosition(x, 0);
-        x += 61;
-        strip->addChild(cell->root);
-    }
     if (auto holder = member<host::Node>(app, content, "cardsHolder")) {
-        holder->addChild(strip);
+        ui::addWarningStrip(app, *holder, cells);
     }
     app::App* a = &app;
     if (auto confirm = member<host::MenuItem>(app, content, "okButton")) {
@@ -758,13 +744,15 @@ void sellButton(app::App& app, host::Node& sender)
             return;
         }
         t.select5starCard.clear();
-        std::vector<std::pair<host::TexturePtr, std::string>> cells;
+        std::vector<ui::WarningStripCell> cells;
+        const auto trace = ui::viewTrace(app);
         for (long long uid : t.CardSellList.ids) {
             const auto it = std::find_if(t.cards.begin(), t.cards.end(), [uid](const auto& c) { return c.UID == uid; });
             if (it != t.cards.end() && needsSaleWarning(*it)) {
                 t.select5starCard.push_back(uid);
-                cells.emplace_back(data::getCardSpriteFrame(textures(app), it->Icon, "icon", ui::viewTrace(app)),
-                                   std::to_string(it->Level));
+                const auto* row = ui::repository(app).find("Card", static_cast<double>(it->Id));
+                cells.push_back({data::getBarSpriteFrame(textures(app), row ? row->numberOr("star", 1) : 1, trace),
+                                 data::getCardSpriteFrame(textures(app), it->Icon, "icon", trace), it->Level});
             }
         }
         if (cells.empty()) {
@@ -780,15 +768,16 @@ void sellButton(app::App& app, host::Node& sender)
             return;
         }
         t.select5starEquip.clear();
-        std::vector<std::pair<host::TexturePtr, std::string>> cells;
+        std::vector<ui::WarningStripCell> cells;
+        const auto trace = ui::viewTrace(app);
         for (long long id : t.EquipSellList.ids) {
             const auto it =
                 std::find_if(t.equips.begin(), t.equips.end(), [id](const auto& e) { return e.view.ID == id; });
             if (it != t.equips.end() && needsSaleWarning(it->view)) {
                 t.select5starEquip.push_back(id);
-                cells.emplace_back(
-                    data::getEquipSpriteFrame(textures(app), it->view.localData.textOr("icon", ""), ui::viewTrace(app)),
-                    std::to_string(it->view.Level));
+                cells.push_back({data::getBarSpriteFrame(textures(app), it->view.tone, trace),
+                                 data::getEquipSpriteFrame(textures(app), it->view.localData.textOr("icon", ""), trace),
+                                 static_cast<long long>(it->view.Level)});
             }
         }
         if (cells.empty()) {
