@@ -1074,16 +1074,6 @@ void closeReveal(app::App& app)
     app.state<RevealState>().layer.reset();
 }
 
-void openComposedCard(app::App& app)
-{
-    auto& t = table(app);
-    if (app.state<RevealState>().step != 10 || !t.cardshow || t.pieceTable.empty()) {
-        return;
-    }
-    closeReveal(app);
-    app::openScreen(app, cards::kCardDetailScene, {.id = t.pieceTable.front().id, .mode = cards::kPieceinfo});
-}
-
 void revealTapped(app::App& app)
 {
     auto& reveal = app.state<RevealState>();
@@ -1114,6 +1104,7 @@ void revealTapped(app::App& app)
         built->animationManager->runAnimationsForSequenceNamed("out");
     }
     reveal.step = 10;
+    app::callEntry<shop::DrawRevealStep>(app, 10);
 }
 
 void showReveal(app::App& app)
@@ -1123,6 +1114,9 @@ void showReveal(app::App& app)
         return;
     }
     const auto* cardRow = ui::repository(app).find("Card", static_cast<double>(t.pieceTable.front().cardCode));
+    // The reveal's card button is the shop's draw-result button, bound by name as the layout builds.
+    app.modules().exec(std::string(shop::DrawRevealStep::module));
+    app::callEntry<shop::DrawRevealStep>(app, 0);
     auto built = ui::readLayout(app, std::string(kRevealLayout));
     host::Scene* scene = ui::runningScene(app);
     if (!built || scene == nullptr) {
@@ -1152,10 +1146,6 @@ void showReveal(app::App& app)
             menu->setTouchPriority(kRevealMenuPriority);
         }
     });
-    if (auto card = member<host::MenuItem>(app, content, "drawnCard")) {
-        // The composed card's detail once the button bar shows.
-        card->setCallback([a](host::MenuItem&) { openComposedCard(*a); });
-    }
     scene->addChild(guard, 300, kRevealTag);
     app.state<RevealState>() = {guard, 0};
     if (built->animationManager) {
@@ -1490,8 +1480,11 @@ void guiPacketModule(app::App& app)
     ui::setHandler(app, kRevealCloseHandler, [a](host::Node&) { closeReveal(*a); });
     ui::setHandler(app, kLeftoverBackHandler, [a](host::Node&) {
         playSound(*a, ui::kCancelSound);
-        // The shop's pack rows are its own (gear cannot reach the shop's state); the screen pushed
-        // over the bag goes, when there is one, and the bars move back onto the bag.
+        // The shop's pack rows go (none to empty while the shop never loaded them); the screen
+        // pushed over the bag goes, when there is one, and the bars move back onto the bag.
+        if (const auto* clear = a->entries().find<shop::ClearPackContents>()) {
+            (*clear)();
+        }
         if (a->director().sceneStackSize() > 1) {
             a->director().popScene();
         }
@@ -1511,6 +1504,7 @@ void guiPacketModule(app::App& app)
             app::send(*a, OpenPackLeftover{*shop->TagitemCode});
         }
     });
+    app.entries().define<shop::PacketRevealClose>([a] { closeReveal(*a); });
     app.entries().define<shop::PacketCardShow>([a]() -> std::optional<long long> {
         const auto& t = table(*a);
         if (!t.cardshow || t.pieceTable.empty()) {

@@ -22,6 +22,7 @@
 #include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
 #include "screens/login/login_entries.h"
+#include "screens/shop/shop_entries.h"
 #include "screens/shop/shop_screen.h"
 #include "ui/button_guards.h"
 #include "ui/icons.h"
@@ -374,6 +375,7 @@ void gui3105Module(App& app)
     app.makeState<Gui3105Data>();
     app.makeState<Gui3105Table>();
     App* a = &app;
+    app.entries().define<ClearPackContents>([a] { a->state<Gui3105Data>().itemPackData.clear(); });
     ui::setHandler(app, "TTmenuhomepageSelector31_31", [a](host::Node&) {
         ui::playInterfaceSound(*a, ui::kCancelSound);
         closeContents(*a);

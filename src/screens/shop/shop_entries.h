@@ -33,6 +33,26 @@ struct PacketCardShow {
     using Signature = std::optional<long long>();
 };
 
+// `getcardNum` of `gui31Table`, the single-card reveal's step: 0 while it plays, 10 once its
+// button bar shows, when the card tap acts. The bag's compose reveal sets it as the draws do.
+struct DrawRevealStep {
+    static constexpr std::string_view name = "gui31Table.getcardNum";
+    static constexpr std::string_view module = "gui31";
+    using Signature = void(int step);
+};
+// Closes the bag's compose reveal; the shop's card tap calls it while `cardshow` is set.
+struct PacketRevealClose {
+    static constexpr std::string_view name = "guiPacketTable.revealLayer";
+    static constexpr std::string_view module = "gui_packet";
+    using Signature = void();
+};
+// Empties `itemPackData` of `gui3105Data`, the rows of the pack-contents pop-up.
+struct ClearPackContents {
+    static constexpr std::string_view name = "gui3105Data.itemPackData";
+    static constexpr std::string_view module = "gui3105";
+    using Signature = void();
+};
+
 // The three bags one `Player.buyLimit` widens, by its `type`, and the gold each expansion costs;
 // the bag screen buys room the same way.
 enum class BagKind : long long { Cards = 1, Items = 2, Equipment = 3 };

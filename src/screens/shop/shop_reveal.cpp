@@ -482,8 +482,9 @@ void tapDrawnCard(App& app, int index, host::MenuItem* sender)
         composed = (*bag)();
     }
     if (composed) {
-        removeLayer(state(app).poster.lock());
-        state(app).poster.reset();
+        if (const auto* close = app.entries().find<PacketRevealClose>()) {
+            (*close)();
+        }
         app::openScreen(app, cards::kCardDetailScene, {.id = *composed, .mode = cards::kPieceinfo});
         return;
     }
@@ -506,6 +507,7 @@ void revealModule(App& app)
     auto item = [](host::Node& n) { return dynamic_cast<host::MenuItem*>(&n); };
     ui::setHandler(app, "TTmenuhomepageSelector31_99",
                    [a, item](host::Node& n) { tapDrawnCard(*a, n.getTag(), item(n)); });
+    app.entries().define<DrawRevealStep>([a](int step) { table(*a).getcardNum = step; });
     auto close = [a, item](host::Node& n) {
         auto* button = item(n);
         if (button != nullptr) {

@@ -20,6 +20,7 @@
 #include "host/engine/sprites_test_support.h"
 #include "host/engine/table_view.h"
 #include "screens/gear/bag_screen.h"
+#include "screens/shop/shop_screen.h"
 #include "screens/login/login_test_support.h"
 #include "support/temp_dir.h"
 #include "ui/icon_tips.h"
@@ -222,10 +223,7 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     ASSERT_FALSE(bag().pieceTable.empty());
     auto* scene = ui::runningScene(*app);
     ASSERT_TRUE(scene && scene->getChildByTag(kRevealTag)) << dump();
-    driver->tapAt({20, 470}); // the first tap, off the card, shows the button bar
-    backend->frames(2);
     auto poster = scene->getChildByTag(kRevealTag);
-    ASSERT_TRUE(poster);
     host::NodePtr cardButton;
     host::forEachDescendant(*poster, [&cardButton](host::Node& n) {
         if (!cardButton) {
@@ -233,7 +231,17 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
         }
     });
     ASSERT_TRUE(cardButton);
+    // The card is the shop's draw-result button: it acts only once the button bar shows.
     ASSERT_TRUE(std::dynamic_pointer_cast<host::MenuItem>(cardButton)->activate());
+    backend->frames(2);
+    EXPECT_TRUE(sceneRunning("PacketScene")) << "no detail while the reveal plays";
+    EXPECT_EQ(app->state<shop::Gui31Table>().getcardNum, 0);
+    backend->advance(0.5);
+    driver->tapAt({20, 470}); // the first tap, off the card, shows the button bar
+    backend->frames(2);
+    EXPECT_EQ(app->state<shop::Gui31Table>().getcardNum, 10);
+    ASSERT_TRUE(std::dynamic_pointer_cast<host::MenuItem>(cardButton)->activate());
+    EXPECT_FALSE(poster->getParent()) << "the card tap takes the reveal away";
     ASSERT_TRUE(waitFor([this] { return sceneRunning("liebiaoScene"); })) << dump();
     backend->advance(1.0);
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13")) << dump();
@@ -247,6 +255,12 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     ASSERT_TRUE(waitFor([this] { return bodies("Player", "openPack").size() == 2 && idle(); })) << dump();
     EXPECT_EQ(bodies("Player", "openPack").back(),
               "c=Player&m=openPack&params={code:'" + std::to_string(pack.Id) + "',nums:1}&k=***");
+
+    // The leftover back button empties the shop's pack rows too.
+    app->modules().exec("gui3105");
+    app->state<shop::Gui3105Data>().itemPackData = {nlohmann::json{{"itemCode", pack.Id}}};
+    pressWithTag(kLeftoverBackHandler, 0);
+    EXPECT_TRUE(app->state<shop::Gui3105Data>().itemPackData.empty());
 }
 
 TEST_F(BagRoad, ItemRowsAndTheCountPopUpShowTheItemsIcon)
