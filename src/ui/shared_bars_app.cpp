@@ -6,6 +6,8 @@
 #include "app/server_time.h"
 #include "app/win01b_data.h"
 #include "host/engine/director.h"
+#include "ui/ui_services.h"
+#include "host/engine/menu.h"
 #include "ui/link_entries.h"
 #include "ui/notice_popup.h"
 
@@ -52,6 +54,22 @@ void addTopAndDownCCB(app::App& app, host::Node& layer, BarChoice choice)
     hooks.makeShopTips = [a](host::Node&) { MakeshopTips(*a); };
     hooks.makeEquipmentTips = [a](host::Node&) { MakeEquipmentTips(*a); };
     ui::addTopAndDownCCB(app.state<SharedBarsState>(), hooks, layer, choice);
+}
+
+void pauseBottomMenu(app::App& app, double seconds, std::optional<int> priority)
+{
+    auto down = app.state<SharedBarsState>().DownMenuCCB;
+    if (!down) {
+        return;
+    }
+    host::forEachDescendant(*down, [seconds, priority](host::Node& n) {
+        if (auto* menu = dynamic_cast<host::Menu*>(&n)) {
+            if (priority) {
+                menu->setTouchPriority(*priority);
+            }
+            disableMenuFor(*menu, seconds);
+        }
+    });
 }
 
 void RecentRisePower(app::App& app)

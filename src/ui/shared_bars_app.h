@@ -30,6 +30,9 @@ struct GetMiniInfo {
 
 // `addTopAndDownCCB` on a screen layer.
 void addTopAndDownCCB(app::App& app, host::Node& layer, BarChoice choice = {});
+// The bottom bar's menus paused for `seconds` at a screen's entry (`MenuDisableSec`), their
+// touch priority set first when one is given.
+void pauseBottomMenu(app::App& app, double seconds, std::optional<int> priority = std::nullopt);
 // `RecentRisePower`: one refresh timer at most, and none at full stamina.
 void RecentRisePower(app::App& app);
 // `MakeshopTips` over `cardDrawInfo` (or the records given), on the bottom bar while it exists.

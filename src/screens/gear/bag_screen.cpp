@@ -51,7 +51,8 @@ constexpr host::Size kRowSize{300, 73};
 constexpr host::Size kListSize{315, 210};
 constexpr int kTopHolderTag = 1;
 constexpr int kBodyTag = 2;
-constexpr int kSellBarPriority = -129;
+constexpr int kSellBarPriority = -129; // the bottom menu has it too
+constexpr double kEntryMenuPause = 0.2;
 constexpr int kPopupPriority = -130;
 constexpr int kPopupMenuPriority = -131;
 constexpr int kRevealPriority = -133;
@@ -1394,6 +1395,7 @@ void gui_Packet_Init(app::App& app, host::Scene& scene)
     t.CardSellList.ids.clear();
     t.select5starCard.clear();
     ui::addTopAndDownCCB(app, *r);
+    ui::pauseBottomMenu(app, kEntryMenuPause, kSellBarPriority);
     ui::RunButtonActCallBack(*r, 4);
     t.Modeflag = pieces;
     app::App* a = &app;

@@ -796,10 +796,7 @@ void onEnter(app::App& app)
     }
     ui::addTopAndDownCCB(app, *root);
     ui::RunButtonActCallBack(*root, 3);
-    if (auto* menu =
-            dynamic_cast<host::Menu*>(host::childByTags(app.state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1}))) {
-        ui::disableMenuFor(*menu, 0.2);
-    }
+    ui::pauseBottomMenu(app, 0.2);
     if (!gemGuideRuns(app)) {
         return;
     }

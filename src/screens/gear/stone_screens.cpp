@@ -400,10 +400,7 @@ void stoneGuide(app::App& app, const std::string& step)
 // The bottom bar's menu takes no tap for the first 0.2 s of a visit.
 void disableBottomMenu(app::App& app)
 {
-    if (auto* menu =
-            dynamic_cast<host::Menu*>(host::childByTags(app.state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1}))) {
-        ui::disableMenuFor(*menu, kMenuDisableSec);
-    }
+    ui::pauseBottomMenu(app, kMenuDisableSec);
 }
 
 void onMainEnter(app::App& app)

@@ -498,13 +498,7 @@ void gui_rank_Init(app::App& app, host::Scene& scene)
     showOwnRank(app);
     ui::addTopAndDownCCB(app, *layer);
     ui::RunButtonActCallBack(*layer, std::nullopt, false);
-    if (auto* down = app.state<ui::SharedBarsState>().DownMenuCCB.get()) {
-        for (const auto& child : down->getChildren()) {
-            if (auto* menu = dynamic_cast<host::Menu*>(child.get())) {
-                ui::disableMenuFor(*menu, 0.2);
-            }
-        }
-    }
+    ui::pauseBottomMenu(app, 0.2);
     markTabs(app);
     app::App* a = &app;
     layer->setOnEnterCallback([a](host::Node&) {

@@ -25,6 +25,7 @@
 #include "support/temp_dir.h"
 #include "ui/icon_tips.h"
 #include "ui/icons.h"
+#include "ui/shared_bars.h"
 #include "ui/ui_services.h"
 
 namespace gear {
@@ -126,6 +127,17 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     ASSERT_EQ(bag().pageIndex, 1);
     ASSERT_FALSE(bag().cards.empty());
     EXPECT_TRUE(bag().cards.front().hsingFlag) << "line-up cards first";
+    // The bottom menu takes touches before the list.
+    auto down = app->state<ui::SharedBarsState>().DownMenuCCB;
+    ASSERT_TRUE(down);
+    int menus = 0;
+    host::forEachDescendant(*down, [&menus](host::Node& n) {
+        if (auto* menu = dynamic_cast<host::Menu*>(&n)) {
+            ++menus;
+            EXPECT_EQ(menu->touchPriority(), -129);
+        }
+    });
+    EXPECT_GT(menus, 0);
 
     // Sale mode: spare cards first; two picked and sold.
     ASSERT_TRUE(driver->tapHandler(kSellHandler));
