@@ -78,11 +78,11 @@ void levelUpFeed(const nlohmann::json& result)
 
 void cardPieces(const nlohmann::json& result)
 {
-    if (auto pieces = data::fromJson<cards::PieceList>(result)) {
+    if (auto pieces = data::fromJson<data::HeldCardPieceList>(result)) {
         const data::Repository repository;
         (void)cards::pieceViews(repository, *pieces, data::ViewTrace{});
     }
-    (void)data::WithStore<cards::PieceList>::fromJsonValue(result, "result");
+    (void)data::WithStore<data::HeldCardPieceList>::fromJsonValue(result, "result");
 }
 
 void evolveStep(const nlohmann::json& result)

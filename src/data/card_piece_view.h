@@ -4,7 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "data/record.h"
 #include "data/repository.h"
@@ -12,11 +15,33 @@
 
 namespace data {
 
-// A held fragment record as the replies carry it.
+// A held fragment record as the replies carry it (`playerHoldCardPieceInfo` entries).
 struct HeldCardPiece {
+    static constexpr std::string_view kJsonName = "cardPiece";
     long long id = 0;
     long long pieceCode = 0;
     long long num = 0;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v.require("id");
+        v("id", s.id);
+        v("pieceCode", s.pieceCode);
+        v("num", s.num);
+    }
+};
+
+// The piece list of `Card.pieceInfo` and of the replies that change it.
+struct HeldCardPieceList {
+    static constexpr std::string_view kJsonName = "cardPieces";
+    std::vector<HeldCardPiece> playerHoldCardPieceInfo;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("playerHoldCardPieceInfo", s.playerHoldCardPieceInfo);
+    }
 };
 
 struct FragmentView {

@@ -152,33 +152,6 @@ struct StrengthenCard {
     }
 };
 
-// A held piece entry as the piece replies carry it.
-struct PieceEntry {
-    static constexpr std::string_view kJsonName = "cardPiece";
-    long long id = 0;
-    long long pieceCode = 0;
-    long long num = 0;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v.require("id");
-        v("id", s.id);
-        v("pieceCode", s.pieceCode);
-        v("num", s.num);
-    }
-};
-struct PieceList {
-    static constexpr std::string_view kJsonName = "cardPieces";
-    std::vector<PieceEntry> playerHoldCardPieceInfo;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("playerHoldCardPieceInfo", s.playerHoldCardPieceInfo);
-    }
-};
-
 // `Card.sell`, `Card.pieceInfo` and the piece composition's answer, handlers 1 to 3 of slot 8.
 struct SellCards {
     static constexpr app::RequestCode code{kCardListSlot, 1};
@@ -188,12 +161,12 @@ struct SellCards {
 };
 struct GetCardPieces {
     static constexpr app::RequestCode code{kCardListSlot, 2};
-    using Reply = PieceList;
+    using Reply = data::HeldCardPieceList;
     app::GameCall call() const { return app::GameCall::of("Card", "pieceInfo"); }
 };
 struct ComposeCardPiece {
     static constexpr app::RequestCode code{kCardListSlot, 3};
-    using Reply = data::WithStore<PieceList>;
+    using Reply = data::WithStore<data::HeldCardPieceList>;
     long long pieceId = 0;
     app::GameCall call() const
     {
@@ -218,7 +191,7 @@ struct LevelUpArguments {
 inline constexpr app::ScreenKey<LevelUpArguments> kLevelUpScene{"shengjiScene"};
 
 // The held pieces as views, sorted composable first.
-std::vector<data::FragmentView> pieceViews(const data::Repository& repository, const PieceList& list,
+std::vector<data::FragmentView> pieceViews(const data::Repository& repository, const data::HeldCardPieceList& list,
                                            const data::ViewTrace& trace);
 
 } // namespace cards

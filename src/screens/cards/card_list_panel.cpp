@@ -265,7 +265,7 @@ void clearSale(app::App& app, host::Node& sender)
     }
 }
 
-void applyPieces(app::App& app, const PieceList& list)
+void applyPieces(app::App& app, const data::HeldCardPieceList& list)
 {
     data13(app).allCardPieces = pieceViews(ui::repository(app), list, ui::viewTrace(app));
     reloadCardList(app);
@@ -464,15 +464,10 @@ void otherModeSelected(app::App& app, std::size_t n)
     }
 }
 
-std::vector<data::FragmentView> pieceViews(const data::Repository& repository, const PieceList& list,
+std::vector<data::FragmentView> pieceViews(const data::Repository& repository, const data::HeldCardPieceList& list,
                                            const data::ViewTrace& trace)
 {
-    std::vector<data::HeldCardPiece> held;
-    held.reserve(list.playerHoldCardPieceInfo.size());
-    for (const auto& e : list.playerHoldCardPieceInfo) {
-        held.push_back({e.id, e.pieceCode, e.num});
-    }
-    auto views = data::getAllCardPieceData(repository, held, trace);
+    auto views = data::getAllCardPieceData(repository, list.playerHoldCardPieceInfo, trace);
     sortPieces(views);
     return views;
 }
@@ -486,8 +481,8 @@ void cardListLeftovers(app::App& app)
         data13(*a).select5starCard.clear();
         app::callEntry<SellCardCallback>(*a);
     });
-    fuc.on<GetCardPieces>([a](const PieceList& list) { applyPieces(*a, list); });
-    fuc.on<ComposeCardPiece>([a](const data::WithStore<PieceList>& reply) {
+    fuc.on<GetCardPieces>([a](const data::HeldCardPieceList& list) { applyPieces(*a, list); });
+    fuc.on<ComposeCardPiece>([a](const data::WithStore<data::HeldCardPieceList>& reply) {
         data13(*a).allCardPieces = pieceViews(ui::repository(*a), reply.fields, ui::viewTrace(*a));
         app::updateDataCache(*a, reply.update);
         app::callEntry<PieceComposed>(*a);

@@ -18,39 +18,10 @@ namespace gear {
 
 inline constexpr int kPacketSlot = 54;
 
-// A held piece entry as the piece replies carry it.
-struct BagPieceEntry {
-    static constexpr std::string_view kJsonName = "bagPiece";
-    long long id = 0;
-    long long pieceCode = 0;
-    long long num = 0;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v.require("id");
-        v("id", s.id);
-        v("pieceCode", s.pieceCode);
-        v("num", s.num);
-    }
-};
-std::vector<data::HeldCardPiece> heldPieces(const std::vector<BagPieceEntry>& entries);
-
-struct BagPieceList {
-    static constexpr std::string_view kJsonName = "bagPieces";
-    std::vector<BagPieceEntry> playerHoldCardPieceInfo;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("playerHoldCardPieceInfo", s.playerHoldCardPieceInfo);
-    }
-};
-
 // 54009: every held piece.
 struct GetBagPieces {
     static constexpr app::RequestCode code{kPacketSlot, 9};
-    using Reply = BagPieceList;
+    using Reply = data::HeldCardPieceList;
     app::GameCall call() const { return app::GameCall::of("Card", "pieceInfo"); }
 };
 
@@ -109,7 +80,7 @@ struct PackBonus {
 };
 struct OpenPackFields {
     static constexpr std::string_view kJsonName = "openPack";
-    std::optional<std::vector<BagPieceEntry>> playerHoldCardPieceInfo;
+    std::optional<std::vector<data::HeldCardPiece>> playerHoldCardPieceInfo;
     std::vector<PackBonus> playerPackBonusInfo;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
@@ -150,7 +121,7 @@ struct AddedCard {
 struct PieceComposeFields {
     static constexpr std::string_view kJsonName = "pieceCompose";
     std::vector<AddedCard> playerCardAddInfo;
-    std::optional<std::vector<BagPieceEntry>> playerHoldCardPieceInfo;
+    std::optional<std::vector<data::HeldCardPiece>> playerHoldCardPieceInfo;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
     static void visit(Self& s, V& v)

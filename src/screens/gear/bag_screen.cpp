@@ -251,14 +251,13 @@ void buildItemList(app::App& app)
 }
 
 struct BagPieces {
-    std::vector<BagPieceEntry> held;
+    std::vector<data::HeldCardPiece> held;
 };
 
 void buildPieceList(app::App& app)
 {
     auto& t = table(app);
-    t.pieces =
-        data::getAllCardPieceData(ui::repository(app), heldPieces(app.state<BagPieces>().held), ui::viewTrace(app));
+    t.pieces = data::getAllCardPieceData(ui::repository(app), app.state<BagPieces>().held, ui::viewTrace(app));
     sortPiecesForBag(t.pieces);
 }
 
@@ -1019,7 +1018,7 @@ void sureOpen(app::App& app)
     t.openItemNum = 1;
 }
 
-void storePieces(app::App& app, const std::vector<BagPieceEntry>& pieces)
+void storePieces(app::App& app, const std::vector<data::HeldCardPiece>& pieces)
 {
     app.state<BagPieces>().held = pieces;
 }
@@ -1423,7 +1422,7 @@ void guiPacketModule(app::App& app)
     app::App* a = &app;
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(kPacketSlot);
-    fuc.on<GetBagPieces>([a](const BagPieceList& list) {
+    fuc.on<GetBagPieces>([a](const data::HeldCardPieceList& list) {
         table(*a).piecesFetchDue = false;
         storePieces(*a, list.playerHoldCardPieceInfo);
         if (root(*a)) {

@@ -355,7 +355,7 @@ TEST(BagRequests, RepliesReadTheirFieldsAndRefuseBrokenOnes)
     ASSERT_EQ(compose->playerCardAddInfo.size(), 1U);
     EXPECT_EQ(compose->playerCardAddInfo[0].id, 88);
     ASSERT_TRUE(compose->playerHoldCardPieceInfo);
-    EXPECT_EQ(heldPieces(*compose->playerHoldCardPieceInfo)[0].num, 2);
+    EXPECT_EQ((*compose->playerHoldCardPieceInfo)[0].num, 2);
 
     const auto sale = data::fromJson<SaleFields>(nlohmann::json::parse(R"({"playerMiniInfo":{"money":120}})"));
     ASSERT_TRUE(sale);
@@ -369,7 +369,7 @@ TEST(BagRequests, RepliesReadTheirFieldsAndRefuseBrokenOnes)
         R"({"playerPackBonusInfo":[{"num":1}]})",
     };
     EXPECT_FALSE(data::fromJson<PieceComposeFields>(nlohmann::json::parse(broken[0])));
-    EXPECT_FALSE(data::fromJson<BagPieceList>(nlohmann::json::parse(broken[1])));
+    EXPECT_FALSE(data::fromJson<data::HeldCardPieceList>(nlohmann::json::parse(broken[1])));
     EXPECT_FALSE(data::fromJson<OpenPackFields>(nlohmann::json::parse(broken[2])));
 }
 
