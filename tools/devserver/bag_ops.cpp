@@ -11,6 +11,7 @@
 #include "devserver/context.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
+#include "devserver/seeded_progress.h"
 
 namespace devserver {
 
@@ -32,50 +33,15 @@ constexpr int kTooFewPieces = 9302;
 constexpr std::size_t kMaxSale = 20;
 constexpr long long kMaxOpen = 10;
 
-// "3,5,8" (the client's quoted list) into distinct ids; nothing for an empty, malformed or
-// repeating list, or one over the sale's limit.
+// The client's quoted list as distinct ids; nothing for an empty, malformed or repeating list, or
+// one over the sale's limit.
 std::optional<std::vector<long long>> saleList(const json& params, const char* name)
 {
-    auto it = params.find(name);
-    if (it == params.end() || !it->is_string()) {
+    auto ids = idListParam(params, name);
+    if (!ids || ids->size() > kMaxSale || std::set<long long>(ids->begin(), ids->end()).size() != ids->size()) {
         return std::nullopt;
     }
-    std::vector<long long> out;
-    std::set<long long> seen;
-    const auto& text = it->get_ref<const std::string&>();
-    std::size_t from = 0;
-    while (from <= text.size()) {
-        const auto comma = std::min(text.find(',', from), text.size());
-        const auto part = text.substr(from, comma - from);
-        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos || part.size() > 15) {
-            return std::nullopt;
-        }
-        const long long id = std::stoll(part);
-        if (!seen.insert(id).second) {
-            return std::nullopt;
-        }
-        out.push_back(id);
-        from = comma + 1;
-    }
-    if (out.size() > kMaxSale) {
-        return std::nullopt;
-    }
-    return out;
-}
-
-std::optional<long long> wholeParam(const json& params, const char* name)
-{
-    auto it = params.find(name);
-    if (it != params.end() && it->is_number_integer()) {
-        return it->get<long long>();
-    }
-    if (it != params.end() && it->is_string()) {
-        const auto& t = it->get_ref<const std::string&>();
-        if (!t.empty() && t.size() <= 15 && t.find_first_not_of("0123456789") == std::string::npos) {
-            return std::stoll(t);
-        }
-    }
-    return std::nullopt;
+    return ids;
 }
 
 json seedResult(ServerContext& ctx, const char* file)

@@ -9,6 +9,7 @@
 #include "devserver/context.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
+#include "devserver/seeded_progress.h"
 
 namespace devserver {
 
@@ -22,43 +23,6 @@ constexpr int kRefused = 10001;
 constexpr std::size_t kMaxMaterials = 10;
 constexpr long long kDefaultCap = 99;
 
-// "3,5,8" (the client's quoted list) into ids; nothing for an empty or malformed list.
-std::optional<std::vector<long long>> idList(const json& params, const char* name)
-{
-    auto it = params.find(name);
-    if (it == params.end() || !it->is_string()) {
-        return std::nullopt;
-    }
-    std::vector<long long> out;
-    const auto& text = it->get_ref<const std::string&>();
-    std::size_t from = 0;
-    while (from <= text.size()) {
-        const auto comma = std::min(text.find(',', from), text.size());
-        const auto part = text.substr(from, comma - from);
-        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos || part.size() > 15) {
-            return std::nullopt;
-        }
-        out.push_back(std::stoll(part));
-        from = comma + 1;
-    }
-    return out;
-}
-
-std::optional<long long> wholeParam(const json& params, const char* name)
-{
-    auto it = params.find(name);
-    if (it != params.end() && it->is_number_integer()) {
-        return it->get<long long>();
-    }
-    if (it != params.end() && it->is_string()) {
-        const auto& t = it->get_ref<const std::string&>();
-        if (!t.empty() && t.size() <= 15 && t.find_first_not_of("0123456789") == std::string::npos) {
-            return std::stoll(t);
-        }
-    }
-    return std::nullopt;
-}
-
 json* cardOf(json& cards, long long id)
 {
     for (auto& c : cards) {
@@ -71,7 +35,7 @@ json* cardOf(json& cards, long long id)
 
 json strengthen(const GameRequest& req, json& cards)
 {
-    const auto materials = idList(req.params, "cardIdList");
+    const auto materials = idListParam(req.params, "cardIdList");
     const auto target = wholeParam(req.params, "masterCardId");
     if (!materials || !target) {
         return errorEnvelope(kBadRequest, "cardIdList and masterCardId are needed");

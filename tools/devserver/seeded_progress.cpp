@@ -1,5 +1,6 @@
 #include "devserver/seeded_progress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -40,6 +41,27 @@ std::optional<long long> wholeParam(const json& params, const char* name)
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::vector<long long>> idListParam(const json& params, const char* name)
+{
+    auto it = params.find(name);
+    if (it == params.end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    std::vector<long long> out;
+    const auto& text = it->get_ref<const std::string&>();
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const auto comma = std::min(text.find(',', from), text.size());
+        const auto part = text.substr(from, comma - from);
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos || part.size() > 15) {
+            return std::nullopt;
+        }
+        out.push_back(std::stoll(part));
+        from = comma + 1;
+    }
+    return out;
 }
 
 GameHandler withSeededProgress(std::string key, std::string seed, SeededBody body)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,10 @@ namespace devserver {
 
 // A whole number as the client writes it: bare, or quoted; nothing for any other value.
 std::optional<long long> wholeParam(const nlohmann::json& params, const char* name);
+
+// A quoted id list as the client writes it ("3,5,8"): its ids in order; nothing for an absent,
+// empty or malformed list (an id of other than 1 to 15 digits).
+std::optional<std::vector<long long>> idListParam(const nlohmann::json& params, const char* name);
 
 using SeededBody = std::function<nlohmann::json(const GameRequest&, ServerContext&, nlohmann::json& part)>;
 
