@@ -38,7 +38,6 @@ inline constexpr std::string_view kItemRowLayout = "ItemPacketListCell";
 inline constexpr std::string_view kOpenCountLayout = "Gui_itemOpenNum";
 inline constexpr std::string_view kExplainLayout = "Explain_Alert";
 inline constexpr std::string_view kSaleWarningLayout = "GUI_fenjietips";
-inline constexpr std::string_view kSaleWarningCellLayout = "Gui12.4";
 inline constexpr std::string_view kRevealLayout = "wanted_icon_sub2";
 inline constexpr std::string_view kRevealButtonsLayout = "WantedButton";
 inline constexpr std::string_view kRoomCostLayout = "popSweepCost";
