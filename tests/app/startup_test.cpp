@@ -221,7 +221,10 @@ TEST(ModuleLoader, TheLoginModulesLoginToGameStartsIt)
     ASSERT_TRUE(h.app().entries().find<app::LoginToGame>());
     app::callEntry<app::LoginToGame>(h.app());
     h.frames(25);
-    EXPECT_EQ(c.order.front(), "NetAbstract");
+    // The loader starts at the head of its list: the legacy record classes, which are built, run
+    // first; the first stand-in is the first entry not built yet.
+    EXPECT_TRUE(h.app().modules().isLoaded("NetAbstract"));
+    EXPECT_EQ(c.order.front(), "doSwitch");
     EXPECT_EQ(c.progress, 17);
     EXPECT_EQ(c.enter, 1);
 }
