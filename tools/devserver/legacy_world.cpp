@@ -213,7 +213,16 @@ void removeCards(json& cards, const std::vector<double>& uids)
 
 LegacyAnswer answerCard(json& cards, const WorldFrame& packet)
 {
+    static const std::set<std::string_view> kAnswered{
+        app::C_W_PLAYER_LOGIN, app::C_W_CARD_SELL,        app::C_W_CARD_LEVEL_UP,      app::C_W_CARD_ADVANCE,
+        app::C_W_CARD_LOCK,    app::C_W_CARD_XILIAN,      app::C_W_CARD_SKILL_XILIAN,  app::C_W_CARD_STRENGTH,
+        app::C_W_CARD_BETTER,  app::C_W_CARD_XILIAN_SAVE, app::C_W_CARD_SWALLOW_RESET, app::C_W_CARD_SKILL_XILIAN_SAVE,
+        app::C_W_CARD_SWALLOW};
     LegacyAnswer a;
+    if (!kAnswered.contains(packet.name)) {
+        a.code = kNotAnswered;
+        return a;
+    }
     Body body(packet.body);
     const std::string& name = packet.name;
     if (name == app::C_W_PLAYER_LOGIN) {
@@ -343,7 +352,6 @@ LegacyAnswer answerCard(json& cards, const WorldFrame& packet)
         a.frames.push_back(partialCard("swallow", *findCard(cards, uid), {kExp}));
         return a;
     }
-    a.code = kNotAnswered;
     return a;
 }
 
