@@ -19,6 +19,7 @@ LAYERS = [
     ["combat"],
     ["app"],
     ["ui"],
+    ["legacy/net"],  # the legacy packet layer: below the screens that call it
     ["screens/login"],
     ["screens/account"],
     ["screens/tutorial"],
@@ -49,6 +50,8 @@ def folder_of(path):
         return None
     if parts[0] == "screens" and len(parts) >= 3:
         return "screens/" + parts[1]
+    if parts[0] == "legacy" and len(parts) >= 3:
+        return "legacy/" + parts[1]
     if parts[0] == "app" and len(parts) >= 3 and parts[1] == "main":
         return "app/main"
     return parts[0] if parts[0] in RANK else None

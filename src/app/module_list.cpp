@@ -53,7 +53,8 @@ constexpr ModuleEntry kModules[] = {
     {"global", globalModule},
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
-    {"item", nothingToRun}, // data/item_view.h, item_icons.h
+    // "item": the legacy packet layer's item manager (legacy/net/legacy_area.cpp); its record views
+    // are free functions (data/item_view.h, item_icons.h).
     // The extra-resource download; the home screen runs it (no game name of its own).
     {"otherRes", otherResModule},
     {"push", pushModule},
@@ -73,13 +74,8 @@ constexpr ModuleEntry kModules[] = {
 constexpr std::string_view kNotYetBuilt[] = {
     "ItemCache",
     "LoginErrorInforTable",
-    "NetAbstract",
-    "NetMultiUnit",
-    "NetSingleUnit",
     "arenaProcedure",
     "backHandle",
-    "combat",
-    "combatUnion",
     "doSwitch",
     "formatStr",
     "gui32",

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/screen_area.h"
+#include "legacy/net/legacy_area.h"
 #include "screens/account/account_area.h"
 #include "screens/arena/arena_area.h"
 #include "screens/boss/boss_area.h"
@@ -25,7 +26,7 @@ std::span<const ScreenArea> screenAreas()
 {
     static const std::array kAreas{accountArea(), arenaArea(), bossArea(),     campaignArea(), cardsArea(),
                                    combatArea(),  gearArea(),  homeArea(),     loginArea(),    shopArea(),
-                                   socialArea(),  towerArea(), tutorialArea(), uiArea()};
+                                   socialArea(),  towerArea(), tutorialArea(), uiArea(),       legacy::legacyNetArea()};
     return kAreas;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/core_globals.h"
+#include "app/define.h"
 #include "app/entry_points.h"
 #include "screens/login/login_screen.h"
 #include "app/screen_state.h"
@@ -17,6 +18,7 @@
 #include "app_fixture.h"
 #include "host/engine/label.h"
 #include "host/engine/layout_animation.h"
+#include "legacy/net/packets.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -221,7 +223,17 @@ TEST(ModuleLoader, TheLoginModulesLoginToGameStartsIt)
     ASSERT_TRUE(h.app().entries().find<app::LoginToGame>());
     app::callEntry<app::LoginToGame>(h.app());
     h.frames(25);
-    EXPECT_EQ(c.order.front(), "NetAbstract");
+    // The loader starts at the head of its list: the legacy record classes, which are built, run
+    // first; the first stand-in is the first entry not built yet.
+    EXPECT_TRUE(h.app().modules().isLoaded("NetAbstract"));
+    EXPECT_EQ(c.order.front(), "doSwitch");
+    // The legacy packet layer's managers registered their packet handlers: card, item, combat.
+    const auto& legacyPackets = h.app().state<legacy::LegacyPackets>();
+    for (const auto packet : {app::W_C_CARD_INFO_EVENT, app::W_C_ITEM_UNIT_LIST, app::W_C_COMBAT_DELE_EVENT}) {
+        EXPECT_TRUE(legacyPackets.recv.contains(packet)) << packet;
+    }
+    EXPECT_EQ(legacyPackets.recv.size(), 12u);
+    EXPECT_EQ(legacyPackets.handlers.size(), 12u);
     EXPECT_EQ(c.progress, 17);
     EXPECT_EQ(c.enter, 1);
 }

@@ -23,6 +23,7 @@ struct Options {
     int platformPort = 0;           // 0: an ephemeral port
     int gamePort = 0;
     int teamPort = 0;
+    int legacyPort = 0; // the legacy world peer
     std::string fixtureDir = "res/devserver";
     std::string logFile; // empty: the log stays in memory only
     // Where the players, their sessions and the answered requests are kept across restarts;
@@ -39,6 +40,7 @@ struct Ports {
     int platform = 0;
     int game = 0;
     int team = 0;
+    int legacy = 0;
 };
 
 struct ServerContext {
@@ -46,6 +48,7 @@ struct ServerContext {
     std::atomic<int> platformPort{0};
     std::atomic<int> gamePort{0};
     std::atomic<int> teamPort{0};
+    std::atomic<int> legacyPort{0};
     PlayerState state;
     FixtureStore fixtures;
     RequestLog log;

@@ -19,6 +19,8 @@ int main(int argc, char** argv)
         ->check(CLI::Range(0, 65535));
     app.add_option("--game-port", options.gamePort, "game server port (0: any free)")->check(CLI::Range(0, 65535));
     app.add_option("--team-port", options.teamPort, "team server port (0: any free)")->check(CLI::Range(0, 65535));
+    app.add_option("--legacy-port", options.legacyPort, "legacy world peer port (0: any free)")
+        ->check(CLI::Range(0, 65535));
     app.add_option("--fixtures", options.fixtureDir, "fixture folder")->capture_default_str();
     app.add_option("--log", options.logFile, "request log file (JSON lines, secrets masked)");
     app.add_option("--data", options.dataDir,
@@ -57,8 +59,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "devserver: %s\n", ports.error().c_str());
         return 1;
     }
-    std::printf("devserver %s platform=%d game=%d team=%d\n", server.context().options.host.c_str(), ports->platform,
-                ports->game, ports->team);
+    std::printf("devserver %s platform=%d game=%d team=%d legacy=%d\n", server.context().options.host.c_str(),
+                ports->platform, ports->game, ports->team, ports->legacy);
     std::fflush(stdout);
 
     int signal = 0;

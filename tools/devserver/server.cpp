@@ -16,6 +16,7 @@
 #include "devserver/platform_server.h"
 #include "devserver/team_login.h"
 #include "devserver/team_server.h"
+#include "devserver/legacy_world.h"
 #include "devserver/boss_ops.h"
 #include "devserver/tower_ops.h"
 
@@ -124,6 +125,7 @@ Result<Ports> DevServer::start(const Options& options)
     platform_ = std::make_unique<PlatformServer>(*ctx_);
     game_ = std::make_unique<GameServer>(*ctx_);
     team_ = std::make_unique<TeamServer>(*ctx_);
+    legacy_ = std::make_unique<LegacyWorldServer>(*ctx_);
     auto fail = [this](const std::string& why) {
         stop();
         return Failure{why};
@@ -139,6 +141,11 @@ Result<Ports> DevServer::start(const Options& options)
         return fail(team.error());
     }
     ctx_->teamPort = *team;
+    auto legacyWorld = legacy_->start(host, options.legacyPort);
+    if (!legacyWorld) {
+        return fail(legacyWorld.error());
+    }
+    ctx_->legacyPort = *legacyWorld;
     auto platform = platform_->start(host, options.platformPort);
     if (!platform) {
         return fail("platform server: " + platform.error());
@@ -150,7 +157,7 @@ Result<Ports> DevServer::start(const Options& options)
 
 Ports DevServer::ports() const
 {
-    return {ctx_->platformPort.load(), ctx_->gamePort.load(), ctx_->teamPort.load()};
+    return {ctx_->platformPort.load(), ctx_->gamePort.load(), ctx_->teamPort.load(), ctx_->legacyPort.load()};
 }
 
 void DevServer::stop()
@@ -164,12 +171,17 @@ void DevServer::stop()
     if (team_) {
         team_->stop();
     }
+    if (legacy_) {
+        legacy_->stop();
+    }
     platform_.reset();
     game_.reset();
     team_.reset();
+    legacy_.reset();
     ctx_->platformPort = 0;
     ctx_->gamePort = 0;
     ctx_->teamPort = 0;
+    ctx_->legacyPort = 0;
     running_ = false;
 }
 

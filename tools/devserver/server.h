@@ -6,7 +6,7 @@
 //   devserver::DevServer server;
 //   auto ports = server.start({});            // ephemeral ports on 127.0.0.1
 //   if (!ports) { /* ports.error() says why */ }
-//   ... ports->platform, ports->game, ports->team ...
+//   ... ports->platform, ports->game, ports->team, ports->legacy ...
 //   server.logEntries();                      // what was sent, secrets masked
 //   server.stop();                            // also done by the destructor
 
@@ -25,6 +25,7 @@ namespace devserver {
 class PlatformServer;
 class GameServer;
 class TeamServer;
+class LegacyWorldServer;
 
 class DevServer {
 public:
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<PlatformServer> platform_;
     std::unique_ptr<GameServer> game_;
     std::unique_ptr<TeamServer> team_;
+    std::unique_ptr<LegacyWorldServer> legacy_;
     bool running_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "screens/cards/cards_area.h"
 
+#include "legacy/net/card_mgr.h"
 #include "screens/cards/card_detail.h"
 #include "screens/cards/card_level_up.h"
 #include "screens/cards/card_list.h"
@@ -17,12 +18,11 @@ namespace {
 
 using namespace cards;
 
-// The legacy card module, run at start-up: its managers' notices after a sale or a level-up call
-// these names, empty until a card screen's module defines them again.
+// The legacy card module, run at start-up: the legacy card manager with its notices, whose
+// after-sale and level-up names stay empty until a card screen's module defines them again.
 void legacyCardModule(App& app)
 {
-    app.entries().define<SellCardCallback>([] {});
-    app.entries().define<LevelupCardCallback>([](long long) {});
+    legacy::cardModule(app);
 }
 
 // The handlers the card list's and the level-up screen's layouts may bind: the sale's and the

@@ -11,6 +11,7 @@
 #include "app/entry_points.h"
 #include "app/open_screen.h"
 #include "data/card_lists.h"
+#include "legacy/net/card_callbacks.h"
 
 namespace cards {
 
@@ -53,21 +54,11 @@ struct PushLevelUpScene {
     using Signature = void();
 };
 
-// The after-sale refresh the legacy card manager's sale notice calls. The module loaded last
-// holds the name (the card list, the line-up slot picker).
-struct SellCardCallback {
-    static constexpr std::string_view name = "sellCardCallback";
-    static constexpr std::string_view module = "gui13";
-    using Signature = void();
-};
-
-// What the legacy card manager's level-up notice calls with the changed card record; the module
-// loaded last holds the name (the card module declares it empty, the level-up module replaces it).
-struct LevelupCardCallback {
-    static constexpr std::string_view name = "levelupCardCallback";
-    static constexpr std::string_view module = "gui14";
-    using Signature = void(long long cardId);
-};
+// The legacy card manager's notices after a sale and a level-up (legacy/net/card_callbacks.h): the
+// module loaded last holds each name (the card module declares them, the card list, the line-up
+// slot picker and the level-up screen replace them).
+using legacy::LevelupCardCallback;
+using legacy::SellCardCallback;
 
 // What the card list hands to screens of other modules, traced until they are built.
 struct AddFadeCard {

@@ -38,6 +38,7 @@
 #include "host/engine/actions.h"
 #include "host/engine/audio.h"
 #include "host/engine/director.h"
+#include "legacy/net/combat_mgr.h"
 #include "host/engine/engine_services.h"
 #include "host/engine/layout.h"
 #include "ui/guide_step.h"
@@ -717,6 +718,12 @@ void combatProcedureModule(App& app)
     app.entries().define<gamescript::ScriptAutoShots>([a](bool on) { setAutoShots(*a, on); });
     handlers.set("menuhomepageSelector07_12", [a](host::Node&) { menuhomepageSelector07_12(*a); });
     handlers.set("menuhomepageSelector07_15", [a](host::Node&) { menuhomepageSelector07_15(*a); });
+    // A leftover end button: hides itself and asks the legacy combat manager's end request, which
+    // stops at the absent client object with a trace.
+    handlers.set("menuhomepageSelector06_11", [a](host::Node& button) {
+        button.setVisible(false);
+        legacy::sendCombatEndRequest(*a);
+    });
 }
 
 } // namespace app

@@ -1,0 +1,125 @@
+// libFuzzer target: a legacy world frame through a real App's legacy packet layer: the frame's
+// name and result code, then the packet's handler reading its unit records (full, partial,
+// delete, unit lists) into the card, item and combat managers of an installed client object,
+// the refine and skill rows, the battle begin and reset, and the derived values that follow a
+// combat record. Whatever the bytes, a packet fails alone (a record error to the error hook) and
+// nothing crashes. The App is built once; each run installs a fresh client object.
+//
+// Input: a whole client-bound payload when it decodes as one; else byte 0 picks a packet and the
+// rest is its body.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/application.h"
+#include "app/define.h"
+#include "app/host_parts.h"
+#include "app/module_list.h"
+#include "legacy/net/combat_mgr.h"
+#include "legacy/net/legacy_client.h"
+#include "legacy/net/packet_names.h"
+#include "legacy/net/packets.h"
+#include "legacy/net/world_frame.h"
+#include "source_dir.h"
+
+namespace {
+
+class Army : public legacy::LegacyArmyMgr {
+public:
+    legacy::NetMultiUnit& units() override { return units_; }
+    void sendEquipItemRequest(const std::string&, int, int, double, std::function<void()>) override {}
+    void sendSetArmyRequest(const std::string&, int, double) override {}
+    void updateArmyCardStat(double) override {}
+    const legacy::StatSet* getCardStatSetByPos(const std::string&, int) override { return nullptr; }
+    std::optional<double> getCardUIdByPos(const std::string&, int pos) override { return pos; }
+
+private:
+    legacy::NetMultiUnit units_;
+};
+
+class Map : public legacy::LegacyMapMgr {
+public:
+    legacy::LegacyMapRecord* unit() override { return &record; }
+    std::int64_t enumHPMask() const override { return 0x7E; }
+    legacy::LegacyMapRecord record{0x7E, "3", 200002, 0, 0};
+};
+
+class Client : public legacy::LegacyClient {
+public:
+    class Player : public legacy::LegacyPlayer {
+    public:
+        Player(app::App& app, Client& owner) : LegacyPlayer(app, 1), owner_(owner)
+        {
+            for (int pos = 1; pos <= 6; ++pos) {
+                legacy::Unit card;
+                card.set("UId", static_cast<double>(pos));
+                card.set("DataId", std::int64_t{4004001});
+                card.set("Level", std::int64_t{pos});
+                cardMgr().addUnit(card);
+            }
+        }
+        bool sendWorld(std::string_view, const host::net::ByteStream&) override { return true; }
+        legacy::LegacyArmyMgr* armyMgr() override { return &owner_.army; }
+        legacy::LegacyMapMgr* mapMgr() override { return &owner_.map; }
+
+    private:
+        Client& owner_;
+    };
+    explicit Client(app::App& app) : player_(app, *this) {}
+    legacy::LegacyPlayer* player() override { return &player_; }
+    bool chouka_add(std::int64_t) override { return true; }
+    legacy::WarBalance* warBalance() override { return &tally; }
+
+    Army army;
+    Map map;
+    legacy::WarBalance tally;
+
+private:
+    Player player_;
+};
+
+constexpr std::string_view kPackets[] = {
+    app::W_C_CARD_INFO_EVENT,        app::W_C_CARD_UNIT_LIST,        app::W_C_CARD_XILIAN_INFO,
+    app::W_C_CARD_SKILL_XILIAN_INFO, app::W_C_ITEM_INFO_RESP,        app::W_C_ITEM_UNIT_LIST,
+    legacy::packet::combatInfoEvent, legacy::packet::combatUnitList, legacy::packet::combatBeginEvent,
+    legacy::packet::combatEndEvent,  app::W_C_COMBAT_RESET_EVENT,    app::W_C_COMBAT_DELE_EVENT,
+};
+
+struct Rig {
+    Rig()
+    {
+        app::AppOptions options;
+        options.resDir = std::filesystem::path(BALL_SOURCE_DIR) / "res";
+        app = std::make_unique<app::App>(options, app::HostParts{});
+        app->debug().setSink([](const std::string&) {});
+        app::registerModules(*app);
+        for (const char* m : {"Error", "repository", "NetAbstract", "NetSingleUnit", "NetMultiUnit", "card", "item",
+                              "combatUnion", "combat"}) {
+            app->modules().exec(m);
+        }
+    }
+    std::unique_ptr<app::App> app;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Rig rig;
+    app::App& app = *rig.app;
+    legacy::installLegacyClient(app, std::make_unique<Client>(app));
+    app.state<legacy::LegacyPackets>().stops.clear();
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    if (auto frame = legacy::decodeToClient(input)) {
+        legacy::deliverPacket(app, frame->name, static_cast<int>(frame->number), frame->body);
+    }
+    if (size > 0) {
+        const auto packet = kPackets[data[0] % std::size(kPackets)];
+        legacy::deliverPacket(app, packet, 0, input.substr(1));
+    }
+    return 0;
+}

@@ -1,0 +1,63 @@
+#include "legacy/net/legacy_client.h"
+
+#include "app/application.h"
+#include "legacy/net/card_mgr.h"
+#include "legacy/net/combat_mgr.h"
+#include "legacy/net/item_mgr.h"
+#include "legacy/net/packets.h"
+
+namespace legacy {
+
+namespace {
+
+template <class State>
+NetMultiUnit instanceOf(app::App& app, NetMultiUnit State::*member)
+{
+    if (auto* s = app.findState<State>()) {
+        return (s->*member).create();
+    }
+    return NetMultiUnit{};
+}
+
+} // namespace
+
+LegacyPlayer::LegacyPlayer(app::App& app, std::int64_t playerId)
+    : playerId_(playerId), mCardMgr_(instanceOf(app, &CardMgrState::cardMgr)),
+      mItemMgr_(instanceOf(app, &ItemMgrState::itemMgr))
+{
+    if (auto* s = app.findState<CombatMgrState>()) {
+        mCombatMgr_ = std::make_unique<CombatMgr>(s->combatMgr.create(this));
+    } else {
+        mCombatMgr_ = std::make_unique<CombatMgr>();
+        mCombatMgr_->player = this;
+    }
+}
+
+LegacyPlayer::~LegacyPlayer() = default;
+
+void installLegacyClient(app::App& app, std::unique_ptr<LegacyClient> client)
+{
+    app.state<LegacyClientSlot>().g_client = std::move(client);
+}
+
+LegacyClient* legacyClient(app::App& app)
+{
+    auto* slot = app.findState<LegacyClientSlot>();
+    return slot != nullptr ? slot->g_client.get() : nullptr;
+}
+
+LegacyPlayer* legacyPlayer(app::App& app, std::string_view user)
+{
+    LegacyClient* client = legacyClient(app);
+    if (client == nullptr) {
+        traceStop(app, std::string(user) + ": g_client does not exist in this client; stopped");
+        return nullptr;
+    }
+    LegacyPlayer* player = client->player();
+    if (player == nullptr) {
+        traceStop(app, std::string(user) + ": g_client has no player; stopped");
+    }
+    return player;
+}
+
+} // namespace legacy

@@ -1,0 +1,141 @@
+#pragma once
+// The legacy client object `g_client`: the local player's legacy record and its world-send. The
+// shipped start-up creates none, so the senders and screens that reach for it stop there with a
+// trace; an implementation (world_peer_client.h speaks to the dev server's legacy world peer) is
+// installed by whoever wants the legacy packets to flow, a test for one.
+//
+// Names the legacy code uses and the game defines nowhere come from here: the line-up manager
+// (`GetArmyMgr`), the map manager, the draw pop-up `chouka_add` and the battle tally `warBalance`.
+// Each is optional: a client without one answers nothing, and the caller traces and stops.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/net/byte_stream.h"
+#include "legacy/net/net_unit.h"
+
+namespace app {
+class App;
+}
+
+namespace legacy {
+
+class CombatMgr;
+class StatSet;
+
+// `mArmyMgr`: the line-ups by name; "default" is the player's one line-up (`army<slot>` the card
+// uid of slot 1 to 5, `equip<slot>_<position>` the item worn, `totalCP`).
+class LegacyArmyMgr {
+public:
+    virtual ~LegacyArmyMgr() = default;
+    virtual NetMultiUnit& units() = 0;
+    // Wears the item; afterwards `equip<slot>_<position>` holds it and `callback` runs once.
+    virtual void sendEquipItemRequest(const std::string& army, int slot, int position, double itemUid,
+                                      std::function<void()> callback) = 0;
+    // Puts the card into the slot (`army<slot>`).
+    virtual void sendSetArmyRequest(const std::string& army, int slot, double cardUid) = 0;
+    // The line-up card's stats computed again after a change of the card.
+    virtual void updateArmyCardStat(double cardUid) = 0;
+    virtual const StatSet* getCardStatSetByPos(const std::string& army, int pos) = 0;
+    virtual std::optional<double> getCardUIdByPos(const std::string& army, int pos) = 0;
+};
+
+// `mMapMgr`: the current map record and the constant HP mask of the other modes.
+struct LegacyMapRecord {
+    std::int64_t HPMask = 0;
+    std::string wayPoint;
+    std::int64_t mapId = 0;
+    std::int64_t zhenFaPoint = 0;
+    std::int64_t zhenFaEnemyPoint = 0;
+};
+class LegacyMapMgr {
+public:
+    virtual ~LegacyMapMgr() = default;
+    virtual LegacyMapRecord* unit() = 0;
+    virtual std::int64_t enumHPMask() const = 0;
+};
+
+// The item operations of `mItemMgr` that the legacy item module does not define.
+class LegacyItemOps {
+public:
+    virtual ~LegacyItemOps() = default;
+    virtual std::optional<nlohmann::json> getDatByunitId(double uid) = 0;
+    virtual int getUnitCountByDataId(std::int64_t dataId) = 0;
+    virtual std::optional<nlohmann::json> getHoleDatByunit(double uid) = 0;
+    virtual void sendLevelUpRequestEvent(const nlohmann::json& args) = 0;
+    virtual void sendJihuofenglingEvent(const nlohmann::json& args) = 0;
+    virtual void sendFenglingSaveEventRequest(const nlohmann::json& args) = 0;
+};
+
+// `warBalance`: the battle result tally.
+struct WarBalanceCard {
+    int isNew = 0; // `new`
+    std::int64_t id = 0;
+    double uid = 0;
+};
+struct WarBalance {
+    std::vector<WarBalanceCard> card;
+    int cardcount = 0;
+    int itemcount = 0;
+};
+
+// `g_client.player`: the local player's legacy record (`newPlayer`), with its per-player managers.
+class LegacyPlayer {
+public:
+    // The managers' per-player instances; the card, item and combat modules must have loaded.
+    explicit LegacyPlayer(app::App& app, std::int64_t playerId);
+    virtual ~LegacyPlayer();
+    LegacyPlayer(const LegacyPlayer&) = delete;
+    LegacyPlayer& operator=(const LegacyPlayer&) = delete;
+
+    // Sends a legacy packet (the shared send packet's bytes) under its name; false when it
+    // could not be sent (no connection).
+    virtual bool sendWorld(std::string_view packetName, const host::net::ByteStream& packet) = 0;
+    virtual LegacyArmyMgr* armyMgr() { return nullptr; }
+    virtual LegacyMapMgr* mapMgr() { return nullptr; }
+    virtual LegacyItemOps* itemOps() { return nullptr; }
+
+    std::int64_t playerId() const { return playerId_; }
+    NetSingleUnit& basicInfo() { return mBasicInfo_; } // `mBasicInfo`: Level, Money, Gold
+    NetMultiUnit& cardMgr() { return mCardMgr_; }      // `mCardMgr`
+    NetMultiUnit& itemMgr() { return mItemMgr_; }      // `mItemMgr`
+    CombatMgr& combatMgr() { return *mCombatMgr_; }    // `mCombatMgr`
+
+private:
+    std::int64_t playerId_;
+    NetSingleUnit mBasicInfo_;
+    NetMultiUnit mCardMgr_;
+    NetMultiUnit mItemMgr_;
+    std::unique_ptr<CombatMgr> mCombatMgr_;
+};
+
+class LegacyClient {
+public:
+    virtual ~LegacyClient() = default;
+    // The local player, or null before one is logged in.
+    virtual LegacyPlayer* player() = 0;
+    // The draw pop-up `chouka_add` (data id); false when the client has none.
+    virtual bool chouka_add(std::int64_t /*dataId*/) { return false; }
+    // The battle tally `warBalance`, or null.
+    virtual WarBalance* warBalance() { return nullptr; }
+};
+
+// Where `g_client` lives (built by the NetAbstract module); empty in the shipped game.
+struct LegacyClientSlot {
+    std::unique_ptr<LegacyClient> g_client;
+};
+
+// Installs (or, with null, removes) the client object.
+void installLegacyClient(app::App& app, std::unique_ptr<LegacyClient> client);
+LegacyClient* legacyClient(app::App& app);
+// The client's player, or null with a trace naming `user` when there is no client or player.
+LegacyPlayer* legacyPlayer(app::App& app, std::string_view user);
+
+} // namespace legacy

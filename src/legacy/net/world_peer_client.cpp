@@ -1,0 +1,129 @@
+#include "legacy/net/world_peer_client.h"
+
+#include "app/application.h"
+#include "app/define.h"
+#include "legacy/net/packets.h"
+#include "legacy/net/world_frame.h"
+
+namespace legacy {
+
+// The line-up manager of this client: line-ups by name, kept locally (the world peer keeps no
+// line-ups); a card's stats update is noted.
+class WorldPeerClient::Army : public LegacyArmyMgr {
+public:
+    Army()
+    {
+        units_.setPrimaryKey("name");
+        units_.registerKey("name", "ReadString", "WriteString");
+    }
+    NetMultiUnit& units() override { return units_; }
+    void sendEquipItemRequest(const std::string& army, int slot, int position, double itemUid,
+                              std::function<void()> callback) override
+    {
+        lineUp(army).set("equip" + std::to_string(slot) + "_" + std::to_string(position), itemUid);
+        if (callback) {
+            callback();
+        }
+    }
+    void sendSetArmyRequest(const std::string& army, int slot, double cardUid) override
+    {
+        lineUp(army).set("army" + std::to_string(slot), cardUid);
+    }
+    void updateArmyCardStat(double cardUid) override { updates.push_back(cardUid); }
+    const StatSet* getCardStatSetByPos(const std::string&, int) override { return nullptr; }
+    std::optional<double> getCardUIdByPos(const std::string& army, int pos) override
+    {
+        const Unit* u = units_.getUnit(FieldValue{army});
+        const auto uid = u != nullptr ? u->real("army" + std::to_string(pos)) : std::nullopt;
+        return uid && *uid != 0 ? uid : std::nullopt;
+    }
+
+    std::vector<double> updates;
+
+private:
+    Unit& lineUp(const std::string& army)
+    {
+        if (Unit* u = units_.getUnit(FieldValue{army})) {
+            return *u;
+        }
+        Unit fresh;
+        fresh.set("name", army);
+        return *units_.addUnit(std::move(fresh));
+    }
+    NetMultiUnit units_;
+};
+
+class WorldPeerClient::Player : public LegacyPlayer {
+public:
+    Player(app::App& app, WorldPeerClient& owner, std::int64_t accountId) : LegacyPlayer(app, accountId), owner_(owner)
+    {}
+    bool sendWorld(std::string_view packetName, const host::net::ByteStream& packet) override
+    {
+        if (!owner_.up_) {
+            return false;
+        }
+        return owner_.tcp_->send(encodeToWorld(packetName, playerId(), packet.bytes()));
+    }
+    LegacyArmyMgr* armyMgr() override { return &army; }
+
+    Army army;
+
+private:
+    WorldPeerClient& owner_;
+};
+
+WorldPeerClient::WorldPeerClient(app::App& app, std::unique_ptr<host::net::TcpClient> tcp, std::int64_t accountId)
+    : app_(app), tcp_(std::move(tcp)), player_(std::make_unique<Player>(app, *this, accountId)), accountId_(accountId)
+{
+    host::net::TcpEvents events;
+    events.onConnected = [this](bool ok) {
+        up_ = ok;
+        if (ok) {
+            tcp_->send(encodeToWorld(app::C_W_PLAYER_LOGIN, accountId_, {}));
+        }
+    };
+    events.onDisconnected = [this](int) { up_ = false; };
+    events.onMessage = [this](std::string payload) {
+        auto frame = decodeToClient(std::move(payload));
+        if (!frame) {
+            traceStop(app_, "legacy world: a frame without a packet name and result code; dropped");
+            return;
+        }
+        deliverPacket(app_, frame->name, static_cast<int>(frame->number), std::move(frame->body));
+    };
+    tcp_->setEvents(std::move(events));
+}
+
+WorldPeerClient::~WorldPeerClient()
+{
+    tcp_->setEvents({});
+}
+
+bool WorldPeerClient::connect(const std::string& host, int port)
+{
+    return tcp_->connect(host, port);
+}
+
+void WorldPeerClient::disconnect()
+{
+    tcp_->disconnect();
+    up_ = false;
+}
+
+LegacyPlayer* WorldPeerClient::player()
+{
+    return player_.get();
+}
+
+bool WorldPeerClient::chouka_add(std::int64_t dataId)
+{
+    drawPopups_.push_back(dataId);
+    return true;
+}
+
+const std::vector<double>& WorldPeerClient::armyUpdates() const
+{
+    return player_->army.updates;
+}
+
+} // namespace legacy

@@ -1,0 +1,45 @@
+#pragma once
+// The legacy world peer: TCP on loopback for the legacy packet layer's client object. Each frame
+// of the connection (a varint length, then the payload) carries one legacy packet: to the peer
+// its name, the account id and the body; to the client its name, a result code and the body
+// (legacy/net/world_frame.h, one packet-name table with the client: legacy/net/packet_names.h).
+// Every packet goes into the request log (server "legacy", path the packet name, code 0 answered,
+// 1 refused, 2 not answered by this peer, body the packet's bytes in hex).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devserver/context.h"
+#include "devserver/result.h"
+#include "legacy/net/world_frame.h"
+
+namespace devserver {
+
+// The answers to one packet from the player state, and the code its log entry gets. A body that
+// does not hold exactly what the packet's form says, or names a card the player does not hold,
+// is refused (code 1) with a single answer, result 1 and no body, under the packet its answer
+// would have come under (the card info event for most card packets).
+struct LegacyAnswer {
+    int code = 0;
+    std::vector<legacy::WorldFrame> frames;
+};
+LegacyAnswer answerLegacyPacket(ServerContext& ctx, const legacy::WorldFrame& packet);
+
+class LegacyWorldServer {
+public:
+    explicit LegacyWorldServer(ServerContext& ctx);
+    ~LegacyWorldServer();
+    LegacyWorldServer(const LegacyWorldServer&) = delete;
+    LegacyWorldServer& operator=(const LegacyWorldServer&) = delete;
+
+    Result<int> start(const std::string& host, int port);
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace devserver
