@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "devserver/arena_ops.h"
+#include "devserver/parkour_ops.h"
 #include "devserver/secret_ops.h"
 #include "devserver/card_ops.h"
 #include "devserver/shop_ops.h"
@@ -40,6 +41,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerPlatformOperations(ctx_->handlers);
     registerArenaOperations(ctx_->handlers);
     registerSecretMarketOperations(ctx_->handlers);
+    registerParkourOperations(ctx_->handlers);
     registerMissionOperations(ctx_->handlers);
     registerEquipOperations(ctx_->handlers);
     registerStoneOperations(ctx_->handlers);
