@@ -3,7 +3,9 @@
 // levels, the draw state with its countdowns and draw types, a draw's result with its store part
 // merged, the recharge rates with their rows and double rule, the first-charge flag, a purchase's
 // market rows and granted packs (23002, 59001) with the levels' packs, a bag expansion's store part
-// (23003) and the VIP screen's market split (4044). Nothing may crash whatever the fields hold.
+// (23003), the VIP screen's market split (4044), and the secret market of both its shops (4045 to
+// 4047, 45008, 46020 to 46022): each type's list sorted and read, its ladder price, its purchase
+// checks and the purchase's store part. Nothing may crash whatever the fields hold.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +13,11 @@
 
 #include "data/json_record.h"
 #include "data/player_store.h"
+#include "data/table.h"
 #include "data/win01b_data.h"
 #include "host/util/json_parse.h"
 #include "screens/shop/market_rules.h"
+#include "screens/shop/secret_market.h"
 #include "screens/shop/shop_rules.h"
 #include "screens/shop/shop_screen.h"
 
@@ -117,7 +121,32 @@ void expansion(const nlohmann::json& result)
     }
 }
 
-constexpr Reader kReaders[] = {market, drawState, drawResult, rates, purchase, expansion};
+// The secret market: every type's list in id order with each entry read and checked, the ladder
+// price of each type against an empty ladder, and a purchase's store part merged.
+void secretMarket(const nlohmann::json& result)
+{
+    if (auto reply = data::SecretRefreshReply::fromJsonValue(result, "result")) {
+        nlohmann::json goods = reply->fields.marketSecretInfo.value_or(nlohmann::json::object());
+        nlohmann::json steps = reply->fields.marketSecretRefreshInfo.value_or(nlohmann::json::object());
+        const data::Table ladder("Secret_goods_refresh");
+        for (const char* type : {"1", "2", "3", "4"}) {
+            auto* list = shop::sortedGoodsList(goods, type);
+            for (std::size_t k = 0; list != nullptr && k < list->size(); ++k) {
+                const auto entry = shop::goodsAt(list, k);
+                (void)shop::checkSecretBuy(*entry, {.vipLevel = 8, .gold = 100});
+                (void)shop::goodsCountText(entry->goodsNum);
+            }
+            (void)shop::refreshPrice(steps, type, ladder);
+        }
+    }
+    if (auto reply = data::SecretBuyReply::fromJsonValue(result, "result")) {
+        data::Win01bData store;
+        data::EquipsDataInDb equips;
+        reply->update.mergeInto(store, equips);
+    }
+}
+
+constexpr Reader kReaders[] = {market, drawState, drawResult, rates, purchase, expansion, secretMarket};
 
 } // namespace
 

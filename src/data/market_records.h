@@ -2,7 +2,7 @@
 // The market's reply records: the market rows of "Market.getInfo" and the secret market of
 // "Market.getSecretInfo", "Market.refreshSecret" and "Market.buySecret". The home hub reads the
 // rows' buy type and item code and the restock time; the goods lists and the refresh ladder steps
-// of the secret market are kept whole for the secret shop, which reads them (not built yet).
+// of the secret market are kept whole for the two shops that read them (screens/shop/secret_market.h).
 
 #include <optional>
 #include <string_view>
@@ -77,12 +77,14 @@ struct SecretPurchase {
     std::optional<double> marketSecretRefreshTimeInfo;
     std::optional<nlohmann::json> marketSecretInfo;        // the secret shop's
     std::optional<nlohmann::json> playerHoldCardPieceInfo; // the pieces screen's
+    std::optional<nlohmann::json> playerPackBonusInfo;     // the packs the goods opened, if any
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
         v("marketSecretRefreshTimeInfo", s.marketSecretRefreshTimeInfo);
         v("marketSecretInfo", s.marketSecretInfo);
         v("playerHoldCardPieceInfo", s.playerHoldCardPieceInfo);
+        v("playerPackBonusInfo", s.playerPackBonusInfo);
     }
 };
 using SecretBuyReply = WithStore<SecretPurchase>;

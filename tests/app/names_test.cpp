@@ -185,12 +185,13 @@ const std::vector<Use>& sceneKeyUses()
 
 // Texts spelt like scene keys that are none of the registry's.
 const std::set<std::string> kNotSceneKeys = {
-    "EnterGameScene",                     // an entry point of the login module
-    "addRandomShopScene",                 // an entry point of the shop module
-    "pauseScene",         "resumeScene",  // functions of the battle that nothing calls
-    "actorScene",         "xingbieScene", // the old role screens build and keep their own scenes
-    "TT_close_Scene",                     // the VIP details pop-up's close button
-    "chouka2Scene",                       // the legacy card manager's second draw scene, built by nothing
+    "EnterGameScene",                      // an entry point of the login module
+    "addRandomShopScene",                  // an entry point of the shop module
+    "pauseScene",          "resumeScene",  // functions of the battle that nothing calls
+    "actorScene",          "xingbieScene", // the old role screens build and keep their own scenes
+    "TT_close_Scene",                      // the VIP details pop-up's close button
+    "chouka2Scene",                        // the legacy card manager's second draw scene, built by nothing
+    "TT_close_Shop_Scene",                 // the secret shop's close button
 };
 
 std::set<std::string_view> knownModules()

@@ -55,6 +55,7 @@
 #include "host/backend/sdl/sdl_backend.h"
 #include "host/backend/sdl/sdl_test_support.h"
 #include "screenshot_test_support.h"
+#include "ui/links.h"
 #include "ui/notice_popup.h"
 #include "ui/shared_bars_app.h"
 #include "ui/pop_award.h"
@@ -65,7 +66,9 @@
 #include "app/screen_registry.h"
 #include "ui/link_screens.h"
 #include "screens/cards/card_detail.h"
+#include "screens/shop/honour_shop.h"
 #include "screens/shop/quick_charge.h"
+#include "screens/shop/secret_shop.h"
 #include "screens/shop/shop_screen.h"
 #include "screens/shop/vip_screen.h"
 #include "ui/shared_bars.h"
@@ -951,6 +954,35 @@ void arenaBonus(apptest::AppHarness& h)
     h.advance(0.8);
 }
 
+// The honour shop opened from the arena on the dev server's stock, goods 4 sold; then the goods
+// pop-up of the item in slot 3.
+void honourShop(apptest::AppHarness& h)
+{
+    arena(h);
+    h.app().state<app::Win01bData>().playerInfo->honour = 150;
+    std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/secret_market_progress.json");
+    auto seed = nlohmann::json::parse(in);
+    seed["stock"]["4"][2]["buyFlag"] = true;
+    arena::TTmenuhomepageSelector37_02(h.app(), 4, nullptr);
+    ASSERT_TRUE(answerAt(h, 45008,
+                         {{"marketSecretRefreshInfo", seed["steps"]},
+                          {"marketSecretRefreshTimeInfo", 1798561800000LL + 3725000},
+                          {"marketSecretInfo", seed["stock"]}}));
+    h.frames(3);
+    h.advance(1.0);
+}
+void honourShopGoods(apptest::AppHarness& h)
+{
+    honourShop(h);
+    auto root = h.app().state<shop::Gui3703Table>().root.lock();
+    ASSERT_TRUE(root);
+    auto menu = app::layoutMember<host::Menu>(h.app(), *root, shop::kHonourGoodsMenu);
+    auto* item = menu ? dynamic_cast<host::MenuItem*>(menu->getChildByTag(3).get()) : nullptr;
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->activate());
+    h.advance(0.5);
+}
+
 void arenaRecords(apptest::AppHarness& h)
 {
     arena(h);
@@ -1420,6 +1452,33 @@ void shopRechargeTab(apptest::AppHarness& h)
                             {"10000", "com.qelvyra.tolvaremund.month"}}}}));
     h.advance(1.0);
 }
+// The secret shop over home on tier 1, the dev server's stock with goods 1 sold, an hour and two
+// minutes to the restock; then the goods pop-up of the equipment in slot 3.
+void secretShop(apptest::AppHarness& h)
+{
+    home(h);
+    std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/secret_market_progress.json");
+    auto seed = nlohmann::json::parse(in);
+    seed["stock"]["1"][1]["buyFlag"] = true;
+    h.app().state<app::Win01bData>().playerInfo->gold = 2480;
+    app::send(h.app(), ui::GetSecretInfo{});
+    ASSERT_TRUE(answerAt(h, 4045,
+                         {{"marketSecretRefreshInfo", seed["steps"]},
+                          {"marketSecretRefreshTimeInfo", 1798561800000LL + 3725000},
+                          {"marketSecretInfo", seed["stock"]}}));
+    h.advance(1.0);
+}
+void secretShopGoods(apptest::AppHarness& h)
+{
+    secretShop(h);
+    auto overlay = h.app().state<shop::RandomShopTable>().RandomShopCCB.lock();
+    ASSERT_TRUE(overlay);
+    auto menu = app::layoutMember<host::Menu>(h.app(), *overlay, shop::kSecretGoodsMenu);
+    auto* item = menu ? dynamic_cast<host::MenuItem*>(menu->getChildByTag(3).get()) : nullptr;
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->activate());
+    h.advance(0.5);
+}
 // The VIP screen from the shop at VIP 3, its own pack used up; then the details at level 5.
 void vipScreen(apptest::AppHarness& h)
 {
@@ -1516,6 +1575,7 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui_BuyNum", {640, 960}, shopQuantity}, Screen{"Gui31_1", {640, 960}, shopGoldShortage},
         Screen{"Gui31_5", {640, 960}, shopPackContents}, Screen{"Gui31_9", {640, 960}, shopRechargeTab},
         Screen{"GUI_VIP", {640, 960}, vipScreen}, Screen{"Gui_VIP_details", {640, 960}, vipDetails},
+        Screen{"Gui32_9", {640, 960}, secretShop}, Screen{"Gui32_95", {640, 960}, secretShopGoods},
         Screen{"UI_ZD01_7", {640, 960}, quickCharge}, Screen{"Gui18", {640, 960}, cardDetailSkills},
         Screen{"Gui18_fates", {640, 960}, cardDetailFates}, Screen{"Gui18_soul", {640, 960}, cardDetailSoul},
         Screen{"Gui18_draw", {640, 960}, drawResult}, Screen{"GUI13", {640, 960}, cardList},
@@ -1526,7 +1586,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui37", {640, 960}, arena},
         Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},
         Screen{"Gui37_4", {640, 960}, arenaBonus}, Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
-        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui23", {640, 960}, taskScreen},
+        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui37_3", {640, 960}, honourShop},
+        Screen{"Gui37_35", {640, 960}, honourShopGoods}, Screen{"Gui23", {640, 960}, taskScreen},
         Screen{"Gui23_daily", {640, 960}, taskDaily}, Screen{"Gui25_panel", {640, 960}, mailPanel},
         Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
         Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},

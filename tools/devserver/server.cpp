@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "devserver/arena_ops.h"
+#include "devserver/parkour_ops.h"
+#include "devserver/secret_ops.h"
 #include "devserver/card_ops.h"
 #include "devserver/shop_ops.h"
 #include "devserver/bag_ops.h"
@@ -39,6 +41,8 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
 {
     registerPlatformOperations(ctx_->handlers);
     registerArenaOperations(ctx_->handlers);
+    registerSecretMarketOperations(ctx_->handlers);
+    registerParkourOperations(ctx_->handlers);
     registerMissionOperations(ctx_->handlers);
     registerEquipOperations(ctx_->handlers);
     registerStoneOperations(ctx_->handlers);

@@ -12,7 +12,17 @@
 
 #include "data/json_record.h"
 
+namespace app {
+class App;
+}
+
 namespace arena {
+
+// What the honour shop reads and writes of the arena table (`gui37Table`): the remaining seconds
+// until the secret market's restock (`TimeNum`, set by the arena's reply that opens the shop) and
+// the music flag (`fightFlag`: true while the arena's music is to go on).
+long long& honourShopTimeNum(app::App& app);
+bool& arenaFightFlag(app::App& app);
 
 // One card of an arena line-up as the server sends it: a player's card carries its seat in
 // `rankMap.a`, a computer-made line-up's card its `position` and no `rankMap`.

@@ -471,6 +471,16 @@ std::optional<long long> offeredConfigId(const nlohmann::json& arenaChapNumInfo)
     return std::nullopt;
 }
 
+long long& honourShopTimeNum(App& app)
+{
+    return table(app).TimeNum;
+}
+
+bool& arenaFightFlag(App& app)
+{
+    return table(app).fightFlag;
+}
+
 bool purchaseShown(App& app)
 {
     auto popup = table(app).purchase.lock();

@@ -36,4 +36,11 @@ void keepSecretMarket(app::App& app, const data::SecretMarket& reply)
     d.marketSecretInfo = reply.marketSecretInfo.value_or(nlohmann::json::object());
 }
 
+HeldSecretMarket heldSecretMarket(app::App& app)
+{
+    auto& d = app.state<HomeData>();
+    return {d.marketSecretInfo, d.marketSecretRefreshInfo, app.state<Win02aTable>().TimeNum, d.playerHoldCardPieceInfo,
+            d.marketSecretRefreshTimeInfo};
+}
+
 } // namespace home

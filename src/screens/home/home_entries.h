@@ -61,5 +61,16 @@ bool takeArenaFightFailed(app::App& app);
 void clearArenaFightFailed(app::App& app);
 void stopScreenTicker(app::App& app);
 void keepSecretMarket(app::App& app, const data::SecretMarket& reply);
+// The secret market as home holds it for both shops (one copy): the goods lists by market type,
+// the ladder steps by type, the secret shop's remaining seconds until the restock (`TimeNum`) and the
+// held card pieces.
+struct HeldSecretMarket {
+    nlohmann::json& goods;
+    nlohmann::json& steps;
+    long long& timeNum;
+    std::optional<nlohmann::json>& pieces; // the held card pieces a purchase replaces
+    double& restockMs;                     // the next restock, server milliseconds
+};
+HeldSecretMarket heldSecretMarket(app::App& app);
 
 } // namespace home

@@ -646,6 +646,7 @@ void registerReplies(app::App& app)
         if (auto* bar = runningTopBar(*a)) {
             refreshPlayerInfo(*a, *bar);
         }
+        app::callEntry<RandomShopInit>(*a);
     });
     // A purchase leaves the ladder steps as they are.
     fuc.on<BuySecret>([a](const data::SecretBuyReply& r) {
@@ -658,6 +659,9 @@ void registerReplies(app::App& app)
             d.playerHoldCardPieceInfo = *r.fields.playerHoldCardPieceInfo;
         }
         takeRestockTime(*a, r.fields.marketSecretRefreshTimeInfo);
+        auto& packs = store(*a).playerPackBonusInfo;
+        packs = r.fields.playerPackBonusInfo.value_or(Json::array());
+        app::callEntry<RandomShopBought>(*a, packs);
         if (auto* bar = runningTopBar(*a)) {
             refreshPlayerInfo(*a, *bar);
         }

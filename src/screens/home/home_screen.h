@@ -108,8 +108,8 @@ HOME_REQUEST(ShopBuyPowerInfo, 33, "Player", "buyPowerInfo", data::PlayerUpdate)
 HOME_REQUEST(ShopBuyPowerInfoAgain, 34, "Player", "buyPowerInfo", data::PlayerUpdate);
 HOME_OPEN_REQUEST(GetPieceInfo, 35, "Card", "pieceInfo", "the card pieces, for the pieces screen (not built yet)");
 HOME_OPEN_REQUEST(PacketPieces, 42, "Card", "pieceInfo", "the card pieces, for the bag screen (not built yet)");
-HOME_REQUEST(RefreshSecret, 46, "Market", "refreshSecret", data::SecretRefreshReply);
-HOME_REQUEST(BuySecret, 47, "Market", "buySecret", data::SecretBuyReply);
+using shop::BuySecret;
+using shop::RefreshSecret;
 HOME_REQUEST(GetMissionActivityInfo, 71, "Mission", "getActivityInfo", MissionActivityReply);
 HOME_REQUEST(GetTowerInfo, 73, "Tower", "getInfo", TowerInfoReply);
 HOME_REQUEST(GetNoticeInfo, 91, "Message", "getNoticeInfo", NoticeInfoReply);
@@ -159,11 +159,9 @@ struct GetRankInfo {
 using shop::ShopInfoHandle;
 using shop::ShopRechargeTab;
 // The secret-shop overlay over home.
-struct AddRandomShopScene {
-    static constexpr std::string_view name = "addRandomShopScene";
-    static constexpr std::string_view module = "gui_randomshop";
-    using Signature = void();
-};
+using shop::AddRandomShopScene;
+using shop::RandomShopBought;
+using shop::RandomShopInit;
 
 // The team mode's room module: connects to the room server of a checked address.
 struct LoginLongConnect {

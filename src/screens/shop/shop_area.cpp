@@ -1,6 +1,8 @@
 #include "screens/shop/shop_area.h"
 
+#include "screens/shop/honour_shop.h"
 #include "screens/shop/quick_charge.h"
+#include "screens/shop/secret_shop.h"
 #include "screens/shop/shop_screen.h"
 #include "screens/shop/vip_screen.h"
 
@@ -12,6 +14,7 @@ using namespace shop;
 
 constexpr ScreenEntry kScreens[] = {
     {.key = "VipScene", .init = gui_Vip_Init, .module = "gui_vip", .members = kVipSceneMembers},
+    {.key = "honourShopScene", .init = gui3703_Init, .module = "gui3703", .members = kHonourSceneMembers},
     {.key = "shopScene", .init = gui31_init, .module = "gui31", .members = kShopSceneMembers},
 };
 
@@ -19,6 +22,8 @@ constexpr ModuleEntry kModules[] = {
     {"gui31", gui31Module},
     {"gui3101", gui3101Module},
     {"gui3105", gui3105Module},
+    {"gui3703", gui3703Module},
+    {"gui_randomshop", guiRandomShopModule},
     {"gui_vip", guiVipModule},
 };
 
@@ -37,6 +42,9 @@ constexpr LayoutMembers kLayouts[] = {
     {kVipButtonLayout, kVipButtonMembers},
     {kVipDetailsLayout, kVipDetailsMembers},
     {kQuickChargeLayout, kQuickChargeMembers},
+    {kSecretShopLayout, kSecretShopMembers},
+    {kSecretGoodsLayout, kGoodsPopupMembers},
+    {kHonourGoodsLayout, kGoodsPopupMembers},
 };
 
 } // namespace

@@ -4,7 +4,10 @@
 #include <optional>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "app/entry_points.h"
+#include "app/request.h"
 #include "data/market_records.h"
 
 namespace shop {
@@ -52,6 +55,52 @@ struct ClearPackContents {
     static constexpr std::string_view module = "gui3105";
     using Signature = void();
 };
+// The secret shop over home (module `gui_randomshop`): home's 4045 reply opens it (or redraws it when
+// shown), the 4046 reply redraws it, and the 4047 reply closes its goods pop-up, redraws it and shows
+// what the purchase gave (the reply's packs, else the goods bought).
+struct AddRandomShopScene {
+    static constexpr std::string_view name = "addRandomShopScene";
+    static constexpr std::string_view module = "gui_randomshop";
+    using Signature = void();
+};
+struct RandomShopInit {
+    static constexpr std::string_view name = "RandomShop_Init";
+    static constexpr std::string_view module = "gui_randomshop";
+    using Signature = void();
+};
+struct RandomShopBought {
+    static constexpr std::string_view name = "RandomShopTable.goodsCCB";
+    static constexpr std::string_view module = "gui_randomshop";
+    using Signature = void(const nlohmann::json& packs);
+};
+
+// The secret market's refresh and purchase, with the code of the screen that sends them (home's
+// slot 4 for the secret shop, 46 for the honour shop): the market type goes out as a number.
+template <int Slot, int Number>
+struct SecretRefreshRequest {
+    static constexpr app::RequestCode code{Slot, Number};
+    using Reply = data::SecretRefreshReply;
+    long long costType = 2; // 2 gold, 4 one refresh ticket
+    long long type = 1;
+    app::GameCall call() const
+    {
+        return app::GameCall::of("Market", "refreshSecret",
+                                 app::Params().number("costType", costType).number("type", type));
+    }
+};
+template <int Slot, int Number>
+struct SecretBuyRequest {
+    static constexpr app::RequestCode code{Slot, Number};
+    using Reply = data::SecretBuyReply;
+    long long goods = 0; // the entry's `id`
+    long long type = 1;
+    app::GameCall call() const
+    {
+        return app::GameCall::of("Market", "buySecret", app::Params().number("code", goods).number("type", type));
+    }
+};
+using RefreshSecret = SecretRefreshRequest<4, 46>;
+using BuySecret = SecretBuyRequest<4, 47>;
 
 // The three bags one `Player.buyLimit` widens, by its `type`, and the gold each expansion costs;
 // the bag screen buys room the same way.

@@ -1,8 +1,8 @@
 // The arena from home against the dev server on loopback: the seeded account logs in, opens the
 // arena by home's button, refreshes, buys a challenge, opens and closes each panel, claims the
-// rank bonus, asks for the honour shop and the formation, comes back from the formation and challenges
-// an opponent into the battle loading; every request the road sends is checked where the dev server
-// took it.
+// rank bonus, opens the honour shop and comes back, asks for the formation, comes back from the
+// formation and challenges an opponent into the battle loading; every request the road sends is
+// checked where the dev server took it.
 
 #include <gtest/gtest.h>
 
@@ -122,13 +122,13 @@ TEST_F(ArenaRoad, FromHomeThroughEveryPanelToTheChallengesLoading)
     EXPECT_EQ(arena().viewIndex, 1);
     EXPECT_FALSE(arena().recordPanel.lock()->isVisible());
 
-    // The honour shop: its reply is kept and the switch asked for (the shop is not built yet).
+    // The honour shop, and back to the arena by its back button, without a request.
     ASSERT_TRUE(tap("TTmenuhomepageSelector37_02", 4));
-    ASSERT_TRUE(settled()) << dump();
-    const auto& asked = app->state<app::SceneSwitchState>().unbuiltAsked;
-    EXPECT_NE(std::find(asked.begin(), asked.end(), "honourShopScene"), asked.end());
+    ASSERT_TRUE(waitFor([this] { return running() == "honourShopScene"; })) << running() << dump();
     EXPECT_TRUE(arena().fightFlag);
-    EXPECT_EQ(running(), "arenaScene");
+    ASSERT_TRUE(tap("TTmenuhomepageSelector37_03_001"));
+    ASSERT_TRUE(waitFor([this] { return running() == "arenaScene"; })) << running() << dump();
+    ASSERT_EQ(arena().enemyData.size(), 3u);
 
     // The line-up button: the formation on line-up 1, with the arena as its way back; its back button
     // is home's rule, which for a formation opened here asks Arena.getInfo (4019) again, and home's

@@ -703,7 +703,8 @@ TEST_F(HomeScreen, TheShopRepliesReachTheShopModulesEntries)
 {
     enter();
     std::vector<std::string> calls;
-    app().modules().exec("gui31"); // the shop's own definitions first: the test's replace them
+    app().modules().exec("gui31"); // the shops' own definitions first: the test's replace them
+    app().modules().exec("gui_randomshop");
     app().entries().define<ShopInfoHandle>(
         [&](const data::MarketInfoReply& r) { calls.push_back("shop " + std::to_string(r.fields.marketInfo.size())); });
     app().entries().define<AddRandomShopScene>([&] { calls.push_back("secret shop"); });
@@ -724,7 +725,11 @@ TEST_F(HomeScreen, TheSecretMarketRepliesKeepWhatEachCarries)
 {
     enter();
     int overlays = 0;
+    app().modules().exec("gui_randomshop"); // its own definitions first: the test's replace them
     app().entries().define<AddRandomShopScene>([&] { ++overlays; });
+    std::vector<std::string> followUps;
+    app().entries().define<RandomShopInit>([&] { followUps.push_back("redraw"); });
+    app().entries().define<RandomShopBought>([&](const json& packs) { followUps.push_back("bought " + packs.dump()); });
     auto& d = app().state<HomeData>();
     const json goods = {{"1", {{{"id", 5}, {"goodsCode", 12}, {"buyFlag", false}}}}, {"4", json::array()}};
     app::send(app(), ui::GetSecretInfo{});
@@ -758,6 +763,7 @@ TEST_F(HomeScreen, TheSecretMarketRepliesKeepWhatEachCarries)
     EXPECT_EQ(table().TimeNum, 300) << "a reply without a restock time leaves the countdown";
     EXPECT_EQ(app().state<app::Win01bData>().playerInfo->gold, 280);
     EXPECT_EQ(overlays, 1);
+    EXPECT_EQ(followUps, (std::vector<std::string>{"bought []", "redraw"}));
 }
 
 TEST_F(HomeScreen, TheVipButtonsMarketReplyKeepsTheGiftPacksByItemCode)
@@ -784,6 +790,7 @@ TEST_F(HomeScreen, MarketAndFriendRepliesOfAWrongShapeChangeNothing)
 {
     enter();
     int overlays = 0;
+    app().modules().exec("gui_randomshop"); // its own definitions first: the test's replace them
     app().entries().define<AddRandomShopScene>([&] { ++overlays; });
     answer(4014, ok({{"playerFriendRequestInfo", {{{"friendId", 2}}, {{"friendId", 3}}}}})); // the entry's
     app::send(app(), ui::GetSecretInfo{});

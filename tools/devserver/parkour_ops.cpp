@@ -1,0 +1,105 @@
+#include "devserver/parkour_ops.h"
+
+#include <string>
+
+#include "devserver/context.h"
+#include "devserver/envelope.h"
+#include "devserver/seeded_progress.h"
+
+namespace devserver {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kSeed = "game/Canal.getParkourInfo.json";
+constexpr int kNotClaimable = 4005; // "already claimed" or not reached
+
+long long whole(const json& object, const char* key)
+{
+    return object.is_object() && object.contains(key) && object[key].is_number() ? object.value(key, 0LL) : 0;
+}
+
+json& result(json& s)
+{
+    if (!s["result"].is_object()) {
+        s["result"] = json::object();
+    }
+    return s["result"];
+}
+
+json lists(json& s)
+{
+    auto& r = result(s);
+    return {{"canalActivityParkourInfo", r.value("canalActivityParkourInfo", json::array())},
+            {"canalActivityParkourEndBonusInfo", r.value("canalActivityParkourEndBonusInfo", json::array())}};
+}
+
+json getParkourInfo(const GameRequest&, ServerContext&, json& s)
+{
+    return okEnvelope(lists(s));
+}
+
+json getParkourBonus(const GameRequest& req, ServerContext&, json& s)
+{
+    const auto code = wholeParam(req.params, "code");
+    if (!code) {
+        return errorEnvelope(codes::kBadParams, "code: a whole number is needed");
+    }
+    auto& entries = result(s)["canalActivityParkourInfo"];
+    for (auto& e : entries) {
+        if (whole(e, "taskCode") != *code) {
+            continue;
+        }
+        if (whole(e, "state") != 1) {
+            return errorEnvelope(kNotClaimable, "task " + std::to_string(*code) + " is not claimable");
+        }
+        e["state"] = 2;
+        return okEnvelope({{"canalActivityParkourInfo", entries}, {"playerPackBonusInfo", json::array()}});
+    }
+    return errorEnvelope(kNotClaimable, "no task " + std::to_string(*code));
+}
+
+json getParkourEndBonus(const GameRequest& req, ServerContext&, json& s)
+{
+    const auto day = wholeParam(req.params, "day");
+    if (!day || *day < 1 || *day > 7) {
+        return errorEnvelope(codes::kBadParams, "day: 1 to 7 is needed");
+    }
+    auto& r = result(s);
+    auto& claimed = r["canalActivityParkourEndBonusInfo"];
+    if (!claimed.is_array()) {
+        claimed = json::array();
+    }
+    for (const auto& c : claimed) {
+        if (whole(c, "day") == *day) {
+            return errorEnvelope(kNotClaimable, "day " + std::to_string(*day) + " already claimed");
+        }
+    }
+    bool any = false;
+    for (const auto& e : r.value("canalActivityParkourInfo", json::array())) {
+        if (whole(e, "day") != *day) {
+            continue;
+        }
+        any = true;
+        if (whole(e, "state") < 1) {
+            return errorEnvelope(kNotClaimable, "day " + std::to_string(*day) + " is not complete");
+        }
+    }
+    if (!any) {
+        return errorEnvelope(kNotClaimable, "no tasks on day " + std::to_string(*day));
+    }
+    claimed.push_back({{"day", *day}});
+    return okEnvelope({{"canalActivityParkourEndBonusInfo", claimed}, {"playerPackBonusInfo", json::array()}});
+}
+
+} // namespace
+
+void registerParkourOperations(HandlerRegistry& handlers)
+{
+    handlers.onGame("Canal", "getParkourInfo", withSeededProgress("parkour", kSeed, getParkourInfo));
+    handlers.onGame("Canal", "getParkourBonus", withSeededProgress("parkour", kSeed, getParkourBonus));
+    handlers.onGame("Canal", "getParkourEndBonus", withSeededProgress("parkour", kSeed, getParkourEndBonus));
+}
+
+} // namespace devserver
