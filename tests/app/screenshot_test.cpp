@@ -71,6 +71,7 @@
 #include "ui/shared_bars.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/evolve_screen.h"
+#include "screens/cards/fate_screen.h"
 #include "screens/cards/item_sources.h"
 #include "ui/ui_services.h"
 #include "screens/cards/card_level_up.h"
@@ -487,6 +488,39 @@ void itemSources(apptest::AppHarness& h)
     h.app().modules().exec(cards::kItemSourceModule); // as the slot button does
     cards::gui1501_msg_send(h.app(), 2);
     ASSERT_TRUE(answer(h, 11002, {{"missionInfo", 200205}, {"missionSweepNum", 0}}));
+    h.advance(0.5);
+}
+
+// The fate screen on line-up a of home's player, the ice queen in its first slot (as the fate
+// reply places her), the second grid row shown when `saleRow` is set.
+void fateScreen(apptest::AppHarness& h)
+{
+    home(h);
+    auto& store = h.app().state<app::Win01bData>();
+    store.playerInfo->level = 14;
+    store.playerHoldCardHsingInfo.push_back({.hid = 9, .rank = "a", .position = 5});
+    app::openScreen(h.app(), "FateScene");
+    h.advance(1.2);
+    cards::selectFatePosition(h.app(), 2);
+    h.advance(0.3);
+}
+
+// Its partners view of card 2.
+void fatePartners(apptest::AppHarness& h)
+{
+    fateScreen(h);
+    cards::openFatePartners(h.app());
+    h.advance(0.5);
+}
+
+// A slot for sale tapped: the server names step 1 and the confirm panel asks.
+void fatePurchase(apptest::AppHarness& h)
+{
+    fateScreen(h);
+    cards::scrollFateGrid(h.app(), 1);
+    h.advance(0.3);
+    cards::tapFateSlot(h.app(), 1);
+    ASSERT_TRUE(answer(h, 25002, {{"playerBuyFateInfo", 1}}));
     h.advance(0.5);
 }
 
@@ -1502,13 +1536,14 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"GUI13_material", {640, 960}, materialPick}, Screen{"Gui14_result", {640, 960}, levelUpResult},
         Screen{"Gui15", {640, 960}, evolution}, Screen{"popPublicHint", {640, 960}, evolutionFinalForm},
         Screen{"chraup", {640, 960}, breakthrough}, Screen{"Gui15_1", {640, 960}, itemSources},
-        Screen{"Gui20", {640, 960}, friendsHub}, Screen{"Gui20_5", {640, 960}, friendList},
-        Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui37", {640, 960}, arena},
-        Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},
-        Screen{"Gui37_4", {640, 960}, arenaBonus}, Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
-        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui23", {640, 960}, taskScreen},
-        Screen{"Gui23_daily", {640, 960}, taskDaily}, Screen{"Gui25_panel", {640, 960}, mailPanel},
-        Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
+        Screen{"Gui33", {640, 960}, fateScreen}, Screen{"Gui33_partners", {640, 960}, fatePartners},
+        Screen{"Gui33_7", {640, 960}, fatePurchase}, Screen{"Gui20", {640, 960}, friendsHub},
+        Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
+        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
+        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
+        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
+        Screen{"Gui23", {640, 960}, taskScreen}, Screen{"Gui23_daily", {640, 960}, taskDaily},
+        Screen{"Gui25_panel", {640, 960}, mailPanel}, Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
         Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},
         Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},
