@@ -228,8 +228,9 @@ json buyFate(const GameRequest& req, ServerContext& ctx, bool buy)
         json& slots = fateState(doc, *fixture);
         const long long next = slots.value("fateBuyLimit", 0LL) + 1;
         if (!buy) {
-            answer = ladder.count(next) != 0 ? okEnvelope({{"playerBuyFateInfo", next}})
-                                             : errorEnvelope(kNoStep, "no slot is left to buy");
+            // Past the ladder's end the step named has no row: the client says none is left.
+            answer = req.params.empty() ? okEnvelope({{"playerBuyFateInfo", next}})
+                                        : errorEnvelope(kMissingField, "buyFateInfo takes no parameters");
             return;
         }
         const auto id = wholeParam(req.params, "configId");

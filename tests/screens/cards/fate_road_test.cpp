@@ -1,8 +1,8 @@
 // From home against the dev server on loopback: the partner hub's fate row opens the fate screen on
 // line-up a; an open slot is filled from the card list pushed in its fate mode, a slot for sale is
 // bought after the server names the purchase step and the confirm panel, and the details button
-// opens the partners view; the action bar empties a slot. Every request body is checked at the dev
-// server.
+// opens the partners view; the action bar empties a slot, and the picker's back button sends
+// nothing. Every request body is checked at the dev server.
 
 #include <gtest/gtest.h>
 
@@ -176,6 +176,15 @@ TEST_F(FateRoad, TheActionBarEmptiesASlotAndAPurchaseShortOfGoldSendsNothing)
 {
     openFate();
     ASSERT_FALSE(HasFatalFailure());
+    // The picker left by the bars' back button: nothing sent, the slots view again.
+    cards::tapFateSlot(*app, 2);
+    ASSERT_TRUE(reach("bagScene")) << running() << dump();
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13"));
+    ASSERT_TRUE(reach(cards::kFateKey)) << running() << dump();
+    backend->advance(1.0);
+    EXPECT_EQ(app->state<cards::FateScreenState>().mode, cards::FateMode::kSlots);
+    EXPECT_EQ(requests("fate"), 0);
     // Slot 2, the ice queen handed back as the picker hands its pick.
     cards::tapFateSlot(*app, 2);
     ASSERT_TRUE(reach("bagScene")) << running() << dump();
