@@ -6,7 +6,8 @@
 // piece composition (8001 to 8003), the pieces into their views and order; the evolve step (11001),
 // merged into a store holding the card, whose held counts are read; the fate slots' placement
 // (25001), merged and read as the fate screen reads a line-up (its slots, fates and picker), and
-// the purchase step (25002). Nothing may crash whatever the fields hold. A new reply of the card
+// the purchase step (25002); the soul upgrade (33001), merged into a store holding the main card,
+// which is read back and previewed. Nothing may crash whatever the fields hold. A new reply of the card
 // screens adds its record to kReaders.
 
 #include <cstddef>
@@ -23,6 +24,7 @@
 #include "screens/cards/evolve_rules.h"
 #include "screens/cards/evolve_screen.h"
 #include "screens/cards/fate_rules.h"
+#include "screens/cards/soul_rules.h"
 #include "screens/cards/formation.h"
 #include "screens/cards/lineup_picker.h"
 #include "screens/cards/partner_hub.h"
@@ -125,8 +127,25 @@ void fatePlacement(const nlohmann::json& result)
     (void)data::fromJson<cards::FatePurchaseInfo>(result);
 }
 
+void soulUpgrade(const nlohmann::json& result)
+{
+    auto update = data::StoreUpdate::fromJsonValue(result, "result");
+    if (!update) {
+        return;
+    }
+    data::Win01bData store;
+    data::EquipsDataInDb equips;
+    store.playerHoldCardInfo[12] = data::HeldCard{.id = 12, .cardCode = 4004002, .lvl = 3};
+    update->mergeInto(store, equips);
+    const data::Repository repository;
+    if (auto it = store.playerHoldCardInfo.find(12); it != store.playerHoldCardInfo.end()) {
+        (void)cards::soulPreview(repository, 1, it->second.soulLvl, 5, {.item = false, .soulLvl = it->second.soulLvl});
+    }
+}
+
 // The sale's and the purchase's replies are plain store parts, read as the feed's is.
-constexpr Reader kReaders[] = {hubPrompts, lineupChange, levelUpFeed, cardPieces, evolveStep, fatePlacement};
+constexpr Reader kReaders[] = {hubPrompts, lineupChange,  levelUpFeed, cardPieces,
+                               evolveStep, fatePlacement, soulUpgrade};
 
 } // namespace
 

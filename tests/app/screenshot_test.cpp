@@ -72,6 +72,7 @@
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/evolve_screen.h"
 #include "screens/cards/fate_screen.h"
+#include "screens/cards/soul_screen.h"
 #include "screens/cards/item_sources.h"
 #include "ui/ui_services.h"
 #include "screens/cards/card_level_up.h"
@@ -522,6 +523,23 @@ void fatePurchase(apptest::AppHarness& h)
     cards::tapFateSlot(h.app(), 1);
     ASSERT_TRUE(answer(h, 25002, {{"playerBuyFateInfo", 1}}));
     h.advance(0.5);
+}
+
+// The soul screen on card 12 of home's player with card 1 of its family as the deputy.
+void soulScreen(apptest::AppHarness& h)
+{
+    home(h);
+    auto& store = h.app().state<app::Win01bData>();
+    auto deputy = store.playerHoldCardInfo.at(1);
+    deputy.soulLvl = 1;
+    store.playerHoldCardInfo[1] = deputy;
+    app::openScreen(h.app(), cards::kSoulScene, {.uid = 12});
+    h.advance(1.2);
+    data::CardView view;
+    view.UID = 1;
+    view.Id = deputy.cardCode;
+    cards::gui34_initP(h.app(), view);
+    h.advance(0.3);
 }
 
 // The handler's menu item under the running scene (of that tag when given).
@@ -1537,13 +1555,14 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui15", {640, 960}, evolution}, Screen{"popPublicHint", {640, 960}, evolutionFinalForm},
         Screen{"chraup", {640, 960}, breakthrough}, Screen{"Gui15_1", {640, 960}, itemSources},
         Screen{"Gui33", {640, 960}, fateScreen}, Screen{"Gui33_partners", {640, 960}, fatePartners},
-        Screen{"Gui33_7", {640, 960}, fatePurchase}, Screen{"Gui20", {640, 960}, friendsHub},
-        Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
-        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
-        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
-        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
-        Screen{"Gui23", {640, 960}, taskScreen}, Screen{"Gui23_daily", {640, 960}, taskDaily},
-        Screen{"Gui25_panel", {640, 960}, mailPanel}, Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
+        Screen{"Gui33_7", {640, 960}, fatePurchase}, Screen{"Gui34", {640, 960}, soulScreen},
+        Screen{"Gui20", {640, 960}, friendsHub}, Screen{"Gui20_5", {640, 960}, friendList},
+        Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui37", {640, 960}, arena},
+        Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},
+        Screen{"Gui37_4", {640, 960}, arenaBonus}, Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
+        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui23", {640, 960}, taskScreen},
+        Screen{"Gui23_daily", {640, 960}, taskDaily}, Screen{"Gui25_panel", {640, 960}, mailPanel},
+        Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
         Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},
         Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},

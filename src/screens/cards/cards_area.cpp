@@ -10,6 +10,7 @@
 #include "screens/cards/formation.h"
 #include "screens/cards/lineup_picker.h"
 #include "screens/cards/partner_hub.h"
+#include "screens/cards/soul_screen.h"
 
 namespace app {
 
@@ -40,6 +41,8 @@ constexpr std::string_view kFateHandlers[] = {kFateDetailsHandler, kFateBackHand
 constexpr std::string_view kFatePageHandlers[] = {kFatePlaceHandler};
 constexpr std::string_view kFateRowHandlers[] = {kFateSlotHandler, kFateChangeHandler, kFateRemoveHandler};
 constexpr std::string_view kFateConfirmHandlers[] = {kFateCancelHandler, kFateConfirmHandler};
+constexpr std::string_view kSoulHandlers[] = {kSoulUpgradeHandler, kSoulListHandler, kSoulDeputyHandler,
+                                              kSoulBackHandler};
 constexpr std::span<const std::string_view> kNoHandlers{};
 
 constexpr ScreenEntry kScreens[] = {
@@ -56,6 +59,7 @@ constexpr ScreenEntry kScreens[] = {
      .members = kEvolveMembers,
      .handlers = kEvolveHandlers},
     {.key = "liebiaoScene", .init = liebiaoSceneInit, .module = "win08a", .members = kCardDetailMembers},
+    {.key = "openGearsScene", .init = gui34Init, .module = "gui34", .handlers = kSoulHandlers},
     {.key = "shengjiScene",
      .init = gui14Init,
      .module = "gui14",
@@ -66,9 +70,9 @@ constexpr ScreenEntry kScreens[] = {
 };
 
 constexpr ModuleEntry kModules[] = {
-    {"card", legacyCardModule}, {"gui11", gui11Module}, {"gui12", gui12Module},   {"gui1201", gui1201Module},
-    {"gui13", gui13Module},     {"gui14", gui14Module}, {"gui15", gui15Module},   {"gui1501", itemSourcesModule},
-    {"gui33", gui33Module},     {"win07g", nullptr},    {"win08a", win08aModule},
+    {"card", legacyCardModule}, {"gui11", gui11Module}, {"gui12", gui12Module}, {"gui1201", gui1201Module},
+    {"gui13", gui13Module},     {"gui14", gui14Module}, {"gui15", gui15Module}, {"gui1501", itemSourcesModule},
+    {"gui33", gui33Module},     {"gui34", gui34Module}, {"win07g", nullptr},    {"win08a", win08aModule},
 };
 
 constexpr LayoutMembers kLayouts[] = {
@@ -90,6 +94,7 @@ constexpr LayoutMembers kLayouts[] = {
     {kFateRowLayout, {}, kFateRowHandlers},
     {kEffectLineLayout, {}, kNoHandlers},
     {kFateConfirmLayout, {}, kFateConfirmHandlers},
+    {kSoulEffectLayout, {}, kNoHandlers},
 };
 
 } // namespace

@@ -1112,6 +1112,8 @@ void gui33Init(app::App& app, host::Scene& scene)
 
 void gui33Module(app::App& app)
 {
+    // The picker's list and the pick pass through the card list's hand-over state.
+    app.modules().need({kCardListModule});
     app.makeState<Gui33Table>();
     app.makeState<FateScreenState>();
     auto& fuc = app.state<app::SceneFuc>();
