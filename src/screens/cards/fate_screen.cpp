@@ -42,6 +42,7 @@ namespace cards {
 namespace {
 
 constexpr int kFriendSound = 7;
+constexpr int kBackMenuTag = 8;
 constexpr int kGuideLevel = 14;
 constexpr int kRootTouchPriority = -125;
 constexpr int kBadgeTag = 1603;
@@ -1049,6 +1050,10 @@ void gui33_Init(app::App& app, host::Scene& scene, std::optional<std::string> le
     setText(at(top, {kDetailPaneTag, 7}), texts(app, 11));
     if (auto* menu = dynamic_cast<host::Menu*>(at(top, {kFatePaneTag, kMenuTag}))) {
         menu->setTouchPriority(0);
+    }
+    // One back button in our layout: opened from the formation (with its letter) it leads back there.
+    if (auto* back = at(top, {kBackMenuTag, 1})) {
+        back->setTag(s.askedLetter ? 2 : 1);
     }
     const auto* info = player(app);
     t.fateGridNum = info ? info->fateLimit + info->fateBuyLimit : 0;

@@ -170,6 +170,10 @@ TEST_F(FateRoad, FillASlotFromTheCardListBuyASlotAndOpenThePartnersView)
     backend->frames(2);
     EXPECT_EQ(app->state<cards::FateScreenState>().mode, cards::FateMode::kSlots);
     EXPECT_EQ(running(), cards::kFateKey);
+    // Back again: opened from the hub, it leads to the hub.
+    backend->advance(1.2);
+    ASSERT_TRUE(driver->tapHandler(std::string(cards::kFateBackHandler)));
+    ASSERT_TRUE(reach("wujianScene")) << running() << dump();
 }
 
 TEST_F(FateRoad, TheActionBarEmptiesASlotAndAPurchaseShortOfGoldSendsNothing)

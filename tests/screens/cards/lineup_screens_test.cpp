@@ -311,6 +311,11 @@ TEST_F(LineupScreens, TheFormationsArrowsTurnPagesAndItsGatesKeepItWhereItIs)
     ASSERT_TRUE(waitFor([this] { return sceneRunning("FateScene"); })) << dump();
     backend->advance(0.5);
     EXPECT_EQ(app->state<FateScreenState>().letter, rank) << "the fate screen opens on the formation's line-up";
+    // Its back button leads to the formation, on the same line-up.
+    ASSERT_TRUE(driver->tapHandler(std::string(kFateBackHandler)));
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("buzhenScene"); })) << dump();
+    backend->advance(0.5);
+    EXPECT_EQ(app->state<Gui12Data>().rank, rank);
 }
 
 TEST_F(LineupScreens, AnOccupiedPositionUnderTheGuideMaskGoesHomeWithTheNextStep)
