@@ -1127,6 +1127,8 @@ void gui33Module(app::App& app)
     fuc.on<PutFateCard>([a](const data::StoreUpdate& update) { onFateChanged(*a, update); });
     fuc.on<AskFatePurchase>([a](const FatePurchaseInfo& info) { onPurchaseInfo(*a, info); });
     fuc.on<BuyFateSlot>([a](const data::StoreUpdate& update) { onBought(*a, update); });
+    // Handler 4 stands registered and does nothing; no request uses its code.
+    fuc.set({kFateSlot, 4}, [](const app::IncomingReply&) -> data::Result<app::Delivery> { return app::Delivery{}; });
     ui::setHandler(app, std::string(kFateDetailsHandler), [a](host::Node&) { openFatePartners(*a); });
     ui::setHandler(app, std::string(kFatePlaceHandler), [a](host::Node& sender) {
         ui::playInterfaceSound(*a, ui::kConfirmSound);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scene_fuc.h"
 #include "app/scene_table.h"
 #include "app/win01b_data.h"
 #include "devserver/object_literal.h"
@@ -170,6 +171,13 @@ TEST_F(FateRoad, FillASlotFromTheCardListBuyASlotAndOpenThePartnersView)
     backend->frames(2);
     EXPECT_EQ(app->state<cards::FateScreenState>().mode, cards::FateMode::kSlots);
     EXPECT_EQ(running(), cards::kFateKey);
+    // Handler 4 of the slot stands registered and delivers nothing.
+    const auto* idle = app->state<app::SceneFuc>().get({cards::kFateSlot, 4});
+    ASSERT_NE(idle, nullptr);
+    const nlohmann::json empty = nlohmann::json::object();
+    const auto delivery = (*idle)(app::IncomingReply{app::IncomingReply::Kind::Success, 25004, &empty});
+    ASSERT_TRUE(delivery.ok());
+    EXPECT_FALSE(delivery.value().call);
     // Back again: opened from the hub, it leads to the hub.
     backend->advance(1.2);
     ASSERT_TRUE(driver->tapHandler(std::string(cards::kFateBackHandler)));
