@@ -4,8 +4,11 @@
 // formation and the picker read it; the level-up feed (10001), merged into a store holding the
 // target, whose new figures go through the exp bar's plan; the card list's sale, piece list and
 // piece composition (8001 to 8003), the pieces into their views and order; the evolve step (11001),
-// merged into a store holding the card, whose held counts are read. Nothing may crash whatever the
-// fields hold. A new reply of the card screens adds its record to kReaders.
+// merged into a store holding the card, whose held counts are read; the fate slots' placement
+// (25001), merged and read as the fate screen reads a line-up (its slots, fates and picker), and
+// the purchase step (25002); the soul upgrade (33001), merged into a store holding the main card,
+// which is read back and previewed. Nothing may crash whatever the fields hold. A new reply of the card
+// screens adds its record to kReaders.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +23,8 @@
 #include "screens/cards/card_list_rules.h"
 #include "screens/cards/evolve_rules.h"
 #include "screens/cards/evolve_screen.h"
+#include "screens/cards/fate_rules.h"
+#include "screens/cards/soul_rules.h"
 #include "screens/cards/formation.h"
 #include "screens/cards/lineup_picker.h"
 #include "screens/cards/partner_hub.h"
@@ -99,8 +104,48 @@ void evolveStep(const nlohmann::json& result)
     (void)cards::heldCounts(cards::EvolveRoute{.itemCode = {2, 4, 0, 0}}, store.playerHoldItemInfo);
 }
 
-// The sale's reply is a plain store part, read as the feed's is.
-constexpr Reader kReaders[] = {hubPrompts, lineupChange, levelUpFeed, cardPieces, evolveStep};
+void fatePlacement(const nlohmann::json& result)
+{
+    auto update = data::StoreUpdate::fromJsonValue(result, "result");
+    if (!update) {
+        return;
+    }
+    data::Win01bData store;
+    data::EquipsDataInDb equips;
+    update->mergeInto(store, equips);
+    const data::Repository repository;
+    for (const char* letter : {"a", "b", "c", "d", "e"}) {
+        const auto lineup = cards::lineupCards(store, letter);
+        const auto records = store.playerHoldEquipCardInfo[letter];
+        for (const auto& [position, card] : lineup.byPosition) {
+            (void)cards::fatePlaces(repository, nullptr, lineup.codes(), records, {});
+            (void)cards::partnerRows(repository, nullptr, lineup.codes());
+            (void)cards::slotPosition(position, 1);
+        }
+        (void)cards::fateCandidates(repository, store, lineup);
+    }
+    (void)data::fromJson<cards::FatePurchaseInfo>(result);
+}
+
+void soulUpgrade(const nlohmann::json& result)
+{
+    auto update = data::StoreUpdate::fromJsonValue(result, "result");
+    if (!update) {
+        return;
+    }
+    data::Win01bData store;
+    data::EquipsDataInDb equips;
+    store.playerHoldCardInfo[12] = data::HeldCard{.id = 12, .cardCode = 4004002, .lvl = 3};
+    update->mergeInto(store, equips);
+    const data::Repository repository;
+    if (auto it = store.playerHoldCardInfo.find(12); it != store.playerHoldCardInfo.end()) {
+        (void)cards::soulPreview(repository, 1, it->second.soulLvl, 5, {.item = false, .soulLvl = it->second.soulLvl});
+    }
+}
+
+// The sale's and the purchase's replies are plain store parts, read as the feed's is.
+constexpr Reader kReaders[] = {hubPrompts, lineupChange,  levelUpFeed, cardPieces,
+                               evolveStep, fatePlacement, soulUpgrade};
 
 } // namespace
 

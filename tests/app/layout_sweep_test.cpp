@@ -67,6 +67,8 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui11", "gui12", "gui1201"}) {
             h.app().modules().exec(module);
         }
+        h.app().modules().exec("gui33"); // the fate screen, its pages, rows and purchase panel
+        h.app().modules().exec("gui34"); // the soul screen
         h.app().modules().exec("gui31"); // the shop, its tier pop-up and the draw reveal
         // The friend screens, which name their buttons.
         for (const char* module : {"gui20", "gui2003", "gui2005", "gui2006", "gui_invite", "gui_invite01"}) {

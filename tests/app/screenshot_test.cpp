@@ -74,6 +74,8 @@
 #include "ui/shared_bars.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/evolve_screen.h"
+#include "screens/cards/fate_screen.h"
+#include "screens/cards/soul_screen.h"
 #include "screens/cards/item_sources.h"
 #include "ui/ui_services.h"
 #include "screens/cards/card_level_up.h"
@@ -491,6 +493,56 @@ void itemSources(apptest::AppHarness& h)
     cards::gui1501_msg_send(h.app(), 2);
     ASSERT_TRUE(answer(h, 11002, {{"missionInfo", 200205}, {"missionSweepNum", 0}}));
     h.advance(0.5);
+}
+
+// The fate screen on line-up a of home's player, the ice queen in its first slot (as the fate
+// reply places her), the second grid row shown when `saleRow` is set.
+void fateScreen(apptest::AppHarness& h)
+{
+    home(h);
+    auto& store = h.app().state<app::Win01bData>();
+    store.playerInfo->level = 14;
+    store.playerHoldCardHsingInfo.push_back({.hid = 9, .rank = "a", .position = 5});
+    app::openScreen(h.app(), "FateScene");
+    h.advance(1.2);
+    cards::selectFatePosition(h.app(), 2);
+    h.advance(0.3);
+}
+
+// Its partners view of card 2.
+void fatePartners(apptest::AppHarness& h)
+{
+    fateScreen(h);
+    cards::openFatePartners(h.app());
+    h.advance(0.5);
+}
+
+// A slot for sale tapped: the server names step 1 and the confirm panel asks.
+void fatePurchase(apptest::AppHarness& h)
+{
+    fateScreen(h);
+    cards::scrollFateGrid(h.app(), 1);
+    h.advance(0.3);
+    cards::tapFateSlot(h.app(), 1);
+    ASSERT_TRUE(answer(h, 25002, {{"playerBuyFateInfo", 1}}));
+    h.advance(0.5);
+}
+
+// The soul screen on card 12 of home's player with card 1 of its family as the deputy.
+void soulScreen(apptest::AppHarness& h)
+{
+    home(h);
+    auto& store = h.app().state<app::Win01bData>();
+    auto deputy = store.playerHoldCardInfo.at(1);
+    deputy.soulLvl = 1;
+    store.playerHoldCardInfo[1] = deputy;
+    app::openScreen(h.app(), cards::kSoulScene, {.uid = 12});
+    h.advance(1.2);
+    data::CardView view;
+    view.UID = 1;
+    view.Id = deputy.cardCode;
+    cards::gui34_initP(h.app(), view);
+    h.advance(0.3);
 }
 
 // The handler's menu item under the running scene (of that tag when given).
@@ -1582,6 +1634,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"GUI13_material", {640, 960}, materialPick}, Screen{"Gui14_result", {640, 960}, levelUpResult},
         Screen{"Gui15", {640, 960}, evolution}, Screen{"popPublicHint", {640, 960}, evolutionFinalForm},
         Screen{"chraup", {640, 960}, breakthrough}, Screen{"Gui15_1", {640, 960}, itemSources},
+        Screen{"Gui33", {640, 960}, fateScreen}, Screen{"Gui33_partners", {640, 960}, fatePartners},
+        Screen{"Gui33_7", {640, 960}, fatePurchase}, Screen{"Gui34", {640, 960}, soulScreen},
         Screen{"Gui20", {640, 960}, friendsHub}, Screen{"Gui20_5", {640, 960}, friendList},
         Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui37", {640, 960}, arena},
         Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},

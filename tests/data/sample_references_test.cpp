@@ -252,13 +252,10 @@ TEST_F(SampleReferencesTest, DropListsAreParallelAndNameRows)
 
 TEST_F(SampleReferencesTest, ListColumnsNameRows)
 {
-    std::set<double> families;
-    for (const Record* card : rows("Card")) {
-        families.insert(std::floor(card->number("ID").value() / 100));
-    }
+    // A partner group's row names its partner by card code, which the partners view shows.
     for (const Record* row : rows("Fate_extend")) {
-        for (const auto& family : jsonOf(*row, "cardList")) {
-            EXPECT_TRUE(families.count(family.get<double>())) << row->describe() << " family " << family;
+        for (const auto& code : jsonOf(*row, "cardList")) {
+            EXPECT_TRUE(repo().find("Card", code.get<double>())) << row->describe() << " card " << code;
         }
     }
     // An item of source kind 1 lists chapter groups (2000 + chapter; 0 for none), each chapter with a

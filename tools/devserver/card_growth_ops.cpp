@@ -1,6 +1,7 @@
 #include "devserver/card_growth_ops.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -150,6 +151,90 @@ json evolve(const GameRequest& req, const ServerContext& ctx, json& doc)
                        {"playerMiniInfo", {{"money", doc["money"]}}}});
 }
 
+// `Card.upShift`: the main card's soul level rises by one for a soul item (39 or 40, flag 1), or by
+// a same-family card's soul levels plus one (flag 0), up to the cap its star opens
+// (config_card_soul.dat rows of its track at or below its star); the deputy is spent with the
+// money the preview shows (the reached level's price less the base level's).
+json upShift(const GameRequest& req, const ServerContext& ctx, json& doc)
+{
+    const auto deputies = idList(req.params, "cardIdList");
+    const auto master = idList(req.params, "masterCardId");
+    const auto flag = wholeParam(req.params, "flag");
+    if (!deputies || deputies->size() != 1 || !master || master->size() != 1 || !flag || *flag < 0 || *flag > 1) {
+        return errorEnvelope(kBadRequest, "cardIdList, masterCardId (one quoted id each) and flag 0 or 1 are needed");
+    }
+    const long long deputyId = deputies->front();
+    json& cards = doc["cards"];
+    json* main = cardOf(cards, master->front());
+    if (main == nullptr) {
+        return errorEnvelope(kRefused, "没有这个伙伴");
+    }
+    const auto cardTable = readTable(ctx, "config_card.dat");
+    const auto row = cardTable.find(main->value("cardCode", 0LL));
+    const double soulCode = row == cardTable.end() ? 0 : field(row->second, "soulCode");
+    const double star = row == cardTable.end() ? 0 : field(row->second, "star");
+    const auto souls = readTable(ctx, "config_card_soul.dat");
+    long long cap = 0;
+    std::map<long long, double> price;
+    for (const auto& [id, soul] : souls) {
+        if (field(soul, "soulCode") == soulCode && soulCode > 0) {
+            cap += field(soul, "needStar") <= star ? 1 : 0;
+            price[static_cast<long long>(field(soul, "level"))] = field(soul, "needMoney");
+        }
+    }
+    const long long now = main->value("soulLvl", 0LL);
+    if (now >= cap) {
+        return errorEnvelope(kRefused, "灵魂等级已达上限");
+    }
+    long long passed = 0;
+    long long base = now;
+    json answer = json::object();
+    json& items = doc["items"];
+    if (*flag == 1) {
+        auto item =
+            std::find_if(items.begin(), items.end(), [&](const json& i) { return i.value("id", 0LL) == deputyId; });
+        if (item == items.end() || item->value("num", 0LL) <= 0 ||
+            (item->value("itemCode", 0LL) != 39 && item->value("itemCode", 0LL) != 40)) {
+            return errorEnvelope(kRefused, "没有这个灵魂材料");
+        }
+    } else {
+        const json* deputy = cardOf(cards, deputyId);
+        if (deputy == nullptr || deputyId == master->front() || deputy->value("hsingFlag", false) ||
+            std::to_string(deputy->value("cardCode", 0LL)).substr(0, 5) !=
+                std::to_string(main->value("cardCode", 0LL)).substr(0, 5)) {
+            return errorEnvelope(kRefused, "材料不正确");
+        }
+        passed = deputy->value("soulLvl", 0LL);
+        base = std::max(now, passed);
+    }
+    const long long reached = std::min(cap, now + passed + 1);
+    const auto money = doc.value("money", 0LL);
+    const auto cost = static_cast<long long>(std::max(0.0, price[reached] - (price.count(base) ? price[base] : 0.0)));
+    if (money < cost) {
+        return errorEnvelope(kRefused, "金币不足");
+    }
+    doc["money"] = money - cost;
+    (*main)["soulLvl"] = reached;
+    if (*flag == 1) {
+        for (auto& item : items) {
+            if (item.value("id", 0LL) == deputyId) {
+                item["num"] = item.value("num", 0LL) - 1;
+                answer["playerItemDelInfo"] = json::array({item});
+            }
+        }
+        items.erase(std::remove_if(items.begin(), items.end(), [](const json& i) { return i.value("num", 0LL) <= 0; }),
+                    items.end());
+    } else {
+        cards.erase(
+            std::remove_if(cards.begin(), cards.end(), [&](const json& c) { return c.value("id", 0LL) == deputyId; }),
+            cards.end());
+        answer["playerCardDelInfo"] = json::array({deputyId});
+    }
+    answer["playerHoldCardInfo"] = cards;
+    answer["playerMiniInfo"] = {{"money", doc["money"]}};
+    return okEnvelope(answer);
+}
+
 // The role's cards, money and items, seeded from the player information on first use.
 bool seedGrowth(ServerContext& ctx, json& doc)
 {
@@ -204,6 +289,20 @@ void registerCardGrowthOperations(HandlerRegistry& handlers)
                 doc["cards"] = std::move(held);
             }
             answer = strengthen(req, doc["cards"]);
+        });
+        if (!seeded) {
+            return errorEnvelope(101, "the held cards of " + std::string(kSeed) + " cannot be read");
+        }
+        return answer;
+    });
+    handlers.onGame("Card", "upShift", [](const GameRequest& req, ServerContext& ctx) -> json {
+        json answer;
+        bool seeded = true;
+        ctx.state.editProgress(req.session.userId, [&](json& doc) {
+            seeded = seedGrowth(ctx, doc);
+            if (seeded) {
+                answer = upShift(req, ctx, doc);
+            }
         });
         if (!seeded) {
             return errorEnvelope(101, "the held cards of " + std::string(kSeed) + " cannot be read");

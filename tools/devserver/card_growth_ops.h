@@ -1,5 +1,6 @@
 #pragma once
-// The card level-up's feed (controller Card, method strengthen) answered from the role's cards,
+// The card level-up's feed (controller Card, method strengthen), the evolve step and the soul
+// level-up (upShift) answered from the role's cards,
 // seeded on first use from the held cards of game/Player.getInfo.json and kept in its progress: the
 // target gains the materials' exp, rolling over its levels, and the materials are removed.
 //

@@ -6,6 +6,7 @@
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
+#include "devserver/equip_ops.h"
 
 namespace devserver {
 
@@ -19,6 +20,11 @@ constexpr int kNotHeld = 9101;
 constexpr int kAlreadyHere = 9102;
 constexpr int kSameFamily = 9103;
 constexpr int kUnreadable = 101;
+constexpr int kSlotClosed = 9104;
+constexpr int kSlotEmpty = 9105;
+constexpr int kNoStep = 9106;
+constexpr int kVipLow = 9107;
+constexpr int kGoldShort = 9108;
 
 std::optional<long long> wholeParam(const json& params, const char* name)
 {
@@ -53,6 +59,28 @@ const json* cardOf(const json& cards, long long id)
     return nullptr;
 }
 
+// The line-up entries of the role, from the fixture on first use.
+json& lineupEntries(json& doc, const json& fixture)
+{
+    if (!doc.contains("lineups")) {
+        doc["lineups"] = fixture["result"].value("playerHoldCardHsingInfo", json::array());
+    }
+    return doc["lineups"];
+}
+
+// The fate-slot state of the role: slots by level and bought, gold and VIP level.
+json& fateState(json& doc, const json& fixture)
+{
+    if (!doc.contains("fateSlots")) {
+        const json info = fixture["result"].value("playerInfo", json::object());
+        doc["fateSlots"] = {{"fateLimit", info.value("fateLimit", 0LL)},
+                            {"fateBuyLimit", info.value("fateBuyLimit", 0LL)},
+                            {"gold", info.value("gold", 0LL)},
+                            {"vipLevel", info.value("vipLevel", 0LL)}};
+    }
+    return doc["fateSlots"];
+}
+
 json hsing(const GameRequest& req, ServerContext& ctx)
 {
     const auto position = wholeParam(req.params, "position");
@@ -72,10 +100,7 @@ json hsing(const GameRequest& req, ServerContext& ctx)
     }
     json answer;
     ctx.state.editProgress(req.session.userId, [&](json& doc) {
-        if (!doc.contains("lineups")) {
-            doc["lineups"] = (*fixture)["result"].value("playerHoldCardHsingInfo", json::array());
-        }
-        json& entries = doc["lineups"];
+        json& entries = lineupEntries(doc, *fixture);
         std::optional<long long> occupant;
         for (const auto& e : entries) {
             if (e.value("rank", std::string()) == rank && e.value("position", 0LL) == *position) {
@@ -109,6 +134,132 @@ json hsing(const GameRequest& req, ServerContext& ctx)
         answer = okEnvelope({{"playerHoldCardHsingInfo", entries},
                              {"playerHoldCardInfo", cardsWithRanks(cards, entries)},
                              {"playerHoldFateCardInfo", lineupFigures(cardsWithRanks(cards, entries), entries)}});
+    });
+    return answer;
+}
+
+// `Card.fate` puts a card into fate slot `position` − 4 of line-up `rank` (an open slot, a held
+// card standing nowhere else in that line-up); `Card.unFate` empties the slot the card is in.
+json fate(const GameRequest& req, ServerContext& ctx, bool remove)
+{
+    const auto position = wholeParam(req.params, "position");
+    const auto cardId = wholeParam(req.params, "viceCardId");
+    const std::string rank = req.params.value("rank", std::string());
+    if (!position || !cardId || *position < 5 || *position > 24 || rank.size() != 1 || rank[0] < 'a' || rank[0] > 'e') {
+        return errorEnvelope(kMissingField, "position 5..24, viceCardId and rank 'a'..'e' are needed");
+    }
+    auto fixture = ctx.fixtures.document(kPlayerFixture);
+    if (!fixture || !fixture->contains("result")) {
+        return errorEnvelope(kUnreadable, std::string("the player fixture ") + kPlayerFixture + " cannot be read");
+    }
+    const json cards = (*fixture)["result"].value("playerHoldCardInfo", json::array());
+    if (cardOf(cards, *cardId) == nullptr) {
+        return errorEnvelope(kNotHeld, "card " + std::to_string(*cardId) + " is not held");
+    }
+    json answer;
+    ctx.state.editProgress(req.session.userId, [&](json& doc) {
+        json& entries = lineupEntries(doc, *fixture);
+        const json& slots = fateState(doc, *fixture);
+        const long long open = slots.value("fateLimit", 0LL) + slots.value("fateBuyLimit", 0LL);
+        const auto here = [&](const json& e) {
+            return e.value("rank", std::string()) == rank && e.value("position", 0LL) == *position;
+        };
+        json kept = json::array();
+        if (remove) {
+            const bool found = std::any_of(entries.begin(), entries.end(),
+                                           [&](const json& e) { return here(e) && e.value("hid", 0LL) == *cardId; });
+            if (!found) {
+                answer = errorEnvelope(kSlotEmpty, "the card is not in that slot");
+                return;
+            }
+            for (const auto& e : entries) {
+                if (!here(e)) {
+                    kept.push_back(e);
+                }
+            }
+        } else {
+            if (*position - 4 > open) {
+                answer = errorEnvelope(kSlotClosed, "that slot is not open");
+                return;
+            }
+            for (const auto& e : entries) {
+                if (e.value("rank", std::string()) == rank && e.value("hid", 0LL) == *cardId && !here(e)) {
+                    answer = errorEnvelope(kAlreadyHere, "the card stands in this line-up");
+                    return;
+                }
+                if (!here(e)) {
+                    kept.push_back(e);
+                }
+            }
+            kept.push_back({{"hid", *cardId}, {"rank", rank}, {"position", *position}});
+        }
+        entries = kept;
+        const json ranked = cardsWithRanks(cards, entries);
+        json placed = json::object();
+        for (const char* letter : {"a", "b", "c", "d", "e"}) {
+            placed[letter] = json::array();
+            for (const auto& e : entries) {
+                if (e.value("rank", std::string()) == letter) {
+                    if (const json* c = cardOf(ranked, e.value("hid", 0LL))) {
+                        placed[letter].push_back(*c);
+                    }
+                }
+            }
+        }
+        answer = okEnvelope({{"playerHoldCardHsingInfo", entries},
+                             {"playerHoldCardInfo", ranked},
+                             {"playerHoldFateCardInfo", lineupFigures(ranked, entries)},
+                             {"playerHoldEquipCardInfo", placed}});
+    });
+    return answer;
+}
+
+// The next purchase step of the price ladder (config_player_fate.dat beside the fixtures): one row
+// per slot bought so far; `buyFate` takes the step named, for its gold, at its VIP level.
+json buyFate(const GameRequest& req, ServerContext& ctx, bool buy)
+{
+    auto fixture = ctx.fixtures.document(kPlayerFixture);
+    if (!fixture || !fixture->contains("result")) {
+        return errorEnvelope(kUnreadable, std::string("the player fixture ") + kPlayerFixture + " cannot be read");
+    }
+    const auto ladder = readTable(ctx, "config_player_fate.dat");
+    json answer;
+    ctx.state.editProgress(req.session.userId, [&](json& doc) {
+        json& slots = fateState(doc, *fixture);
+        const long long next = slots.value("fateBuyLimit", 0LL) + 1;
+        if (!buy) {
+            // Past the ladder's end the step named has no row: the client says none is left.
+            answer = req.params.empty() ? okEnvelope({{"playerBuyFateInfo", next}})
+                                        : errorEnvelope(kMissingField, "buyFateInfo takes no parameters");
+            return;
+        }
+        const auto id = wholeParam(req.params, "configId");
+        if (!id) {
+            answer = errorEnvelope(kMissingField, "configId is needed");
+            return;
+        }
+        const auto row = ladder.find(*id);
+        if (*id != next || row == ladder.end()) {
+            answer = errorEnvelope(kNoStep, "that is not the next purchase step");
+            return;
+        }
+        const auto field = [&](const char* name) {
+            const auto it = row->second.find(name);
+            return it == row->second.end() ? 0LL : static_cast<long long>(it->second);
+        };
+        if (slots.value("vipLevel", 0LL) < field("vipLvlLimit")) {
+            answer = errorEnvelope(kVipLow, "the VIP level is too low");
+            return;
+        }
+        if (slots.value("gold", 0LL) < field("investGold")) {
+            answer = errorEnvelope(kGoldShort, "not enough gold");
+            return;
+        }
+        slots["gold"] = slots.value("gold", 0LL) - field("investGold");
+        slots["fateBuyLimit"] = next;
+        answer = okEnvelope(
+            {{"playerMiniInfo",
+              {{"gold", slots["gold"]}, {"fateLimit", slots["fateLimit"]}, {"fateBuyLimit", slots["fateBuyLimit"]}}}});
     });
     return answer;
 }
@@ -167,6 +318,12 @@ json lineupFigures(const json& cards, const json& entries)
 void registerCardOperations(HandlerRegistry& handlers)
 {
     handlers.onGame("Card", "hsing", hsing);
+    handlers.onGame("Card", "fate", [](const GameRequest& req, ServerContext& ctx) { return fate(req, ctx, false); });
+    handlers.onGame("Card", "unFate", [](const GameRequest& req, ServerContext& ctx) { return fate(req, ctx, true); });
+    handlers.onGame("Player", "buyFateInfo",
+                    [](const GameRequest& req, ServerContext& ctx) { return buyFate(req, ctx, false); });
+    handlers.onGame("Player", "buyFate",
+                    [](const GameRequest& req, ServerContext& ctx) { return buyFate(req, ctx, true); });
 }
 
 } // namespace devserver

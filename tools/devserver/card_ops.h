@@ -1,6 +1,8 @@
 #pragma once
-// The line-up change (controller Card, method hsing) answered from the role's progress: the line-up
-// entries start as game/Player.getInfo.json gives them and each accepted change is kept there.
+// The line-up change (controller Card, method hsing) and the fate slots (Card fate and unFate,
+// Player buyFateInfo and buyFate) answered from the role's progress: the line-up entries and the
+// slot counts, gold and VIP level start as game/Player.getInfo.json gives them and each accepted
+// change is kept there. A slot is bought one step of config_player_fate.dat at a time.
 
 #include <nlohmann/json.hpp>
 

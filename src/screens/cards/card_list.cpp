@@ -1,5 +1,7 @@
 #include "screens/cards/card_list.h"
 
+#include "screens/cards/soul_screen.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -765,7 +767,8 @@ void onCardSelected(app::App& app, std::size_t n)
             ui::tip(app, texts.textOrEmpty("gui13", 6));
             return;
         }
-        app::openScreen(app, "openGearsScene");
+        app.modules().exec(kSoulModule);
+        app::openScreen(app, kSoulScene, {.uid = card != nullptr ? card->UID : 0});
         return;
     case Gui13Model::kCardlinghunSelect: {
         d.currCardData = record;

@@ -17,6 +17,8 @@
 #include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
 #include "screens/cards/card_list.h"
+
+#include "screens/cards/soul_screen.h"
 #include "screens/cards/card_list_parts.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/home/home_entries.h"
@@ -282,7 +284,8 @@ void infoPopupGoOn(app::App& app)
         return;
     }
     if (d.model == Gui13Model::kCardlinghun) {
-        app::openScreen(app, "openGearsScene");
+        app.modules().exec(kSoulModule);
+        app::openScreen(app, kSoulScene, {.uid = card->UID});
     } else if (d.model == Gui13Model::kCardlinghunSelect) {
         app.director().popScene();
         app::callEntry<Gui34InitP>(app, *d.currCardData);

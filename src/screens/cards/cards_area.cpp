@@ -6,10 +6,12 @@
 #include "screens/cards/card_list.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/evolve_screen.h"
+#include "screens/cards/fate_screen.h"
 #include "screens/cards/item_sources.h"
 #include "screens/cards/formation.h"
 #include "screens/cards/lineup_picker.h"
 #include "screens/cards/partner_hub.h"
+#include "screens/cards/soul_screen.h"
 #include "ui/warning_strip.h"
 
 namespace app {
@@ -36,9 +38,16 @@ constexpr std::string_view kCardRowHandlers[] = {kSelectHandler};
 constexpr std::string_view kEvolveHandlers[] = {"TTmenuhomepageSelector01_13", kActionHandler, kItemSourceHandler};
 constexpr std::string_view kSourcePopupHandlers[] = {kSourceCloseHandler};
 constexpr std::string_view kSourceRowHandlers[] = {kSourceRowHandler};
+constexpr std::string_view kFateHandlers[] = {kFateDetailsHandler, kFateBackHandler};
+constexpr std::string_view kFatePageHandlers[] = {kFatePlaceHandler};
+constexpr std::string_view kFateRowHandlers[] = {kFateSlotHandler, kFateChangeHandler, kFateRemoveHandler};
+constexpr std::string_view kFateConfirmHandlers[] = {kFateCancelHandler, kFateConfirmHandler};
+constexpr std::string_view kSoulHandlers[] = {kSoulUpgradeHandler, kSoulListHandler, kSoulDeputyHandler,
+                                              kSoulBackHandler};
 constexpr std::span<const std::string_view> kNoHandlers{};
 
 constexpr ScreenEntry kScreens[] = {
+    {.key = "FateScene", .init = gui33Init, .module = "gui33", .handlers = kFateHandlers},
     {.key = "bagScene",
      .init = gui13Init,
      .module = "gui13",
@@ -51,6 +60,7 @@ constexpr ScreenEntry kScreens[] = {
      .members = kEvolveMembers,
      .handlers = kEvolveHandlers},
     {.key = "liebiaoScene", .init = liebiaoSceneInit, .module = "win08a", .members = kCardDetailMembers},
+    {.key = "openGearsScene", .init = gui34Init, .module = "gui34", .handlers = kSoulHandlers},
     {.key = "shengjiScene",
      .init = gui14Init,
      .module = "gui14",
@@ -61,9 +71,9 @@ constexpr ScreenEntry kScreens[] = {
 };
 
 constexpr ModuleEntry kModules[] = {
-    {"card", legacyCardModule}, {"gui11", gui11Module},   {"gui12", gui12Module}, {"gui1201", gui1201Module},
-    {"gui13", gui13Module},     {"gui14", gui14Module},   {"gui15", gui15Module}, {"gui1501", itemSourcesModule},
-    {"win07g", nullptr},        {"win08a", win08aModule},
+    {"card", legacyCardModule}, {"gui11", gui11Module}, {"gui12", gui12Module}, {"gui1201", gui1201Module},
+    {"gui13", gui13Module},     {"gui14", gui14Module}, {"gui15", gui15Module}, {"gui1501", itemSourcesModule},
+    {"gui33", gui33Module},     {"gui34", gui34Module}, {"win07g", nullptr},    {"win08a", win08aModule},
 };
 
 constexpr LayoutMembers kLayouts[] = {
@@ -81,6 +91,11 @@ constexpr LayoutMembers kLayouts[] = {
     {kBreakthroughLayout, {}, kNoHandlers},
     {kSourcePopupLayout, {}, kSourcePopupHandlers},
     {kSourceRowLayout, {}, kSourceRowHandlers},
+    {kFatePageLayout, {}, kFatePageHandlers},
+    {kFateRowLayout, {}, kFateRowHandlers},
+    {kEffectLineLayout, {}, kNoHandlers},
+    {kFateConfirmLayout, {}, kFateConfirmHandlers},
+    {kSoulEffectLayout, {}, kNoHandlers},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "screens/cards/formation.h"
 
+#include "screens/cards/fate_screen.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -271,8 +273,8 @@ void onFate(App& app, host::Node& sender)
     if (!data::firstOpenFate(ui::gates(app))) {
         return;
     }
-    // The fate screen takes the line-up letter when it lands; until then its switch says it is not built.
-    app::openScreen(app, "FateScene");
+    app.modules().exec("gui33");
+    app::openScreen(app, kFateScene, {.letter = app.state<Gui12Data>().rank});
     if (auto* item = itemOf(sender)) {
         app::menuItemScale(item);
         ui::MenuItemDisableSec(item, kFateGuardSeconds);

@@ -15,6 +15,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "screens/cards/card_detail.h"
+#include "screens/cards/fate_screen.h"
 #include "screens/cards/formation.h"
 #include "screens/cards/lineup_picker.h"
 #include "screens/cards/page_view.h"
@@ -304,8 +305,17 @@ TEST_F(LineupScreens, TheFormationsArrowsTurnPagesAndItsGatesKeepItWhereItIs)
     EXPECT_TRUE(asked.empty());
     backend->advance(1.5); // the tips go
     ui::store(*app).playerInfo->level = 99;
+    const std::string rank = app->state<Gui12Data>().rank;
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector11_12"));
-    EXPECT_EQ(asked, std::vector<std::string>{"FateScene"}) << "the fate screen is not built yet";
+    EXPECT_TRUE(asked.empty());
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("FateScene"); })) << dump();
+    backend->advance(0.5);
+    EXPECT_EQ(app->state<FateScreenState>().letter, rank) << "the fate screen opens on the formation's line-up";
+    // Its back button leads to the formation, on the same line-up.
+    ASSERT_TRUE(driver->tapHandler(std::string(kFateBackHandler)));
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("buzhenScene"); })) << dump();
+    backend->advance(0.5);
+    EXPECT_EQ(app->state<Gui12Data>().rank, rank);
 }
 
 TEST_F(LineupScreens, AnOccupiedPositionUnderTheGuideMaskGoesHomeWithTheNextStep)

@@ -148,9 +148,7 @@ TEST_F(ShippedCatalogueTest, EveryTextScreenAndLayoutItNamesExists)
 // One name a line, so that each screen that lands removes only its own line.
 // clang-format off
 constexpr std::string_view kScreensNotBuilt[] = {
-    "FateScene",
     "multiModelListScene",
-    "openGearsScene",
     "activityScene",
 };
 // clang-format on
