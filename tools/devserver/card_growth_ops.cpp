@@ -157,8 +157,8 @@ json evolve(const GameRequest& req, const ServerContext& ctx, json& doc)
 // money the preview shows (the reached level's price less the base level's).
 json upShift(const GameRequest& req, const ServerContext& ctx, json& doc)
 {
-    const auto deputies = idList(req.params, "cardIdList");
-    const auto master = idList(req.params, "masterCardId");
+    const auto deputies = idListParam(req.params, "cardIdList");
+    const auto master = idListParam(req.params, "masterCardId");
     const auto flag = wholeParam(req.params, "flag");
     if (!deputies || deputies->size() != 1 || !master || master->size() != 1 || !flag || *flag < 0 || *flag > 1) {
         return errorEnvelope(kBadRequest, "cardIdList, masterCardId (one quoted id each) and flag 0 or 1 are needed");
