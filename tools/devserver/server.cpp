@@ -15,6 +15,7 @@
 #include "devserver/mission_ops.h"
 #include "devserver/platform_server.h"
 #include "devserver/team_login.h"
+#include "devserver/team_rooms.h"
 #include "devserver/team_server.h"
 #include "devserver/boss_ops.h"
 #include "devserver/tower_ops.h"
@@ -119,6 +120,7 @@ Result<Ports> DevServer::start(const Options& options)
     if (loginType && loginReply && !ctx_->handlers.team(*loginType)) {
         ctx_->handlers.onTeam(*loginType, teamLogin(*loginReply));
     }
+    registerTeamRooms(*ctx_);
 
     const std::string& host = ctx_->options.host;
     platform_ = std::make_unique<PlatformServer>(*ctx_);
