@@ -249,9 +249,11 @@ std::uint64_t CombatProcedure::stateHash()
          {&juejiSelfPoint, &juejiEnemyPoint, &juejiEnemycomPoint, &juejiEnemypasPoint, &juejiEnemyleadPoint}) {
         h.table(*table);
     }
+    // A slot without a flag is not ready, as one whose flag is false: only the ready ones count.
     for (const auto& [slot, ready] : cardReady) {
-        h.whole(slot);
-        h.flag(ready);
+        if (ready) {
+            h.whole(slot);
+        }
     }
     for (const auto& [index, bullet] : rec->bullet) {
         h.whole(index);

@@ -1,0 +1,155 @@
+#pragma once
+// The team battle's procedure: the solo battle's rules, with the seats of the local player, the
+// shot snapshot every shot carries (ball positions and countdowns, enemy HP and countdowns), the
+// check a relayed snapshot passes before it is applied, and its application (forceChange), so
+// that every member's phone starts a relayed shot from the same state with the same seed.
+//
+// The snapshot here is plain data; the long connection's messages carry it field for field.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combat/combat_procedure.h"
+
+namespace combat {
+
+// One team ball of a snapshot (`PostionDTO`).
+struct SnapshotBall {
+    int memberPosition = 0;
+    int cardPosition = 0;
+    int x = 0;
+    int y = 0;
+    int playerSkillPoint = 0;
+    bool operator==(const SnapshotBall&) const = default;
+};
+
+// One enemy of a snapshot (`MonsterDTO`): its slot, HP and the countdown text.
+struct SnapshotMonster {
+    int n = 0;
+    int hp = 0;
+    std::string monsterSkillPoint;
+    bool operator==(const SnapshotMonster&) const = default;
+};
+
+// One shot (`Scroll` as sent, `ScrollInfoDTO` as relayed).
+struct ShotSnapshot {
+    int memberPosition = 0;
+    int cardPosition = 0;
+    int x = 0;
+    int y = 0;
+    int ourHp = 0;
+    int random = 0;
+    int screenNo = 0;
+    int bossRound = 0;
+    long long timstamp = 0;
+    std::optional<bool> bigSkill;
+    std::vector<SnapshotBall> balls;
+    std::vector<SnapshotMonster> monsters;
+};
+
+// Who owns a team ball: its card's place in the owner's line-up and the owner's member position.
+struct BallSeat {
+    int posNCB = 0;
+    int memPos = 0;
+    bool isOffline = false;
+};
+
+// The field a snapshot's positions must lie in.
+inline constexpr double kFieldWidth = 320;
+inline constexpr double kFieldHeight = 480;
+
+// "Rounded up": the ceiling, negatives included (-2.5 -> -2).
+int roundUp(double value);
+// The countdown text "[active,passive,common,lead]"; a missing value is written 0.
+std::string countdownText(const std::array<std::optional<int>, 4>& countdowns);
+// The four whole numbers of a countdown text; nothing unless it is a JSON array of exactly four
+// whole numbers, none below 0.
+std::optional<std::array<int, 4>> parseCountdowns(const std::string& text);
+
+class NetCbtProcedure : public CombatProcedure {
+public:
+    // Instance fields of the team battle.
+    int myIDPos = 0;
+    int myPos1 = 0;
+    int myPos2 = 0;
+    std::map<int, BallSeat> seats; // team slot 2..5 -> its owner
+    int isWin = -1;                // -1 undecided, 0 lost, 1 won
+    int speedUpNum3 = 0;
+    int addPoint = 1;
+    bool PSSwitch = false;
+    bool combatEndState = false;
+    long long scrollTimstamp = 0;
+    bool screenReset = false;
+    std::optional<ShotSnapshot> scrollInfoDTO;
+    long long netCbtHandle = -1; // the replay pump's timer; -1 = none
+    bool linkReset = false;      // a rejoin: resynchronise when the first wave intro ends
+    int linkResetScreen = 0;     // the rejoin snapshot's screenNo
+    // The shared generator's slot: reseeded with each shot's seed.
+    SharedDraw* netCRD = nullptr;
+
+    void create() override;
+    void clearEnemyBullet() override;
+    // A team battle places no pick-ups on the field.
+    void addBuffItem(std::optional<long long> effectId = std::nullopt) override;
+
+    bool isMyTurn() const;
+
+    // The snapshot of the state now; moves each ball to its rounded position and raises an enemy
+    // below 0 HP to 0, so that the sender goes on from what it sends.
+    void fillShotSnapshot(ShotSnapshot& shot);
+    // `sendTongBu` up to the send: the seed drawn and put in place, the wave and round, the
+    // snapshot, the impulse rounded up; nothing when the current ball has no seat.
+    std::optional<ShotSnapshot> prepareShot(double x, double y);
+
+    // Drops every entry of a relayed snapshot that fails the checks (a ball or enemy not in this
+    // battle, an HP outside 0..its maximum, a position outside the field, a countdown below 0, a
+    // countdown text that is not four whole numbers), with a line for each; a team HP outside
+    // 0..the maximum is replaced by the present one.
+    void checkSnapshot(ShotSnapshot& shot);
+    // The slot, or the unit, of the ball of that member and card; nothing (and a line) for none.
+    std::optional<int> findSeq(int memberPosition, int cardPosition);
+    CombatUnit* findSeqArmy(int memberPosition, int cardPosition);
+    // Applies a relayed snapshot at once and makes its shooter the current ball.
+    void forceChange(const ShotSnapshot& shot, bool realign);
+    // The enemy countdowns of a monster list (the last entry of each slot counts).
+    void applyEnemyCountdowns(const std::vector<SnapshotMonster>& monsters);
+    // What a receiver takes from the shooter before it fires: the seed, team HP, ball positions
+    // and enemy HP (enemies live or die to match).
+    void applyShotState(const ShotSnapshot& shot);
+
+    // stateHash with the team battle's own state: the shared generator, the seats and the turn.
+    std::uint64_t teamStateHash();
+
+protected:
+    using CombatProcedure::CombatProcedure;
+    friend class CombatProcedure;
+};
+
+// What the room hands the battle start besides the line-up (the context's army: `ranks[0]` one
+// card per ball, index 0..3 = slot 2..5, with `memPos` and `status` by the same index) and the
+// mission (the context's, family 3 with the room's mission code).
+struct TeamBattleStart {
+    std::optional<int> myPos1; // the local player's seats (playerInfo); absent: no ball of its own
+    std::optional<int> myPos2;
+    std::optional<int> myIDPos;
+    std::optional<ShotSnapshot> rejoin; // the snapshot of a rejoin; absent at a normal start
+    SharedDraw* netCRD = nullptr;       // the shared generator's slot, seeded by the room
+};
+
+// `netCbtBegin`: starts a team battle on `scene`, whose first child is the battle layout, and
+// queues the first wave's set-up one action step later. A line-up card without its Card row is
+// logged ("Error! no cardData " and the code) and leaves its slot empty.
+host::Status netCbtBegin(CombatContext& ctx, host::Node& scene, const TeamBattleStart& start);
+// The running team battle's procedure; null outside one.
+NetCbtProcedure* runningNetCbt(CombatGlobals& globals);
+
+// `setJuejiPoint`: sets the countdowns of one slot and shows them. A team slot takes `values[0]`
+// as its ultimate countdown; an enemy slot its active, passive, common and lead countdowns.
+void setJuejiPoint(CombatProcedure& procedure, const std::array<int, 4>& values, int slot);
+
+} // namespace combat
