@@ -1,5 +1,6 @@
 #include "combat/net_cbt_procedure.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -250,6 +251,9 @@ void NetCbtProcedure::forceChange(const ShotSnapshot& shot, bool realign)
     if (rec == nullptr || !shooter) {
         return; // an unknown shooter: the message is dropped (logged by findSeq)
     }
+    stopNcbtHandle();
+    infoQueue.clear();
+    setCatchUpSpeed();
     forceFalseTdelBullet();
     closeDamegeFont();
     nowAvailableTarget = *shooter;
@@ -348,6 +352,182 @@ void NetCbtProcedure::applyShotState(const ShotSnapshot& shot)
     }
 }
 
+void NetCbtProcedure::command(const BattleCommand& given)
+{
+    if (given.kind != BattleCommand::Kind::Shoot || given.automatic || relaying_) {
+        CombatProcedure::command(given);
+        return;
+    }
+    if (!isMyTurn() || given.slot != nowAvailableTarget) {
+        ctx_.echo("team battle: slot " + std::to_string(given.slot) + " is not this member's ball in play");
+        return;
+    }
+    BattleCommand c = given;
+    if (c.impulse) {
+        if (const auto shot = prepareShot(c.impulse->x, c.impulse->y)) {
+            if (sendShot) {
+                sendShot(*shot);
+            }
+            c.impulse = Point{static_cast<double>(shot->x), static_cast<double>(shot->y)};
+        }
+    }
+    CombatProcedure::command(c);
+}
+
+bool NetCbtProcedure::takeRelayedShot(const ShotSnapshot& shot)
+{
+    CombatRecord* rec = record();
+    if (rec == nullptr) {
+        return false;
+    }
+    if (shot.timstamp <= scrollTimstamp) {
+        ctx_.echo("team battle: relayed shot " + std::to_string(shot.timstamp) + " is not newer than " +
+                  std::to_string(scrollTimstamp) + ", dropped");
+        return false;
+    }
+    if (!findSeq(shot.memberPosition, shot.cardPosition)) {
+        return false; // no such ball: dropped (findSeq logged it)
+    }
+    if (rec->combatState == 1 && !isMyTurn()) {
+        return playRelayedShot(shot);
+    }
+    addQueue(QueueEntry{0, shot, [this, shot] { playRelayedShot(shot); }});
+    return true;
+}
+
+bool NetCbtProcedure::playRelayedShot(ShotSnapshot shot)
+{
+    const auto slot = findSeq(shot.memberPosition, shot.cardPosition);
+    if (record() == nullptr || !slot || shot.timstamp <= scrollTimstamp) {
+        return false;
+    }
+    checkSnapshot(shot);
+    scrollTimstamp = shot.timstamp;
+    if (netCRD != nullptr) {
+        *netCRD = GetRandomLCG(shot.random);
+    }
+    if (record()->combatState == 1) {
+        // In the player's turn only the shooter, the ready flags and the enemy countdowns.
+        nowAvailableTarget = *slot;
+        for (int s = kFirstTeamSlot; s <= kLastTeamSlot; ++s) {
+            if (record()->unit(s) != nullptr) {
+                cardReady[s] = s >= *slot;
+            }
+        }
+        applyEnemyCountdowns(shot.monsters);
+    } else {
+        forceChange(shot, false);
+    }
+    applyShotState(shot);
+    relaying_ = true;
+    command(BattleCommand::shoot(*slot, Point{static_cast<double>(shot.x), static_cast<double>(shot.y)}, false));
+    relaying_ = false;
+    return true;
+}
+
+void NetCbtProcedure::setCatchUpSpeed()
+{
+    speedUpNum = 2 + 2 * static_cast<int>(infoQueue.size());
+}
+
+void NetCbtProcedure::addQueue(QueueEntry entry)
+{
+    stopNcbtHandle();
+    infoQueue.push_back(std::move(entry));
+    setCatchUpSpeed();
+    CombatRecord* rec = record();
+    const int state = rec != nullptr ? rec->combatState : -1;
+    if (state > 1) {
+        setPhySpeed(speedUpNum + speedUpNum3);
+    }
+    if ((state == 1 && !isMyTurn()) || state == 7) {
+        startNcbtHandle();
+    }
+}
+
+void NetCbtProcedure::stopNcbtHandle()
+{
+    if (netCbtHandle > 0) {
+        battleScheduler().unschedule(static_cast<host::TimerId>(netCbtHandle));
+    }
+    netCbtHandle = -1;
+}
+
+void NetCbtProcedure::startNcbtHandle()
+{
+    stopNcbtHandle();
+    const double delay = 1.024 / speedUpNum;
+    netCbtHandle = static_cast<long long>(battleScheduler().scheduleOnce(
+        [this](double) {
+            netCbtHandle = -1;
+            dealQueue();
+        },
+        delay));
+}
+
+bool NetCbtProcedure::dealQueue(std::optional<bool> mode)
+{
+    CombatRecord* rec = record();
+    const int state = rec != nullptr ? rec->combatState : -1;
+    if (infoQueue.empty()) {
+        if (state == 1) {
+            stopNcbtHandle();
+        }
+        return false;
+    }
+    if (!mode && state != 1 && state != 7) {
+        return false;
+    }
+    std::size_t chosen = 0;
+    if (mode || state == 7) {
+        bool found = false;
+        for (std::size_t i = 0; i < infoQueue.size(); ++i) {
+            const int kind = infoQueue[i].kind;
+            if (kind == 4 || kind == 5 || kind == 2) {
+                chosen = i;
+                found = true;
+            }
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    QueueEntry entry = std::move(infoQueue[chosen]);
+    infoQueue.erase(infoQueue.begin() + static_cast<std::ptrdiff_t>(chosen));
+    if (entry.play) {
+        entry.play();
+    }
+    setCatchUpSpeed();
+    setPhySpeed(speedUpNum + speedUpNum3);
+    if (mode) {
+        if (*mode) {
+            startNcbtHandle();
+            doAutoCombat(9);
+        }
+        return true;
+    }
+    if (!isMyTurn()) {
+        startNcbtHandle();
+    }
+    return false;
+}
+
+bool NetCbtProcedure::bQueueEnd() const
+{
+    return std::any_of(infoQueue.begin(), infoQueue.end(), [](const QueueEntry& e) { return e.kind == 4; });
+}
+
+const ShotSnapshot& NetCbtProcedure::checkQueueScrollInfo(const ShotSnapshot& shot) const
+{
+    const ShotSnapshot* newest = &shot;
+    for (const QueueEntry& e : infoQueue) {
+        if (e.shot && e.shot->timstamp > shot.timstamp) {
+            newest = &*e.shot;
+        }
+    }
+    return *newest;
+}
+
 std::uint64_t NetCbtProcedure::teamStateHash()
 {
     std::uint64_t h = stateHash();
@@ -360,7 +540,6 @@ std::uint64_t NetCbtProcedure::teamStateHash()
         h = mix(h, seat.isOffline ? 1 : 0);
     }
     h = mix(h, type5BossRound);
-    h = mix(h, scrollTimstamp);
     return h;
 }
 

@@ -71,6 +71,14 @@ std::string countdownText(const std::array<std::optional<int>, 4>& countdowns);
 // whole numbers, none below 0.
 std::optional<std::array<int, 4>> parseCountdowns(const std::string& text);
 
+// One entry of the replay queue: its kind (0 a relayed shot, 1 an aim, 2 a push to a wave, 4 the
+// end, 5 the answer to this phone's push), the relayed shot of kind 0, and what plays it.
+struct QueueEntry {
+    int kind = 0;
+    std::optional<ShotSnapshot> shot;
+    std::function<void()> play;
+};
+
 class NetCbtProcedure : public CombatProcedure {
 public:
     // Instance fields of the team battle.
@@ -91,6 +99,11 @@ public:
     int linkResetScreen = 0;     // the rejoin snapshot's screenNo
     // The shared generator's slot: reseeded with each shot's seed.
     SharedDraw* netCRD = nullptr;
+    // Sends the snapshot of an own shot ("Scroll"); set by the application.
+    std::function<void(const ShotSnapshot&)> sendShot;
+    // The replay queue and the catch-up speed: 2 + 2 x the entries waiting.
+    std::vector<QueueEntry> infoQueue;
+    int speedUpNum = 2;
 
     void create() override;
     void clearEnemyBullet() override;
@@ -98,6 +111,29 @@ public:
     void addBuffItem(std::optional<long long> effectId = std::nullopt) override;
 
     bool isMyTurn() const;
+
+    // An own drag's shot (a touch, not the automatic fighter) is relayed first: its snapshot and
+    // seed go out and the ball fires with the impulse rounded up. A touch on a ball that is not
+    // this member's does nothing.
+    void command(const BattleCommand& given) override;
+    // A relayed shot as the team server hands it on: dropped when it is not newer than the last
+    // one played or names no ball of this battle; played at once in the player's turn (state 1)
+    // while the ball is not this member's, else queued. True when it was played or queued.
+    bool takeRelayedShot(const ShotSnapshot& shot);
+    // Plays a relayed shot now: checked, seed, team HP, positions and enemy HP taken, forceChange,
+    // and the ball fired with the relayed impulse.
+    bool playRelayedShot(ShotSnapshot shot);
+
+    // The replay queue (`addQueue`, `startNcbtHandle`, `dealQueue`, `bQueueEnd`,
+    // `checkQueueScrollInfo`). The pump is a one-shot timer on the battle's own scheduler.
+    void addQueue(QueueEntry entry);
+    void startNcbtHandle();
+    void stopNcbtHandle();
+    // `mode`: absent when the pump's timer runs it; true at a team turn begun with team HP 0,
+    // false at a wave end. True when an entry was played with a mode.
+    bool dealQueue(std::optional<bool> mode = std::nullopt);
+    bool bQueueEnd() const;
+    const ShotSnapshot& checkQueueScrollInfo(const ShotSnapshot& shot) const;
 
     // The snapshot of the state now; moves each ball to its rounded position and raises an enemy
     // below 0 HP to 0, so that the sender goes on from what it sends.
@@ -122,12 +158,17 @@ public:
     // and enemy HP (enemies live or die to match).
     void applyShotState(const ShotSnapshot& shot);
 
-    // stateHash with the team battle's own state: the shared generator, the seats and the turn.
+    // stateHash with the team battle's own state: the shared generator, the seats and the round
+    // counter (not what each phone keeps for itself: the newest shot taken, the queue).
     std::uint64_t teamStateHash();
 
 protected:
     using CombatProcedure::CombatProcedure;
     friend class CombatProcedure;
+
+private:
+    void setCatchUpSpeed();
+    bool relaying_ = false;
 };
 
 // What the room hands the battle start besides the line-up (the context's army: `ranks[0]` one

@@ -247,21 +247,29 @@ TEST_F(TeamBattleTest, RelayedShotsLeaveBothPhonesInTheSameState)
         ASSERT_TRUE(target);
         const auto impulse = CombatProcedure::autoImpulse(*target, {own.x, own.y}, sender.getDecryptSpeed(slot));
         ASSERT_TRUE(impulse);
-        auto shot = sender.prepareShot(impulse->x, impulse->y);
-        ASSERT_TRUE(shot);
-        EXPECT_EQ(shot->x, roundUp(impulse->x));
-        sender.command(
-            BattleCommand::shoot(slot, Point{static_cast<double>(shot->x), static_cast<double>(shot->y)}, false));
+        // The owner's release: the shot goes out first, then the ball fires with the impulse rounded up.
+        std::optional<ShotSnapshot> sent;
+        sender.sendShot = [&sent](const ShotSnapshot& shot) { sent = shot; };
+        sender.command(BattleCommand::shoot(slot, impulse, false));
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->x, roundUp(impulse->x));
+        EXPECT_EQ(sender.commandLog().back().impulse,
+                  (Point{static_cast<double>(sent->x), static_cast<double>(sent->y)}));
+        // A touch on the other phone's idea of this ball does nothing there.
+        const std::size_t before = receiver.commandLog().size();
+        receiver.command(BattleCommand::shoot(slot, impulse, false));
+        EXPECT_EQ(receiver.commandLog().size(), before);
 
-        ShotSnapshot relayed = *shot;
-        receiver.checkSnapshot(relayed);
-        EXPECT_EQ(relayed.balls, shot->balls);
-        EXPECT_EQ(relayed.monsters, shot->monsters);
-        receiver.applyShotState(relayed);
-        receiver.forceChange(relayed, false);
-        ASSERT_EQ(receiver.findSeq(relayed.memberPosition, relayed.cardPosition), slot);
-        receiver.command(
-            BattleCommand::shoot(slot, Point{static_cast<double>(relayed.x), static_cast<double>(relayed.y)}, false));
+        // The team server hands it on with a rising timstamp; the receiver checks and plays it.
+        ShotSnapshot relayed = *sent;
+        relayed.timstamp = shots + 1;
+        ShotSnapshot checked = relayed;
+        receiver.checkSnapshot(checked);
+        EXPECT_EQ(checked.balls, relayed.balls);
+        EXPECT_EQ(checked.monsters, relayed.monsters);
+        ASSERT_TRUE(receiver.takeRelayedShot(relayed));
+        EXPECT_FALSE(receiver.takeRelayedShot(relayed)) << "the same shot twice";
+        ASSERT_EQ(receiver.commandLog().back().slot, slot);
         ASSERT_EQ(sender.teamStateHash(), receiver.teamStateHash()) << "shot " << shots;
         ++shots;
 
@@ -294,6 +302,67 @@ TEST_F(TeamBattleTest, RelayedShotsLeaveBothPhonesInTheSameState)
     }
     EXPECT_EQ(owner.record().lastCombatTimes, 1) << "the relayed shots cleared the first wave";
     EXPECT_EQ(enemyHp, enemyMax) << "the second wave stands whole";
+}
+
+// With one entry queued during a teammate's turn the pump plays it 1.024 / 4 s later, looks once
+// more 1.024 / 2 s after that, and stops.
+TEST_F(TeamBattleTest, ThePumpPlaysOneEntryAtItsPace)
+{
+    runBothUntil(1);
+    NetCbtProcedure& p = mate.procedure(); // the owner's ball is in play: not this phone's turn
+    ASSERT_FALSE(p.isMyTurn());
+    int played = 0;
+    p.addQueue(QueueEntry{1, std::nullopt, [&played] { ++played; }});
+    EXPECT_EQ(p.speedUpNum, 4);
+    EXPECT_GT(p.netCbtHandle, 0);
+    const long long due = BattleClock::ticksFor(0.256);
+    EXPECT_EQ(p.clock().runTicks(static_cast<int>(due) - 1), static_cast<int>(due) - 1);
+    EXPECT_EQ(played, 0);
+    p.clock().runTicks(1);
+    EXPECT_EQ(played, 1);
+    EXPECT_TRUE(p.infoQueue.empty());
+    EXPECT_EQ(p.speedUpNum, 2);
+    EXPECT_GT(p.netCbtHandle, 0) << "armed again for another look";
+    p.clock().runTicks(static_cast<int>(BattleClock::ticksFor(0.512)));
+    EXPECT_EQ(p.netCbtHandle, -1) << "nothing waited: the pump stopped";
+    // On this phone's own turn an entry waits.
+    owner.procedure().addQueue(QueueEntry{1, std::nullopt, [&played] { ++played; }});
+    owner.procedure().clock().runTicks(200);
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(owner.procedure().infoQueue.size(), 1u);
+}
+
+TEST_F(TeamBattleTest, AtAWaveEndOnlyAnEndOrPushEntryIsTaken)
+{
+    NetCbtProcedure& p = owner.procedure();
+    std::vector<int> played;
+    auto entry = [&played](int kind) {
+        return QueueEntry{kind, std::nullopt, [&played, kind] { played.push_back(kind); }};
+    };
+    p.infoQueue = {entry(1), entry(1)};
+    EXPECT_FALSE(p.dealQueue(false));
+    EXPECT_TRUE(played.empty());
+    EXPECT_FALSE(p.bQueueEnd());
+    p.infoQueue = {entry(2), entry(4), entry(1)};
+    EXPECT_TRUE(p.bQueueEnd());
+    EXPECT_TRUE(p.dealQueue(false));
+    EXPECT_EQ(played, std::vector<int>{4});
+    ASSERT_EQ(p.infoQueue.size(), 2u);
+    EXPECT_EQ(p.infoQueue[0].kind, 2);
+    EXPECT_FALSE(p.bQueueEnd());
+
+    // The newest queued shot newer than the one given, compared with the given one each time.
+    ShotSnapshot given;
+    given.timstamp = 5;
+    auto shotEntry = [](long long t) {
+        ShotSnapshot s;
+        s.timstamp = t;
+        return QueueEntry{0, s, {}};
+    };
+    p.infoQueue = {shotEntry(7), shotEntry(3), shotEntry(6)};
+    EXPECT_EQ(p.checkQueueScrollInfo(given).timstamp, 6);
+    p.infoQueue = {shotEntry(2)};
+    EXPECT_EQ(&p.checkQueueScrollInfo(given), &given);
 }
 
 } // namespace
