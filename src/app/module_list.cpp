@@ -90,7 +90,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui_randomshop",
     "gui_room_opera",
     "multiModelRoom",
-    "netCbtProcedure",
     "win07d",
 };
 // clang-format on

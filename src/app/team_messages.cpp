@@ -169,4 +169,58 @@ void showRoomErrorTip(App& app, long long code)
     }
 }
 
+combat::ShotSnapshot shotOf(const pb::ScrollInfoDTO& info)
+{
+    combat::ShotSnapshot shot;
+    shot.memberPosition = info.memberposition();
+    shot.cardPosition = info.cardposition();
+    shot.x = info.x();
+    shot.y = info.y();
+    shot.ourHp = info.ourhp();
+    shot.random = info.random();
+    shot.screenNo = info.screenno();
+    shot.bossRound = info.bossround();
+    shot.timstamp = info.timstamp();
+    if (info.has_bigskill()) {
+        shot.bigSkill = info.bigskill();
+    }
+    for (const pb::PostionDTO& p : info.postiondto()) {
+        shot.balls.push_back({p.memberposition(), p.cardposition(), p.x(), p.y(), p.playerskillpoint()});
+    }
+    for (const pb::MonsterDTO& m : info.monsterdto()) {
+        shot.monsters.push_back({m.n(), m.hp(), m.monsterskillpoint()});
+    }
+    return shot;
+}
+
+pb::Scroll_C2S_Msg scrollOf(const combat::ShotSnapshot& shot)
+{
+    pb::Scroll_C2S_Msg msg;
+    msg.set_cardposition(shot.cardPosition);
+    msg.set_ourhp(shot.ourHp);
+    msg.set_random(shot.random);
+    msg.set_screenno(shot.screenNo);
+    msg.set_bossround(shot.bossRound);
+    for (const combat::SnapshotBall& ball : shot.balls) {
+        pb::PostionDTO* p = msg.add_postiondto();
+        p->set_memberposition(ball.memberPosition);
+        p->set_cardposition(ball.cardPosition);
+        p->set_x(ball.x);
+        p->set_y(ball.y);
+        p->set_playerskillpoint(ball.playerSkillPoint);
+    }
+    for (const combat::SnapshotMonster& monster : shot.monsters) {
+        pb::MonsterDTO* m = msg.add_monsterdto();
+        m->set_n(monster.n);
+        m->set_hp(monster.hp);
+        m->set_monsterskillpoint(monster.monsterSkillPoint);
+    }
+    msg.set_x(shot.x);
+    msg.set_y(shot.y);
+    if (shot.bigSkill) {
+        msg.set_bigskill(*shot.bigSkill);
+    }
+    return msg;
+}
+
 } // namespace app

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/win01b_data.h"
+#include "combat/net_cbt_procedure.h"
 #include "proto/team_msg.pb.h"
 
 namespace app {
@@ -41,5 +42,10 @@ std::map<long long, std::string> parseErrorCodes(std::string_view text,
 void loadErrorCodeDes(App& app);
 // The text of code 0 or 1001..1012 as a tip; any other code, or one without a text, shows nothing.
 void showRoomErrorTip(App& app, long long code);
+
+// A relayed shot as the battle takes it, field for field (no check: that is the battle's).
+combat::ShotSnapshot shotOf(const com::vekt::velin::network::proto::ScrollInfoDTO& info);
+// An own shot as "Scroll" carries it.
+com::vekt::velin::network::proto::Scroll_C2S_Msg scrollOf(const combat::ShotSnapshot& shot);
 
 } // namespace app

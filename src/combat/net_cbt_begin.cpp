@@ -31,7 +31,9 @@ constexpr int kOffline = 2;
 // The owner's seat number before the ball's picture: memPos - 1 and ":" in the seat digit font.
 void addSeatLabel(CombatContext& ctx, CombatUnit& unit, int memPos)
 {
-    host::Node* picture = unit.rootNode ? unit.rootNode.get() : nullptr;
+    // The ball's picture (the layout's child 0, its child 1); a child's origin is the picture's
+    // lower left corner.
+    host::Node* picture = childByTags(unit.rootNode.get(), {0, 1});
     if (picture == nullptr) {
         return;
     }

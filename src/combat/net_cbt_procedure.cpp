@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -188,40 +189,113 @@ std::optional<ShotSnapshot> NetCbtProcedure::prepareShot(double x, double y)
     return shot;
 }
 
+int checkShot(ShotSnapshot& shot, const SnapshotLimits& limits, const std::function<void(const std::string&)>& report)
+{
+    int dropped = 0;
+    auto note = [&](const std::string& line) {
+        ++dropped;
+        if (report) {
+            report("snapshot: " + line + " ignored");
+        }
+    };
+    if (shot.ourHp < 0 || shot.ourHp > limits.teamMaxHp) {
+        note("team HP " + std::to_string(shot.ourHp));
+        shot.ourHp = roundUp(limits.teamHp);
+    }
+    std::erase_if(shot.balls, [&](const SnapshotBall& ball) {
+        const bool known = std::find(limits.balls.begin(), limits.balls.end(),
+                                     std::pair{ball.memberPosition, ball.cardPosition}) != limits.balls.end();
+        if (known && insideField(ball.x, ball.y) && ball.playerSkillPoint >= 0) {
+            return false;
+        }
+        note("ball " + std::to_string(ball.memberPosition) + "/" + std::to_string(ball.cardPosition));
+        return true;
+    });
+    std::erase_if(shot.monsters, [&](const SnapshotMonster& monster) {
+        const auto max = limits.enemyMaxHp.find(monster.n);
+        if (max != limits.enemyMaxHp.end() && monster.hp >= 0 && monster.hp <= roundUp(max->second) &&
+            parseCountdowns(monster.monsterSkillPoint)) {
+            return false;
+        }
+        note("enemy " + std::to_string(monster.n));
+        return true;
+    });
+    return dropped;
+}
+
+void NetCbtProcedure::sendAutoTongBu(int slot)
+{
+    const auto seat = seats.find(slot);
+    if (seat == seats.end() || record() == nullptr || record()->unit(slot) == nullptr) {
+        return;
+    }
+    if (sendAutoScrollEnd) {
+        sendAutoScrollEnd(seat->second.memPos, seat->second.posNCB);
+    }
+}
+
+void NetCbtProcedure::sendPushScreen(int wave)
+{
+    if (sendPushScreenMessage) {
+        sendPushScreenMessage(wave);
+    }
+}
+
+void NetCbtProcedure::startAutoScroll()
+{
+    checkAutoScrollHandle();
+    autoScrollHandle = static_cast<long long>(battleScheduler().schedule([this](double) { autoScrollTick(); }, 1.0));
+}
+
+void NetCbtProcedure::autoScrollTick()
+{
+    if (autoScrollCount < 15) {
+        ++autoScrollCount;
+        return;
+    }
+    checkAutoScrollHandle();
+    CombatRecord* rec = record();
+    if (rec == nullptr) {
+        return;
+    }
+    ShotSnapshot sync;
+    sync.ourHp = roundUp(getDecryptHP().first);
+    sync.screenNo = rec->lastCombatTimes;
+    sync.bossRound = type5BossRound != 0 ? type5BossRound : 1;
+    fillShotSnapshot(sync);
+    if (sendSynAutoScroll) {
+        sendSynAutoScroll(sync);
+    }
+}
+
+void NetCbtProcedure::checkAutoScrollHandle()
+{
+    if (autoScrollHandle > 0) {
+        battleScheduler().unschedule(static_cast<host::TimerId>(autoScrollHandle));
+        autoScrollHandle = -1;
+        autoScrollCount = 0;
+    }
+}
+
 void NetCbtProcedure::checkSnapshot(ShotSnapshot& shot)
 {
     CombatRecord* rec = record();
     if (rec == nullptr) {
         return;
     }
-    const auto [hp, maxHp] = getDecryptHP();
-    if (shot.ourHp < 0 || shot.ourHp > maxHp) {
-        ctx_.echo("snapshot: team HP " + std::to_string(shot.ourHp) + " ignored");
-        shot.ourHp = roundUp(hp);
-    }
-    std::vector<SnapshotBall> balls;
-    for (const SnapshotBall& ball : shot.balls) {
-        if (!findSeq(ball.memberPosition, ball.cardPosition) || !insideField(ball.x, ball.y) ||
-            ball.playerSkillPoint < 0) {
-            ctx_.echo("snapshot: ball " + std::to_string(ball.memberPosition) + "/" +
-                      std::to_string(ball.cardPosition) + " ignored");
-            continue;
+    SnapshotLimits limits;
+    for (const auto& [slot, seat] : seats) {
+        if (rec->unit(slot) != nullptr) {
+            limits.balls.emplace_back(seat.memPos, seat.posNCB);
         }
-        balls.push_back(ball);
     }
-    shot.balls = std::move(balls);
-    std::vector<SnapshotMonster> monsters;
-    for (const SnapshotMonster& monster : shot.monsters) {
-        const CombatUnit* unit =
-            monster.n >= kFirstEnemySlot && monster.n <= kLastEnemySlot ? rec->unit(monster.n) : nullptr;
-        if (unit == nullptr || monster.hp < 0 || monster.hp > roundUp(unit->MaxHP) ||
-            !parseCountdowns(monster.monsterSkillPoint)) {
-            ctx_.echo("snapshot: enemy " + std::to_string(monster.n) + " ignored");
-            continue;
+    for (int slot = kFirstEnemySlot; slot <= kLastEnemySlot; ++slot) {
+        if (const CombatUnit* unit = rec->unit(slot)) {
+            limits.enemyMaxHp[slot] = unit->MaxHP;
         }
-        monsters.push_back(monster);
     }
-    shot.monsters = std::move(monsters);
+    std::tie(limits.teamHp, limits.teamMaxHp) = getDecryptHP();
+    checkShot(shot, limits, [this](const std::string& line) { ctx_.echo(line); });
 }
 
 std::optional<int> NetCbtProcedure::findSeq(int memberPosition, int cardPosition)
@@ -528,9 +602,9 @@ const ShotSnapshot& NetCbtProcedure::checkQueueScrollInfo(const ShotSnapshot& sh
     return *newest;
 }
 
-std::uint64_t NetCbtProcedure::teamStateHash()
+std::uint64_t NetCbtProcedure::teamStateHash(bool withTicks)
 {
-    std::uint64_t h = stateHash();
+    std::uint64_t h = withTicks ? stateHash() : stateHashAtAnyTick(*this);
     const auto shared = netCRD != nullptr ? seededState(*netCRD) : std::nullopt;
     h = mix(h, shared ? static_cast<long long>(*shared) : -1);
     for (const auto& [slot, seat] : seats) {

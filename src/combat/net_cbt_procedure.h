@@ -79,6 +79,20 @@ struct QueueEntry {
     std::function<void()> play;
 };
 
+// What a relayed snapshot is checked against: the balls of the battle (member position, card
+// position), each enemy slot's maximum HP, and the team HP with its maximum.
+struct SnapshotLimits {
+    std::vector<std::pair<int, int>> balls;
+    std::map<int, double> enemyMaxHp;
+    double teamHp = 0;
+    double teamMaxHp = 0;
+};
+// Drops every entry that fails the checks (a ball or enemy not in the battle, an HP outside
+// 0..its maximum, a position outside the field, a countdown below 0, a countdown text that is not
+// four whole numbers), with a line for each to `report`; a team HP outside 0..the maximum becomes
+// the present one. Gives the entries dropped.
+int checkShot(ShotSnapshot& shot, const SnapshotLimits& limits, const std::function<void(const std::string&)>& report);
+
 class NetCbtProcedure : public CombatProcedure {
 public:
     // Instance fields of the team battle.
@@ -99,8 +113,15 @@ public:
     int linkResetScreen = 0;     // the rejoin snapshot's screenNo
     // The shared generator's slot: reseeded with each shot's seed.
     SharedDraw* netCRD = nullptr;
-    // Sends the snapshot of an own shot ("Scroll"); set by the application.
+    // Sends the snapshot of an own shot ("Scroll"); set by the application. The other messages
+    // of the battle: "AutoScrollEnd" (member position, card position), "PushScreen" (the wave),
+    // "SynAutoScroll" (a snapshot without seed or impulse).
     std::function<void(const ShotSnapshot&)> sendShot;
+    std::function<void(int memberPosition, int cardPosition)> sendAutoScrollEnd;
+    std::function<void(int wave)> sendPushScreenMessage;
+    std::function<void(const ShotSnapshot&)> sendSynAutoScroll;
+    int autoScrollCount = 0;
+    long long autoScrollHandle = -1; // the idle counter's timer; -1 = none
     // The replay queue and the catch-up speed: 2 + 2 x the entries waiting.
     std::vector<QueueEntry> infoQueue;
     int speedUpNum = 2;
@@ -142,10 +163,18 @@ public:
     // snapshot, the impulse rounded up; nothing when the current ball has no seat.
     std::optional<ShotSnapshot> prepareShot(double x, double y);
 
-    // Drops every entry of a relayed snapshot that fails the checks (a ball or enemy not in this
-    // battle, an HP outside 0..its maximum, a position outside the field, a countdown below 0, a
-    // countdown text that is not four whole numbers), with a line for each; a team HP outside
-    // 0..the maximum is replaced by the present one.
+    // `sendAutoTongBu`: reports the automatic shot of an offline member's ball in `slot`;
+    // nothing for a ball without a seat.
+    void sendAutoTongBu(int slot);
+    // `sendPushScreen`: asks to move to wave `wave` (callers pass the next wave's number).
+    void sendPushScreen(int wave);
+    // The idle counter: a timer on the battle's clock running autoScrollTick every second; the
+    // sixteenth tick stops it and sends "SynAutoScroll" with the snapshot.
+    void startAutoScroll();
+    void autoScrollTick();
+    void checkAutoScrollHandle();
+
+    // checkShot against this battle.
     void checkSnapshot(ShotSnapshot& shot);
     // The slot, or the unit, of the ball of that member and card; nothing (and a line) for none.
     std::optional<int> findSeq(int memberPosition, int cardPosition);
@@ -160,7 +189,7 @@ public:
 
     // stateHash with the team battle's own state: the shared generator, the seats and the round
     // counter (not what each phone keeps for itself: the newest shot taken, the queue).
-    std::uint64_t teamStateHash();
+    std::uint64_t teamStateHash(bool withTicks = true);
 
 protected:
     using CombatProcedure::CombatProcedure;
@@ -188,6 +217,10 @@ struct TeamBattleStart {
 host::Status netCbtBegin(CombatContext& ctx, host::Node& scene, const TeamBattleStart& start);
 // The running team battle's procedure; null outside one.
 NetCbtProcedure* runningNetCbt(CombatGlobals& globals);
+
+// stateHash without the ticks run: two phones that played one shot at different ticks of their
+// own clocks compare the rest.
+std::uint64_t stateHashAtAnyTick(CombatProcedure& p);
 
 // `setJuejiPoint`: sets the countdowns of one slot and shows them. A team slot takes `values[0]`
 // as its ultimate countdown; an enemy slot its active, passive, common and lead countdowns.

@@ -217,4 +217,56 @@ TEST(TeamErrorCodes, TheShippedTextsCoverEveryCodeAndOnlyThoseShowATip)
     EXPECT_EQ(h.tipTexts(), std::vector<std::string>{table.at(1002)});
 }
 
+// A shot goes out as "Scroll" and comes back as the ScrollInfoDTO the server relays, field for
+// field (the server's own fields aside).
+TEST(TeamShotMessages, AShotSurvivesTheRoadThroughScrollAndScrollInfo)
+{
+    combat::ShotSnapshot shot;
+    shot.cardPosition = 2;
+    shot.x = -31;
+    shot.y = 252;
+    shot.ourHp = 1600;
+    shot.random = 954661;
+    shot.screenNo = 2;
+    shot.bossRound = 3;
+    shot.bigSkill = true;
+    shot.balls = {{1, 1, 101, 301, 0}, {2, 2, 5, 470, 3}};
+    shot.monsters = {{11, 0, "[3,0,2,1]"}, {13, 350, "[0,0,0,0]"}};
+    const pb::Scroll_C2S_Msg scroll = app::scrollOf(shot);
+    EXPECT_EQ(scroll.x(), -31);
+    EXPECT_EQ(scroll.y(), 252);
+    EXPECT_TRUE(scroll.bigskill());
+
+    // What the dev server relays: the scroll's fields, the shooter's seat and its timstamp.
+    pb::ScrollInfoDTO info;
+    info.set_memberposition(1);
+    info.set_cardposition(scroll.cardposition());
+    info.set_x(scroll.x());
+    info.set_y(scroll.y());
+    info.set_ourhp(scroll.ourhp());
+    info.set_random(scroll.random());
+    info.set_screenno(scroll.screenno());
+    info.set_timstamp(7);
+    info.set_bossround(scroll.bossround());
+    info.set_bigskill(scroll.bigskill());
+    *info.mutable_postiondto() = scroll.postiondto();
+    *info.mutable_monsterdto() = scroll.monsterdto();
+    const combat::ShotSnapshot back = app::shotOf(info);
+    EXPECT_EQ(back.memberPosition, 1);
+    EXPECT_EQ(back.cardPosition, 2);
+    EXPECT_EQ(back.x, -31);
+    EXPECT_EQ(back.y, 252);
+    EXPECT_EQ(back.ourHp, 1600);
+    EXPECT_EQ(back.random, 954661);
+    EXPECT_EQ(back.screenNo, 2);
+    EXPECT_EQ(back.bossRound, 3);
+    EXPECT_EQ(back.timstamp, 7);
+    EXPECT_EQ(back.bigSkill, true);
+    EXPECT_EQ(back.balls, shot.balls);
+    EXPECT_EQ(back.monsters, shot.monsters);
+    // A shot without the ultimate carries no bigSkill at all.
+    shot.bigSkill.reset();
+    EXPECT_FALSE(app::scrollOf(shot).has_bigskill());
+}
+
 } // namespace

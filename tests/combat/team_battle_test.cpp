@@ -332,6 +332,42 @@ TEST_F(TeamBattleTest, ThePumpPlaysOneEntryAtItsPace)
     EXPECT_EQ(owner.procedure().infoQueue.size(), 1u);
 }
 
+// With 15 seconds counted and no shot, the sixteenth tick of the idle counter sends one
+// SynAutoScroll with the snapshot and the round counter, and the counter stops.
+TEST_F(TeamBattleTest, TheIdleCounterSendsOneSyncOnItsSixteenthTick)
+{
+    runBothUntil(1);
+    NetCbtProcedure& p = owner.procedure();
+    std::vector<ShotSnapshot> syncs;
+    p.sendSynAutoScroll = [&syncs](const ShotSnapshot& s) { syncs.push_back(s); };
+    p.type5BossRound = 3;
+    p.startAutoScroll();
+    p.clock().runTicks(static_cast<int>(BattleClock::ticksFor(15.5)));
+    EXPECT_EQ(p.autoScrollCount, 15);
+    EXPECT_TRUE(syncs.empty());
+    p.clock().runTicks(static_cast<int>(BattleClock::ticksFor(1)));
+    ASSERT_EQ(syncs.size(), 1u);
+    EXPECT_EQ(syncs[0].bossRound, 3);
+    EXPECT_EQ(syncs[0].random, 0) << "no seed";
+    EXPECT_EQ(syncs[0].x, 0) << "no impulse";
+    EXPECT_EQ(syncs[0].balls.size(), 4u);
+    EXPECT_EQ(p.autoScrollHandle, -1);
+    EXPECT_EQ(p.autoScrollCount, 0);
+    p.clock().runTicks(static_cast<int>(BattleClock::ticksFor(20)));
+    EXPECT_EQ(syncs.size(), 1u);
+
+    // The offline member's automatic shot and the push to a wave name the ball and the wave.
+    std::vector<std::pair<int, int>> ends;
+    std::vector<int> pushes;
+    p.sendAutoScrollEnd = [&ends](int member, int card) { ends.emplace_back(member, card); };
+    p.sendPushScreenMessage = [&pushes](int wave) { pushes.push_back(wave); };
+    p.sendAutoTongBu(5);
+    p.sendAutoTongBu(9); // no ball there: nothing
+    p.sendPushScreen(owner.record().maxCombatTimes - owner.record().lastCombatTimes + 2);
+    EXPECT_EQ(ends, (std::vector<std::pair<int, int>>{{2, 2}}));
+    EXPECT_EQ(pushes, std::vector<int>{2});
+}
+
 TEST_F(TeamBattleTest, AtAWaveEndOnlyAnEndOrPushEntryIsTaken)
 {
     NetCbtProcedure& p = owner.procedure();
