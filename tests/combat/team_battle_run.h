@@ -4,7 +4,10 @@
 // by netCbtBegin from a start notice's seed. Two of them stand for two members' phones.
 
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "combat/net_cbt_procedure.h"
 #include "combat/node_cache.h"
@@ -44,6 +47,7 @@ public:
         ctx_.army = &army_;
         ctx_.lineupChoice = &choice_;
         ctx_.preparation = &preparation_;
+        ctx_.hooks.echo = [this](const std::string& line) { echoed_.push_back(line); };
         registerUltimateButtons(handlers_, globals_, false);
     }
     ~TeamBattleRun()
@@ -54,7 +58,7 @@ public:
     TeamBattleRun(const TeamBattleRun&) = delete;
     TeamBattleRun& operator=(const TeamBattleRun&) = delete;
 
-    bool begin()
+    bool begin(std::optional<ShotSnapshot> rejoin = std::nullopt)
     {
         scene_ = host::Scene::create();
         if (host::NodePtr root = getCCBINode(ctx_, std::string("UI_ZD01"), false, false)) {
@@ -67,6 +71,7 @@ public:
         start.myPos1 = member_ == 1 ? 2 : 4;
         start.myPos2 = member_ == 1 ? 3 : 5;
         start.netCRD = &shared_;
+        start.rejoin = std::move(rejoin);
         const host::Status started = netCbtBegin(ctx_, *scene_, start);
         EXPECT_TRUE(started.ok()) << started.error();
         return started.ok();
@@ -80,6 +85,8 @@ public:
     CombatContext& context() { return ctx_; }
     SharedDraw& netCRD() { return shared_; }
     ArmyMgr& army() { return army_; }
+    host::Scene& scene() { return *scene_; }
+    const std::vector<std::string>& echoed() const { return echoed_; }
 
 private:
     host::Director director_;
@@ -97,6 +104,7 @@ private:
     BattlePreparation preparation_;
     host::ScenePtr scene_;
     int member_;
+    std::vector<std::string> echoed_;
 };
 
 } // namespace combat::test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -81,6 +82,49 @@ TEST_F(TeamBattleTest, TheStartSeatsTheRoomsLineup)
     }
     EXPECT_EQ(p.getDecryptHP(), (std::pair<double, double>{std::ceil(hp), std::ceil(hp)}));
     EXPECT_EQ(owner.procedure().teamStateHash(), mate.procedure().teamStateHash());
+}
+
+// A rejoin starts at the wave its snapshot names; screenNo 0 means the first.
+TEST(TeamStart, ARejoinStartsAtTheSnapshotsWave)
+{
+    const std::pair<int, int> cases[] = {{0, 2}, {1, 1}, {2, 2}}; // screenNo -> waves left (of 2)
+    for (const auto& [screenNo, left] : cases) {
+        TeamBattleRun run(2, 9);
+        ShotSnapshot snapshot;
+        snapshot.screenNo = screenNo;
+        ASSERT_TRUE(run.begin(snapshot));
+        EXPECT_EQ(run.record().lastCombatTimes, left) << screenNo;
+        EXPECT_TRUE(run.procedure().linkReset);
+        EXPECT_EQ(run.procedure().linkResetScreen, screenNo);
+        EXPECT_EQ(run.procedure().scrollInfoDTO->screenNo, left);
+    }
+}
+
+// An offline member's balls start offline; a line-up of three leaves slot 5 empty with its panel
+// hidden, and team HP is the sum of the present cards; a card without its row leaves its slot
+// empty (on every phone alike), logged.
+TEST(TeamStart, OfflineOwnersShortLineupsAndUnknownCards)
+{
+    TeamBattleRun run(1, 9);
+    run.army().status[2] = 2;
+    run.army().status[3] = 2;
+    run.army().ranks[0].pop_back();
+    run.army().ranks[0][1].cardCode = 4999999; // no such card
+    ASSERT_TRUE(run.begin());
+    NetCbtProcedure& p = run.procedure();
+    EXPECT_FALSE(p.seats.at(2).isOffline);
+    EXPECT_TRUE(p.seats.at(4).isOffline);
+    EXPECT_EQ(run.record().unit(3), nullptr);
+    EXPECT_EQ(run.record().unit(5), nullptr);
+    EXPECT_EQ(p.seats.count(3), 0u);
+    const double hp = std::ceil(run.army().ranks[0][0].hp + run.army().ranks[0][2].hp);
+    EXPECT_EQ(p.getDecryptHP(), (std::pair<double, double>{hp, hp}));
+    for (int tag : {12, 14}) {
+        const host::Node* panel = p.interfacePanel()->getChildByTag(tag).get();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->isVisible()) << tag;
+    }
+    EXPECT_NE(std::find(run.echoed().begin(), run.echoed().end(), "Error! no cardData 4999999"), run.echoed().end());
 }
 
 TEST(TeamTurns, IsMyTurnBySeats)
