@@ -102,6 +102,14 @@ host::Status netCbtBegin(CombatContext& ctx, host::Node& scene, const TeamBattle
         return host::fail("netCbtBegin: the battle layout has no field");
     }
     attachBattleClock(globals, scene);
+    // Leaving the battle scene stops the idle counter.
+    scene.setOnExitCallback([&globals, weakRecord](host::Node&) {
+        if (auto held = weakRecord.lock(); held && held == globals.gCombat) {
+            if (auto* running = runningNetCbt(globals)) {
+                running->checkAutoScrollHandle();
+            }
+        }
+    });
     if (host::Node* panel = p.interfacePanel()) {
         if (host::NodePtr menu = panel->getChildByTag(33)) {
             menu->setVisible(false);

@@ -399,6 +399,11 @@ TEST_F(TeamBattleTest, TheIdleCounterSendsOneSyncOnItsSixteenthTick)
     EXPECT_EQ(p.autoScrollCount, 0);
     p.clock().runTicks(static_cast<int>(BattleClock::ticksFor(20)));
     EXPECT_EQ(syncs.size(), 1u);
+    // Leaving the battle scene stops a running counter.
+    p.startAutoScroll();
+    EXPECT_GT(p.autoScrollHandle, 0);
+    owner.scene().onExit();
+    EXPECT_EQ(p.autoScrollHandle, -1);
 
     // The offline member's automatic shot and the push to a wave name the ball and the wave.
     std::vector<std::pair<int, int>> ends;
