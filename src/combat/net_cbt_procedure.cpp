@@ -644,6 +644,9 @@ void setJuejiPoint(CombatProcedure& procedure, const std::array<int, 4>& values,
         if (unit->leadSkillCode != 0) {
             procedure.juejiEnemyleadPoint[slot] = values[3];
         }
+        if (unit->rootNode) {
+            showMonsterCountdowns(procedure, slot);
+        }
         return;
     }
     procedure.context().echo("Error!Invalide pos!");

@@ -222,6 +222,10 @@ NetCbtProcedure* runningNetCbt(CombatGlobals& globals);
 // own clocks compare the rest.
 std::uint64_t stateHashAtAnyTick(CombatProcedure& p);
 
+// An enemy's countdown labels from the four countdown tables (the passive value on the label for
+// 1 or on the other; the lead label hidden).
+void showMonsterCountdowns(CombatProcedure& procedure, int slot);
+
 // `setJuejiPoint`: sets the countdowns of one slot and shows them. A team slot takes `values[0]`
 // as its ultimate countdown; an enemy slot its active, passive, common and lead countdowns.
 void setJuejiPoint(CombatProcedure& procedure, const std::array<int, 4>& values, int slot);

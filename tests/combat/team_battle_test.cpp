@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/node_helpers.h"
 #include "team_battle_run.h"
 
 namespace combat::test {
@@ -257,6 +258,28 @@ TEST_F(TeamBattleTest, ForceChangeMakesTheShooterCurrentAndTakesItsCountdowns)
     shot->bossRound = 0;
     p.forceChange(*shot, false);
     EXPECT_EQ(p.type5BossRound, 4);
+
+    // Enemy countdowns: the last entry of a slot counts; an enemy's own skills take their values
+    // and its labels show them; a slot without an entry keeps its own.
+    ASSERT_GE(shot->monsters.size(), 2u);
+    const int first = shot->monsters[0].n;
+    const int second = shot->monsters[1].n;
+    CombatUnit& enemy = *mate.record().unit(first);
+    enemy.activeSkillCode = 5000101;
+    enemy.commonSkillCode = 5000102;
+    p.juejiEnemyPoint[first] = 9;
+    p.juejiEnemyPoint[second] = 6;
+    const std::vector<SnapshotMonster> monsters{{first, 10, "[1,1,1,1]"}, {first, 10, "[4,0,2,0]"}};
+    p.applyEnemyCountdowns(monsters);
+    EXPECT_EQ(p.juejiEnemyPoint[first], 4);
+    EXPECT_EQ(p.juejiEnemycomPoint[first], 2);
+    EXPECT_EQ(p.juejiEnemyPoint[second], 6);
+    const host::Node* label = childByTags(enemy.rootNode.get(), {2, 6});
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(labelText(label), "4");
+    // A slot that is neither a ball's nor an enemy's only logs.
+    setJuejiPoint(p, {1, 1, 1, 1}, 8);
+    EXPECT_EQ(mate.echoed().back(), "Error!Invalide pos!");
 }
 
 // Every turn: the owner of the ball in play aims at the nearest living enemy, sends the shot and
