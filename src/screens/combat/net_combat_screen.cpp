@@ -11,13 +11,18 @@
 #include "app/team_mode_state.h"
 #include "screens/combat/combat_entries.h"
 #include "screens/combat/combat_screen.h"
+#include "data/settings_keys.h"
+#include "host/engine/audio.h"
 #include "proto/team_msg.pb.h"
+#include "ui/services_app.h"
 
 namespace app {
 
 namespace pb = com::vekt::velin::network::proto;
 
 namespace {
+
+constexpr long long kTeamBattleRunning = 21;
 
 std::optional<int> seat(const std::optional<long long>& value)
 {
@@ -69,6 +74,9 @@ host::Status startTeamBattle(App& app, std::optional<combat::ShotSnapshot> rejoi
     if (!scene) {
         return host::fail("netCbtBegin: the team battle scene is not built");
     }
+    // A team battle runs: the home screen offers re-entry while this is saved.
+    ui::saveMultiModelData(app, data::kMModelState, kTeamBattleRunning);
+    app.audio().pauseBackgroundMusic();
     combat::CombatContext& ctx = makeBattleContext(app);
     ctx.player.isautoFight = false; // a team battle has no automatic battle
     TeamModeState& team = app.state<TeamModeState>();

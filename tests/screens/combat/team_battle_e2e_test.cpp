@@ -35,6 +35,7 @@
 #include "screens/combat/combat_screen.h"
 #include "screens/combat/net_combat_screen.h"
 #include "source_dir.h"
+#include "ui/team_mode_keys.h"
 
 namespace {
 
@@ -242,6 +243,9 @@ TEST_F(TeamBattleLoopback, TwoClientsStartTogetherAndARelayedShotKeepsThemInStep
     ASSERT_NE(owner->battle(), nullptr) << dump();
     ASSERT_NE(mate->battle(), nullptr) << dump();
     EXPECT_EQ(owner->battle()->teamStateHash(), mate->battle()->teamStateHash());
+    for (Member* m : {owner.get(), mate.get()}) {
+        EXPECT_EQ(ui::loadMultiModelInteger(m->app->settings(), m->userId, data::kMModelState), 21);
+    }
 
     // The first wave comes; the owner's first ball has the turn on both phones.
     ASSERT_TRUE(both([&] { return owner->state() == 1 && mate->state() == 1; }, 6000)) << dump();
