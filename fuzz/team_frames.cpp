@@ -1,7 +1,9 @@
 // libFuzzer target: bytes a team server sends, through the whole inbound road of the long
 // connection: the frame splitter (in slices the input chooses), the GameMsg envelope, the message
 // of the type's class, and the handlers registered in longFuc. Nothing may crash, hang or grow
-// without bound; bad input is dropped and reported, and the connection goes on.
+// without bound; bad input is dropped and reported, and the connection goes on. Every relayed
+// shot it decodes also goes through the battle's snapshot check, after which each entry kept must
+// meet the check's rules.
 //
 // Input: byte 0 is the slice length (1 + its value), the rest is the stream.
 
@@ -11,6 +13,8 @@
 #include <string_view>
 
 #include "app/long_connection.h"
+#include "app/team_messages.h"
+#include "combat/net_cbt_procedure.h"
 #include "host/engine/director.h"
 #include "host/native/wall_clock.h"
 #include "host/net/scripted_tcp_client.h"
@@ -40,6 +44,38 @@ private:
     host::Director& director_;
 };
 
+// The snapshot check of a battle of two members with enemies in slots 11 to 16.
+void checkRelayedShot(const pb::ScrollInfoDTO& info, std::size_t& seen)
+{
+    static const combat::SnapshotLimits limits = [] {
+        combat::SnapshotLimits l;
+        l.balls = {{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+        for (int slot = 11; slot <= 16; ++slot) {
+            l.enemyMaxHp[slot] = 500.5;
+        }
+        l.teamHp = 1200;
+        l.teamMaxHp = 3000;
+        return l;
+    }();
+    combat::ShotSnapshot shot = app::shotOf(info);
+    seen += static_cast<std::size_t>(combat::checkShot(shot, limits, {}));
+    if (shot.ourHp < 0 || shot.ourHp > limits.teamMaxHp) {
+        __builtin_trap();
+    }
+    for (const combat::SnapshotBall& ball : shot.balls) {
+        if (ball.x < 0 || ball.x > combat::kFieldWidth || ball.y < 0 || ball.y > combat::kFieldHeight ||
+            ball.playerSkillPoint < 0) {
+            __builtin_trap();
+        }
+    }
+    for (const combat::SnapshotMonster& monster : shot.monsters) {
+        if (monster.n < 11 || monster.n > 16 || monster.hp < 0 || monster.hp > 501 ||
+            !combat::parseCountdowns(monster.monsterSkillPoint)) {
+            __builtin_trap();
+        }
+    }
+}
+
 // Handlers that read what the room and the battle read, so that every field is touched.
 void registerHandlers(app::LongConnection& connection, std::size_t& seen)
 {
@@ -53,9 +89,11 @@ void registerHandlers(app::LongConnection& connection, std::size_t& seen)
         for (const auto& monster : m.scrollinfodto().monsterdto()) {
             seen += monster.monsterskillpoint().size();
         }
+        checkRelayedShot(m.scrollinfodto(), seen);
     });
     connection.onMessage<pb::ScrollNotice_S2C_Msg>([&](const pb::ScrollNotice_S2C_Msg& m) {
         seen += static_cast<std::size_t>(m.scrollinfodto().postiondto_size());
+        checkRelayedShot(m.scrollinfodto(), seen);
     });
     connection.onMessage<pb::EndNotice_S2C_Msg>([&](const pb::EndNotice_S2C_Msg& m) { seen += m.win(); });
 }

@@ -51,12 +51,9 @@ combat::BattleRandom battleRandom(App& app)
     return combat::BattleRandom(app.state<CoreGlobals>().random, &app.state<TeamModeState>().netCRD);
 }
 
-long long wholeDraw(App& app, long long low, long long high)
+std::optional<long long> wholeDraw(App& app, long long low, long long high)
 {
-    if (low > high) {
-        throw ScriptError("getNetRD: interval is empty (" + std::to_string(low) + ", " + std::to_string(high) + ")");
-    }
-    return battleRandom(app).whole(low, high).value_or(low);
+    return battleRandom(app).whole(low, high);
 }
 
 } // namespace
@@ -67,12 +64,12 @@ double getNetRD(App& app)
     return battleRandom(app).real();
 }
 
-long long getNetRD(App& app, long long n)
+std::optional<long long> getNetRD(App& app, long long n)
 {
     return wholeDraw(app, 1, n);
 }
 
-long long getNetRD(App& app, long long a, long long b)
+std::optional<long long> getNetRD(App& app, long long a, long long b)
 {
     return wholeDraw(app, a, b);
 }

@@ -59,10 +59,10 @@ double getMin(double a, double b);
 
 // Random draws, delegated to the shared generator `netCRD` of the team mode's state while a team
 // battle has one. A real number in [0, 1); a whole number in 1..n; a whole number in a..b.
-// An empty interval raises an error.
+// An empty interval raises nothing and gives nothing; the generator still advances.
 double getNetRD(App& app);
-long long getNetRD(App& app, long long n);
-long long getNetRD(App& app, long long a, long long b);
+std::optional<long long> getNetRD(App& app, long long n);
+std::optional<long long> getNetRD(App& app, long long a, long long b);
 
 // Legacy battle statistics ids.
 long long getDataId(long long a, long long b);

@@ -84,7 +84,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui_cardPiece",
     "gui_room_opera",
     "multiModelRoom",
-    "netCbtProcedure",
     "win07d",
 };
 // clang-format on

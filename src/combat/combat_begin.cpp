@@ -1,4 +1,5 @@
 #include "combat/combat_begin.h"
+#include "combat/ball_setup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +57,15 @@ void startMusic(CombatContext& ctx, CombatRecord& rec, const data::Record* missi
     }
 }
 
-// The head panel of a card: its ultimate faces, star frame, icon and element badge.
+// The position of a line-up card, 1..4 (its place in the list when it gives none).
+int positionOf(const std::vector<LineupCard>& lineup, std::size_t index)
+{
+    const int given = lineup[index].position;
+    return given >= 1 && given <= 4 ? given : static_cast<int>(index) + 1;
+}
+
+} // namespace
+
 void dressHeadPanel(CombatContext& ctx, host::Node& panel, const data::Record& card)
 {
     for (const auto& [holderTag, layout] : {std::pair{2, "UI_ZD01.4"}, std::pair{3, "UI_ZD01.5"}}) {
@@ -92,14 +101,65 @@ void dressHeadPanel(CombatContext& ctx, host::Node& panel, const data::Record& c
     panel.setVisible(true);
 }
 
-// The position of a line-up card, 1..4 (its place in the list when it gives none).
-int positionOf(const std::vector<LineupCard>& lineup, std::size_t index)
+host::Status placeBall(CombatContext& ctx, CombatProcedure& p, CombatInit& init, int slot, const LineupCard* lineupCard,
+                       bool firstTutorial, double& teamHp)
 {
-    const int given = lineup[index].position;
-    return given >= 1 && given <= 4 ? given : static_cast<int>(index) + 1;
+    CombatRecord& rec = *ctx.globals.gCombat;
+    CombatGlobals& globals = ctx.globals;
+    CombatUnit* unit = rec.unit(slot);
+    const data::Record* card = ctx.data.find("Card", static_cast<double>(unit->CardID));
+    if (card == nullptr) {
+        ctx.echo("Error! no cardData   " + std::to_string(unit->CardID));
+        return host::fail("Error! no cardData   " + std::to_string(unit->CardID));
+    }
+    unit->AttackAttribute = static_cast<int>(card->numberOr("attackNature", 0));
+    unit->attackType = static_cast<int>(card->numberOr("attackType", 1));
+    unit->activeSkillCode = static_cast<long long>(card->numberOr("activeSkillCode", 0));
+    unit->leadSkillCode = static_cast<long long>(card->numberOr("leadSkillCode", 0));
+    unit->PassiveSkillId = static_cast<long long>(card->numberOr("passiveSkillCode", 0));
+    unit->ballet = p.getBallet(slot - 1);
+    auto ball =
+        init.addSelf(slot, *rec.gameLayer, *rec.tempPhySpace, 60.0 * (slot - 1), 180, card->numberOr("heavy", 1));
+    if (!ball) {
+        return host::fail(ball.error());
+    }
+    unit = rec.unit(slot);
+    unit->rootNode = ball->node;
+    unit->body = ball->body;
+    unit->shape = ball->shape;
+    unit->ballRadius = ball->halfSide;
+    unit->nowSkillNum = 3;
+    p.doSkill(slot, unit->PassiveSkillId, 3, true);
+    unit = rec.unit(slot);
+    globals.cardLivable[slot] = true;
+    unit->isDead = false;
+    const data::Record* active = ctx.data.find("Skill", static_cast<double>(unit->activeSkillCode));
+    p.juejiSelfPoint[slot] = active != nullptr ? static_cast<int>(active->numberOr("InitialColdtime", 0)) : 0;
+    unit->touchedThisHit = false;
+    unit->juejiThisHit = false;
+    unit->buffTable.clear();
+    unit->buffLayerTable.clear();
+    unit->buffItemTable.clear();
+    unit->invincible = {false, 0};
+    unit->nothingNess.reset();
+    if (!firstTutorial) {
+        addJuejiEffect(p, p.juejiSelfPoint, slot);
+        if (lineupCard != nullptr && lineupCard->soulLvl) {
+            unit->soulLvl = lineupCard->soulLvl;
+        }
+    }
+    p.addBalletEfc(slot, *card);
+    (void)rec.tempPhySpace->setElasticity(unit->shape, (10000 - card->numberOr("naturalSpeeddown", 0)) / 10000);
+    if (!firstTutorial && lineupCard != nullptr) {
+        p.setEncryptAttack(slot, lineupCard->attack);
+        p.setEncryptSpeed(slot, std::max(math::pow(lineupCard->speed, 0.6) * 4.064, 33.3));
+        teamHp += lineupCard->hp;
+    }
+    if (host::Node* panel = childByTags(p.interfacePanel(), {slot + 9})) {
+        dressHeadPanel(ctx, *panel, *card);
+    }
+    return {};
 }
-
-} // namespace
 
 void attachBattleClock(CombatGlobals& globals, host::Node& scene)
 {
@@ -248,62 +308,14 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
             globals.cardLivable[slot] = false;
             continue;
         }
-        const data::Record* card = ctx.data.find("Card", static_cast<double>(unit->CardID));
-        if (card == nullptr) {
-            ctx.echo("Error! no cardData   " + std::to_string(unit->CardID));
-            return host::fail("Error! no cardData   " + std::to_string(unit->CardID));
-        }
-        unit->AttackAttribute = static_cast<int>(card->numberOr("attackNature", 0));
-        unit->attackType = static_cast<int>(card->numberOr("attackType", 1));
-        unit->activeSkillCode = static_cast<long long>(card->numberOr("activeSkillCode", 0));
-        unit->leadSkillCode = static_cast<long long>(card->numberOr("leadSkillCode", 0));
-        unit->PassiveSkillId = static_cast<long long>(card->numberOr("passiveSkillCode", 0));
-        unit->ballet = p.getBallet(slot - 1);
-        auto ball =
-            init.addSelf(slot, *rec.gameLayer, *rec.tempPhySpace, 60.0 * (slot - 1), 180, card->numberOr("heavy", 1));
-        if (!ball) {
-            return host::fail(ball.error());
-        }
-        unit = rec.unit(slot);
-        unit->rootNode = ball->node;
-        unit->body = ball->body;
-        unit->shape = ball->shape;
-        unit->ballRadius = ball->halfSide;
-        unit->nowSkillNum = 3;
-        p.doSkill(slot, unit->PassiveSkillId, 3, true);
-        unit = rec.unit(slot);
-        globals.cardLivable[slot] = true;
-        unit->isDead = false;
-        const data::Record* active = ctx.data.find("Skill", static_cast<double>(unit->activeSkillCode));
-        p.juejiSelfPoint[slot] = active != nullptr ? static_cast<int>(active->numberOr("InitialColdtime", 0)) : 0;
-        unit->touchedThisHit = false;
-        unit->juejiThisHit = false;
-        unit->buffTable.clear();
-        unit->buffLayerTable.clear();
-        unit->buffItemTable.clear();
-        unit->invincible = {false, 0};
-        unit->nothingNess.reset();
         const LineupCard* lineupCard = nullptr;
         for (std::size_t i = 0; i < rec.selfarmy.size(); ++i) {
             if (positionOf(rec.selfarmy, i) == slot - 1) {
                 lineupCard = &rec.selfarmy[i];
             }
         }
-        if (!firstTutorial) {
-            addJuejiEffect(p, p.juejiSelfPoint, slot);
-            if (lineupCard != nullptr && lineupCard->soulLvl) {
-                unit->soulLvl = lineupCard->soulLvl;
-            }
-        }
-        p.addBalletEfc(slot, *card);
-        (void)rec.tempPhySpace->setElasticity(unit->shape, (10000 - card->numberOr("naturalSpeeddown", 0)) / 10000);
-        if (!firstTutorial && lineupCard != nullptr) {
-            p.setEncryptAttack(slot, lineupCard->attack);
-            p.setEncryptSpeed(slot, std::max(math::pow(lineupCard->speed, 0.6) * 4.064, 33.3));
-            teamHp += lineupCard->hp;
-        }
-        if (host::Node* panel = childByTags(p.interfacePanel(), {slot + 9})) {
-            dressHeadPanel(ctx, *panel, *card);
+        if (auto placed = placeBall(ctx, p, init, slot, lineupCard, firstTutorial, teamHp); !placed.ok()) {
+            return placed;
         }
     }
     if (firstTutorial) {

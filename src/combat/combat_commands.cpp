@@ -6,6 +6,7 @@
 
 #include "combat/combat_init.h"
 #include "combat/combat_procedure.h"
+#include "combat/net_cbt_procedure.h"
 #include "combat/node_helpers.h"
 #include "data/record.h"
 
@@ -189,24 +190,30 @@ void CombatProcedure::applyAutoFight(bool on)
     }
 }
 
-std::uint64_t CombatProcedure::stateHash()
+namespace {
+
+// The state hash, with the ticks run or without them (two phones that run one shot at different
+// ticks compare the rest).
+std::uint64_t hashState(CombatProcedure& p, bool withTicks)
 {
     StateHasher h;
-    CombatRecord* rec = record();
-    h.whole(clock_.ticks());
+    CombatRecord* rec = p.record();
+    if (withTicks) {
+        h.whole(p.clock().ticks());
+    }
     if (rec == nullptr) {
         return h.value();
     }
     h.whole(rec->combatState);
     h.whole(rec->maxCombatTimes);
     h.whole(rec->lastCombatTimes);
-    h.whole(type5BossRound);
-    h.whole(NowNum);
-    h.whole(nowAvailableTarget);
+    h.whole(p.type5BossRound);
+    h.whole(p.NowNum);
+    h.whole(p.nowAvailableTarget);
     h.flag(rec->isFight);
     h.flag(rec->juejiAble);
     h.number(rec->bossHpPer);
-    const auto [hp, maxHp] = getDecryptHP();
+    const auto [hp, maxHp] = p.getDecryptHP();
     h.number(hp);
     h.number(maxHp);
     for (const auto& [slot, unit] : rec->army) {
@@ -245,13 +252,15 @@ std::uint64_t CombatProcedure::stateHash()
             }
         }
     }
-    for (const auto* table :
-         {&juejiSelfPoint, &juejiEnemyPoint, &juejiEnemycomPoint, &juejiEnemypasPoint, &juejiEnemyleadPoint}) {
+    for (const auto* table : {&p.juejiSelfPoint, &p.juejiEnemyPoint, &p.juejiEnemycomPoint, &p.juejiEnemypasPoint,
+                              &p.juejiEnemyleadPoint}) {
         h.table(*table);
     }
-    for (const auto& [slot, ready] : cardReady) {
-        h.whole(slot);
-        h.flag(ready);
+    // A slot without a flag is not ready, as one whose flag is false: only the ready ones count.
+    for (const auto& [slot, ready] : p.cardReady) {
+        if (ready) {
+            h.whole(slot);
+        }
     }
     for (const auto& [index, bullet] : rec->bullet) {
         h.whole(index);
@@ -271,8 +280,20 @@ std::uint64_t CombatProcedure::stateHash()
     h.whole(static_cast<long long>(rec->verifyTable.size()));
     h.whole(rec->verifyCollision);
     h.number(rec->verifyDamage);
-    h.whole(static_cast<long long>(ctx_.random.stateDigest()));
+    h.whole(static_cast<long long>(p.context().random.stateDigest()));
     return h.value();
+}
+
+} // namespace
+
+std::uint64_t CombatProcedure::stateHash()
+{
+    return hashState(*this, true);
+}
+
+std::uint64_t stateHashAtAnyTick(CombatProcedure& p)
+{
+    return hashState(p, false);
 }
 
 } // namespace combat

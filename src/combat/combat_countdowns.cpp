@@ -1,6 +1,7 @@
 // Skill countdowns of cards and monsters, and the ultimate button's ready face.
 
 #include "combat/combat_procedure.h"
+#include "combat/net_cbt_procedure.h"
 #include "combat/node_cache.h"
 #include "combat/node_helpers.h"
 #include "data/record.h"
@@ -39,6 +40,40 @@ void showCount(host::Node* labels, int tag, const std::map<int, int>& table, int
 
 } // namespace
 
+void showMonsterCountdowns(CombatProcedure& procedure, int slot)
+{
+    CombatRecord* rec = procedure.record();
+    CombatUnit* unit = rec != nullptr ? rec->unit(slot) : nullptr;
+    if (unit == nullptr) {
+        return;
+    }
+    host::Node* labels = childByTags(unit->rootNode.get(), {2});
+    if (unit->activeSkillCode != 0) {
+        showCount(labels, 6, procedure.juejiEnemyPoint, slot);
+    }
+    if (unit->leadSkillCode != 0) {
+        showCount(labels, 7, procedure.juejiEnemyleadPoint, slot);
+    }
+    if (unit->commonSkillCode != 0) {
+        showCount(labels, 5, procedure.juejiEnemycomPoint, slot);
+    }
+    if (unit->PassiveSkillId != 0) {
+        showCount(labels, 4, procedure.juejiEnemypasPoint, slot);
+        showCount(labels, 3, procedure.juejiEnemypasPoint, slot);
+        auto it = procedure.juejiEnemypasPoint.find(slot);
+        const bool due = it != procedure.juejiEnemypasPoint.end() && it->second == 1;
+        if (host::Node* three = childByTags(labels, {3})) {
+            three->setVisible(due);
+        }
+        if (host::Node* four = childByTags(labels, {4})) {
+            four->setVisible(!due);
+        }
+    }
+    if (host::Node* lead = childByTags(labels, {7})) {
+        lead->setVisible(false);
+    }
+}
+
 void addJuejiPoint(CombatProcedure& procedure, int n, int slot)
 {
     CombatContext& ctx = procedure.context();
@@ -73,31 +108,7 @@ void addJuejiPoint(CombatProcedure& procedure, int n, int slot)
     lowerMonsterCountdown(ctx, procedure.juejiEnemycomPoint, slot, n, unit->commonSkillCode);
     lowerMonsterCountdown(ctx, procedure.juejiEnemyleadPoint, slot, n, unit->leadSkillCode);
 
-    host::Node* labels = childByTags(unit->rootNode.get(), {2});
-    if (unit->activeSkillCode != 0) {
-        showCount(labels, 6, procedure.juejiEnemyPoint, slot);
-    }
-    if (unit->leadSkillCode != 0) {
-        showCount(labels, 7, procedure.juejiEnemyleadPoint, slot);
-    }
-    if (unit->commonSkillCode != 0) {
-        showCount(labels, 5, procedure.juejiEnemycomPoint, slot);
-    }
-    if (unit->PassiveSkillId != 0) {
-        showCount(labels, 4, procedure.juejiEnemypasPoint, slot);
-        showCount(labels, 3, procedure.juejiEnemypasPoint, slot);
-        auto it = procedure.juejiEnemypasPoint.find(slot);
-        const bool due = it != procedure.juejiEnemypasPoint.end() && it->second == 1;
-        if (host::Node* three = childByTags(labels, {3})) {
-            three->setVisible(due);
-        }
-        if (host::Node* four = childByTags(labels, {4})) {
-            four->setVisible(!due);
-        }
-    }
-    if (host::Node* lead = childByTags(labels, {7})) {
-        lead->setVisible(false);
-    }
+    showMonsterCountdowns(procedure, slot);
 }
 
 void addJuejiEffect(CombatProcedure& procedure, const std::map<int, int>& countdowns, int slot)

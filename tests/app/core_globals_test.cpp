@@ -6,6 +6,7 @@
 #include "app/team_mode_state.h"
 #include "app/win01b_data.h"
 #include "app_fixture.h"
+#include "combat/seeded_random.h"
 
 namespace {
 
@@ -83,18 +84,32 @@ TEST(GetNetRD, DrawsWithinItsThreeForms)
         const double r = app::getNetRD(a);
         EXPECT_GE(r, 0.0);
         EXPECT_LT(r, 1.0);
-        const long long n = app::getNetRD(a, 3);
+        const long long n = app::getNetRD(a, 3).value();
         EXPECT_GE(n, 1);
         EXPECT_LE(n, 3);
         seen.insert(n);
-        const long long ab = app::getNetRD(a, -2, 2);
+        const long long ab = app::getNetRD(a, -2, 2).value();
         EXPECT_GE(ab, -2);
         EXPECT_LE(ab, 2);
     }
     EXPECT_EQ(seen, (std::set<long long>{1, 2, 3}));
     EXPECT_EQ(app::getNetRD(a, 7, 7), 7);
-    EXPECT_THROW(app::getNetRD(a, 0), app::ScriptError);
-    EXPECT_THROW(app::getNetRD(a, 5, 4), app::ScriptError);
+    // An empty interval gives nothing and raises nothing.
+    EXPECT_EQ(app::getNetRD(a, 0), std::nullopt);
+    EXPECT_EQ(app::getNetRD(a, 5, 4), std::nullopt);
+}
+
+// With the team battle's seeded generator set, an empty interval still steps it: the draw after
+// it is the one the generator gives third.
+TEST(GetNetRD, AnEmptyIntervalStepsTheSeededGenerator)
+{
+    apptest::AppHarness h;
+    auto& a = h.app();
+    a.state<app::TeamModeState>().netCRD = combat::GetRandomLCG(123);
+    EXPECT_EQ(app::getNetRD(a, 0, 100), 78);
+    EXPECT_EQ(app::getNetRD(a, 5, 4), std::nullopt);
+    EXPECT_EQ(app::getNetRD(a, 0, 100), 48);
+    EXPECT_EQ(combat::seededState(a.state<app::TeamModeState>().netCRD), 3734670382u);
 }
 
 TEST(GetNetRD, DelegatesToTheSharedGeneratorWithItsArguments)

@@ -1,8 +1,11 @@
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "combat/battle_random.h"
+#include "combat/seeded_random.h"
 #include "host/native/lcg.h"
 
 namespace combat {
@@ -97,6 +100,30 @@ TEST(BattleRandom, RuntimeDrawsArePortableAndMatchTheBuildsLibrary)
         ASSERT_EQ(drawn.real(), dist(theirs)) << i;
     }
 #endif
+}
+
+} // namespace
+} // namespace combat
+
+namespace combat {
+namespace {
+
+// testRandom writes the three figures of a generator seeded with 123, twice.
+TEST(SeededRandom, TestRandomWritesTheSeededFigures)
+{
+    std::vector<std::string> lines;
+    testRandom([&](const std::string& line) { lines.push_back(line); });
+    const std::vector<std::string> figures{"78", "8.060884685255587", "48"};
+    std::vector<std::string> twice = figures;
+    twice.insert(twice.end(), figures.begin(), figures.end());
+    EXPECT_EQ(lines, twice);
+    // A generator is the state alone: a copy goes on from the same place.
+    SharedDraw g = GetRandomLCG(123);
+    EXPECT_EQ(seededState(g), 123u);
+    SharedDraw copy = g;
+    EXPECT_EQ(g(true, 0, 100), copy(true, 0, 100));
+    EXPECT_EQ(seededState(SharedDraw{}), std::nullopt);
+    EXPECT_EQ(seededState(GetRandomLCG(-1)), 4294967295u);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 
 #include "app/screenshot_test_support.h"
 #include "battle_fixture.h"
+#include "battle_run_test_support.h"
+#include "combat/net_cbt_procedure.h"
+#include "combat/seeded_random.h"
 #include "data/card_images.h"
 #include "data/view_trace.h"
 #include "host/engine/picture_set.h"
@@ -62,6 +65,54 @@ TEST_F(BattleScreenshot, TheFieldsOfSampleMissionsReadAsBattles)
         screenshot_test::checkScreenshot(f.name, shot, engine->textures);
         globals.releaseGcombat();
     }
+}
+
+// The team battle's first wave: four balls of two members, each with its owner's seat number.
+class TeamBattleScreenshot : public BattleRunFixture {
+protected:
+    void SetUp() override
+    {
+        sdl_test::useStandInDrivers();
+        BattleRunFixture::SetUp();
+        auto set = host::readPictureSet(BALL_PICTURES_DIR);
+        ASSERT_TRUE(set.ok()) << set.error() << " (the build draws it with tools/picgen)";
+        host::usePictureSet(engine->textures, set.value());
+        ctx->hooks.getCardSpriteFrame = [this](const std::string& name, const std::string& kind) {
+            return data::getCardSpriteFrame(engine->textures, name, kind, data::ViewTrace{});
+        };
+        director.setFrameSize({640, 960});
+        director.setDesignResolutionSize({640, 960}, host::ResolutionPolicy::ExactFit);
+    }
+};
+
+TEST_F(TeamBattleScreenshot, TheFirstWaveWithTheSeatLabels)
+{
+    ctx->mission = MissionChoice{3, 500001};
+    army.ranks[0] = lineup({4004001, 4004101, 4004201, 4004301});
+    for (std::size_t i = 0; i < 4; ++i) {
+        army.ranks[0][i].position = static_cast<int>(i % 2) + 1;
+        army.memPos[i] = static_cast<int>(i / 2) + 1;
+        army.status[i] = 1;
+    }
+    ctx->army = &army;
+    ctx->lineupChoice = &choice;
+    ctx->preparation = &preparation;
+    ctx->player.isautoFight = false;
+    SharedDraw shared = GetRandomLCG(4242);
+    TeamBattleStart start;
+    start.myPos1 = 2;
+    start.myPos2 = 3;
+    start.myIDPos = 1;
+    start.netCRD = &shared;
+    ASSERT_TRUE(netCbtBegin(*ctx, makeCombatScene(), start).ok());
+    scene->setPosition(0, 0);
+    ASSERT_TRUE(runUntil([this] { return inState(1); }));
+    for (int i = 0; i < 60; ++i) {
+        frame();
+    }
+    const auto shot = screenshot_test::saveOffscreen(director, {640, 960}, data::testing::resDir(), "team_battle");
+    screenshot_test::checkScreenshot("team_battle", shot, engine->textures);
+    globals.releaseGcombat();
 }
 
 } // namespace

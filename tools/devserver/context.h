@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "devserver/fixtures.h"
@@ -17,6 +18,8 @@
 #include "devserver/team_types.h"
 
 namespace devserver {
+
+class TeamRooms; // team_rooms.h
 
 struct Options {
     std::string host = "127.0.0.1"; // loopback only
@@ -55,6 +58,7 @@ struct ServerContext {
     HandlerRegistry handlers;
     TeamTypes teamTypes; // set before the servers start, read only after
     ReplayCache replies;
+    std::shared_ptr<TeamRooms> teamRooms; // the rooms answered in code, kept across restarts
 
     std::int64_t nowMs() const
     {

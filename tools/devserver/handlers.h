@@ -56,6 +56,8 @@ public:
     virtual void send(int type, const std::string& content) = 0;
     // The same to every other connection in this connection's room; returns how many got it.
     virtual int sendToRoom(int type, const std::string& content) = 0;
+    // The same to every connection logged in as `userId`; returns how many got it.
+    virtual int sendToUser(std::int64_t userId, int type, const std::string& content) = 0;
     // Drops the connection once the handler returns.
     virtual void close(const std::string& reason) = 0;
 };

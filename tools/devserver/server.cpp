@@ -17,6 +17,7 @@
 #include "devserver/mission_ops.h"
 #include "devserver/platform_server.h"
 #include "devserver/team_login.h"
+#include "devserver/team_rooms.h"
 #include "devserver/team_server.h"
 #include "devserver/legacy_world.h"
 #include "devserver/boss_ops.h"
@@ -124,6 +125,7 @@ Result<Ports> DevServer::start(const Options& options)
     if (loginType && loginReply && !ctx_->handlers.team(*loginType)) {
         ctx_->handlers.onTeam(*loginType, teamLogin(*loginReply));
     }
+    registerTeamRooms(*ctx_);
 
     const std::string& host = ctx_->options.host;
     platform_ = std::make_unique<PlatformServer>(*ctx_);

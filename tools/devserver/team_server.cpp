@@ -89,6 +89,22 @@ public:
         return sent;
     }
 
+    int sendToUser(std::int64_t userId, int type, const std::string& content) override
+    {
+        if (userId == 0) {
+            return 0;
+        }
+        std::string bytes = impl_.framed(type, content);
+        int sent = 0;
+        for (auto& [id, other] : impl_.conns) {
+            if (other->fd >= 0 && other->userId == userId && !other->closing) {
+                other->out += bytes;
+                ++sent;
+            }
+        }
+        return sent;
+    }
+
     void close(const std::string& reason) override
     {
         conn_.closing = true;

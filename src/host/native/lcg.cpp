@@ -1,17 +1,20 @@
 #include "host/native/lcg.h"
 
 #include <cmath>
+#include <limits>
 
 namespace host::native {
 
-std::int64_t LcgGenerator::nextInt(std::int64_t low, std::int64_t high)
+std::optional<std::int64_t> LcgGenerator::nextInt(std::int64_t low, std::int64_t high)
 {
     state_ = randomLCG(state_);
-    const std::int64_t range = high - low + 1;
-    if (range <= 0) {
-        return low;
+    if (high < low) {
+        return std::nullopt;
     }
-    return static_cast<std::int64_t>(std::uint64_t{state_} % static_cast<std::uint64_t>(range)) + low;
+    // high - low + 1 may exceed the signed range; the unsigned difference does not.
+    const std::uint64_t range = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) + 1;
+    const std::uint64_t offset = range == 0 ? std::uint64_t{state_} : std::uint64_t{state_} % range; // 0: all 2^64
+    return static_cast<std::int64_t>(offset + static_cast<std::uint64_t>(low));
 }
 
 double LcgGenerator::nextReal(double low, double high)
@@ -29,10 +32,10 @@ double LcgGenerator::draw(bool wholeNumber, double low, double high)
     constexpr double kLimit = 9007199254740992.0; // 2^53
     if (!(std::fabs(low) <= kLimit && std::fabs(high) <= kLimit)) {
         state_ = randomLCG(state_);
-        return low;
+        return std::numeric_limits<double>::quiet_NaN();
     }
-    return static_cast<double>(
-        nextInt(static_cast<std::int64_t>(std::floor(low)), static_cast<std::int64_t>(std::floor(high))));
+    const auto drawn = nextInt(static_cast<std::int64_t>(std::floor(low)), static_cast<std::int64_t>(std::floor(high)));
+    return drawn ? static_cast<double>(*drawn) : std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace host::native

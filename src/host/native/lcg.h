@@ -3,6 +3,7 @@
 // every member of a team battle the same sequence of draws.
 
 #include <cstdint>
+#include <optional>
 
 namespace host::native {
 
@@ -21,12 +22,12 @@ public:
 
     // draw(true, low, high): a whole number, state mod (high - low + 1) + low.
     // draw(false, low, high): state / 2^32 * (high - low) + low, from low up to (not including) high.
-    // Whole-number bounds are rounded down; an empty range (high < low) or bounds beyond 2^53
-    // give low (the state still advances).
+    // Every draw advances the state first. Whole-number bounds are rounded down; an empty range
+    // (high < low) or bounds beyond 2^53 give not-a-number, a value that selects no entry.
     double draw(bool wholeNumber, double low, double high);
 
-    // Shorthands for the two forms.
-    std::int64_t nextInt(std::int64_t low, std::int64_t high);
+    // Shorthands for the two forms; nothing for an empty range (the state still advances).
+    std::optional<std::int64_t> nextInt(std::int64_t low, std::int64_t high);
     double nextReal(double low = 0.0, double high = 1.0);
 
     constexpr std::uint32_t state() const { return state_; }

@@ -2,6 +2,7 @@
 
 #include "screens/combat/combat_screen.h"
 #include "screens/combat/load_flash.h"
+#include "screens/combat/net_combat_screen.h"
 
 namespace app {
 
@@ -10,11 +11,13 @@ namespace {
 constexpr ScreenEntry kScreens[] = {
     {.key = "LoadFlashScene", .init = LoadFlashInit, .module = "LoadFlash"},
     {.key = "combatScene", .init = combatScene_init, .module = "combatProcedure"},
+    {.key = "netCombatScene", .init = netCombatScene_init, .module = "netCbtProcedure"},
 };
 
 constexpr ModuleEntry kModules[] = {
     {"LoadFlash", loadFlashModule},
     {"combatProcedure", combatProcedureModule},
+    {"netCbtProcedure", netCbtProcedureModule},
 };
 
 } // namespace

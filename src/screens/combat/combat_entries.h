@@ -62,6 +62,13 @@ struct LoadFlash {
     void insertTempPicTable(const std::string& path);
 };
 
+// The start of a team battle on "netCombatScene" (the loading scene's hand-over for battle type 1).
+struct NetCbtBegin {
+    static constexpr std::string_view name = "netCbtBegin";
+    static constexpr std::string_view module = "netCbtProcedure";
+    using Signature = void(bool isYindao);
+};
+
 // Where the arena and team screens put their loader object before the switch.
 inline constexpr std::string_view kLoadFlashAttachment = "LoadFlash";
 

@@ -25,12 +25,7 @@
 
 namespace app {
 
-// The start of a team battle on "netCombatScene" and of an arena battle on "arenaCombatScene".
-struct NetCbtBegin {
-    static constexpr std::string_view name = "netCbtBegin";
-    static constexpr std::string_view module = "netCbtProcedure";
-    using Signature = void(bool isYindao);
-};
+// The start of an arena battle on "arenaCombatScene" (the team battle's: combat_entries.h).
 struct ArenaBegin {
     static constexpr std::string_view name = "arenaBegin";
     static constexpr std::string_view module = "arenaProcedure";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace host::native {
 namespace {
 
@@ -54,7 +56,7 @@ TEST(RandomLcg, WholeNumberDrawsStayInTheirBounds)
     bool sawLow = false;
     bool sawHigh = false;
     for (int i = 0; i < 500; ++i) {
-        const std::int64_t n = generator.nextInt(1, 6);
+        const std::int64_t n = generator.nextInt(1, 6).value();
         ASSERT_GE(n, 1);
         ASSERT_LE(n, 6);
         sawLow = sawLow || n == 1;
@@ -63,11 +65,46 @@ TEST(RandomLcg, WholeNumberDrawsStayInTheirBounds)
     EXPECT_TRUE(sawLow);
     EXPECT_TRUE(sawHigh);
 
-    // Degenerate ranges give the low bound and still advance the state.
+    // Equal bounds give the bound; an empty range gives nothing (not-a-number through draw); every
+    // one of them advances the state.
     LcgGenerator odd(5);
     EXPECT_EQ(odd.nextInt(4, 4), 4);
-    EXPECT_EQ(odd.nextInt(9, 2), 9);
-    EXPECT_EQ(odd.state(), randomLCG(randomLCG(5)));
+    EXPECT_EQ(odd.nextInt(9, 2), std::nullopt);
+    EXPECT_TRUE(std::isnan(odd.draw(true, 3, 2)));
+    EXPECT_EQ(odd.draw(false, 7, 7), 7);
+    EXPECT_EQ(odd.state(), randomLCG(randomLCG(randomLCG(randomLCG(5)))));
+}
+
+// The published figures of the seeded generator: seed 123 gives 78, 8.060884685255587 and 48 with
+// the states 3692523112, 346212361 and 3734670382; seeds a multiple of 2^32 apart agree.
+TEST(RandomLcg, SeededFigures)
+{
+    LcgGenerator g(123);
+    EXPECT_EQ(g.draw(true, 0, 100), 78);
+    EXPECT_EQ(g.state(), 3692523112u);
+    EXPECT_EQ(g.draw(false, 0, 100), 8.060884685255587);
+    EXPECT_EQ(g.state(), 346212361u);
+    EXPECT_EQ(g.draw(true, 0, 100), 48);
+    EXPECT_EQ(g.state(), 3734670382u);
+
+    LcgGenerator minusOne(static_cast<std::uint32_t>(-1));
+    LcgGenerator wrapped(4294967295u);
+    minusOne.nextReal();
+    wrapped.nextReal();
+    EXPECT_EQ(minusOne.state(), 4160191484u);
+    EXPECT_EQ(wrapped.state(), 4160191484u);
+
+    // Two-value draws alternate: the lowest bit of the state flips at every step.
+    LcgGenerator two(77);
+    auto last = two.nextInt(1, 2);
+    for (int i = 0; i < 50; ++i) {
+        const auto next = two.nextInt(1, 2);
+        ASSERT_NE(next, last);
+        last = next;
+    }
+    // The whole signed range is a span of 2^64 values, drawn without overflow.
+    LcgGenerator wide(9);
+    EXPECT_EQ(wide.nextInt(INT64_MIN, INT64_MAX), static_cast<std::int64_t>(randomLCG(9)) + INT64_MIN);
 }
 
 } // namespace

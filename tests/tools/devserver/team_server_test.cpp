@@ -1,7 +1,9 @@
 // The team server over a raw loopback socket: framing, the login, rooms, fixtures and drops.
 
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -130,47 +132,159 @@ TEST_F(TeamServerTest, LoginRoundTripWithTheHttpKey)
     EXPECT_EQ(frames[0].body, "content=***");
 }
 
-TEST_F(TeamServerTest, ShippedFixturesAnswerTheRoomMessagesWithSchemaMessages)
+// A logged-in client of the shipped set-up (no room fixtures: the rooms are answered in code).
+struct Player {
+    explicit Player(int port) : client(port) {}
+    test::RawClient client;
+    std::int64_t userId = 0;
+
+    template <class Msg>
+    Msg read(int type)
+    {
+        auto envelope = client.readEnvelope();
+        EXPECT_TRUE(envelope);
+        Msg msg;
+        if (envelope) {
+            EXPECT_EQ(envelope->type(), type);
+            EXPECT_TRUE(msg.ParseFromString(envelope->content()));
+        }
+        return msg;
+    }
+    int retCode(int type) { return read<pb::StartGame_S2C_Msg>(type).retcode(); }
+};
+
+pb::JoinTeam_C2S_Msg joinBody(int teamId, const std::string& name)
+{
+    pb::JoinTeam_C2S_Msg body;
+    body.set_teamid(teamId);
+    body.set_name(name);
+    body.set_level(10);
+    body.add_carddto()->set_cardcode(4004001);
+    body.add_carddto()->set_cardcode(4004101);
+    return body;
+}
+
+TEST_F(TeamServerTest, RoomsAreAnsweredInCodeFromCreateToTheRelayedShot)
 {
     server.stop();
     Options o;
     o.fixtureDir = test::shippedFixtures(); // the type table beside it is found by itself
     auto started = server.start(o);
     ASSERT_TRUE(started.ok()) << started.error();
-    test::RawClient client(started->team);
-
-    ASSERT_TRUE(client.sendEnvelope(10007, pb::CreateTeam_C2S_Msg().SerializeAsString()));
-    auto created = client.readEnvelope();
-    ASSERT_TRUE(created);
-    EXPECT_EQ(created->type(), 10008);
-    pb::CreateTeam_S2C_Msg create;
-    ASSERT_TRUE(create.ParseFromString(created->content()));
-    EXPECT_EQ(create.retcode(), 1);
-    ASSERT_EQ(create.teamdto().memberdto_size(), 1);
-    EXPECT_EQ(create.teamdto().memberdto(0).carddto_size(), 2);
-    EXPECT_DOUBLE_EQ(create.teamdto().memberdto(0).carddto(0).speed(), 100.3);
-
-    // Start: the answer, the pre-start notice and the start notice, in that order.
-    ASSERT_TRUE(client.sendEnvelope(10025, ""));
-    std::vector<int> types;
+    std::vector<std::unique_ptr<Player>> players;
     for (int i = 0; i < 3; ++i) {
-        auto r = client.readEnvelope();
-        ASSERT_TRUE(r) << i;
-        types.push_back(r->type());
-        if (r->type() == 10032) {
-            pb::StartNotice_S2C_Msg start;
-            ASSERT_TRUE(start.ParseFromString(r->content()));
-            EXPECT_EQ(start.random(), 4242);
-            EXPECT_EQ(start.teamdto().status(), 2);
-        }
+        const std::string account = "room" + std::to_string(i);
+        server.state().addAccount({account, "pw", "", {Role{0, 1, "p" + std::to_string(i)}}});
+        auto session = server.state().loginRole(account, "pw", 1);
+        ASSERT_TRUE(session.ok());
+        players.push_back(std::make_unique<Player>(started->team));
+        players.back()->userId = session->userId;
+        ASSERT_TRUE(players.back()->client.sendEnvelope(kLoginType, loginRequest(session->key)));
+        ASSERT_EQ(loginReply(*players.back()->client.readEnvelope()).retcode(), 1);
     }
-    EXPECT_EQ(types, (std::vector<int>{10026, 10028, 10032}));
+    Player& captain = *players[0];
+    Player& mate = *players[1];
+    Player& third = *players[2];
 
-    // Every shipped room fixture builds its replies.
-    for (int type : {10011, 10015, 10019}) {
-        ASSERT_TRUE(client.sendEnvelope(type, ""));
-        ASSERT_TRUE(client.readEnvelope()) << type;
+    // Start alone is refused; a join by number before any room exists finds none.
+    ASSERT_TRUE(captain.client.sendEnvelope(10025, ""));
+    EXPECT_EQ(captain.retCode(10026), 1004);
+    ASSERT_TRUE(mate.client.sendEnvelope(10011, joinBody(0, "b").SerializeAsString()));
+    EXPECT_EQ(mate.read<pb::JoinTeam_S2C_Msg>(10012).retcode(), 0);
+
+    pb::CreateTeam_C2S_Msg create;
+    create.set_name("a");
+    create.set_level(12);
+    *create.mutable_carddto() = joinBody(0, "a").carddto();
+    create.set_instanceid(1013);
+    ASSERT_TRUE(captain.client.sendEnvelope(10007, create.SerializeAsString()));
+    const auto created = captain.read<pb::CreateTeam_S2C_Msg>(10008);
+    ASSERT_EQ(created.retcode(), 1);
+    const int room = created.teamdto().id();
+    EXPECT_EQ(created.teamdto().captain(), captain.userId);
+    EXPECT_EQ(created.teamdto().instanceid(), 1013);
+    ASSERT_TRUE(captain.client.sendEnvelope(10025, ""));
+    EXPECT_EQ(captain.retCode(10026), 1008);
+
+    ASSERT_TRUE(mate.client.sendEnvelope(10011, joinBody(room, "b").SerializeAsString()));
+    const auto joined = mate.read<pb::JoinTeam_S2C_Msg>(10012);
+    ASSERT_EQ(joined.retcode(), 1);
+    ASSERT_EQ(joined.teamdto().memberdto_size(), 2);
+    EXPECT_EQ(joined.teamdto().memberdto(1).position(), 2);
+    EXPECT_EQ(joined.teamdto().memberdto(1).carddto_size(), 2);
+    EXPECT_EQ(captain.read<pb::JoinTeamNotice_S2C_Msg>(10014).memberdto().userid(), mate.userId);
+
+    // The third joins by quick join, is removed by the captain (everyone hears it), and a
+    // non-captain can neither remove nor start.
+    ASSERT_TRUE(third.client.sendEnvelope(10011, joinBody(0, "c").SerializeAsString()));
+    EXPECT_EQ(third.read<pb::JoinTeam_S2C_Msg>(10012).teamdto().id(), room);
+    for (Player* p : {&captain, &mate}) {
+        EXPECT_EQ(p->read<pb::JoinTeamNotice_S2C_Msg>(10014).memberdto().position(), 3);
     }
+    ASSERT_TRUE(mate.client.sendEnvelope(10025, ""));
+    EXPECT_EQ(mate.retCode(10026), 1007);
+    pb::JoinTeam_C2S_Msg tick;
+    tick.set_userid(third.userId);
+    tick.add_carddto();
+    ASSERT_TRUE(captain.client.sendEnvelope(10019, tick.SerializeAsString()));
+    for (Player* p : {&captain, &mate, &third}) {
+        EXPECT_EQ(p->read<pb::BeTickedNotice_S2C_Msg>(10020).memberdto().userid(), third.userId);
+    }
+    ASSERT_TRUE(third.client.sendEnvelope(10015, ""));
+    EXPECT_EQ(third.retCode(10016), 1004);
+
+    // Start: the answer to the captain, then the pre-start and start notices to both, with one seed.
+    ASSERT_TRUE(captain.client.sendEnvelope(10025, ""));
+    EXPECT_EQ(captain.retCode(10026), 1);
+    std::vector<int> seeds;
+    for (Player* p : {&captain, &mate}) {
+        p->read<pb::PreStartNotice_S2C_Msg>(10028);
+        const auto notice = p->read<pb::StartNotice_S2C_Msg>(10032);
+        EXPECT_EQ(notice.teamdto().status(), 2);
+        EXPECT_EQ(notice.teamdto().memberdto_size(), 2);
+        EXPECT_EQ(notice.teamdto().teambonusdto_size(), 3);
+        EXPECT_GE(notice.random(), 1);
+        EXPECT_LE(notice.random(), 1000000);
+        seeds.push_back(notice.random());
+    }
+    EXPECT_EQ(seeds[0], seeds[1]);
+    ASSERT_TRUE(mate.client.sendEnvelope(10015, ""));
+    EXPECT_EQ(mate.retCode(10016), 1009);
+    ASSERT_TRUE(third.client.sendEnvelope(10011, joinBody(room, "c").SerializeAsString()));
+    EXPECT_EQ(third.read<pb::JoinTeam_S2C_Msg>(10012).retcode(), 1006);
+
+    // Each shot: the answer to the shooter, a ScrollNotice with the shooter's seat and a rising
+    // timstamp to the other member, and a log line of what went out.
+    for (int shot = 1; shot <= 2; ++shot) {
+        pb::Scroll_C2S_Msg scroll;
+        scroll.set_cardposition(2);
+        scroll.set_x(-31 * shot);
+        scroll.set_y(250);
+        scroll.set_random(777);
+        scroll.set_ourhp(1600);
+        scroll.add_monsterdto()->set_n(11);
+        ASSERT_TRUE(captain.client.sendEnvelope(10045, scroll.SerializeAsString()));
+        EXPECT_EQ(captain.retCode(10046), 1);
+        const auto info = mate.read<pb::ScrollNotice_S2C_Msg>(10048).scrollinfodto();
+        EXPECT_EQ(info.memberposition(), 1);
+        EXPECT_EQ(info.cardposition(), 2);
+        EXPECT_EQ(info.x(), -31 * shot);
+        EXPECT_EQ(info.random(), 777);
+        EXPECT_EQ(info.timstamp(), shot);
+        EXPECT_EQ(info.monsterdto_size(), 1);
+    }
+    pb::PushScreen_C2S_Msg push;
+    push.set_sreenno(2);
+    ASSERT_TRUE(mate.client.sendEnvelope(10055, push.SerializeAsString()));
+    EXPECT_EQ(mate.retCode(10056), 1);
+    EXPECT_EQ(captain.read<pb::PushScreenNotice_S2C_Msg>(10058).sreenno(), 2);
+    ASSERT_TRUE(third.client.sendEnvelope(10049, ""));
+    EXPECT_EQ(third.retCode(10050), 1004);
+
+    const auto relays = teamEntries("relay");
+    ASSERT_EQ(relays.size(), 2u);
+    EXPECT_NE(relays[1].body.find("member 1 card 2 x -62 y 250 random 777 timstamp 2 to 1"), std::string::npos)
+        << relays[1].body;
     for (const auto& e : teamEntries("frame")) {
         EXPECT_EQ(e.code, 0) << e.type.value_or(-1) << " " << e.body;
     }

@@ -1,0 +1,233 @@
+#pragma once
+// The team battle's procedure: the solo battle's rules, with the seats of the local player, the
+// shot snapshot every shot carries (ball positions and countdowns, enemy HP and countdowns), the
+// check a relayed snapshot passes before it is applied, and its application (forceChange), so
+// that every member's phone starts a relayed shot from the same state with the same seed.
+//
+// The snapshot here is plain data; the long connection's messages carry it field for field.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combat/combat_procedure.h"
+
+namespace combat {
+
+// One team ball of a snapshot (`PostionDTO`).
+struct SnapshotBall {
+    int memberPosition = 0;
+    int cardPosition = 0;
+    int x = 0;
+    int y = 0;
+    int playerSkillPoint = 0;
+    bool operator==(const SnapshotBall&) const = default;
+};
+
+// One enemy of a snapshot (`MonsterDTO`): its slot, HP and the countdown text.
+struct SnapshotMonster {
+    int n = 0;
+    int hp = 0;
+    std::string monsterSkillPoint;
+    bool operator==(const SnapshotMonster&) const = default;
+};
+
+// One shot (`Scroll` as sent, `ScrollInfoDTO` as relayed).
+struct ShotSnapshot {
+    int memberPosition = 0;
+    int cardPosition = 0;
+    int x = 0;
+    int y = 0;
+    int ourHp = 0;
+    int random = 0;
+    int screenNo = 0;
+    int bossRound = 0;
+    long long timstamp = 0;
+    std::optional<bool> bigSkill;
+    std::vector<SnapshotBall> balls;
+    std::vector<SnapshotMonster> monsters;
+};
+
+// Who owns a team ball: its card's place in the owner's line-up and the owner's member position.
+struct BallSeat {
+    int posNCB = 0;
+    int memPos = 0;
+    bool isOffline = false;
+};
+
+// The field a snapshot's positions must lie in.
+inline constexpr double kFieldWidth = 320;
+inline constexpr double kFieldHeight = 480;
+
+// "Rounded up": the ceiling, negatives included (-2.5 -> -2).
+int roundUp(double value);
+// The countdown text "[active,passive,common,lead]"; a missing value is written 0.
+std::string countdownText(const std::array<std::optional<int>, 4>& countdowns);
+// The four whole numbers of a countdown text; nothing unless it is a JSON array of exactly four
+// whole numbers, none below 0.
+std::optional<std::array<int, 4>> parseCountdowns(const std::string& text);
+
+// One entry of the replay queue: its kind (0 a relayed shot, 1 an aim, 2 a push to a wave, 4 the
+// end, 5 the answer to this phone's push), the relayed shot of kind 0, and what plays it.
+struct QueueEntry {
+    int kind = 0;
+    std::optional<ShotSnapshot> shot;
+    std::function<void()> play;
+};
+
+// What a relayed snapshot is checked against: the balls of the battle (member position, card
+// position), each enemy slot's maximum HP, and the team HP with its maximum.
+struct SnapshotLimits {
+    std::vector<std::pair<int, int>> balls;
+    std::map<int, double> enemyMaxHp;
+    double teamHp = 0;
+    double teamMaxHp = 0;
+};
+// Drops every entry that fails the checks (a ball or enemy not in the battle, an HP outside
+// 0..its maximum, a position outside the field, a countdown below 0, a countdown text that is not
+// four whole numbers), with a line for each to `report`; a team HP outside 0..the maximum becomes
+// the present one. Gives the entries dropped.
+int checkShot(ShotSnapshot& shot, const SnapshotLimits& limits, const std::function<void(const std::string&)>& report);
+
+class NetCbtProcedure : public CombatProcedure {
+public:
+    // Instance fields of the team battle.
+    int myIDPos = 0;
+    int myPos1 = 0;
+    int myPos2 = 0;
+    std::map<int, BallSeat> seats; // team slot 2..5 -> its owner
+    int isWin = -1;                // -1 undecided, 0 lost, 1 won
+    int speedUpNum3 = 0;
+    int addPoint = 1;
+    bool PSSwitch = false;
+    bool combatEndState = false;
+    long long scrollTimstamp = 0;
+    bool screenReset = false;
+    std::optional<ShotSnapshot> scrollInfoDTO;
+    long long netCbtHandle = -1; // the replay pump's timer; -1 = none
+    bool linkReset = false;      // a rejoin: resynchronise when the first wave intro ends
+    int linkResetScreen = 0;     // the rejoin snapshot's screenNo
+    // The shared generator's slot: reseeded with each shot's seed.
+    SharedDraw* netCRD = nullptr;
+    // Sends the snapshot of an own shot ("Scroll"); set by the application. The other messages
+    // of the battle: "AutoScrollEnd" (member position, card position), "PushScreen" (the wave),
+    // "SynAutoScroll" (a snapshot without seed or impulse).
+    std::function<void(const ShotSnapshot&)> sendShot;
+    std::function<void(int memberPosition, int cardPosition)> sendAutoScrollEnd;
+    std::function<void(int wave)> sendPushScreenMessage;
+    std::function<void(const ShotSnapshot&)> sendSynAutoScroll;
+    int autoScrollCount = 0;
+    long long autoScrollHandle = -1; // the idle counter's timer; -1 = none
+    // The replay queue and the catch-up speed: 2 + 2 x the entries waiting.
+    std::vector<QueueEntry> infoQueue;
+    int speedUpNum = 2;
+
+    void create() override;
+    void clearEnemyBullet() override;
+    // A team battle places no pick-ups on the field.
+    void addBuffItem(std::optional<long long> effectId = std::nullopt) override;
+
+    bool isMyTurn() const;
+
+    // An own drag's shot (a touch, not the automatic fighter) is relayed first: its snapshot and
+    // seed go out and the ball fires with the impulse rounded up. A touch on a ball that is not
+    // this member's does nothing.
+    void command(const BattleCommand& given) override;
+    // A relayed shot as the team server hands it on: dropped when it is not newer than the last
+    // one played or names no ball of this battle; played at once in the player's turn (state 1)
+    // while the ball is not this member's, else queued. True when it was played or queued.
+    bool takeRelayedShot(const ShotSnapshot& shot);
+    // Plays a relayed shot now: checked, seed, team HP, positions and enemy HP taken, forceChange,
+    // and the ball fired with the relayed impulse.
+    bool playRelayedShot(ShotSnapshot shot);
+
+    // The replay queue (`addQueue`, `startNcbtHandle`, `dealQueue`, `bQueueEnd`,
+    // `checkQueueScrollInfo`). The pump is a one-shot timer on the battle's own scheduler.
+    void addQueue(QueueEntry entry);
+    void startNcbtHandle();
+    void stopNcbtHandle();
+    // `mode`: absent when the pump's timer runs it; true at a team turn begun with team HP 0,
+    // false at a wave end. True when an entry was played with a mode.
+    bool dealQueue(std::optional<bool> mode = std::nullopt);
+    bool bQueueEnd() const;
+    const ShotSnapshot& checkQueueScrollInfo(const ShotSnapshot& shot) const;
+
+    // The snapshot of the state now; moves each ball to its rounded position and raises an enemy
+    // below 0 HP to 0, so that the sender goes on from what it sends.
+    void fillShotSnapshot(ShotSnapshot& shot);
+    // `sendTongBu` up to the send: the seed drawn and put in place, the wave and round, the
+    // snapshot, the impulse rounded up; nothing when the current ball has no seat.
+    std::optional<ShotSnapshot> prepareShot(double x, double y);
+
+    // `sendAutoTongBu`: reports the automatic shot of an offline member's ball in `slot`;
+    // nothing for a ball without a seat.
+    void sendAutoTongBu(int slot);
+    // `sendPushScreen`: asks to move to wave `wave` (callers pass the next wave's number).
+    void sendPushScreen(int wave);
+    // The idle counter: a timer on the battle's clock running autoScrollTick every second; the
+    // sixteenth tick stops it and sends "SynAutoScroll" with the snapshot.
+    void startAutoScroll();
+    void autoScrollTick();
+    void checkAutoScrollHandle();
+
+    // checkShot against this battle.
+    void checkSnapshot(ShotSnapshot& shot);
+    // The slot, or the unit, of the ball of that member and card; nothing (and a line) for none.
+    std::optional<int> findSeq(int memberPosition, int cardPosition);
+    CombatUnit* findSeqArmy(int memberPosition, int cardPosition);
+    // Applies a relayed snapshot at once and makes its shooter the current ball.
+    void forceChange(const ShotSnapshot& shot, bool realign);
+    // The enemy countdowns of a monster list (the last entry of each slot counts).
+    void applyEnemyCountdowns(const std::vector<SnapshotMonster>& monsters);
+    // What a receiver takes from the shooter before it fires: the seed, team HP, ball positions
+    // and enemy HP (enemies live or die to match).
+    void applyShotState(const ShotSnapshot& shot);
+
+    // stateHash with the team battle's own state: the shared generator, the seats and the round
+    // counter (not what each phone keeps for itself: the newest shot taken, the queue).
+    std::uint64_t teamStateHash(bool withTicks = true);
+
+protected:
+    using CombatProcedure::CombatProcedure;
+    friend class CombatProcedure;
+
+private:
+    void setCatchUpSpeed();
+    bool relaying_ = false;
+};
+
+// What the room hands the battle start besides the line-up (the context's army: `ranks[0]` one
+// card per ball, index 0..3 = slot 2..5, with `memPos` and `status` by the same index) and the
+// mission (the context's, family 3 with the room's mission code).
+struct TeamBattleStart {
+    std::optional<int> myPos1; // the local player's seats (playerInfo); absent: no ball of its own
+    std::optional<int> myPos2;
+    std::optional<int> myIDPos;
+    std::optional<ShotSnapshot> rejoin; // the snapshot of a rejoin; absent at a normal start
+    SharedDraw* netCRD = nullptr;       // the shared generator's slot, seeded by the room
+};
+
+// `netCbtBegin`: starts a team battle on `scene`, whose first child is the battle layout, and
+// queues the first wave's set-up one action step later. A line-up card without its Card row is
+// logged ("Error! no cardData " and the code) and leaves its slot empty.
+host::Status netCbtBegin(CombatContext& ctx, host::Node& scene, const TeamBattleStart& start);
+// The running team battle's procedure; null outside one.
+NetCbtProcedure* runningNetCbt(CombatGlobals& globals);
+
+// stateHash without the ticks run: two phones that played one shot at different ticks of their
+// own clocks compare the rest.
+std::uint64_t stateHashAtAnyTick(CombatProcedure& p);
+
+// An enemy's countdown labels from the four countdown tables (the passive value on the label for
+// 1 or on the other; the lead label hidden).
+void showMonsterCountdowns(CombatProcedure& procedure, int slot);
+
+// `setJuejiPoint`: sets the countdowns of one slot and shows them. A team slot takes `values[0]`
+// as its ultimate countdown; an enemy slot its active, passive, common and lead countdowns.
+void setJuejiPoint(CombatProcedure& procedure, const std::array<int, 4>& values, int slot);
+
+} // namespace combat

@@ -1,0 +1,138 @@
+#include "screens/combat/net_combat_screen.h"
+
+#include <cstdio>
+
+#include "app/application.h"
+#include "app/entry_points.h"
+#include "app/error_hook.h"
+#include "app/long_connection.h"
+#include "app/scene_table.h"
+#include "app/team_messages.h"
+#include "app/team_mode_state.h"
+#include "screens/combat/combat_entries.h"
+#include "screens/combat/combat_screen.h"
+#include "data/settings_keys.h"
+#include "host/engine/audio.h"
+#include "proto/team_msg.pb.h"
+#include "ui/services_app.h"
+
+namespace app {
+
+namespace pb = com::vekt::velin::network::proto;
+
+namespace {
+
+constexpr long long kTeamBattleRunning = 21;
+
+std::optional<int> seat(const std::optional<long long>& value)
+{
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
+}
+
+// A debug run traces the team battle's state hash at the start of every turn, so that two
+// members' logs show the first turn at which their phones part.
+void traceTeamHashes(App& app, combat::NetCbtProcedure& p)
+{
+    App* a = &app;
+    auto last = std::make_shared<int>(-1);
+    p.afterTick = [a, &p, last](long long tick) {
+        const combat::CombatRecord* rec = p.record();
+        const int state = rec != nullptr ? rec->combatState : -1;
+        if (state != *last && (state == 1 || state == 4)) {
+            char hash[17];
+            std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(p.teamStateHash()));
+            a->debug().echo("team battle tick " + std::to_string(tick) + (state == 1 ? " player" : " enemy") +
+                            " turn, state " + hash);
+        }
+        *last = state;
+    };
+}
+
+void onScrollNotice(App& app, const pb::ScrollNotice_S2C_Msg& notice)
+{
+    combat::NetCbtProcedure* p = runningTeamBattle(app);
+    if (p == nullptr || !notice.has_scrollinfodto()) {
+        app.debug().echo("ScrollNotice: no team battle runs");
+        return;
+    }
+    p->takeRelayedShot(shotOf(notice.scrollinfodto()));
+}
+
+} // namespace
+
+combat::NetCbtProcedure* runningTeamBattle(App& app)
+{
+    auto* state = app.findState<CombatAppState>();
+    return state != nullptr ? combat::runningNetCbt(state->globals) : nullptr;
+}
+
+void netCombatScene_init(App&, host::Scene&) {}
+
+host::Status startTeamBattle(App& app, std::optional<combat::ShotSnapshot> rejoin)
+{
+    host::ScenePtr scene = app.state<SceneTable>().scene("netCombatScene");
+    if (!scene) {
+        return host::fail("netCbtBegin: the team battle scene is not built");
+    }
+    // A team battle runs: the home screen offers re-entry while this is saved.
+    ui::saveMultiModelData(app, data::kMModelState, kTeamBattleRunning);
+    app.audio().pauseBackgroundMusic();
+    combat::CombatContext& ctx = makeBattleContext(app);
+    ctx.player.isautoFight = false; // a team battle has no automatic battle
+    TeamModeState& team = app.state<TeamModeState>();
+    combat::TeamBattleStart start;
+    start.myPos1 = seat(team.myPos1);
+    start.myPos2 = seat(team.myPos2);
+    start.myIDPos = seat(team.myIDPos);
+    start.rejoin = std::move(rejoin);
+    start.netCRD = &team.netCRD;
+    if (host::Status started = combat::netCbtBegin(ctx, *scene, start); !started.ok()) {
+        return started;
+    }
+    combat::NetCbtProcedure* p = runningTeamBattle(app);
+    App* a = &app;
+    p->sendShot = [a](const combat::ShotSnapshot& shot) {
+        const pb::Scroll_C2S_Msg msg = scrollOf(shot);
+        a->longConnection().sendInfoWithMSG(&msg, "Scroll");
+    };
+    p->sendAutoScrollEnd = [a](int memberPosition, int cardPosition) {
+        pb::AutoScrollEnd_C2S_Msg msg;
+        msg.set_cardposition(cardPosition);
+        msg.set_memberposition(memberPosition);
+        a->longConnection().sendInfoWithMSG(&msg, "AutoScrollEnd");
+    };
+    p->sendPushScreenMessage = [a](int wave) {
+        pb::PushScreen_C2S_Msg msg;
+        msg.set_sreenno(wave);
+        a->longConnection().sendInfoWithMSG(&msg, "PushScreen");
+    };
+    p->sendSynAutoScroll = [a](const combat::ShotSnapshot& shot) {
+        const pb::Scroll_C2S_Msg scroll = scrollOf(shot);
+        pb::SynAutoScroll_C2S_Msg msg;
+        msg.set_ourhp(scroll.ourhp());
+        msg.set_screenno(scroll.screenno());
+        msg.set_bossround(scroll.bossround());
+        *msg.mutable_postiondto() = scroll.postiondto();
+        *msg.mutable_monsterdto() = scroll.monsterdto();
+        a->longConnection().sendInfoWithMSG(&msg, "SynAutoScroll");
+    };
+    traceTeamHashes(app, *p);
+    return {};
+}
+
+void netCbtProcedureModule(App& app)
+{
+    app.modules().need({"combatProcedure", "connection"});
+    App* a = &app;
+    app.entries().define<NetCbtBegin>([a](bool) {
+        if (host::Status started = startTeamBattle(*a, std::nullopt); !started.ok()) {
+            warning(*a, started.error());
+        }
+    });
+    LongConnection& connection = app.longConnection();
+    connection.onMessage<pb::ScrollNotice_S2C_Msg>([a](const pb::ScrollNotice_S2C_Msg& m) { onScrollNotice(*a, m); });
+    connection.onMessage<pb::Scroll_S2C_Msg>(
+        [a](const pb::Scroll_S2C_Msg& m) { a->debug().echo("Scroll answered " + std::to_string(m.retcode())); });
+}
+
+} // namespace app

@@ -1,0 +1,450 @@
+#include "devserver/team_rooms.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devserver/handlers.h"
+#include "proto/team_msg.pb.h"
+
+namespace devserver {
+
+namespace pb = com::vekt::velin::network::proto;
+
+namespace {
+
+constexpr int kOk = 1;
+constexpr int kNoCause = 0;
+constexpr int kNoRoom = 1003;
+constexpr int kInNoRoom = 1004;
+constexpr int kAlreadyStarted = 1006;
+constexpr int kNotCaptain = 1007;
+constexpr int kAlone = 1008;
+constexpr int kCannotLeave = 1009;
+constexpr int kCannotRemove = 1012;
+constexpr int kMaxMembers = 4;
+constexpr int kStarted = 2;
+constexpr int kOnline = 1;
+constexpr int kFirstRoomId = 1001;
+
+struct Room {
+    pb::TeamDTO team;       // members in seat order
+    std::int64_t shots = 0; // the last timstamp relayed
+};
+
+} // namespace
+
+class TeamRooms {
+public:
+    explicit TeamRooms(const TeamTypes& types) : types_(types) {}
+
+    void create(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
+    void join(TeamConnection& conn, const GameMsg& msg);
+    void leave(TeamConnection& conn);
+    void tick(TeamConnection& conn, const GameMsg& msg);
+    void start(TeamConnection& conn);
+    void scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
+    void pushScreen(TeamConnection& conn, const GameMsg& msg);
+    void autoScrollEnd(TeamConnection& conn);
+
+private:
+    int s2c(const char* name) const { return types_.s2c(name).value_or(0); }
+    void answer(TeamConnection& conn, const char* name, int code) const;
+    Room* roomOf(std::int64_t userId);
+    static const pb::MemberDTO* memberOf(const Room& room, std::int64_t userId);
+    // Sends to every member of the room but `except` (0: to all).
+    void tell(TeamConnection& conn, const Room& room, const char* name, const google::protobuf::Message& body,
+              std::int64_t except) const;
+    void removeMember(TeamConnection& conn, Room& room, std::int64_t userId);
+    static pb::MemberDTO memberFrom(std::int64_t userId, const pb::JoinTeam_C2S_Msg& body, int position);
+
+    const TeamTypes& types_;
+    std::mutex mutex_;
+    std::map<int, Room> rooms_;
+    std::map<std::int64_t, int> roomOfUser_;
+    int nextId_ = kFirstRoomId;
+};
+
+namespace {
+using Rooms = TeamRooms;
+} // namespace
+
+void TeamRooms::answer(TeamConnection& conn, const char* name, int code) const
+{
+    // Every answer of these messages is one field, retCode (field 1).
+    pb::LeaveTeam_S2C_Msg reply;
+    reply.set_retcode(code);
+    conn.send(s2c(name), reply.SerializeAsString());
+}
+
+Room* TeamRooms::roomOf(std::int64_t userId)
+{
+    const auto at = roomOfUser_.find(userId);
+    if (at == roomOfUser_.end()) {
+        return nullptr;
+    }
+    const auto room = rooms_.find(at->second);
+    return room != rooms_.end() ? &room->second : nullptr;
+}
+
+const pb::MemberDTO* TeamRooms::memberOf(const Room& room, std::int64_t userId)
+{
+    for (const pb::MemberDTO& m : room.team.memberdto()) {
+        if (m.userid() == userId) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
+void TeamRooms::tell(TeamConnection& conn, const Room& room, const char* name, const google::protobuf::Message& body,
+                     std::int64_t except) const
+{
+    const std::string bytes = body.SerializeAsString();
+    for (const pb::MemberDTO& m : room.team.memberdto()) {
+        if (m.userid() != except) {
+            conn.sendToUser(m.userid(), s2c(name), bytes);
+        }
+    }
+}
+
+pb::MemberDTO TeamRooms::memberFrom(std::int64_t userId, const pb::JoinTeam_C2S_Msg& body, int position)
+{
+    pb::MemberDTO m;
+    m.set_userid(userId);
+    m.set_name(body.name());
+    m.set_level(body.level());
+    m.set_position(position);
+    m.set_status(kOnline);
+    // Exactly two cards, whatever the client sent.
+    for (int i = 0; i < 2; ++i) {
+        pb::CardDTO* card = m.add_carddto();
+        if (i < body.carddto_size()) {
+            *card = body.carddto(i);
+        }
+    }
+    return m;
+}
+
+void TeamRooms::removeMember(TeamConnection& conn, Room& room, std::int64_t userId)
+{
+    auto* members = room.team.mutable_memberdto();
+    const auto gone = std::find_if(members->begin(), members->end(),
+                                   [userId](const pb::MemberDTO& m) { return m.userid() == userId; });
+    if (gone == members->end()) {
+        return;
+    }
+    const pb::MemberDTO left = *gone;
+    members->erase(gone);
+    roomOfUser_.erase(userId);
+    if (members->empty()) {
+        rooms_.erase(room.team.id());
+        return;
+    }
+    if (room.team.captain() == userId) {
+        pb::ChangeCaptainNotice_S2C_Msg change;
+        *change.mutable_oldcaptaindto() = left;
+        *change.mutable_newcaptaindto() = members->Get(0);
+        room.team.set_captain(members->Get(0).userid());
+        tell(conn, room, "ChangeCaptainNotice", change, 0);
+    }
+}
+
+void TeamRooms::create(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx)
+{
+    pb::CreateTeam_C2S_Msg body;
+    pb::CreateTeam_S2C_Msg reply;
+    const std::lock_guard lock(mutex_);
+    if (conn.userId() == 0 || !body.ParseFromString(msg.content())) {
+        reply.set_retcode(kNoCause);
+        conn.send(s2c("CreateTeam"), reply.SerializeAsString());
+        return;
+    }
+    if (Room* old = roomOf(conn.userId())) {
+        if (old->team.status() == kStarted) {
+            reply.set_retcode(kCannotLeave);
+            conn.send(s2c("CreateTeam"), reply.SerializeAsString());
+            return;
+        }
+        removeMember(conn, *old, conn.userId());
+    }
+    Room room;
+    pb::TeamDTO& team = room.team;
+    team.set_serverid(1);
+    team.set_host(ctx.options.host);
+    team.set_port(ctx.teamPort.load());
+    team.set_id(nextId_++);
+    team.set_password(body.password());
+    team.set_autostart(false);
+    team.set_instanceid(body.instanceid());
+    team.set_creator(conn.userId());
+    team.set_createtime(ctx.nowMs());
+    team.set_captain(conn.userId());
+    team.set_status(1);
+    pb::JoinTeam_C2S_Msg asJoin;
+    asJoin.set_name(body.name());
+    asJoin.set_level(body.level());
+    *asJoin.mutable_carddto() = body.carddto();
+    *team.add_memberdto() = memberFrom(conn.userId(), asJoin, 1);
+    roomOfUser_[conn.userId()] = team.id();
+    reply.set_retcode(kOk);
+    *reply.mutable_teamdto() = team;
+    rooms_.emplace(team.id(), std::move(room));
+    conn.send(s2c("CreateTeam"), reply.SerializeAsString());
+}
+
+void TeamRooms::join(TeamConnection& conn, const GameMsg& msg)
+{
+    pb::JoinTeam_C2S_Msg body;
+    pb::JoinTeam_S2C_Msg reply;
+    const std::lock_guard lock(mutex_);
+    auto refuse = [&](int code) {
+        reply.set_retcode(code);
+        conn.send(s2c("JoinTeam"), reply.SerializeAsString());
+    };
+    if (conn.userId() == 0 || !body.ParseFromString(msg.content())) {
+        return refuse(kNoCause);
+    }
+    Room* room = nullptr;
+    if (body.teamid() == 0) {
+        // Quick join: the oldest room still waiting with a free seat; 0 when none is.
+        for (auto& [id, r] : rooms_) {
+            if (r.team.status() != kStarted && r.team.memberdto_size() < kMaxMembers &&
+                memberOf(r, conn.userId()) == nullptr) {
+                room = &r;
+                break;
+            }
+        }
+        if (room == nullptr) {
+            return refuse(kNoCause);
+        }
+    } else {
+        const auto found = rooms_.find(body.teamid());
+        if (found == rooms_.end()) {
+            return refuse(kNoRoom);
+        }
+        room = &found->second;
+    }
+    if (room->team.status() == kStarted) {
+        return refuse(kAlreadyStarted);
+    }
+    if (memberOf(*room, conn.userId()) == nullptr) {
+        if (room->team.memberdto_size() >= kMaxMembers) {
+            return refuse(kNoCause);
+        }
+        if (Room* old = roomOf(conn.userId())) {
+            if (old->team.status() == kStarted) {
+                return refuse(kCannotLeave);
+            }
+            removeMember(conn, *old, conn.userId());
+        }
+        // The lowest free seat; members stay in seat order.
+        int seat = 1;
+        for (const pb::MemberDTO& m : room->team.memberdto()) {
+            if (m.position() == seat) {
+                ++seat;
+            }
+        }
+        auto* members = room->team.mutable_memberdto();
+        *members->Add() = memberFrom(conn.userId(), body, seat);
+        std::sort(members->begin(), members->end(),
+                  [](const pb::MemberDTO& a, const pb::MemberDTO& b) { return a.position() < b.position(); });
+        roomOfUser_[conn.userId()] = room->team.id();
+        pb::JoinTeamNotice_S2C_Msg notice;
+        *notice.mutable_memberdto() = *memberOf(*room, conn.userId());
+        tell(conn, *room, "JoinTeamNotice", notice, conn.userId());
+    }
+    reply.set_retcode(kOk);
+    *reply.mutable_teamdto() = room->team;
+    conn.send(s2c("JoinTeam"), reply.SerializeAsString());
+}
+
+void TeamRooms::leave(TeamConnection& conn)
+{
+    const std::lock_guard lock(mutex_);
+    Room* room = roomOf(conn.userId());
+    if (room == nullptr) {
+        return answer(conn, "LeaveTeam", kInNoRoom);
+    }
+    if (room->team.status() == kStarted) {
+        return answer(conn, "LeaveTeam", kCannotLeave);
+    }
+    pb::LeaveTeamNotice_S2C_Msg notice;
+    *notice.mutable_memberdto() = *memberOf(*room, conn.userId());
+    tell(conn, *room, "LeaveTeamNotice", notice, conn.userId());
+    removeMember(conn, *room, conn.userId());
+    answer(conn, "LeaveTeam", kOk);
+}
+
+void TeamRooms::tick(TeamConnection& conn, const GameMsg& msg)
+{
+    pb::JoinTeam_C2S_Msg body;
+    const std::lock_guard lock(mutex_);
+    Room* room = roomOf(conn.userId());
+    const int answerType = s2c("TickMember");
+    auto refuse = [&](int code) {
+        if (answerType != 0) {
+            answer(conn, "TickMember", code);
+        }
+    };
+    if (room == nullptr || !body.ParseFromString(msg.content())) {
+        return refuse(kInNoRoom);
+    }
+    if (room->team.captain() != conn.userId()) {
+        return refuse(kNotCaptain);
+    }
+    if (room->team.status() == kStarted) {
+        return refuse(kCannotRemove);
+    }
+    const pb::MemberDTO* target = memberOf(*room, body.userid());
+    if (target == nullptr || body.userid() == conn.userId()) {
+        return refuse(kNoCause);
+    }
+    pb::BeTickedNotice_S2C_Msg notice;
+    *notice.mutable_memberdto() = *target;
+    tell(conn, *room, "BeTickedNotice", notice, 0);
+    removeMember(conn, *room, body.userid());
+    if (answerType != 0) {
+        answer(conn, "TickMember", kOk);
+    }
+}
+
+void TeamRooms::start(TeamConnection& conn)
+{
+    const std::lock_guard lock(mutex_);
+    Room* room = roomOf(conn.userId());
+    if (room == nullptr) {
+        return answer(conn, "StartGame", kInNoRoom);
+    }
+    if (room->team.status() == kStarted) {
+        return answer(conn, "StartGame", kAlreadyStarted);
+    }
+    if (room->team.captain() != conn.userId()) {
+        return answer(conn, "StartGame", kNotCaptain);
+    }
+    if (room->team.memberdto_size() < 2) {
+        return answer(conn, "StartGame", kAlone);
+    }
+    answer(conn, "StartGame", kOk);
+    tell(conn, *room, "PreStartNotice", pb::PreStartNotice_S2C_Msg{}, 0);
+    room->team.set_status(kStarted);
+    // The drops of each of three waves: money and experience (the server does not read missions).
+    room->team.clear_teambonusdto();
+    for (int wave = 1; wave <= 3; ++wave) {
+        pb::TeamBonusDTO* bonus = room->team.add_teambonusdto();
+        bonus->set_type(wave);
+        pb::MissionBonusDTO* money = bonus->add_missionbonusdto();
+        money->set_type(1);
+        money->set_code(0);
+        money->set_num(100 * wave);
+        pb::MissionBonusDTO* exp = bonus->add_missionbonusdto();
+        exp->set_type(8);
+        exp->set_code(0);
+        exp->set_num(50 * wave);
+    }
+    pb::StartNotice_S2C_Msg notice;
+    *notice.mutable_teamdto() = room->team;
+    // A seed from 1 to 1000000, the same for every member; fixed by the room so runs repeat.
+    notice.set_random(
+        static_cast<google::protobuf::int32>(1 + (static_cast<long long>(room->team.id()) * 7919) % 1000000));
+    tell(conn, *room, "StartNotice", notice, 0);
+}
+
+void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx)
+{
+    pb::Scroll_C2S_Msg body;
+    const std::lock_guard lock(mutex_);
+    Room* room = roomOf(conn.userId());
+    if (room == nullptr || room->team.status() != kStarted || !body.ParseFromString(msg.content())) {
+        return answer(conn, "Scroll", kInNoRoom);
+    }
+    const pb::MemberDTO* shooter = memberOf(*room, conn.userId());
+    answer(conn, "Scroll", kOk);
+    pb::ScrollNotice_S2C_Msg notice;
+    pb::ScrollInfoDTO& info = *notice.mutable_scrollinfodto();
+    info.set_memberposition(shooter->position());
+    info.set_cardposition(body.cardposition());
+    info.set_x(body.x());
+    info.set_y(body.y());
+    info.set_ourhp(body.ourhp());
+    info.set_random(body.random());
+    info.set_auto_(false);
+    info.set_screenno(body.screenno());
+    info.set_timstamp(++room->shots);
+    info.set_bossround(body.bossround());
+    if (body.has_bigskill()) {
+        info.set_bigskill(body.bigskill());
+    }
+    *info.mutable_postiondto() = body.postiondto();
+    *info.mutable_monsterdto() = body.monsterdto();
+    tell(conn, *room, "ScrollNotice", notice, conn.userId());
+
+    LogEntry e;
+    e.timeMs = ctx.nowMs();
+    e.server = "team";
+    e.path = "relay";
+    e.type = s2c("ScrollNotice");
+    e.body = "room " + std::to_string(room->team.id()) + " member " + std::to_string(info.memberposition()) + " card " +
+             std::to_string(info.cardposition()) + " x " + std::to_string(info.x()) + " y " + std::to_string(info.y()) +
+             " random " + std::to_string(info.random()) + " timstamp " + std::to_string(info.timstamp()) + " to " +
+             std::to_string(room->team.memberdto_size() - 1);
+    ctx.log.add(std::move(e));
+}
+
+void TeamRooms::pushScreen(TeamConnection& conn, const GameMsg& msg)
+{
+    pb::PushScreen_C2S_Msg body;
+    const std::lock_guard lock(mutex_);
+    Room* room = roomOf(conn.userId());
+    if (room == nullptr || room->team.status() != kStarted || !body.ParseFromString(msg.content())) {
+        return answer(conn, "PushScreen", kInNoRoom);
+    }
+    answer(conn, "PushScreen", kOk);
+    pb::PushScreenNotice_S2C_Msg notice;
+    notice.set_sreenno(body.sreenno());
+    tell(conn, *room, "PushScreenNotice", notice, conn.userId());
+}
+
+void TeamRooms::autoScrollEnd(TeamConnection& conn)
+{
+    const std::lock_guard lock(mutex_);
+    Room* room = roomOf(conn.userId());
+    answer(conn, "AutoScrollEnd", room != nullptr && room->team.status() == kStarted ? kOk : kInNoRoom);
+}
+
+void registerTeamRooms(ServerContext& ctx)
+{
+    if (!ctx.teamRooms) {
+        ctx.teamRooms = std::make_shared<TeamRooms>(ctx.teamTypes);
+    }
+    std::shared_ptr<TeamRooms> rooms = ctx.teamRooms;
+    using Handler = std::function<void(Rooms&, TeamConnection&, const GameMsg&, ServerContext&)>;
+    const std::pair<const char*, Handler> table[] = {
+        {"CreateTeam", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.create(c, m, x); }},
+        {"JoinTeam", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext&) { r.join(c, m); }},
+        {"LeaveTeam", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext&) { r.leave(c); }},
+        {"TickMember", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext&) { r.tick(c, m); }},
+        {"StartGame", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext&) { r.start(c); }},
+        {"Scroll", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.scroll(c, m, x); }},
+        {"PushScreen", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext&) { r.pushScreen(c, m); }},
+        {"AutoScrollEnd", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext&) { r.autoScrollEnd(c); }},
+    };
+    for (const auto& entry : table) {
+        const char* name = entry.first;
+        const Handler handler = entry.second;
+        const auto type = ctx.teamTypes.c2s(name);
+        if (!type || ctx.handlers.team(*type) || ctx.fixtures.exists("team/" + std::to_string(*type) + ".json") ||
+            ctx.fixtures.exists("team/" + std::string(name) + ".json")) {
+            continue;
+        }
+        ctx.handlers.onTeam(*type, [rooms, handler](TeamConnection& c, const GameMsg& m, ServerContext& x) {
+            handler(*rooms, c, m, x);
+        });
+    }
+}
+
+} // namespace devserver

@@ -1,0 +1,16 @@
+#pragma once
+// The team server's rooms, answered in code: create, join, leave, remove a member and start for
+// two to four players, the room notices, the start notice with the seed and the drops, and in
+// battle the relay of each shot to the other members as a ScrollNotice with a rising timstamp.
+// Every message needs a logged-in connection that is a member of the room it acts on (README).
+
+#include "devserver/context.h"
+
+namespace devserver {
+
+// Registers the room handlers for every room and battle message whose type the table knows and
+// that has no fixture of its own (a fixture team/<type>.json or team/<NAME>.json answers
+// instead).
+void registerTeamRooms(ServerContext& ctx);
+
+} // namespace devserver
