@@ -20,6 +20,7 @@
 #include "host/engine/audio_recording.h"
 #include "host/engine/menu.h"
 #include "host/engine/progress_timer.h"
+#include "host/engine/table_view.h"
 #include "ui/icon_tips.h"
 #include "ui/ui_services.h"
 
@@ -123,6 +124,14 @@ protected:
         store.Music_Table.worldBoss = {"wb1.mp3", "wb2.mp3", "wb3.mp3", "wb4.mp3",
                                        "wb5.mp3", "wb6.mp3", "wb7.mp3", "wb8.mp3"};
         showPage(app(), 1);
+    }
+    std::shared_ptr<host::TableView> rewardList()
+    {
+        auto slot = ui::runningScene(app())->getChildByTag(kPopupTag);
+        auto found = slot ? apptest::findNodes(*slot, [](host::Node& n) { return n.getTag() == kRewardListTag; })
+                          : std::vector<host::Node*>{};
+        return found.size() == 1 ? std::dynamic_pointer_cast<host::TableView>(found.front()->shared_from_this())
+                                 : nullptr;
     }
     host::RecordingAudioEngine& audio() { return dynamic_cast<host::RecordingAudioEngine&>(app().audio()); }
     int played(const std::string& file)
@@ -488,6 +497,57 @@ TEST_F(BossScreen, ARefreshTwoServerLevelsUpSendsOneAnnouncementRequest)
     tick(4);
     refresh({{"allAddupId", 14}}, 4);
     EXPECT_EQ(postsOf(57007), 1U);
+}
+
+TEST_F(BossScreen, TheDropListShowsFourAndScrollsSidewaysAndTheEndListShowsTwoRows)
+{
+    index(0);
+    app().modules().exec("worldBossDropReward");
+    std::vector<RewardEntry> six;
+    for (long long code = 2; code <= 7; ++code) {
+        six.push_back({.type = 4, .code = code, .num = 1});
+    }
+    dropRewardInit(app(), six);
+    auto drops = rewardList();
+    ASSERT_TRUE(drops);
+    EXPECT_EQ(drops->getDirection(), host::ScrollDirection::Horizontal);
+    EXPECT_EQ(drops->getViewSize().width, 210);
+    EXPECT_EQ(drops->getViewSize().height, 70);
+    EXPECT_EQ(drops->numberOfCells(), 6U);
+    auto shown = [](const host::TableView& list) {
+        std::vector<std::size_t> out;
+        for (const auto& [i, cell] : list.visibleCells()) {
+            out.push_back(i);
+        }
+        return out;
+    };
+    EXPECT_EQ(shown(*drops), (std::vector<std::size_t>{0, 1, 2, 3}));
+    drops->setContentOffset(drops->minContainerOffset());
+    EXPECT_EQ(shown(*drops), (std::vector<std::size_t>{2, 3, 4, 5})) << "sideways to the other two";
+    closePopupSlot(app());
+
+    // Money and eight entries: three rows of four (the last of one), two in view at a time.
+    app().modules().exec("worldBossEndReward");
+    std::vector<RewardEntry> eight(six);
+    eight.push_back({.type = 4, .code = 8, .num = 1});
+    eight.push_back({.type = 4, .code = 9, .num = 1});
+    EndResult end;
+    end.money = 300;
+    end.bonus = eight;
+    openEndWindow(app(), nullptr, end);
+    auto rows = rewardList();
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->getDirection(), host::ScrollDirection::Vertical);
+    EXPECT_EQ(rows->getViewSize().width, 260);
+    EXPECT_EQ(rows->getViewSize().height, 130);
+    EXPECT_EQ(rows->numberOfCells(), 3U);
+    EXPECT_EQ(shown(*rows), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(rows->cellAtIndex(0)->getChildren().size(), 4U);
+    h.frames(1);
+    EXPECT_TRUE(shows("300")) << "the money entry first";
+    rows->setContentOffset(rows->maxContainerOffset());
+    EXPECT_EQ(shown(*rows), (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(rows->cellAtIndex(2)->getChildren().size(), 1U);
 }
 
 } // namespace
