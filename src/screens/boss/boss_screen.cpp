@@ -39,6 +39,9 @@ using app::App;
 constexpr double kRoundPause = 0.5;
 constexpr double kEndPause = 1.0;
 constexpr double kTipSeconds = 1.0;
+constexpr const char* kBoldFace = "Helvetica-Bold";
+constexpr double kMarqueeFontSize = 24;
+constexpr int kMarqueeQuality = 3;
 constexpr const char* kBossMusic = "music_boss_world.mp3";
 constexpr const char* kMainMusic = "music_main.mp3";
 
@@ -214,10 +217,12 @@ void showBuffNotice(App& app)
     bg->setVisible(true);
     const std::string line = s.marquee.front();
     s.marqueeShown.push_back(line);
-    auto label = host::LabelTTF::create(line, "", 24);
+    auto label = host::LabelTTF::create(line, kBoldFace, kMarqueeFontSize);
     label->setAnchorPoint({0, 0.5});
     label->setPosition(bg->getContentSize().width, bg->getContentSize().height / 2);
-    label->setColor({255, 128, 0});
+    if (auto colour = data::qualityColor(kMarqueeQuality)) {
+        label->setColor(*colour);
+    }
     bg->addChild(label);
     const double width = label->getContentSize().width;
     App* a = &app;

@@ -44,7 +44,8 @@ protected:
 
     void SetUp() override
     {
-        for (const char* module : {"httpPost", "connection", "Error", "utils", "unlock", "win02a"}) {
+        // The texts too: without them every text is empty and a check for one finds it anywhere.
+        for (const char* module : {"translate", "httpPost", "connection", "Error", "utils", "unlock", "win02a"}) {
             app().modules().exec(module);
         }
         auto& session = app().state<app::Session>();
@@ -102,7 +103,11 @@ protected:
         }
         return body;
     }
-    bool shows(const std::string& text) { return host::TestDriver(h.backend()).showsText(text); }
+    bool shows(const std::string& text)
+    {
+        EXPECT_FALSE(text.empty()) << "an empty text is found anywhere";
+        return host::TestDriver(h.backend()).showsText(text);
+    }
     std::string label(std::string_view member)
     {
         auto l = std::dynamic_pointer_cast<host::LabelTTF>(bossLayer(app())->getMember(std::string(member)));
@@ -252,6 +257,10 @@ TEST_F(BossScreen, TheAttackTakesTheShownPagesLetterAndClearingNeedsTenGold)
     clearCooldown(app());
     EXPECT_EQ(postsOf(57005), 0U);
     EXPECT_TRUE(shows(ui::texts(app()).textOrEmpty("worldBoss", 2)));
+    h.advance(1.3);
+    EXPECT_TRUE(shows(ui::texts(app()).textOrEmpty("worldBoss", 2))) << "a tip of 1 s, then its fade";
+    h.advance(0.4);
+    EXPECT_FALSE(shows(ui::texts(app()).textOrEmpty("worldBoss", 2)));
     app().state<app::Win01bData>().playerInfo->gold = 10;
     clearCooldown(app());
     EXPECT_EQ(lastBody(57005), "c=Boss&m=clearCd&k=KEY");
@@ -493,6 +502,14 @@ TEST_F(BossScreen, ARefreshTwoServerLevelsUpSendsOneAnnouncementRequest)
     const auto& texts = ui::texts(app());
     EXPECT_EQ(state().marqueeShown.back(),
               "丁" + texts.textOrEmpty("worldBoss", 11) + rate(14) + texts.textOrEmpty("worldBoss", 12));
+    auto bg = bossLayer(app())->getMember(std::string(kNoticeBg));
+    ASSERT_TRUE(bg->isVisible());
+    ASSERT_EQ(bg->getChildren().size(), 1U);
+    auto line = std::dynamic_pointer_cast<host::LabelTTF>(bg->getChildren().front());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->getFontName(), "Helvetica-Bold");
+    EXPECT_EQ(line->getFontSize(), 24);
+    EXPECT_EQ(line->getColor(), *data::qualityColor(3));
     // The same level again, a later second: nothing more is sent.
     tick(4);
     refresh({{"allAddupId", 14}}, 4);
