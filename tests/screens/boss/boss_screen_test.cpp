@@ -110,8 +110,12 @@ protected:
     }
     std::string label(std::string_view member)
     {
-        auto l = std::dynamic_pointer_cast<host::LabelTTF>(bossLayer(app())->getMember(std::string(member)));
-        return l ? l->getString() : "<none>";
+        auto node = bossLayer(app())->getMember(std::string(member));
+        if (auto l = std::dynamic_pointer_cast<host::LabelTTF>(node)) {
+            return l->getString();
+        }
+        auto digits = std::dynamic_pointer_cast<host::LabelAtlas>(node);
+        return digits ? digits->getString() : "<none>";
     }
     void index(long long cd) { answer(57001, {{"bossId", 1}, {"bossAttackCd", cd}, {"bossSpecialCard", {40043}}}); }
     // Two held cards on page "a": id 101 (hp 100) at 1, id 102 (hp 200) at 2.
