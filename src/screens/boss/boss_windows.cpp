@@ -33,6 +33,11 @@ constexpr host::Size kEndRowSize{kEndListSize.width, kEndListSize.height / 2};
 // The first icon's centre in an end row, so that four 60 apart sit in the middle of the row.
 constexpr double kEndRowFirstX = (kEndListSize.width - 3 * kIconSpacing) / 2;
 constexpr double kGrowSeconds = 0.2;
+// A rank row: its background's centre and its heading's, from the row's first icon.
+constexpr double kRowBackX = 113;
+constexpr double kHeadingX = 50;
+constexpr double kHeadingY = 28;
+constexpr const char* kRankDigits = "number/font_1472.png";
 
 void raiseMenus(host::Node& root)
 {
@@ -81,6 +86,33 @@ void addRow(App& app, host::Node& holder, const std::vector<RewardEntry>& entrie
             icon->setPosition(x0 + kIconSpacing * static_cast<double>(i), y);
             holder.addChild(icon);
         }
+    }
+}
+
+// A rank bracket's row background and heading: panel, icon, title and, for ranks 1 to 10, the
+// rank in the digit sheet at half scale.
+void addHeading(App& app, host::Node& row, long long id)
+{
+    const auto heading = bracketHeading(id);
+    const auto& frames = ui::engine(app).spriteFrames;
+    auto place = [&](const char* frame, host::Vec2 at, host::Vec2 anchor) {
+        if (auto sprite = host::Sprite::createWithSpriteFrameName(frames, frame)) {
+            sprite->setAnchorPoint(anchor);
+            sprite->setPosition(at.x, at.y);
+            row.addChild(sprite);
+        }
+    };
+    place("pnl_1587.png", {kRowBackX, 0}, {0.5, 0.5});
+    place(heading.panel, {kHeadingX, kHeadingY}, {0.5, 0.5});
+    place(heading.icon, {kHeadingX - 58, kHeadingY}, {0.5, 0.5});
+    place(heading.title, {kHeadingX - 44, kHeadingY}, {0, 0.5});
+    if (heading.numbered) {
+        auto rank = host::LabelAtlas::create(ui::engine(app).textures, std::to_string(id), kRankDigits, 27, 26, '0');
+        rank->setAnchorPoint({0, 0.5});
+        rank->setScale(0.5);
+        rank->setPosition(kHeadingX + 2, kHeadingY);
+        rank->setTag(1);
+        row.addChild(rank);
     }
 }
 
@@ -229,13 +261,7 @@ void openRankWindow(App& app, const data::Record* bossRow)
         auto row = host::Node::create();
         row->setTag(static_cast<int>(id));
         row->setPosition(30, height - rowHeight * (static_cast<double>(id) - 0.5));
-        const auto heading = bracketHeading(id);
-        const auto* bracket = repo.find("WorldBossReward", static_cast<double>(id));
-        const std::string title = bracket != nullptr ? bracket->textOr("rankName", "") : std::string();
-        auto label = host::LabelTTF::create(heading.numbered ? std::to_string(id) + " " + title : title, "", 12);
-        label->setTag(1);
-        label->setPosition(110, 30);
-        row->addChild(label);
+        addHeading(app, *row, id);
         addRow(app, *row, bracketRewards(repo, id, windows.rankBossType), 0, -5, "TemplateIcon");
         list->getContainer()->addChild(row);
     }

@@ -571,4 +571,28 @@ TEST_F(BossScreen, TheDropListShowsFourAndScrollsSidewaysAndTheEndListShowsTwoRo
     EXPECT_EQ(rows->cellAtIndex(2)->getChildren().size(), 1U);
 }
 
+TEST_F(BossScreen, RankRowsOneToTenCarryTheirNumberAndElevenAndTwelveDoNot)
+{
+    index(0);
+    app().modules().exec("worldBossRankReward");
+    openRankWindow(app(), nullptr);
+    auto slot = ui::runningScene(app())->getChildByTag(kPopupTag);
+    ASSERT_TRUE(slot);
+    auto lists =
+        apptest::findNodes(*slot, [](host::Node& n) { return dynamic_cast<host::ScrollView*>(&n) != nullptr; });
+    ASSERT_EQ(lists.size(), 1U);
+    auto& container = *static_cast<host::ScrollView*>(lists.front())->getContainer();
+    for (int id = 1; id <= 12; ++id) {
+        auto row = container.getChildByTag(id);
+        ASSERT_TRUE(row) << id;
+        auto number = std::dynamic_pointer_cast<host::LabelAtlas>(row->getChildByTag(1));
+        if (id <= 10) {
+            ASSERT_TRUE(number) << id;
+            EXPECT_EQ(number->getString(), std::to_string(id));
+        } else {
+            EXPECT_FALSE(number) << id;
+        }
+    }
+}
+
 } // namespace
