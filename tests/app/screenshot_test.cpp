@@ -44,6 +44,7 @@
 #include "screens/social/mail_screen.h"
 #include "screens/social/rank_screen.h"
 #include "screens/boss/boss_screen.h"
+#include "screens/boss/boss_windows.h"
 #include "screens/tower/tower_fight.h"
 #include "screens/tower/tower_main.h"
 #include "screens/tower/tower_sweep.h"
@@ -1186,6 +1187,41 @@ void bossScreen(apptest::AppHarness& h)
     h.advance(1.0);
 }
 
+// An attack round: the first card felled by the boss's answer, the second round's strike rising.
+void bossAttackRound(apptest::AppHarness& h)
+{
+    bossScreen(h);
+    auto& state = boss::worldBossState(h.app());
+    ASSERT_FALSE(state.held.empty()) << "the player's line-up a";
+    const long long first = state.held.begin()->second.id;
+    state.cd.reset();
+    boss::updateStartMenuState(h.app(), boss::StartState::Ready);
+    boss::attack(h.app());
+    const nlohmann::json rounds = nlohmann::json::array(
+        {{{"round", 1}, {"hurtList", {12000, 9800, 15300}}, {"miss", false}, {"cardId", first}, {"cardHurt", 1e9}},
+         {{"round", 2}, {"hurtList", {11800, 10200, 14900}}, {"miss", true}, {"cardId", first}, {"cardHurt", 0}}});
+    ASSERT_TRUE(answerAtBossNoon(h, 57002, {{"bossAttackResult", rounds}}));
+    h.advance(2.3);
+}
+
+// The end window over the boss screen: money and five drops, two rows in view.
+void bossEndWindow(apptest::AppHarness& h)
+{
+    bossScreen(h);
+    h.app().modules().exec("worldBossEndReward");
+    boss::EndResult end;
+    end.myTotalHurt = "1250000";
+    end.myRank = "14";
+    end.killerName = "星辰旅人";
+    end.money = 5000;
+    for (long long code : {2, 3, 4, 2, 3}) {
+        end.bonus.push_back({.type = 4, .code = code, .num = 1});
+    }
+    const auto& row = boss::worldBossState(h.app()).bossRow;
+    boss::openEndWindow(h.app(), row ? &*row : nullptr, end);
+    h.frames(3);
+}
+
 // The boss screen under its rank-reward window.
 void bossRankWindow(apptest::AppHarness& h)
 {
@@ -1649,8 +1685,9 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},
         Screen{"tower_sweep", {640, 960}, towerSweepRun}, Screen{"WorldBoss_scene", {640, 960}, bossScreen, true},
         Screen{"WorldBoss_rankReward", {640, 960}, bossRankWindow, true},
-        Screen{"Gui32_10", {640, 960}, invitationPage}, Screen{"Gui_equipment", {640, 960}, equipmentScreen},
-        Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
+        Screen{"WorldBoss_redhit", {640, 960}, bossAttackRound, true},
+        Screen{"WorldBoss_endReward", {640, 960}, bossEndWindow, true}, Screen{"Gui32_10", {640, 960}, invitationPage},
+        Screen{"Gui_equipment", {640, 960}, equipmentScreen}, Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
         Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}, Screen{"GUI_packet", {640, 960}, bagScreen},
         Screen{"GUI_packet_equip", {640, 960}, bagEquipmentTab}, Screen{"GUI_packet_sell", {640, 960}, bagSaleMode},
         Screen{"GUI_fenjietips", {640, 960}, bagSaleWarning}, Screen{"GUI_packet_item", {640, 960}, bagItemTab},

@@ -1,5 +1,6 @@
 #include "screens/boss/boss_screen.h"
 
+#include <algorithm>
 #include <random>
 
 #include "app/application.h"
@@ -23,6 +24,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/progress_actions.h"
 #include "host/engine/progress_timer.h"
+#include "host/engine/sprite.h"
 #include "host/native/native_services.h"
 #include "screens/boss/boss_windows.h"
 #include "ui/formats.h"
@@ -39,6 +41,21 @@ using app::App;
 constexpr double kRoundPause = 0.5;
 constexpr double kEndPause = 1.0;
 constexpr double kTipSeconds = 1.0;
+constexpr const char* kBoldFace = "Helvetica-Bold";
+constexpr double kMarqueeFontSize = 24;
+constexpr int kMarqueeQuality = 3;
+constexpr const char* kCardBarTrack = "ccb/ccbResources/common_notplist/bg_964.png";
+constexpr const char* kCardBarTrail = "ccb/ccbResources/common_notplist/pnl_978.png";
+constexpr const char* kCardBarFront = "ccb/ccbResources/common_notplist/pnl_1006.png";
+// The bars' pictures are 200 wide; under a slot of the line-up they take a third of that.
+constexpr double kCardBarScaleX = 0.33;
+constexpr double kCardBarScaleY = 0.8;
+constexpr const char* kFallenFrame = "font_1562.png";
+constexpr const char* kDamageDigits = "number/Num_boss.png"; // glyph 1 is '/', then '0'..'9'
+constexpr double kDamageGlyphW = 16;
+constexpr double kDamageGlyphH = 24;
+constexpr const char* kMedalFrames[] = {"icon_1541.png", "icon_1542.png", "icon_1543.png"};
+constexpr int kMedalTag = 3;
 constexpr const char* kBossMusic = "music_boss_world.mp3";
 constexpr const char* kMainMusic = "music_main.mp3";
 
@@ -62,6 +79,8 @@ void setText(App& app, std::string_view name, const std::string& text)
 {
     if (auto label = memberAs<host::LabelTTF>(app, name)) {
         label->setString(text);
+    } else if (auto digits = memberAs<host::LabelAtlas>(app, name)) {
+        digits->setString(text);
     }
 }
 
@@ -129,6 +148,18 @@ void updatePlayerInfo(App& app)
     setText(app, kGoldText, ui::numberToShort(static_cast<double>(info->gold)));
 }
 
+// The energy bar, at entry only: power / powerMax, at most full.
+void showPowerBar(App& app)
+{
+    const auto& info = app.state<app::Win01bData>().playerInfo;
+    if (auto bar = memberAs<host::ProgressTimer>(app, kPowerBar)) {
+        const double percent = info && info->powerMax > 0
+                                   ? static_cast<double>(info->power) / static_cast<double>(info->powerMax) * 100
+                                   : 0;
+        bar->setPercentage(std::min(percent, 100.0));
+    }
+}
+
 void updateCombatPowerData(App& app)
 {
     const auto& s = worldBossState(app);
@@ -169,6 +200,14 @@ void createRankListView(App& app)
             continue;
         }
         const host::Color3B colour = n <= 3 ? host::Color3B{255, 215, 0} : host::Color3B{180, 180, 180};
+        if (n <= 3 && !row->getChildByTag(kMedalTag)) {
+            if (auto medal =
+                    host::Sprite::createWithSpriteFrameName(ui::engine(app).spriteFrames, kMedalFrames[n - 1])) {
+                medal->setPosition(-2, 150 - 14 * static_cast<double>(n - 1));
+                medal->setTag(kMedalTag);
+                row->addChild(medal);
+            }
+        }
         if (auto name = std::dynamic_pointer_cast<host::LabelTTF>(row->getChildByTag(1))) {
             name->setString(std::to_string(n) + ".");
             name->setColor(colour);
@@ -214,10 +253,12 @@ void showBuffNotice(App& app)
     bg->setVisible(true);
     const std::string line = s.marquee.front();
     s.marqueeShown.push_back(line);
-    auto label = host::LabelTTF::create(line, "", 24);
+    auto label = host::LabelTTF::create(line, kBoldFace, kMarqueeFontSize);
     label->setAnchorPoint({0, 0.5});
     label->setPosition(bg->getContentSize().width, bg->getContentSize().height / 2);
-    label->setColor({255, 128, 0});
+    if (auto colour = data::qualityColor(kMarqueeQuality)) {
+        label->setColor(*colour);
+    }
     bg->addChild(label);
     const double width = label->getContentSize().width;
     App* a = &app;
@@ -365,8 +406,10 @@ void initWorldBossData(App& app, long long bossId)
     initWorldBossTime(app, type);
     s.running = true;
     s.endSent = false;
-    setShown(app, kBossName, true);
-    setText(app, kBossName, row->textOr("name", ""));
+    if (auto name = memberAs<host::Sprite>(app, kBossName)) {
+        name->setSpriteFrame(ui::engine(app).spriteFrames, type == 2 ? "font_1682.png" : "font_1680.png");
+        name->setVisible(true);
+    }
     if (auto boss = memberAs<host::Sprite>(app, kBossSprite)) {
         // The picture's name comes from the table and is checked as one.
         boss->setTexture(
@@ -391,18 +434,27 @@ void addMemberHPBars(App& app)
         auto holder = host::Node::create();
         holder->setTag(position);
         holder->setPosition(40.0 + 80.0 * (position - 1), 0);
-        for (int tag : {1, 2}) {
-            auto bar = host::ProgressTimer::create(host::Sprite::create());
+        auto& textures = ui::engine(app).textures;
+        auto track = host::Sprite::create(textures, kCardBarTrack);
+        track->setScale(kCardBarScaleX, kCardBarScaleY);
+        track->setTag(4);
+        holder->addChild(track);
+        for (auto [tag, file] : {std::pair{1, kCardBarTrail}, std::pair{2, kCardBarFront}}) {
+            auto bar = host::ProgressTimer::create(host::Sprite::create(textures, file));
             bar->setTag(tag);
             bar->setMidpoint({0, 0});
             bar->setBarChangeRate({1, 0});
             bar->setPercentage(99.9);
+            bar->setScale(kCardBarScaleX, kCardBarScaleY);
             holder->addChild(bar);
         }
-        auto fallen = host::LabelTTF::create("X", "", 16);
+        auto fallen = host::Sprite::createWithSpriteFrameName(ui::engine(app).spriteFrames, kFallenFrame);
+        if (!fallen) {
+            fallen = host::Sprite::create(); // the sheet is missing: an empty mark still counts the fall
+        }
         fallen->setTag(3);
         fallen->setVisible(false);
-        fallen->setPosition(0, 20);
+        fallen->setPosition(0, 30);
         holder->addChild(fallen);
         layer->addChild(holder);
     }
@@ -473,8 +525,10 @@ void bossDamage(App& app, const std::vector<double>& hurts)
         return;
     }
     for (std::size_t i = 0; i < hurts.size() && i < 4; ++i) {
-        auto label =
-            host::LabelTTF::create("/" + healthText(hurts[i], 0).substr(0, healthText(hurts[i], 0).find('/')), "", 18);
+        const std::string value = healthText(hurts[i], 0).substr(0, healthText(hurts[i], 0).find('/'));
+        auto label = host::LabelAtlas::create(ui::engine(app).textures, "/" + value, kDamageDigits, kDamageGlyphW,
+                                              kDamageGlyphH, '/');
+        label->setAnchorPoint({0.5, 0.5});
         label->setPosition(boss->getPosition().x, boss->getPosition().y + 20);
         label->setVisible(false);
         label->setScale(0.1);
@@ -1023,6 +1077,7 @@ void worldBossScene_init(App& app, host::Scene& scene)
     setShown(app, kNoticeBg, false);
     setShown(app, kBossName, false);
     updatePlayerInfo(app);
+    showPowerBar(app);
     App* a = &app;
     scene.setOnEnterCallback([a](host::Node&) {
         auto& st = worldBossState(*a);

@@ -58,6 +58,7 @@ inline constexpr std::string_view kPageLabel = "pageLabel";
 inline constexpr std::string_view kAllPower = "allPower";
 inline constexpr std::string_view kSpecialLabel = "specialLabel";
 inline constexpr std::string_view kPowerText = "powerText";
+inline constexpr std::string_view kPowerBar = "powerBar";
 inline constexpr std::string_view kMoneyText = "moneyText";
 inline constexpr std::string_view kGoldText = "goldText";
 inline constexpr std::string_view kNoticeBg = "noticeBg";
@@ -65,7 +66,7 @@ inline constexpr std::string_view kBossSceneMembers[] = {
     kEffectLayer, kBossSprite, kBossName,     kOpenSp,    kEndSp,          kActivityTime,    kBossHpBar,   kBossHpHurt,
     kBossHp,      kRankLayer,  kMyRank,       kMyShare,   kInspireLayer,   kStartButton,     kClearButton, kReadySp,
     kNotOpenSp,   kCdSp1,      kCdSp2,        kCdLabel,   kAutoCombatMark, kAutoRefreshMark, kTeamLayer,   kTeamHpLayer,
-    kPageLabel,   kAllPower,   kSpecialLabel, kPowerText, kMoneyText,      kGoldText,        kNoticeBg};
+    kPageLabel,   kAllPower,   kSpecialLabel, kPowerText, kPowerBar,       kMoneyText,       kGoldText,    kNoticeBg};
 
 // The buttons' names.
 inline constexpr const char* kStartHandler = "TTmenuWorldBossSelector_start";

@@ -13,6 +13,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
+#include "host/engine/table_view.h"
 #include "screens/boss/boss_screen.h"
 #include "ui/icon_tips.h"
 #include "ui/icons.h"
@@ -25,7 +26,18 @@ namespace {
 using app::App;
 
 constexpr double kIconSpacing = 60;
+constexpr host::Size kDropListSize{210, 70};
+constexpr host::Size kDropCellSize{kDropListSize.width / 4, kDropListSize.height};
+constexpr host::Size kEndListSize{260, 130};
+constexpr host::Size kEndRowSize{kEndListSize.width, kEndListSize.height / 2};
+// The first icon's centre in an end row, so that four 60 apart sit in the middle of the row.
+constexpr double kEndRowFirstX = (kEndListSize.width - 3 * kIconSpacing) / 2;
 constexpr double kGrowSeconds = 0.2;
+// A rank row: its background's centre and its heading's, from the row's first icon.
+constexpr double kRowBackX = 113;
+constexpr double kHeadingX = 50;
+constexpr double kHeadingY = 28;
+constexpr const char* kRankDigits = "number/font_1472.png";
 
 void raiseMenus(host::Node& root)
 {
@@ -66,13 +78,41 @@ host::NodePtr rewardNode(App& app, const std::string& layout, const RewardEntry&
     return root;
 }
 
-void addRow(App& app, host::Node& holder, const std::vector<RewardEntry>& entries, double y, const std::string& layout)
+void addRow(App& app, host::Node& holder, const std::vector<RewardEntry>& entries, double x0, double y,
+            const std::string& layout)
 {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (auto icon = rewardNode(app, layout, entries[i], 0.8)) {
-            icon->setPosition(kIconSpacing * static_cast<double>(i), y);
+            icon->setPosition(x0 + kIconSpacing * static_cast<double>(i), y);
             holder.addChild(icon);
         }
+    }
+}
+
+// A rank bracket's row background and heading: panel, icon, title and, for ranks 1 to 10, the
+// rank in the digit sheet at half scale.
+void addHeading(App& app, host::Node& row, long long id)
+{
+    const auto heading = bracketHeading(id);
+    const auto& frames = ui::engine(app).spriteFrames;
+    auto place = [&](const char* frame, host::Vec2 at, host::Vec2 anchor) {
+        if (auto sprite = host::Sprite::createWithSpriteFrameName(frames, frame)) {
+            sprite->setAnchorPoint(anchor);
+            sprite->setPosition(at.x, at.y);
+            row.addChild(sprite);
+        }
+    };
+    place("pnl_1587.png", {kRowBackX, 0}, {0.5, 0.5});
+    place(heading.panel, {kHeadingX, kHeadingY}, {0.5, 0.5});
+    place(heading.icon, {kHeadingX - 58, kHeadingY}, {0.5, 0.5});
+    place(heading.title, {kHeadingX - 44, kHeadingY}, {0, 0.5});
+    if (heading.numbered) {
+        auto rank = host::LabelAtlas::create(ui::engine(app).textures, std::to_string(id), kRankDigits, 27, 26, '0');
+        rank->setAnchorPoint({0, 0.5});
+        rank->setScale(0.5);
+        rank->setPosition(kHeadingX + 2, kHeadingY);
+        rank->setTag(1);
+        row.addChild(rank);
     }
 }
 
@@ -121,14 +161,26 @@ void dropRewardInit(App& app, const std::vector<RewardEntry>& bonus)
     auto content = window->getChildByTag(1);
     auto holder = content ? content->getChildByTag(1) : nullptr;
     if (holder) {
-        // Four to the list's width of 210; the rest scroll sideways.
-        for (std::size_t i = 0; i < bonus.size(); ++i) {
-            if (auto icon = rewardNode(app, "Gui04.1", bonus[i], 1.0)) {
-                icon->setPosition(210.0 / 8 + 210.0 / 4 * static_cast<double>(i), 35);
-                icon->setVisible(i < 4);
-                holder->addChild(icon);
+        // A cell is a quarter of the list's width: four show, the rest scroll sideways.
+        auto entries = std::make_shared<const std::vector<RewardEntry>>(bonus);
+        App* a = &app;
+        host::TableView::DataSource source;
+        source.numberOfCells = [entries](host::TableView&) { return entries->size(); };
+        source.cellAtIndex = [a, entries](host::TableView&, std::size_t i) {
+            auto cell = host::Node::create();
+            cell->setContentSize(kDropCellSize);
+            if (auto icon = rewardNode(*a, "Gui04.1", (*entries)[i], 1.0)) {
+                icon->setPosition(kDropCellSize.width / 2, kDropCellSize.height / 2);
+                cell->addChild(icon);
             }
-        }
+            return cell;
+        };
+        auto list =
+            ui::createListView(app, kDropListSize, host::ScrollDirection::Horizontal, std::move(source), kDropCellSize);
+        list->setTag(kRewardListTag);
+        list->setTouchPriority(kPopupPriority - 1);
+        holder->addChild(list);
+        list->reloadData();
     }
     auto menu = content ? content->getChildByTag(22) : nullptr;
     auto ok = menu ? std::dynamic_pointer_cast<host::MenuItem>(menu->getChildByTag(1)) : nullptr;
@@ -163,10 +215,24 @@ void openEndWindow(App& app, const data::Record* bossRow, const EndResult& resul
     auto& windows = bossWindows(app);
     windows.endRewards = endRewardList(result);
     if (auto holder = window->getMember(std::string(kListHolder))) {
-        const auto rows = rowsOfFour(windows.endRewards);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            addRow(app, *holder, rows[r], -65.0 * static_cast<double>(r), "Gui04.1");
-        }
+        // Two rows of four show at once; the list scrolls through the rest.
+        auto rows = std::make_shared<const std::vector<std::vector<RewardEntry>>>(rowsOfFour(windows.endRewards));
+        App* a = &app;
+        host::TableView::DataSource source;
+        source.numberOfCells = [rows](host::TableView&) { return rows->size(); };
+        source.cellAtIndex = [a, rows](host::TableView&, std::size_t r) {
+            auto cell = host::Node::create();
+            cell->setContentSize(kEndRowSize);
+            addRow(*a, *cell, (*rows)[r], kEndRowFirstX, kEndRowSize.height / 2, "Gui04.1");
+            return cell;
+        };
+        auto list =
+            ui::createListView(app, kEndListSize, host::ScrollDirection::Vertical, std::move(source), kEndRowSize);
+        list->setTag(kRewardListTag);
+        list->setTouchPriority(kPopupPriority - 1);
+        ui::addScrollIndicator(app, *list, {4, kEndListSize.height / 2});
+        holder->addChild(list);
+        list->reloadData();
     }
 }
 
@@ -195,14 +261,8 @@ void openRankWindow(App& app, const data::Record* bossRow)
         auto row = host::Node::create();
         row->setTag(static_cast<int>(id));
         row->setPosition(30, height - rowHeight * (static_cast<double>(id) - 0.5));
-        const auto heading = bracketHeading(id);
-        const auto* bracket = repo.find("WorldBossReward", static_cast<double>(id));
-        const std::string title = bracket != nullptr ? bracket->textOr("rankName", "") : std::string();
-        auto label = host::LabelTTF::create(heading.numbered ? std::to_string(id) + " " + title : title, "", 12);
-        label->setTag(1);
-        label->setPosition(110, 30);
-        row->addChild(label);
-        addRow(app, *row, bracketRewards(repo, id, windows.rankBossType), -5, "TemplateIcon");
+        addHeading(app, *row, id);
+        addRow(app, *row, bracketRewards(repo, id, windows.rankBossType), 0, -5, "TemplateIcon");
         list->getContainer()->addChild(row);
     }
     list->setContentOffset({0, viewHeight - height});

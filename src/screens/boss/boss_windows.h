@@ -19,6 +19,8 @@ namespace boss {
 
 inline constexpr std::string_view kContent = "content"; // the window's content node
 inline constexpr std::string_view kListHolder = "listHolder";
+// The reward list views of the drop and end windows.
+inline constexpr int kRewardListTag = 100;
 inline constexpr std::string_view kAlertText = "alertText";
 inline constexpr std::string_view kEndHurt = "endHurt";
 inline constexpr std::string_view kEndRank = "endRank";

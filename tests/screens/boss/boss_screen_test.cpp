@@ -3,6 +3,8 @@
 // its same-second replies, the attack's line-up letter, the clear-cooldown gold, the VIP gates and
 // the end reply taking over the pop-up slot from the drop window.
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "app/data_modules.h"
@@ -15,7 +17,10 @@
 #include "host/engine/label.h"
 #include "screens/boss/boss_screen.h"
 #include "screens/boss/boss_windows.h"
+#include "host/engine/audio_recording.h"
 #include "host/engine/menu.h"
+#include "host/engine/progress_timer.h"
+#include "host/engine/table_view.h"
 #include "ui/icon_tips.h"
 #include "ui/ui_services.h"
 
@@ -39,7 +44,8 @@ protected:
 
     void SetUp() override
     {
-        for (const char* module : {"httpPost", "connection", "Error", "utils", "unlock", "win02a"}) {
+        // The texts too: without them every text is empty and a check for one finds it anywhere.
+        for (const char* module : {"translate", "httpPost", "connection", "Error", "utils", "unlock", "win02a"}) {
             app().modules().exec(module);
         }
         auto& session = app().state<app::Session>();
@@ -97,13 +103,85 @@ protected:
         }
         return body;
     }
-    bool shows(const std::string& text) { return host::TestDriver(h.backend()).showsText(text); }
+    bool shows(const std::string& text)
+    {
+        EXPECT_FALSE(text.empty()) << "an empty text is found anywhere";
+        return host::TestDriver(h.backend()).showsText(text);
+    }
     std::string label(std::string_view member)
     {
-        auto l = std::dynamic_pointer_cast<host::LabelTTF>(bossLayer(app())->getMember(std::string(member)));
-        return l ? l->getString() : "<none>";
+        auto node = bossLayer(app())->getMember(std::string(member));
+        if (auto l = std::dynamic_pointer_cast<host::LabelTTF>(node)) {
+            return l->getString();
+        }
+        auto digits = std::dynamic_pointer_cast<host::LabelAtlas>(node);
+        return digits ? digits->getString() : "<none>";
     }
     void index(long long cd) { answer(57001, {{"bossId", 1}, {"bossAttackCd", cd}, {"bossSpecialCard", {40043}}}); }
+    // Two held cards on page "a": id 101 (hp 100) at 1, id 102 (hp 200) at 2.
+    void holdTwoCards()
+    {
+        auto& store = app().state<app::Win01bData>();
+        for (auto [id, hp, position] : {std::tuple{101LL, 100.0, 1LL}, std::tuple{102LL, 200.0, 2LL}}) {
+            data::LineupCard card;
+            card.id = id;
+            card.cardCode = 4004301;
+            card.hp = hp;
+            card.rankMap["a"] = position;
+            store.playerHoldFateCardInfo["a"][id] = card;
+        }
+        store.Music_Table.worldBoss = {"wb1.mp3", "wb2.mp3", "wb3.mp3", "wb4.mp3",
+                                       "wb5.mp3", "wb6.mp3", "wb7.mp3", "wb8.mp3"};
+        showPage(app(), 1);
+    }
+    std::shared_ptr<host::TableView> rewardList()
+    {
+        auto slot = ui::runningScene(app())->getChildByTag(kPopupTag);
+        auto found = slot ? apptest::findNodes(*slot, [](host::Node& n) { return n.getTag() == kRewardListTag; })
+                          : std::vector<host::Node*>{};
+        return found.size() == 1 ? std::dynamic_pointer_cast<host::TableView>(found.front()->shared_from_this())
+                                 : nullptr;
+    }
+    host::RecordingAudioEngine& audio() { return dynamic_cast<host::RecordingAudioEngine&>(app().audio()); }
+    int played(const std::string& file)
+    {
+        int n = 0;
+        for (const auto& call : audio().calls()) {
+            n += call.op == "playEffect" && call.file.ends_with(file) ? 1 : 0;
+        }
+        return n;
+    }
+    host::NodePtr cardBars(int position)
+    {
+        auto layer = bossLayer(app())->getMember(std::string(kTeamHpLayer));
+        return layer ? layer->getChildByTag(position) : nullptr;
+    }
+    double front(int position)
+    {
+        auto bars = cardBars(position);
+        auto bar = bars ? std::dynamic_pointer_cast<host::ProgressTimer>(bars->getChildByTag(2)) : nullptr;
+        return bar ? bar->getPercentage() : -1;
+    }
+    bool fallenShown(int position)
+    {
+        auto bars = cardBars(position);
+        return bars && bars->getChildByTag(3) && bars->getChildByTag(3)->isVisible();
+    }
+    bool markShown(std::string_view name) { return bossLayer(app())->getMember(std::string(name))->isVisible(); }
+    void refresh(nlohmann::json fields, int seconds)
+    {
+        fields["bossEnd"] = false;
+        answer(57003, {{"bossRefresh", fields}}, seconds);
+    }
+    std::string rate(long long level)
+    {
+        return ui::repository(app()).find("WorldBossAttup", static_cast<double>(level))->textOr("rateExtra", "");
+    }
+    long long price(long long level)
+    {
+        return static_cast<long long>(
+            ui::repository(app()).find("WorldBossAttup", static_cast<double>(level))->numberOr("num", 0));
+    }
 
     apptest::AppHarness h;
 };
@@ -183,6 +261,10 @@ TEST_F(BossScreen, TheAttackTakesTheShownPagesLetterAndClearingNeedsTenGold)
     clearCooldown(app());
     EXPECT_EQ(postsOf(57005), 0U);
     EXPECT_TRUE(shows(ui::texts(app()).textOrEmpty("worldBoss", 2)));
+    h.advance(1.3);
+    EXPECT_TRUE(shows(ui::texts(app()).textOrEmpty("worldBoss", 2))) << "a tip of 1 s, then its fade";
+    h.advance(0.4);
+    EXPECT_FALSE(shows(ui::texts(app()).textOrEmpty("worldBoss", 2)));
     app().state<app::Win01bData>().playerInfo->gold = 10;
     clearCooldown(app());
     EXPECT_EQ(lastBody(57005), "c=Boss&m=clearCd&k=KEY");
@@ -261,6 +343,256 @@ TEST_F(BossScreen, TheSpecialCardIconOpensTheCardDetailsWhileTheClockGoesOn)
     EXPECT_TRUE(state().needCon) << "the return only clears the mark";
     tick();
     EXPECT_EQ(state().cd, 3);
+}
+
+// Four rounds, watched every 0.05 s: a one-card hit (miss false), a miss (miss true, its
+// cardHurt not taken), then two hits on the whole line-up, the first felling card 1 and the
+// second hitting it again.
+TEST_F(BossScreen, RoundsPlayHitsAndMissesAndAFallenCardSoundsOnce)
+{
+    holdTwoCards();
+    index(0);
+    tick();
+    ASSERT_EQ(state().startState, StartState::Ready);
+    attack(app());
+    audio().clearCalls();
+    const nlohmann::json rounds = nlohmann::json::array(
+        {{{"round", 3}, {"hurtList", {10, 20}}, {"list", {{{"cardId", 101}, {"cardHurt", 60}}}}},
+         {{"round", 1}, {"hurtList", {100, 200}}, {"miss", false}, {"cardId", 101}, {"cardHurt", 50}},
+         {{"round", 2}, {"hurtList", {300}}, {"miss", true}, {"cardId", 102}, {"cardHurt", 999}},
+         {{"round", 4},
+          {"hurtList", {1}},
+          {"list", {{{"cardId", 101}, {"cardHurt", 10}}, {{"cardId", 102}, {"cardHurt", 20}}}}},
+         {{"round", 6}, {"hurtList", {5}}, {"list", {{{"cardId", 102}, {"cardHurt", 500}}}}}});
+    answer(57002, {{"bossAttackResult", rounds}});
+    ASSERT_TRUE(state().playing);
+    std::vector<double> seen1{front(1)};
+    std::vector<double> seen2{front(2)};
+    int fallenSeen = 0;
+    for (int step = 0; step < 400 && state().playing; ++step) {
+        h.advance(0.05);
+        if (!state().playing) {
+            break;
+        }
+        if (front(1) != seen1.back()) {
+            seen1.push_back(front(1));
+        }
+        if (front(2) != seen2.back()) {
+            seen2.push_back(front(2));
+        }
+        fallenSeen += fallenShown(1) ? 1 : 0;
+        EXPECT_FALSE(fallenShown(2));
+    }
+    EXPECT_FALSE(state().playing);
+    EXPECT_EQ(seen1, (std::vector<double>{99.9, 50, 0})) << "the miss took nothing, round 4 found it fallen";
+    EXPECT_EQ(seen2, (std::vector<double>{99.9, 90})) << "round 5 is missing: round 6 is never played";
+    EXPECT_GT(fallenSeen, 0);
+    EXPECT_EQ(played("wb4.mp3"), 4) << "the player's strike, each round";
+    EXPECT_EQ(played("wb5.mp3"), 2) << "the one-card answers";
+    EXPECT_EQ(played("wb6.mp3"), 1) << "the fall sounds once";
+    const auto type = state().bossRow->numberOr("bossType", 1);
+    EXPECT_EQ(played(type == 2 ? "wb8.mp3" : "wb7.mp3"), 2);
+    EXPECT_FALSE(cardBars(1)) << "the bars go at the end";
+    EXPECT_EQ(state().heldHealth[1], 100);
+    EXPECT_EQ(state().startState, StartState::Playing) << "the cooldown runs: the next tick shows it";
+    tick();
+    EXPECT_EQ(state().startState, StartState::Cooling);
+}
+
+TEST_F(BossScreen, ARefusedAttackLeavesTheStartAreaReady)
+{
+    index(0);
+    tick();
+    ASSERT_EQ(state().startState, StartState::Ready);
+    attack(app());
+    ASSERT_EQ(postsOf(57002), 1U);
+    ASSERT_TRUE(h.http().answer(57002, R"({"errorCode": 5701, "result": {}})"));
+    h.frames(2);
+    h.advance(1.5);
+    EXPECT_FALSE(state().playing);
+    EXPECT_FALSE(state().cd);
+    EXPECT_EQ(state().startState, StartState::Ready);
+    auto start = std::dynamic_pointer_cast<host::MenuItem>(bossLayer(app())->getMember(std::string(kStartButton)));
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_TRUE(start->isEnabled());
+}
+
+TEST_F(BossScreen, AutomaticClearingAtNineGoldSwitchesItselfOff)
+{
+    app().state<app::Win01bData>().playerInfo->vipLevel = 8;
+    index(0);
+    tick();
+    toggleAutoRefresh(app());
+    ASSERT_TRUE(popupSlotTaken(app())) << "switching on asks first";
+    inspireConfirm(app());
+    ASSERT_TRUE(state().autoClear);
+    EXPECT_TRUE(markShown(kAutoRefreshMark));
+    app().state<app::Win01bData>().playerInfo->gold = 9;
+    attack(app());
+    answer(57002, {{"bossAttackResult", nlohmann::json::array()}});
+    h.advance(1.2);
+    ASSERT_FALSE(state().playing);
+    EXPECT_TRUE(shows(ui::texts(app()).textOrEmpty("worldBoss", 2)));
+    EXPECT_FALSE(state().autoClear);
+    EXPECT_FALSE(markShown(kAutoRefreshMark));
+    EXPECT_EQ(postsOf(57005), 0U);
+    EXPECT_FALSE(popupSlotTaken(app())) << "switching off asks nothing";
+    tick();
+    EXPECT_EQ(state().startState, StartState::Cooling);
+    tick(30);
+    EXPECT_EQ(state().startState, StartState::Ready) << "the cooldown ran out normally, 31 s after the attack";
+}
+
+TEST_F(BossScreen, PurchaseRepliesMoveTheLevelsAndTheGold)
+{
+    auto& gold = app().state<app::Win01bData>().playerInfo->gold;
+    gold = 1000;
+    index(0);
+    auto inspireLabel = [&](int tag) {
+        auto layer = bossLayer(app())->getMember(std::string(kInspireLayer));
+        return std::dynamic_pointer_cast<host::LabelTTF>(layer->getChildByTag(tag))->getString();
+    };
+    // Personal level 10: the alert shows row 10; the reply's level 11 is the highest.
+    state().personalLevel = 10;
+    inspire(app(), 1);
+    ASSERT_TRUE(popupSlotTaken(app()));
+    EXPECT_TRUE(shows(inspireAlertText(ui::texts(app()), ui::repository(app()).find("WorldBossAttup", 10.0), true)));
+    inspireConfirm(app());
+    EXPECT_EQ(lastBody(57004), "c=Boss&m=buyAddup&params={type:1}&k=KEY");
+    answer(57004, {{"bossBuyAddupResult", {{"success", true}, {"myAddupId", 11}, {"allAddupId", 12}}}});
+    EXPECT_EQ(state().personalLevel, 11);
+    EXPECT_EQ(gold, 1000 - price(10));
+    EXPECT_EQ(inspireLabel(3), ui::texts(app()).textOrEmpty("worldBoss", 3) + rate(11) + "%");
+    inspire(app(), 1);
+    EXPECT_FALSE(popupSlotTaken(app()));
+    EXPECT_TRUE(shows(ui::texts(app()).textOrEmpty("worldBoss", 1)));
+
+    // A refused server-wide purchase changes nothing.
+    const long long before = gold;
+    inspire(app(), 2);
+    inspireConfirm(app());
+    EXPECT_EQ(lastBody(57004), "c=Boss&m=buyAddup&params={type:2}&k=KEY");
+    answer(57004, {{"bossBuyAddupResult", {{"success", false}}}});
+    EXPECT_EQ(gold, before);
+    EXPECT_EQ(state().serverLevel, 12);
+    EXPECT_TRUE(shows(ui::texts(app()).textOrEmpty("worldBoss", 10)));
+    EXPECT_EQ(postsOf(57007), 0U);
+
+    // An accepted one: the price of level 12, one announcement request, the top inspirer.
+    inspire(app(), 2);
+    inspireConfirm(app());
+    answer(57004,
+           {{"bossBuyAddupResult", {{"success", true}, {"myAddupId", 11}, {"allAddupId", 13}, {"maxUserName", "丙"}}}});
+    EXPECT_EQ(gold, before - price(12));
+    EXPECT_EQ(state().serverLevel, 13);
+    EXPECT_EQ(postsOf(57007), 1U);
+    EXPECT_EQ(lastBody(57007), "c=Boss&m=allAddUp&k=KEY");
+    EXPECT_EQ(inspireLabel(1), "丙" + ui::texts(app()).textOrEmpty("worldBoss", 9));
+    EXPECT_EQ(inspireLabel(2), ui::texts(app()).textOrEmpty("worldBoss", 3) + rate(13) + "%");
+}
+
+TEST_F(BossScreen, ARefreshTwoServerLevelsUpSendsOneAnnouncementRequest)
+{
+    index(0);
+    state().personalLevel = 4;
+    ASSERT_EQ(state().serverLevel, 12);
+    refresh({{"myAddupId", 0}, {"allAddupId", 14}, {"maxUserName", "丁"}}, 1);
+    EXPECT_EQ(postsOf(57007), 1U);
+    EXPECT_EQ(state().serverLevel, 14);
+    EXPECT_EQ(state().personalLevel, 4) << "a level of 0 changes nothing";
+    answer(57007, {{"bossAllAddup", "丁"}});
+    ASSERT_FALSE(state().marqueeShown.empty());
+    const auto& texts = ui::texts(app());
+    EXPECT_EQ(state().marqueeShown.back(),
+              "丁" + texts.textOrEmpty("worldBoss", 11) + rate(14) + texts.textOrEmpty("worldBoss", 12));
+    auto bg = bossLayer(app())->getMember(std::string(kNoticeBg));
+    ASSERT_TRUE(bg->isVisible());
+    ASSERT_EQ(bg->getChildren().size(), 1U);
+    auto line = std::dynamic_pointer_cast<host::LabelTTF>(bg->getChildren().front());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->getFontName(), "Helvetica-Bold");
+    EXPECT_EQ(line->getFontSize(), 24);
+    EXPECT_EQ(line->getColor(), *data::qualityColor(3));
+    // The same level again, a later second: nothing more is sent.
+    tick(4);
+    refresh({{"allAddupId", 14}}, 4);
+    EXPECT_EQ(postsOf(57007), 1U);
+}
+
+TEST_F(BossScreen, TheDropListShowsFourAndScrollsSidewaysAndTheEndListShowsTwoRows)
+{
+    index(0);
+    app().modules().exec("worldBossDropReward");
+    std::vector<RewardEntry> six;
+    for (long long code = 2; code <= 7; ++code) {
+        six.push_back({.type = 4, .code = code, .num = 1});
+    }
+    dropRewardInit(app(), six);
+    auto drops = rewardList();
+    ASSERT_TRUE(drops);
+    EXPECT_EQ(drops->getDirection(), host::ScrollDirection::Horizontal);
+    EXPECT_EQ(drops->getViewSize().width, 210);
+    EXPECT_EQ(drops->getViewSize().height, 70);
+    EXPECT_EQ(drops->numberOfCells(), 6U);
+    auto shown = [](const host::TableView& list) {
+        std::vector<std::size_t> out;
+        for (const auto& [i, cell] : list.visibleCells()) {
+            out.push_back(i);
+        }
+        return out;
+    };
+    EXPECT_EQ(shown(*drops), (std::vector<std::size_t>{0, 1, 2, 3}));
+    drops->setContentOffset(drops->minContainerOffset());
+    EXPECT_EQ(shown(*drops), (std::vector<std::size_t>{2, 3, 4, 5})) << "sideways to the other two";
+    closePopupSlot(app());
+
+    // Money and eight entries: three rows of four (the last of one), two in view at a time.
+    app().modules().exec("worldBossEndReward");
+    std::vector<RewardEntry> eight(six);
+    eight.push_back({.type = 4, .code = 8, .num = 1});
+    eight.push_back({.type = 4, .code = 9, .num = 1});
+    EndResult end;
+    end.money = 300;
+    end.bonus = eight;
+    openEndWindow(app(), nullptr, end);
+    auto rows = rewardList();
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->getDirection(), host::ScrollDirection::Vertical);
+    EXPECT_EQ(rows->getViewSize().width, 260);
+    EXPECT_EQ(rows->getViewSize().height, 130);
+    EXPECT_EQ(rows->numberOfCells(), 3U);
+    EXPECT_EQ(shown(*rows), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(rows->cellAtIndex(0)->getChildren().size(), 4U);
+    h.frames(1);
+    EXPECT_TRUE(shows("300")) << "the money entry first";
+    rows->setContentOffset(rows->maxContainerOffset());
+    EXPECT_EQ(shown(*rows), (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(rows->cellAtIndex(2)->getChildren().size(), 1U);
+}
+
+TEST_F(BossScreen, RankRowsOneToTenCarryTheirNumberAndElevenAndTwelveDoNot)
+{
+    index(0);
+    app().modules().exec("worldBossRankReward");
+    openRankWindow(app(), nullptr);
+    auto slot = ui::runningScene(app())->getChildByTag(kPopupTag);
+    ASSERT_TRUE(slot);
+    auto lists =
+        apptest::findNodes(*slot, [](host::Node& n) { return dynamic_cast<host::ScrollView*>(&n) != nullptr; });
+    ASSERT_EQ(lists.size(), 1U);
+    auto& container = *static_cast<host::ScrollView*>(lists.front())->getContainer();
+    for (int id = 1; id <= 12; ++id) {
+        auto row = container.getChildByTag(id);
+        ASSERT_TRUE(row) << id;
+        auto number = std::dynamic_pointer_cast<host::LabelAtlas>(row->getChildByTag(1));
+        if (id <= 10) {
+            ASSERT_TRUE(number) << id;
+            EXPECT_EQ(number->getString(), std::to_string(id));
+        } else {
+            EXPECT_FALSE(number) << id;
+        }
+    }
 }
 
 } // namespace
