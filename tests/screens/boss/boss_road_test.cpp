@@ -93,7 +93,7 @@ TEST_F(BossRoad, FromHomeAnAttackItsCooldownClearedAnInspirationAndTheEndAtTheCl
     EXPECT_EQ(bossBodies("index"), std::vector<std::string>{"c=Boss&m=index&k=***"});
     EXPECT_EQ(state().fullHealth, 5000000);
     // Inside the window: the opening countdown runs out at the first tick.
-    ASSERT_TRUE(waitFor([this] { return state().startState == StartState::Ready; }, 200)) << dump();
+    ASSERT_TRUE(waitFor([this] { return state().startState == StartState::Ready; })) << dump();
     ASSERT_FALSE(bossBodies("refresh").empty());
     EXPECT_EQ(bossBodies("refresh").front(), "c=Boss&m=refresh&k=***");
 
@@ -108,7 +108,7 @@ TEST_F(BossRoad, FromHomeAnAttackItsCooldownClearedAnInspirationAndTheEndAtTheCl
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->money, money + 100);
     ASSERT_TRUE(popup()) << "the drop window";
     EXPECT_EQ(bossWindows(*app).drops.size(), 1U);
-    ASSERT_TRUE(waitFor([this] { return state().startState == StartState::Cooling; }, 200));
+    ASSERT_TRUE(waitFor([this] { return state().startState == StartState::Cooling; }));
     ASSERT_TRUE(state().cd.has_value());
 
     // The drop window's OK, then the cooldown cleared for 10 gold.
@@ -123,7 +123,7 @@ TEST_F(BossRoad, FromHomeAnAttackItsCooldownClearedAnInspirationAndTheEndAtTheCl
     backend->frames(5);
     ASSERT_FALSE(popup());
     ASSERT_TRUE(tap(kRefreshHandler));
-    ASSERT_TRUE(waitFor([this] { return state().startState == StartState::Ready; }, 200)) << dump();
+    ASSERT_TRUE(waitFor([this] { return state().startState == StartState::Ready; })) << dump();
     EXPECT_EQ(bossBodies("clearCd"), std::vector<std::string>{"c=Boss&m=clearCd&k=***"});
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 90);
 
