@@ -76,7 +76,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "NetAbstract",
     "NetMultiUnit",
     "NetSingleUnit",
-    "arenaProcedure",
     "backHandle",
     "combat",
     "combatUnion",

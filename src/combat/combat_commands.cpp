@@ -71,6 +71,8 @@ const char* kindName(BattleCommand::Kind kind)
         return "speed";
     case BattleCommand::Kind::AutoFight:
         return "auto";
+    case BattleCommand::Kind::TimeUp:
+        return "time up";
     }
     return "?";
 }
@@ -95,6 +97,8 @@ std::string BattleCommand::text() const
         break;
     case Kind::AutoFight:
         line += on ? " on" : " off";
+        break;
+    case Kind::TimeUp:
         break;
     }
     return automatic ? line + " (automatic)" : line;
@@ -165,6 +169,9 @@ void CombatProcedure::applyCommand(const BattleCommand& c)
         break;
     case BattleCommand::Kind::AutoFight:
         applyAutoFight(c.on);
+        break;
+    case BattleCommand::Kind::TimeUp:
+        timeUp();
         break;
     }
 }

@@ -1,5 +1,6 @@
 #include "screens/combat/combat_area.h"
 
+#include "screens/combat/arena_battle.h"
 #include "screens/combat/combat_screen.h"
 #include "screens/combat/load_flash.h"
 
@@ -9,12 +10,16 @@ namespace {
 
 constexpr ScreenEntry kScreens[] = {
     {.key = "LoadFlashScene", .init = LoadFlashInit, .module = "LoadFlash"},
+    {.key = "arenaCombatScene", .init = arenaCombatScene_init, .module = "arenaProcedure"},
+    {.key = "arenaComitScene", .init = gui3701_Init, .module = "gui3701", .members = kArenaResultMembers},
     {.key = "combatScene", .init = combatScene_init, .module = "combatProcedure"},
 };
 
 constexpr ModuleEntry kModules[] = {
     {"LoadFlash", loadFlashModule},
+    {"arenaProcedure", arenaProcedureModule},
     {"combatProcedure", combatProcedureModule},
+    {"gui3701", gui3701Module},
 };
 
 } // namespace

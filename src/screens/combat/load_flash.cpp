@@ -25,16 +25,11 @@
 
 namespace app {
 
-// The start of a team battle on "netCombatScene" and of an arena battle on "arenaCombatScene".
+// The start of a team battle on "netCombatScene" (the arena battle's entry is in combat_entries.h).
 struct NetCbtBegin {
     static constexpr std::string_view name = "netCbtBegin";
     static constexpr std::string_view module = "netCbtProcedure";
     using Signature = void(bool isYindao);
-};
-struct ArenaBegin {
-    static constexpr std::string_view name = "arenaBegin";
-    static constexpr std::string_view module = "arenaProcedure";
-    using Signature = void();
 };
 
 namespace {
