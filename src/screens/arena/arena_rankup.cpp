@@ -67,7 +67,8 @@ void gui3706_Init(App& app, const RankUp& r)
     root->removeChildByTag(kRankUpTag);
     root->addChild(layer, 100, kRankUpTag);
     t.topNode = layer;
-    if (auto* cover = dynamic_cast<host::Layer*>(layer.get())) {
+    // The cover beside the panel, not around it, so that the panel is not drawn as dark as it.
+    if (auto cover = app::layoutMember<host::Layer>(app, *layer, kRankUpCover)) {
         cover->enableTouch(kDarkLayerPriority, true, [](host::Layer::TouchEvent e, const host::Touch&) {
             return e == host::Layer::TouchEvent::Began;
         });

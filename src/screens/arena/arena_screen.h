@@ -220,9 +220,10 @@ inline constexpr std::string_view kRankUpGainedParts[] = {"rankUpGainedOpen", "r
 inline constexpr std::string_view kRankUpGold = "rankUpGold";
 inline constexpr std::string_view kRankUpGoldMark = "rankUpGoldMark";
 inline constexpr std::string_view kRankUpMenu = "rankUpMenu";
+inline constexpr std::string_view kRankUpCover = "rankUpCover";
 inline constexpr std::string_view kRankUpMembers[] = {
-    kRankUpPanel,          kRankUpLastHolder,     kRankUpNoRank, kRankUpNewHolder, kRankUpGained,
-    kRankUpGainedParts[0], kRankUpGainedParts[1], kRankUpGold,   kRankUpGoldMark,  kRankUpMenu};
+    kRankUpPanel,          kRankUpLastHolder, kRankUpNoRank,   kRankUpNewHolder, kRankUpGained, kRankUpGainedParts[0],
+    kRankUpGainedParts[1], kRankUpGold,       kRankUpGoldMark, kRankUpMenu,      kRankUpCover};
 inline constexpr std::string_view kRankUpCloseHandler = "TTmenuSelectorConfirm3706";
 inline constexpr int kRankUpTag = 3706;
 

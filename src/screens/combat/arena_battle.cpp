@@ -315,7 +315,14 @@ void gui3701_Init(App& app, host::Scene& scene)
         if (sprite != nullptr && row != nullptr) {
             if (auto texture =
                     data::getCardSpriteFrame(app.engine().textures, row->textOr("pic", ""), "pic", data::ViewTrace{})) {
+                // The full picture inside the leader's box of the layout.
+                const host::Size box = sprite->getContentSize();
+                const double boxSide = std::max(box.width * sprite->getScaleX(), box.height * sprite->getScaleY());
                 sprite->setTexture(texture);
+                const host::Size size = sprite->getContentSize();
+                if (size.width > 0 && size.height > 0) {
+                    sprite->setScale(std::min(boxSide / size.width, boxSide / size.height));
+                }
             }
         }
     };
