@@ -371,14 +371,22 @@ void ArenaProcedure::addEnemyHPBar(int slot)
     if (unit == nullptr || !unit->rootNode) {
         return;
     }
+    // Every part of the bar is as wide as the ball under it.
+    const double width = 2 * unit->ballRadius;
+    auto fit = [width](host::Node& part) {
+        const host::Size size = part.getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            part.setScale(width / size.width, 4 / size.height);
+        }
+    };
     auto back = host::Sprite::create(ctx_.engine.textures, std::string(kCommon) + "bg_964.png");
-    back->setPosition(0, -27);
-    back->setScale(0.5);
+    back->setPosition(0, -unit->ballRadius - 5);
+    fit(*back);
     unit->rootNode->addChild(back, 1, 7);
     for (const auto& [tag, picture] : {std::pair{5, "pnl_978.png"}, std::pair{6, "pnl_1006.png"}}) {
         host::NodePtr bar = hpBar(ctx_.engine.textures, picture, 99.9);
-        bar->setPosition(0, -27);
-        bar->setScale(0.5);
+        bar->setPosition(0, -unit->ballRadius - 5);
+        fit(*bar);
         unit->rootNode->addChild(bar, 1 + tag - 4, tag);
     }
 }
@@ -540,11 +548,13 @@ void ArenaProcedure::addBallEffect(int slot)
 {
     CombatRecord* rec = record();
     CombatUnit* unit = rec != nullptr ? rec->unit(slot) : nullptr;
-    host::Node* picture = unit != nullptr ? childByTags(unit->rootNode.get(), {0}) : nullptr;
+    // Under the ball, on the node that carries it (as the other battles put it).
+    host::Node* picture = unit != nullptr && unit->rootNode ? unit->rootNode->getParent() : nullptr;
     if (picture == nullptr || picture->getChildByTag(kTurnGlowTag)) {
         return;
     }
     if (auto glow = getCCBINode(ctx_, std::string("Effect_002"), true, false)) {
+        glow->setScale(0.4); // a ring about the ball
         picture->addChild(glow, -10, kTurnGlowTag);
         (void)runTimeline(glow.get(), "2");
     }
@@ -804,8 +814,7 @@ void ArenaProcedure::setUpSide(bool side)
         setEncryptHP(slot, hp, hp);
         if (side) {
             if (host::Node* button = childByTags(interfacePanel(), {slot + 9})) {
-                button->setVisible(true);
-                setVisibleAt(button, {0}, false);
+                dressHeadPanel(ctx_, *button, *row); // the star frame and icon on child 0, as in every battle
             }
             addMyHPBar(slot);
         } else {
@@ -1344,10 +1353,9 @@ void ArenaProcedure::handOver(int next)
         return;
     }
     doACStop();
-    if (CombatUnit* shooter = rec->unit(nowAvailableTarget)) {
-        setVisibleAt(shooter->rootNode.get(), {0, kTurnGlowTag}, false);
-        if (host::Node* picture = childByTags(shooter->rootNode.get(), {0})) {
-            picture->removeChildByTag(kTurnGlowTag);
+    if (CombatUnit* shooter = rec->unit(nowAvailableTarget); shooter != nullptr && shooter->rootNode) {
+        if (host::Node* holder = shooter->rootNode->getParent()) {
+            holder->removeChildByTag(kTurnGlowTag);
         }
     }
     closeDamegeFont();
@@ -1971,11 +1979,12 @@ void ArenaProcedure::skipToWin()
     for (const auto& [slot, amount] : made) {
         damage[slot] = amount;
     }
-    for (int slot : existing(true)) {
-        setVisibleAt(childByTags(rec->unit(slot)->rootNode.get(), {0}), {kTurnGlowTag}, false);
-    }
-    for (int slot : enemySlots) {
-        setVisibleAt(childByTags(rec->unit(slot)->rootNode.get(), {0}), {kTurnGlowTag}, false);
+    for (const std::set<int>& side : {existing(true), enemies}) {
+        for (int slot : side) {
+            if (host::Node* holder = rec->unit(slot)->rootNode ? rec->unit(slot)->rootNode->getParent() : nullptr) {
+                holder->removeChildByTag(kTurnGlowTag);
+            }
+        }
     }
     combatEnd(2);
 }

@@ -56,7 +56,15 @@ void startMusic(CombatContext& ctx, CombatRecord& rec, const data::Record* missi
     }
 }
 
-// The head panel of a card: its ultimate faces, star frame, icon and element badge.
+// The position of a line-up card, 1..4 (its place in the list when it gives none).
+int positionOf(const std::vector<LineupCard>& lineup, std::size_t index)
+{
+    const int given = lineup[index].position;
+    return given >= 1 && given <= 4 ? given : static_cast<int>(index) + 1;
+}
+
+} // namespace
+
 void dressHeadPanel(CombatContext& ctx, host::Node& panel, const data::Record& card)
 {
     for (const auto& [holderTag, layout] : {std::pair{2, "UI_ZD01.4"}, std::pair{3, "UI_ZD01.5"}}) {
@@ -91,15 +99,6 @@ void dressHeadPanel(CombatContext& ctx, host::Node& panel, const data::Record& c
     }
     panel.setVisible(true);
 }
-
-// The position of a line-up card, 1..4 (its place in the list when it gives none).
-int positionOf(const std::vector<LineupCard>& lineup, std::size_t index)
-{
-    const int given = lineup[index].position;
-    return given >= 1 && given <= 4 ? given : static_cast<int>(index) + 1;
-}
-
-} // namespace
 
 void attachBattleClock(CombatGlobals& globals, host::Node& scene)
 {

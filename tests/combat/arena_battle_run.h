@@ -82,6 +82,9 @@ public:
     CombatRecord& record() { return *globals_.gCombat; }
     CombatGlobals& globals() { return globals_; }
     CombatContext& context() { return ctx_; }
+    host::EngineServices& engine() { return engine_; }
+    host::Director& director() { return director_; }
+    host::Scene& scene() { return *scene_; }
 
     ArenaSide me;
     ArenaSide them;
