@@ -11,6 +11,11 @@ namespace {
 
 constexpr long long kTickLimit = 120LL * 60 * 10;
 
+Point getinitialPosOf(int position)
+{
+    return ArenaProcedure::getinitialPos(true)[static_cast<std::size_t>(position - 1)];
+}
+
 void runUntilOver(ArenaBattleRun& run, double dt = 1.0 / 60)
 {
     for (long long f = 0; !run.over() && f < kTickLimit / 2; ++f) {
@@ -107,6 +112,37 @@ TEST(ArenaBattle, SkipMakesUpTheDamageFiguresAndWins)
     EXPECT_EQ(p.getDecryptHP(11).first, hpBefore) << "the cards' HP stay";
     runUntilOver(run);
     EXPECT_EQ(run.reports, std::vector<int>{1});
+}
+
+// The player's own shot by a drag: shorter than 28 units it does nothing, longer it fires the card
+// away from the finger with its shot speed x 28, as a command.
+TEST(ArenaBattle, ADragShootsTheCardAwayFromTheFinger)
+{
+    ArenaBattleRun run(9);
+    run.context().player.isautoFight = false;
+    ASSERT_TRUE(run.begin());
+    ArenaProcedure& p = run.procedure();
+    for (int i = 0; i < 400 && run.record().combatState != 1; ++i) {
+        run.frame(1.0 / 60);
+    }
+    ASSERT_EQ(run.record().combatState, 1);
+    ASSERT_EQ(p.nowAvailableTarget, 2);
+    const Point ball = getinitialPosOf(1);
+    ASSERT_TRUE(p.touchBegan(ball));
+    p.touchMoved({ball.x, ball.y - 20});
+    p.touchEnded({ball.x, ball.y - 20});
+    EXPECT_EQ(run.record().combatState, 1) << "a drag of 20 shoots nothing";
+    ASSERT_TRUE(p.touchBegan(ball));
+    p.touchMoved({ball.x, ball.y - 60});
+    p.touchEnded({ball.x, ball.y - 60});
+    ASSERT_FALSE(p.commandLog().empty());
+    const BattleCommand& shot = p.commandLog().back();
+    EXPECT_EQ(shot.kind, BattleCommand::Kind::Shoot);
+    EXPECT_FALSE(shot.automatic);
+    ASSERT_TRUE(shot.impulse);
+    EXPECT_EQ(shot.impulse->x, 0);
+    EXPECT_NEAR(shot.impulse->y, p.getDecryptSpeed(2) * 28, 0.1) << "up, away from the finger";
+    EXPECT_EQ(run.record().combatState, 2);
 }
 
 TEST(ArenaBattle, HealAndOverkillKeepTheirBounds)

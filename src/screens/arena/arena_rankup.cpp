@@ -47,7 +47,11 @@ void setShownMember(App& app, host::Node& root, std::string_view name, bool show
 
 std::string placesGainedText(const RankUp& r)
 {
-    return std::to_string(r.lastRank - r.newRank) + "）";
+    long long gained = 0;
+    if (__builtin_sub_overflow(r.lastRank, r.newRank, &gained)) {
+        gained = 0; // ranks no server sends
+    }
+    return std::to_string(gained) + "）";
 }
 
 void gui3706_Init(App& app, const RankUp& r)
