@@ -1862,7 +1862,8 @@ void ArenaProcedure::addBuffItemToCard(const data::Record* effect, bool playSoun
     } else {
         addBuff(3, nowAvailableTarget, std::nullopt, effect, nullptr);
     }
-    const auto [per, flat] = getBuffDamage(0, effect);
+    const CombatUnit* unit = record() != nullptr ? record()->unit(card) : nullptr;
+    const auto [per, flat] = getBuffDamage(unit != nullptr ? unit->AttackAttribute : 0, effect);
     const double amount = getDecryptAttack(card) * (1 + per) + flat;
     addBuffItemEfc(effectSlot.has_value(), target, amount, 5);
 }

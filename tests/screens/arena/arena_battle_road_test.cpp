@@ -25,6 +25,17 @@ namespace arena {
 namespace {
 
 struct ArenaBattleRoad : logintest::LoginLoopbackTest {
+    // The host clock is the test's: the battle's generator takes its seed from it at set-up, so
+    // the fight is the same on every run (whether the seeded line-up wins depends on that seed).
+    void SetUp() override
+    {
+        auto fake = std::make_unique<host::native::FakeWallClock>(1'800'000'000'000, 8 * 60);
+        fake->advance(2719); // a seed whose fight the player wins on automatic shots
+        clock = fake.get();
+        wallClock = std::move(fake);
+        logintest::LoginLoopbackTest::SetUp();
+    }
+    host::native::FakeWallClock* clock = nullptr;
     std::string running() const { return app->director().runningScene()->getName(); }
     bool tap(const std::string& handler, int tag = -1)
     {
@@ -130,16 +141,7 @@ TEST_F(ArenaBattleRoad, AWonChallengeReportsShowsTheResultAndReturnsWithTheRankU
     EXPECT_FALSE(pop.topNode.lock());
 }
 
-struct ArenaTimeOutRoad : ArenaBattleRoad {
-    void SetUp() override
-    {
-        auto fake = std::make_unique<host::native::FakeWallClock>(1'800'000'000'000, 8 * 60);
-        clock = fake.get();
-        wallClock = std::move(fake);
-        ArenaBattleRoad::SetUp();
-    }
-    host::native::FakeWallClock* clock = nullptr;
-};
+using ArenaTimeOutRoad = ArenaBattleRoad;
 
 TEST_F(ArenaTimeOutRoad, TheTimeLimitOnTheHostClockEndsTheBattleAsALoss)
 {
