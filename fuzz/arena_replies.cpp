@@ -2,7 +2,8 @@
 // arena's init), as the reply path reads it (nesting limited), through the arena's records and
 // rules: the fighters and their powers and leaders, the offered purchase's id, the rank bonus's
 // cells, the fight records' order, time-ago texts and rank movements, the ranking's team powers,
-// and the store parts merged into a store. Nothing may crash whatever the fields hold.
+// the finish reply (38001) with its rank change and the own rank the result screen shows, and the
+// store parts merged into a store. Nothing may crash whatever the fields hold.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "host/util/json_parse.h"
 #include "screens/arena/arena_rules.h"
 #include "screens/arena/arena_screen.h"
+#include "screens/combat/arena_battle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -51,6 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < sorted.size() && i < arena::kRecordRows; ++i) {
             (void)arena::timeAgo(1'767'000'000, sorted[i].commitTime);
             (void)arena::rankChange(sorted, i);
+        }
+    }
+    if (auto finish = app::ArenaFinishReply::fromJsonValue(result, "result")) {
+        (void)app::ownRankOf(finish->fields.arenaInfo);
+        if (const auto& info = finish->fields.arenaFinishInfo; info && info->lastRank && info->newRank) {
+            (void)arena::placesGainedText({*info->lastRank, *info->newRank, info->gold.value_or(0)});
         }
     }
     data::Win01bData store;

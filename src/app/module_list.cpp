@@ -74,7 +74,6 @@ constexpr ModuleEntry kModules[] = {
 constexpr std::string_view kNotYetBuilt[] = {
     "ItemCache",
     "LoginErrorInforTable",
-    "arenaProcedure",
     "backHandle",
     "doSwitch",
     "formatStr",

@@ -16,6 +16,7 @@ struct BattleCommand {
         Ultimate,  // the card in `slot` arms or disarms its ultimate for its next shot
         SpeedUp,   // the battle speed becomes `level` (2, 4 or 6, within the player's cap)
         AutoFight, // the automatic fight goes on or off
+        TimeUp,    // the host clock passed the battle's time limit
     };
 
     Kind kind = Kind::Shoot;
@@ -49,6 +50,7 @@ struct BattleCommand {
     static BattleCommand ultimate(int slot) { return {.kind = Kind::Ultimate, .slot = slot}; }
     static BattleCommand speedUp(int level) { return {.kind = Kind::SpeedUp, .level = level}; }
     static BattleCommand autoFight(bool on) { return {.kind = Kind::AutoFight, .on = on}; }
+    static BattleCommand timeUp() { return {.kind = Kind::TimeUp}; }
 
     // One line for traces and failed tests.
     std::string text() const;

@@ -87,6 +87,7 @@ struct PlayerFacts {
     std::optional<int> speedUpNum; // the speed-up level the last battle chose
     long long loginCardCode = 0;   // the starter card of the first tutorial battle
     bool yindaoSwtich = true;      // the tutorial guide is switched on
+    std::string nickname;          // the player's name (the arena's versus strip)
 };
 
 } // namespace combat

@@ -10,6 +10,10 @@
 #include "host/engine/node.h"
 #include "host/util/result.h"
 
+namespace data {
+class Record;
+}
+
 namespace combat {
 
 // Starts a solo battle on `combatScene`, whose first child is the battle layout. The layout name
@@ -27,6 +31,10 @@ void combatBegin2(CombatGlobals& globals);
 // as the scene's clock gives it (so the speed-up's time scale multiplies it, and a time scale
 // of 0 holds the battle).
 void attachBattleClock(CombatGlobals& globals, host::Node& scene);
+
+// Dresses a card's button on the battle's bottom panel: its ultimate faces, star frame, icon and
+// element badge (the solo and the arena battle).
+void dressHeadPanel(CombatContext& ctx, host::Node& panel, const data::Record& card);
 
 // The support card's attack bonus on the battle's own copy of the line-up: 5 % of its attack to
 // every card of its element. Only a solo battle that was offered a support card gets it.

@@ -72,6 +72,8 @@ const char* kindName(BattleCommand::Kind kind)
         return "speed";
     case BattleCommand::Kind::AutoFight:
         return "auto";
+    case BattleCommand::Kind::TimeUp:
+        return "time up";
     }
     return "?";
 }
@@ -96,6 +98,8 @@ std::string BattleCommand::text() const
         break;
     case Kind::AutoFight:
         line += on ? " on" : " off";
+        break;
+    case Kind::TimeUp:
         break;
     }
     return automatic ? line + " (automatic)" : line;
@@ -166,6 +170,9 @@ void CombatProcedure::applyCommand(const BattleCommand& c)
         break;
     case BattleCommand::Kind::AutoFight:
         applyAutoFight(c.on);
+        break;
+    case BattleCommand::Kind::TimeUp:
+        timeUp();
         break;
     }
 }

@@ -94,6 +94,10 @@ struct CombatHooks {
     std::function<void()> markGuideRequest;
     // The battle was released: the team mode's shared generator goes with it.
     std::function<void()> released;
+    // Seconds of the host clock (virtual in tests): the arena's time limit and its reported time.
+    std::function<double()> hostSeconds;
+    // The speed-up level an ended battle leaves for the next one, into the player store.
+    std::function<void(int level)> keepSpeedUp;
 };
 
 // How the screen's shape differs from the design shape (the screen adaptation's figures).

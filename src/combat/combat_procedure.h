@@ -276,7 +276,7 @@ public:
     std::function<void(long long tick)> afterTick;
     // The bits of everything the rules decide: units' places and speeds, HP, buffs, countdowns,
     // team HP, round and wave counters and the random generator's state.
-    std::uint64_t stateHash();
+    virtual std::uint64_t stateHash();
 
     // --- helpers of this class ---------------------------------------------------------------
     // The result request's record (sets combatStar of the preparation, as getCombatStr does).
@@ -352,8 +352,11 @@ protected:
     std::optional<double> openValue(const ProtectedValue& value, const char* name);
 
     CombatContext& ctx_;
-    // What a command does; the entry above decides when.
-    void applyCommand(const BattleCommand& c);
+    // What a command does; the entry above decides when. The arena battle applies the opponent's
+    // shots itself.
+    virtual void applyCommand(const BattleCommand& c);
+    // The time limit ran out (the arena battle's; nothing for the others).
+    virtual void timeUp() {}
 
 private:
     void applyShot(const BattleCommand& c);

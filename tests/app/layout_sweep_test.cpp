@@ -74,8 +74,8 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui20", "gui2003", "gui2005", "gui2006", "gui_invite", "gui_invite01"}) {
             h.app().modules().exec(module);
         }
-        // The arena screen and its panels.
-        for (const char* module : {"gui37", "gui3702", "gui3704", "gui3705"}) {
+        // The arena screen and its panels, the arena battle, its result and the rank-up pop-up.
+        for (const char* module : {"gui37", "gui3702", "gui3704", "gui3705", "gui3706", "arenaProcedure", "gui3701"}) {
             h.app().modules().exec(module);
         }
         // The tower screen and its windows.

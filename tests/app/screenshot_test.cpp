@@ -21,6 +21,9 @@
 #include "screens/account/first_card.h"
 #include "screens/arena/arena_panels.h"
 #include "screens/arena/arena_screen.h"
+#include "app/entry_points.h"
+#include "screens/combat/arena_battle.h"
+#include "screens/combat/combat_screen.h"
 #include "screens/campaign/activity_board.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/fight_handover.h"
@@ -1063,6 +1066,43 @@ void arenaRankingPopup(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// An arena battle against the second opponent, ended as a win with made-up damage, and its
+// result screen from a reply that moved the player from rank 120 to 30.
+void arenaResult(apptest::AppHarness& h)
+{
+    arena(h);
+    auto& t = h.app().state<arena::Gui37Table>();
+    ASSERT_GE(t.enemyData.size(), 2u);
+    t.choseEnemyData = t.enemyData[1];
+    h.app().modules().exec("arenaProcedure");
+    app::callEntry<app::ArenaBegin>(h.app());
+    app::switchScene(h.app(), "arenaCombatScene");
+    h.advance(2.0);
+    auto& globals = h.app().state<app::CombatAppState>().globals;
+    auto* p = globals.gCombat ? dynamic_cast<combat::ArenaProcedure*>(globals.gCombat->Procedure.get()) : nullptr;
+    ASSERT_NE(p, nullptr);
+    p->damage = {{2, 820}, {3, 410}, {4, 1230}, {5, 0}, {11, 600}, {12, 300}};
+    p->combatEnd(2);
+    h.advance(4.0);
+    auto reply = arenaFixture("Arena.getInfo");
+    for (auto& entry : reply["arenaInfo"]) {
+        if (entry["status"] == 2) {
+            entry["index"] = 30;
+        }
+    }
+    reply["arenaFinishInfo"] = {{"lastRank", 120}, {"newRank", 30}, {"gold", 50}};
+    ASSERT_TRUE(answer(h, 38001, reply));
+    h.advance(1.0);
+}
+
+// Continue from that result: the arena with the rank-up pop-up over it.
+void arenaRankUp(apptest::AppHarness& h)
+{
+    arenaResult(h);
+    app::TTmenuhomepageSelector372_01(h.app());
+    h.advance(1.5);
+}
+
 // The tower on floor 6 of a climb that reached floor 11, line-up "a" below.
 void towerScreen(apptest::AppHarness& h)
 {
@@ -1676,7 +1716,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui37", {640, 960}, arena},
         Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},
         Screen{"Gui37_4", {640, 960}, arenaBonus}, Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
-        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui37_3", {640, 960}, honourShop},
+        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui37_2", {640, 960}, arenaResult},
+        Screen{"Gui37_top_layer", {640, 960}, arenaRankUp}, Screen{"Gui37_3", {640, 960}, honourShop},
         Screen{"Gui37_35", {640, 960}, honourShopGoods}, Screen{"Gui23", {640, 960}, taskScreen},
         Screen{"Gui23_daily", {640, 960}, taskDaily}, Screen{"Gui25_panel", {640, 960}, mailPanel},
         Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},

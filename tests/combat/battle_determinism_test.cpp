@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "arena_battle_run.h"
 #include "solo_battle_run.h"
 
 namespace combat::test {
@@ -145,6 +146,61 @@ TEST(BattleDeterminism, TheRecordedCommandsAloneReplayTheBattle)
     finish(run, replayed);
     expectSameBattle(recorded, replayed, "replay");
     EXPECT_EQ(replayed.commands, recorded.commands);
+}
+
+// An arena battle: the opponent's shots are made by the battle's own timers and go through the
+// same command entry, so its ticks are the same under any frame sequence too.
+struct ArenaOutcome {
+    std::vector<std::uint64_t> hashes;
+    long long endTick = 0;
+    std::vector<int> reports;
+    std::vector<BattleCommand> commands;
+};
+
+ArenaOutcome arenaByFrames(const std::function<double(long long)>& frameTime)
+{
+    ArenaOutcome out;
+    ArenaBattleRun run(kSeed);
+    EXPECT_TRUE(run.begin());
+    ArenaProcedure* p = &run.procedure();
+    p->afterTick = [&out, p](long long tick) {
+        out.hashes.push_back(p->stateHash());
+        if (out.endTick == 0 && p->endResult) {
+            out.endTick = tick;
+        }
+    };
+    for (long long f = 0; !run.over() && static_cast<long long>(out.hashes.size()) < kTickLimit; ++f) {
+        const double dt = frameTime(f);
+        run.frame(dt);
+        run.hostNow += dt; // the host clock moves with the frames; the battle never reads it
+    }
+    out.reports = run.reports;
+    out.commands = p->commandLog();
+    return out;
+}
+
+TEST(BattleDeterminism, AnArenaBattleIsTheSameAtAnyFrameRate)
+{
+    const ArenaOutcome steady = arenaByFrames([](long long) { return 1.0 / 60; });
+    ASSERT_GT(steady.endTick, 0) << "the arena battle did not end";
+    ASSERT_EQ(steady.reports, std::vector<int>{1});
+    bool opponentShot = false;
+    for (const BattleCommand& c : steady.commands) {
+        opponentShot = opponentShot || (c.kind == BattleCommand::Kind::Shoot && c.slot > 10 && c.duringTick);
+    }
+    EXPECT_TRUE(opponentShot) << "the opponent's shots are commands of the battle's own timers";
+    for (const auto& [name, frames] : std::vector<std::pair<std::string, std::function<double(long long)>>>{
+             {"1/30", [](long long) { return 1.0 / 30; }},
+             {"jittery", [](long long f) { return kJitteryFrames[f % std::size(kJitteryFrames)]; }}}) {
+        SCOPED_TRACE(name);
+        const ArenaOutcome other = arenaByFrames(frames);
+        ASSERT_EQ(other.endTick, steady.endTick);
+        for (long long t = 0; t < steady.endTick; ++t) {
+            ASSERT_EQ(other.hashes[static_cast<std::size_t>(t)], steady.hashes[static_cast<std::size_t>(t)])
+                << "the states part after tick " << t + 1;
+        }
+        EXPECT_EQ(other.commands, steady.commands);
+    }
 }
 
 } // namespace

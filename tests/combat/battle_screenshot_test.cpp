@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/screenshot_test_support.h"
+#include "arena_battle_run.h"
 #include "battle_fixture.h"
 #include "battle_run_test_support.h"
 #include "combat/net_cbt_procedure.h"
@@ -113,6 +114,36 @@ TEST_F(TeamBattleScreenshot, TheFirstWaveWithTheSeatLabels)
     const auto shot = screenshot_test::saveOffscreen(director, {640, 960}, data::testing::resDir(), "team_battle");
     screenshot_test::checkScreenshot("team_battle", shot, engine->textures);
     globals.releaseGcombat();
+}
+
+// The arena battle's field once the opening is over: both line-ups on their starting places, the
+// opponent's HP bars and counters, the versus strip with names, powers and the time, the card
+// buttons with their HP bars.
+TEST(ArenaBattleScreenshot, TheArenaFieldReadsAsABattle)
+{
+    sdl_test::useStandInDrivers();
+    ArenaBattleRun run(7);
+    auto set = host::readPictureSet(BALL_PICTURES_DIR);
+    ASSERT_TRUE(set.ok()) << set.error() << " (the build draws it with tools/picgen)";
+    host::usePictureSet(run.engine().textures, set.value());
+    run.context().hooks.getCardSpriteFrame = [&run](const std::string& name, const std::string& kind) {
+        return data::getCardSpriteFrame(run.engine().textures, name, kind, data::ViewTrace{});
+    };
+    run.context().player.isautoFight = false; // the field waits for the player's drag
+    run.director().setFrameSize({640, 960});
+    run.director().setDesignResolutionSize({640, 960}, host::ResolutionPolicy::ExactFit);
+    ASSERT_TRUE(run.begin());
+    run.scene().setPosition(0, 0);
+    for (int i = 0; i < 400 && run.record().combatState != 1; ++i) {
+        run.frame(1.0 / 60);
+    }
+    ASSERT_EQ(run.record().combatState, 1) << "the opening ends on the player's turn";
+    for (int i = 0; i < 60; ++i) {
+        run.frame(1.0 / 60);
+    }
+    const auto shot =
+        screenshot_test::saveOffscreen(run.director(), {640, 960}, data::testing::resDir(), "battle_arena");
+    screenshot_test::checkScreenshot("battle_arena", shot, run.engine().textures);
 }
 
 } // namespace

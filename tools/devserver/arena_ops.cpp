@@ -15,6 +15,7 @@ using nlohmann::json;
 
 constexpr const char* kSeed = "game/arena_progress.json";
 constexpr const char* kBonusFixture = "game/Arena.rankBonusInfo.json";
+constexpr const char* kInfoFixture = "game/Arena.getInfo.json";
 constexpr int kNoGold = 2007;
 constexpr int kNoSuchPurchase = 2019; // "goods do not exist"
 constexpr int kNothingToClaim = 4005; // "already claimed"
@@ -82,6 +83,77 @@ json rankBonus(const GameRequest&, ServerContext& ctx, json& s)
     return okEnvelope({{"arenaRankBonusInfo", json::object()}, {"playerMiniInfo", playerView(s)}});
 }
 
+// The participants as the role's arena state has them: the fixture's, the player's rank and the
+// opponents' as the finished fights left them.
+json participants(ServerContext& ctx, json& s)
+{
+    auto doc = ctx.fixtures.document(kInfoFixture);
+    json list = doc && doc.value().is_object()
+                    ? doc.value().value("result", json::object()).value("arenaInfo", json::array())
+                    : json::array();
+    if (!s.contains("ranks") || !s["ranks"].is_object()) {
+        s["ranks"] = json::object();
+        for (const auto& entry : list) {
+            s["ranks"][std::to_string(whole(entry, "userId")) + ":" + std::to_string(whole(entry, "status"))] =
+                whole(entry, "index");
+        }
+    }
+    for (auto& entry : list) {
+        const auto key = std::to_string(whole(entry, "userId")) + ":" + std::to_string(whole(entry, "status"));
+        entry["index"] = s["ranks"].value(key, whole(entry, "index"));
+    }
+    return list;
+}
+
+// Arena.finish: the outcome the client reports. A win over a better-ranked opponent swaps the two
+// ranks; a win pays the seed's `winGold`. The reply carries the participants, the rank change of
+// a win and the player figures.
+json finish(const GameRequest& req, ServerContext& ctx, json& s)
+{
+    const auto costTime = wholeParam(req.params, "costTime");
+    const auto success = wholeParam(req.params, "success");
+    const auto target = req.params.find("targetId");
+    if (!costTime || *costTime < 0 || !success || (*success != 0 && *success != 1) || target == req.params.end() ||
+        !target->is_string()) {
+        return errorEnvelope(codes::kBadParams, "costTime, targetId and success are needed");
+    }
+    json list = participants(ctx, s);
+    json* own = nullptr;
+    json* opponent = nullptr;
+    for (auto& entry : list) {
+        if (whole(entry, "status") == 2) {
+            own = &entry;
+        } else if (std::to_string(whole(entry, "userId")) == target->get<std::string>()) {
+            opponent = &entry;
+        }
+    }
+    if (own == nullptr || opponent == nullptr) {
+        return errorEnvelope(codes::kBadParams, "no such opponent: " + target->get<std::string>());
+    }
+    s["fights"] = whole(s, "fights") + 1;
+    json reply = {{"playerMiniInfo", playerView(s)}};
+    if (*success == 1) {
+        const long long last = whole(*own, "index");
+        const long long theirs = whole(*opponent, "index");
+        const long long gold = whole(s, "winGold");
+        s["gold"] = whole(s, "gold") + gold;
+        json info = {{"gold", gold}};
+        if (last == -1 || theirs < last) {
+            s["ranks"][std::to_string(whole(*own, "userId")) + ":2"] = theirs;
+            s["ranks"][std::to_string(whole(*opponent, "userId")) + ":" + std::to_string(whole(*opponent, "status"))] =
+                last;
+            (*own)["index"] = theirs;
+            (*opponent)["index"] = last;
+            info["lastRank"] = last;
+            info["newRank"] = theirs;
+        }
+        reply["arenaFinishInfo"] = info;
+        reply["playerMiniInfo"] = playerView(s);
+    }
+    reply["arenaInfo"] = list;
+    return okEnvelope(reply);
+}
+
 } // namespace
 
 void registerArenaOperations(HandlerRegistry& handlers)
@@ -89,6 +161,7 @@ void registerArenaOperations(HandlerRegistry& handlers)
     handlers.onGame("Arena", "buyChapNum", withSeededProgress("arena", kSeed, buyChapNum));
     handlers.onGame("Arena", "rankBonusInfo", withSeededProgress("arena", kSeed, rankBonusInfo));
     handlers.onGame("Arena", "rankBonus", withSeededProgress("arena", kSeed, rankBonus));
+    handlers.onGame("Arena", "finish", withSeededProgress("arena", kSeed, finish));
 }
 
 } // namespace devserver

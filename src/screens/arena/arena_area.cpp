@@ -14,10 +14,8 @@ constexpr ScreenEntry kScreens[] = {
 };
 
 constexpr ModuleEntry kModules[] = {
-    {"gui37", gui37Module},
-    {"gui3702", gui3702Module},
-    {"gui3704", gui3704Module},
-    {"gui3705", gui3705Module},
+    {"gui37", gui37Module},     {"gui3702", gui3702Module}, {"gui3704", gui3704Module},
+    {"gui3705", gui3705Module}, {"gui3706", gui3706Module},
 };
 
 constexpr std::string_view kRecordMembers[] = {
@@ -27,7 +25,7 @@ constexpr std::string_view kRecordMembers[] = {
 constexpr LayoutMembers kLayouts[] = {
     {kFaceOffLayout, kFaceOffMembers}, {kPurchaseLayout, kPurchaseMembers}, {kBonusLayout, kBonusMembers},
     {kRankLayout, kRankMembers},       {kRankCellLayout, kRankCellMembers}, {kLineupPopLayout, kLineupPopMembers},
-    {kRecordLayout, kRecordMembers},
+    {kRecordLayout, kRecordMembers},   {kRankUpLayout, kRankUpMembers},
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/open_screen.h"
 #include "data/json_record.h"
 
 namespace app {
@@ -69,5 +70,25 @@ struct ArenaFighter {
     bool npcFlag = false;
     long long ballet = 0; // team power
 };
+
+// The fighters of the challenge under way (`gui37Table.myData` and `choseEnemyData`), which the
+// arena battle's set-up reads; both empty before a challenge.
+struct ChosenFighters {
+    static constexpr std::string_view name = "gui37Table.choseEnemyData";
+    static constexpr std::string_view module = "gui37";
+    using Signature = void(std::optional<ArenaFighter>& mine, std::optional<ArenaFighter>& enemy);
+};
+
+// What the result screen's continue hands the arena screen: the Arena.finish reply's `result`
+// (its `arenaInfo` fills the screen), whether the battle was lost (the strengthen window), and
+// the rank change and gold of the reply (the rank-up pop-up opens with both ranks).
+struct ArenaReturn {
+    nlohmann::json reply = nlohmann::json::object();
+    bool lost = false;
+    std::optional<long long> lastRank;
+    std::optional<long long> newRank;
+    std::optional<long long> gold;
+};
+inline constexpr app::ScreenKey<ArenaReturn> kArenaReturn{"arenaScene"};
 
 } // namespace arena

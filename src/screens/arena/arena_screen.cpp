@@ -427,6 +427,9 @@ void onHonourShop(App& app, const SecretInfoForHonour& reply)
 void onEnter(App& app, host::Node& scene)
 {
     if (home::takeArenaFightFailed(app)) {
+        if (app.entries().find<ui::links::PopStrengthenWindow>() == nullptr) {
+            app.modules().exec("strengthen"); // its module runs on first use, as the links run it
+        }
         app::callEntry<ui::links::PopStrengthenWindow>(app);
     }
     const auto* p = player(app);
@@ -552,6 +555,17 @@ void initArenaWith(App& app, host::Scene& scene, const nlohmann::json& reply)
 
 void gui37_Init(App& app, host::Scene& scene)
 {
+    if (auto back = app::takeScreenArguments(app, kArenaReturn)) {
+        // Back from an arena battle's result: its reply, the strengthen window after a loss and
+        // the rank-up pop-up when the reply gives both ranks.
+        home::setArenaFightFailed(app, back->lost);
+        initArenaWith(app, scene, back->reply);
+        if (back->lastRank && back->newRank) {
+            app.modules().exec("gui3706");
+            gui3706_Init(app, RankUp{*back->lastRank, *back->newRank, back->gold.value_or(0)});
+        }
+        return;
+    }
     initArenaWith(app, scene, home::arenaEntryReply(app));
 }
 
@@ -765,6 +779,11 @@ void gui37Module(App& app)
     ui::setHandler(app, "TTmenuhomepageSelector37_07",
                    [a](host::Node& s) { TTmenuhomepageSelector37_07(*a, s.getTag()); });
     ui::setHandler(app, std::string(kClosePopHandler), [a](host::Node&) { TTmenuClosePopWin(*a); });
+    app.entries().define<ChosenFighters>([a](std::optional<ArenaFighter>& mine, std::optional<ArenaFighter>& enemy) {
+        const auto& t = a->state<Gui37Table>();
+        mine = t.myData;
+        enemy = t.choseEnemyData;
+    });
 }
 
 } // namespace arena

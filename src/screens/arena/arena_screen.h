@@ -208,4 +208,40 @@ bool closeOpponentLineup(app::App& app);
 
 void gui37Module(app::App& app);
 
+// --- the rank-up pop-up ("Gui37_top_layer", module `gui3706`) ------------------------------------
+
+inline constexpr std::string_view kRankUpLayout = "Gui37_top_layer";
+inline constexpr std::string_view kRankUpPanel = "rankUpPanel";
+inline constexpr std::string_view kRankUpLastHolder = "rankUpLast";
+inline constexpr std::string_view kRankUpNoRank = "rankUpNoRank";
+inline constexpr std::string_view kRankUpNewHolder = "rankUpNew";
+inline constexpr std::string_view kRankUpGained = "rankUpGained";
+inline constexpr std::string_view kRankUpGainedParts[] = {"rankUpGainedOpen", "rankUpGainedArrow"};
+inline constexpr std::string_view kRankUpGold = "rankUpGold";
+inline constexpr std::string_view kRankUpGoldMark = "rankUpGoldMark";
+inline constexpr std::string_view kRankUpMenu = "rankUpMenu";
+inline constexpr std::string_view kRankUpCover = "rankUpCover";
+inline constexpr std::string_view kRankUpMembers[] = {
+    kRankUpPanel,          kRankUpLastHolder, kRankUpNoRank,   kRankUpNewHolder, kRankUpGained, kRankUpGainedParts[0],
+    kRankUpGainedParts[1], kRankUpGold,       kRankUpGoldMark, kRankUpMenu,      kRankUpCover};
+inline constexpr std::string_view kRankUpCloseHandler = "TTmenuSelectorConfirm3706";
+inline constexpr int kRankUpTag = 3706;
+
+struct RankUp {
+    long long lastRank = -1;
+    long long newRank = -1;
+    long long gold = 0;
+};
+// `gui3706Table`: the pop-up's layer and its record.
+struct Gui3706Table {
+    host::WeakNodePtr topNode;
+    RankUp myData;
+};
+// The places gained text: the difference and "）".
+std::string placesGainedText(const RankUp& r);
+// Opens the pop-up on the arena screen's root layer; nothing when its layout does not build.
+void gui3706_Init(app::App& app, const RankUp& r);
+void TTmenuSelectorConfirm3706(app::App& app);
+void gui3706Module(app::App& app);
+
 } // namespace arena

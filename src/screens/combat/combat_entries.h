@@ -76,4 +76,12 @@ inline constexpr std::string_view kLoadFlashAttachment = "LoadFlash";
 // "LoadFlashScene" ahead, give its loader their battle-begin type and switch to it.
 LoadFlash& loadFlashOf(host::Scene& scene);
 
+// The arena battle's entry, which the loading step calls once the arena's pictures are in: it
+// takes the fighters of the challenge; the battle starts with the arena battle screen.
+struct ArenaBegin {
+    static constexpr std::string_view name = "arenaBegin";
+    static constexpr std::string_view module = "arenaProcedure";
+    using Signature = void();
+};
+
 } // namespace app

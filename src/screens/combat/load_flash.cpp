@@ -25,13 +25,6 @@
 
 namespace app {
 
-// The start of an arena battle on "arenaCombatScene" (the team battle's: combat_entries.h).
-struct ArenaBegin {
-    static constexpr std::string_view name = "arenaBegin";
-    static constexpr std::string_view module = "arenaProcedure";
-    using Signature = void();
-};
-
 namespace {
 
 constexpr const char* kImage = "ccb/ccbResources/image/";

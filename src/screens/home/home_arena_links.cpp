@@ -19,6 +19,11 @@ bool takeArenaFightFailed(app::App& app)
     return failed;
 }
 
+void setArenaFightFailed(app::App& app, bool failed)
+{
+    app.state<Win02aTable>().arenaFightFailedFlag = failed;
+}
+
 void clearArenaFightFailed(app::App& app)
 {
     app.state<Win02aTable>().arenaFightFailedFlag = false;

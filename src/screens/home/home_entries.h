@@ -58,6 +58,8 @@ struct CardListBackModes {
 // fields of a reply.
 const nlohmann::json& arenaEntryReply(app::App& app);
 bool takeArenaFightFailed(app::App& app);
+// Sets the lost-battle flag (the result screen's continue after a lost arena battle).
+void setArenaFightFailed(app::App& app, bool failed);
 void clearArenaFightFailed(app::App& app);
 void stopScreenTicker(app::App& app);
 void keepSecretMarket(app::App& app, const data::SecretMarket& reply);

@@ -1,0 +1,164 @@
+// Whole arena battles on the sample data: automatic shots in turn order to a win with its report,
+// the time-out as a command (and the first end winning over a later one), the skip's figures, and
+// per-card HP bounds.
+
+#include <gtest/gtest.h>
+
+#include "arena_battle_run.h"
+
+namespace combat::test {
+namespace {
+
+constexpr long long kTickLimit = 120LL * 60 * 10;
+
+Point getinitialPosOf(int position)
+{
+    return ArenaProcedure::getinitialPos(true)[static_cast<std::size_t>(position - 1)];
+}
+
+void runUntilOver(ArenaBattleRun& run, double dt = 1.0 / 60)
+{
+    for (long long f = 0; !run.over() && f < kTickLimit / 2; ++f) {
+        run.frame(dt);
+        run.hostNow += dt;
+    }
+}
+
+TEST(ArenaBattle, AutomaticShotsTakeTurnsAndReachAWin)
+{
+    ArenaBattleRun run(7);
+    ASSERT_TRUE(run.begin());
+    ArenaProcedure& p = run.procedure();
+    EXPECT_EQ(p.liveAbleEnemy, 3);
+    EXPECT_EQ(p.existing(false), (std::set<int>{11, 12, 13}));
+    EXPECT_FALSE(run.globals().alive(14)) << "the empty seat counts as dead";
+    EXPECT_EQ(p.attEnemyPoint, (std::map<int, int>{{11, 1}, {12, 2}, {13, 3}}));
+    const double coefficient = arenaHpCoefficient(sampleRepository(), seatsOf(run.them.cards));
+    EXPECT_EQ(p.totalHP, 3 * arenaHp(900, coefficient));
+    EXPECT_EQ(p.getDecryptHP(11).first, arenaHp(900, coefficient));
+
+    runUntilOver(run);
+    ASSERT_EQ(run.reports, std::vector<int>{1}) << "one report, of a win";
+    EXPECT_EQ(p.endResult, 2);
+    EXPECT_EQ(p.liveAbleEnemy, 0);
+    EXPECT_EQ(run.record().combatState, 3);
+    EXPECT_GE(p.CostTime, 1);
+    EXPECT_EQ(p.CostTime, *p.CombatEndTime - p.CombatBeginTime);
+    // The shots in turn order: the player's in slots 2.., the opponent's in 11.., alternating.
+    std::vector<int> shots;
+    for (const BattleCommand& c : p.commandLog()) {
+        if (c.kind == BattleCommand::Kind::Shoot) {
+            shots.push_back(c.slot);
+        }
+    }
+    // Each side shoots once a turn, each card once a cycle; a dead card costs its side the turn.
+    ASSERT_GE(shots.size(), 4u);
+    EXPECT_EQ(std::vector<int>(shots.begin(), shots.begin() + 3), (std::vector<int>{2, 11, 3}));
+    for (std::size_t i = 1; i < shots.size(); ++i) {
+        EXPECT_FALSE(shots[i] < 10 && shots[i - 1] < 10 && shots[i] <= shots[i - 1]) << "shot " << i;
+    }
+    double dealt = 0;
+    for (int slot = 2; slot <= 5; ++slot) {
+        dealt += p.damage[slot];
+    }
+    EXPECT_GE(dealt, p.totalHP) << "the damage tally counts every hit, overkill included";
+}
+
+TEST(ArenaBattle, TimeOutIsALossAndTheFirstEndWins)
+{
+    ArenaBattleRun run(11, 1e9);
+    ASSERT_TRUE(run.begin());
+    ArenaProcedure& p = run.procedure();
+    for (int f = 0; f < 300; ++f) {
+        run.frame(1.0 / 60);
+    }
+    p.timeTick(p.CombatBeginTime + kArenaSeconds - 1);
+    EXPECT_FALSE(p.endResult) << "one second left";
+    p.timeTick(p.CombatBeginTime + kArenaSeconds);
+    ASSERT_EQ(p.endResult, 1);
+    ASSERT_FALSE(p.commandLog().empty());
+    EXPECT_EQ(p.commandLog().back().kind, BattleCommand::Kind::TimeUp);
+    const long long endedAt = *p.CombatEndTime;
+    run.hostNow += 50;
+    p.combatEnd(2); // a later end (a last shot, the skip) changes nothing
+    p.skipToWin();
+    EXPECT_EQ(p.endResult, 1);
+    EXPECT_EQ(*p.CombatEndTime, endedAt);
+    runUntilOver(run);
+    EXPECT_EQ(run.reports, std::vector<int>{0});
+    EXPECT_EQ(p.CostTime, endedAt - p.CombatBeginTime);
+}
+
+TEST(ArenaBattle, SkipMakesUpTheDamageFiguresAndWins)
+{
+    ArenaBattleRun run(5, 1e6);
+    ASSERT_TRUE(run.begin());
+    ArenaProcedure& p = run.procedure();
+    const double hpBefore = p.getDecryptHP(11).first;
+    p.skipToWin();
+    ASSERT_EQ(p.endResult, 2);
+    EXPECT_EQ(p.totalDamage, p.totalHP);
+    // The strongest card takes 0.6 of the opponent's starting HP (its band is {1, 1}).
+    long long strongest = 0;
+    int top = 0;
+    for (int slot : p.existing(true)) {
+        if (run.record().unit(slot)->ballet > strongest) {
+            strongest = run.record().unit(slot)->ballet;
+            top = slot;
+        }
+    }
+    ASSERT_NE(top, 0);
+    EXPECT_EQ(p.damage[top], std::floor(0.6 * p.totalHP));
+    EXPECT_EQ(p.getDecryptHP(11).first, hpBefore) << "the cards' HP stay";
+    runUntilOver(run);
+    EXPECT_EQ(run.reports, std::vector<int>{1});
+}
+
+// The player's own shot by a drag: shorter than 28 units it does nothing, longer it fires the card
+// away from the finger with its shot speed x 28, as a command.
+TEST(ArenaBattle, ADragShootsTheCardAwayFromTheFinger)
+{
+    ArenaBattleRun run(9);
+    run.context().player.isautoFight = false;
+    ASSERT_TRUE(run.begin());
+    ArenaProcedure& p = run.procedure();
+    for (int i = 0; i < 400 && run.record().combatState != 1; ++i) {
+        run.frame(1.0 / 60);
+    }
+    ASSERT_EQ(run.record().combatState, 1);
+    ASSERT_EQ(p.nowAvailableTarget, 2);
+    const Point ball = getinitialPosOf(1);
+    ASSERT_TRUE(p.touchBegan(ball));
+    p.touchMoved({ball.x, ball.y - 20});
+    p.touchEnded({ball.x, ball.y - 20});
+    EXPECT_EQ(run.record().combatState, 1) << "a drag of 20 shoots nothing";
+    ASSERT_TRUE(p.touchBegan(ball));
+    p.touchMoved({ball.x, ball.y - 60});
+    p.touchEnded({ball.x, ball.y - 60});
+    ASSERT_FALSE(p.commandLog().empty());
+    const BattleCommand& shot = p.commandLog().back();
+    EXPECT_EQ(shot.kind, BattleCommand::Kind::Shoot);
+    EXPECT_FALSE(shot.automatic);
+    ASSERT_TRUE(shot.impulse);
+    EXPECT_EQ(shot.impulse->x, 0);
+    EXPECT_NEAR(shot.impulse->y, p.getDecryptSpeed(2) * 28, 0.1) << "up, away from the finger";
+    EXPECT_EQ(run.record().combatState, 2);
+}
+
+TEST(ArenaBattle, HealAndOverkillKeepTheirBounds)
+{
+    ArenaBattleRun run(3);
+    ASSERT_TRUE(run.begin());
+    ArenaProcedure& p = run.procedure();
+    p.setEncryptHP(2, 900, 1000);
+    EXPECT_EQ(p.addHp(500, 2), 1000) << "a heal stops at the maximum";
+    p.setEncryptHP(11, 50, 1000);
+    const double before = p.damage[2];
+    p.calDamage(2, 300);
+    EXPECT_EQ(p.addHp(-300, 11), 0);
+    EXPECT_EQ(p.damage[2] - before, 300) << "overkill counts whole";
+    EXPECT_EQ(p.getDecryptHP(11).first, 0);
+}
+
+} // namespace
+} // namespace combat::test
