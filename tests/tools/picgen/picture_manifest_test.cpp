@@ -161,6 +161,32 @@ protected:
     host::PictureSet set;
 };
 
+// A key given twice is read as its last entry, so the first one's picture silently changes (two
+// branches describing one file apart do that when they meet).
+TEST(PictureManifestFile, EveryKeyStandsOnceInItsObject)
+{
+    std::ifstream in(kManifest);
+    ASSERT_TRUE(in) << kManifest;
+    std::vector<std::set<std::string>> open;
+    std::vector<std::string> twice;
+    json::parser_callback_t check = [&open, &twice](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) {
+            open.emplace_back();
+        } else if (event == json::parse_event_t::object_end && !open.empty()) {
+            open.pop_back();
+        } else if (event == json::parse_event_t::key && !open.empty()) {
+            const auto key = parsed.get<std::string>();
+            if (!open.back().insert(key).second) {
+                twice.push_back(key);
+            }
+        }
+        return true;
+    };
+    const json read = json::parse(in, check, false);
+    EXPECT_FALSE(read.is_discarded()) << kManifest;
+    EXPECT_TRUE(twice.empty()) << "given twice in " << kManifest << ": " << ::testing::PrintToString(twice);
+}
+
 TEST_F(PictureManifest, EveryPictureALayoutAsksForIsInTheManifest)
 {
     const auto layouts = layoutNames();
