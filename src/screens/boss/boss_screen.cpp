@@ -22,12 +22,14 @@
 #include "host/engine/layout.h"
 #include "host/engine/layout_animation.h"
 #include "host/engine/menu.h"
+#include "host/engine/page_view.h"
 #include "host/engine/progress_actions.h"
 #include "host/engine/progress_timer.h"
 #include "host/engine/sprite.h"
 #include "host/native/native_services.h"
 #include "screens/boss/boss_windows.h"
 #include "ui/formats.h"
+#include "ui/icons.h"
 #include "ui/timeline_then.h"
 #include "ui/ui_services.h"
 #include "ui/unlock_module.h"
@@ -56,6 +58,13 @@ constexpr double kDamageGlyphW = 16;
 constexpr double kDamageGlyphH = 24;
 constexpr const char* kMedalFrames[] = {"icon_1541.png", "icon_1542.png", "icon_1543.png"};
 constexpr int kMedalTag = 3;
+constexpr host::Size kTeamPageSize{320, 72};
+constexpr int kTeamPagesTag = 60;
+constexpr int kLineupPages = 5;
+constexpr double kTeamSlotX[] = {40, 120, 200, 280};
+constexpr double kTeamSlotY = 36;
+constexpr std::string_view kEmptySlotLayout = "Gui04.1";
+constexpr const char* kSlotPicture = "ccb/ccbResources/worldboss/wb_slot.png"; // a star frame that is missing
 constexpr const char* kBossMusic = "music_boss_world.mp3";
 constexpr const char* kMainMusic = "music_main.mp3";
 
@@ -597,10 +606,19 @@ void playRoundData(App& app, bool ownStrike)
     });
 }
 
+std::shared_ptr<host::PageView> teamPages(App& app)
+{
+    auto team = member(app, kTeamLayer);
+    return team ? std::dynamic_pointer_cast<host::PageView>(team->getChildByTag(kTeamPagesTag)) : nullptr;
+}
+
 void combatAnimationStart(App& app)
 {
     auto& s = worldBossState(app);
     s.playing = true;
+    if (auto pages = teamPages(app)) {
+        pages->setSwipeEnabled(false);
+    }
     s.cd = kAttackCooldown;
     updateStartMenuState(app, StartState::Playing);
     for (const auto& [position, card] : s.held) {
@@ -615,6 +633,9 @@ void combatAnimationEnd(App& app)
 {
     auto& s = worldBossState(app);
     s.playing = false;
+    if (auto pages = teamPages(app)) {
+        pages->setSwipeEnabled(true);
+    }
     if (auto layer = member(app, kTeamHpLayer)) {
         layer->removeAllChildren();
     }
@@ -917,6 +938,89 @@ void updateWorldBossTime(App& app)
     worldBossState(app).foregroundMark = true;
 }
 
+void holdLineup(App& app, const std::string& letter)
+{
+    auto& s = worldBossState(app);
+    s.held = heldLineup(app.state<app::Win01bData>().playerHoldFateCardInfo, letter);
+    s.heldHealth.clear();
+    for (const auto& [position, card] : s.held) {
+        s.heldHealth[position] = card.hp;
+    }
+}
+
+// `createTeamCellView`: the page of line-up `page` (1..5), drawn afresh as it comes into view,
+// becomes the held line-up: a slot with a card shows its star frame and icon, an empty slot the
+// empty icon template.
+void buildTeamPage(App& app, int page)
+{
+    auto pages = teamPages(app);
+    const auto letter = lineupLetter(page);
+    if (!pages || !letter) {
+        return;
+    }
+    holdLineup(app, *letter);
+    const auto& held = worldBossState(app).held;
+    auto& textures = ui::engine(app).textures;
+    const auto trace = ui::viewTrace(app);
+    pages->getContainer()->removeChildByTag(page);
+    auto holder = host::Node::create();
+    holder->setContentSize(kTeamPageSize);
+    holder->setPosition(kTeamPageSize.width * (page - 1), 0);
+    for (int position = 1; position <= 4; ++position) {
+        const host::Vec2 at{kTeamSlotX[position - 1], kTeamSlotY};
+        const auto card = held.find(position);
+        const data::Record* row =
+            card == held.end() ? nullptr : ui::repository(app).find("Card", static_cast<double>(card->second.cardCode));
+        if (row != nullptr) {
+            auto bar = data::getBarSpriteFrame(textures, row->numberOr("star", 1), trace);
+            auto frame = bar ? host::Sprite::createWithTexture(bar) : host::Sprite::create(textures, kSlotPicture);
+            frame->setPosition(at);
+            ui::makeIcon(*frame, data::getCardSpriteFrame(textures, row->textOr("icon", ""), "icon", trace));
+            holder->addChild(frame, 0, position);
+        } else if (auto empty = ui::readLayout(app, std::string(kEmptySlotLayout))) {
+            empty->root->setPosition(at);
+            holder->addChild(empty->root, 0, position);
+        }
+    }
+    pages->getContainer()->addChild(holder, 0, page);
+}
+
+// The pages that come into view are built as they do (each a whole page wide).
+void buildPagesInView(App& app, host::ScrollView& view)
+{
+    auto& s = worldBossState(app);
+    const double left = -view.getContentOffset().x;
+    for (int page = 1; page <= kLineupPages; ++page) {
+        const double from = kTeamPageSize.width * (page - 1);
+        const bool inView = from < left + kTeamPageSize.width && from + kTeamPageSize.width > left;
+        if (inView && !s.pagesInView.count(page)) {
+            buildTeamPage(app, page);
+        }
+        if (inView) {
+            s.pagesInView.insert(page);
+        } else {
+            s.pagesInView.erase(page);
+        }
+    }
+}
+
+// `createTeamListView`: five pages, one a line-up; tapping a page does nothing.
+void createTeamListView(App& app)
+{
+    auto team = member(app, kTeamLayer);
+    if (!team) {
+        return;
+    }
+    team->removeChildByTag(kTeamPagesTag);
+    worldBossState(app).pagesInView.clear();
+    auto pages = host::PageView::create(kTeamPageSize, kLineupPages);
+    App* a = &app;
+    pages->setScrollCallback([a](host::ScrollView& view) { buildPagesInView(*a, view); });
+    pages->setPageCallback([a](host::PageView&, std::size_t page) { showPage(*a, static_cast<int>(page) + 1); });
+    team->addChild(pages, 0, kTeamPagesTag);
+    buildPagesInView(app, *pages);
+}
+
 void showPage(App& app, int page)
 {
     auto& s = worldBossState(app);
@@ -925,25 +1029,7 @@ void showPage(App& app, int page)
         return;
     }
     s.page = page;
-    s.held = heldLineup(app.state<app::Win01bData>().playerHoldFateCardInfo, *letter);
-    s.heldHealth.clear();
-    for (const auto& [position, card] : s.held) {
-        s.heldHealth[position] = card.hp;
-    }
-    setText(app, kPageLabel, *letter);
-    if (auto team = member(app, kTeamLayer)) {
-        for (int position = 1; position <= 4; ++position) {
-            auto slot = std::dynamic_pointer_cast<host::LabelTTF>(team->getChildByTag(position));
-            if (!slot) {
-                continue;
-            }
-            const auto card = s.held.find(position);
-            const data::Record* row =
-                card == s.held.end() ? nullptr
-                                     : ui::repository(app).find("Card", static_cast<double>(card->second.cardCode));
-            slot->setString(row != nullptr ? row->textOr("name", "") : std::string());
-        }
-    }
+    holdLineup(app, *letter);
     updateCombatPowerData(app);
 }
 
@@ -1103,6 +1189,7 @@ void worldBossScene_init(App& app, host::Scene& scene)
     }
     setText(app, kActivityTime, "00:00:00");
     setText(app, kAllPower, "0");
+    createTeamListView(app);
     showPage(app, 1);
     updateStartMenuState(app, StartState::NotOpen);
     app::send(app, BossIndex{});
@@ -1173,16 +1260,6 @@ void worldBossModule(App& app)
     ui::setHandler(app, kBackHandler, [a](host::Node&) {
         click(*a);
         closePopupSlot(*a);
-    });
-    ui::setHandler(app, kPrevPageHandler, [a](host::Node&) {
-        if (notPlaying(*a)) {
-            showPage(*a, worldBossState(*a).page == 1 ? 5 : worldBossState(*a).page - 1);
-        }
-    });
-    ui::setHandler(app, kNextPageHandler, [a](host::Node&) {
-        if (notPlaying(*a)) {
-            showPage(*a, worldBossState(*a).page % 5 + 1);
-        }
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +55,6 @@ inline constexpr std::string_view kAutoCombatMark = "autoCombatMark";
 inline constexpr std::string_view kAutoRefreshMark = "autoRefreshMark";
 inline constexpr std::string_view kTeamLayer = "teamLayer";
 inline constexpr std::string_view kTeamHpLayer = "teamHpLayer";
-inline constexpr std::string_view kPageLabel = "pageLabel";
 inline constexpr std::string_view kAllPower = "allPower";
 inline constexpr std::string_view kSpecialLabel = "specialLabel";
 inline constexpr std::string_view kPowerText = "powerText";
@@ -63,10 +63,10 @@ inline constexpr std::string_view kMoneyText = "moneyText";
 inline constexpr std::string_view kGoldText = "goldText";
 inline constexpr std::string_view kNoticeBg = "noticeBg";
 inline constexpr std::string_view kBossSceneMembers[] = {
-    kEffectLayer, kBossSprite, kBossName,     kOpenSp,    kEndSp,          kActivityTime,    kBossHpBar,   kBossHpHurt,
-    kBossHp,      kRankLayer,  kMyRank,       kMyShare,   kInspireLayer,   kStartButton,     kClearButton, kReadySp,
-    kNotOpenSp,   kCdSp1,      kCdSp2,        kCdLabel,   kAutoCombatMark, kAutoRefreshMark, kTeamLayer,   kTeamHpLayer,
-    kPageLabel,   kAllPower,   kSpecialLabel, kPowerText, kPowerBar,       kMoneyText,       kGoldText,    kNoticeBg};
+    kEffectLayer, kBossSprite,   kBossName,  kOpenSp,   kEndSp,          kActivityTime,    kBossHpBar,   kBossHpHurt,
+    kBossHp,      kRankLayer,    kMyRank,    kMyShare,  kInspireLayer,   kStartButton,     kClearButton, kReadySp,
+    kNotOpenSp,   kCdSp1,        kCdSp2,     kCdLabel,  kAutoCombatMark, kAutoRefreshMark, kTeamLayer,   kTeamHpLayer,
+    kAllPower,    kSpecialLabel, kPowerText, kPowerBar, kMoneyText,      kGoldText,        kNoticeBg};
 
 // The buttons' names.
 inline constexpr const char* kStartHandler = "TTmenuWorldBossSelector_start";
@@ -84,8 +84,6 @@ inline constexpr const char* kGoBackHandler = "TTmenuWorldBossSelector_goBack";
 inline constexpr const char* kBackHandler = "TTmenuWorldBossSelector_back";
 inline constexpr const char* kHomeHandler = "TTmenuWorldBossSelector_home";
 inline constexpr const char* kShopHandler = "TTmenuWorldBossSelector_shop";
-inline constexpr const char* kPrevPageHandler = "worldBossPrevPage";
-inline constexpr const char* kNextPageHandler = "worldBossNextPage";
 
 enum class StartState : int { NotOpen = 0, Ready = 1, Cooling = 2, Playing = 3 };
 
@@ -94,6 +92,7 @@ struct WorldBossState {
     int page = 1;
     HeldLineup held;
     std::map<int, double> heldHealth; // position -> current health
+    std::set<int> pagesInView;        // the line-up pages (1..5) the list shows now
     // The countdowns; a tick steps them in this order: cd, openTime, endTime, bossUpdate.
     std::optional<long long> cd, openTime, endTime, bossUpdate;
     bool running = true; // false once ended

@@ -12,6 +12,8 @@
 #include "app/session.h"
 #include "app/win01b_data.h"
 #include "app/app_fixture.h"
+#include "ui/icons.h"
+#include "host/engine/page_view.h"
 #include "host/backend/headless/test_driver.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
@@ -241,6 +243,58 @@ TEST_F(BossScreen, RefreshWalksTheBarDownAndIgnoresAReplyOfTheSameSecond)
     answer(57003, {{"bossRefresh", nlohmann::json::object()}}, 5);
     EXPECT_FALSE(state().running);
     EXPECT_EQ(postsOf(57006), 1U);
+}
+
+TEST_F(BossScreen, TheLineupPageAtRestIsHeldAndThePagesStayPutDuringAPlayback)
+{
+    auto& store = app().state<app::Win01bData>();
+    data::LineupCard card;
+    card.id = 201;
+    card.cardCode = 4004301;
+    card.hp = 300;
+    card.rankMap["b"] = 1;
+    store.playerHoldFateCardInfo["b"][201] = card;
+    auto team = bossLayer(app())->getMember("teamLayer");
+    ASSERT_TRUE(team);
+    std::shared_ptr<host::PageView> pages;
+    for (const auto& child : team->getChildren()) {
+        if (auto p = std::dynamic_pointer_cast<host::PageView>(child)) {
+            pages = p;
+        }
+    }
+    ASSERT_TRUE(pages) << "the line-ups are a list of pages";
+    EXPECT_EQ(pages->pageCount(), 5U);
+    EXPECT_EQ(pages->currentPage(), 0U);
+    EXPECT_EQ(state().page, 1);
+
+    // The list comes to rest on line-up "b": it is the page shown, and its cards are held.
+    pages->scrollToPage(1);
+    h.advance(0.5);
+    EXPECT_EQ(state().page, 2);
+    ASSERT_EQ(state().held.size(), 1U);
+    EXPECT_EQ(state().held.begin()->second.id, 201);
+    auto page = pages->getContainer()->getChildByTag(2);
+    ASSERT_TRUE(page) << "built as it came into view";
+    auto slot = page->getChildByTag(1);
+    ASSERT_TRUE(slot);
+    EXPECT_TRUE(slot->getChildByTag(ui::kIconTag)) << "the card's icon in its frame";
+    for (int position = 2; position <= 4; ++position) {
+        auto empty = page->getChildByTag(position);
+        ASSERT_TRUE(empty) << position;
+        EXPECT_TRUE(empty->getMember("dropFrame")) << "the empty icon template, slot " << position;
+    }
+
+    // During a playback the pages take no drag; afterwards they do.
+    index(0);
+    tick();
+    attack(app());
+    EXPECT_EQ(lastBody(57002), "c=Boss&m=attack&params={r:b}&k=KEY");
+    answer(57002, {{"bossAttackResult", nlohmann::json::array()}});
+    ASSERT_TRUE(state().playing);
+    EXPECT_FALSE(pages->isSwipeEnabled());
+    h.advance(1.5);
+    EXPECT_FALSE(state().playing);
+    EXPECT_TRUE(pages->isSwipeEnabled());
 }
 
 TEST_F(BossScreen, TheAttackTakesTheShownPagesLetterAndClearingNeedsTenGold)
