@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "data/value.h"
+#include "ui/formats.h"
 
 namespace shop {
 
@@ -71,10 +71,8 @@ HubCountdown hubCountdown(long long remainingMs, const std::string& dayUnit, con
     if (days > 0) {
         return {std::to_string(days + 1) + dayUnit, false};
     }
-    const long long seconds = remainingMs / 1000;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    return {text, true};
+    // Less than a day is left here, so the clock's hours never wrap.
+    return {ui::convertTimerStr(remainingMs / 1000), true};
 }
 
 std::optional<long long> activityRemainingMs(double endDay, double registerTimeMs, long long serverSeconds)
