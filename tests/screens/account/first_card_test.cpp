@@ -163,9 +163,11 @@ TEST_F(FirstCard, WithTheTutorialOffTheNewPlayerNamesTheTeam)
         }
         return n;
     };
+    // The server logs the second fetch when it takes it; its reply (guide step 2) comes later.
     ASSERT_TRUE(waitFor([&] {
         const auto& info = app->state<app::Win01bData>().playerInfo;
-        return running("homeScene") && playerFetches() == 2 && info && info->nickName == "潮汐队";
+        return running("homeScene") && playerFetches() == 2 && info && info->nickName == "潮汐队" &&
+               info->guideStep == 2;
     })) << dump();
     const auto named = lastRequest("updateNickName");
     ASSERT_TRUE(named);
