@@ -173,7 +173,7 @@ void readBagRules(const data::EquipsDataInDb& equips)
 void mergeBagReplies(const nlohmann::json& result, data::Win01bData& store, data::EquipsDataInDb& equips)
 {
     if (auto pieces = data::fromJson<gear::GetBagPieces::Reply>(result, "result")) {
-        (void)gear::heldPieces(pieces.value().playerHoldCardPieceInfo);
+        (void)pieces.value().playerHoldCardPieceInfo.size();
     }
     const auto merge = [&](auto reply) {
         if (reply) {
@@ -185,13 +185,13 @@ void mergeBagReplies(const nlohmann::json& result, data::Win01bData& store, data
     if (auto opened = gear::OpenBagPack::Reply::fromJsonValue(result, "result")) {
         opened.value().update.mergeInto(store, equips);
         if (opened.value().fields.playerHoldCardPieceInfo) {
-            (void)gear::heldPieces(*opened.value().fields.playerHoldCardPieceInfo);
+            (void)opened.value().fields.playerHoldCardPieceInfo->size();
         }
     }
     if (auto composed = gear::ComposeBagPiece::Reply::fromJsonValue(result, "result")) {
         composed.value().update.mergeInto(store, equips);
         if (composed.value().fields.playerHoldCardPieceInfo) {
-            (void)gear::heldPieces(*composed.value().fields.playerHoldCardPieceInfo);
+            (void)composed.value().fields.playerHoldCardPieceInfo->size();
         }
     }
     if (auto room = gear::BuyRoom<1>::Reply::fromJsonValue(result, "result")) {
