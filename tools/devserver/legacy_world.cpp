@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "devserver/frame.h"
+#include "devserver/listener.h"
 #include "host/net/byte_stream.h"
 #include "legacy/net/packet_names.h"
 
@@ -577,36 +578,16 @@ Result<int> LegacyWorldServer::start(const std::string& host, int port)
     if (impl_->thread.joinable()) {
         return Failure{"the legacy world peer is already running"};
     }
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (port < 0 || port > 65535 || ::inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1) {
-        return Failure{"legacy world peer: bad address " + host + ":" + std::to_string(port)};
+    auto listener = openListener("legacy world peer", host, port, 16);
+    if (!listener) {
+        return listener.failure();
     }
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return Failure{std::string("legacy world peer: socket: ") + std::strerror(errno)};
-    }
-    int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
-        const std::string why = std::strerror(errno);
-        ::close(fd);
-        return Failure{"legacy world peer: cannot listen on " + host + ":" + std::to_string(port) + ": " + why};
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    int wake[2];
-    if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
-        ::close(fd);
-        return Failure{std::string("legacy world peer: pipe: ") + std::strerror(errno)};
-    }
-    impl_->listenFd = fd;
-    impl_->wakeRead = wake[0];
-    impl_->wakeWrite = wake[1];
+    impl_->listenFd = listener->fd;
+    impl_->wakeRead = listener->wakeRead;
+    impl_->wakeWrite = listener->wakeWrite;
     impl_->stopping = false;
     impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
-    return static_cast<int>(ntohs(addr.sin_port));
+    return listener->port;
 }
 
 void LegacyWorldServer::stop()
