@@ -25,13 +25,22 @@ elseif(BALL_SANITIZE)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 
-# ball_library(NAME DIR [LIBS...]): a static library of every .cpp in DIR.
+# The project's libraries are shared objects: linked statically, every test program carried its
+# own copy of them with their debug info, some 200 MB each and gigabytes per build tree. The fuzz
+# build keeps them static, each target one instrumented program.
+if(BALL_SHARED_LIBS AND NOT BALL_FUZZ)
+  set(BALL_LIBRARY_TYPE SHARED)
+else()
+  set(BALL_LIBRARY_TYPE STATIC)
+endif()
+
+# ball_library(NAME DIR [LIBS...]): a library of every .cpp in DIR.
 function(ball_library name dir)
   file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(_src)
-    add_library(${name} STATIC ${_src})
+    add_library(${name} ${BALL_LIBRARY_TYPE} ${_src})
   else()
-    add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    add_library(${name} ${BALL_LIBRARY_TYPE} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   target_link_libraries(${name} PUBLIC project_options ${ARGN})
 endfunction()
