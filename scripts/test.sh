@@ -30,6 +30,8 @@ suite() {
     echo "=== $dir ==="
     cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
+    # Where a run's disk goes: the tree just built and what the machine has left.
+    echo "disk: $(du -sh "$dir" | cut -f1) in $dir, $(df -h --output=avail . | tail -1 | tr -d ' ') left"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
 }
 
