@@ -412,6 +412,9 @@ LegacyAnswer answerLegacyPacket(ServerContext& ctx, const WorldFrame& packet)
         legacy::packet::CombatEndRequest, legacy::packet::CombatLoseEndRequest, legacy::packet::CombatOverRequest,
         app::C_W_COMBAT_RANK_EVENT, app::C_W_CAST_SPELL};
     LegacyAnswer answer;
+    if (auto modules = answerLegacyModulePacket(ctx, packet)) {
+        return std::move(*modules);
+    }
     try {
         if (kCombat.contains(packet.name)) {
             return answerCombat(packet);

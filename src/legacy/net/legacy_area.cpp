@@ -5,6 +5,7 @@
 #include "legacy/net/item_mgr.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packets.h"
+#include "legacy/net/player_repository.h"
 
 namespace legacy {
 
@@ -23,10 +24,19 @@ void netUnitModule(app::App& app)
     app.modules().need({"NetAbstract"});
 }
 
+// Sorted by name. The modules after the start-up's own (`clientPlayerRepository` and the rest
+// that no list names) run only when something asks for them: nothing in the game does.
+// clang-format off
 constexpr app::ModuleEntry kModules[] = {
-    {"NetAbstract", netAbstractModule}, {"NetMultiUnit", netUnitModule},    {"NetSingleUnit", netUnitModule},
-    {"combat", combatModule},           {"combatUnion", combatUnionModule}, {"item", itemModule},
+    {"NetAbstract", netAbstractModule},
+    {"NetMultiUnit", netUnitModule},
+    {"NetSingleUnit", netUnitModule},
+    {"clientPlayerRepository", clientPlayerRepositoryModule},
+    {"combat", combatModule},
+    {"combatUnion", combatUnionModule},
+    {"item", itemModule},
 };
+// clang-format on
 
 } // namespace
 
