@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "legacy/net/combat_mgr.h"
+#include "legacy/net/drop_generator.h"
 #include "legacy/net/item_mgr.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packets.h"
@@ -34,6 +35,7 @@ constexpr app::ModuleEntry kModules[] = {
     {"clientPlayerRepository", clientPlayerRepositoryModule},
     {"combat", combatModule},
     {"combatUnion", combatUnionModule},
+    {"drop", dropModule},
     {"item", itemModule},
 };
 // clang-format on
