@@ -1,5 +1,5 @@
 // The legacy world peer's answers to the packets of the client's never-loaded legacy modules
-// (other players' line-ups), from the fixtures under legacy/.
+// (other players' line-ups, guilds, guild members, elite maps), from the fixtures under legacy/.
 
 #include <algorithm>
 #include <set>
@@ -20,7 +20,9 @@ using host::net::ByteStream;
 using legacy::WorldFrame;
 namespace fields = legacy::fields;
 
+constexpr const char* kParty = "legacy/party.json";
 constexpr const char* kPlayers = "legacy/players.json";
+constexpr const char* kEliteMaps = "legacy/eliteMaps.json";
 constexpr int kRefused = 1;
 
 struct Refused {};
@@ -118,6 +120,96 @@ WorldFrame reply(std::string_view name, const ByteStream& out)
     return WorldFrame{std::string(name), 0, out.bytes()};
 }
 
+LegacyAnswer answerParty(ServerContext& ctx, const WorldFrame& packet)
+{
+    LegacyAnswer a;
+    Body body(packet.body);
+    const json guilds = list(ctx, kParty, "guilds");
+    ByteStream out;
+    if (packet.name == "download all party") {
+        body.int32();
+        body.end();
+        out.writeInt32(static_cast<std::int32_t>(guilds.size()));
+        for (const auto& g : guilds) {
+            writeRecord(out, fields::kPartyBase, "list", g);
+        }
+        a.frames.push_back(reply("QueryAllPartyData", out));
+    } else if (packet.name == "see the party") {
+        const json* g = byId(guilds, "PId", body.int32());
+        body.end();
+        if (g == nullptr) {
+            throw Refused{};
+        }
+        writeRecord(out, fields::kPartyBase, "see", *g);
+        a.frames.push_back(reply("QueryPartyData", out));
+    } else if (packet.name == "i want join the party") {
+        const json* g = byId(guilds, "PId", body.int32());
+        body.end();
+        out.writeInt32(g != nullptr ? 1 : 0);
+        if (g == nullptr) {
+            out.writeInt32(1);
+        }
+        a.frames.push_back(reply("HandleJoinParty OK", out));
+    } else if (packet.name == "download party user") {
+        const long long party = body.int32();
+        body.int32(); // the client's counter
+        body.end();
+        if (byId(guilds, "PId", party) == nullptr) {
+            throw Refused{};
+        }
+        std::vector<json> members;
+        for (const auto& m : list(ctx, kParty, "members")) {
+            if (m.is_object() && m.value("PId", 0LL) == party) {
+                members.push_back(m);
+            }
+        }
+        out.writeInt32(static_cast<std::int32_t>(members.size()));
+        for (const auto& m : members) {
+            out.writeInt32(static_cast<std::int32_t>(m.value("UId", 0LL)));
+            writeRecord(out, fields::kPartyMember, "member", m);
+            out.writeText(m.value("playerName", std::string()));
+            out.writeInt32(static_cast<std::int32_t>(m.value("fighting", 0LL)));
+            out.writeInt32(static_cast<std::int32_t>(m.value("ranking", 0LL)));
+            out.writeInt32(static_cast<std::int32_t>(m.value("lv", 0LL)));
+            out.writeFlag(m.value("isFriend", false));
+        }
+        a.frames.push_back(reply("QueryPartyMember", out));
+    } else if (packet.name == "query apply party") {
+        body.end();
+        const json requests = list(ctx, kParty, "requests");
+        out.writeInt32(static_cast<std::int32_t>(requests.size()));
+        for (const auto& r : requests) {
+            out.writeInt32(static_cast<std::int32_t>(r.value("pId", 0LL)));
+            out.writeText(r.value("playerName", std::string()));
+            for (const char* f : {"fighting", "ranking", "faceImage", "lv"}) {
+                out.writeInt32(static_cast<std::int32_t>(r.value(f, 0LL)));
+            }
+        }
+        a.frames.push_back(reply("query apply party resp", out));
+    } else if (packet.name == "Query Player for Party") {
+        const std::string name = body.text();
+        body.int32();
+        body.end();
+        std::vector<json> found;
+        for (const auto& p : list(ctx, kParty, "search")) {
+            if (p.is_object() && p.value("playerName", std::string()).find(name) != std::string::npos) {
+                found.push_back(p);
+            }
+        }
+        out.writeInt32(static_cast<std::int32_t>(found.size()));
+        for (const auto& p : found) {
+            out.writeInt32(static_cast<std::int32_t>(p.value("pId", 0LL)));
+            out.writeInt32(static_cast<std::int32_t>(p.value("faceImage", 0LL)));
+            out.writeText(p.value("playerName", std::string()));
+            for (const char* f : {"lv", "fighting", "ranking"}) {
+                out.writeInt32(static_cast<std::int32_t>(p.value(f, 0LL)));
+            }
+        }
+        a.frames.push_back(reply("Query Player for Party resp", out));
+    }
+    return a;
+}
+
 LegacyAnswer answerPlayerList(ServerContext& ctx, const WorldFrame& packet)
 {
     Body body(packet.body);
@@ -168,6 +260,12 @@ LegacyAnswer answerPlayerList(ServerContext& ctx, const WorldFrame& packet)
 
 const char* refusalName(const std::string& packet)
 {
+    if (packet == "see the party") {
+        return "QueryPartyData";
+    }
+    if (packet == "download party user") {
+        return "QueryPartyMember";
+    }
     if (packet == app::C_W_QUERY_PLAYERLIST_INFO) {
         return app::C_W_QUERY_PLAYERLIST_INFO_RESP.data();
     }
@@ -178,9 +276,15 @@ const char* refusalName(const std::string& packet)
 
 std::optional<LegacyAnswer> answerLegacyModulePacket(ServerContext& ctx, const WorldFrame& packet)
 {
+    static const std::set<std::string_view> kParty{"download all party",    "see the party",
+                                                   "i want join the party", "download party user",
+                                                   "query apply party",     "Query Player for Party"};
     try {
         if (packet.name == app::C_W_QUERY_PLAYERLIST_INFO) {
             return answerPlayerList(ctx, packet);
+        }
+        if (kParty.contains(packet.name)) {
+            return answerParty(ctx, packet);
         }
     } catch (const Refused&) {
         LegacyAnswer a{kRefused, {}};
@@ -189,6 +293,23 @@ std::optional<LegacyAnswer> answerLegacyModulePacket(ServerContext& ctx, const W
         return a;
     }
     return std::nullopt;
+}
+
+std::vector<WorldFrame> eliteMapFrames(ServerContext& ctx)
+{
+    std::vector<WorldFrame> out;
+    ByteStream names;
+    names.writeText("list");
+    for (const auto& m : list(ctx, kEliteMaps, "eliteMaps")) {
+        ByteStream rec;
+        writeRecord(rec, fields::kEliteMap, "init", m);
+        out.push_back(reply(app::W_C_ELITEMAP_INFO_EVENT, rec));
+        names.writeFlag(true);
+        names.writeInt32(static_cast<std::int32_t>(m.value("UId", 0LL)));
+    }
+    names.writeFlag(false);
+    out.push_back(reply(app::W_C_ELITEMAP_UNIT_LIST, names));
+    return out;
 }
 
 } // namespace devserver

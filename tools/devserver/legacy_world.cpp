@@ -426,6 +426,11 @@ LegacyAnswer answerLegacyPacket(ServerContext& ctx, const WorldFrame& packet)
             throw Refused{};
         }
         ctx.state.editProgress(packet.number, [&](json& doc) { answer = answerCard(cardsOf(ctx, doc), packet); });
+        if (packet.name == app::C_W_PLAYER_LOGIN && answer.code == 0) {
+            for (auto& f : eliteMapFrames(ctx)) {
+                answer.frames.push_back(std::move(f));
+            }
+        }
     } catch (const Refused&) {
         answer = LegacyAnswer{kRefused, {toClient(refusalName(packet.name), {}, 1)}};
     }

@@ -3,9 +3,12 @@
 #include "app/application.h"
 #include "legacy/net/combat_mgr.h"
 #include "legacy/net/drop_generator.h"
+#include "legacy/net/elite_map_mgr.h"
 #include "legacy/net/item_mgr.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packets.h"
+#include "legacy/net/party_member_mgr.h"
+#include "legacy/net/party_mgr.h"
 #include "legacy/net/player_repository.h"
 
 namespace legacy {
@@ -36,7 +39,10 @@ constexpr app::ModuleEntry kModules[] = {
     {"combat", combatModule},
     {"combatUnion", combatUnionModule},
     {"drop", dropModule},
+    {"eliteMapMgr", eliteMapMgrModule},
     {"item", itemModule},
+    {"party", partyModule},
+    {"partyMember", partyMemberModule},
 };
 // clang-format on
 
