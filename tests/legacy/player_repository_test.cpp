@@ -116,6 +116,9 @@ TEST_F(PlayerRepository, RecordsTakeTheInformationRecordAndGetPlayerMakesOneOnce
     EXPECT_EQ(made.playerName, "");
     EXPECT_EQ(legacy::PlayerMethod::getcaptinCardInfo(made), nullptr) << "no line-up, no cards";
     EXPECT_EQ(repo().count(), 2u);
+    legacy::TestPrint(app());
+    EXPECT_EQ(h.countLines("77 77"), 1u);
+    EXPECT_EQ(h.countLines("50000007 50000007"), 1u);
 }
 
 TEST_F(PlayerRepository, PlayerListReplyCarriesOneCardPerOccupiedSlotAndCallsTheNewestCallbackOnce)

@@ -133,7 +133,7 @@ PlayerRecord& getPlayer(app::App& app, std::int64_t playerId)
     return newPlayer(app, playerId);
 }
 
-void testPrint(app::App& app)
+void TestPrint(app::App& app)
 {
     for (const auto& [key, record] : playerRepository(app).records()) {
         app.debug().echo(std::to_string(key) + " " + std::to_string(record->playerId));

@@ -98,7 +98,7 @@ PlayerRecord& addPlayer(app::App& app, std::int64_t playerId);
 PlayerRecord* addPlayerInfo(app::App& app, const Unit* info, const std::vector<Unit>& cards,
                             const std::vector<Unit>& items, const std::optional<Unit>& army);
 PlayerRecord& getPlayer(app::App& app, std::int64_t playerId);
-void testPrint(app::App& app);
+void TestPrint(app::App& app);
 
 // `queryPlayerlistdetail`: keeps the callback (replacing one pending) and sends the ids; false
 // when nothing was sent (more ids than an 8-bit count holds, or no client object).
