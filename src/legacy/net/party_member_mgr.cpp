@@ -87,7 +87,7 @@ void appoint(app::App& app, PartyMemberGlobals& g)
     if (slot.uid > 0) {
         Unit* holder = findByUid(g.OfficialList, "UId", slot.uid);
         if (holder == nullptr) {
-            // The Part leaves this open: the office is filled as if it were vacant.
+            // A holder the officials list lacks: the office is filled as if it were vacant.
             appointee.set("Official", g.g_Official);
             g.OfficialList.push_back(appointee);
         } else if (appointeeId == slot.uid) {
