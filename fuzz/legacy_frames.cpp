@@ -2,8 +2,10 @@
 // name and result code, then the packet's handler reading its unit records (full, partial,
 // delete, unit lists) into the card, item and combat managers of an installed client object,
 // the refine and skill rows, the battle begin and reset, and the derived values that follow a
-// combat record. Whatever the bytes, a packet fails alone (a record error to the error hook) and
-// nothing crashes. The App is built once; each run installs a fresh client object.
+// combat record; and the readers of the modules nothing in the game loads (guild lists, member,
+// officials, request and search replies, the war tables, other players' line-ups, elite maps). Whatever the bytes, a
+// packet fails alone (a record error to the error hook) and nothing crashes. The App is built once; each run installs a
+// fresh client object.
 //
 // Input: a whole client-bound payload when it decodes as one; else byte 0 picks a packet and the
 // rest is its body.
@@ -83,10 +85,30 @@ private:
 };
 
 constexpr std::string_view kPackets[] = {
-    app::W_C_CARD_INFO_EVENT,        app::W_C_CARD_UNIT_LIST,        app::W_C_CARD_XILIAN_INFO,
-    app::W_C_CARD_SKILL_XILIAN_INFO, app::W_C_ITEM_INFO_RESP,        app::W_C_ITEM_UNIT_LIST,
-    legacy::packet::combatInfoEvent, legacy::packet::combatUnitList, legacy::packet::combatBeginEvent,
-    legacy::packet::combatEndEvent,  app::W_C_COMBAT_RESET_EVENT,    app::W_C_COMBAT_DELE_EVENT,
+    app::W_C_CARD_INFO_EVENT,
+    app::W_C_CARD_UNIT_LIST,
+    app::W_C_CARD_XILIAN_INFO,
+    app::W_C_CARD_SKILL_XILIAN_INFO,
+    app::W_C_ITEM_INFO_RESP,
+    app::W_C_ITEM_UNIT_LIST,
+    legacy::packet::combatInfoEvent,
+    legacy::packet::combatUnitList,
+    legacy::packet::combatBeginEvent,
+    legacy::packet::combatEndEvent,
+    app::W_C_COMBAT_RESET_EVENT,
+    app::W_C_COMBAT_DELE_EVENT,
+    // The modules nothing in the game loads: guilds, members, other players, elite maps.
+    "QueryAllPartyData",
+    "QueryPartyMember",
+    "QueryPartyMemberofficer",
+    "query apply party resp",
+    "Query Player for Party resp",
+    "query party play list info resp",
+    "query party battle info resp",
+    "query party play integral resp",
+    "query player party share info resp",
+    app::C_W_QUERY_PLAYERLIST_INFO_RESP,
+    app::W_C_ELITEMAP_INFO_EVENT,
 };
 
 struct Rig {
@@ -98,7 +120,7 @@ struct Rig {
         app->debug().setSink([](const std::string&) {});
         app::registerModules(*app);
         for (const char* m : {"Error", "repository", "NetAbstract", "NetSingleUnit", "NetMultiUnit", "card", "item",
-                              "combatUnion", "combat"}) {
+                              "combatUnion", "combat", "party", "eliteMapMgr", "clientPlayerRepository"}) {
             app->modules().exec(m);
         }
     }

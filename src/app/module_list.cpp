@@ -66,17 +66,14 @@ constexpr ModuleEntry kModules[] = {
     {"translate", translateModule},
 };
 
-// Named by the start-up lists (startup.h) or by code that runs them, built by later work: data and
-// texts (formatStr, the old login's error texts), the deferred screens and battle modules, and the
-// screens others open. Sorted by name (byte order).
+// Named by the start-up lists (startup.h) or by code that runs them, built by later work: data,
+// the deferred screens and battle modules, and the screens others open. Sorted by name (byte order).
 // One name a line, so that each module that lands removes only its own line.
 // clang-format off
 constexpr std::string_view kNotYetBuilt[] = {
     "ItemCache",
-    "LoginErrorInforTable",
     "backHandle",
     "doSwitch",
-    "formatStr",
     "gui32",
     "gui33",
     "gui34",

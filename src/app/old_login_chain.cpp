@@ -103,31 +103,65 @@ void runOldReplyHandler(App&, std::string_view name, int result)
                       "): g_client does not exist in this client");
 }
 
-void echoStringCode(App& app, int code, bool runCallback, const std::vector<std::string>& args)
+void echoStringCode(App& app, int code, bool runCallback, const std::vector<StringCodeArg>& args)
 {
-    auto& c = chain(app);
-    const auto text = c.formatStrs.find(code);
-    if (text == c.formatStrs.end()) {
+    const auto* tables = app.findState<FormatStrTables>();
+    const std::string* text = nullptr;
+    if (tables != nullptr) {
+        const auto it = tables->formatStrs.find(code);
+        text = it != tables->formatStrs.end() ? &it->second : nullptr;
+    }
+    if (text == nullptr) {
         app.debug().echo("unhandle message code " + std::to_string(code));
         return;
     }
-    // The arguments take the places of "%s" in order; the rest stay as they are.
-    std::string out = text->second;
+    // Each argument takes the next placeholder; the rest stay as they are.
+    std::string out = *text;
     std::size_t at = 0;
     for (const auto& arg : args) {
-        at = out.find("%s", at);
+        const std::size_t s = out.find("%s", at);
+        const std::size_t d = out.find("%d", at);
+        at = std::min(s, d);
         if (at == std::string::npos) {
             break;
         }
-        out.replace(at, 2, arg);
-        at += arg.size();
+        const std::string value = std::holds_alternative<std::string>(arg)
+                                      ? std::get<std::string>(arg)
+                                      : std::to_string(std::get<std::int32_t>(arg));
+        out.replace(at, 2, value);
+        at += value.size();
     }
     if (runCallback) {
-        if (const auto cb = c.formatStrsCallback.find(code); cb != c.formatStrsCallback.end()) {
+        if (const auto cb = tables->formatStrsCallback.find(code); cb != tables->formatStrsCallback.end()) {
             doCallback(cb->second);
         }
     }
     app.debug().echo(out);
+}
+
+void On_StringCode(App& app, host::net::ByteStream& body)
+{
+    const auto need = [](auto value, const char* what) {
+        if (!value) {
+            throw ScriptError(std::string("On_StringCode: the packet ends inside ") + what);
+        }
+        return *value;
+    };
+    const std::int32_t code = need(body.readInt32(), "the code");
+    const std::int32_t count = need(body.readInt32(), "the argument count");
+    // Every argument takes two bytes at least (a flag and an empty text).
+    if (count < 0 || static_cast<std::size_t>(count) > body.remaining() / 2) {
+        throw ScriptError("On_StringCode: " + std::to_string(count) + " arguments are more than the packet holds");
+    }
+    std::vector<StringCodeArg> args;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (need(body.readFlag(), "an argument")) {
+            args.emplace_back(need(body.readText(), "an argument"));
+        } else {
+            args.emplace_back(need(body.readInt32(), "an argument"));
+        }
+    }
+    echoStringCode(app, code, true, args);
 }
 
 void doCallback(const std::function<void()>& fn)

@@ -10,9 +10,12 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "host/net/byte_stream.h"
 
 namespace app {
 
@@ -65,10 +68,18 @@ struct OldLoginChain {
     bool g_isAccountConnect = false;
     std::string gateHost; // SetGateAddr keeps it; nothing reads it
     int gatePort = 0;
-    // The string codes' texts and callbacks (the older framework's format table; empty here).
+};
+
+// `g_formatStrs` and `g_formatStrsCallback`: the string codes' texts ("%d" takes an integer, "%s"
+// a text) and the hooks run after a text is made. The string-format module (`formatStr`) fills
+// them at start-up, before the connection layer; the chain's string-code handler reads them.
+struct FormatStrTables {
     std::map<int, std::string> formatStrs;
     std::map<int, std::function<void()>> formatStrsCallback;
 };
+
+// An argument of a string code: a text or a 32-bit integer.
+using StringCodeArg = std::variant<std::string, std::int32_t>;
 
 // Account server.
 void GenerateAccount(App& app, ChainCallback callback);
@@ -96,8 +107,14 @@ inline constexpr std::string_view kOldReplyHandlers[] = {
 void runOldReplyHandler(App& app, std::string_view name, int result);
 
 // The text of a string code (formatted with `args` when it has some) to the debug output, and its
-// callback when `runCallback` is set; "unhandle message code" for a code without a text.
-void echoStringCode(App& app, int code, bool runCallback, const std::vector<std::string>& args);
+// callback when `runCallback` is set; "unhandle message code" for a code without a text. Each
+// argument takes the next "%s" or "%d" in order; placeholders left over stay as they are.
+void echoStringCode(App& app, int code, bool runCallback, const std::vector<StringCodeArg>& args);
+// `On_StringCode`: the string-code packet's body (the code and the argument count as 32-bit
+// integers, then each argument: a flag, then a text when it is set or a 32-bit integer when it is
+// clear) formatted as echoStringCode does, the code's hook run. A body that ends early, or a count
+// the bytes left cannot hold, raises a ScriptError before anything is written.
+void On_StringCode(App& app, host::net::ByteStream& body);
 // Calls fn when present.
 void doCallback(const std::function<void()>& fn);
 

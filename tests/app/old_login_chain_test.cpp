@@ -68,8 +68,9 @@ TEST_F(OldLoginChain, RepliesRaiseForTheAbsentClientObject)
 TEST_F(OldLoginChain, StringCodes)
 {
     int ran = 0;
-    chain().formatStrs[7] = "玩家%s等级%s";
-    chain().formatStrsCallback[7] = [&ran] { ++ran; };
+    auto& tables = h.app().makeState<app::FormatStrTables>();
+    tables.formatStrs[7] = "玩家%s等级%s";
+    tables.formatStrsCallback[7] = [&ran] { ++ran; };
     app::echoStringCode(h.app(), 7, false, {"阿明", "5"});
     app::echoStringCode(h.app(), 7, true, {});
     app::echoStringCode(h.app(), 8, true, {});

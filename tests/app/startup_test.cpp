@@ -232,8 +232,8 @@ TEST(ModuleLoader, TheLoginModulesLoginToGameStartsIt)
     for (const auto packet : {app::W_C_CARD_INFO_EVENT, app::W_C_ITEM_UNIT_LIST, app::W_C_COMBAT_DELE_EVENT}) {
         EXPECT_TRUE(legacyPackets.recv.contains(packet)) << packet;
     }
-    EXPECT_EQ(legacyPackets.recv.size(), 12u);
-    EXPECT_EQ(legacyPackets.handlers.size(), 12u);
+    EXPECT_EQ(legacyPackets.recv.size(), 13u) << "the managers' twelve and the string code";
+    EXPECT_EQ(legacyPackets.handlers.size(), 13u);
     EXPECT_EQ(c.progress, 17);
     EXPECT_EQ(c.enter, 1);
 }

@@ -17,16 +17,39 @@ namespace {
 
 // The fuzz target's packet table, in its order (fuzz/legacy_frames.cpp).
 constexpr std::string_view kPackets[] = {
-    app::W_C_CARD_INFO_EVENT,        app::W_C_CARD_UNIT_LIST,        app::W_C_CARD_XILIAN_INFO,
-    app::W_C_CARD_SKILL_XILIAN_INFO, app::W_C_ITEM_INFO_RESP,        app::W_C_ITEM_UNIT_LIST,
-    legacy::packet::combatInfoEvent, legacy::packet::combatUnitList, legacy::packet::combatBeginEvent,
-    legacy::packet::combatEndEvent,  app::W_C_COMBAT_RESET_EVENT,    app::W_C_COMBAT_DELE_EVENT,
+    app::W_C_CARD_INFO_EVENT,
+    app::W_C_CARD_UNIT_LIST,
+    app::W_C_CARD_XILIAN_INFO,
+    app::W_C_CARD_SKILL_XILIAN_INFO,
+    app::W_C_ITEM_INFO_RESP,
+    app::W_C_ITEM_UNIT_LIST,
+    legacy::packet::combatInfoEvent,
+    legacy::packet::combatUnitList,
+    legacy::packet::combatBeginEvent,
+    legacy::packet::combatEndEvent,
+    app::W_C_COMBAT_RESET_EVENT,
+    app::W_C_COMBAT_DELE_EVENT,
+    // The modules nothing in the game loads: guilds, members, other players, elite maps.
+    "QueryAllPartyData",
+    "QueryPartyMember",
+    "QueryPartyMemberofficer",
+    "query apply party resp",
+    "Query Player for Party resp",
+    "query party play list info resp",
+    "query party battle info resp",
+    "query party play integral resp",
+    "query player party share info resp",
+    app::C_W_QUERY_PLAYERLIST_INFO_RESP,
+    app::W_C_ELITEMAP_INFO_EVENT,
 };
 
 TEST(LegacyFramesCorpus, SeedsCutsAndFlipsFailAlone)
 {
     apptest::AppHarness h;
     legacytest::runLegacyModules(h.app());
+    for (const char* m : {"party", "eliteMapMgr", "clientPlayerRepository"}) {
+        h.app().modules().exec(m);
+    }
     const auto dir = std::filesystem::path(BALL_SOURCE_DIR) / "fuzz/corpus/legacy_frames";
     int seeds = 0;
     int accepted = 0;
@@ -58,7 +81,17 @@ TEST(LegacyFramesCorpus, SeedsCutsAndFlipsFailAlone)
             }
         }
     }
-    EXPECT_GE(seeds, 6);
+    EXPECT_GE(seeds, 9);
+
+    // The seeds of the modules nothing loads are read whole by their handlers.
+    for (const char* name : {"party_guild_list", "party_member_list", "player_list_reply"}) {
+        std::ifstream in(dir / name, std::ios::binary);
+        const std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(seed.empty()) << name;
+        legacytest::installRecordingClient(h.app());
+        const auto packet = kPackets[static_cast<unsigned char>(seed[0]) % std::size(kPackets)];
+        EXPECT_TRUE(legacy::deliverPacket(h.app(), packet, 0, seed.substr(1))) << name;
+    }
     EXPECT_GT(accepted, 0);
 }
 

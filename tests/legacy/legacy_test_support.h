@@ -56,6 +56,9 @@ public:
         }
         legacy::LegacyArmyMgr* armyMgr() override { return owner_.withArmy ? &owner_.army : nullptr; }
         legacy::LegacyMapMgr* mapMgr() override { return owner_.map; }
+        legacy::LegacyCooldownMgr* cooldownMgr() override { return cooldowns; }
+
+        legacy::LegacyCooldownMgr* cooldowns = nullptr;
 
     private:
         RecordingClient& owner_;

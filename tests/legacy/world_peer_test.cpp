@@ -18,68 +18,12 @@
 #include "legacy/net/card_mgr.h"
 #include "legacy/net/combat_mgr.h"
 #include "legacy_test_support.h"
-#include "source_dir.h"
+#include "world_peer_fixture.h"
 
 namespace {
 
 using host::net::ByteStream;
-
-constexpr std::int64_t kAccount = 10001;
-
-class WorldPeer : public ::testing::Test {
-protected:
-    WorldPeer() : h(apptest::debugHarnessOptions()) {}
-
-    void SetUp() override
-    {
-        devserver::Options so;
-        so.fixtureDir = std::string(BALL_SOURCE_DIR) + "/res/devserver";
-        auto ports = server.start(so);
-        ASSERT_TRUE(ports) << ports.error();
-        port = ports->legacy;
-        ASSERT_GT(port, 0);
-        legacytest::runLegacyModules(h.app());
-    }
-
-    legacy::WorldPeerClient& install()
-    {
-        auto client =
-            std::make_unique<legacy::WorldPeerClient>(h.app(), std::make_unique<host::net::PosixTcpClient>(), kAccount);
-        auto& ref = *client;
-        legacy::installLegacyClient(h.app(), std::move(client));
-        EXPECT_TRUE(ref.connect("127.0.0.1", port));
-        return ref;
-    }
-
-    // Polls the client's connection until `done` or two seconds.
-    bool pollUntil(legacy::WorldPeerClient& client, const std::function<bool()>& done)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) {
-                return false;
-            }
-            client.tcp().poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-    std::vector<devserver::LogEntry> legacyLog() const
-    {
-        std::vector<devserver::LogEntry> out;
-        for (auto& e : server.logEntries()) {
-            if (e.server == "legacy") {
-                out.push_back(e);
-            }
-        }
-        return out;
-    }
-
-    apptest::AppHarness h;
-    devserver::DevServer server;
-    int port = 0;
-};
+using legacytest::WorldPeer;
 
 TEST_F(WorldPeer, CardLevelUpIsCheckedAtThePeerAndItsNoticeReachesTheCallback)
 {

@@ -412,6 +412,9 @@ LegacyAnswer answerLegacyPacket(ServerContext& ctx, const WorldFrame& packet)
         legacy::packet::CombatEndRequest, legacy::packet::CombatLoseEndRequest, legacy::packet::CombatOverRequest,
         app::C_W_COMBAT_RANK_EVENT, app::C_W_CAST_SPELL};
     LegacyAnswer answer;
+    if (auto modules = answerLegacyModulePacket(ctx, packet)) {
+        return std::move(*modules);
+    }
     try {
         if (kCombat.contains(packet.name)) {
             return answerCombat(packet);
@@ -423,6 +426,11 @@ LegacyAnswer answerLegacyPacket(ServerContext& ctx, const WorldFrame& packet)
             throw Refused{};
         }
         ctx.state.editProgress(packet.number, [&](json& doc) { answer = answerCard(cardsOf(ctx, doc), packet); });
+        if (packet.name == app::C_W_PLAYER_LOGIN && answer.code == 0) {
+            for (auto& f : eliteMapFrames(ctx)) {
+                answer.frames.push_back(std::move(f));
+            }
+        }
     } catch (const Refused&) {
         answer = LegacyAnswer{kRefused, {toClient(refusalName(packet.name), {}, 1)}};
     }

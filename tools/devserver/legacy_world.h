@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ struct LegacyAnswer {
     std::vector<legacy::WorldFrame> frames;
 };
 LegacyAnswer answerLegacyPacket(ServerContext& ctx, const legacy::WorldFrame& packet);
+
+// The packets of the client's legacy modules that nothing in the game loads (the player list
+// query, the guild and member requests), answered from the fixtures under legacy/ (party.json,
+// players.json); nothing for a packet of another module. A body off its form, an unknown guild or
+// player line-up query beyond what the body holds is refused (code 1, result 1, no body).
+std::optional<LegacyAnswer> answerLegacyModulePacket(ServerContext& ctx, const legacy::WorldFrame& packet);
+// The elite map records of legacy/eliteMaps.json ("init" records, then the unit list), which
+// the peer sends after its answer to the player login.
+std::vector<legacy::WorldFrame> eliteMapFrames(ServerContext& ctx);
 
 class LegacyWorldServer {
 public:

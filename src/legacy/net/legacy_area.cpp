@@ -1,10 +1,19 @@
 #include "legacy/net/legacy_area.h"
 
 #include "app/application.h"
+#include "app/define.h"
+#include "app/old_login_chain.h"
 #include "legacy/net/combat_mgr.h"
+#include "legacy/net/drop_generator.h"
+#include "legacy/net/elite_map_mgr.h"
+#include "legacy/net/format_strs.h"
 #include "legacy/net/item_mgr.h"
+#include "legacy/net/leftover_modules.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packets.h"
+#include "legacy/net/party_member_mgr.h"
+#include "legacy/net/party_mgr.h"
+#include "legacy/net/player_repository.h"
 
 namespace legacy {
 
@@ -16,6 +25,14 @@ void netAbstractModule(app::App& app)
 {
     app.makeState<LegacyPackets>();
     app.makeState<LegacyClientSlot>();
+    // The connection layer's string-code handler, for a string code that comes over the stream.
+    app::App* a = &app;
+    recvPacket(app, app::W_C_STRING_CODE, "On_StringCode");
+    defineHandler(app, "On_StringCode", [a](int result, host::net::ByteStream& in) {
+        if (!refusedByWorld(*a, "On_StringCode", result)) {
+            app::On_StringCode(*a, in);
+        }
+    });
 }
 
 void netUnitModule(app::App& app)
@@ -23,10 +40,29 @@ void netUnitModule(app::App& app)
     app.modules().need({"NetAbstract"});
 }
 
+// Sorted by name. `formatStr` runs in the entry module's core list and `LoginErrorInforTable`
+// from the login module; the modules no list names (`clientPlayerRepository`, `drop`,
+// `eliteMapMgr`, `gui27`, `gui28`, `party`, `partyMember`) run only when something asks for them,
+// which nothing in the game does.
+// clang-format off
 constexpr app::ModuleEntry kModules[] = {
-    {"NetAbstract", netAbstractModule}, {"NetMultiUnit", netUnitModule},    {"NetSingleUnit", netUnitModule},
-    {"combat", combatModule},           {"combatUnion", combatUnionModule}, {"item", itemModule},
+    {"LoginErrorInforTable", loginErrorInforTableModule},
+    {"NetAbstract", netAbstractModule},
+    {"NetMultiUnit", netUnitModule},
+    {"NetSingleUnit", netUnitModule},
+    {"clientPlayerRepository", clientPlayerRepositoryModule},
+    {"combat", combatModule},
+    {"combatUnion", combatUnionModule},
+    {"drop", dropModule},
+    {"eliteMapMgr", eliteMapMgrModule},
+    {"formatStr", formatStrModule},
+    {"gui27", gui27Module},
+    {"gui28", gui28Module},
+    {"item", itemModule},
+    {"party", partyModule},
+    {"partyMember", partyMemberModule},
 };
+// clang-format on
 
 } // namespace
 

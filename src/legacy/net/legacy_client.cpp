@@ -35,6 +35,15 @@ LegacyPlayer::LegacyPlayer(app::App& app, std::int64_t playerId)
 
 LegacyPlayer::~LegacyPlayer() = default;
 
+NetMultiUnit& LegacyPlayer::managerFor(std::string_view name, const NetMultiUnit& manager)
+{
+    auto it = onDemand_.find(name);
+    if (it == onDemand_.end()) {
+        it = onDemand_.emplace(std::string(name), manager.create()).first;
+    }
+    return it->second;
+}
+
 void installLegacyClient(app::App& app, std::unique_ptr<LegacyClient> client)
 {
     app.state<LegacyClientSlot>().g_client = std::move(client);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,16 @@ public:
     virtual void sendFenglingSaveEventRequest(const nlohmann::json& args) = 0;
 };
 
+// `mCooldownMgr`: the player's cooldowns, which no module defines (the elite map manager asks it).
+class LegacyCooldownMgr {
+public:
+    virtual ~LegacyCooldownMgr() = default;
+    // `cooldownMgr.calcUId` (key type, id): the cooldown's key.
+    virtual std::int64_t calcUId(std::string_view keyType, std::int64_t id) const = 0;
+    virtual bool isTimeout(std::int64_t key) const = 0;
+    virtual std::int64_t getRemainingTime(std::int64_t key) const = 0;
+};
+
 // `warBalance`: the battle result tally.
 struct WarBalanceCard {
     int isNew = 0; // `new`
@@ -101,12 +112,16 @@ public:
     virtual LegacyArmyMgr* armyMgr() { return nullptr; }
     virtual LegacyMapMgr* mapMgr() { return nullptr; }
     virtual LegacyItemOps* itemOps() { return nullptr; }
+    virtual LegacyCooldownMgr* cooldownMgr() { return nullptr; }
 
     std::int64_t playerId() const { return playerId_; }
     NetSingleUnit& basicInfo() { return mBasicInfo_; } // `mBasicInfo`: Level, Money, Gold
     NetMultiUnit& cardMgr() { return mCardMgr_; }      // `mCardMgr`
     NetMultiUnit& itemMgr() { return mItemMgr_; }      // `mItemMgr`
     CombatMgr& combatMgr() { return *mCombatMgr_; }    // `mCombatMgr`
+    // The per-player instance of a manager of a module that loads on demand (`mEliteMapMgr`,
+    // `mPartyBaseMgr`, `mPartyMemberMgr`, `mPartyBossMgr`), made from `manager` on first use.
+    NetMultiUnit& managerFor(std::string_view name, const NetMultiUnit& manager);
 
 private:
     std::int64_t playerId_;
@@ -114,6 +129,7 @@ private:
     NetMultiUnit mCardMgr_;
     NetMultiUnit mItemMgr_;
     std::unique_ptr<CombatMgr> mCombatMgr_;
+    std::map<std::string, NetMultiUnit, std::less<>> onDemand_;
 };
 
 class LegacyClient {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "legacy/net/record_fields.h"
+
 namespace legacy {
 
 namespace {
@@ -559,6 +561,31 @@ void NetSingleUnit::modifyNotify(const std::string& op, const OldView& old)
 {
     if (auto it = schema_->singleModNtf.find(op); it != schema_->singleModNtf.end()) {
         it->second(*this, op, old);
+    }
+}
+
+void registerFields(NetAbstract& mgr, std::span<const fields::Field> table)
+{
+    for (const auto& f : table) {
+        const char* reader = "ReadInt32";
+        const char* writer = "WriteInt32";
+        switch (f.kind) {
+        case fields::Kind::Int8:
+            reader = "ReadInt8";
+            writer = "WriteInt8";
+            break;
+        case fields::Kind::Int32:
+            break;
+        case fields::Kind::Double:
+            reader = "ReadDouble";
+            writer = "WriteDouble";
+            break;
+        case fields::Kind::String:
+            reader = "ReadString";
+            writer = "WriteString";
+            break;
+        }
+        mgr.registerKey(std::string(f.name), reader, writer);
     }
 }
 

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -226,5 +227,11 @@ private:
     explicit NetSingleUnit(std::shared_ptr<UnitSchema> shared) : NetAbstract(std::move(shared)) {}
     Unit unit_;
 };
+
+namespace fields {
+struct Field;
+}
+// Registers the fields of a record class table (record_fields.h) in their order.
+void registerFields(NetAbstract& mgr, std::span<const fields::Field> table);
 
 } // namespace legacy

@@ -12,6 +12,7 @@
 #include "app/entry_points.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
+#include "legacy/net/format_strs.h"
 
 namespace host {
 class CursorTextField;
@@ -52,12 +53,8 @@ struct Win01gState {
     std::optional<host::TimerId> unlockTimer;
 };
 
-// The old login's text of a result code.
-struct LoginErrorInfor {
-    static constexpr std::string_view name = "LoginErrorInforTable";
-    static constexpr std::string_view module = "LoginErrorInforTable";
-    using Signature = std::string(int code);
-};
+// The old login's text of a result code (the login error texts' module defines it).
+using LoginErrorInfor = legacy::LoginErrorInfor;
 
 // Create: the name and the chosen portrait's sex go to the old role creation.
 void createRole(App& app, host::Node& sender);

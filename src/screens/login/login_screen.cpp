@@ -259,6 +259,8 @@ void win01bModule(App& app)
     // The equipment caches the player-data merge fills.
     app.modules().exec("equipment");
     app.modules().exec("gui_equipment");
+    // The old login's error texts, which only the older login paths read.
+    app.modules().exec("LoginErrorInforTable");
     app.state<SceneFuc>().ensureSlot(1);
     App* a = &app;
     app.state<SceneFuc>().on<AreaNotice>([a](const AreaNoticeReply& reply) { onAreaNotice(*a, reply); });

@@ -69,7 +69,7 @@ TEST_F(OldRoleScreens, CreateNeedsANameAndLocksForFiveSeconds)
     EXPECT_TRUE(create->isEnabled()) << "back after 5 s";
     app::CreatePlayerCallback(*app, 7);
     backend->frames(2);
-    EXPECT_TRUE(driver->showsText("7")) << "the code while the old texts are not built";
+    EXPECT_TRUE(driver->showsText("服务器达到最大承载人数")) << "the old login error text of the code";
 }
 
 } // namespace

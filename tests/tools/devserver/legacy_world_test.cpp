@@ -43,7 +43,10 @@ TEST_F(LegacyWorld, CardPacketsAnswerFromTheRole)
     ASSERT_EQ(login.code, 0);
     const std::size_t cards = heldCards();
     ASSERT_GE(cards, 3u);
-    EXPECT_EQ(login.frames.size(), cards + 2) << "one addCard each, the card list, the item list";
+    const std::size_t eliteMaps = devserver::eliteMapFrames(server.context()).size();
+    EXPECT_EQ(eliteMaps, 3u) << "two elite map records and their list";
+    EXPECT_EQ(login.frames.size(), cards + 2 + eliteMaps)
+        << "one addCard each, the card list, the item list, then the elite maps";
 
     const auto lock = ask(app::C_W_CARD_LOCK, [](ByteStream& s) {
         s.writeDouble(1);

@@ -1,0 +1,573 @@
+#include "legacy/net/party_mgr.h"
+
+#include <algorithm>
+
+#include "app/application.h"
+#include "app/define.h"
+#include "host/engine/label.h"
+#include "legacy/net/body_reader.h"
+#include "legacy/net/legacy_client.h"
+#include "legacy/net/packets.h"
+#include "legacy/net/party_member_mgr.h"
+#include "legacy/net/record_fields.h"
+#include "legacy/net/screen_stops.h"
+
+namespace legacy {
+
+namespace {
+
+constexpr std::string_view kBaseName = "mPartyBaseMgr";
+constexpr std::string_view kBossName = "mPartyBossMgr";
+// The fewest bytes of one multi-unit record: an operation text and the delete flag.
+constexpr std::size_t kRecordBytes = 2;
+constexpr std::size_t kWarTableCap = 8;
+
+std::int64_t num(const Unit& u, std::string_view field)
+{
+    return u.integer(field).value_or(0);
+}
+
+// Entries 1 to n of `list` are set; entries beyond keep what they held.
+void fillFromOne(std::vector<Unit>& list, std::vector<Unit> fresh)
+{
+    if (list.size() < fresh.size()) {
+        list.resize(fresh.size());
+    }
+    std::move(fresh.begin(), fresh.end(), list.begin());
+}
+
+bool sendEmpty(app::App& app, const char* sender, std::string_view packet)
+{
+    clearedSendPacket(app);
+    return worldSend(app, sender, packet);
+}
+
+bool sendInt32(app::App& app, const char* sender, std::string_view packet, std::initializer_list<std::int64_t> values)
+{
+    auto& out = clearedSendPacket(app);
+    for (const auto v : values) {
+        out.writeInt32(static_cast<std::int32_t>(v));
+    }
+    return worldSend(app, sender, packet);
+}
+
+bool sendInt8(app::App& app, const char* sender, std::string_view packet, std::int64_t value)
+{
+    clearedSendPacket(app).writeInt8(static_cast<std::int8_t>(value));
+    return worldSend(app, sender, packet);
+}
+
+// After a founding or a quick join: the member record, the guild's details and the member list.
+void requestNewGuild(app::App& app, std::int64_t partyId)
+{
+    partyBaseMgr::getPalyerPartyInfo(app);
+    partyBaseMgr::seeParty(app, partyId);
+    getPartyMemberInfo(app);
+    ++partyMemberGlobals(app).partyPos;
+}
+
+void setBasic(LegacyPlayer& player, const char* field, std::int64_t value)
+{
+    player.basicInfo().unit().set(field, value);
+}
+
+// The opponent of the war positions, or the tip that says why there is none.
+void findEnemy(app::App& app, PartyGlobals& g)
+{
+    const std::string ownName = g.PlayerPartyMoreInfo ? g.PlayerPartyMoreInfo->text("Name").value_or("") : "";
+    std::size_t ownRank = 0;
+    for (std::size_t i = 0; i < g.PartyMoneyList.size(); ++i) {
+        if (g.PlayerPartyMoreInfo && g.PartyMoneyList[i].text("Name") == ownName) {
+            ownRank = i + 1;
+            break;
+        }
+    }
+    if (ownRank == 0) {
+        legacyTip(app, "获取敌方错误1，请稍后再试");
+        return;
+    }
+    const auto own = std::find_if(g.PartyPosition.begin(), g.PartyPosition.end(), [&](const Unit& u) {
+        return num(u, "ranking") == static_cast<std::int64_t>(ownRank);
+    });
+    if (own == g.PartyPosition.end()) {
+        legacyTip(app, "获取敌方错误2，请稍后再试");
+        return;
+    }
+    const std::int64_t ownPos = num(*own, "pos");
+    // Positions pair up 1 with 2, 3 with 4: the opponent of an even position is the one before.
+    g.enemy.pos = ownPos % 2 == 0 ? ownPos - 1 : ownPos + 1;
+    const auto other = std::find_if(g.PartyPosition.begin(), g.PartyPosition.end(),
+                                    [&](const Unit& u) { return num(u, "pos") == g.enemy.pos; });
+    if (other == g.PartyPosition.end()) {
+        legacyTip(app, "获取敌方错误3，请稍后再试");
+        return;
+    }
+    g.enemy.ranking = num(*other, "ranking");
+    if (g.enemy.ranking < 1 || static_cast<std::size_t>(g.enemy.ranking) > g.PartyMoneyList.size() ||
+        g.PartyMoneyList[static_cast<std::size_t>(g.enemy.ranking) - 1].find("PId") == nullptr) {
+        legacyTip(app, "获取敌方错误4，请稍后再试");
+        return;
+    }
+    g.enemy.PId = num(g.PartyMoneyList[static_cast<std::size_t>(g.enemy.ranking) - 1], "PId");
+    partyPlayMgr::getBossResult(app, num(*g.PlayerPartyMoreInfo, "PId"), g.enemy.PId);
+}
+
+void moneyRanking(app::App& app, PartyGlobals& g, NetMultiUnit& guilds, std::size_t count)
+{
+    std::vector<Unit> list;
+    for (const auto& [key, unit] : guilds.units()) {
+        Unit entry;
+        entry.set("Name", unit.text("Name").value_or(""));
+        entry.set("Money", num(unit, "NewMoney"));
+        entry.set("PId", num(unit, "PId"));
+        list.push_back(std::move(entry));
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Unit& x, const Unit& y) { return num(x, "Money") > num(y, "Money"); });
+    g.PartyMoneyList = std::move(list);
+    if (g.PartyMoneyListFrom.empty()) {
+        // The fund ranking scene is not part of this client, so it is never the running one.
+        screenNotBuilt(app, "HandlePartyMoneyList", "win10n");
+        return;
+    }
+    if (g.PartyMoneyListFrom != "win10p") {
+        return;
+    }
+    const std::size_t k = std::min({count, kWarTableCap, g.PartyMoneyList.size()});
+    if (g.PlayerPartyMoreInfo && k > 0 &&
+        num(*g.PlayerPartyMoreInfo, "NewMoney") > num(g.PartyMoneyList[k - 1], "Money")) {
+        partyPlayMgr::getPartyPosition(app, 1, "win10p");
+    } else {
+        legacyTip(app, "所在洞府排名不够,不能参加公会战,可以参与竞猜");
+    }
+}
+
+void registerHandlers(app::App& app)
+{
+    app::App* a = &app;
+    const auto on = [&app](std::string_view packet, const char* handler, auto body) {
+        recvPacket(app, packet, handler);
+        app::App* ap = &app;
+        defineHandler(app, handler, [ap, handler, body](int result, host::net::ByteStream& in) {
+            if (refusedByWorld(*ap, handler, result)) {
+                return;
+            }
+            BodyReader r(in);
+            body(r);
+        });
+    };
+    // The player, or null (traced) without a client object.
+    const auto playerFor = [a](const char* handler) { return legacyPlayer(*a, handler); };
+
+    on("QueryAllPartyData", "HandleAllPartyInfo", [a, playerFor](BodyReader& in) {
+        auto& g = partyGlobals(*a);
+        const std::size_t count = in.count(32, kRecordBytes, "the guild count");
+        g.g_PartyNum = static_cast<std::int64_t>(count);
+        LegacyPlayer* player = playerFor("HandleAllPartyInfo");
+        if (player == nullptr) {
+            return;
+        }
+        NetMultiUnit& guilds = partyBaseMgrOf(*a, *player);
+        for (std::size_t i = 0; i < count; ++i) {
+            guilds.readStream(in.stream());
+        }
+        g.PartyList.clear();
+        g.PartyListMap.clear();
+        for (const auto& [key, unit] : guilds.units()) {
+            g.PartyList.push_back(unit);
+            g.PartyListMap[num(unit, "PId")] = unit;
+        }
+        if (g.win10cExecFrom == "win10a") {
+            screenNotBuilt(*a, "HandleAllPartyInfo", "win10c");
+            return;
+        }
+        callHook(*a, g.refreshPartyNumList, "refreshPartyNumList");
+    });
+    on("HandleBuildParty OK", "HandleBuildPartyResult", [a, playerFor](BodyReader& in) {
+        const std::int64_t result = in.int32("the result");
+        const std::int64_t partyId = in.int32("the guild id");
+        in.text("the guild name");
+        const std::int64_t reason = in.int32("the reason");
+        if (result != 1) {
+            legacyTip(*a, reason == -1 ? "创建洞府失败，没有权限!" : "创建洞府失败!");
+            return;
+        }
+        legacyTip(*a, "恭喜你创建成功");
+        if (LegacyPlayer* player = playerFor("HandleBuildPartyResult")) {
+            setBasic(*player, "Party", partyId);
+            requestNewGuild(*a, partyId);
+        }
+    });
+    on("HandleJoinParty OK", "HandelRequestParty", [a, playerFor](BodyReader& in) {
+        auto& g = partyGlobals(*a);
+        const std::int64_t result = in.int32("the result");
+        if (result != 1) {
+            in.int32("the reason");
+            legacyTip(*a, "申请失败");
+            return;
+        }
+        legacyTip(*a, "申请成功");
+        if (!g.g_IsQuick) {
+            legacyTip(*a, "请等待所申请的洞府审核！");
+            return;
+        }
+        if (LegacyPlayer* player = playerFor("HandelRequestParty")) {
+            setBasic(*player, "Party", g.g_RequestPId);
+            requestNewGuild(*a, g.g_RequestPId);
+        }
+    });
+    on("query party play recently championship resp", "HandleGetChampionship", [a](BodyReader& in) {
+        auto& g = partyGlobals(*a);
+        const bool set = in.flag("the flag");
+        g.lastChampion.PartyName = in.text("the guild name");
+        g.lastChampion.KingName = set ? in.text("the champion's name") : "";
+        screenNotBuilt(*a, "HandleGetChampionship", "win10m");
+    });
+    on("party level up resp", "HandleUpgradeParty",
+       [a](BodyReader& in) { legacyTip(*a, in.flag("the flag") ? "升级成功" : "升级失败"); });
+    on("send partyMembers message", "HandlePartyShareMsg", [a](BodyReader& in) {
+        auto& msg = partyGlobals(*a).g_PartyShareMsg;
+        msg.uid = in.int32("uid");
+        msg.kind = in.int8("kind");
+        msg.num = in.int32("num");
+    });
+    on("QueryPartyData", "HandelTheParty", [a, playerFor](BodyReader& in) {
+        LegacyPlayer* player = playerFor("HandelTheParty");
+        if (player == nullptr) {
+            return;
+        }
+        NetMultiUnit& guilds = partyBaseMgrOf(*a, *player);
+        guilds.readStream(in.stream());
+        const std::int64_t own = player->basicInfo().unit().integer("Party").value_or(0);
+        const Unit* held = guilds.getUnit(FieldValue{own});
+        auto& g = partyGlobals(*a);
+        g.PlayerPartyMoreInfo = held != nullptr ? std::optional<Unit>(*held) : std::nullopt;
+        screenNotBuilt(*a, "HandelTheParty", "win10e");
+    });
+    on("query player party info resp", "HandlePlayerPartyInfo", [a, playerFor](BodyReader& in) {
+        if (!in.flag("the flag")) {
+            return;
+        }
+        LegacyPlayer* player = playerFor("HandlePlayerPartyInfo");
+        if (player == nullptr) {
+            return;
+        }
+        NetMultiUnit& members = partyMemberMgrOf(*a, *player);
+        members.readStream(in.stream());
+        const Unit* own = members.getUnit(FieldValue{player->playerId()});
+        partyGlobals(*a).PlayerPartyInfo = own != nullptr ? std::optional<Unit>(*own) : std::nullopt;
+    });
+    on("get player party share resp", "HandleOneKeyGet", [a](BodyReader& in) {
+        const bool ok = in.flag("the flag");
+        const std::int64_t value = in.int32("the value");
+        if (ok) {
+            auto& own = partyGlobals(*a).PlayerPartyInfo;
+            if (own) {
+                own->set("Donate", num(*own, "Donate") + value);
+            }
+            legacyTip(*a, "恭喜你成功领取" + std::to_string(value) + "点帮贡！");
+            return;
+        }
+        legacyTip(*a, std::string("领取失败,") + (value == 1   ? "玩家不存在"
+                                                  : value == 2 ? "玩家没有洞府"
+                                                  : value == 3 ? "洞府不存在"
+                                                               : ""));
+    });
+    on("query player party share resp", "HandlePartyShareSum", [a](BodyReader& in) {
+        const std::int64_t sum = in.int32("the sum");
+        callHook(*a, partyMemberGlobals(*a).setShareSum, "setShareSum", sum);
+    });
+    on("HandleGivePartyMoney OK", "HandleDonateMoney", [a, playerFor](BodyReader& in) {
+        const bool ok = in.flag("the flag");
+        const std::int64_t reason = in.int32("the reason");
+        if (ok) {
+            if (LegacyPlayer* player = playerFor("HandleDonateMoney")) {
+                const std::int64_t money = player->basicInfo().unit().integer("Money").value_or(0);
+                setBasic(*player, "Money", money - partyGlobals(*a).donateNum);
+            }
+            return;
+        }
+        if (reason == 2 || reason == 3 || reason == 4) {
+            a->debug().echo(reason == 2   ? "donate: not enough funds"
+                            : reason == 3 ? "donate: no guild"
+                                          : "donate: a donation of 0");
+        }
+    });
+    on("HandleBetPartyPlay OK", "HandleBetFirst", [a](BodyReader& in) {
+        const bool ok = in.flag("the flag");
+        const auto reason = static_cast<std::int8_t>(in.int8("the reason"));
+        if (ok) {
+            legacyTip(*a, "提交竞猜成功");
+            partyGlobals(*a).isBetEnd = true;
+            return;
+        }
+        legacyTip(*a, std::string("提交竞猜失败") + (reason == -1  ? ",服务器没您的信息"
+                                                     : reason == 1 ? ",您的金钱不够"
+                                                                   : ""));
+    });
+    on("HandleSetPartyPlacard OK", "HandleModifyResult", [a](BodyReader& in) {
+        auto& e = partyGlobals(*a).enounce;
+        if (!in.flag("the flag")) {
+            legacyTip(*a, "宣言修改失败");
+            return;
+        }
+        legacyTip(*a, "宣言修改成功");
+        if (auto label = e.label.lock()) {
+            label->setString(e.str);
+        }
+    });
+    on("query party play list info resp", "HandlePartyMoneyList", [a, playerFor](BodyReader& in) {
+        const std::size_t count = in.count(8, kRecordBytes, "the guild count");
+        LegacyPlayer* player = playerFor("HandlePartyMoneyList");
+        if (player == nullptr) {
+            return;
+        }
+        NetMultiUnit& guilds = partyBaseMgrOf(*a, *player);
+        for (std::size_t i = 0; i < count; ++i) {
+            guilds.readStream(in.stream());
+        }
+        moneyRanking(*a, partyGlobals(*a), guilds, count);
+    });
+    on(app::W_C_PROCESS_APPLY_PARTY_INFO_RESP, "HandleApplyEvent", [](BodyReader& in) {
+        for (int i = 0; i < 3; ++i) {
+            in.int32("a value");
+        }
+    });
+    on("query party battle info resp", "HandleBossResult", [a](BodyReader& in) {
+        auto& g = partyGlobals(*a);
+        const std::size_t count = in.count(8, 13, "the entry count");
+        std::vector<Unit> fresh;
+        for (std::size_t i = 0; i < count; ++i) {
+            Unit u;
+            u.set("Rank", in.int32("Rank"));
+            u.set("UId", in.int32("UId"));
+            u.set("playerName", in.text("playerName"));
+            u.set("Integral", in.int32("Integral"));
+            fresh.push_back(std::move(u));
+        }
+        fillFromOne(g.PartyIntegralList, std::move(fresh));
+        if (!g.PlayerPartyMoreInfo) {
+            traceStop(*a, "HandleBossResult: no guild record of the player; stopped");
+            return;
+        }
+        partyBossMgr::get2Integral(*a, num(*g.PlayerPartyMoreInfo, "PId"), g.enemy.PId);
+    });
+    on("query party play list resp", "HandleGetPartyCounter", [a](BodyReader& in) {
+        auto& g = partyGlobals(*a);
+        const std::size_t count = in.count(8, 6, "the entry count");
+        std::vector<Unit> fresh;
+        for (std::size_t i = 0; i < count; ++i) {
+            Unit u;
+            u.set("PId", in.int32("PId"));
+            u.set("pos", in.int8("pos"));
+            u.set("ranking", in.int8("ranking"));
+            fresh.push_back(std::move(u));
+        }
+        fillFromOne(g.PartyCounter, std::move(fresh));
+        sortRanking(g.PartyCounter);
+        // The war table scene is not part of this client, so it is never the running one.
+        screenNotBuilt(*a, "HandleGetPartyCounter", "win10o");
+    });
+    on("query party play list position resp", "HandelGetPartyPosition", [a](BodyReader& in) {
+        auto& g = partyGlobals(*a);
+        const std::size_t count = in.count(8, 2, "the entry count");
+        std::vector<Unit> fresh;
+        for (std::size_t i = 0; i < count; ++i) {
+            Unit u;
+            u.set("ranking", in.int8("ranking"));
+            u.set("pos", in.int8("pos"));
+            fresh.push_back(std::move(u));
+        }
+        fillFromOne(g.PartyPosition, std::move(fresh));
+        sortRanking(g.PartyPosition);
+        if (g.PositionFrom == "win10p") {
+            findEnemy(*a, g);
+            return;
+        }
+        screenNotBuilt(*a, "HandelGetPartyPosition", "win10o");
+    });
+    on("query party boss resp", "HandleGetBoss", [a, playerFor](BodyReader& in) {
+        if (LegacyPlayer* player = playerFor("HandleGetBoss")) {
+            partyBossMgrOf(*a, *player).readStream(in.stream());
+        }
+    });
+    on("query party play integral resp", "Handle2Integral", [a](BodyReader& in) {
+        auto& g = partyGlobals(*a);
+        const std::size_t count = in.count(8, 8, "the entry count");
+        std::vector<Unit> fresh;
+        for (std::size_t i = 0; i < count; ++i) {
+            Unit u;
+            u.set("PId", in.int32("PId"));
+            u.set("Integral", in.int32("Integral"));
+            fresh.push_back(std::move(u));
+        }
+        fillFromOne(g.Party2Integral, std::move(fresh));
+        const std::int64_t own = g.PlayerPartyMoreInfo ? num(*g.PlayerPartyMoreInfo, "PId") : 0;
+        if (g.Party2Integral.size() >= 2 && num(g.Party2Integral[0], "PId") != own) {
+            std::swap(g.Party2Integral[0], g.Party2Integral[1]);
+        }
+        screenNotBuilt(*a, "Handle2Integral", "win10p");
+    });
+}
+
+} // namespace
+
+PartyState& partyState(app::App& app)
+{
+    return app.state<PartyState>();
+}
+
+PartyGlobals& partyGlobals(app::App& app)
+{
+    return partyState(app).globals;
+}
+
+NetMultiUnit& partyBaseMgrOf(app::App& app, LegacyPlayer& player)
+{
+    return player.managerFor(kBaseName, partyState(app).partyBaseMgr);
+}
+
+NetMultiUnit& partyBossMgrOf(app::App& app, LegacyPlayer& player)
+{
+    return player.managerFor(kBossName, partyState(app).partyBossMgr);
+}
+
+void sortRanking(std::vector<Unit>& list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Unit& x, const Unit& y) { return num(x, "pos") < num(y, "pos"); });
+}
+
+namespace partyBaseMgr {
+
+bool getAllParty(app::App& app, std::int64_t value, const std::string& origin)
+{
+    partyGlobals(app).win10cExecFrom = origin;
+    return sendInt32(app, "getAllParty", "download all party", {value});
+}
+
+bool buildParty(app::App& app, const std::string& name)
+{
+    clearedSendPacket(app).writeText(name);
+    return worldSend(app, "buildParty", "i want build a party");
+}
+
+bool joinParty(app::App& app, std::int64_t partyId, bool quick)
+{
+    auto& g = partyGlobals(app);
+    g.g_RequestPId = partyId;
+    g.g_IsQuick = quick;
+    return sendInt32(app, "joinParty", "i want join the party", {partyId});
+}
+
+bool getChampionship(app::App& app)
+{
+    return sendEmpty(app, "getChampionship", "query party play recently championship");
+}
+
+bool UpgradeParty(app::App& app)
+{
+    return sendEmpty(app, "UpgradeParty", "party level up");
+}
+
+bool seeParty(app::App& app, std::int64_t partyId)
+{
+    return sendInt32(app, "seeParty", "see the party", {partyId});
+}
+
+bool getPalyerPartyInfo(app::App& app)
+{
+    return sendEmpty(app, "getPalyerPartyInfo", "query player party info");
+}
+
+bool getPartyShareOneKey(app::App& app)
+{
+    return sendEmpty(app, "getPartyShareOneKey", "get player party share");
+}
+
+bool getPartyShareSum(app::App& app)
+{
+    return sendEmpty(app, "getPartyShareSum", "query player party share");
+}
+
+bool donateMoney(app::App& app, std::int64_t amount)
+{
+    partyGlobals(app).donateNum = amount;
+    return sendInt32(app, "donateMoney", "give party money", {amount});
+}
+
+bool betFirst(app::App& app, const std::string& sender, std::int64_t value)
+{
+    partyGlobals(app).betSender = sender;
+    return sendInt32(app, "betFirst", "bet party piay", {value});
+}
+
+bool modifyEnounce(app::App& app, const std::string& text, std::weak_ptr<host::LabelTTF> label)
+{
+    auto& e = partyGlobals(app).enounce;
+    e.str = text;
+    e.label = std::move(label);
+    clearedSendPacket(app).writeText(text);
+    return worldSend(app, "modifyEnounce", "set party Placard");
+}
+
+bool getPartyMoneyList(app::App& app, std::int64_t value, const std::string& origin)
+{
+    partyGlobals(app).PartyMoneyListFrom = origin;
+    return sendInt8(app, "getPartyMoneyList", "query party play list info", value);
+}
+
+} // namespace partyBaseMgr
+
+namespace partyPlayMgr {
+
+bool getBossResult(app::App& app, std::int64_t ownParty, std::int64_t otherParty)
+{
+    return sendInt32(app, "getBossResult", "query party battle info", {ownParty, otherParty});
+}
+
+bool getPartyCounter(app::App& app, std::int64_t value)
+{
+    return sendInt8(app, "getPartyCounter", "query party play list", value);
+}
+
+bool getPartyPosition(app::App& app, std::int64_t value, const std::string& origin)
+{
+    partyGlobals(app).PositionFrom = origin;
+    return sendInt8(app, "getPartyPosition", "query party play list position", value);
+}
+
+} // namespace partyPlayMgr
+
+namespace partyBossMgr {
+
+bool getBoss(app::App& app, std::int64_t partyId)
+{
+    return sendInt32(app, "getBoss", "download party boss", {partyId});
+}
+
+bool get2Integral(app::App& app, std::int64_t ownParty, std::int64_t otherParty)
+{
+    return sendInt32(app, "get2Integral", "query party play integral", {ownParty, otherParty});
+}
+
+} // namespace partyBossMgr
+
+void partyModule(app::App& app)
+{
+    app.modules().need({"NetMultiUnit", "partyMember"});
+    auto& s = app.makeState<PartyState>();
+    s.partyBaseMgr.setPrimaryKey("PId");
+    registerFields(s.partyBaseMgr, fields::kPartyBase);
+    s.partyBossMgr.setPrimaryKey("PId");
+    registerFields(s.partyBossMgr, fields::kPartyBoss);
+    s.partyApplicantMgr.setPrimaryKey("PId");
+    registerFields(s.partyApplicantMgr, fields::kPartyApplicant);
+    registerFields(s.partyPlayMgr, fields::kPartyPlay);
+    registerFields(s.partyPlayerBattleMgr, fields::kPartyPlayerBattle);
+    s.partyShareMgr.setPrimaryKey("PId");
+    registerFields(s.partyShareMgr, fields::kPartyShare);
+    registerHandlers(app);
+}
+
+} // namespace legacy

@@ -1,0 +1,315 @@
+// The legacy world peer's answers to the packets of the client's never-loaded legacy modules
+// (other players' line-ups, guilds, guild members, elite maps), from the fixtures under legacy/.
+
+#include <algorithm>
+#include <set>
+#include <span>
+#include <string>
+
+#include "devserver/legacy_world.h"
+#include "host/net/byte_stream.h"
+#include "legacy/net/packet_names.h"
+#include "legacy/net/record_fields.h"
+
+namespace devserver {
+
+namespace {
+
+using json = nlohmann::json;
+using host::net::ByteStream;
+using legacy::WorldFrame;
+namespace fields = legacy::fields;
+
+constexpr const char* kParty = "legacy/party.json";
+constexpr const char* kPlayers = "legacy/players.json";
+constexpr const char* kEliteMaps = "legacy/eliteMaps.json";
+constexpr int kRefused = 1;
+
+struct Refused {};
+
+class Body {
+public:
+    explicit Body(const std::string& bytes) : in_(bytes) {}
+    std::int32_t int32()
+    {
+        const auto v = in_.readInt32();
+        if (!v) {
+            throw Refused{};
+        }
+        return *v;
+    }
+    std::size_t count8()
+    {
+        const auto v = in_.readUInt(8);
+        if (!v || *v > in_.remaining() / 4) {
+            throw Refused{};
+        }
+        return static_cast<std::size_t>(*v);
+    }
+    std::string text()
+    {
+        auto v = in_.readText();
+        if (!v) {
+            throw Refused{};
+        }
+        return std::move(*v);
+    }
+    void end() const
+    {
+        if (in_.remaining() != 0) {
+            throw Refused{};
+        }
+    }
+
+private:
+    ByteStream in_;
+};
+
+json list(ServerContext& ctx, const char* file, const char* key)
+{
+    auto doc = ctx.fixtures.document(file);
+    if (!doc || !doc.value().is_object()) {
+        return json::array();
+    }
+    const json v = doc.value().value(key, json::array());
+    return v.is_array() ? v : json::array();
+}
+
+void writeField(ByteStream& out, const fields::Field& f, const json& record)
+{
+    const json v = record.value(std::string(f.name), json());
+    switch (f.kind) {
+    case fields::Kind::Int8:
+        out.writeInt8(static_cast<std::int8_t>(v.is_number() ? v.get<long long>() : 0));
+        break;
+    case fields::Kind::Int32:
+        out.writeInt32(static_cast<std::int32_t>(v.is_number() ? v.get<long long>() : 0));
+        break;
+    case fields::Kind::Double:
+        out.writeDouble(v.is_number() ? v.get<double>() : 0.0);
+        break;
+    case fields::Kind::String:
+        out.writeText(v.is_string() ? v.get<std::string>() : std::string());
+        break;
+    }
+}
+
+// A full multi-unit record of `record` by the class's fields.
+void writeRecord(ByteStream& out, std::span<const fields::Field> cls, const std::string& op, const json& record)
+{
+    out.writeText(op);
+    out.writeFlag(false);
+    out.writeFlag(false);
+    for (const auto& f : cls) {
+        writeField(out, f, record);
+    }
+}
+
+const json* byId(const json& arr, const char* key, long long id)
+{
+    for (const auto& e : arr) {
+        if (e.is_object() && e.value(key, 0LL) == id) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+WorldFrame reply(std::string_view name, const ByteStream& out)
+{
+    return WorldFrame{std::string(name), 0, out.bytes()};
+}
+
+LegacyAnswer answerParty(ServerContext& ctx, const WorldFrame& packet)
+{
+    LegacyAnswer a;
+    Body body(packet.body);
+    const json guilds = list(ctx, kParty, "guilds");
+    ByteStream out;
+    if (packet.name == "download all party") {
+        body.int32();
+        body.end();
+        out.writeInt32(static_cast<std::int32_t>(guilds.size()));
+        for (const auto& g : guilds) {
+            writeRecord(out, fields::kPartyBase, "list", g);
+        }
+        a.frames.push_back(reply("QueryAllPartyData", out));
+    } else if (packet.name == "see the party") {
+        const json* g = byId(guilds, "PId", body.int32());
+        body.end();
+        if (g == nullptr) {
+            throw Refused{};
+        }
+        writeRecord(out, fields::kPartyBase, "see", *g);
+        a.frames.push_back(reply("QueryPartyData", out));
+    } else if (packet.name == "i want join the party") {
+        const json* g = byId(guilds, "PId", body.int32());
+        body.end();
+        out.writeInt32(g != nullptr ? 1 : 0);
+        if (g == nullptr) {
+            out.writeInt32(1);
+        }
+        a.frames.push_back(reply("HandleJoinParty OK", out));
+    } else if (packet.name == "download party user") {
+        const long long party = body.int32();
+        body.int32(); // the client's counter
+        body.end();
+        if (byId(guilds, "PId", party) == nullptr) {
+            throw Refused{};
+        }
+        std::vector<json> members;
+        for (const auto& m : list(ctx, kParty, "members")) {
+            if (m.is_object() && m.value("PId", 0LL) == party) {
+                members.push_back(m);
+            }
+        }
+        out.writeInt32(static_cast<std::int32_t>(members.size()));
+        for (const auto& m : members) {
+            out.writeInt32(static_cast<std::int32_t>(m.value("UId", 0LL)));
+            writeRecord(out, fields::kPartyMember, "member", m);
+            out.writeText(m.value("playerName", std::string()));
+            out.writeInt32(static_cast<std::int32_t>(m.value("fighting", 0LL)));
+            out.writeInt32(static_cast<std::int32_t>(m.value("ranking", 0LL)));
+            out.writeInt32(static_cast<std::int32_t>(m.value("lv", 0LL)));
+            out.writeFlag(m.value("isFriend", false));
+        }
+        a.frames.push_back(reply("QueryPartyMember", out));
+    } else if (packet.name == "query apply party") {
+        body.end();
+        const json requests = list(ctx, kParty, "requests");
+        out.writeInt32(static_cast<std::int32_t>(requests.size()));
+        for (const auto& r : requests) {
+            out.writeInt32(static_cast<std::int32_t>(r.value("pId", 0LL)));
+            out.writeText(r.value("playerName", std::string()));
+            for (const char* f : {"fighting", "ranking", "faceImage", "lv"}) {
+                out.writeInt32(static_cast<std::int32_t>(r.value(f, 0LL)));
+            }
+        }
+        a.frames.push_back(reply("query apply party resp", out));
+    } else if (packet.name == "Query Player for Party") {
+        const std::string name = body.text();
+        body.int32();
+        body.end();
+        std::vector<json> found;
+        for (const auto& p : list(ctx, kParty, "search")) {
+            if (p.is_object() && p.value("playerName", std::string()).find(name) != std::string::npos) {
+                found.push_back(p);
+            }
+        }
+        out.writeInt32(static_cast<std::int32_t>(found.size()));
+        for (const auto& p : found) {
+            out.writeInt32(static_cast<std::int32_t>(p.value("pId", 0LL)));
+            out.writeInt32(static_cast<std::int32_t>(p.value("faceImage", 0LL)));
+            out.writeText(p.value("playerName", std::string()));
+            for (const char* f : {"lv", "fighting", "ranking"}) {
+                out.writeInt32(static_cast<std::int32_t>(p.value(f, 0LL)));
+            }
+        }
+        a.frames.push_back(reply("Query Player for Party resp", out));
+    }
+    return a;
+}
+
+LegacyAnswer answerPlayerList(ServerContext& ctx, const WorldFrame& packet)
+{
+    Body body(packet.body);
+    const std::size_t count = body.count8();
+    std::vector<long long> ids;
+    for (std::size_t i = 0; i < count; ++i) {
+        ids.push_back(body.int32());
+    }
+    body.end();
+    const json players = list(ctx, kPlayers, "players");
+    ByteStream out;
+    out.writeUInt(ids.size(), 8);
+    for (const long long id : ids) {
+        out.writeInt32(static_cast<std::int32_t>(id));
+        const json* p = byId(players, "playerId", id);
+        if (p == nullptr) {
+            // An unknown player: a delete record of its line-up, and so no cards.
+            out.writeText("query");
+            out.writeFlag(true);
+            out.writeText("default");
+            continue;
+        }
+        const json army = p->value("army", json::object());
+        writeRecord(out, fields::kArmy, "query", army);
+        const json cards = p->value("cards", json::array());
+        for (int slot = 1; slot <= 5; ++slot) {
+            const double uid = army.value("army" + std::to_string(slot), 0.0);
+            if (uid <= 0) {
+                continue;
+            }
+            const auto card =
+                std::find_if(cards.begin(), cards.end(), [&](const json& c) { return c.value("UId", 0.0) == uid; });
+            json held = card != cards.end() ? *card : json{{"UId", uid}};
+            out.writeText("query");
+            out.writeFlag(false);
+            out.writeFlag(false);
+            out.writeDouble(uid);
+            out.writeInt32(static_cast<std::int32_t>(held.value("DataId", 0LL)));
+            out.writeInt8(static_cast<std::int8_t>(held.value("Level", 1LL)));
+            out.writeInt32(static_cast<std::int32_t>(held.value("Exp", 0LL)));
+            out.writeInt8(static_cast<std::int8_t>(held.value("IsLocked", 0LL)));
+        }
+    }
+    LegacyAnswer a;
+    a.frames.push_back(reply(app::C_W_QUERY_PLAYERLIST_INFO_RESP, out));
+    return a;
+}
+
+const char* refusalName(const std::string& packet)
+{
+    if (packet == "see the party") {
+        return "QueryPartyData";
+    }
+    if (packet == "download party user") {
+        return "QueryPartyMember";
+    }
+    if (packet == app::C_W_QUERY_PLAYERLIST_INFO) {
+        return app::C_W_QUERY_PLAYERLIST_INFO_RESP.data();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<LegacyAnswer> answerLegacyModulePacket(ServerContext& ctx, const WorldFrame& packet)
+{
+    static const std::set<std::string_view> kParty{"download all party",    "see the party",
+                                                   "i want join the party", "download party user",
+                                                   "query apply party",     "Query Player for Party"};
+    try {
+        if (packet.name == app::C_W_QUERY_PLAYERLIST_INFO) {
+            return answerPlayerList(ctx, packet);
+        }
+        if (kParty.contains(packet.name)) {
+            return answerParty(ctx, packet);
+        }
+    } catch (const Refused&) {
+        LegacyAnswer a{kRefused, {}};
+        a.frames.push_back(
+            WorldFrame{refusalName(packet.name) != nullptr ? refusalName(packet.name) : packet.name + " resp", 1, {}});
+        return a;
+    }
+    return std::nullopt;
+}
+
+std::vector<WorldFrame> eliteMapFrames(ServerContext& ctx)
+{
+    std::vector<WorldFrame> out;
+    ByteStream names;
+    names.writeText("list");
+    for (const auto& m : list(ctx, kEliteMaps, "eliteMaps")) {
+        ByteStream rec;
+        writeRecord(rec, fields::kEliteMap, "init", m);
+        out.push_back(reply(app::W_C_ELITEMAP_INFO_EVENT, rec));
+        names.writeFlag(true);
+        names.writeInt32(static_cast<std::int32_t>(m.value("UId", 0LL)));
+    }
+    names.writeFlag(false);
+    out.push_back(reply(app::W_C_ELITEMAP_UNIT_LIST, names));
+    return out;
+}
+
+} // namespace devserver
