@@ -412,7 +412,7 @@ TEST_F(RoomFlowTest, TeamInfoSeatRowsByView)
 {
     app().modules().exec("gui_room06");
     auto& flow = app().state<legacy::RoomFlowState>();
-    held() = team(4, {member(8, 1), member(kMe, 2), member(9, 3)});
+    held() = team(4, {member(8, 1), member(kMe, 2), member(9, 3)}, kMe); // this player is the captain
     flow.curTeamIs_createOrJoin = 1;
     open(legacy::kTeamInfoScene);
     auto root = app::rootLayerOf(*harness.director().runningScene());
@@ -439,8 +439,10 @@ TEST_F(RoomFlowTest, TeamInfoSeatRowsByView)
     ASSERT_TRUE(body.ParseFromString(sent[0].content()));
     EXPECT_EQ(body.userid(), 9);
 
-    // Member view: no start button, no kick button.
-    flow.curTeamIs_createOrJoin = 2;
+    // Member view (the captain is another member, whichever way this player came): no start
+    // button, no kick button.
+    held()->set_captain(9);
+    flow.curTeamIs_createOrJoin = 1;
     open(legacy::kTeamInfoScene);
     root = app::rootLayerOf(*harness.director().runningScene());
     EXPECT_FALSE(root->getMember("startButton")->isVisible());
@@ -573,6 +575,16 @@ TEST(RoomHarnessModule, RegistersNothingOutsideADebugRun)
     apptest::AppHarness h;
     h.app().modules().exec("gui0201");
     EXPECT_FALSE(h.app().handlers().has("TTmenuhomepageSelector02_13"));
+}
+
+TEST(RoomFlowStart, NothingInTheGameLoadsTheFlow)
+{
+    apptest::AppHarness h;
+    ASSERT_FALSE(h.startUp().failedModule);
+    for (const char* module : {"gui_room", "gui_room01", "gui_room02", "gui_room03", "gui_room04", "gui_room05",
+                               "gui_room06", "gui_group_formation", "gui0201"}) {
+        EXPECT_FALSE(h.app().modules().isLoaded(module)) << module;
+    }
 }
 
 } // namespace

@@ -160,12 +160,25 @@ host::NodePtr teamRow(app::App& app, const pb::TeamDTO& team, std::size_t place)
     return cell;
 }
 
+// The view of the team-info screen: none while neither creating nor joining (no seat rows), else
+// the captain view (1) when the held team names this player its captain and the member view (2)
+// otherwise, whichever way the player came.
+int teamInfoView(app::App& app)
+{
+    const auto& held = app.state<app::TeamModeState>().TeamInfo;
+    const int mode = app.state<RoomFlowState>().curTeamIs_createOrJoin;
+    if (!held || (mode != 1 && mode != 2)) {
+        return 0;
+    }
+    return held->captain() == ownUserId(app) ? 1 : 2;
+}
+
 // The seat rows of the team-info screen, labelled for the view; nothing without a view.
 void labelSeats(app::App& app, host::Node& root, bool building)
 {
     const auto& held = app.state<app::TeamModeState>().TeamInfo;
-    const int view = app.state<RoomFlowState>().curTeamIs_createOrJoin;
-    if (!held || (view != 1 && view != 2)) {
+    const int view = teamInfoView(app);
+    if (view == 0) {
         return;
     }
     for (int i = 1; i <= kMaxMembers; ++i) {
@@ -576,8 +589,8 @@ void gui_room06_init(app::App& app, host::Scene& scene)
 {
     attachBars(app, scene);
     auto root = app::rootLayerOf(scene);
-    const int view = app.state<RoomFlowState>().curTeamIs_createOrJoin;
-    if (!root || !app.state<app::TeamModeState>().TeamInfo || (view != 1 && view != 2)) {
+    const int view = teamInfoView(app);
+    if (!root || view == 0) {
         return;
     }
     for (int i = 1; i <= kMaxMembers; ++i) {
