@@ -15,6 +15,7 @@
 #include "app/team_messages.h"
 #include "app/team_mode_state.h"
 #include "host/engine/menu.h"
+#include "host/engine/node_path.h"
 #include "host/net/varint_frame.h"
 #include "legacy/room/group_formation.h"
 #include "legacy/room/room_flow.h"
@@ -455,6 +456,70 @@ TEST_F(RoomFlowTest, TeamInfoSeatRowsByView)
     open(legacy::kTeamInfoScene);
     root = app::rootLayerOf(*harness.director().runningScene());
     EXPECT_EQ(root->getChildByTag(101), nullptr);
+}
+
+TEST_F(RoomFlowTest, TheCarouselsArrowsWrapAndItsButtonsFollowTheMode)
+{
+    app().modules().exec("gui_group_formation");
+    auto& flow = app().state<legacy::RoomFlowState>();
+    flow.curGroupGkID = 500001;
+    flow.curTeamIs_createOrJoin = 1;
+    open(legacy::kFormationScene);
+    EXPECT_TRUE(has(shown(), "组队副本\n组队·骷髅王"));
+    auto list = app().state<legacy::GuiGroupTable>().lvcards.lock();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->numberOfCells(), 5u);
+    EXPECT_EQ(list->getContentOffset().x, 0); // the first line-up while home has not run
+    // The next arrow of page 5 shows page 1, the previous arrow of page 1 shows page 5.
+    auto arrow = [&](int page, const char* handler) -> host::MenuItem* {
+        legacy::showFormationPage(app(), page);
+        harness.frames(1);
+        host::NodePtr cell = list->cellAtIndex(static_cast<std::size_t>(page - 1));
+        host::MenuItem* found = nullptr;
+        if (cell) {
+            host::forEachDescendant(*cell, [&](host::Node& n) {
+                if (auto* item = dynamic_cast<host::MenuItem*>(&n); item != nullptr && item->handlerName() == handler) {
+                    found = item;
+                }
+            });
+        }
+        return found;
+    };
+    host::MenuItem* next = arrow(5, legacy::kFormationNextHandler);
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->activate());
+    EXPECT_EQ(list->getContentOffset().x, 0);
+    host::MenuItem* previous = arrow(1, legacy::kFormationPreviousHandler);
+    ASSERT_NE(previous, nullptr);
+    ASSERT_TRUE(previous->activate());
+    EXPECT_EQ(list->getContentOffset().x, -4 * legacy::kCarouselCellSize.width);
+
+    // Confirm while creating: a room for the mission group, without password; two presses, two
+    // messages.
+    logIn();
+    ASSERT_TRUE(driver.tapHandler("create_joinTeamConfirmCallback"));
+    ASSERT_TRUE(driver.tapHandler("create_joinTeamConfirmCallback"));
+    auto sent = envelopes();
+    ASSERT_EQ(sent.size(), 2u);
+    pb::CreateTeam_C2S_Msg create;
+    ASSERT_TRUE(create.ParseFromString(sent[1].content()));
+    EXPECT_EQ(create.instanceid(), 500001);
+    EXPECT_FALSE(create.has_password());
+    // Joining: the chosen team.
+    harness.tcp().clearSent();
+    flow.curTeamIs_createOrJoin = 2;
+    legacy::curSelectTeamId(app()) = 1005;
+    ASSERT_TRUE(driver.tapHandler("create_joinTeamConfirmCallback"));
+    sent = envelopes();
+    ASSERT_EQ(sent.size(), 1u);
+    pb::JoinTeam_C2S_Msg join;
+    ASSERT_TRUE(join.ParseFromString(sent[0].content()));
+    EXPECT_EQ(join.teamid(), 1005);
+    // Back while joining: the team list.
+    app().modules().exec("gui_room01");
+    ASSERT_TRUE(driver.tapHandler("createTeamBackSelector_05"));
+    harness.frames(2);
+    EXPECT_EQ(runningKey(), "roomTeamScene");
 }
 
 TEST(RoomCarousel, PowerIsRoundedUpOnceAndTheSlotsAreClearedBeforeRefilling)
