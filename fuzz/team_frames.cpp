@@ -19,6 +19,7 @@
 #include "host/native/wall_clock.h"
 #include "host/net/scripted_tcp_client.h"
 #include "host/store/settings_store.h"
+#include "legacy/room/room_hub.h"
 #include "proto/team_msg.pb.h"
 #include "source_dir.h"
 
@@ -76,6 +77,23 @@ void checkRelayedShot(const pb::ScrollInfoDTO& info, std::size_t& seen)
     }
 }
 
+// The old team-room hub's seating of a team, as its handlers run it for every member: it seats a
+// team of two to four with two cards each, or refuses; a seated player's slots are 2 to 5.
+void seatAsTheHub(const pb::TeamDTO& team, std::size_t& seen)
+{
+    for (const pb::MemberDTO& member : team.memberdto()) {
+        const legacy::SeatingResult r = legacy::seatTeam(team, member.userid());
+        if (!r.seating) {
+            seen += r.error.size();
+            continue;
+        }
+        if (r.seating->seated && (r.seating->myPos1 < 2 || r.seating->myPos1 > 5 || r.seating->myPos2 < 0 ||
+                                  r.seating->myPos2 > 5 || team.memberdto_size() > legacy::kMaxMembers)) {
+            __builtin_trap();
+        }
+    }
+}
+
 // Handlers that read what the room and the battle read, so that every field is touched.
 void registerHandlers(app::LongConnection& connection, std::size_t& seen)
 {
@@ -84,7 +102,20 @@ void registerHandlers(app::LongConnection& connection, std::size_t& seen)
         for (const auto& member : m.teamdto().memberdto()) {
             seen += member.name().size() + static_cast<std::size_t>(member.carddto_size());
         }
+        seatAsTheHub(m.teamdto(), seen);
     });
+    // The old team-room hub's readers of the room answers and notices.
+    connection.onMessage<pb::CreateTeam_S2C_Msg>(
+        [&](const pb::CreateTeam_S2C_Msg& m) { seatAsTheHub(m.teamdto(), seen); });
+    connection.onMessage<pb::StartNotice_S2C_Msg>(
+        [&](const pb::StartNotice_S2C_Msg& m) { seatAsTheHub(m.teamdto(), seen); });
+    connection.onMessage<pb::AutoStartNotice_S2C_Msg>(
+        [&](const pb::AutoStartNotice_S2C_Msg& m) { seatAsTheHub(m.teamdto(), seen); });
+    connection.onMessage<pb::ChangeCaptainNotice_S2C_Msg>([&](const pb::ChangeCaptainNotice_S2C_Msg& m) {
+        seen += static_cast<std::size_t>(m.newcaptaindto().carddto_size()) + m.newcaptaindto().name().size();
+    });
+    connection.onMessage<pb::BeTickedNotice_S2C_Msg>(
+        [&](const pb::BeTickedNotice_S2C_Msg& m) { seen += static_cast<std::size_t>(m.memberdto().userid() & 1); });
     connection.onMessage<pb::ReEnterTeam_S2C_Msg>([&](const pb::ReEnterTeam_S2C_Msg& m) {
         for (const auto& monster : m.scrollinfodto().monsterdto()) {
             seen += monster.monsterskillpoint().size();

@@ -28,6 +28,7 @@ LAYERS = [
     ["screens/social", "screens/arena", "screens/tower", "screens/shop", "screens/boss"],
     ["screens/combat"],
     ["screens/home"],
+    ["legacy/room"],  # the old team-room flow: above the team battle and the home hub it uses
     ["game"],  # the composition: names every area
     ["app/main"],  # the executable
 ]

@@ -95,6 +95,11 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui22", "gui23", "gui2302", "gui25", "gui2501", "gui_rank"}) {
             h.app().modules().exec(module);
         }
+        // The old team-room flow and its room-message harness (a debug run only).
+        for (const char* module : {"gui0201", "gui_group_formation", "gui_room", "gui_room01", "gui_room02",
+                                   "gui_room03", "gui_room04", "gui_room05", "gui_room06"}) {
+            h.app().modules().exec(module);
+        }
         // The world boss and its windows.
         for (const char* module : {"worldBoss", "worldBossDropReward", "worldBossEndReward", "worldBossRankReward",
                                    "worldBossSpecialCard"}) {

@@ -84,6 +84,9 @@
 #include "ui/ui_services.h"
 #include "screens/cards/card_level_up.h"
 #include "screens/cards/card_list.h"
+#include "app/team_mode_state.h"
+#include "legacy/room/room_flow.h"
+#include "legacy/room/room_hub.h"
 #include "source_dir.h"
 
 namespace {
@@ -857,6 +860,58 @@ nlohmann::json friendRecords(int first, int count)
                         {"speed", 1.25 + 0.05 * i}});
     }
     return list;
+}
+
+// The old team-room flow: the hub, the mission-group list from its reply, the team-info screen of
+// a captain with two mates.
+void roomHub(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    h.app().modules().exec("gui_room");
+    app::switchScene(h.app(), "roomScene");
+    h.frames(3);
+    h.advance(1.0);
+}
+void roomMissionGroups(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    h.app().modules().exec("gui_room02");
+    app::switchScene(h.app(), "teamSelectScene");
+    h.frames(3);
+    std::ifstream in(std::filesystem::path(BALL_SOURCE_DIR) / "res/devserver/game/Mission.getGroupInfo.json");
+    const nlohmann::json fixture = nlohmann::json::parse(in);
+    ASSERT_TRUE(answerAt(h, 40001, fixture["result"]));
+    h.advance(1.0);
+}
+void roomTeamInfo(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    h.app().modules().exec("gui_room06");
+    namespace pb = com::vekt::velin::network::proto;
+    pb::TeamDTO team;
+    team.set_serverid(1);
+    team.set_host("");
+    team.set_port(0);
+    team.set_id(1001);
+    team.set_password("");
+    team.set_autostart(false);
+    team.set_instanceid(500001);
+    team.set_creator(10001);
+    team.set_createtime(0);
+    team.set_captain(10001);
+    const std::pair<long long, const char*> members[] = {{10001, "星野"}, {10002, "晨风"}, {10003, "夜航者"}};
+    int position = 0;
+    for (const auto& [id, name] : members) {
+        pb::MemberDTO* m = team.add_memberdto();
+        m->set_userid(id);
+        m->set_name(name);
+        m->set_position(++position);
+    }
+    h.app().state<app::TeamModeState>().TeamInfo = team;
+    h.app().state<legacy::RoomFlowState>().curTeamIs_createOrJoin = 1;
+    app::switchScene(h.app(), "teamInfoScene");
+    h.frames(3);
+    h.advance(1.0);
 }
 
 void friendsPlayer(apptest::AppHarness& h)
@@ -1713,14 +1768,15 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui33", {640, 960}, fateScreen}, Screen{"Gui33_partners", {640, 960}, fatePartners},
         Screen{"Gui33_7", {640, 960}, fatePurchase}, Screen{"Gui34", {640, 960}, soulScreen},
         Screen{"Gui20", {640, 960}, friendsHub}, Screen{"Gui20_5", {640, 960}, friendList},
-        Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui37", {640, 960}, arena},
-        Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},
-        Screen{"Gui37_4", {640, 960}, arenaBonus}, Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
-        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui37_2", {640, 960}, arenaResult},
-        Screen{"Gui37_top_layer", {640, 960}, arenaRankUp}, Screen{"Gui37_3", {640, 960}, honourShop},
-        Screen{"Gui37_35", {640, 960}, honourShopGoods}, Screen{"Gui23", {640, 960}, taskScreen},
-        Screen{"Gui23_daily", {640, 960}, taskDaily}, Screen{"Gui25_panel", {640, 960}, mailPanel},
-        Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
+        Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui_room", {640, 960}, roomHub},
+        Screen{"Gui_room_02", {640, 960}, roomMissionGroups}, Screen{"Gui_room_06", {640, 960}, roomTeamInfo},
+        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
+        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
+        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
+        Screen{"Gui37_2", {640, 960}, arenaResult}, Screen{"Gui37_top_layer", {640, 960}, arenaRankUp},
+        Screen{"Gui37_3", {640, 960}, honourShop}, Screen{"Gui37_35", {640, 960}, honourShopGoods},
+        Screen{"Gui23", {640, 960}, taskScreen}, Screen{"Gui23_daily", {640, 960}, taskDaily},
+        Screen{"Gui25_panel", {640, 960}, mailPanel}, Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
         Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},
         Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},
