@@ -25,7 +25,7 @@ LAYERS = [
     ["screens/tutorial"],
     ["screens/campaign"],
     ["screens/cards", "screens/gear"],
-    ["screens/social", "screens/arena", "screens/tower", "screens/shop", "screens/boss"],
+    ["screens/social", "screens/arena", "screens/tower", "screens/shop", "screens/boss", "screens/team"],
     ["screens/combat"],
     ["screens/home"],
     ["game"],  # the composition: names every area

@@ -16,6 +16,7 @@
 #include "screens/login/login_area.h"
 #include "screens/shop/shop_area.h"
 #include "screens/social/social_area.h"
+#include "screens/team/team_area.h"
 #include "screens/tower/tower_area.h"
 #include "screens/tutorial/tutorial_area.h"
 #include "ui/ui_area.h"
@@ -24,9 +25,10 @@ namespace app {
 
 std::span<const ScreenArea> screenAreas()
 {
-    static const std::array kAreas{accountArea(), arenaArea(), bossArea(),     campaignArea(), cardsArea(),
-                                   combatArea(),  gearArea(),  homeArea(),     loginArea(),    shopArea(),
-                                   socialArea(),  towerArea(), tutorialArea(), uiArea(),       legacy::legacyNetArea()};
+    static const std::array kAreas{accountArea(), arenaArea(),    bossArea(),   campaignArea(),
+                                   cardsArea(),   combatArea(),   gearArea(),   homeArea(),
+                                   loginArea(),   shopArea(),     socialArea(), teamArea(),
+                                   towerArea(),   tutorialArea(), uiArea(),     legacy::legacyNetArea()};
     return kAreas;
 }
 
