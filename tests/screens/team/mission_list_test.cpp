@@ -12,9 +12,12 @@
 #include "app/win01b_data.h"
 #include "host/backend/headless/test_driver.h"
 #include "host/engine/director.h"
+#include "host/native/data_file.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
+#include "host/engine/node_path.h"
 #include "host/engine/progress_timer.h"
+#include "host/engine/scroll_view.h"
 #include "screens/team/mission_list.h"
 #include "screens/tutorial/fresh_guider.h"
 #include "ui/ui_services.h"
@@ -217,6 +220,53 @@ TEST_F(MissionList, TheSkipOnceFlagSparesOneListRequest)
     app::switchScene(app(), "multiModelListScene");
     h.advance(1.0);
     EXPECT_EQ(posted(49003), 2);
+}
+
+// The drop strip: 42.5 apart from x 23, a drop without a row leaves its place empty; a tap on a
+// drop within 200 ms of the strip's last movement opens nothing, and a card drop's tap clears the
+// skip-once flag before the card detail opens.
+TEST_F(MissionList, TheDropStripItsGapsAndItsTapGuard)
+{
+    app().modules().exec("win08a");
+    // Difficulty 3 of the group with a drop that has no row.
+    auto table = host::native::parseDataFile(
+        "ID\tmissiontype\tlvlLimit\tdropitem\tdropitemtype\n500013\t5\t12\t[2,777777,3]\t[4,4,4]\n", "data/t.dat");
+    ASSERT_TRUE(table);
+    app().state<app::RepositoryState>().repository.insertRows("Mission_group", std::move(table).value());
+    open();
+    answerList();
+    auto layer = app::rootLayerOf(*h.director().runningScene());
+    auto view = std::dynamic_pointer_cast<ui::ScrollViewEx>(layer->getChildByTag(kListTag));
+    view->setMillisecondClock([this] { return static_cast<std::int64_t>(h.director().totalTime() * 1000); });
+    tapBoard(app(), 5);
+    h.advance(0.3);
+    auto& list = multiModelList(app());
+    auto cell = std::dynamic_pointer_cast<ui::ScrollViewExCell>(list.cells[0].lock());
+    auto strip = std::dynamic_pointer_cast<host::ScrollView>(cell->childNode->getMember(std::string(kDropStrip)));
+    ASSERT_TRUE(strip);
+    chooseDifficulty(app(), 5, 3);
+    const auto& placed = strip->getContainer()->getChildren();
+    ASSERT_EQ(placed.size(), 2U);
+    EXPECT_DOUBLE_EQ(placed[0]->getPositionX(), 23);
+    EXPECT_DOUBLE_EQ(placed[1]->getPositionX(), 2 * 42.5 + 23) << "the third keeps its place";
+    EXPECT_DOUBLE_EQ(strip->getContainerSize().width, 3 * 42.5);
+
+    chooseDifficulty(app(), 5, 1); // drops: item 2, piece 9001, card 4004001, equipment 8101
+    host::MenuItem* card = nullptr;
+    const auto& icons = strip->getContainer()->getChildren();
+    ASSERT_EQ(icons.size(), 4U);
+    host::forEachDescendant(*icons[2], [&](host::Node& n) {
+        if (auto* item = dynamic_cast<host::MenuItem*>(&n); item != nullptr && card == nullptr) {
+            card = item;
+        }
+    });
+    ASSERT_TRUE(card);
+    list.scrollTime = h.director().totalTime() * 1000 - 100; // moved 100 ms ago
+    card->activate();
+    EXPECT_TRUE(list.needCon) << "within 200 ms: nothing opens";
+    list.scrollTime = h.director().totalTime() * 1000 - 300;
+    card->activate();
+    EXPECT_FALSE(list.needCon) << "the card detail opens over the list";
 }
 
 // The team guide's second step starts on the list at level 23 while a level guide is armed.
