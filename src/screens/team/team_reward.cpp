@@ -17,6 +17,7 @@
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "host/engine/sprite.h"
+#include "screens/campaign/campaign_entries.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -128,6 +129,7 @@ void countTick(App& app, bool coins)
         startCount(app, false);
         return;
     }
+    campaign::globals(app).curSweepType = 0; // only when the experience count-up runs to its end
     showIcons(app);
 }
 
@@ -197,6 +199,7 @@ void multiModelReward_Init(App& app, host::Scene& scene)
 
 void multiModelRewardModule(App& app)
 {
+    app.modules().need({"campaignState"}); // the campaign's sweep mode, which the screen resets
     app.makeState<RewardScreenState>();
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(kRewardSlot);

@@ -14,6 +14,7 @@
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/team/team_reward.h"
 
 namespace {
@@ -104,8 +105,10 @@ TEST_F(RewardScreen, SevenRewardsGiveSixIconsCardsFirst)
 {
     room({{4, 1, 1}, {4, 2, 1}, {4, 3, 1}, {7, 8101, 1}, {7, 8102, 1}, {10, 9001, 1}, {6, 4004001, 1}});
     open();
+    campaign::globals(app()).curSweepType = 2;
     h.advance(6.0);
     ASSERT_TRUE(rewardScreen(app()).iconsShown);
+    EXPECT_EQ(campaign::globals(app()).curSweepType, 0) << "reset at the end of the experience count-up";
     const auto& icons = rewardScreen(app()).summary.icons;
     ASSERT_EQ(icons.size(), 7U);
     EXPECT_EQ(icons[0].kind, 6);
@@ -121,6 +124,7 @@ TEST_F(RewardScreen, LeavingStopsTheCountAndTheNextOpeningStartsFromZero)
 {
     room({{1, 0, 10000}});
     open();
+    campaign::globals(app()).curSweepType = 1;
     h.advance(0.5);
     const auto midway = std::stoll(label(kCoinLabel));
     EXPECT_GT(midway, 0);
@@ -128,6 +132,7 @@ TEST_F(RewardScreen, LeavingStopsTheCountAndTheNextOpeningStartsFromZero)
     app::switchScene(app(), "homeScene");
     h.advance(1.0);
     EXPECT_FALSE(rewardScreen(app()).coinTimer) << "the exit stopped it";
+    EXPECT_EQ(campaign::globals(app()).curSweepType, 1) << "a count-up cut short resets nothing";
     open();
     EXPECT_LT(rewardScreen(app()).coinCounter, midway) << "from 0 again";
     // The return while 53001 is pending: the mask holds the second tap.
