@@ -190,6 +190,9 @@ TEST_F(TeamRoad, FromHomeTheListCreatesARoomAndASecondClientQuickJoinsIt)
     // The stand-in room creates the room on that server.
     ASSERT_TRUE(waitFor([this] { return created.has_value(); })) << dump();
     ASSERT_EQ(created->retcode(), 1);
+    // The room the team server made from the CreateTeam it received: the chosen mission, this player.
+    EXPECT_EQ(created->teamdto().instanceid(), 500012);
+    EXPECT_EQ(created->teamdto().captain(), app->state<app::Win01bData>().playerInfo->userId);
     const long long roomId = created->teamdto().id();
 
     // A second client quick-joins the same mission and is handed that room.
