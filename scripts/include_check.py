@@ -25,7 +25,7 @@ LAYERS = [
     ["screens/tutorial"],
     ["screens/campaign"],
     ["screens/cards", "screens/gear"],
-    ["screens/social", "screens/arena", "screens/tower", "screens/shop", "screens/boss"],
+    ["screens/social", "screens/arena", "screens/tower", "screens/shop", "screens/boss", "screens/team"],
     ["screens/combat"],
     ["screens/home"],
     ["legacy/room"],  # the old team-room flow: above the team battle and the home hub it uses

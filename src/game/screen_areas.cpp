@@ -17,6 +17,7 @@
 #include "screens/login/login_area.h"
 #include "screens/shop/shop_area.h"
 #include "screens/social/social_area.h"
+#include "screens/team/team_area.h"
 #include "screens/tower/tower_area.h"
 #include "screens/tutorial/tutorial_area.h"
 #include "ui/ui_area.h"
@@ -36,6 +37,7 @@ std::span<const ScreenArea> screenAreas()
                                    loginArea(),
                                    shopArea(),
                                    socialArea(),
+                                   teamArea(),
                                    towerArea(),
                                    tutorialArea(),
                                    uiArea(),

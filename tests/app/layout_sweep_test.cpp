@@ -105,6 +105,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
                                    "worldBossSpecialCard"}) {
             h.app().modules().exec(module);
         }
+        // The team mission list and the team reward screen.
+        for (const char* module : {"multiModelList", "multiModelReward"}) {
+            h.app().modules().exec(module);
+        }
         for (const auto& name : names) {
             app::GameLayoutBinder binder(h.app(), app::declaredHandlers(name));
             auto inst = h.app().layouts().build(name, nullptr, binder);

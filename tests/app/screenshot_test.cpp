@@ -48,6 +48,9 @@
 #include "screens/social/rank_screen.h"
 #include "screens/boss/boss_screen.h"
 #include "screens/boss/boss_windows.h"
+#include "app/team_mode_state.h"
+#include "screens/team/mission_list.h"
+#include "screens/team/team_reward.h"
 #include "screens/tower/tower_fight.h"
 #include "screens/tower/tower_main.h"
 #include "screens/tower/tower_sweep.h"
@@ -1699,6 +1702,47 @@ void shopRing(apptest::AppHarness& h)
     }
 }
 
+// The team mission list: two boards, the first open on its difficulty selector with the two
+// other difficulties shown.
+void teamMissionList(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    h.app().state<app::Win01bData>().playerInfo->spirit = 8;
+    h.app().state<app::Win01bData>().playerInfo->spiritMax = 10;
+    app::openScreen(h.app(), "multiModelListScene");
+    h.frames(3);
+    ASSERT_TRUE(
+        answerAt(h, 49003, {{"missionGroupInfo", {{{"code", 500011}}, {{"code", 500012}}, {{"code", 500001}}}}}));
+    h.frames(2);
+    team::tapBoard(h.app(), 5);
+    h.advance(0.5);
+    team::toggleDifficulties(h.app(), 5);
+    h.advance(0.3);
+}
+
+// The team reward screen after its count-ups: coins, experience and three icons.
+void teamReward(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    com::vekt::velin::network::proto::TeamDTO team;
+    team.set_serverid(1);
+    team.set_host("127.0.0.1");
+    team.set_port(1);
+    team.set_id(1001);
+    team.set_instanceid(500011);
+    auto* wave = team.add_teambonusdto();
+    const int bonuses[][3] = {{1, 0, 100}, {6, 4004001, 2}, {7, 8101, 1}, {4, 2, 3}};
+    for (const auto& b : bonuses) {
+        auto* entry = wave->add_missionbonusdto();
+        entry->set_type(b[0]);
+        entry->set_code(b[1]);
+        entry->set_num(b[2]);
+    }
+    h.app().state<app::TeamModeState>().TeamInfo = team;
+    app::openScreen(h.app(), "multiModelRewardScene");
+    h.advance(7.0);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -1784,6 +1828,7 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"WorldBoss_rankReward", {640, 960}, bossRankWindow, true},
         Screen{"WorldBoss_redhit", {640, 960}, bossAttackRound, true},
         Screen{"WorldBoss_endReward", {640, 960}, bossEndWindow, true}, Screen{"Gui32_10", {640, 960}, invitationPage},
+        Screen{"MultiModel_list", {640, 960}, teamMissionList}, Screen{"MultiModel_reward", {640, 960}, teamReward},
         Screen{"Gui_equipment", {640, 960}, equipmentScreen}, Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
         Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}, Screen{"GUI_packet", {640, 960}, bagScreen},
         Screen{"GUI_packet_equip", {640, 960}, bagEquipmentTab}, Screen{"GUI_packet_sell", {640, 960}, bagSaleMode},

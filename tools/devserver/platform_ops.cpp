@@ -6,6 +6,7 @@
 
 #include "devserver/envelope.h"
 #include "devserver/platform_server.h"
+#include "devserver/team_rooms.h"
 
 namespace devserver {
 namespace {
@@ -120,13 +121,16 @@ json mostIdleServer(const PlatformRequest& req, ServerContext& ctx)
     return okEnvelope({{"host", ctx.options.host}, {"port", ctx.teamPort.load()}});
 }
 
-// No waiting rooms are tracked yet: teamId 0 makes the client create a room on that server.
+// A waiting room of the asked mission on the team server, or teamId 0, which makes the client
+// create a room on that server.
 json quickJoin(const PlatformRequest& req, ServerContext& ctx)
 {
     if (!keySession(req, ctx)) {
         return expired();
     }
-    return okEnvelope({{"host", ctx.options.host}, {"port", ctx.teamPort.load()}, {"teamId", 0}});
+    const auto mission = toInt(formValue(req.form, "instanceId"));
+    const int room = mission ? waitingRoom(ctx, *mission) : 0;
+    return okEnvelope({{"host", ctx.options.host}, {"port", ctx.teamPort.load()}, {"teamId", room}});
 }
 
 // Any receipt counts as paid (verdict 0); an empty one fails (verdict 1).

@@ -50,6 +50,7 @@ public:
     void scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
     void pushScreen(TeamConnection& conn, const GameMsg& msg);
     void autoScrollEnd(TeamConnection& conn);
+    int waiting(std::int64_t instanceId);
 
 private:
     int s2c(const char* name) const { return types_.s2c(name).value_or(0); }
@@ -414,6 +415,24 @@ void TeamRooms::autoScrollEnd(TeamConnection& conn)
     const std::lock_guard lock(mutex_);
     Room* room = roomOf(conn.userId());
     answer(conn, "AutoScrollEnd", room != nullptr && room->team.status() == kStarted ? kOk : kInNoRoom);
+}
+
+int TeamRooms::waiting(std::int64_t instanceId)
+{
+    const std::lock_guard lock(mutex_);
+    for (const auto& [id, room] : rooms_) {
+        const pb::TeamDTO& team = room.team;
+        if (team.instanceid() == instanceId && team.status() != kStarted && team.memberdto_size() < kMaxMembers &&
+            team.password().empty()) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+int waitingRoom(ServerContext& ctx, std::int64_t instanceId)
+{
+    return ctx.teamRooms ? ctx.teamRooms->waiting(instanceId) : 0;
 }
 
 void registerTeamRooms(ServerContext& ctx)

@@ -13,4 +13,8 @@ namespace devserver {
 // instead).
 void registerTeamRooms(ServerContext& ctx);
 
+// The id of a room of the mission `instanceId` that waits for members (not started, a free seat,
+// no password), the lowest id first; 0 when none waits (the platform server's quick join).
+int waitingRoom(ServerContext& ctx, std::int64_t instanceId);
+
 } // namespace devserver

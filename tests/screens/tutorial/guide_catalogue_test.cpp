@@ -148,7 +148,6 @@ TEST_F(ShippedCatalogueTest, EveryTextScreenAndLayoutItNamesExists)
 // One name a line, so that each screen that lands removes only its own line.
 // clang-format off
 constexpr std::string_view kScreensNotBuilt[] = {
-    "multiModelListScene",
     "activityScene",
 };
 // clang-format on

@@ -1,0 +1,39 @@
+#include "screens/team/team_area.h"
+
+#include "screens/team/mission_list.h"
+#include "screens/team/team_reward.h"
+
+namespace app {
+
+namespace {
+
+using namespace team;
+
+constexpr ScreenEntry kScreens[] = {
+    {.key = "multiModelListScene", .init = multiModelList_init, .module = "multiModelList", .members = kListMembers},
+    {.key = "multiModelRewardScene",
+     .init = multiModelReward_Init,
+     .module = "multiModelReward",
+     .members = kRewardMembers},
+};
+
+constexpr ModuleEntry kModules[] = {
+    {"multiModelList", multiModelListModule},
+    {"multiModelReward", multiModelRewardModule},
+};
+
+constexpr LayoutMembers kLayouts[] = {
+    {kBoardLayout, kBoardMembers},
+    {kPanelLayout, kPanelMembers},
+    {kIconLayout, kIconMembers},
+    {kSelectorLayout, kSelectorMembers},
+};
+
+} // namespace
+
+ScreenArea teamArea()
+{
+    return {"team", kScreens, kModules, kLayouts};
+}
+
+} // namespace app
