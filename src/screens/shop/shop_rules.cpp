@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/json_record.h"
+
 namespace shop {
 
 namespace {
@@ -54,7 +56,14 @@ bool hasRecord(const std::vector<ui::CardDrawRecord>& records, long long type)
 
 long long elapsedSeconds(long long serverSeconds, double commitTimeMs)
 {
-    return serverSeconds - static_cast<long long>(std::floor(commitTimeMs / 1000));
+    // A reply's time is a double: one that is no time at all counts as now, and one beyond a
+    // double's whole numbers is held at their edge rather than cast out of range.
+    if (std::isnan(commitTimeMs)) {
+        return 0;
+    }
+    constexpr auto kEdge = static_cast<double>(data::kMaxWholeNumber);
+    const double commitSeconds = std::clamp(std::floor(commitTimeMs / 1000), -kEdge, kEdge);
+    return serverSeconds - static_cast<long long>(commitSeconds);
 }
 
 Countdown countdownOf(const std::vector<ui::CardDrawRecord>& records, long long firstType, long long timedType,

@@ -2,6 +2,7 @@
 // and their texts, the price checks, the draw-again types and the reveal's timing and sounds.
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,12 @@ TEST(ShopDraws, CountdownsStartFromTheCommitsWholeSecondAndStopAtExactlyZero)
     EXPECT_EQ(countdownText(c.remaining), "00:00:01");
     // The commit's milliseconds are dropped before the subtraction: 999 ms later is the same second.
     EXPECT_EQ(elapsedSeconds(kNow, static_cast<double>(kNow - 10) * 1000 + 999), 10);
+    // A time no server gave (out of range or not a number) is no undefined cast.
+    EXPECT_EQ(elapsedSeconds(kNow, 1.6e96), kNow - 9007199254740992LL);
+    EXPECT_EQ(elapsedSeconds(kNow, -1.6e96), kNow + 9007199254740992LL);
+    EXPECT_EQ(elapsedSeconds(kNow, std::nan("")), 0);
+    c = countdownOf({{3, 0}, {4, 1.6e96}}, 3, 4, kCd, kNow);
+    EXPECT_TRUE(c.running);
     // No first draw: free text; a first draw without its timed record: the label keeps its text.
     c = countdownOf({}, 3, 4, kCd, kNow);
     EXPECT_TRUE(c.freeLabel);
