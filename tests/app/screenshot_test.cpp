@@ -72,6 +72,7 @@
 #include "screens/cards/card_detail.h"
 #include "screens/shop/honour_shop.h"
 #include "screens/shop/quick_charge.h"
+#include "screens/shop/seven_day_popup.h"
 #include "screens/shop/secret_shop.h"
 #include "screens/shop/shop_screen.h"
 #include "screens/shop/vip_screen.h"
@@ -1607,6 +1608,31 @@ void secretShopGoods(apptest::AppHarness& h)
     ASSERT_TRUE(item->activate());
     h.advance(0.5);
 }
+// The seven-day pop-up over home with the dev server's progress on day 3 of the day count (task 301
+// claimable); then day 1, all four done, task 102 claimable and the day's reward to take.
+void sevenDay(apptest::AppHarness& h)
+{
+    home(h);
+    std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/Canal.getParkourInfo.json");
+    auto seed = nlohmann::json::parse(in);
+    h.app().state<app::Win01bData>().playerInfo->cumulative = 3;
+    h.app().state<app::Win01bData>().playerInfo->guideStep = 20;
+    app::send(h.app(), home::GetParkourInfo{});
+    ASSERT_TRUE(answerAt(h, 4096, seed["result"]));
+    h.advance(1.0);
+}
+void sevenDayFirst(apptest::AppHarness& h)
+{
+    sevenDay(h);
+    auto strip = h.app().state<shop::Gui38Table>().activityList.lock();
+    ASSERT_TRUE(strip);
+    auto cell = strip->cellAtIndex(0);
+    auto menu = cell ? cell->getChildByTag(1)->getChildByTag(shop::sevenday::kMenu) : nullptr;
+    auto* day = menu ? dynamic_cast<host::MenuItem*>(menu->getChildByTag(1).get()) : nullptr;
+    ASSERT_NE(day, nullptr);
+    ASSERT_TRUE(day->activate());
+    h.advance(0.5);
+}
 // The VIP screen from the shop at VIP 3, its own pack used up; then the details at level 5.
 void vipScreen(apptest::AppHarness& h)
 {
@@ -1704,6 +1730,7 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui31_5", {640, 960}, shopPackContents}, Screen{"Gui31_9", {640, 960}, shopRechargeTab},
         Screen{"GUI_VIP", {640, 960}, vipScreen}, Screen{"Gui_VIP_details", {640, 960}, vipDetails},
         Screen{"Gui32_9", {640, 960}, secretShop}, Screen{"Gui32_95", {640, 960}, secretShopGoods},
+        Screen{"Gui38", {640, 960}, sevenDay}, Screen{"Gui38_day1", {640, 960}, sevenDayFirst},
         Screen{"UI_ZD01_7", {640, 960}, quickCharge}, Screen{"Gui18", {640, 960}, cardDetailSkills},
         Screen{"Gui18_fates", {640, 960}, cardDetailFates}, Screen{"Gui18_soul", {640, 960}, cardDetailSoul},
         Screen{"Gui18_draw", {640, 960}, drawResult}, Screen{"GUI13", {640, 960}, cardList},
