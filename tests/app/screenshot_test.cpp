@@ -1263,6 +1263,37 @@ void bossEndWindow(apptest::AppHarness& h)
     h.frames(3);
 }
 
+// The drop window over the boss screen after an attack: money and four drops in its list.
+void bossDropWindow(apptest::AppHarness& h)
+{
+    bossScreen(h);
+    h.app().modules().exec("worldBossDropReward");
+    std::vector<boss::RewardEntry> drops = {{.type = 1, .code = 0, .num = 3000}};
+    for (long long code : {2, 3, 4}) {
+        drops.push_back({.type = 4, .code = code, .num = 2});
+    }
+    boss::dropRewardInit(h.app(), drops);
+    h.frames(3);
+}
+
+// The personal inspiration's alert over the boss screen at level 0.
+void bossAlert(apptest::AppHarness& h)
+{
+    bossScreen(h);
+    boss::inspire(h.app(), 1);
+    h.advance(0.5); // past its growing in
+}
+
+// The special-card window over the boss screen: the boss's family 40043 and the player's cards.
+void bossSpecialCards(apptest::AppHarness& h)
+{
+    bossScreen(h);
+    auto* button = itemOf(h, boss::kFriendHandler);
+    ASSERT_TRUE(button);
+    button->activate();
+    h.frames(3);
+}
+
 // The boss screen under its rank-reward window.
 void bossRankWindow(apptest::AppHarness& h)
 {
@@ -1754,8 +1785,12 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"tower_sweep", {640, 960}, towerSweepRun}, Screen{"WorldBoss_scene", {640, 960}, bossScreen, true},
         Screen{"WorldBoss_rankReward", {640, 960}, bossRankWindow, true},
         Screen{"WorldBoss_redhit", {640, 960}, bossAttackRound, true},
-        Screen{"WorldBoss_endReward", {640, 960}, bossEndWindow, true}, Screen{"Gui32_10", {640, 960}, invitationPage},
-        Screen{"Gui_equipment", {640, 960}, equipmentScreen}, Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
+        Screen{"WorldBoss_endReward", {640, 960}, bossEndWindow, true},
+        Screen{"WorldBoss_drop", {640, 960}, bossDropWindow, true},
+        Screen{"WorldBoss_alert", {640, 960}, bossAlert, true},
+        Screen{"WorldBoss_specialCard", {640, 960}, bossSpecialCards, true},
+        Screen{"Gui32_10", {640, 960}, invitationPage}, Screen{"Gui_equipment", {640, 960}, equipmentScreen},
+        Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
         Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}, Screen{"GUI_packet", {640, 960}, bagScreen},
         Screen{"GUI_packet_equip", {640, 960}, bagEquipmentTab}, Screen{"GUI_packet_sell", {640, 960}, bagSaleMode},
         Screen{"GUI_fenjietips", {640, 960}, bagSaleWarning}, Screen{"GUI_packet_item", {640, 960}, bagItemTab},

@@ -3,6 +3,7 @@
 // its same-second replies, the attack's line-up letter, the clear-cooldown gold, the VIP gates and
 // the end reply taking over the pop-up slot from the drop window.
 
+#include <algorithm>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -597,6 +598,23 @@ TEST_F(BossScreen, TheDropListShowsFourAndScrollsSidewaysAndTheEndListShowsTwoRo
         return out;
     };
     EXPECT_EQ(shown(*drops), (std::vector<std::size_t>{0, 1, 2, 3}));
+    // The window stands where the shared reward pop-up puts its layout: its list and OK button are
+    // on the screen (at the origin half of the window was off it).
+    const auto win = app().director().getWinSize();
+    auto onScreen = [&win](const host::Node& n) {
+        const auto size = n.getContentSize();
+        const auto a = n.convertToWorldSpace({0, 0});
+        const auto b = n.convertToWorldSpace({size.width, size.height});
+        return std::min(a.x, b.x) >= 0 && std::min(a.y, b.y) >= 0 && std::max(a.x, b.x) <= win.width &&
+               std::max(a.y, b.y) <= win.height;
+    };
+    EXPECT_TRUE(onScreen(*drops));
+    auto oks = apptest::findNodes(*ui::runningScene(app())->getChildByTag(kPopupTag), [](host::Node& n) {
+        return dynamic_cast<host::MenuItem*>(&n) != nullptr && n.getTag() == 1 && n.getParent() != nullptr &&
+               n.getParent()->getTag() == 22;
+    });
+    ASSERT_EQ(oks.size(), 1U);
+    EXPECT_TRUE(onScreen(*oks.front()));
     drops->setContentOffset(drops->minContainerOffset());
     EXPECT_EQ(shown(*drops), (std::vector<std::size_t>{2, 3, 4, 5})) << "sideways to the other two";
     closePopupSlot(app());
