@@ -557,15 +557,14 @@ TEST_F(BossScreen, ARefreshTwoServerLevelsUpSendsOneAnnouncementRequest)
     EXPECT_EQ(state().serverLevel, 14);
     EXPECT_EQ(state().personalLevel, 4) << "a level of 0 changes nothing";
     answer(57007, {{"bossAllAddup", "丁"}});
-    ASSERT_FALSE(state().marqueeShown.empty());
-    const auto& texts = ui::texts(app());
-    EXPECT_EQ(state().marqueeShown.back(),
-              "丁" + texts.textOrEmpty("worldBoss", 11) + rate(14) + texts.textOrEmpty("worldBoss", 12));
     auto bg = bossLayer(app())->getMember(std::string(kNoticeBg));
     ASSERT_TRUE(bg->isVisible());
     ASSERT_EQ(bg->getChildren().size(), 1U);
     auto line = std::dynamic_pointer_cast<host::LabelTTF>(bg->getChildren().front());
     ASSERT_TRUE(line);
+    const auto& texts = ui::texts(app());
+    EXPECT_EQ(line->getString(),
+              "丁" + texts.textOrEmpty("worldBoss", 11) + rate(14) + texts.textOrEmpty("worldBoss", 12));
     EXPECT_EQ(line->getFontName(), "Helvetica-Bold");
     EXPECT_EQ(line->getFontSize(), 24);
     EXPECT_EQ(line->getColor(), *data::qualityColor(3));
