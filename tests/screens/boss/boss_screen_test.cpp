@@ -212,6 +212,23 @@ TEST_F(BossScreen, AnIndexCooldownOfFiveShowsFiveToOneAndReadiesAtTheSixthTick)
     EXPECT_GE(postsOf(57003), 2U) << "the refresh every 3 s";
 }
 
+// A `WorldBoss` row may write its full health as text: the bar reads the same number.
+TEST_F(BossScreen, AFullHealthWrittenAsTextGivesTheSameBar)
+{
+    auto& repo = app().state<app::RepositoryState>().repository;
+    repo.RepositoryInsertData("WorldBoss", {{"ID", 3.0},
+                                            {"name", std::string("远古巨龙")},
+                                            {"pic", std::string("boss_01")},
+                                            {"bossType", 1.0},
+                                            {"bossBlood", std::string("7000000")},
+                                            {"dropItem", std::string("[2]")},
+                                            {"dropitemType", std::string("[4]")}});
+    answer(57001, {{"bossId", 3}, {"bossAttackCd", 0}, {"bossSpecialCard", {40043}}});
+    EXPECT_EQ(state().fullHealth, 7000000);
+    EXPECT_EQ(state().shownHealth, 7000000);
+    EXPECT_EQ(label(kBossHp), "7000000/7000000");
+}
+
 TEST_F(BossScreen, RefreshWalksTheBarDownAndIgnoresAReplyOfTheSameSecond)
 {
     index(0);
