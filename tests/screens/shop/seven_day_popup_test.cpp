@@ -1,7 +1,7 @@
 // The seven-day pop-up on the headless client: the reward cells of a pack (every row of a task's
 // pack, the first six of a day's, their places, counts and tap targets, a refill), the count text,
-// the day it opens on with the strip scrolled to it, the tutorial's day and step, and a claimable
-// task on a day not reached yet.
+// the day it opens on with the strip scrolled to it, the tutorial's day and step, a claimable task
+// on a day not reached yet, and the day claim (sent only for a complete day; the task claims stay).
 
 #include <algorithm>
 #include <initializer_list>
@@ -11,6 +11,8 @@
 #include "app/app_fixture.h"
 #include "app/data_modules.h"
 #include "app/entry_points.h"
+#include "app/scene_table.h"
+#include "app/session.h"
 #include "app/startup_entries.h"
 #include "app/win01b_data.h"
 #include "host/engine/director.h"
@@ -55,12 +57,17 @@ protected:
                                                  "data/pack.dat");
         ASSERT_TRUE(table);
         repo.insertRows("Item_Pack", std::move(table).value());
+        auto& session = h.app().state<app::Session>();
+        session.otherSeverIp = "game.test:1";
+        session.playerKey = "KEY";
         data::PlayerInfo p;
         p.level = 20;
         p.guideStep = 20;
         p.cumulative = 3;
         h.app().state<app::Win01bData>().playerInfo = p;
+        // A stand-in for home, whose slot 4 the claims answer to.
         auto scene = host::Scene::create();
+        h.app().state<app::SceneTable>().set("homeScene", scene);
         h.director().replaceScene(scene);
         h.frames(1);
     }
@@ -210,6 +217,49 @@ TEST_F(SevenDayPopup, AClaimableTaskOnADayNotReachedHasNoMarker)
     ASSERT_TRUE(t.rowMarkers[0].lock());
     EXPECT_FALSE(t.rowMarkers[0].lock()->isVisible());
     EXPECT_FALSE(getTaskDrawState(t.taskTables, 2, home::heldParkour(h.app()).progress));
+}
+
+TEST_F(SevenDayPopup, ADayClaimWaitsForAllTasksAndLeavesTheTaskClaimsBehind)
+{
+    // Day 3 (the day count) with tasks 301 and 302 claimable, 303 and 304 claimed: all four done.
+    progress({301, 302});
+    open();
+    auto& t = h.app().state<Gui38Table>();
+    ASSERT_EQ(t.shownDay, 3);
+    EXPECT_EQ(t.doneCount, 4);
+    auto* dayClaim = dynamic_cast<host::MenuItem*>(panel()->getChildByTag(sd::kMenu)->getChildByTag(6).get());
+    auto* taskClaim = dynamic_cast<host::MenuItem*>(panel()->getChildByTag(sd::kMenu)->getChildByTag(5).get());
+    ASSERT_NE(dayClaim, nullptr);
+    ASSERT_NE(taskClaim, nullptr);
+    EXPECT_TRUE(dayClaim->isEnabled()) << "rewards still to take do not hold the day back";
+    const auto handler = h.app().handlers().get("sevendayAllTaskRewardCallbackSelector");
+    ASSERT_TRUE(handler);
+    handler(*dayClaim);
+    h.frames(2);
+    ASSERT_TRUE(h.http().answer(
+        4094, json{{"errorCode", 0}, {"result", {{"canalActivityParkourEndBonusInfo", {{{"day", 3}}}}}}}.dump()));
+    h.frames(2);
+    EXPECT_FALSE(dayClaim->isVisible());
+    EXPECT_TRUE(panel()->getChildByTag(sd::kDayClaimed)->isVisible());
+    EXPECT_TRUE(taskClaim->isVisible()) << "task 301's claim is still there";
+    EXPECT_EQ(home::heldParkour(h.app()).endBonus, json::parse(R"([{"day":3}])"));
+
+    // Day 4 (none done): the day claim is not sent, even when its handler runs.
+    auto strip = t.activityList.lock();
+    ASSERT_TRUE(strip);
+    auto* day4 = dynamic_cast<host::MenuItem*>(
+        strip->cellAtIndex(3)->getChildByTag(1)->getChildByTag(80)->getChildByTag(4).get());
+    ASSERT_NE(day4, nullptr);
+    progress({});
+    home::heldParkour(h.app()).progress[12]["state"] = 0; // task 401 in progress
+    h.app().handlers().get("loginDayCallbackSelector")(*day4);
+    ASSERT_EQ(t.shownDay, 4);
+    EXPECT_LT(t.doneCount, 4);
+    h.advance(1.0);
+    const auto before = h.http().posts().size();
+    handler(*dayClaim);
+    h.frames(2);
+    EXPECT_EQ(h.http().posts().size(), before);
 }
 
 TEST_F(SevenDayPopup, TheTutorialsStepOpensOnDayOne)
