@@ -5,19 +5,24 @@
 // market rows and granted packs (23002, 59001) with the levels' packs, a bag expansion's store part
 // (23003), the VIP screen's market split (4044), and the secret market of both its shops (4045 to
 // 4047, 45008, 46020 to 46022): each type's list sorted and read, its ladder price, its purchase
-// checks and the purchase's store part. Nothing may crash whatever the fields hold.
+// checks and the purchase's store part; and the seven-day replies (4093, 4094, 4096) through the
+// seven-day rules. Nothing may crash whatever the fields hold.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "data/json_record.h"
 #include "data/player_store.h"
+#include "data/repository.h"
 #include "data/table.h"
 #include "data/win01b_data.h"
 #include "host/util/json_parse.h"
 #include "screens/shop/market_rules.h"
 #include "screens/shop/secret_market.h"
+#include "screens/shop/seven_day_popup.h"
+#include "screens/shop/seven_day_rules.h"
 #include "screens/shop/shop_rules.h"
 #include "screens/shop/shop_screen.h"
 
@@ -146,7 +151,52 @@ void secretMarket(const nlohmann::json& result)
     }
 }
 
-constexpr Reader kReaders[] = {market, drawState, drawResult, rates, purchase, expansion, secretMarket};
+// The seven-day replies (4093, 4094, home's 4096 read the same way): the progress list's entries
+// found by task and demand code for a day made of their codes, the done count, the selected row,
+// the progress text against an empty table, the day claim and whether the day is due or home's
+// marker shows, and the store part merged.
+void sevenDay(const nlohmann::json& result)
+{
+    auto task = shop::ParkourBonusReply::fromJsonValue(result, "result");
+    auto day = shop::ParkourEndBonusReply::fromJsonValue(result, "result");
+    const nlohmann::json progress = task ? task->fields.canalActivityParkourInfo : nlohmann::json::array();
+    const nlohmann::json claimed = day ? day->fields.canalActivityParkourEndBonusInfo : nlohmann::json::array();
+    std::array<std::vector<shop::ParkourTask>, shop::kSevenDays> days;
+    const data::Repository repo;
+    for (std::size_t k = 0; progress.is_array() && k < progress.size() && k < 64; ++k) {
+        const auto& e = progress[k];
+        const long long code = e.is_object() && e.contains("taskCode") && e["taskCode"].is_number_integer()
+                                   ? e["taskCode"].get<long long>()
+                                   : static_cast<long long>(k);
+        days[k % shop::kSevenDays].push_back(
+            {.id = code, .day = static_cast<long long>(k % shop::kSevenDays) + 1, .demandCode = code});
+        for (bool byTask : {false, true}) {
+            if (auto entry = shop::parkourEntry(progress, code, byTask)) {
+                (void)shop::parkourProgressText(repo, *entry, code, 12, 3000);
+            }
+        }
+    }
+    for (int d = 1; d <= shop::kSevenDays; ++d) {
+        const auto& tasks = days[static_cast<std::size_t>(d - 1)];
+        const int done = shop::parkourDoneCount(tasks, progress);
+        (void)shop::parkourDayClaim(done, static_cast<int>(tasks.size()), shop::parkourDayClaimed(claimed, d));
+        (void)shop::parkourSelectedRow(tasks, progress);
+        for (long long count : {0LL, 3LL, 9LL}) {
+            (void)shop::parkourDayDue(d, count, tasks, progress, claimed);
+        }
+    }
+    (void)shop::getTaskDrawState(days, 4, progress);
+    data::Win01bData store;
+    data::EquipsDataInDb equips;
+    if (task) {
+        task->update.mergeInto(store, equips);
+    }
+    if (day) {
+        day->update.mergeInto(store, equips);
+    }
+}
+
+constexpr Reader kReaders[] = {market, drawState, drawResult, rates, purchase, expansion, secretMarket, sevenDay};
 
 } // namespace
 

@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kPopAwardLayout = "Popup_award";
 constexpr const char* kPopAwardSheet = "ccbResources/common/common_new.plist";
-constexpr host::Vec2 kPanelPosition{90, 190};
 constexpr host::Size kListSize{240, 70};
 constexpr host::Vec2 kListPosition{-15, 0};
 constexpr host::Size kCellSize{60, 60};
@@ -42,7 +41,7 @@ std::optional<Panel> buildPanel(app::App& app, int priority)
         return std::nullopt;
     }
     Panel panel{built->root, built->root->getChildByTag(1).get()};
-    panel.root->setPosition(kPanelPosition);
+    panel.root->setPosition(kPopAwardPosition);
     scene->addChild(panel.root, 0);
     if (auto* layer = dynamic_cast<host::Layer*>(panel.root.get())) {
         layer->enableTouch(priority, true, [](host::Layer::TouchEvent, const host::Touch&) { return true; });

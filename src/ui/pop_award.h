@@ -25,6 +25,10 @@ inline constexpr int kPopAwardScrollPriority = -128; // with the scroll flag and
 inline constexpr std::size_t kPopAwardScrollCount = 5;
 inline constexpr const char* kPopAwardOkHandler = "TTmenuhomepageSelectorPopAward_sure";
 
+// Where the layout "Popup_award" stands on the running scene (the world boss's drop window uses
+// the same layout and stands there too).
+inline constexpr host::Vec2 kPopAwardPosition{90, 190};
+
 // The module's own state: the scroll flag, set by showPopAwardByPackIds and cleared by OK.
 struct PopAwardState {
     bool scroll = false;

@@ -174,6 +174,14 @@ void fillCell(app::App& app, host::Node& node, const std::optional<nlohmann::jso
 
 } // namespace
 
+bool fillRewardNodes(app::App& app, const RewardCellNodes& cell, const nlohmann::json& reward)
+{
+    const RewardEntry entry = rewardEntryOf(reward);
+    Filler filler(app, cell, true);
+    filler.fill(entry.itemType, entry.itemCode.value_or(0));
+    return filler.isCard;
+}
+
 void showItemPackData_itemType(app::App& app, host::Node& cell, const std::optional<nlohmann::json>& reward,
                                bool showCount, std::optional<host::Color3B> nameColour,
                                std::optional<host::Color3B> countColour)

@@ -8,6 +8,7 @@
 
 #include "host/engine/geometry.h"
 #include "host/engine/node.h"
+#include "ui/reward_look.h"
 
 namespace app {
 class App;
@@ -26,5 +27,9 @@ void showItemPackData_itemType(app::App& app, host::Node& cell, const std::optio
 // The same by the record's `type`, without tap targets.
 void showItemPackData_type(app::App& app, host::Node& cell, const std::optional<nlohmann::json>& reward, bool showCount,
                            std::optional<host::Color3B> nameColour, std::optional<host::Color3B> countColour);
+
+// The same look with tap targets, on the nodes given (for a cell layout that tags them otherwise),
+// without colours or count. True when the reward is a card, whose count sits higher.
+bool fillRewardNodes(app::App& app, const RewardCellNodes& cell, const nlohmann::json& reward);
 
 } // namespace ui

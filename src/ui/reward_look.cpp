@@ -60,23 +60,23 @@ RewardEntry rewardEntryOf(const data::Record& row)
     return entry;
 }
 
-std::optional<std::string> rewardCountText(double num)
+std::optional<std::string> rewardCountText(double num, double tenThousandsFrom)
 {
     if (!(num > 0)) {
         return std::nullopt;
     }
-    if (num >= 100000) {
+    if (num >= tenThousandsFrom) {
         return ":" + data::formatNumber(std::ceil(num / 10000)) + ";";
     }
     return ":" + data::formatNumber(num);
 }
 
 std::shared_ptr<host::LabelAtlas> drawRewardCount(host::EngineServices& engine, host::Node& countLabel, double num,
-                                                  double scale, double raise)
+                                                  double scale, double raise, double tenThousandsFrom)
 {
     countLabel.setVisible(false);
     host::Node* parent = countLabel.getParent();
-    const auto text = rewardCountText(num);
+    const auto text = rewardCountText(num, tenThousandsFrom);
     if (!text || parent == nullptr) {
         return nullptr;
     }

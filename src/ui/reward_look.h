@@ -42,15 +42,17 @@ struct RewardEntry {
 RewardEntry rewardEntryOf(const nlohmann::json& record, const char* typeKey = "itemType");
 RewardEntry rewardEntryOf(const data::Record& row);
 
-// ":" and the count, or for 100000 and more ":" the count / 10000 rounded up and ";"; nothing for
-// a count of 0 or less.
-std::optional<std::string> rewardCountText(double num);
+// ":" and the count, or from `tenThousandsFrom` (100000 unless told) ":" the count / 10000 rounded
+// up and ";"; nothing for a count of 0 or less.
+inline constexpr double kTenThousandsFrom = 100000;
+std::optional<std::string> rewardCountText(double num, double tenThousandsFrom = kTenThousandsFrom);
 
 inline constexpr double kCardCountRaise = 5;
 // Hides the count label and, when there is a count, draws it with the digit atlas at `scale`,
 // anchored at its right middle on the label's place (`raise` higher) in the label's parent.
 std::shared_ptr<host::LabelAtlas> drawRewardCount(host::EngineServices& engine, host::Node& countLabel, double num,
-                                                  double scale, double raise);
+                                                  double scale, double raise,
+                                                  double tenThousandsFrom = kTenThousandsFrom);
 
 // The four nodes of a reward cell under `holder`: 1 the frame, 2 the icon, 3 the name, 4 the count
 // (each null when the layout lacks it), and the setters that leave a missing node or texture be.

@@ -75,6 +75,7 @@
 #include "screens/cards/card_detail.h"
 #include "screens/shop/honour_shop.h"
 #include "screens/shop/quick_charge.h"
+#include "screens/shop/seven_day_popup.h"
 #include "screens/shop/secret_shop.h"
 #include "screens/shop/shop_screen.h"
 #include "screens/shop/vip_screen.h"
@@ -1320,6 +1321,37 @@ void bossEndWindow(apptest::AppHarness& h)
     h.frames(3);
 }
 
+// The drop window over the boss screen after an attack: money and four drops in its list.
+void bossDropWindow(apptest::AppHarness& h)
+{
+    bossScreen(h);
+    h.app().modules().exec("worldBossDropReward");
+    std::vector<boss::RewardEntry> drops = {{.type = 1, .code = 0, .num = 3000}};
+    for (long long code : {2, 3, 4}) {
+        drops.push_back({.type = 4, .code = code, .num = 2});
+    }
+    boss::dropRewardInit(h.app(), drops);
+    h.frames(3);
+}
+
+// The personal inspiration's alert over the boss screen at level 0.
+void bossAlert(apptest::AppHarness& h)
+{
+    bossScreen(h);
+    boss::inspire(h.app(), 1);
+    h.advance(0.5); // past its growing in
+}
+
+// The special-card window over the boss screen: the boss's family 40043 and the player's cards.
+void bossSpecialCards(apptest::AppHarness& h)
+{
+    bossScreen(h);
+    auto* button = itemOf(h, boss::kFriendHandler);
+    ASSERT_TRUE(button);
+    button->activate();
+    h.frames(3);
+}
+
 // The boss screen under its rank-reward window.
 void bossRankWindow(apptest::AppHarness& h)
 {
@@ -1665,6 +1697,31 @@ void secretShopGoods(apptest::AppHarness& h)
     ASSERT_TRUE(item->activate());
     h.advance(0.5);
 }
+// The seven-day pop-up over home with the dev server's progress on day 3 of the day count (task 301
+// claimable); then day 1, all four done, task 102 claimable and the day's reward to take.
+void sevenDay(apptest::AppHarness& h)
+{
+    home(h);
+    std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/Canal.getParkourInfo.json");
+    auto seed = nlohmann::json::parse(in);
+    h.app().state<app::Win01bData>().playerInfo->cumulative = 3;
+    h.app().state<app::Win01bData>().playerInfo->guideStep = 20;
+    app::send(h.app(), home::GetParkourInfo{});
+    ASSERT_TRUE(answerAt(h, 4096, seed["result"]));
+    h.advance(1.0);
+}
+void sevenDayFirst(apptest::AppHarness& h)
+{
+    sevenDay(h);
+    auto strip = h.app().state<shop::Gui38Table>().activityList.lock();
+    ASSERT_TRUE(strip);
+    auto cell = strip->cellAtIndex(0);
+    auto menu = cell ? cell->getChildByTag(1)->getChildByTag(shop::sevenday::kMenu) : nullptr;
+    auto* day = menu ? dynamic_cast<host::MenuItem*>(menu->getChildByTag(1).get()) : nullptr;
+    ASSERT_NE(day, nullptr);
+    ASSERT_TRUE(day->activate());
+    h.advance(0.5);
+}
 // The VIP screen from the shop at VIP 3, its own pack used up; then the details at level 5.
 void vipScreen(apptest::AppHarness& h)
 {
@@ -1803,6 +1860,7 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui31_5", {640, 960}, shopPackContents}, Screen{"Gui31_9", {640, 960}, shopRechargeTab},
         Screen{"GUI_VIP", {640, 960}, vipScreen}, Screen{"Gui_VIP_details", {640, 960}, vipDetails},
         Screen{"Gui32_9", {640, 960}, secretShop}, Screen{"Gui32_95", {640, 960}, secretShopGoods},
+        Screen{"Gui38", {640, 960}, sevenDay}, Screen{"Gui38_day1", {640, 960}, sevenDayFirst},
         Screen{"UI_ZD01_7", {640, 960}, quickCharge}, Screen{"Gui18", {640, 960}, cardDetailSkills},
         Screen{"Gui18_fates", {640, 960}, cardDetailFates}, Screen{"Gui18_soul", {640, 960}, cardDetailSoul},
         Screen{"Gui18_draw", {640, 960}, drawResult}, Screen{"GUI13", {640, 960}, cardList},
@@ -1827,9 +1885,13 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"tower_sweep", {640, 960}, towerSweepRun}, Screen{"WorldBoss_scene", {640, 960}, bossScreen, true},
         Screen{"WorldBoss_rankReward", {640, 960}, bossRankWindow, true},
         Screen{"WorldBoss_redhit", {640, 960}, bossAttackRound, true},
-        Screen{"WorldBoss_endReward", {640, 960}, bossEndWindow, true}, Screen{"Gui32_10", {640, 960}, invitationPage},
-        Screen{"MultiModel_list", {640, 960}, teamMissionList}, Screen{"MultiModel_reward", {640, 960}, teamReward},
-        Screen{"Gui_equipment", {640, 960}, equipmentScreen}, Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
+        Screen{"WorldBoss_endReward", {640, 960}, bossEndWindow, true},
+        Screen{"WorldBoss_drop", {640, 960}, bossDropWindow, true},
+        Screen{"WorldBoss_alert", {640, 960}, bossAlert, true},
+        Screen{"WorldBoss_specialCard", {640, 960}, bossSpecialCards, true},
+        Screen{"Gui32_10", {640, 960}, invitationPage}, Screen{"MultiModel_list", {640, 960}, teamMissionList},
+        Screen{"MultiModel_reward", {640, 960}, teamReward}, Screen{"Gui_equipment", {640, 960}, equipmentScreen},
+        Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
         Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}, Screen{"GUI_packet", {640, 960}, bagScreen},
         Screen{"GUI_packet_equip", {640, 960}, bagEquipmentTab}, Screen{"GUI_packet_sell", {640, 960}, bagSaleMode},
         Screen{"GUI_fenjietips", {640, 960}, bagSaleWarning}, Screen{"GUI_packet_item", {640, 960}, bagItemTab},

@@ -1,6 +1,8 @@
 // Every id a row of the sample set refers to names a row that exists.
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -172,6 +174,30 @@ TEST_F(SampleReferencesTest, KeyColumnsNameExistingRows)
                     << row->describe() << " " << ref.column << " names " << ref.target << " " << id;
             }
         }
+    }
+}
+
+// The seven-day tasks: four a day for days 1 to 7, a task's ID is its demand code (one number
+// names the task in the claim and the progress), no demand code twice, and each day's first task
+// by turn names the day's reward pack.
+TEST_F(SampleReferencesTest, SevenDayTasksAreFourADayKeyedByTheirDemand)
+{
+    std::map<double, std::vector<const Record*>> days;
+    std::set<double> codes;
+    for (const Record* row : rows("Activity_parkour")) {
+        EXPECT_EQ(row->numberOr("ID", -1), row->numberOr("demandCode", -2)) << row->describe();
+        EXPECT_TRUE(codes.insert(row->numberOr("demandCode", 0)).second) << row->describe() << ": demand code twice";
+        days[row->numberOr("day", 0)].push_back(row);
+    }
+    ASSERT_EQ(days.size(), 7u);
+    for (auto& [day, tasks] : days) {
+        EXPECT_GE(day, 1);
+        EXPECT_LE(day, 7);
+        EXPECT_EQ(tasks.size(), 4u) << "day " << day;
+        const auto first = std::min_element(tasks.begin(), tasks.end(), [](const Record* a, const Record* b) {
+            return a->numberOr("turn", 0) < b->numberOr("turn", 0);
+        });
+        EXPECT_NE((*first)->numberOr("endBonus", 0), 0) << "day " << day << ": its first task names the day's pack";
     }
 }
 

@@ -261,7 +261,6 @@ void showBuffNotice(App& app)
     s.marqueeRunning = true;
     bg->setVisible(true);
     const std::string line = s.marquee.front();
-    s.marqueeShown.push_back(line);
     auto label = host::LabelTTF::create(line, kBoldFace, kMarqueeFontSize);
     label->setAnchorPoint({0, 0.5});
     label->setPosition(bg->getContentSize().width, bg->getContentSize().height / 2);

@@ -120,8 +120,6 @@ struct WorldBossState {
     StartState startState = StartState::NotOpen;
     std::optional<host::TimerId> tick;
     bool needCon = true;
-    // What the tests read: every text the marquee started, the windows opened.
-    std::vector<std::string> marqueeShown;
 };
 
 // --- requests ---------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "screens/boss/boss_screen.h"
 #include "ui/icon_tips.h"
 #include "ui/icons.h"
+#include "ui/pop_award.h"
 #include "ui/ui_services.h"
 
 namespace boss {
@@ -157,6 +158,8 @@ void dropRewardInit(App& app, const std::vector<RewardEntry>& bonus)
     if (!window) {
         return; // these drops are not shown
     }
+    // Where the shared reward pop-up puts this layout: at the origin its lower left half is off screen.
+    window->setPosition(ui::kPopAwardPosition);
     bossWindows(app).drops = bonus;
     auto content = window->getChildByTag(1);
     auto holder = content ? content->getChildByTag(1) : nullptr;

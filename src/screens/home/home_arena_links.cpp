@@ -1,4 +1,4 @@
-// The home table's fields the arena screen reads and writes (home_entries.h).
+// The home table's fields the arena and shop screens read and write (home_entries.h).
 
 #include "app/application.h"
 #include "screens/home/home_entries.h"
@@ -46,6 +46,18 @@ HeldSecretMarket heldSecretMarket(app::App& app)
     auto& d = app.state<HomeData>();
     return {d.marketSecretInfo, d.marketSecretRefreshInfo, app.state<Win02aTable>().TimeNum, d.playerHoldCardPieceInfo,
             d.marketSecretRefreshTimeInfo};
+}
+
+HeldParkour heldParkour(app::App& app)
+{
+    auto& d = app.state<HomeData>();
+    return {d.canalActivityParkourInfo, d.canalActivityParkourEndBonusInfo};
+}
+
+host::NodePtr sevenDayMarker(app::App& app)
+{
+    const auto* t = app.findState<Win02aTable>();
+    return t != nullptr ? t->flashNodeSevenDay.lock() : nullptr;
 }
 
 } // namespace home

@@ -74,5 +74,16 @@ struct HeldSecretMarket {
     double& restockMs;                     // the next restock, server milliseconds
 };
 HeldSecretMarket heldSecretMarket(app::App& app);
+// The seven-day goals' lists as home keeps them (`canalActivityParkourInfo` and
+// `canalActivityParkourEndBonusInfo` of its reply 4096), home's seven-day marker
+// (`flashNodeSevenDay`; null when home made none), and the top bar's texts refreshed when the home
+// scene's top bar is up.
+struct HeldParkour {
+    nlohmann::json& progress;
+    nlohmann::json& endBonus;
+};
+HeldParkour heldParkour(app::App& app);
+host::NodePtr sevenDayMarker(app::App& app);
+void refreshHomeTopBarTexts(app::App& app);
 
 } // namespace home

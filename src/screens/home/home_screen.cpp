@@ -323,6 +323,17 @@ std::vector<long long> evolvableCardIds(app::App& app)
     return ids;
 }
 
+void refreshHomeTopBarTexts(app::App& app)
+{
+    auto scene = app::currentScene(app);
+    if (scene == nullptr || scene->getName() != "homeScene") {
+        return;
+    }
+    if (auto* bar = runningTopBar(app)) {
+        refreshPlayerInfoTTF(app, *bar);
+    }
+}
+
 void refreshTopBarPower(app::App& app)
 {
     if (app.findState<Win02aTable>() != nullptr) {
@@ -717,7 +728,8 @@ void registerReplies(app::App& app)
         if (store(*a).guideStep() == 12) {
             a->debug().echo("win02a: analytics mission " + text(*a, "freshGuider", 46) + "28");
         }
-        a->debug().echo("gui38_init: module gui38 is not built yet; skipped");
+        a->modules().exec("gui38");
+        app::callEntry<shop::Gui38Init>(*a);
     });
     fuc.on<GetAnnouncementInfo>([a](const AnnouncementInfoReply& r) {
         auto& bars = a->state<ui::SharedBarsState>();

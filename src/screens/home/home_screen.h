@@ -114,7 +114,7 @@ HOME_REQUEST(GetMissionActivityInfo, 71, "Mission", "getActivityInfo", MissionAc
 HOME_REQUEST(GetTowerInfo, 73, "Tower", "getInfo", TowerInfoReply);
 HOME_REQUEST(GetNoticeInfo, 91, "Message", "getNoticeInfo", NoticeInfoReply);
 HOME_OPEN_REQUEST(GetParkourInfo, 96, "Canal", "getParkourInfo",
-                  "the running event's state, for the event screen (not built yet)");
+                  "the seven-day lists and the player data, kept whole as the seven-day pop-up reads them");
 HOME_REQUEST(GetAnnouncementInfo, 97, "Message", "getAnnouncementInfo", AnnouncementInfoReply);
 HOME_REQUEST(GetPlayerInfo, 98, "Player", "getInfo", data::PlayerUpdate);
 HOME_REQUEST(GetActivityList, 99, "Canal", "getActivityList", ActivityListReply);

@@ -3,6 +3,7 @@
 #include "screens/shop/honour_shop.h"
 #include "screens/shop/quick_charge.h"
 #include "screens/shop/secret_shop.h"
+#include "screens/shop/seven_day_popup.h"
 #include "screens/shop/shop_screen.h"
 #include "screens/shop/vip_screen.h"
 
@@ -23,6 +24,8 @@ constexpr ModuleEntry kModules[] = {
     {"gui3101", gui3101Module},
     {"gui3105", gui3105Module},
     {"gui3703", gui3703Module},
+    {"gui38", gui38Module},
+    {"gui3801", gui3801Module},
     {"gui_randomshop", guiRandomShopModule},
     {"gui_vip", guiVipModule},
 };
@@ -45,6 +48,9 @@ constexpr LayoutMembers kLayouts[] = {
     {kSecretShopLayout, kSecretShopMembers},
     {kSecretGoodsLayout, kGoodsPopupMembers},
     {kHonourGoodsLayout, kGoodsPopupMembers},
+    {kSevenDayLayout, kSevenDayMembers},
+    {kSevenDayCellLayout, {}},
+    {kSevenDayStripLayout, {}},
 };
 
 } // namespace

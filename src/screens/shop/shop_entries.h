@@ -74,6 +74,14 @@ struct RandomShopBought {
     using Signature = void(const nlohmann::json& packs);
 };
 
+// The seven-day goals pop-up (module `gui38`) over the running scene: home's reply 4096 stores the
+// progress and the day-reward records and opens it.
+struct Gui38Init {
+    static constexpr std::string_view name = "gui38_init";
+    static constexpr std::string_view module = "gui38";
+    using Signature = void();
+};
+
 // The secret market's refresh and purchase, with the code of the screen that sends them (home's
 // slot 4 for the secret shop, 46 for the honour shop): the market type goes out as a number.
 template <int Slot, int Number>

@@ -3,6 +3,7 @@
 // its same-second replies, the attack's line-up letter, the clear-cooldown gold, the VIP gates and
 // the end reply taking over the pop-up slot from the drop window.
 
+#include <algorithm>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -209,6 +210,23 @@ TEST_F(BossScreen, AnIndexCooldownOfFiveShowsFiveToOneAndReadiesAtTheSixthTick)
     // The window's own countdown went on under the cooldown: the closing one shows 12:30:01 less now.
     EXPECT_EQ(label(kActivityTime), "00:09:55");
     EXPECT_GE(postsOf(57003), 2U) << "the refresh every 3 s";
+}
+
+// A `WorldBoss` row may write its full health as text: the bar reads the same number.
+TEST_F(BossScreen, AFullHealthWrittenAsTextGivesTheSameBar)
+{
+    auto& repo = app().state<app::RepositoryState>().repository;
+    repo.RepositoryInsertData("WorldBoss", {{"ID", 3.0},
+                                            {"name", std::string("远古巨龙")},
+                                            {"pic", std::string("boss_01")},
+                                            {"bossType", 1.0},
+                                            {"bossBlood", std::string("7000000")},
+                                            {"dropItem", std::string("[2]")},
+                                            {"dropitemType", std::string("[4]")}});
+    answer(57001, {{"bossId", 3}, {"bossAttackCd", 0}, {"bossSpecialCard", {40043}}});
+    EXPECT_EQ(state().fullHealth, 7000000);
+    EXPECT_EQ(state().shownHealth, 7000000);
+    EXPECT_EQ(label(kBossHp), "7000000/7000000");
 }
 
 TEST_F(BossScreen, RefreshWalksTheBarDownAndIgnoresAReplyOfTheSameSecond)
@@ -556,15 +574,14 @@ TEST_F(BossScreen, ARefreshTwoServerLevelsUpSendsOneAnnouncementRequest)
     EXPECT_EQ(state().serverLevel, 14);
     EXPECT_EQ(state().personalLevel, 4) << "a level of 0 changes nothing";
     answer(57007, {{"bossAllAddup", "丁"}});
-    ASSERT_FALSE(state().marqueeShown.empty());
-    const auto& texts = ui::texts(app());
-    EXPECT_EQ(state().marqueeShown.back(),
-              "丁" + texts.textOrEmpty("worldBoss", 11) + rate(14) + texts.textOrEmpty("worldBoss", 12));
     auto bg = bossLayer(app())->getMember(std::string(kNoticeBg));
     ASSERT_TRUE(bg->isVisible());
     ASSERT_EQ(bg->getChildren().size(), 1U);
     auto line = std::dynamic_pointer_cast<host::LabelTTF>(bg->getChildren().front());
     ASSERT_TRUE(line);
+    const auto& texts = ui::texts(app());
+    EXPECT_EQ(line->getString(),
+              "丁" + texts.textOrEmpty("worldBoss", 11) + rate(14) + texts.textOrEmpty("worldBoss", 12));
     EXPECT_EQ(line->getFontName(), "Helvetica-Bold");
     EXPECT_EQ(line->getFontSize(), 24);
     EXPECT_EQ(line->getColor(), *data::qualityColor(3));
@@ -597,6 +614,23 @@ TEST_F(BossScreen, TheDropListShowsFourAndScrollsSidewaysAndTheEndListShowsTwoRo
         return out;
     };
     EXPECT_EQ(shown(*drops), (std::vector<std::size_t>{0, 1, 2, 3}));
+    // The window stands where the shared reward pop-up puts its layout: its list and OK button are
+    // on the screen (at the origin half of the window was off it).
+    const auto win = app().director().getWinSize();
+    auto onScreen = [&win](const host::Node& n) {
+        const auto size = n.getContentSize();
+        const auto a = n.convertToWorldSpace({0, 0});
+        const auto b = n.convertToWorldSpace({size.width, size.height});
+        return std::min(a.x, b.x) >= 0 && std::min(a.y, b.y) >= 0 && std::max(a.x, b.x) <= win.width &&
+               std::max(a.y, b.y) <= win.height;
+    };
+    EXPECT_TRUE(onScreen(*drops));
+    auto oks = apptest::findNodes(*ui::runningScene(app())->getChildByTag(kPopupTag), [](host::Node& n) {
+        return dynamic_cast<host::MenuItem*>(&n) != nullptr && n.getTag() == 1 && n.getParent() != nullptr &&
+               n.getParent()->getTag() == 22;
+    });
+    ASSERT_EQ(oks.size(), 1U);
+    EXPECT_TRUE(onScreen(*oks.front()));
     drops->setContentOffset(drops->minContainerOffset());
     EXPECT_EQ(shown(*drops), (std::vector<std::size_t>{2, 3, 4, 5})) << "sideways to the other two";
     closePopupSlot(app());

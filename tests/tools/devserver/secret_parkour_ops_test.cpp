@@ -69,17 +69,19 @@ TEST_F(SecretAndParkourOps, TasksAndDayRewardsAreClaimedOnce)
 {
     const json info = call("Canal", "getParkourInfo");
     ASSERT_EQ(info["errorCode"], 0) << info.dump();
-    EXPECT_EQ(info["result"]["canalActivityParkourInfo"].size(), 14u);
-    const json claim = call("Canal", "getParkourBonus", "{code:2}");
+    EXPECT_EQ(info["result"]["canalActivityParkourInfo"].size(), 28u) << "four tasks on each of seven days";
+    const json claim = call("Canal", "getParkourBonus", "{code:102}");
     ASSERT_EQ(claim["errorCode"], 0) << claim.dump();
     EXPECT_EQ(claim["result"]["canalActivityParkourInfo"][1]["state"], 2);
-    EXPECT_EQ(call("Canal", "getParkourBonus", "{code:2}")["errorCode"], 4005) << "claimed once";
-    EXPECT_EQ(call("Canal", "getParkourBonus", "{code:6}")["errorCode"], 4005) << "still in progress";
+    EXPECT_EQ(claim["result"]["playerPackBonusInfo"], json::parse(R"([{"id":4},{"id":5}])")) << "pack 102's rows";
+    EXPECT_EQ(call("Canal", "getParkourBonus", "{code:102}")["errorCode"], 4005) << "claimed once";
+    EXPECT_EQ(call("Canal", "getParkourBonus", "{code:302}")["errorCode"], 4005) << "still in progress";
 
     EXPECT_EQ(call("Canal", "getParkourEndBonus", "{day:4}")["errorCode"], 4005) << "day 4 is not done";
     const json day = call("Canal", "getParkourEndBonus", "{day:1}");
     ASSERT_EQ(day["errorCode"], 0) << day.dump();
     EXPECT_EQ(day["result"]["canalActivityParkourEndBonusInfo"], json::array({{{"day", 1}}}));
+    EXPECT_EQ(day["result"]["playerPackBonusInfo"].size(), 4u) << "day 1's pack 10085, named by its first task";
     EXPECT_EQ(call("Canal", "getParkourEndBonus", "{day:1}")["errorCode"], 4005);
     EXPECT_EQ(call("Canal", "getParkourEndBonus", "{day:8}")["errorCode"], 1001);
     EXPECT_EQ(call("Canal", "getParkourInfo")["result"]["canalActivityParkourEndBonusInfo"].size(), 1u);
