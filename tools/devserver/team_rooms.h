@@ -5,6 +5,7 @@
 // Every message needs a logged-in connection that is a member of the room it acts on (README).
 
 #include "devserver/context.h"
+#include "devserver/handlers.h"
 
 namespace devserver {
 
@@ -12,5 +13,8 @@ namespace devserver {
 // that has no fixture of its own (a fixture team/<type>.json or team/<NAME>.json answers
 // instead).
 void registerTeamRooms(ServerContext& ctx);
+// A member's connection dropped: in a started battle the others get an OfflineNotice and the
+// member's seat is marked offline.
+void teamMemberDropped(ServerContext& ctx, TeamConnection& conn);
 
 } // namespace devserver
