@@ -739,7 +739,6 @@ std::uint64_t NetCbtProcedure::teamStateHash(bool withTicks)
         h = mix(h, slot);
         h = mix(h, seat.posNCB);
         h = mix(h, seat.memPos);
-        h = mix(h, seat.isOffline ? 1 : 0);
     }
     h = mix(h, type5BossRound);
     return h;

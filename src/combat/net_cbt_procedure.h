@@ -269,7 +269,8 @@ public:
     void applyShotState(const ShotSnapshot& shot);
 
     // stateHash with the team battle's own state: the shared generator, the seats and the round
-    // counter (not what each phone keeps for itself: the newest shot taken, the queue).
+    // counter (not what each phone learns at its own time: the newest shot taken, the queue, which
+    // members are known to be offline; a difference there shows in the state once it matters).
     std::uint64_t teamStateHash(bool withTicks = true);
 
 protected:

@@ -3,8 +3,8 @@
 // balls' owners. At the start of every turn all phones hold the same battle state; every Scroll
 // the phones sent is in the dev server's relay log with its body; a fresh phone without a seat
 // fed the dev server's notice log in order plays the same battle turn by turn. The four-phone run
-// loses a member halfway (its balls are shot automatically everywhere) and has a phone that stops
-// taking frames for a while and catches up through its queue.
+// loses a member in the first turn (its ball is shot automatically everywhere) and has a phone
+// that stops taking frames for a while and catches up through its queue.
 
 #include <gtest/gtest.h>
 
@@ -277,9 +277,10 @@ protected:
         std::size_t next = 0;
         for (int f = 0; f < 40000 && replay->battle() != nullptr && replay->battle()->isWin == -1; ++f) {
             combat::NetCbtProcedure& p = *replay->battle();
-            // A member's loss is taken as soon as it comes in the log (the live phones took it
-            // between two shots at once); the other notices when the battle waits for one.
-            const bool loss = next < notices.size() && notices[next].first == "OfflineNotice";
+            // A member's loss is taken once the shot before it has been played and its turn left
+            // (the live phones took it in that turn); the other notices when the battle waits.
+            const bool loss = next < notices.size() && notices[next].first == "OfflineNotice" && p.infoQueue.empty() &&
+                              p.tickShots.empty() && p.record()->combatState != 1;
             if (next < notices.size() && (loss || (p.awaitingMember() && p.infoQueue.empty()))) {
                 const auto& [name, bytes] = notices[next++];
                 if (name == "ScrollNotice") {
@@ -328,6 +329,39 @@ TEST_F(TeamLockstep, TwoPhonesPlayTheBattleToItsEndInStepAndTheLogReplaysIt)
     const std::size_t turns = expectSameTurns({0, 1});
     EXPECT_GE(turns, 4u);
     for (std::size_t i = 0; i < members.size(); ++i) {
+        EXPECT_EQ(members[i]->battle()->isWin, members[0]->battle()->isWin) << i;
+    }
+    expectRelayLogHoldsTheScrolls();
+    const std::vector<std::uint64_t> replayed = replayTheLog();
+    EXPECT_EQ(replayed, watches[0].turnHashes) << "the replay of the notice log";
+}
+
+TEST_F(TeamLockstep, FourPhonesWithALostMemberAndOneBehindStayInStep)
+{
+    ASSERT_NO_FATAL_FAILURE(startRoom(4));
+    startNotice = members[0]->start;
+    bool dropped = false;
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd([&](int f, std::vector<bool>& paused) {
+        // The fourth phone takes no frames for a while: the others' shots wait in its queue.
+        paused[3] = f >= 150 && f < 450;
+        // The second member leaves in the first turn, before its ball's turn comes.
+        if (!dropped && watches[0].turnHashes.size() == 1 && members[0]->state() == 1) {
+            members[1].reset();
+            dropped = true;
+        }
+    }));
+    ASSERT_TRUE(dropped);
+    const std::size_t turns = expectSameTurns({0, 2, 3});
+    EXPECT_GE(turns, 6u);
+    EXPECT_GE(watches[3].longestQueue, 2u) << "the phone behind caught up through its queue";
+    // The lost member's ball (slot 3) was shot automatically on every phone after the loss.
+    for (std::size_t i : {0u, 2u, 3u}) {
+        const auto& log = members[i]->battle()->commandLog();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                                [](const combat::BattleCommand& c) {
+                                    return c.kind == combat::BattleCommand::Kind::Shoot && c.automatic && c.slot == 3;
+                                }))
+            << "phone " << i;
         EXPECT_EQ(members[i]->battle()->isWin, members[0]->battle()->isWin) << i;
     }
     expectRelayLogHoldsTheScrolls();
