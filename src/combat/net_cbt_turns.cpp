@@ -144,8 +144,8 @@ void NetCbtProcedure::teamTurn(int previous)
     if (host::Node* panel = interfacePanel()) {
         host::NodePtr label = panel->getChildByTag(kMyTurnTag);
         if (isMyTurn() && !label) {
-            auto made = host::LabelTTF::create(kMyTurnText, "", 14);
-            made->setPosition(160, 12);
+            auto made = host::LabelTTF::create(kMyTurnText, "", 11);
+            made->setPosition(272, 100); // right of the team HP figures, above the bar
             panel->addChild(made, 20, kMyTurnTag);
         } else if (!isMyTurn() && label) {
             panel->removeChildByTag(kMyTurnTag);
