@@ -2,6 +2,7 @@
 // next, the automatic shots of offline members, the idle sync, the wave hand-over the server
 // allows, the resynchronisation of a phone that is behind, and the end.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -229,8 +230,14 @@ void NetCbtProcedure::teamWaveEnd()
         gravityHandle = -1;
     }
     rec->gravityTabel.clear();
-    if (!PSSwitch && (receiveEND || rec->lastCombatTimes > 1) && dealQueue(false)) {
-        return; // the message taken drives the next step
+    if (!PSSwitch && (receiveEND || rec->lastCombatTimes > 1) &&
+        std::any_of(infoQueue.begin(), infoQueue.end(),
+                    [](const QueueEntry& e) { return e.kind == 4 || e.kind == 5 || e.kind == 2; })) {
+        // The message waiting drives the next step. The pump plays it between two ticks, as on a
+        // phone where it comes while the wave end waits, so that every phone moves on at the
+        // same point of the same tick.
+        waitingServer = true;
+        return;
     }
     if (rec->lastCombatTimes == 1) {
         if (!receiveEND || isEnemyAllDead()) {
