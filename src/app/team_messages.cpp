@@ -184,6 +184,11 @@ combat::ShotSnapshot shotOf(const pb::ScrollInfoDTO& info)
     if (info.has_bigskill()) {
         shot.bigSkill = info.bigskill();
     }
+    if (info.has_tick()) {
+        shot.tick = info.tick();
+    }
+    shot.automatic = info.auto_();
+    shot.angle = info.angle();
     for (const pb::PostionDTO& p : info.postiondto()) {
         shot.balls.push_back({p.memberposition(), p.cardposition(), p.x(), p.y(), p.playerskillpoint()});
     }
@@ -219,6 +224,9 @@ pb::Scroll_C2S_Msg scrollOf(const combat::ShotSnapshot& shot)
     msg.set_y(shot.y);
     if (shot.bigSkill) {
         msg.set_bigskill(*shot.bigSkill);
+    }
+    if (shot.tick) {
+        msg.set_tick(*shot.tick);
     }
     return msg;
 }

@@ -36,6 +36,9 @@ struct BattleCommand {
     Point dragEnd;
     int level = 0;
     bool on = false;
+    // A team battle's relayed shot: the timstamp of the shot whose snapshot is applied before it
+    // fires; 0 for any other command.
+    long long relayed = 0;
 
     bool operator==(const BattleCommand&) const = default;
 

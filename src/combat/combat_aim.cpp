@@ -115,7 +115,7 @@ void CombatProcedure::touchInit()
 bool CombatProcedure::touchBegan(Point at)
 {
     CombatRecord* rec = record();
-    if (rec == nullptr || rec->combatState != 1) {
+    if (rec == nullptr || !touchAllowed() || rec->combatState != 1) {
         return false;
     }
     aim_.start = {floorTenth(at.x), floorTenth(at.y)};
@@ -149,6 +149,7 @@ bool CombatProcedure::touchBegan(Point at)
     }
     rec->gameLayer->removeChildByTag(101);
     rec->gameLayer->removeChildByTag(102);
+    aimed({0, 0});
     return true;
 }
 
@@ -187,6 +188,7 @@ void CombatProcedure::touchMoved(Point at)
         }
         runTimeline(shooterNode, "stand");
         aim_.aiming = false;
+        aimed({std::ceil(at.x - aim_.start.x), std::ceil(at.y - aim_.start.y)});
         return;
     }
     if (!aim_.aiming) {
@@ -204,6 +206,7 @@ void CombatProcedure::touchMoved(Point at)
         ctx_.playTableSound("fight", 24);
         aim_.lastSound = at;
     }
+    aimed({std::ceil(at.x - aim_.start.x), std::ceil(at.y - aim_.start.y)});
 }
 
 void CombatProcedure::touchEnded(Point at)

@@ -174,7 +174,7 @@ void attachBattleClock(CombatGlobals& globals, host::Node& scene)
     feed->scheduleUpdate([weakRecord](double dt) {
         // Held for the ticks: a rule may release the battle from inside one.
         if (auto held = weakRecord.lock(); held && held->Procedure) {
-            held->Procedure->clock().advanceFrame(dt);
+            held->Procedure->advanceFrame(dt);
         }
     });
     scene.addChild(feed, 10000, kFrameFeedTag);

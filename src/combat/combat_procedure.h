@@ -230,7 +230,8 @@ public:
     virtual void juejiPressed(int slot);
     virtual int getNumSUN();
     virtual void setNumSUN(int level);
-    void setPhySpeed(int steps);
+    // The physics steps a frame (the team battle: its own catch-up pace; the field stays at two).
+    virtual void setPhySpeed(int steps);
     void realCS(int level);
     virtual void realCS2();
     std::string getFrameBySUN(int level) const;
@@ -260,6 +261,9 @@ public:
     // The one clock of the battle; its scheduler runs every timed step of the battle's rules.
     BattleClock& clock() { return clock_; }
     host::Scheduler& battleScheduler() { return *clock_.scheduler(); }
+    // One frame of the host: the ticks its time covers (the team battle also runs its link timers
+    // and holds the clock while it waits for a member).
+    virtual void advanceFrame(double seconds) { clock_.advanceFrame(seconds); }
     // The entry every command goes through: stamped with the tick, logged, applied. The arena and
     // team battles override it (relay a shot first, or hold it for the peers) and call it on.
     virtual void command(const BattleCommand& given);
@@ -316,6 +320,10 @@ public:
     bool touchBegan(Point at);
     void touchMoved(Point at);
     void touchEnded(Point at);
+    // Whether a touch on the field is taken at all (the team battle: only on this member's ball),
+    // and the aim each touch-down (0, 0) and move (the offset from the start, rounded up) makes.
+    virtual bool touchAllowed() { return true; }
+    virtual void aimed(Point) {}
     // The shot impulse of a drag released at `at` from `start` with the shooter's shot speed:
     // components floored to 0.1; nothing for a release at the start point.
     static std::optional<Point> dragImpulse(Point start, Point at, double shotSpeed);
@@ -357,6 +365,17 @@ protected:
     virtual void applyCommand(const BattleCommand& c);
     // The time limit ran out (the arena battle's; nothing for the others).
     virtual void timeUp() {}
+    // The state machine's steps (the team battle's loop runs them in its own order).
+    void playerTurn();
+    void enemyTurn();
+    void waveCleared();
+    void waveIntro();
+    void introEnd();
+    void changeCallBack();
+    void waitForNextRound(int next, bool playerSide);
+    void doAutoAttack(bool playerSide);
+    // Repeats `tick` every 0.3 s as the state's poll, in autoHandle.
+    void startPoll(std::function<void(CombatProcedure&)> tick);
 
 private:
     void applyShot(const BattleCommand& c);
@@ -389,18 +408,7 @@ private:
     };
     WaveSetup setup_;
     void deathSequence(int slot, CombatUnit& enemy);
-    // The state machine's steps.
-    void playerTurn();
-    void enemyTurn();
-    void waveCleared();
-    void waveIntro();
-    void introEnd();
-    void changeCallBack();
-    void waitForNextRound(int next, bool playerSide);
-    void doAutoAttack(bool playerSide);
     bool changeCallBackTutorial();
-    // Repeats `tick` every 0.3 s as the state's poll, in autoHandle.
-    void startPoll(std::function<void(CombatProcedure&)> tick);
     // The wave set-up's stages.
     void setupStep();
     bool setupEnemyWork(int slot, CombatUnit& unit);

@@ -180,7 +180,8 @@ void CombatProcedure::changeCallBack()
         if (rec->tempPhySpace) {
             (void)rec->tempPhySpace->setReduceNum(ctx_.globals.tableTemp.entry(4));
         }
-        const int count = ctx_.globals.counts.enemyCombatCards;
+        // A team battle counts its rounds after every enemy phase instead.
+        const int count = rec->combatType == 2 ? 0 : ctx_.globals.counts.enemyCombatCards;
         for (int slot = CombatSlot::kFirstEnemy; slot < CombatSlot::kFirstEnemy + count; ++slot) {
             if (const CombatUnit* unit = rec->unit(slot); unit != nullptr && unit->nType == 5) {
                 ++type5BossRound;

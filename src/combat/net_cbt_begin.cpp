@@ -2,6 +2,7 @@
 // line-up the room filled, the balls with their owners' seat labels, team HP, and the first wave.
 
 #include <cmath>
+#include <limits>
 
 #include "combat/ball_setup.h"
 #include "combat/combat_begin.h"
@@ -102,6 +103,9 @@ host::Status netCbtBegin(CombatContext& ctx, host::Node& scene, const TeamBattle
         return host::fail("netCbtBegin: the battle layout has no field");
     }
     attachBattleClock(globals, scene);
+    // Every member runs the ticks every member has confirmed: while another online member's ball
+    // is in play and its shot is not known, the clock waits.
+    p.clock().setGate([&p] { return p.awaitingMember() ? p.clock().ticks() : std::numeric_limits<long long>::max(); });
     // Leaving the battle scene stops the idle counter.
     scene.setOnExitCallback([&globals, weakRecord](host::Node&) {
         if (auto held = weakRecord.lock(); held && held == globals.gCombat) {

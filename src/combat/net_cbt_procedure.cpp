@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
 
+#include "combat/battle_math.h"
 #include "combat/combat_record.h"
 #include "combat/combat_slot.h"
 #include "combat/seeded_random.h"
@@ -182,6 +184,7 @@ std::optional<ShotSnapshot> NetCbtProcedure::prepareShot(double x, double y)
     fillShotSnapshot(shot);
     shot.x = roundUp(x);
     shot.y = roundUp(y);
+    shot.tick = this->clock().ticks() - turnStartTick;
     const CombatUnit* caster = rec->unit(nowAvailableTarget);
     if (caster != nullptr && countdownOf(juejiSelfPoint, nowAvailableTarget) == 0 && caster->juejiThisHit) {
         shot.bigSkill = true;
@@ -244,7 +247,7 @@ void NetCbtProcedure::sendPushScreen(int wave)
 void NetCbtProcedure::startAutoScroll()
 {
     checkAutoScrollHandle();
-    autoScrollHandle = static_cast<long long>(battleScheduler().schedule([this](double) { autoScrollTick(); }, 1.0));
+    autoScrollHandle = static_cast<long long>(link_->schedule([this](double) { autoScrollTick(); }, 1.0));
 }
 
 void NetCbtProcedure::autoScrollTick()
@@ -271,7 +274,7 @@ void NetCbtProcedure::autoScrollTick()
 void NetCbtProcedure::checkAutoScrollHandle()
 {
     if (autoScrollHandle > 0) {
-        battleScheduler().unschedule(static_cast<host::TimerId>(autoScrollHandle));
+        link_->unschedule(static_cast<host::TimerId>(autoScrollHandle));
         autoScrollHandle = -1;
         autoScrollCount = 0;
     }
@@ -437,14 +440,29 @@ void NetCbtProcedure::command(const BattleCommand& given)
         return;
     }
     BattleCommand c = given;
-    if (c.impulse) {
-        if (const auto shot = prepareShot(c.impulse->x, c.impulse->y)) {
-            if (sendShot) {
-                sendShot(*shot);
-            }
-            c.impulse = Point{static_cast<double>(shot->x), static_cast<double>(shot->y)};
-        }
+    std::optional<ShotSnapshot> shot = c.impulse ? prepareShot(c.impulse->x, c.impulse->y) : std::nullopt;
+    if (!shot) {
+        CombatProcedure::command(c);
+        return;
     }
+    if (shot->bigSkill) {
+        // The ultimate's impulse is its speed with the buffs of the launch: measured by the
+        // launch, rounded up, and sent before the cut-in ends and the ball flies.
+        CombatProcedure::command(c);
+        if (ultimateImpulse) {
+            shot->x = roundUp(ultimateImpulse->x);
+            shot->y = roundUp(ultimateImpulse->y);
+            ultimateImpulse = Point{static_cast<double>(shot->x), static_cast<double>(shot->y)};
+        }
+        if (sendShot) {
+            sendShot(*shot);
+        }
+        return;
+    }
+    if (sendShot) {
+        sendShot(*shot);
+    }
+    c.impulse = Point{static_cast<double>(shot->x), static_cast<double>(shot->y)};
     CombatProcedure::command(c);
 }
 
@@ -454,7 +472,7 @@ bool NetCbtProcedure::takeRelayedShot(const ShotSnapshot& shot)
     if (rec == nullptr) {
         return false;
     }
-    if (shot.timstamp <= scrollTimstamp) {
+    if (shot.timstamp <= scrollTimstamp || tickShots.count(shot.timstamp) != 0) {
         ctx_.echo("team battle: relayed shot " + std::to_string(shot.timstamp) + " is not newer than " +
                   std::to_string(scrollTimstamp) + ", dropped");
         return false;
@@ -462,8 +480,10 @@ bool NetCbtProcedure::takeRelayedShot(const ShotSnapshot& shot)
     if (!findSeq(shot.memberPosition, shot.cardPosition)) {
         return false; // no such ball: dropped (findSeq logged it)
     }
-    if (rec->combatState == 1 && !isMyTurn()) {
-        return playRelayedShot(shot);
+    if (std::any_of(infoQueue.begin(), infoQueue.end(),
+                    [&shot](const QueueEntry& e) { return e.shot && e.shot->timstamp == shot.timstamp; })) {
+        ctx_.echo("team battle: relayed shot " + std::to_string(shot.timstamp) + " is queued already, dropped");
+        return false;
     }
     addQueue(QueueEntry{0, shot, [this, shot] { playRelayedShot(shot); }});
     return true;
@@ -472,10 +492,35 @@ bool NetCbtProcedure::takeRelayedShot(const ShotSnapshot& shot)
 bool NetCbtProcedure::playRelayedShot(ShotSnapshot shot)
 {
     const auto slot = findSeq(shot.memberPosition, shot.cardPosition);
+    CombatRecord* rec = record();
+    if (rec == nullptr || !slot || shot.timstamp <= scrollTimstamp || tickShots.count(shot.timstamp) != 0) {
+        return false;
+    }
+    // In the turn it was fired in, the shot takes effect at the tick it was fired at, on the
+    // command path; a shot whose tick has passed here (or that has none) is played now.
+    if (shot.tick && rec->combatState == 1 && turnStartTick + *shot.tick >= this->clock().ticks()) {
+        BattleCommand c =
+            BattleCommand::shoot(*slot, Point{static_cast<double>(shot.x), static_cast<double>(shot.y)}, false);
+        c.tick = turnStartTick + *shot.tick;
+        c.relayed = shot.timstamp;
+        tickShots[shot.timstamp] = std::move(shot);
+        queueCommand(c);
+        return true;
+    }
+    return playShotNow(std::move(shot), true);
+}
+
+bool NetCbtProcedure::playShotNow(ShotSnapshot shot, bool direct)
+{
+    const auto slot = findSeq(shot.memberPosition, shot.cardPosition);
     if (record() == nullptr || !slot || shot.timstamp <= scrollTimstamp) {
         return false;
     }
     checkSnapshot(shot);
+    if (math::hypot(shot.x, shot.y) > longestImpulse(*slot)) {
+        ctx_.echo("team battle: relayed shot " + std::to_string(shot.timstamp) + " is faster than its card, dropped");
+        return false;
+    }
     scrollTimstamp = shot.timstamp;
     if (netCRD != nullptr) {
         *netCRD = GetRandomLCG(shot.random);
@@ -493,10 +538,93 @@ bool NetCbtProcedure::playRelayedShot(ShotSnapshot shot)
         forceChange(shot, false);
     }
     applyShotState(shot);
-    relaying_ = true;
-    command(BattleCommand::shoot(*slot, Point{static_cast<double>(shot.x), static_cast<double>(shot.y)}, false));
-    relaying_ = false;
+    remoteAim = false;
+    if (arrowNode) {
+        arrowNode->setVisible(false);
+    }
+    if (math::hypot(shot.x, shot.y) < 28 || isEnemyAllDead()) {
+        return true; // a zero-impulse sync, or nothing left to shoot at: only the snapshot
+    }
+    if (shot.bigSkill.value_or(false) && !isEnemyAllDead()) {
+        juejiSelfPoint[*slot] = 0;
+        if (CombatUnit* unit = record()->unit(*slot)) {
+            unit->juejiThisHit = true;
+        }
+    }
+    const BattleCommand fire =
+        BattleCommand::shoot(*slot, Point{static_cast<double>(shot.x), static_cast<double>(shot.y)}, false);
+    if (direct) {
+        relaying_ = true;
+        command(fire);
+        relaying_ = false;
+    } else {
+        NetCbtProcedure::applyCommand(fire);
+    }
+    if (shot.bigSkill.value_or(false) && ultimateImpulse) {
+        ultimateImpulse = Point{static_cast<double>(shot.x), static_cast<double>(shot.y)}; // exactly as relayed
+    }
     return true;
+}
+
+void NetCbtProcedure::applyCommand(const BattleCommand& c)
+{
+    if (c.relayed == 0) {
+        CombatProcedure::applyCommand(c);
+        if (c.kind == BattleCommand::Kind::Shoot && !c.automatic) {
+            getNextSpeedUP();
+        }
+        return;
+    }
+    const auto at = tickShots.find(c.relayed);
+    if (at == tickShots.end()) {
+        return;
+    }
+    ShotSnapshot shot = std::move(at->second);
+    tickShots.erase(at);
+    playShotNow(std::move(shot), false);
+}
+
+bool NetCbtProcedure::awaitingMember() const
+{
+    const CombatRecord* rec = const_cast<NetCbtProcedure*>(this)->record();
+    if (rec == nullptr) {
+        return false;
+    }
+    // The wave end or a lost team waits for the team server; state 9 for a notice.
+    if (rec->combatState == 9 || (waitingServer && (rec->combatState == 1 || rec->combatState == 7))) {
+        return true;
+    }
+    if (rec->combatState != 1 || !tickShots.empty()) {
+        return false;
+    }
+    const auto seat = seats.find(nowAvailableTarget);
+    return seat != seats.end() && !seat->second.isOffline && !isMyTurn();
+}
+
+void NetCbtProcedure::advanceFrame(double seconds)
+{
+    link_->update(seconds);
+    CombatRecord* rec = record();
+    if (rec == nullptr || rec->Procedure.get() != this) {
+        return;
+    }
+    if (!tickShots.empty() && rec->combatState == 1) {
+        // The shooter's idle ticks of this turn, run at once: nothing moves in them.
+        constexpr long long kCatchUpTicks = 4000;
+        long long first = std::numeric_limits<long long>::max();
+        for (const auto& [timstamp, shot] : tickShots) {
+            first = std::min(first, turnStartTick + shot.tick.value_or(0));
+        }
+        const long long due = std::min(first + 1 - this->clock().ticks(), kCatchUpTicks);
+        if (due > 0) {
+            this->clock().runTicks(static_cast<int>(due));
+        }
+    }
+    rec = record();
+    if (rec == nullptr || rec->Procedure.get() != this) {
+        return;
+    }
+    CombatProcedure::advanceFrame(seconds * framePace / 2.0);
 }
 
 void NetCbtProcedure::setCatchUpSpeed()
@@ -522,7 +650,7 @@ void NetCbtProcedure::addQueue(QueueEntry entry)
 void NetCbtProcedure::stopNcbtHandle()
 {
     if (netCbtHandle > 0) {
-        battleScheduler().unschedule(static_cast<host::TimerId>(netCbtHandle));
+        link_->unschedule(static_cast<host::TimerId>(netCbtHandle));
     }
     netCbtHandle = -1;
 }
@@ -531,7 +659,7 @@ void NetCbtProcedure::startNcbtHandle()
 {
     stopNcbtHandle();
     const double delay = 1.024 / speedUpNum;
-    netCbtHandle = static_cast<long long>(battleScheduler().scheduleOnce(
+    netCbtHandle = static_cast<long long>(link_->scheduleOnce(
         [this](double) {
             netCbtHandle = -1;
             dealQueue();
@@ -611,7 +739,6 @@ std::uint64_t NetCbtProcedure::teamStateHash(bool withTicks)
         h = mix(h, slot);
         h = mix(h, seat.posNCB);
         h = mix(h, seat.memPos);
-        h = mix(h, seat.isOffline ? 1 : 0);
     }
     h = mix(h, type5BossRound);
     return h;

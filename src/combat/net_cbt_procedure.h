@@ -6,6 +6,7 @@
 //
 // The snapshot here is plain data; the long connection's messages carry it field for field.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,12 @@ struct ShotSnapshot {
     int bossRound = 0;
     long long timstamp = 0;
     std::optional<bool> bigSkill;
+    // Ticks of the battle clock from the start of the shooter's turn to the shot: every member
+    // fires it at that tick of the same turn. Absent: played when it is taken.
+    std::optional<long long> tick;
+    // A shot the team server made for the member (played at once, by angle).
+    bool automatic = false;
+    int angle = 0;
     std::vector<SnapshotBall> balls;
     std::vector<SnapshotMonster> monsters;
 };
@@ -126,7 +133,81 @@ public:
     std::vector<QueueEntry> infoQueue;
     int speedUpNum = 2;
 
+    // The tick at which the present team turn began (the base of a shot's `tick`).
+    long long turnStartTick = 0;
+    // Relayed shots handed to the battle's command path, by timstamp, until their tick comes.
+    std::map<long long, ShotSnapshot> tickShots;
+
     void create() override;
+    // The wave end's flags: the end was taken, the push was answered, the next wave may start.
+    bool receiveEND = false;
+    bool receivePS = false;
+    // The wave end waits for the team server (a push answer or notice, the end notice).
+    bool waitingServer = false;
+    // What the battle shows and where it leaves to, set by the application.
+    std::function<void(const std::string&)> showTip;
+    std::function<void()> leaveBattle; // `selfKicked`: back to the home screen
+    std::function<void()> offlineTip;  // this member was dropped from the room
+
+    // The team battle's turn loop (states -1 and 0..11).
+    void doAutoCombat(int state) override;
+    // The slot after `slot` in the shooting order (after 5 comes 2).
+    static int nextSlot(int slot);
+    // `getNextSpeedUP`: two more steps a frame when the next ball is this member's.
+    void getNextSpeedUP();
+    int getNumSUN() override { return speedUpNum; }
+    void setNumSUN(int level) override { speedUpNum = level; }
+    void realCS2() override;
+    // The catch-up pace: how many steps a frame this phone runs the battle at. The field itself
+    // stays at two steps a frame on every phone (its hit-stops count in them).
+    void setPhySpeed(int steps) override { framePace = std::max(steps, 1); }
+    int framePace = 2;
+    // The target of an offline ball's automatic shot: the nearest living enemy within 400 units,
+    // else the nearest living one (lowest slot on ties); none when every enemy is dead.
+    std::optional<Point> offlineTarget(int slot);
+    // A zero-impulse "Scroll": the state and the turn without a shot.
+    void sendZeroSync();
+
+    // Aiming: the aim sender ("Aim": card position, offset x 10, final), paced by the host's
+    // millisecond clock (512 ms between two; the first always goes).
+    std::function<void(int cardPosition, int x, int y, bool final)> sendAim;
+    std::function<long long()> hostMillis;
+    long long infoTime = 0;
+    bool remoteAim = false; // another member's touch-down was replayed for this shot
+    bool touchAllowed() override;
+    void aimed(Point offset) override;
+    void aimSender(double x, double y, bool final);
+    // Another member's aim: queued; played, it draws that member's arrow on the ball in play.
+    void aimNotice(int x, int y, bool send, bool replay);
+    // The card buttons arm an ultimate only on this member's turn.
+    void juejiPressed(int slot) override;
+    // The longest impulse the ball in `slot` can be given: its shot speed with its present speed
+    // buffs, x 28, and the rounding up of both components.
+    double longestImpulse(int slot);
+
+    // The inbound notices (each taken live, or again from the queue with `replay`).
+    // A relayed shot notice: an automatic one is played at once, any other is queued.
+    void scrollNotice(const ShotSnapshot& shot, bool replay);
+    // True when the member is no longer in a team (1004 while undecided): the delayed leave.
+    bool checkNoticEnd(int retCode);
+    void scrollReply(int retCode);
+    void nextMemberNotice(int memberPosition, int cardPosition);
+    void offlineNotice(int position, const std::string& name);
+    void endNotice(std::optional<bool> win, bool replay);
+    void pushScreenReply(int retCode, bool replay);
+    void pushScreenNotice(int screen, bool replay);
+    // The current ball's turn ends for an offline member (after a refused shot, a next-member
+    // notice on the last wave).
+    void finishOfflineTurn();
+    bool battleFinishedHere();
+    // The link timers (the replay pump and the idle counter) run on frame time, also while the
+    // clock waits; a relayed shot whose tick lies ahead runs the turn's idle ticks up to it at once;
+    // the clock then takes the frame at the catch-up speed (speedUpNum + speedUpNum3 steps a frame).
+    void advanceFrame(double seconds) override;
+    // The clock waits: the ball in play is another online member's and its shot is not known yet.
+    bool awaitingMember() const;
+    // The scheduler of the link timers (frame time).
+    host::Scheduler& linkScheduler() { return *link_; }
     void clearEnemyBullet() override;
     // A team battle places no pick-ups on the field.
     void addBuffItem(std::optional<long long> effectId = std::nullopt) override;
@@ -188,16 +269,29 @@ public:
     void applyShotState(const ShotSnapshot& shot);
 
     // stateHash with the team battle's own state: the shared generator, the seats and the round
-    // counter (not what each phone keeps for itself: the newest shot taken, the queue).
+    // counter (not what each phone learns at its own time: the newest shot taken, the queue, which
+    // members are known to be offline; a difference there shows in the state once it matters).
     std::uint64_t teamStateHash(bool withTicks = true);
 
 protected:
     using CombatProcedure::CombatProcedure;
     friend class CombatProcedure;
 
+protected:
+    void applyCommand(const BattleCommand& c) override;
+
 private:
+    void teamTurn(int previous);
+    void teamWaveEnd();
+    void resynchronise();
+    void offlineShot(int slot);
     void setCatchUpSpeed();
+    // Applies a relayed shot's snapshot and fires it now (`direct`: through command(), else on
+    // the command path's tick).
+    bool playShotNow(ShotSnapshot shot, bool direct);
     bool relaying_ = false;
+    bool forcedTouch_ = false;
+    std::shared_ptr<host::Scheduler> link_ = std::make_shared<host::Scheduler>();
 };
 
 // What the room hands the battle start besides the line-up (the context's army: `ranks[0]` one

@@ -101,7 +101,7 @@ TEST(TeamSchema, EachMessageHasItsFieldCount)
         {"MonsterDTO", 3},
         {"MissionBonusDTO", 3},
         {"TeamBonusDTO", 2},
-        {"ScrollInfoDTO", 14},
+        {"ScrollInfoDTO", 15}, // and the lockstep's tick
         {"MiniTeamDTO", 9},
         {"MiniMemberDTO", 5},
         {"MiniCardDTO", 1},
@@ -109,7 +109,7 @@ TEST(TeamSchema, EachMessageHasItsFieldCount)
         {"CreateTeam_C2S_Msg", 6},
         {"JoinTeam_C2S_Msg", 5},
         {"Aim_C2S_Msg", 4},
-        {"Scroll_C2S_Msg", 10},
+        {"Scroll_C2S_Msg", 11}, // and the lockstep's tick
         {"AutoScrollEnd_C2S_Msg", 2},
         {"SynAutoScroll_C2S_Msg", 5},
         {"PushScreen_C2S_Msg", 1},

@@ -86,7 +86,7 @@ protected:
     }
 };
 
-TEST_F(TeamBattleScreenshot, TheFirstWaveWithTheSeatLabels)
+TEST_F(TeamBattleScreenshot, TheFirstWaveWithTheSeatLabelsAndTheAimArrow)
 {
     ctx->mission = MissionChoice{3, 500001};
     army.ranks[0] = lineup({4004001, 4004101, 4004201, 4004301});
@@ -111,6 +111,13 @@ TEST_F(TeamBattleScreenshot, TheFirstWaveWithTheSeatLabels)
     for (int i = 0; i < 60; ++i) {
         frame();
     }
+    // This member's ball has the turn ("my turn" in the bottom bar); its drag shows the arrow.
+    NetCbtProcedure& p = *runningNetCbt(globals);
+    CombatRecord& rec = *globals.gCombat;
+    const auto at = rec.tempPhySpace->position(rec.unit(2)->body).value();
+    ASSERT_TRUE(p.touchBegan({at.x, at.y}));
+    p.touchMoved({at.x - 25, at.y - 60});
+    frame();
     const auto shot = screenshot_test::saveOffscreen(director, {640, 960}, data::testing::resDir(), "team_battle");
     screenshot_test::checkScreenshot("team_battle", shot, engine->textures);
     globals.releaseGcombat();

@@ -3,6 +3,8 @@
 // shared line-up of a room of two (member 1 owns slots 2 and 3, member 2 slots 4 and 5), started
 // by netCbtBegin from a start notice's seed. Two of them stand for two members' phones.
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
@@ -74,7 +76,26 @@ public:
         start.rejoin = std::move(rejoin);
         const host::Status started = netCbtBegin(ctx_, *scene_, start);
         EXPECT_TRUE(started.ok()) << started.error();
+        if (started.ok()) {
+            // The state after every tick, by tick: two phones agree when they agree tick by tick.
+            NetCbtProcedure* p = runningNetCbt(globals_);
+            p->afterTick = [this, p](long long tick) {
+                if (static_cast<long long>(tickHashes_.size()) < tick) {
+                    tickHashes_.resize(static_cast<std::size_t>(tick));
+                }
+                tickHashes_[static_cast<std::size_t>(tick - 1)] = p->teamStateHash();
+            };
+        }
         return started.ok();
+    }
+    // The hash after each tick run (index tick - 1).
+    const std::vector<std::uint64_t>& tickHashes() const { return tickHashes_; }
+    // The link timers (replay pump, idle counter) by `seconds` of frame time, in frame steps.
+    void runLink(double seconds)
+    {
+        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) {
+            procedure().linkScheduler().update(std::min(1.0 / 60, seconds - t));
+        }
     }
 
     void frame(double dt = 1.0 / 60) { director_.mainLoop(dt, nullptr); }
@@ -105,6 +126,7 @@ private:
     host::ScenePtr scene_;
     int member_;
     std::vector<std::string> echoed_;
+    std::vector<std::uint64_t> tickHashes_;
 };
 
 } // namespace combat::test

@@ -44,13 +44,27 @@ protected:
         ASSERT_TRUE(mate.begin());
     }
 
-    // Frames on both phones until both stand in `state` with the same ball in play, checking
-    // after every frame that they agree.
+    // Every tick both phones have run left them in the same state (a phone that waits for the
+    // other's shot runs its ticks later, not other ones).
+    void expectSameTicks(const char* where, int at)
+    {
+        const auto& a = owner.tickHashes();
+        const auto& b = mate.tickHashes();
+        const std::size_t both = std::min(a.size(), b.size());
+        for (; compared_ < both; ++compared_) {
+            ASSERT_EQ(a[compared_], b[compared_]) << where << " " << at << ": tick " << compared_ + 1;
+        }
+    }
+
+    // Frames on both phones until both stand in `state` at the same tick, checking after every
+    // frame that they agree tick by tick.
     void runBothUntil(int state, int limit = 4000)
     {
         for (int i = 0; i < limit; ++i) {
-            ASSERT_EQ(owner.procedure().teamStateHash(), mate.procedure().teamStateHash()) << "frame " << i;
-            if (owner.state() == state && mate.state() == state) {
+            expectSameTicks("frame", i);
+            if (owner.state() == state && mate.state() == state &&
+                owner.procedure().clock().ticks() == mate.procedure().clock().ticks()) {
+                ASSERT_EQ(owner.procedure().teamStateHash(), mate.procedure().teamStateHash()) << "frame " << i;
                 return;
             }
             owner.frame();
@@ -58,6 +72,7 @@ protected:
         }
         FAIL() << "state " << state << " not reached: " << owner.state() << " " << mate.state();
     }
+    std::size_t compared_ = 0;
 
     TeamBattleRun owner{1, 4242};
     TeamBattleRun mate{2, 4242};
@@ -293,7 +308,11 @@ TEST_F(TeamBattleTest, RelayedShotsLeaveBothPhonesInTheSameState)
     EXPECT_FALSE(mate.procedure().isMyTurn());
     int shots = 0;
     std::set<int> shooters;
-    for (int turn = 0; turn < 12 && owner.record().lastCombatTimes == 2; ++turn) {
+    std::vector<int> ownerPushes;
+    std::vector<int> matePushes;
+    owner.procedure().sendPushScreenMessage = [&ownerPushes](int wave) { ownerPushes.push_back(wave); };
+    mate.procedure().sendPushScreenMessage = [&matePushes](int wave) { matePushes.push_back(wave); };
+    for (int turn = 0; turn < 12 && owner.record().lastCombatTimes == 2 && owner.state() != 7; ++turn) {
         TeamBattleRun& from = owner.procedure().isMyTurn() ? owner : mate;
         TeamBattleRun& to = &from == &owner ? mate : owner;
         NetCbtProcedure& sender = from.procedure();
@@ -336,8 +355,17 @@ TEST_F(TeamBattleTest, RelayedShotsLeaveBothPhonesInTheSameState)
         EXPECT_EQ(checked.monsters, relayed.monsters);
         ASSERT_TRUE(receiver.takeRelayedShot(relayed));
         EXPECT_FALSE(receiver.takeRelayedShot(relayed)) << "the same shot twice";
+        // The receiver waited at the turn's start; the pump hands the shot to the command path,
+        // which fires it at the tick it was fired at on the sender.
+        const long long firedAt = sender.commandLog().back().tick;
+        for (int i = 0; i < 600 && receiver.scrollTimstamp != relayed.timstamp; ++i) {
+            owner.frame();
+            mate.frame();
+        }
+        ASSERT_EQ(receiver.scrollTimstamp, relayed.timstamp) << "shot " << shots;
         ASSERT_EQ(receiver.commandLog().back().slot, slot);
-        ASSERT_EQ(sender.teamStateHash(), receiver.teamStateHash()) << "shot " << shots;
+        EXPECT_EQ(receiver.commandLog().back().tick, firedAt) << "shot " << shots;
+        expectSameTicks("shot", shots);
         ++shots;
 
         // The shot flies and settles, the enemies may strike back; the next turn begins.
@@ -345,10 +373,10 @@ TEST_F(TeamBattleTest, RelayedShotsLeaveBothPhonesInTheSameState)
         for (int i = 0; i < 8000; ++i) {
             owner.frame();
             mate.frame();
-            ASSERT_EQ(owner.procedure().teamStateHash(), mate.procedure().teamStateHash())
-                << "shot " << shots << " frame " << i;
+            expectSameTicks("shot", shots);
             left = left || owner.state() != 1;
-            if (left && owner.state() == 1 && mate.state() == 1) {
+            if (left && owner.state() == 1 && mate.state() == 1 &&
+                owner.procedure().turnStartTick == mate.procedure().turnStartTick) {
                 break;
             }
         }
@@ -356,6 +384,24 @@ TEST_F(TeamBattleTest, RelayedShotsLeaveBothPhonesInTheSameState)
         if (owner.state() != 1) {
             break; // the battle is over
         }
+    }
+    // The wave is cleared: both phones ask once to push to wave 2 and wait for the team server.
+    for (int i = 0; i < 600 && !(owner.procedure().waitingServer && mate.procedure().waitingServer); ++i) {
+        owner.frame();
+        mate.frame();
+        expectSameTicks("wave end", i);
+    }
+    ASSERT_TRUE(owner.procedure().waitingServer && mate.procedure().waitingServer);
+    EXPECT_EQ(ownerPushes, std::vector<int>{2});
+    EXPECT_EQ(matePushes, std::vector<int>{2});
+    EXPECT_EQ(owner.record().lastCombatTimes, 2) << "no wave moves before the server allows it";
+    // The owner's push is answered; the mate hears of it by the notice. Both go on alike.
+    owner.procedure().pushScreenReply(1, false);
+    mate.procedure().pushScreenNotice(2, false);
+    for (int i = 0; i < 4000 && !(owner.state() == 1 && mate.state() == 1); ++i) {
+        owner.frame();
+        mate.frame();
+        expectSameTicks("wave 2", i);
     }
     EXPECT_GE(shots, 4);
     EXPECT_EQ(shooters, (std::set<int>{2, 3, 4, 5})) << "every ball shot, on both phones";
@@ -382,19 +428,23 @@ TEST_F(TeamBattleTest, ThePumpPlaysOneEntryAtItsPace)
     p.addQueue(QueueEntry{1, std::nullopt, [&played] { ++played; }});
     EXPECT_EQ(p.speedUpNum, 4);
     EXPECT_GT(p.netCbtHandle, 0);
-    const long long due = BattleClock::ticksFor(0.256);
-    EXPECT_EQ(p.clock().runTicks(static_cast<int>(due) - 1), static_cast<int>(due) - 1);
+    // The pump counts frame time: the battle's clock waits for the owner's shot meanwhile.
+    const long long waitingAt = p.clock().ticks();
+    EXPECT_TRUE(p.awaitingMember());
+    mate.runLink(0.25);
     EXPECT_EQ(played, 0);
-    p.clock().runTicks(1);
+    mate.runLink(1.0 / 60);
     EXPECT_EQ(played, 1);
     EXPECT_TRUE(p.infoQueue.empty());
     EXPECT_EQ(p.speedUpNum, 2);
     EXPECT_GT(p.netCbtHandle, 0) << "armed again for another look";
-    p.clock().runTicks(static_cast<int>(BattleClock::ticksFor(0.512)));
+    mate.runLink(0.52);
     EXPECT_EQ(p.netCbtHandle, -1) << "nothing waited: the pump stopped";
+    mate.frame();
+    EXPECT_EQ(p.clock().ticks(), waitingAt) << "no tick ran while the owner's shot is not known";
     // On this phone's own turn an entry waits.
     owner.procedure().addQueue(QueueEntry{1, std::nullopt, [&played] { ++played; }});
-    owner.procedure().clock().runTicks(200);
+    owner.runLink(2);
     EXPECT_EQ(played, 1);
     EXPECT_EQ(owner.procedure().infoQueue.size(), 1u);
 }
@@ -409,10 +459,10 @@ TEST_F(TeamBattleTest, TheIdleCounterSendsOneSyncOnItsSixteenthTick)
     p.sendSynAutoScroll = [&syncs](const ShotSnapshot& s) { syncs.push_back(s); };
     p.type5BossRound = 3;
     p.startAutoScroll();
-    p.clock().runTicks(static_cast<int>(BattleClock::ticksFor(15.5)));
+    owner.runLink(15.5);
     EXPECT_EQ(p.autoScrollCount, 15);
     EXPECT_TRUE(syncs.empty());
-    p.clock().runTicks(static_cast<int>(BattleClock::ticksFor(1)));
+    owner.runLink(1);
     ASSERT_EQ(syncs.size(), 1u);
     EXPECT_EQ(syncs[0].bossRound, 3);
     EXPECT_EQ(syncs[0].random, 0) << "no seed";
@@ -420,7 +470,7 @@ TEST_F(TeamBattleTest, TheIdleCounterSendsOneSyncOnItsSixteenthTick)
     EXPECT_EQ(syncs[0].balls.size(), 4u);
     EXPECT_EQ(p.autoScrollHandle, -1);
     EXPECT_EQ(p.autoScrollCount, 0);
-    p.clock().runTicks(static_cast<int>(BattleClock::ticksFor(20)));
+    owner.runLink(20);
     EXPECT_EQ(syncs.size(), 1u);
     // Leaving the battle scene stops a running counter.
     p.startAutoScroll();

@@ -29,12 +29,27 @@ constexpr int kCannotRemove = 1012;
 constexpr int kMaxMembers = 4;
 constexpr int kStarted = 2;
 constexpr int kOnline = 1;
+constexpr int kOffline = 2;
 constexpr int kFirstRoomId = 1001;
 
 struct Room {
     pb::TeamDTO team;       // members in seat order
     std::int64_t shots = 0; // the last timstamp relayed
+    int pushedTo = 1;       // the highest wave a push was relayed for
+    bool ended = false;     // the end notice went out
 };
+
+std::string hexOf(const std::string& bytes)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
 
 } // namespace
 
@@ -48,11 +63,20 @@ public:
     void tick(TeamConnection& conn, const GameMsg& msg);
     void start(TeamConnection& conn);
     void scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
-    void pushScreen(TeamConnection& conn, const GameMsg& msg);
+    void pushScreen(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
     void autoScrollEnd(TeamConnection& conn);
     int waiting(std::int64_t instanceId);
+    void aim(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
+    void dropped(TeamConnection& conn, ServerContext& ctx);
 
 private:
+    // `tell`, and a "notice" log line with the message's name and bytes (hex), which a replay
+    // feeds to a client in order.
+    void tellLogged(TeamConnection& conn, const Room& room, const char* name, const google::protobuf::Message& body,
+                    std::int64_t except, ServerContext& ctx) const;
+    // The end notice once per battle: lost at team HP 0, won at the last wave's final sync with
+    // every enemy dead.
+    void checkEnd(TeamConnection& conn, Room& room, const pb::Scroll_C2S_Msg& body, ServerContext& ctx);
     int s2c(const char* name) const { return types_.s2c(name).value_or(0); }
     void answer(TeamConnection& conn, const char* name, int code) const;
     Room* roomOf(std::int64_t userId);
@@ -365,6 +389,11 @@ void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& 
     }
     const pb::MemberDTO* shooter = memberOf(*room, conn.userId());
     answer(conn, "Scroll", kOk);
+    if (body.x() == 0 && body.y() == 0) {
+        // A zero-impulse Scroll reports the state: not relayed; it may end the battle.
+        checkEnd(conn, *room, body, ctx);
+        return;
+    }
     pb::ScrollNotice_S2C_Msg notice;
     pb::ScrollInfoDTO& info = *notice.mutable_scrollinfodto();
     info.set_memberposition(shooter->position());
@@ -380,9 +409,12 @@ void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& 
     if (body.has_bigskill()) {
         info.set_bigskill(body.bigskill());
     }
+    if (body.has_tick()) {
+        info.set_tick(body.tick());
+    }
     *info.mutable_postiondto() = body.postiondto();
     *info.mutable_monsterdto() = body.monsterdto();
-    tell(conn, *room, "ScrollNotice", notice, conn.userId());
+    tellLogged(conn, *room, "ScrollNotice", notice, conn.userId(), ctx);
 
     LogEntry e;
     e.timeMs = ctx.nowMs();
@@ -394,9 +426,95 @@ void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& 
              " random " + std::to_string(info.random()) + " timstamp " + std::to_string(info.timstamp()) + " to " +
              std::to_string(room->team.memberdto_size() - 1);
     ctx.log.add(std::move(e));
+
+    // The next ball in seat order (two a member), for the others.
+    pb::NextMemberNotice_S2C_Msg next;
+    const int members = room->team.memberdto_size();
+    int index = 0;
+    for (int i = 0; i < members; ++i) {
+        if (room->team.memberdto(i).userid() == conn.userId()) {
+            index = i * 2 + (body.cardposition() == 2 ? 1 : 0);
+        }
+    }
+    const int following = (index + 1) % (members * 2);
+    next.set_nextmemberposition(room->team.memberdto(following / 2).position());
+    next.set_nextcardposition(following % 2 + 1);
+    tell(conn, *room, "NextMemberNotice", next, conn.userId());
 }
 
-void TeamRooms::pushScreen(TeamConnection& conn, const GameMsg& msg)
+void TeamRooms::tellLogged(TeamConnection& conn, const Room& room, const char* name,
+                           const google::protobuf::Message& body, std::int64_t except, ServerContext& ctx) const
+{
+    tell(conn, room, name, body, except);
+    LogEntry e;
+    e.timeMs = ctx.nowMs();
+    e.server = "team";
+    e.path = "notice";
+    e.type = s2c(name);
+    e.body = std::string(name) + " " + hexOf(body.SerializeAsString());
+    ctx.log.add(std::move(e));
+}
+
+void TeamRooms::checkEnd(TeamConnection& conn, Room& room, const pb::Scroll_C2S_Msg& body, ServerContext& ctx)
+{
+    if (room.ended) {
+        return;
+    }
+    const bool allDead = body.monsterdto_size() > 0 && std::all_of(body.monsterdto().begin(), body.monsterdto().end(),
+                                                                   [](const pb::MonsterDTO& m) { return m.hp() <= 0; });
+    if (body.ourhp() > 0 && !(body.screenno() == 1 && allDead)) {
+        return;
+    }
+    room.ended = true;
+    pb::EndNotice_S2C_Msg end;
+    end.set_win(body.ourhp() > 0);
+    tellLogged(conn, room, "EndNotice", end, 0, ctx);
+}
+
+void TeamRooms::aim(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx)
+{
+    pb::Aim_C2S_Msg body;
+    const std::lock_guard lock(mutex_);
+    Room* room = roomOf(conn.userId());
+    if (room == nullptr || room->team.status() != kStarted || !body.ParseFromString(msg.content())) {
+        return answer(conn, "Aim", kInNoRoom);
+    }
+    const pb::MemberDTO* aimer = memberOf(*room, conn.userId());
+    pb::AimNotice_S2C_Msg notice;
+    notice.set_x(body.x());
+    notice.set_y(body.y());
+    if (body.has_send()) {
+        notice.set_send(body.send());
+    }
+    notice.set_memberposition(aimer->position());
+    tellLogged(conn, *room, "AimNotice", notice, conn.userId(), ctx);
+}
+
+void TeamRooms::dropped(TeamConnection& conn, ServerContext& ctx)
+{
+    const std::lock_guard lock(mutex_);
+    Room* room = roomOf(conn.userId());
+    if (room == nullptr || room->team.status() != kStarted) {
+        return;
+    }
+    for (pb::MemberDTO& m : *room->team.mutable_memberdto()) {
+        if (m.userid() == conn.userId() && m.status() != kOffline) {
+            m.set_status(kOffline);
+            pb::OfflineNotice_S2C_Msg notice;
+            *notice.mutable_memberdto() = m;
+            tellLogged(conn, *room, "OfflineNotice", notice, conn.userId(), ctx);
+        }
+    }
+}
+
+void teamMemberDropped(ServerContext& ctx, TeamConnection& conn)
+{
+    if (ctx.teamRooms) {
+        ctx.teamRooms->dropped(conn, ctx);
+    }
+}
+
+void TeamRooms::pushScreen(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx)
 {
     pb::PushScreen_C2S_Msg body;
     const std::lock_guard lock(mutex_);
@@ -405,9 +523,13 @@ void TeamRooms::pushScreen(TeamConnection& conn, const GameMsg& msg)
         return answer(conn, "PushScreen", kInNoRoom);
     }
     answer(conn, "PushScreen", kOk);
+    if (body.sreenno() <= room->pushedTo) {
+        return; // a later push to the same wave: answered, not relayed
+    }
+    room->pushedTo = body.sreenno();
     pb::PushScreenNotice_S2C_Msg notice;
     notice.set_sreenno(body.sreenno());
-    tell(conn, *room, "PushScreenNotice", notice, conn.userId());
+    tellLogged(conn, *room, "PushScreenNotice", notice, conn.userId(), ctx);
 }
 
 void TeamRooms::autoScrollEnd(TeamConnection& conn)
@@ -449,7 +571,8 @@ void registerTeamRooms(ServerContext& ctx)
         {"TickMember", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext&) { r.tick(c, m); }},
         {"StartGame", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext&) { r.start(c); }},
         {"Scroll", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.scroll(c, m, x); }},
-        {"PushScreen", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext&) { r.pushScreen(c, m); }},
+        {"PushScreen", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.pushScreen(c, m, x); }},
+        {"Aim", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.aim(c, m, x); }},
         {"AutoScrollEnd", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext&) { r.autoScrollEnd(c); }},
     };
     for (const auto& entry : table) {

@@ -5,6 +5,7 @@
 // Every message needs a logged-in connection that is a member of the room it acts on (README).
 
 #include "devserver/context.h"
+#include "devserver/handlers.h"
 
 namespace devserver {
 
@@ -12,6 +13,9 @@ namespace devserver {
 // that has no fixture of its own (a fixture team/<type>.json or team/<NAME>.json answers
 // instead).
 void registerTeamRooms(ServerContext& ctx);
+// A member's connection dropped: in a started battle the others get an OfflineNotice and the
+// member's seat is marked offline.
+void teamMemberDropped(ServerContext& ctx, TeamConnection& conn);
 
 // The id of a room of the mission `instanceId` that waits for members (not started, a free seat,
 // no password), the lowest id first; 0 when none waits (the platform server's quick join).

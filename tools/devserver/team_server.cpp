@@ -17,6 +17,7 @@
 #include "devserver/frame.h"
 #include "devserver/listener.h"
 #include "devserver/team_dispatch.h"
+#include "devserver/team_rooms.h"
 
 namespace devserver {
 
@@ -139,6 +140,10 @@ void TeamServer::Impl::drop(Conn& c, const std::string& reason, int code)
     ctx.log.add(std::move(e));
     ::close(c.fd);
     c.fd = -1;
+    if (c.userId != 0 && !stopping) {
+        View view(*this, c);
+        teamMemberDropped(ctx, view);
+    }
 }
 
 void TeamServer::Impl::acceptAll()

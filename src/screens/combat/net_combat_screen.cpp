@@ -1,18 +1,21 @@
 #include "screens/combat/net_combat_screen.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "app/application.h"
 #include "app/entry_points.h"
 #include "app/error_hook.h"
 #include "app/long_connection.h"
 #include "app/scene_table.h"
+#include "app/tips.h"
 #include "app/team_messages.h"
 #include "app/team_mode_state.h"
 #include "screens/combat/combat_entries.h"
 #include "screens/combat/combat_screen.h"
 #include "data/settings_keys.h"
 #include "host/engine/audio.h"
+#include "host/native/native_services.h"
 #include "proto/team_msg.pb.h"
 #include "ui/services_app.h"
 
@@ -55,7 +58,55 @@ void onScrollNotice(App& app, const pb::ScrollNotice_S2C_Msg& notice)
         app.debug().echo("ScrollNotice: no team battle runs");
         return;
     }
-    p->takeRelayedShot(shotOf(notice.scrollinfodto()));
+    p->scrollNotice(shotOf(notice.scrollinfodto()), false);
+}
+
+// A battle notice for the running team battle; without one it is dropped with a line.
+template <class Msg>
+void onBattleNotice(App& app, const char* name, std::function<void(combat::NetCbtProcedure&, const Msg&)> act)
+{
+    App* a = &app;
+    app.longConnection().onMessage<Msg>([a, name, act](const Msg& m) {
+        if (combat::NetCbtProcedure* p = runningTeamBattle(*a)) {
+            act(*p, m);
+        } else {
+            a->debug().echo(std::string(name) + ": no team battle runs");
+        }
+    });
+}
+
+void registerBattleNotices(App& app)
+{
+    using P = combat::NetCbtProcedure;
+    onBattleNotice<pb::Scroll_S2C_Msg>(app, "Scroll",
+                                       [](P& p, const pb::Scroll_S2C_Msg& m) { p.scrollReply(m.retcode()); });
+    onBattleNotice<pb::AutoScrollEnd_S2C_Msg>(
+        app, "AutoScrollEnd", [](P& p, const pb::AutoScrollEnd_S2C_Msg& m) { p.checkNoticEnd(m.retcode()); });
+    onBattleNotice<pb::NextMemberNotice_S2C_Msg>(app, "NextMemberNotice",
+                                                 [](P& p, const pb::NextMemberNotice_S2C_Msg& m) {
+                                                     p.nextMemberNotice(m.nextmemberposition(), m.nextcardposition());
+                                                 });
+    onBattleNotice<pb::OfflineNotice_S2C_Msg>(app, "OfflineNotice", [](P& p, const pb::OfflineNotice_S2C_Msg& m) {
+        p.offlineNotice(m.memberdto().position(), m.memberdto().name());
+    });
+    onBattleNotice<pb::EndNotice_S2C_Msg>(app, "EndNotice", [](P& p, const pb::EndNotice_S2C_Msg& m) {
+        p.endNotice(m.has_win() ? std::optional<bool>(m.win()) : std::nullopt, false);
+    });
+    onBattleNotice<pb::PushScreen_S2C_Msg>(
+        app, "PushScreen", [](P& p, const pb::PushScreen_S2C_Msg& m) { p.pushScreenReply(m.retcode(), false); });
+    onBattleNotice<pb::PushScreenNotice_S2C_Msg>(
+        app, "PushScreenNotice",
+        [](P& p, const pb::PushScreenNotice_S2C_Msg& m) { p.pushScreenNotice(m.sreenno(), false); });
+    onBattleNotice<pb::AimNotice_S2C_Msg>(
+        app, "AimNotice", [](P& p, const pb::AimNotice_S2C_Msg& m) { p.aimNotice(m.x(), m.y(), m.send(), false); });
+    onBattleNotice<pb::Aim_S2C_Msg>(app, "Aim", [](P&, const pb::Aim_S2C_Msg&) {});
+    App* a = &app;
+    app.longConnection().onMessage<pb::OfflineTip_S2C_Msg>([a](const pb::OfflineTip_S2C_Msg&) {
+        ui::saveMultiModelData(*a, data::kMModelState, 0);
+        if (combat::NetCbtProcedure* p = runningTeamBattle(*a)) {
+            p->offlineTip ? p->offlineTip() : p->selfKicked();
+        }
+    });
 }
 
 } // namespace
@@ -116,6 +167,16 @@ host::Status startTeamBattle(App& app, std::optional<combat::ShotSnapshot> rejoi
         *msg.mutable_monsterdto() = scroll.monsterdto();
         a->longConnection().sendInfoWithMSG(&msg, "SynAutoScroll");
     };
+    p->showTip = [a](const std::string& text) { showTips2(*a, text); };
+    p->hostMillis = [a] { return static_cast<long long>(a->native().clock().monotonicMilliseconds()); };
+    p->sendAim = [a](int cardPosition, int x, int y, bool final) {
+        pb::Aim_C2S_Msg msg;
+        msg.set_cardposition(cardPosition);
+        msg.set_x(x);
+        msg.set_y(y);
+        msg.set_send(final);
+        a->longConnection().sendInfoWithMSG(&msg, "Aim");
+    };
     traceTeamHashes(app, *p);
     return {};
 }
@@ -131,8 +192,7 @@ void netCbtProcedureModule(App& app)
     });
     LongConnection& connection = app.longConnection();
     connection.onMessage<pb::ScrollNotice_S2C_Msg>([a](const pb::ScrollNotice_S2C_Msg& m) { onScrollNotice(*a, m); });
-    connection.onMessage<pb::Scroll_S2C_Msg>(
-        [a](const pb::Scroll_S2C_Msg& m) { a->debug().echo("Scroll answered " + std::to_string(m.retcode())); });
+    registerBattleNotices(app);
 }
 
 } // namespace app

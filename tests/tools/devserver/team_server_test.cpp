@@ -272,6 +272,10 @@ TEST_F(TeamServerTest, RoomsAreAnsweredInCodeFromCreateToTheRelayedShot)
         EXPECT_EQ(info.random(), 777);
         EXPECT_EQ(info.timstamp(), shot);
         EXPECT_EQ(info.monsterdto_size(), 1);
+        // Then the next ball in seat order: the captain's first card after its second.
+        const auto next = mate.read<pb::NextMemberNotice_S2C_Msg>(10054);
+        EXPECT_EQ(next.nextmemberposition(), 2);
+        EXPECT_EQ(next.nextcardposition(), 1);
     }
     pb::PushScreen_C2S_Msg push;
     push.set_sreenno(2);
@@ -288,6 +292,44 @@ TEST_F(TeamServerTest, RoomsAreAnsweredInCodeFromCreateToTheRelayedShot)
     for (const auto& e : teamEntries("frame")) {
         EXPECT_EQ(e.code, 0) << e.type.value_or(-1) << " " << e.body;
     }
+
+    // A later push to the same wave is answered and not relayed: the mate's next message is the
+    // captain's aim.
+    ASSERT_TRUE(captain.client.sendEnvelope(10055, push.SerializeAsString()));
+    EXPECT_EQ(captain.retCode(10056), 1);
+    pb::Aim_C2S_Msg aim;
+    aim.set_cardposition(1);
+    aim.set_x(-120);
+    aim.set_y(340);
+    ASSERT_TRUE(captain.client.sendEnvelope(10041, aim.SerializeAsString()));
+    const auto aimed = mate.read<pb::AimNotice_S2C_Msg>(10044);
+    EXPECT_EQ(aimed.x(), -120);
+    EXPECT_EQ(aimed.y(), 340);
+    EXPECT_EQ(aimed.memberposition(), 1);
+    // A zero-impulse report of the last wave with every enemy dead is not relayed and ends the
+    // battle, won, for both; a second report sends no second end.
+    pb::Scroll_C2S_Msg sync;
+    sync.set_cardposition(1);
+    sync.set_screenno(1);
+    sync.set_ourhp(900);
+    sync.add_monsterdto()->set_n(11);
+    ASSERT_TRUE(captain.client.sendEnvelope(10045, sync.SerializeAsString()));
+    EXPECT_EQ(captain.retCode(10046), 1);
+    EXPECT_TRUE(captain.read<pb::EndNotice_S2C_Msg>(10060).win());
+    EXPECT_TRUE(mate.read<pb::EndNotice_S2C_Msg>(10060).win());
+    ASSERT_TRUE(captain.client.sendEnvelope(10045, sync.SerializeAsString()));
+    EXPECT_EQ(captain.retCode(10046), 1);
+    // The mate's connection drops: the captain hears it, with the mate's seat.
+    players[1].reset();
+    const auto offline = captain.read<pb::OfflineNotice_S2C_Msg>(10062);
+    EXPECT_EQ(offline.memberdto().position(), 2);
+    EXPECT_EQ(offline.memberdto().status(), 2);
+    std::vector<std::string> notices;
+    for (const auto& e : teamEntries("notice")) {
+        notices.push_back(e.body.substr(0, e.body.find(' ')));
+    }
+    EXPECT_EQ(notices, (std::vector<std::string>{"ScrollNotice", "ScrollNotice", "PushScreenNotice", "AimNotice",
+                                                 "EndNotice", "OfflineNotice"}));
 }
 
 TEST_F(TeamServerTest, WithoutTheTypeTableNoContentIsLogged)

@@ -1,0 +1,372 @@
+// The lockstep of a whole team battle: two and four headless phones against the dev server's team
+// server join one room, are seated and play the battle to its end with scripted drags by the
+// balls' owners. At the start of every turn all phones hold the same battle state; every Scroll
+// the phones sent is in the dev server's relay log with its body; a fresh phone without a seat
+// fed the dev server's notice log in order plays the same battle turn by turn. The four-phone run
+// loses a member in the first turn (its ball is shot automatically everywhere) and has a phone
+// that stops taking frames for a while and catches up through its queue.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "team_loopback.h"
+
+namespace {
+
+using team_test::Member;
+namespace pb = team_test::pb;
+
+// What one phone saw: the state hash at the start of every team turn (by turn number, counted
+// from the battle's start), the Scrolls it sent, the longest queue it had.
+struct Watch {
+    std::vector<std::uint64_t> turnHashes;
+    std::vector<combat::ShotSnapshot> sent;
+    std::size_t longestQueue = 0;
+    long long lastTurnStart = -1;
+    bool shotThisTurn = false;
+};
+
+std::string hexDecode(const std::string& hex)
+{
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    }
+    return out;
+}
+
+class TeamLockstep : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        devserver::Options so;
+        so.fixtureDir = std::string(BALL_SOURCE_DIR) + "/res/devserver";
+        auto started = server.start(so);
+        ASSERT_TRUE(started) << started.error();
+        ports = *started;
+    }
+    void TearDown() override
+    {
+        members.clear();
+        server.stop();
+    }
+
+    // Logs in `n` phones, makes one room, starts it and starts the battle on every phone.
+    void startRoom(int n)
+    {
+        const long long cards[] = {4004001, 4004201, 4004001, 4004201};
+        for (int i = 0; i < n; ++i) {
+            members.push_back(std::make_unique<Member>(server, ports, "p" + std::to_string(i + 1), cards[i]));
+            members.back()->backend->setFrameSeconds(1.0 / 30);
+        }
+        watches.assign(members.size(), Watch{});
+        for (auto& m : members) {
+            auto& connection = m->app->longConnection();
+            connection.LongConLogin(connection.dictionaries().c2s(app::kLoginGameName), false);
+        }
+        ASSERT_TRUE(frames([&] {
+            return std::all_of(members.begin(), members.end(),
+                               [](const auto& m) { return m->app->longConnection().g_isAccountConnect(); });
+        }));
+        app::onLongConCreateTeamCallBack(*members[0]->app, team_test::kTeamMission, std::nullopt);
+        ASSERT_TRUE(frames([&] { return members[0]->created.has_value(); }));
+        for (std::size_t i = 1; i < members.size(); ++i) {
+            app::onLongConJoinTeamCallBack(*members[i]->app, members[0]->created->teamdto().id());
+            ASSERT_TRUE(frames([&] { return members[i]->joined.has_value(); }));
+            ASSERT_EQ(members[i]->joined->retcode(), 1);
+        }
+        app::onLongConStartGameCallBack(*members[0]->app);
+        ASSERT_TRUE(frames([&] {
+            return std::all_of(members.begin(), members.end(), [](const auto& m) { return m->start.has_value(); });
+        }));
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            members[i]->startBattle();
+            ASSERT_NE(members[i]->battle(), nullptr) << members[i]->dump();
+            watch(*members[i], watches[i]);
+        }
+    }
+
+    // Records the turn hashes and the Scrolls sent of one phone.
+    static void watch(Member& m, Watch& w)
+    {
+        combat::NetCbtProcedure& p = *m.battle();
+        auto send = p.sendShot;
+        p.sendShot = [send, &w](const combat::ShotSnapshot& shot) {
+            w.sent.push_back(shot);
+            if (send) {
+                send(shot);
+            }
+        };
+        p.afterTick = [&p, &w](long long) {
+            w.longestQueue = std::max(w.longestQueue, p.infoQueue.size());
+            const combat::CombatRecord* rec = p.record();
+            if (rec != nullptr && rec->combatState == 1 && p.turnStartTick != w.lastTurnStart) {
+                w.lastTurnStart = p.turnStartTick;
+                w.shotThisTurn = false;
+                w.turnHashes.push_back(p.teamStateHash(false));
+            }
+        };
+    }
+
+    // The owner's drag on its ball in play: from the ball, pulled back away from the nearest
+    // living enemy by a length that changes from turn to turn, and let go.
+    static void dragOwnBall(Member& m, Watch& w, int turn)
+    {
+        combat::NetCbtProcedure& p = *m.battle();
+        combat::CombatRecord& rec = *p.record();
+        const int slot = p.nowAvailableTarget;
+        const auto at = rec.tempPhySpace->position(rec.unit(slot)->body).value();
+        std::optional<combat::Point> target;
+        for (const auto& [n, unit] : rec.army) {
+            if (n >= 11 && !unit.isDead && unit.HP > 0 &&
+                (!target ||
+                 std::hypot(unit.pos.x - at.x, unit.pos.y - at.y) < std::hypot(target->x - at.x, target->y - at.y))) {
+                target = unit.pos;
+            }
+        }
+        combat::Point dir{0, 1};
+        if (target) {
+            const double len = std::hypot(target->x - at.x, target->y - at.y);
+            if (len > 1) {
+                dir = {(target->x - at.x) / len, (target->y - at.y) / len};
+            }
+        }
+        const double pull = 50 + 13 * (turn % 4);
+        const combat::Point from{at.x, at.y};
+        const combat::Point release{at.x - dir.x * pull + (turn % 3), at.y - dir.y * pull};
+        w.shotThisTurn = true;
+        if (p.touchBegan(from)) {
+            p.touchMoved(release);
+            p.touchEnded(release);
+        }
+    }
+
+    // One frame on every phone that takes frames, and the owners' drags: an owner shoots a while
+    // after its turn began (a different while each turn, so that shots come at many ticks).
+    void step(const std::vector<bool>& paused)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (!members[i] || paused[i]) {
+                continue;
+            }
+            members[i]->backend->frame();
+            combat::NetCbtProcedure* p = members[i]->battle();
+            Watch& w = watches[i];
+            if (p == nullptr || p->record() == nullptr || members[i]->state() != 1 || !p->isMyTurn() ||
+                w.shotThisTurn) {
+                continue;
+            }
+            const long long waited = p->clock().ticks() - p->turnStartTick;
+            const int turn = static_cast<int>(w.turnHashes.size());
+            if (waited >= 10 + 17 * (turn % 5)) {
+                dragOwnBall(*members[i], w, turn);
+            }
+        }
+    }
+
+    bool frames(const std::function<bool()>& done, int limit = 3000)
+    {
+        const std::vector<bool> none(members.size(), false);
+        for (int i = 0; i < limit; ++i) {
+            if (done()) {
+                return true;
+            }
+            step(none);
+        }
+        return done();
+    }
+
+    bool ended(std::size_t i)
+    {
+        combat::NetCbtProcedure* p = members[i] ? members[i]->battle() : nullptr;
+        return members[i] == nullptr || p == nullptr || p->isWin != -1;
+    }
+
+    // Plays until every phone still present has taken the end notice; `during` runs before each
+    // frame with the frame's number and may pause phones or drop one.
+    void playToTheEnd(const std::function<void(int, std::vector<bool>&)>& during, int limit = 40000)
+    {
+        std::vector<bool> paused(members.size(), false);
+        for (int f = 0; f < limit; ++f) {
+            bool all = true;
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                all = all && ended(i);
+            }
+            if (all) {
+                return;
+            }
+            during(f, paused);
+            step(paused);
+        }
+        std::string states;
+        for (auto& m : members) {
+            states += m ? std::to_string(m->state()) + " " : "gone ";
+        }
+        FAIL() << "the battle did not end: " << states << "\n" << (members[0] ? members[0]->dump() : "");
+    }
+
+    // The turn hashes of every phone in `which` agree turn by turn; gives the number of turns.
+    std::size_t expectSameTurns(const std::vector<std::size_t>& which)
+    {
+        const auto& first = watches[which[0]].turnHashes;
+        for (std::size_t k : which) {
+            const auto& other = watches[k].turnHashes;
+            EXPECT_EQ(other.size(), first.size()) << "phone " << k;
+            for (std::size_t t = 0; t < std::min(first.size(), other.size()); ++t) {
+                EXPECT_EQ(other[t], first[t]) << "phone " << k << " turn " << t;
+                if (other[t] != first[t]) {
+                    break;
+                }
+            }
+        }
+        return first.size();
+    }
+
+    // Every Scroll with an impulse that a phone sent is in the dev server's relay log, in order,
+    // with its member, card, impulse and seed.
+    void expectRelayLogHoldsTheScrolls()
+    {
+        std::vector<std::string> relayed;
+        for (const auto& e : server.logEntries()) {
+            if (e.server == "team" && e.path == "relay") {
+                relayed.push_back(e.body);
+            }
+        }
+        std::vector<combat::ShotSnapshot> sent;
+        for (const Watch& w : watches) {
+            for (const combat::ShotSnapshot& s : w.sent) {
+                if (s.x != 0 || s.y != 0) {
+                    sent.push_back(s);
+                }
+            }
+        }
+        ASSERT_EQ(relayed.size(), sent.size());
+        for (const combat::ShotSnapshot& s : sent) {
+            const std::string body = "member " + std::to_string(s.memberPosition) + " card " +
+                                     std::to_string(s.cardPosition) + " x " + std::to_string(s.x) + " y " +
+                                     std::to_string(s.y) + " random " + std::to_string(s.random) + " timstamp ";
+            EXPECT_TRUE(std::any_of(relayed.begin(), relayed.end(), [&body](const std::string& r) {
+                return r.find(body) != std::string::npos;
+            })) << body;
+        }
+    }
+
+    // A fresh phone without a seat, started from the same start notice and fed the dev server's
+    // notice log in order, one notice whenever its battle waits for one; gives its turn hashes.
+    std::vector<std::uint64_t> replayTheLog()
+    {
+        auto replay = std::make_unique<Member>(server, ports, "replay", 4004001);
+        replay->start = startNotice;
+        replay->startBattle(false);
+        EXPECT_NE(replay->battle(), nullptr);
+        Watch w;
+        watch(*replay, w);
+        std::vector<std::pair<std::string, std::string>> notices;
+        for (const auto& e : server.logEntries()) {
+            if (e.server == "team" && e.path == "notice") {
+                const auto space = e.body.find(' ');
+                notices.emplace_back(e.body.substr(0, space), hexDecode(e.body.substr(space + 1)));
+            }
+        }
+        std::size_t next = 0;
+        for (int f = 0; f < 40000 && replay->battle() != nullptr && replay->battle()->isWin == -1; ++f) {
+            combat::NetCbtProcedure& p = *replay->battle();
+            // A member's loss is taken once the shot before it has been played and its turn left
+            // (the live phones took it in that turn); the other notices when the battle waits.
+            const bool loss = next < notices.size() && notices[next].first == "OfflineNotice" && p.infoQueue.empty() &&
+                              p.tickShots.empty() && p.record()->combatState != 1;
+            if (next < notices.size() && (loss || (p.awaitingMember() && p.infoQueue.empty()))) {
+                const auto& [name, bytes] = notices[next++];
+                if (name == "ScrollNotice") {
+                    pb::ScrollNotice_S2C_Msg m;
+                    m.ParseFromString(bytes);
+                    p.scrollNotice(app::shotOf(m.scrollinfodto()), false);
+                } else if (name == "PushScreenNotice") {
+                    pb::PushScreenNotice_S2C_Msg m;
+                    m.ParseFromString(bytes);
+                    p.pushScreenNotice(m.sreenno(), false);
+                } else if (name == "EndNotice") {
+                    pb::EndNotice_S2C_Msg m;
+                    m.ParseFromString(bytes);
+                    p.endNotice(m.win(), false);
+                } else if (name == "AimNotice") {
+                    pb::AimNotice_S2C_Msg m;
+                    m.ParseFromString(bytes);
+                    p.aimNotice(m.x(), m.y(), m.send(), false);
+                } else if (name == "OfflineNotice") {
+                    pb::OfflineNotice_S2C_Msg m;
+                    m.ParseFromString(bytes);
+                    p.offlineNotice(m.memberdto().position(), m.memberdto().name());
+                }
+            }
+            replay->backend->frame();
+        }
+        EXPECT_EQ(next, notices.size()) << "every notice was taken";
+        EXPECT_TRUE(w.sent.empty() || std::all_of(w.sent.begin(), w.sent.end(),
+                                                  [](const combat::ShotSnapshot& s) { return s.x == 0 && s.y == 0; }))
+            << "a phone without a seat shoots nothing";
+        return w.turnHashes;
+    }
+
+    devserver::DevServer server;
+    devserver::Ports ports;
+    std::vector<std::unique_ptr<Member>> members;
+    std::vector<Watch> watches;
+    std::optional<pb::StartNotice_S2C_Msg> startNotice;
+};
+
+TEST_F(TeamLockstep, TwoPhonesPlayTheBattleToItsEndInStepAndTheLogReplaysIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startRoom(2));
+    startNotice = members[0]->start;
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd([](int, std::vector<bool>&) {}));
+    const std::size_t turns = expectSameTurns({0, 1});
+    EXPECT_GE(turns, 4u);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        EXPECT_EQ(members[i]->battle()->isWin, members[0]->battle()->isWin) << i;
+    }
+    expectRelayLogHoldsTheScrolls();
+    const std::vector<std::uint64_t> replayed = replayTheLog();
+    EXPECT_EQ(replayed, watches[0].turnHashes) << "the replay of the notice log";
+}
+
+TEST_F(TeamLockstep, FourPhonesWithALostMemberAndOneBehindStayInStep)
+{
+    ASSERT_NO_FATAL_FAILURE(startRoom(4));
+    startNotice = members[0]->start;
+    bool dropped = false;
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd([&](int f, std::vector<bool>& paused) {
+        // The fourth phone takes no frames for a while: the others' shots wait in its queue.
+        paused[3] = f >= 150 && f < 450;
+        // The second member leaves in the first turn, before its ball's turn comes.
+        if (!dropped && watches[0].turnHashes.size() == 1 && members[0]->state() == 1) {
+            members[1].reset();
+            dropped = true;
+        }
+    }));
+    ASSERT_TRUE(dropped);
+    const std::size_t turns = expectSameTurns({0, 2, 3});
+    EXPECT_GE(turns, 6u);
+    EXPECT_GE(watches[3].longestQueue, 2u) << "the phone behind caught up through its queue";
+    // The lost member's ball (slot 3) was shot automatically on every phone after the loss.
+    for (std::size_t i : {0u, 2u, 3u}) {
+        const auto& log = members[i]->battle()->commandLog();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                                [](const combat::BattleCommand& c) {
+                                    return c.kind == combat::BattleCommand::Kind::Shoot && c.automatic && c.slot == 3;
+                                }))
+            << "phone " << i;
+        EXPECT_EQ(members[i]->battle()->isWin, members[0]->battle()->isWin) << i;
+    }
+    expectRelayLogHoldsTheScrolls();
+    const std::vector<std::uint64_t> replayed = replayTheLog();
+    EXPECT_EQ(replayed, watches[0].turnHashes) << "the replay of the notice log";
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#pragma once
+// Headless team-battle phones against the dev server's team server over loopback: each an App
+// with its data tables, the battle modules and the long connection, logged in as its own role
+// with two cards of line-up "a", seated by the test as the room will seat them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/data_modules.h"
+#include "app/entry_points.h"
+#include "app/host_parts.h"
+#include "app/long_connection.h"
+#include "app/module_list.h"
+#include "app/open_screen.h"
+#include "app/scene_table.h"
+#include "app/session.h"
+#include "app/team_messages.h"
+#include "app/team_mode_state.h"
+#include "app/win01b_data.h"
+#include "combat/seeded_random.h"
+#include "devserver/server.h"
+#include "host/backend/headless/headless_backend.h"
+#include "host/engine/director.h"
+#include "proto/team_msg.pb.h"
+#include "screens/combat/combat_entries.h"
+#include "screens/combat/combat_screen.h"
+#include "screens/combat/net_combat_screen.h"
+#include "source_dir.h"
+#include "ui/team_mode_keys.h"
+
+namespace team_test {
+
+namespace pb = com::vekt::velin::network::proto;
+
+inline constexpr long long kTeamMission = 500001;
+
+// One phone: an App with its data tables, the battle modules and the long connection.
+struct Member {
+    Member(devserver::DevServer& server, const devserver::Ports& ports, const std::string& account, int seatCards)
+    {
+        app::AppOptions o;
+        o.resDir = std::filesystem::path(BALL_SOURCE_DIR) / "res";
+        o.debug = 1;
+        app = std::make_unique<app::App>(o, app::HostParts{});
+        app->debug().setSink([this](const std::string& line) { lines.push_back(line); });
+        backend = std::make_unique<host::HeadlessBackend>(app->director());
+        for (auto* p : app->pollables()) {
+            backend->addPollable(p);
+        }
+        app::registerModules(*app);
+        for (const char* module : {"httpPost", "connection", "Error", "repository", "translate", "combatProcedure",
+                                   "LoadFlash", "netCbtProcedure"}) {
+            app->modules().exec(module);
+        }
+        auto scene = host::Scene::create();
+        app->director().runWithScene(scene);
+        backend->frame();
+        auto& repo = app->state<app::RepositoryState>().repository;
+        repo.hooks().LoginToGame = {};
+        repo.hooks().updateLoadingProgress = {};
+        EXPECT_FALSE(repo.load());
+        EXPECT_TRUE(backend->runUntil([&repo] { return repo.loadFinished(); }, 2000));
+
+        // The player: a role of the dev server, its key as the HTTP login leaves it, two cards of
+        // line-up "a".
+        server.state().addAccount({account, "pw", "", {devserver::Role{0, 1, account}}});
+        auto session = server.state().loginRole(account, "pw", 1);
+        EXPECT_TRUE(session.ok());
+        userId = session->userId;
+        app->state<app::Session>().playerKey = session->key;
+        auto& store = app->state<app::Win01bData>();
+        store.playerInfo.emplace();
+        store.playerInfo->nickName = account;
+        store.playerInfo->level = 30;
+        store.playerInfo->userId = userId;
+        for (int i = 0; i < 2; ++i) {
+            const long long code = seatCards + i * 100;
+            const data::Record* row = repo.find("Card", static_cast<double>(code));
+            EXPECT_NE(row, nullptr) << code;
+            data::HeldCard card;
+            card.id = 100 + i;
+            card.cardCode = code;
+            card.lvl = 10;
+            card.hp = row != nullptr ? row->numberOr("baseHp", 0) * 10 : 1000;
+            card.attack = row != nullptr ? row->numberOr("baseAttack", 0) * 5 : 100;
+            card.speed = row != nullptr ? row->numberOr("baseSpeed", 0) : 300;
+            store.playerHoldCardInfo[card.id] = card;
+            store.playerHoldCardHsingInfo.push_back({.hid = card.id, .rank = "a", .position = i + 1});
+        }
+
+        // The long connection to the team server; the room's handlers (not built yet) stand in.
+        auto& connection = app->longConnection();
+        auto address = app::TeamServerAddress::fromPlatformReply("127.0.0.1", ports.team);
+        EXPECT_TRUE(address.ok());
+        connection.SetAccountAddr(*address);
+        connection.onMessage<pb::LoginGame_S2C_Msg>(
+            [&connection](const pb::LoginGame_S2C_Msg& m) { connection.setAccountConnect(m.retcode() == 1); });
+        connection.onMessage<pb::CreateTeam_S2C_Msg>([this](const pb::CreateTeam_S2C_Msg& m) { created = m; });
+        connection.onMessage<pb::JoinTeam_S2C_Msg>([this](const pb::JoinTeam_S2C_Msg& m) { joined = m; });
+        connection.onMessage<pb::StartNotice_S2C_Msg>([this](const pb::StartNotice_S2C_Msg& m) { start = m; });
+    }
+
+    ~Member()
+    {
+        backend.reset();
+        app.reset();
+    }
+
+    // Seats as the room's seat assignment will give them (four members: one ball each; three:
+    // the first member two; two: two balls each; all in member order), the generator from the
+    // start notice's seed, then the battle scene and its start. `seated` false: a phone with no
+    // ball of its own (a replay of the battle's notices).
+    void startBattle(bool seated = true)
+    {
+        const pb::TeamDTO& team = start->teamdto();
+        auto& state = app->state<app::TeamModeState>();
+        state.TeamInfo = team;
+        state.netCRD = combat::GetRandomLCG(start->random());
+        auto& inputs = app->state<app::BattleInputs>();
+        inputs.mission = {3, team.instanceid()};
+        inputs.army.ranks[0].clear();
+        std::vector<pb::MemberDTO> members(team.memberdto().begin(), team.memberdto().end());
+        std::sort(members.begin(), members.end(),
+                  [](const pb::MemberDTO& a, const pb::MemberDTO& b) { return a.position() < b.position(); });
+        const std::size_t n = members.size();
+        // Battle card k (0-based): (member index, card index).
+        std::vector<std::pair<std::size_t, int>> cards;
+        if (n >= 4) {
+            cards = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+        } else if (n == 3) {
+            cards = {{0, 0}, {0, 1}, {1, 0}, {2, 0}};
+        } else {
+            cards = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+        }
+        state.myPos1 = 0;
+        state.myPos2 = 0;
+        state.myIDPos = 0;
+        for (std::size_t k = 0; k < cards.size(); ++k) {
+            const pb::MemberDTO& member = members[cards[k].first];
+            const pb::CardDTO& dto = member.carddto(cards[k].second);
+            combat::LineupCard card;
+            card.cardCode = dto.cardcode();
+            card.hp = dto.hp();
+            card.attack = dto.attack();
+            card.speed = dto.speed();
+            card.position = dto.position();
+            inputs.army.ranks[0].push_back(card);
+            inputs.army.memPos[k] = member.position();
+            inputs.army.status[k] = member.status();
+            if (seated && member.userid() == userId) {
+                state.myIDPos = member.position();
+                if (*state.myPos1 == 0) {
+                    state.myPos1 = static_cast<long long>(k) + 2;
+                } else {
+                    state.myPos2 = static_cast<long long>(k) + 2;
+                }
+            }
+        }
+        app::openScreen(*app, "netCombatScene");
+        app::callEntry<app::NetCbtBegin>(*app, false);
+    }
+
+    combat::NetCbtProcedure* battle() { return app::runningTeamBattle(*app); }
+    int state()
+    {
+        auto* p = battle();
+        return p != nullptr && p->record() != nullptr ? p->record()->combatState : -100;
+    }
+
+    std::string dump() const
+    {
+        std::string out;
+        for (std::size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) {
+            out += lines[i] + "\n";
+        }
+        return out;
+    }
+
+    std::unique_ptr<app::App> app;
+    std::unique_ptr<host::HeadlessBackend> backend;
+    std::vector<std::string> lines;
+    std::int64_t userId = 0;
+    std::optional<pb::CreateTeam_S2C_Msg> created;
+    std::optional<pb::JoinTeam_S2C_Msg> joined;
+    std::optional<pb::StartNotice_S2C_Msg> start;
+};
+
+} // namespace team_test
