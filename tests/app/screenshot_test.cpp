@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -882,8 +883,14 @@ void roomMissionGroups(apptest::AppHarness& h)
     h.app().modules().exec("gui_room02");
     app::switchScene(h.app(), "teamSelectScene");
     h.frames(3);
+    // The dev server's two full group records (its fixture also lists codes the team list reads).
     std::ifstream in(std::filesystem::path(BALL_SOURCE_DIR) / "res/devserver/game/Mission.getGroupInfo.json");
-    const nlohmann::json fixture = nlohmann::json::parse(in);
+    nlohmann::json fixture = nlohmann::json::parse(in);
+    nlohmann::json& groups = fixture["result"]["missionGroupInfo"];
+    groups.erase(
+        std::remove_if(groups.begin(), groups.end(), [](const nlohmann::json& g) { return !g.contains("name"); }),
+        groups.end());
+    ASSERT_EQ(groups.size(), 2u);
     ASSERT_TRUE(answerAt(h, 40001, fixture["result"]));
     h.advance(1.0);
 }

@@ -251,7 +251,7 @@ protected:
         ASSERT_TRUE(captain->tap("createRoomMedelSelectorCallback", 1));
         ASSERT_TRUE(both([&] { return captain->running() == "teamSelectScene"; })) << dump();
         ASSERT_TRUE(both([&] {
-            return captain->app->state<legacy::GuiRoomTable>().missionGroupInfo.size() == 2 &&
+            return captain->app->state<legacy::GuiRoomTable>().missionGroupInfo.size() >= 2 &&
                    captain->tapTagged(static_cast<int>(kGroup));
         })) << dump();
         EXPECT_EQ(captain->app->state<legacy::RoomFlowState>().curGroupGkID, kGroup);
