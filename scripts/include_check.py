@@ -28,6 +28,7 @@ LAYERS = [
     ["screens/social", "screens/arena", "screens/tower", "screens/shop", "screens/boss"],
     ["screens/combat"],
     ["screens/home"],
+    ["legacy/screens"],  # the earlier first-design screens: nothing but the composition loads them
     ["game"],  # the composition: names every area
     ["app/main"],  # the executable
 ]

@@ -5,6 +5,7 @@
 
 #include "app/screen_area.h"
 #include "legacy/net/legacy_area.h"
+#include "legacy/screens/legacy_screens_area.h"
 #include "screens/account/account_area.h"
 #include "screens/arena/arena_area.h"
 #include "screens/boss/boss_area.h"
@@ -24,9 +25,22 @@ namespace app {
 
 std::span<const ScreenArea> screenAreas()
 {
-    static const std::array kAreas{accountArea(), arenaArea(), bossArea(),     campaignArea(), cardsArea(),
-                                   combatArea(),  gearArea(),  homeArea(),     loginArea(),    shopArea(),
-                                   socialArea(),  towerArea(), tutorialArea(), uiArea(),       legacy::legacyNetArea()};
+    static const std::array kAreas{accountArea(),
+                                   arenaArea(),
+                                   bossArea(),
+                                   campaignArea(),
+                                   cardsArea(),
+                                   combatArea(),
+                                   gearArea(),
+                                   homeArea(),
+                                   loginArea(),
+                                   shopArea(),
+                                   socialArea(),
+                                   towerArea(),
+                                   tutorialArea(),
+                                   uiArea(),
+                                   legacy::legacyNetArea(),
+                                   legacy::legacyScreensArea()};
     return kAreas;
 }
 
