@@ -109,6 +109,8 @@ constexpr std::string_view kPackets[] = {
     "query player party share info resp",
     app::C_W_QUERY_PLAYERLIST_INFO_RESP,
     app::W_C_ELITEMAP_INFO_EVENT,
+    // The earlier support-player list's answer.
+    "team list resp",
 };
 
 struct Rig {
@@ -120,7 +122,7 @@ struct Rig {
         app->debug().setSink([](const std::string&) {});
         app::registerModules(*app);
         for (const char* m : {"Error", "repository", "NetAbstract", "NetSingleUnit", "NetMultiUnit", "card", "item",
-                              "combatUnion", "combat", "party", "eliteMapMgr", "clientPlayerRepository"}) {
+                              "combatUnion", "combat", "party", "eliteMapMgr", "clientPlayerRepository", "win03a"}) {
             app->modules().exec(m);
         }
     }

@@ -28,7 +28,9 @@ LAYERS = [
     ["screens/social", "screens/arena", "screens/tower", "screens/shop", "screens/boss", "screens/team"],
     ["screens/combat"],
     ["screens/home"],
-    ["legacy/room"],  # the old team-room flow: above the team battle and the home hub it uses
+    # the old team-room flow (above the team battle and the home hub it uses) and the earlier
+    # first-design screens: nothing but the composition loads them
+    ["legacy/room", "legacy/screens"],
     ["game"],  # the composition: names every area
     ["app/main"],  # the executable
 ]

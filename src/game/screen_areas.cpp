@@ -6,6 +6,7 @@
 #include "app/screen_area.h"
 #include "legacy/net/legacy_area.h"
 #include "legacy/room/room_area.h"
+#include "legacy/screens/legacy_screens_area.h"
 #include "screens/account/account_area.h"
 #include "screens/arena/arena_area.h"
 #include "screens/boss/boss_area.h"
@@ -42,7 +43,8 @@ std::span<const ScreenArea> screenAreas()
                                    tutorialArea(),
                                    uiArea(),
                                    legacy::legacyNetArea(),
-                                   legacy::legacyRoomArea()};
+                                   legacy::legacyRoomArea(),
+                                   legacy::legacyScreensArea()};
     return kAreas;
 }
 

@@ -14,6 +14,7 @@
 #include "app_fixture.h"
 #include "data/unlock_locks.h"
 #include "host/engine/node_path.h"
+#include "legacy/screens/support_list.h"
 #include "ui/notice_popup.h"
 #include "ui/shared_bars.h"
 #include "source_dir.h"
@@ -169,6 +170,9 @@ TEST(LayoutSweep, EveryLayoutHasTheTagPathsItsCodeWalks)
         {data::kHomeLockLayout, data::kRandomStoreLockPath, 0, -1},
         {ui::kNoticeLayout, ui::kNoticeClosePath, 0, -1},
         {ui::kNoticeLayout, ui::kNoticeViewPath, 0, -1},
+        {legacy::kSupportRowLayout, legacy::kSupportInfoPath, 0, -1},
+        {legacy::kSupportRowLayout, legacy::kSupportStarsPath, 1, 6},
+        {legacy::kSupportRowLayout, legacy::kSupportButtonPath, 1, 1},
     };
     apptest::AppHarness h;
     ASSERT_FALSE(h.startUp().failedModule);

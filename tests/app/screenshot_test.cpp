@@ -33,6 +33,8 @@
 #include "screens/campaign/mission_results.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/support_pick.h"
+#include "legacy/legacy_test_support.h"
+#include "legacy/screens/support_list.h"
 #include "screens/campaign/world_map.h"
 #include "host/engine/menu.h"
 #include "screens/home/home_screen.h"
@@ -668,6 +670,35 @@ void supportPick(apptest::AppHarness& h)
     h.app().modules().exec("gui05");
     app::switchScene(h.app(), "zhuzhanScene");
     h.advance(1.0);
+}
+
+// The earlier support list on the support pick's scene, with the test's legacy client and a
+// support list answer of three players.
+void earlierSupportList(apptest::AppHarness& h)
+{
+    supportPick(h);
+    legacytest::runLegacyModules(h.app());
+    h.app().modules().exec("win03a");
+    auto& client = legacytest::installRecordingClient(h.app());
+    client.player()->basicInfo().unit().set("Level", std::int64_t{12});
+    legacy::win03a_init(h.app(), {200120});
+    host::net::ByteStream answer;
+    const std::tuple<std::int32_t, const char*, std::int16_t, std::int32_t, std::int8_t, bool> players[] = {
+        {50000001, "海风", 12, 4004001, 20, true},
+        {50000002, "星河", 3, 0, 9, false},
+        {50000003, "山鬼", 31, 4004002, 15, false}};
+    answer.writeUInt(std::size(players), 8);
+    for (const auto& [id, name, level, captain, captainLevel, isFriend] : players) {
+        answer.writeInt32(id);
+        answer.writeText(name);
+        answer.writeInt16(level);
+        answer.writeInt32(1);
+        answer.writeInt32(captain);
+        answer.writeInt8(captainLevel);
+        answer.writeFlag(isFriend);
+    }
+    legacy::deliverPacket(h.app(), legacy::kTeamListResp, 0, answer.bytes());
+    h.advance(0.5);
 }
 
 void lineup(apptest::AppHarness& h)
@@ -1852,11 +1883,11 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Login_07", {640, 960}, nickname}, Screen{"Login_08", {640, 960}, firstCard},
         Screen{"Gui03", {640, 960}, worldMap}, Screen{"Gui04", {640, 960}, stageList},
         Screen{"GuiStarBonus_1", {640, 960}, starChests}, Screen{"Gui03_elite", {640, 960}, eliteMap},
-        Screen{"Gui05", {640, 960}, supportPick}, Screen{"Gui06", {640, 960}, lineup},
-        Screen{"popBuyPower", {640, 960}, staminaPurchase}, Screen{"popLimitPacket", {640, 960}, cardCapacity},
-        Screen{"GUI07", {640, 960}, missionResult}, Screen{"GUI07_3", {640, 960}, friendOffer},
-        Screen{"GUI07_1", {640, 960}, rewardScreen}, Screen{"GUI07_6", {640, 960}, levelUp},
-        Screen{"Gui_mission_activity", {640, 960}, activityBoard},
+        Screen{"Gui05", {640, 960}, supportPick}, Screen{"Cell03d", {640, 960}, earlierSupportList},
+        Screen{"Gui06", {640, 960}, lineup}, Screen{"popBuyPower", {640, 960}, staminaPurchase},
+        Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
+        Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
+        Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
         Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
         Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
         Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},

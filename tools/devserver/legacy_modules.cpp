@@ -258,6 +258,43 @@ LegacyAnswer answerPlayerList(ServerContext& ctx, const WorldFrame& packet)
     return a;
 }
 
+// The support list: the players of `support`, each entry as the client's support-player reader
+// takes it. The team event and the act entry are read and logged; they have no answer.
+LegacyAnswer answerTeam(ServerContext& ctx, const WorldFrame& packet)
+{
+    Body body(packet.body);
+    LegacyAnswer a;
+    if (packet.name == "team list request") {
+        body.end();
+        const json support = list(ctx, kPlayers, "support");
+        ByteStream out;
+        out.writeUInt(std::min<std::size_t>(support.size(), 255), 8);
+        for (std::size_t i = 0; i < support.size() && i < 255; ++i) {
+            const json& p = support[i];
+            out.writeInt32(static_cast<std::int32_t>(p.value("playerId", 0LL)));
+            out.writeText(p.value("playerName", std::string()));
+            out.writeInt16(static_cast<std::int16_t>(p.value("Level", 0LL)));
+            out.writeInt32(static_cast<std::int32_t>(p.value("FaceImage", 0LL)));
+            out.writeInt32(static_cast<std::int32_t>(p.value("CaptainDataId", 0LL)));
+            out.writeInt8(static_cast<std::int8_t>(p.value("CaptainLevel", 0LL)));
+            out.writeFlag(p.value("friend", false));
+        }
+        a.frames.push_back(reply("team list resp", out));
+    } else if (packet.name == "team event request") {
+        ByteStream in(packet.body);
+        const auto kind = in.readUInt(8);
+        const auto id = in.readInt32();
+        if (!kind || !id || in.remaining() != 0 || (*kind != 1 && *kind != 5) ||
+            (*kind == 1 && byId(list(ctx, kPlayers, "support"), "playerId", *id) == nullptr)) {
+            throw Refused{};
+        }
+    } else {
+        body.int32();
+        body.end();
+    }
+    return a;
+}
+
 const char* refusalName(const std::string& packet)
 {
     if (packet == "see the party") {
@@ -269,6 +306,9 @@ const char* refusalName(const std::string& packet)
     if (packet == app::C_W_QUERY_PLAYERLIST_INFO) {
         return app::C_W_QUERY_PLAYERLIST_INFO_RESP.data();
     }
+    if (packet == "team list request") {
+        return "team list resp";
+    }
     return nullptr;
 }
 
@@ -279,12 +319,16 @@ std::optional<LegacyAnswer> answerLegacyModulePacket(ServerContext& ctx, const W
     static const std::set<std::string_view> kParty{"download all party",    "see the party",
                                                    "i want join the party", "download party user",
                                                    "query apply party",     "Query Player for Party"};
+    static const std::set<std::string_view> kTeam{"team list request", "team event request", "enter map request"};
     try {
         if (packet.name == app::C_W_QUERY_PLAYERLIST_INFO) {
             return answerPlayerList(ctx, packet);
         }
         if (kParty.contains(packet.name)) {
             return answerParty(ctx, packet);
+        }
+        if (kTeam.contains(packet.name)) {
+            return answerTeam(ctx, packet);
         }
     } catch (const Refused&) {
         LegacyAnswer a{kRefused, {}};

@@ -109,6 +109,8 @@ private:
         for (const char* module : {"win04b", "gui03", "gui05", "gui_mission_activity"}) {
             app().modules().exec(module);
         }
+        // The earlier screens' modules on the same scenes: the holes stay on the current widgets.
+        app().modules().exec("win03a");
     }
 
     const Moment* momentOf(std::string_view step)
