@@ -77,7 +77,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "backHandle",
     "doSwitch",
     "formatStr",
-    "gui32",
     "gui33",
     "gui34",
     "gui_cardPiece",

@@ -88,7 +88,7 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
             h.app().modules().exec(module);
         }
         // The shop's market pop-ups, pack contents, the honour and secret shops and the VIP screen.
-        for (const char* module : {"gui3101", "gui3105", "gui3703", "gui_randomshop", "gui_vip"}) {
+        for (const char* module : {"gui3101", "gui3105", "gui32", "gui3703", "gui_randomshop", "gui_vip"}) {
             h.app().modules().exec(module);
         }
         // The earlier draw screen, the tasks, the mail and the rankings.

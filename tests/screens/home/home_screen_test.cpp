@@ -524,13 +524,14 @@ TEST_F(HomeScreen, BadgesAndActivityIconsFollowTheReplies)
     answer(4099, withTime(fixture("Canal.getActivityList")));
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(seven->isVisible());
-    // The shipped table has ten activity rows: QX0011 is past them and marks nothing.
+    // The shipped table has thirteen activity rows: QX0011 is among them and marks the seven-day
+    // goals' button.
     answer(4100, ok({{"playerPromptInfo", {{"10", 1}, {"QX0002", 1}, {"QX0011", 1}}}}));
     auto tasks = app::layoutMember<host::Node>(app(), *root(), kTasksButton);
     EXPECT_TRUE(tasks->getChildByTag(99)) << "growth reward: the tasks button is marked";
     EXPECT_EQ(app().state<HomeGlobals>().drawRewardOfTaskType, 1);
     EXPECT_TRUE(first->getChildByTag(99));
-    EXPECT_FALSE(table().flashNodeSevenDay.lock());
+    EXPECT_TRUE(table().flashNodeSevenDay.lock());
     EXPECT_EQ(getPlayerPromptInfoTips(app(), "10"), true);
     EXPECT_EQ(getPlayerPromptInfoTips(app(), "9"), false);
 }

@@ -149,7 +149,6 @@ TEST_F(ShippedCatalogueTest, EveryTextScreenAndLayoutItNamesExists)
 // clang-format off
 constexpr std::string_view kScreensNotBuilt[] = {
     "multiModelListScene",
-    "activityScene",
 };
 // clang-format on
 
