@@ -2,7 +2,8 @@
 // reads, as the reply path reads them (nesting limited), through the records the hub decodes them
 // into: the list kept in order with each activity's end countdown and its entry modes' first pages
 // and strip scrolls, the level and total login lists and claims with their store part merged and
-// the unclaimed tiers rebuilt, and the red-dot map. Nothing may crash whatever the fields hold.
+// the unclaimed tiers rebuilt, the growth fund's and the month card's records, and the red-dot map. Nothing may crash
+// whatever the fields hold.
 
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +65,21 @@ void tierReply(const nlohmann::json& result)
     }
 }
 
+// The growth fund's and the month card's records with their player part, and the claimed ids.
+void fundAndMonthCard(const nlohmann::json& result)
+{
+    data::Win01bData store;
+    data::EquipsDataInDb equips;
+    if (auto reply = shop::FundPlayerReply::fromJsonValue(result, "result")) {
+        reply->update.mergeInto(store, equips);
+        (void)shop::fundClaimedIds(reply->fields.canalActivityFundInfo.code);
+    }
+    if (auto reply = shop::MonthTicketReply::fromJsonValue(result, "result")) {
+        reply->update.mergeInto(store, equips);
+        (void)shop::monthButtons(reply->fields.canalActivityMonthTicketInfo.leftDays);
+    }
+}
+
 void prompts(const nlohmann::json& result)
 {
     if (auto reply = data::fromJson<shop::HubPromptReply>(result)) {
@@ -72,7 +88,7 @@ void prompts(const nlohmann::json& result)
 }
 
 constexpr Reader kReaders[] = {activityList, tierReply<shop::LevelBonusReply>, tierReply<shop::LoginBonusReply>,
-                               prompts};
+                               fundAndMonthCard, prompts};
 
 } // namespace
 

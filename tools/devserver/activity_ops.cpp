@@ -191,10 +191,45 @@ bool fundClaimable(json& s)
     return false;
 }
 
-// The month card: the days left and whether today's reward was taken; the card is granted by the
-// payment path alone, never by a request of this page.
+// The month card: the days left and whether today's reward was taken. Only a paid order gives
+// days: the dev server takes every order it placed as paid (the client's purchase stand-in always
+// pays), so an order of the month card's row (code 0: its code in the shipped table is text) adds
+// 30 days when the card's record is next asked for. No request of the page sets the days.
+constexpr long long kMonthOrderCode = 0;
+constexpr long long kMonthDays = 30;
+constexpr int kNoMonthCard = 4012;
+constexpr const char* kPayOrderFixture = "game/Canal.payOrder.json";
+
+json payOrder(const GameRequest& req, ServerContext& ctx, json& s)
+{
+    auto fixture = ctx.fixtures.document(kPayOrderFixture);
+    if (!fixture) {
+        return errorEnvelope(kUnreadable, std::string("the order fixture ") + kPayOrderFixture + " cannot be read");
+    }
+    if (wholeParam(req.params, "code") == kMonthOrderCode) {
+        s["monthOrders"] = whole(s, "monthOrders") + 1;
+    }
+    return *fixture;
+}
+
+json pickMonthTicket(const GameRequest&, ServerContext&, json& s)
+{
+    if (whole(s, "monthLeftDays") <= 0) {
+        return errorEnvelope(kNoMonthCard, "no month card");
+    }
+    if (s.value("monthPicked", false)) {
+        return errorEnvelope(kNotClaimable, "today's month card reward is taken");
+    }
+    s["monthPicked"] = true;
+    return okEnvelope({{"playerMiniInfo", purse(s)}});
+}
+
 json getMonthTicketInfo(const GameRequest&, ServerContext&, json& s)
 {
+    if (whole(s, "monthOrders") > 0) {
+        s["monthLeftDays"] = whole(s, "monthLeftDays") + kMonthDays * whole(s, "monthOrders");
+        s["monthOrders"] = 0;
+    }
     return okEnvelope({{"canalActivityMonthTicketInfo",
                         {{"leftDays", whole(s, "monthLeftDays")},
                          {"todayPicked", s.value("monthPicked", false)},
@@ -223,6 +258,11 @@ json getPrompt(const GameRequest& req, ServerContext& ctx, json& s)
             prompts.erase(list->activity);
         }
     }
+    if (whole(s, "monthLeftDays") > 0 && !s.value("monthPicked", false)) {
+        prompts["QX0013"] = 1;
+    } else {
+        prompts.erase("QX0013");
+    }
     if (fundClaimable(s)) {
         prompts["QX0012"] = 1;
     } else {
@@ -244,6 +284,8 @@ void registerActivityOperations(HandlerRegistry& handlers)
     handlers.onGame("Canal", "buyFund", withSeededProgress(key, kSeed, buyFund));
     handlers.onGame("Canal", "getFundBonus", withSeededProgress(key, kSeed, getFundBonus));
     handlers.onGame("Canal", "getMonthTicketInfo", withSeededProgress(key, kSeed, getMonthTicketInfo));
+    handlers.onGame("Canal", "pickMonthTicket", withSeededProgress(key, kSeed, pickMonthTicket));
+    handlers.onGame("Canal", "payOrder", withSeededProgress(key, kSeed, payOrder));
     handlers.onGame("Player", "getPrompt", withSeededProgress(key, kSeed, getPrompt));
 }
 

@@ -96,6 +96,10 @@ void showFundPage(App& app)
 {
     app::send(app, GetFundInfo{});
 }
+void showMonthPage(App& app)
+{
+    app::send(app, GetMonthTicketInfo{});
+}
 
 // 24011: the invitation lists, merged into the player store.
 struct GetHubInviteInfo {
@@ -121,7 +125,7 @@ constexpr PageSpec kPages[] = {
     // No page of its own: an empty page (our choice), with no request.
     {"QX0010", nullptr, nullptr, nullptr, nullptr},
     {"QX0012", "Gui32.7", "ccbResources/activity/fund_font.plist", "font_3098.png", showFundPage},
-    {"QX0013", "activity_month_main", "ccbResources/activity/fund_font.plist", "font_3103.png", nullptr},
+    {"QX0013", "activity_month_main", "ccbResources/activity/fund_font.plist", "font_3103.png", showMonthPage},
 };
 // The seven-day goals open as their own pop-up from home: no page here.
 constexpr std::string_view kSevenDayActivity = "QX0011";
@@ -530,6 +534,7 @@ void gui32_Init(App& app, host::Scene& scene)
     t.levelList.reset();
     t.loginList.reset();
     t.fundList.reset();
+    t.monthList.reset();
     t.root = app::rootLayerOf(scene);
     std::vector<HubActivity> listed;
     for (const auto& row : home::activityList(app)) {
@@ -586,11 +591,6 @@ void gui32Module(App& app)
         }
     });
     fuc.on<GetActivityPrompt>([a](const HubPromptReply& r) { onPrompt(*a, r); });
-    fuc.on<GetMonthTicketInfo>([a](const MonthTicketReply& r) {
-        app::updatePlayerCache(*a, r.update);
-        gui32Table(*a).monthInfo = r.fields.canalActivityMonthTicketInfo;
-        drawHubCurrency(*a);
-    });
     // After a paid month card (the payment path runs this module first): the card's record and the
     // player's summary again; the days come from the server's record.
     app.entries().define<app::BuyAsynMonthEndCallback>([a] {
@@ -621,6 +621,7 @@ void gui32Module(App& app)
     });
     bonusPagesModule(app);
     fundPageModule(app);
+    monthPageModule(app);
 }
 
 } // namespace shop

@@ -76,9 +76,23 @@ inline constexpr std::string_view kFundDesc = "fundDesc";
 inline constexpr std::string_view kFundClaim = "fundClaim";
 inline constexpr std::string_view kFundRowMembers[] = {kFundAmount, kFundLevel, kFundDesc, kFundClaim};
 
+// "activity_month_main": the month card page; its reward strip's cells are "tower_reward_icon".
+inline constexpr std::string_view kMonthPageLayout = "activity_month_main";
+inline constexpr std::string_view kMonthDaysTexts[] = {"monthDaysCaption", "monthLeftDays", "monthDaysUnit"};
+inline constexpr std::string_view kMonthBuy = "monthBuy";
+inline constexpr std::string_view kMonthBuyCaption = "monthBuyCaption";
+inline constexpr std::string_view kMonthRenew = "monthRenew";
+inline constexpr std::string_view kMonthRenewCaption = "monthRenewCaption";
+inline constexpr std::string_view kMonthDraw = "monthDraw";
+inline constexpr std::string_view kMonthDrawCaption = "monthDrawCaption";
+inline constexpr std::string_view kMonthPageMembers[] = {kMonthDaysTexts[0], kMonthDaysTexts[1], kMonthDaysTexts[2],
+                                                         kMonthBuy,          kMonthBuyCaption,   kMonthRenew,
+                                                         kMonthRenewCaption, kMonthDraw,         kMonthDrawCaption};
+
 inline constexpr std::string_view kLevelBonusActivity = "QX0009";
 inline constexpr std::string_view kTotalLoginActivity = "QX0007";
 inline constexpr std::string_view kFundActivity = "QX0012";
+inline constexpr std::string_view kMonthCardActivity = "QX0013";
 
 // --- replies ----------------------------------------------------------------------------------
 
@@ -231,6 +245,11 @@ struct GetMonthTicketInfo {
     using Reply = MonthTicketReply;
     app::GameCall call() const;
 };
+struct PickMonthTicket {
+    static constexpr app::RequestCode code{kActivitySlot, 57};
+    using Reply = data::StoreUpdate;
+    app::GameCall call() const;
+};
 struct GetActivityPrompt {
     static constexpr app::RequestCode code{kActivitySlot, 59};
     using Reply = HubPromptReply;
@@ -275,8 +294,10 @@ struct Gui32Table {
     std::vector<long long> fundTable;
     long long fundCurDrawId = 0;
     host::WeakNodePtr fundList;
-    // The month card record of the last reply.
+    // The month card record of the last reply and its daily pack's entries.
     MonthTicketRecord monthInfo;
+    std::vector<nlohmann::json> monthItemPackData;
+    host::WeakNodePtr monthList;
 };
 
 void gui32Module(app::App& app);
@@ -303,6 +324,18 @@ std::vector<long long> fundPayouts(const data::Repository& repository, const std
 enum class FundBuyCheck { ok, vipTooLow, goldShort };
 // The purchase's checks: VIP level 4 or more, then 1500 gold or more.
 FundBuyCheck fundBuyCheck(long long vipLevel, long long gold);
+
+// The month card page (handlers 55 to 58; no request carries 56 or 58).
+void monthPageModule(app::App& app);
+// The buttons by the days left: buy shown (none left), renew shown (1 to 4), or buy shown but
+// disabled with its "bought" caption (5 or more).
+struct MonthButtons {
+    bool buyShown = false;
+    bool buyEnabled = false;
+    bool boughtCaption = false;
+    bool renewShown = false;
+};
+MonthButtons monthButtons(long long leftDays);
 
 // The tiers of `table` ("Activity_lvlUp", "Total_login") whose ID no claimed record names, in
 // table order.

@@ -49,6 +49,7 @@ constexpr LayoutMembers kLayouts[] = {
     {kLoginRowLayout, kLoginRowMembers},
     {kFundBuyLayout, kFundBuyMembers},
     {kFundRowLayout, kFundRowMembers},
+    {kMonthPageLayout, kMonthPageMembers},
 };
 
 } // namespace

@@ -113,6 +113,24 @@ struct ActivityHubRoad : logintest::LoginLoopbackTest {
         EXPECT_EQ(hub().fundTable, (std::vector<long long>{2, 3}));
         EXPECT_FALSE(dotShown("QX0012"));
     }
+    // No card: the daily reward only tips; the card bought through the purchase stand-in, its
+    // 30 days from the server's record, then today's reward.
+    void buyMonthCardAndPick()
+    {
+        EXPECT_EQ(hub().monthInfo.leftDays, 0);
+        const int sent = requests("pickMonthTicket");
+        ASSERT_TRUE(tap("drawRewardCallbackSelector"));
+        backend->frames(5);
+        EXPECT_EQ(requests("pickMonthTicket"), sent) << "no card, no request";
+        ASSERT_TRUE(tap("buyMonthCardCallbackSelector"));
+        ASSERT_TRUE(waitFor([this] { return hub().monthInfo.leftDays == 30; })) << dump();
+        ASSERT_TRUE(settled()) << dump();
+        EXPECT_FALSE(tap("renewMonthCardCallbackSelector")) << "30 days left: no renewal";
+        ASSERT_TRUE(tap("drawRewardCallbackSelector"));
+        ASSERT_TRUE(settled()) << dump();
+        ASSERT_TRUE(dismissAward());
+        EXPECT_TRUE(hub().monthInfo.todayPicked);
+    }
     bool dotShown(const std::string& code)
     {
         auto it = hub().redDots.find(code);
@@ -132,7 +150,8 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
     ASSERT_TRUE(settled()) << dump();
     backend->frames(3);
     // By sort; the seven-day goals have no page.
-    EXPECT_EQ(codes(), (std::vector<std::string>{"QX0009", "QX0007", "QX0002", "QX0012", "QX0006", "QX0003"}));
+    EXPECT_EQ(codes(),
+              (std::vector<std::string>{"QX0009", "QX0007", "QX0002", "QX0012", "QX0013", "QX0006", "QX0003"}));
     EXPECT_EQ(hub().pageIndex, 1u);
     EXPECT_EQ(hub().levelRows, (std::vector<long long>{1, 2, 3, 4}));
     EXPECT_TRUE(dotShown("QX0009"));
@@ -164,7 +183,7 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
     ASSERT_TRUE(dismissAward());
     EXPECT_EQ(hub().loginRows, (std::vector<long long>{2, 3}));
     EXPECT_TRUE(dotShown("QX0007")) << "tier 2 (3 days) is still to claim";
-    for (std::size_t position = 2; position < 6; ++position) {
+    for (std::size_t position = 2; position < 7; ++position) {
         ASSERT_TRUE(tapIcon(position)) << position;
         ASSERT_TRUE(settled()) << dump();
         backend->frames(30);
@@ -174,6 +193,10 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
             buyFundAndClaim();
             ASSERT_FALSE(HasFatalFailure());
         }
+        if (hub().activity[position].config.code == "QX0013") {
+            buyMonthCardAndPick();
+            ASSERT_FALSE(HasFatalFailure());
+        }
     }
 
     ASSERT_TRUE(tap("TTmenuhomepageSelector32_03"));
@@ -181,7 +204,8 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
 
     std::vector<std::string> bodies;
     for (const auto& e : server.logEntries()) {
-        if (e.server == "game" && (e.c == "Canal" || (e.c == "Player" && e.m == "getPrompt"))) {
+        if (e.server == "game" &&
+            (e.c == "Canal" || (e.c == "Player" && (e.m == "getPrompt" || e.m == "getMiniInfo")))) {
             bodies.push_back(e.body);
             EXPECT_EQ(e.code, 0) << e.body;
         }
@@ -199,6 +223,12 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
         "c=Canal&m=getFundInfo&params={}&k=***",               // 24052
         "c=Canal&m=buyFund&params={}&k=***",                   // 24053
         "c=Canal&m=getFundBonus&params={configId:1}&k=***",    // 24054
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
+        "c=Canal&m=getMonthTicketInfo&params={}&k=***",        // 24055, no card yet
+        "c=Canal&m=payOrder&params={code:0}&k=***",            // 1008, the month card's recharge row
+        "c=Canal&m=getMonthTicketInfo&params={}&k=***",        // 24055, after the paid order
+        "c=Player&m=getMiniInfo&params={}&k=***",              // 24060
+        "c=Canal&m=pickMonthTicket&params={}&k=***",           // 24057
         "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
         "c=Canal&m=getInviteInfo&params={}&k=***",             // 24011, the invitation page
     };

@@ -106,6 +106,25 @@ TEST(ActivityPages, TheFundSellsToVipFourWithFifteenHundredGold)
     }
 }
 
+TEST(ActivityPages, TheMonthCardsButtonsFollowTheDaysLeft)
+{
+    struct Case {
+        long long leftDays;
+        bool buyShown, buyEnabled, boughtCaption, renewShown;
+    };
+    const Case cases[] = {
+        {-2, true, true, false, false}, {0, true, true, false, false}, {1, false, true, false, true},
+        {4, false, true, false, true},  {5, true, false, true, false}, {30, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        const auto b = monthButtons(c.leftDays);
+        EXPECT_EQ(b.buyShown, c.buyShown) << c.leftDays;
+        EXPECT_EQ(b.buyShown && b.buyEnabled, c.buyShown && c.buyEnabled) << c.leftDays;
+        EXPECT_EQ(b.boughtCaption, c.boughtCaption) << c.leftDays;
+        EXPECT_EQ(b.renewShown, c.renewShown) << c.leftDays;
+    }
+}
+
 std::string params(const app::GameCall& call)
 {
     return std::get<app::Params>(call.params).literal();
