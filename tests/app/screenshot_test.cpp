@@ -1606,27 +1606,37 @@ void activityTotalLogin(apptest::AppHarness& h)
     ASSERT_TRUE(answer(h, 24004, {{"canalTLoginBonusInfo", nlohmann::json::array()}}));
     h.advance(0.8);
 }
-// Its growth fund page (the fourth icon): bought, the level 10 payout claimed, level 12 short of
+// Its growth fund page (the fifth icon): bought, the level 10 payout claimed, level 12 short of
 // the level 20 one.
 void activityFund(apptest::AppHarness& h)
 {
     activityHub(h);
     h.advance(1.1);
-    shop::swithActivityPage(h.app(), 3);
+    shop::swithActivityPage(h.app(), 4);
     h.advance(0.6);
     ASSERT_TRUE(answer(h, 24052, {{"canalActivityFundInfo", {{"flag", true}, {"code", "1"}}}}));
     h.advance(0.8);
 }
-// Its month card page (the fifth icon): 12 days left, today's reward not taken, the daily pack's
+// Its month card page (the sixth icon): 12 days left, today's reward not taken, the daily pack's
 // contents in the strip.
 void activityMonthCard(apptest::AppHarness& h)
 {
     activityHub(h);
     h.advance(1.1);
-    shop::swithActivityPage(h.app(), 4);
+    shop::swithActivityPage(h.app(), 5);
     h.advance(0.6);
     ASSERT_TRUE(answer(
         h, 24055, {{"canalActivityMonthTicketInfo", {{"leftDays", 12}, {"todayPicked", false}, {"bonusId", 104}}}}));
+    h.advance(0.8);
+}
+// Its series login page (the third icon): two days counted, the claim open.
+void activitySeriesLogin(apptest::AppHarness& h)
+{
+    activityHub(h);
+    h.advance(1.1);
+    shop::swithActivityPage(h.app(), 2);
+    h.advance(0.6);
+    ASSERT_TRUE(answer(h, 24006, {{"canalSloginBonusInfo", {{"sum", 2}, {"commitTime", 0}}}}));
     h.advance(0.8);
 }
 
@@ -1752,25 +1762,25 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui31_5", {640, 960}, shopPackContents}, Screen{"Gui31_9", {640, 960}, shopRechargeTab},
         Screen{"GUI_VIP", {640, 960}, vipScreen}, Screen{"Gui_VIP_details", {640, 960}, vipDetails},
         Screen{"Gui32", {640, 960}, activityHub}, Screen{"Gui32_7", {640, 960}, activityTotalLogin},
-        Screen{"activity_fund", {640, 960}, activityFund}, Screen{"activity_month_main", {640, 960}, activityMonthCard},
-        Screen{"Gui32_9", {640, 960}, secretShop}, Screen{"Gui32_95", {640, 960}, secretShopGoods},
-        Screen{"UI_ZD01_7", {640, 960}, quickCharge}, Screen{"Gui18", {640, 960}, cardDetailSkills},
-        Screen{"Gui18_fates", {640, 960}, cardDetailFates}, Screen{"Gui18_soul", {640, 960}, cardDetailSoul},
-        Screen{"Gui18_draw", {640, 960}, drawResult}, Screen{"GUI13", {640, 960}, cardList},
-        Screen{"GUI13_material", {640, 960}, materialPick}, Screen{"Gui14_result", {640, 960}, levelUpResult},
-        Screen{"Gui15", {640, 960}, evolution}, Screen{"popPublicHint", {640, 960}, evolutionFinalForm},
-        Screen{"chraup", {640, 960}, breakthrough}, Screen{"Gui15_1", {640, 960}, itemSources},
-        Screen{"Gui33", {640, 960}, fateScreen}, Screen{"Gui33_partners", {640, 960}, fatePartners},
-        Screen{"Gui33_7", {640, 960}, fatePurchase}, Screen{"Gui34", {640, 960}, soulScreen},
-        Screen{"Gui20", {640, 960}, friendsHub}, Screen{"Gui20_5", {640, 960}, friendList},
-        Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui37", {640, 960}, arena},
-        Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},
-        Screen{"Gui37_4", {640, 960}, arenaBonus}, Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
-        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui37_2", {640, 960}, arenaResult},
-        Screen{"Gui37_top_layer", {640, 960}, arenaRankUp}, Screen{"Gui37_3", {640, 960}, honourShop},
-        Screen{"Gui37_35", {640, 960}, honourShopGoods}, Screen{"Gui23", {640, 960}, taskScreen},
-        Screen{"Gui23_daily", {640, 960}, taskDaily}, Screen{"Gui25_panel", {640, 960}, mailPanel},
-        Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
+        Screen{"Gui32_3", {640, 960}, activitySeriesLogin}, Screen{"activity_fund", {640, 960}, activityFund},
+        Screen{"activity_month_main", {640, 960}, activityMonthCard}, Screen{"Gui32_9", {640, 960}, secretShop},
+        Screen{"Gui32_95", {640, 960}, secretShopGoods}, Screen{"UI_ZD01_7", {640, 960}, quickCharge},
+        Screen{"Gui18", {640, 960}, cardDetailSkills}, Screen{"Gui18_fates", {640, 960}, cardDetailFates},
+        Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
+        Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
+        Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"Gui15", {640, 960}, evolution},
+        Screen{"popPublicHint", {640, 960}, evolutionFinalForm}, Screen{"chraup", {640, 960}, breakthrough},
+        Screen{"Gui15_1", {640, 960}, itemSources}, Screen{"Gui33", {640, 960}, fateScreen},
+        Screen{"Gui33_partners", {640, 960}, fatePartners}, Screen{"Gui33_7", {640, 960}, fatePurchase},
+        Screen{"Gui34", {640, 960}, soulScreen}, Screen{"Gui20", {640, 960}, friendsHub},
+        Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
+        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
+        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
+        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
+        Screen{"Gui37_2", {640, 960}, arenaResult}, Screen{"Gui37_top_layer", {640, 960}, arenaRankUp},
+        Screen{"Gui37_3", {640, 960}, honourShop}, Screen{"Gui37_35", {640, 960}, honourShopGoods},
+        Screen{"Gui23", {640, 960}, taskScreen}, Screen{"Gui23_daily", {640, 960}, taskDaily},
+        Screen{"Gui25_panel", {640, 960}, mailPanel}, Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
         Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},
         Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},

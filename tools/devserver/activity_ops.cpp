@@ -237,6 +237,45 @@ json getMonthTicketInfo(const GameRequest&, ServerContext&, json& s)
                        {"playerMiniInfo", purse(s)}});
 }
 
+// The series login: one claim a calendar day of the server's zone (UTC+8); each claim counts a
+// day and grants the pack of the tier of that count, if any.
+constexpr long long kZoneMs = 8LL * 3600 * 1000;
+constexpr long long kDayMs = 86'400'000;
+
+bool sameServerDay(long long aMs, long long bMs)
+{
+    return (aMs + kZoneMs) / kDayMs == (bMs + kZoneMs) / kDayMs;
+}
+
+json seriesRecord(json& s)
+{
+    return {{"sum", whole(s, "seriesSum")}, {"commitTime", whole(s, "seriesCommit")}};
+}
+
+json sLoginBonusInfo(const GameRequest&, ServerContext&, json& s)
+{
+    return okEnvelope({{"canalSloginBonusInfo", seriesRecord(s)}});
+}
+
+json sLoginBonus(const GameRequest&, ServerContext& ctx, json& s)
+{
+    const long long now = ctx.nowMs();
+    if (whole(s, "seriesCommit") > 0 && sameServerDay(whole(s, "seriesCommit"), now)) {
+        return errorEnvelope(kNotClaimable, "the series login was claimed today");
+    }
+    s["seriesSum"] = whole(s, "seriesSum") + 1;
+    s["seriesCommit"] = now;
+    json packs = json::array();
+    for (const auto& tier : listIn(s, "seriesTiers")) {
+        if (whole(tier, "days") == whole(s, "seriesSum")) {
+            for (const auto& pack : tier.value("packs", json::array())) {
+                packs.push_back({{"id", pack}});
+            }
+        }
+    }
+    return okEnvelope({{"canalSloginBonusInfo", seriesRecord(s)}, {"playerPackBonusInfo", packs}});
+}
+
 json getPrompt(const GameRequest& req, ServerContext& ctx, json& s)
 {
     const auto rank = req.params.find("rank");
@@ -280,6 +319,8 @@ void registerActivityOperations(HandlerRegistry& handlers)
     handlers.onGame("Canal", "lvlBonus", withSeededProgress(key, kSeed, claimOf(kLevel)));
     handlers.onGame("Canal", "tLoginBonusInfo", withSeededProgress(key, kSeed, infoOf(kLogin)));
     handlers.onGame("Canal", "tLoginBonus", withSeededProgress(key, kSeed, claimOf(kLogin)));
+    handlers.onGame("Canal", "sLoginBonusInfo", withSeededProgress(key, kSeed, sLoginBonusInfo));
+    handlers.onGame("Canal", "sLoginBonus", withSeededProgress(key, kSeed, sLoginBonus));
     handlers.onGame("Canal", "getFundInfo", withSeededProgress(key, kSeed, getFundInfo));
     handlers.onGame("Canal", "buyFund", withSeededProgress(key, kSeed, buyFund));
     handlers.onGame("Canal", "getFundBonus", withSeededProgress(key, kSeed, getFundBonus));

@@ -3,6 +3,7 @@
 // decides every claim; the page redraws from its reply.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/analytics_tracker.h"
@@ -22,6 +23,7 @@
 #include "ui/guide_step.h"
 #include "ui/pop_award.h"
 #include "ui/reward_cells.h"
+#include "ui/timeline_then.h"
 #include "ui/ui_services.h"
 
 namespace shop {
@@ -39,6 +41,9 @@ constexpr int kRewardSound = 18;
 constexpr int kTutorialMaskTag = 88;
 constexpr long long kGuideStep = 6;
 constexpr const char* kGuide = "gongneng_yindao2";
+constexpr int kKissSound = 16;
+constexpr host::Color3B kGreyed{110, 110, 110};
+constexpr host::Color3B kFull{255, 255, 255};
 constexpr const char* kBadgeLevel5 = "ccb/ccbResources/activity/pnl_359.png";
 constexpr const char* kBadgeLevel15 = "ccb/ccbResources/activity/pnl_360.png";
 
@@ -247,7 +252,93 @@ void pressClaim(App& app, host::Node& sender)
     ui::playInterfaceSound(app, ui::kConfirmSound);
 }
 
+// The series login page: the days counted against the first row's goal, the claim open once a
+// calendar day; the claim plays "kissing" before its pop-up.
+void drawSeries(App& app)
+{
+    auto page = pageRoot(app, kSeriesLoginActivity);
+    if (!page) {
+        return;
+    }
+    const auto& info = gui32Table(app).seriesInfo;
+    const auto* table = ui::repository(app).table("Series_login");
+    const auto goal = table != nullptr && !table->records().empty()
+                          ? static_cast<long long>(table->records().front().numberOr("days", 0))
+                          : 0;
+    if (auto label = app::layoutMember<host::LabelTTF>(app, *page, kSeriesProgress)) {
+        label->setString(std::to_string(info.sum) + "/" + std::to_string(goal));
+    }
+    const bool open = seriesClaimOpen(info.commitTime, static_cast<double>(ui::serverSeconds(app)) * 1000);
+    bool anyMark = false;
+    for (auto name : kSeriesMarks) {
+        if (auto mark = app::layoutMember<host::Sprite>(app, *page, name)) {
+            anyMark = true;
+            mark->setColor(open ? kFull : kGreyed);
+        }
+    }
+    auto claim = app::layoutMember<host::MenuItem>(app, *page, kSeriesClaim);
+    if (claim && anyMark) {
+        claim->setVisible(open);
+        claim->setColor(open ? kFull : kGreyed);
+    }
+}
+
+void onSeriesClaim(App& app, const SeriesLoginReply& reply)
+{
+    auto& t = gui32Table(app);
+    t.seriesInfo = reply.fields.canalSloginBonusInfo;
+    std::optional<data::Record> reached;
+    if (const auto* table = ui::repository(app).table("Series_login")) {
+        for (const data::Record& row : table->records()) {
+            if (static_cast<long long>(row.numberOr("days", -1)) == t.seriesInfo.sum) {
+                reached = row;
+            }
+        }
+    }
+    app::updateDataCache(app, reply.update);
+    drawSeries(app);
+    ui::playInterfaceSound(app, kKissSound);
+    ui::store(app).playerPackBonusInfo = packIds(reply.fields.playerPackBonusInfo);
+    drawHubCurrency(app);
+    refreshActivityPrompt(app, kSeriesLoginActivity);
+    auto page = pageRoot(app, kSeriesLoginActivity);
+    if (!page) {
+        return;
+    }
+    t.stripLocked = true;
+    App* a = &app;
+    ui::playTimelineThen(page, "kissing", [a, reached] {
+        gui32Table(*a).stripLocked = false;
+        if (!reached) {
+            return;
+        }
+        if (reached->numberOr("autoOpen", 0) == 1) {
+            if (!ui::store(*a).playerPackBonusInfo.empty()) {
+                ui::showPopAwardByPackIds(*a, ui::store(*a).playerPackBonusInfo);
+            }
+        } else {
+            ui::showPopAwardByPack(*a, static_cast<long long>(reached->numberOr("bonusCode", 0)));
+        }
+    });
+}
+
 } // namespace
+
+app::GameCall GetSeriesLoginInfo::call() const
+{
+    return app::GameCall::of("Canal", "sLoginBonusInfo", app::Params());
+}
+app::GameCall ClaimSeriesLogin::call() const
+{
+    return app::GameCall::of("Canal", "sLoginBonus", app::Params());
+}
+
+bool seriesClaimOpen(double commitTimeMs, double serverTimeMs, int utcOffsetMinutes)
+{
+    constexpr double kDayMs = 86'400'000;
+    const double shift = static_cast<double>(utcOffsetMinutes) * 60'000;
+    return std::floor((commitTimeMs + shift) / kDayMs) != std::floor((serverTimeMs + shift) / kDayMs);
+}
 
 app::GameCall GetLevelBonusInfo::call() const
 {
@@ -328,6 +419,15 @@ void bonusPagesModule(App& app)
         showTiers(*a, BonusKind::login, r.fields.canalTLoginBonusInfo);
     });
     fuc.on<ClaimLoginBonus>([a](const LoginBonusReply& r) { onLoginClaim(*a, r); });
+    fuc.on<GetSeriesLoginInfo>([a](const SeriesLoginReply& r) {
+        gui32Table(*a).seriesInfo = r.fields.canalSloginBonusInfo;
+        drawSeries(*a);
+    });
+    fuc.on<ClaimSeriesLogin>([a](const SeriesLoginReply& r) { onSeriesClaim(*a, r); });
+    ui::setHandler(app, "TTmenumailPageSelector32_3_1", [a](host::Node& sender) {
+        pressClaim(*a, sender);
+        app::send(*a, ClaimSeriesLogin{});
+    });
     ui::setHandler(app, "TTmenumailPageSelector32_7_1", [a](host::Node& sender) {
         pressClaim(*a, sender);
         if (auto tier = tierOfButton(*a, BonusKind::level, sender)) {

@@ -92,6 +92,10 @@ void showLoginPage(App& app)
 {
     app::send(app, GetLoginBonusInfo{});
 }
+void showSeriesPage(App& app)
+{
+    app::send(app, GetSeriesLoginInfo{});
+}
 void showFundPage(App& app)
 {
     app::send(app, GetFundInfo{});
@@ -120,7 +124,7 @@ constexpr PageSpec kPages[] = {
     {"QX0005", "Gui32.4", "ccbResources/activity/giveJewel_font.plist", "font_3122.png", nullptr},
     {"QX0006", "Gui32.5", "ccbResources/activity/moneyFortune_font.plist", "font_816.png", nullptr},
     {"QX0007", "Gui32.7", "ccbResources/activity/totalLogin_font.plist", "font_3110.png", showLoginPage},
-    {"QX0008", "Gui32.3", "ccbResources/activity/kissMarisel_font.plist", "font_843.png", nullptr},
+    {"QX0008", "Gui32.3", "ccbResources/activity/kissMarisel_font.plist", "font_843.png", showSeriesPage},
     {"QX0009", "Gui32.7", "ccbResources/activity/upgradePresent_font.plist", "font_871.png", showLevelPage},
     // No page of its own: an empty page (our choice), with no request.
     {"QX0010", nullptr, nullptr, nullptr, nullptr},
@@ -321,7 +325,11 @@ void makeStrip(App& app)
     };
     source.cellAtIndex = [a](host::TableView&, std::size_t i) { return stripCell(*a, i); };
     auto list = ui::createListView(app, kStripSize, host::ScrollDirection::Horizontal, std::move(source), kStripCell);
-    list->setTapCallback([a](host::TableView&, std::size_t i, host::Node&) { swithActivityPage(*a, i); });
+    list->setTapCallback([a](host::TableView&, std::size_t i, host::Node&) {
+        if (!gui32Table(*a).stripLocked) {
+            swithActivityPage(*a, i);
+        }
+    });
     holder->addChild(list);
     gui32Table(app).activityList = list;
     list->reloadData();
@@ -531,6 +539,7 @@ void gui32_Init(App& app, host::Scene& scene)
     t.redDots.clear();
     t.marks.clear();
     t.listInit = false;
+    t.stripLocked = false;
     t.levelList.reset();
     t.loginList.reset();
     t.fundList.reset();

@@ -89,9 +89,18 @@ inline constexpr std::string_view kMonthPageMembers[] = {kMonthDaysTexts[0], kMo
                                                          kMonthBuy,          kMonthBuyCaption,   kMonthRenew,
                                                          kMonthRenewCaption, kMonthDraw,         kMonthDrawCaption};
 
+// "Gui32.3": the series login page.
+inline constexpr std::string_view kSeriesPageLayout = "Gui32.3";
+inline constexpr std::string_view kSeriesProgress = "seriesProgress";
+inline constexpr std::string_view kSeriesClaim = "seriesClaim";
+inline constexpr std::string_view kSeriesMarks[] = {"seriesMark1", "seriesMark2", "seriesMark3"};
+inline constexpr std::string_view kSeriesPageMembers[] = {kSeriesProgress, kSeriesClaim, kSeriesMarks[0],
+                                                          kSeriesMarks[1], kSeriesMarks[2]};
+
 inline constexpr std::string_view kLevelBonusActivity = "QX0009";
 inline constexpr std::string_view kTotalLoginActivity = "QX0007";
 inline constexpr std::string_view kFundActivity = "QX0012";
+inline constexpr std::string_view kSeriesLoginActivity = "QX0008";
 inline constexpr std::string_view kMonthCardActivity = "QX0013";
 
 // --- replies ----------------------------------------------------------------------------------
@@ -195,6 +204,30 @@ struct MonthTicketFields {
 };
 using MonthTicketReply = data::WithStore<MonthTicketFields, data::PlayerUpdate>;
 using FundClaimReply = data::WithStore<FundFields>;
+// The series login record: the login days counted and the last claim's time (ms).
+struct SeriesLoginRecord {
+    static constexpr std::string_view kJsonName = "canalSloginBonusInfo";
+    long long sum = 0;
+    double commitTime = 0;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("sum", s.sum);
+        v("commitTime", s.commitTime);
+    }
+};
+struct SeriesLoginFields {
+    static constexpr std::string_view kJsonName = "sLoginBonus";
+    SeriesLoginRecord canalSloginBonusInfo;
+    std::optional<std::vector<PackBonusId>> playerPackBonusInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("canalSloginBonusInfo", s.canalSloginBonusInfo);
+        v("playerPackBonusInfo", s.playerPackBonusInfo);
+    }
+};
+using SeriesLoginReply = data::WithStore<SeriesLoginFields>;
 using LevelBonusReply = data::WithStore<LevelBonusFields>;
 using LoginBonusReply = data::WithStore<LoginBonusFields>;
 
@@ -221,6 +254,16 @@ struct ClaimLoginBonus {
     static constexpr app::RequestCode code{kActivitySlot, 5};
     using Reply = LoginBonusReply;
     long long activityId = 0;
+    app::GameCall call() const;
+};
+struct GetSeriesLoginInfo {
+    static constexpr app::RequestCode code{kActivitySlot, 6};
+    using Reply = SeriesLoginReply;
+    app::GameCall call() const;
+};
+struct ClaimSeriesLogin {
+    static constexpr app::RequestCode code{kActivitySlot, 7};
+    using Reply = SeriesLoginReply;
     app::GameCall call() const;
 };
 struct GetFundInfo {
@@ -294,6 +337,9 @@ struct Gui32Table {
     std::vector<long long> fundTable;
     long long fundCurDrawId = 0;
     host::WeakNodePtr fundList;
+    // The series login record of the last reply; the strip takes no taps while its claim plays.
+    SeriesLoginRecord seriesInfo;
+    bool stripLocked = false;
     // The month card record of the last reply and its daily pack's entries.
     MonthTicketRecord monthInfo;
     std::vector<nlohmann::json> monthItemPackData;
@@ -336,6 +382,12 @@ struct MonthButtons {
     bool renewShown = false;
 };
 MonthButtons monthButtons(long long leftDays);
+
+// The game server's zone for calendar days (the series login's "claimed today"): UTC+8.
+inline constexpr int kServerUtcOffsetMinutes = 8 * 60;
+// Whether the series login may be claimed: the last claim (ms) lies on another calendar day of
+// the server's zone than the server time (ms).
+bool seriesClaimOpen(double commitTimeMs, double serverTimeMs, int utcOffsetMinutes = kServerUtcOffsetMinutes);
 
 // The tiers of `table` ("Activity_lvlUp", "Total_login") whose ID no claimed record names, in
 // table order.

@@ -50,6 +50,7 @@ constexpr LayoutMembers kLayouts[] = {
     {kFundBuyLayout, kFundBuyMembers},
     {kFundRowLayout, kFundRowMembers},
     {kMonthPageLayout, kMonthPageMembers},
+    {kSeriesPageLayout, kSeriesPageMembers},
 };
 
 } // namespace

@@ -131,6 +131,20 @@ struct ActivityHubRoad : logintest::LoginLoopbackTest {
         ASSERT_TRUE(dismissAward());
         EXPECT_TRUE(hub().monthInfo.todayPicked);
     }
+    // The first day's claim: the timeline, then the pop-up of its pack; closed for the rest of
+    // the server's day.
+    void claimSeriesLogin()
+    {
+        EXPECT_EQ(hub().seriesInfo.sum, 0);
+        ASSERT_TRUE(tap("TTmenumailPageSelector32_3_1"));
+        ASSERT_TRUE(settled()) << dump();
+        EXPECT_TRUE(hub().stripLocked) << "the strip waits for the timeline";
+        backend->advance(1.0);
+        EXPECT_FALSE(hub().stripLocked);
+        ASSERT_TRUE(dismissAward());
+        EXPECT_EQ(hub().seriesInfo.sum, 1);
+        EXPECT_FALSE(tap("TTmenumailPageSelector32_3_1")) << "claimed today: the button is hidden";
+    }
     bool dotShown(const std::string& code)
     {
         auto it = hub().redDots.find(code);
@@ -150,8 +164,8 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
     ASSERT_TRUE(settled()) << dump();
     backend->frames(3);
     // By sort; the seven-day goals have no page.
-    EXPECT_EQ(codes(),
-              (std::vector<std::string>{"QX0009", "QX0007", "QX0002", "QX0012", "QX0013", "QX0006", "QX0003"}));
+    EXPECT_EQ(codes(), (std::vector<std::string>{"QX0009", "QX0007", "QX0008", "QX0002", "QX0012", "QX0013", "QX0006",
+                                                 "QX0003"}));
     EXPECT_EQ(hub().pageIndex, 1u);
     EXPECT_EQ(hub().levelRows, (std::vector<long long>{1, 2, 3, 4}));
     EXPECT_TRUE(dotShown("QX0009"));
@@ -183,12 +197,16 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
     ASSERT_TRUE(dismissAward());
     EXPECT_EQ(hub().loginRows, (std::vector<long long>{2, 3}));
     EXPECT_TRUE(dotShown("QX0007")) << "tier 2 (3 days) is still to claim";
-    for (std::size_t position = 2; position < 7; ++position) {
+    for (std::size_t position = 2; position < 8; ++position) {
         ASSERT_TRUE(tapIcon(position)) << position;
         ASSERT_TRUE(settled()) << dump();
         backend->frames(30);
         EXPECT_EQ(hub().pageIndex, position + 1);
         EXPECT_TRUE(hub().activity[position].rootNode.lock()) << "page " << position << " is built";
+        if (hub().activity[position].config.code == "QX0008") {
+            claimSeriesLogin();
+            ASSERT_FALSE(HasFatalFailure());
+        }
         if (hub().activity[position].config.code == "QX0012") {
             buyFundAndClaim();
             ASSERT_FALSE(HasFatalFailure());
@@ -204,8 +222,7 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
 
     std::vector<std::string> bodies;
     for (const auto& e : server.logEntries()) {
-        if (e.server == "game" &&
-            (e.c == "Canal" || (e.c == "Player" && (e.m == "getPrompt" || e.m == "getMiniInfo")))) {
+        if (e.server == "game" && (e.c == "Canal" || (e.c == "Player" && e.m == "getPrompt"))) {
             bodies.push_back(e.body);
             EXPECT_EQ(e.code, 0) << e.body;
         }
@@ -220,6 +237,9 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
         "c=Canal&m=tLoginBonusInfo&params={}&k=***",           // 24004
         "c=Canal&m=tLoginBonus&params={activityId:'1'}&k=***", // 24005
         "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
+        "c=Canal&m=sLoginBonusInfo&params={}&k=***",           // 24006
+        "c=Canal&m=sLoginBonus&params={}&k=***",               // 24007
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
         "c=Canal&m=getFundInfo&params={}&k=***",               // 24052
         "c=Canal&m=buyFund&params={}&k=***",                   // 24053
         "c=Canal&m=getFundBonus&params={configId:1}&k=***",    // 24054
@@ -227,12 +247,14 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
         "c=Canal&m=getMonthTicketInfo&params={}&k=***",        // 24055, no card yet
         "c=Canal&m=payOrder&params={code:0}&k=***",            // 1008, the month card's recharge row
         "c=Canal&m=getMonthTicketInfo&params={}&k=***",        // 24055, after the paid order
-        "c=Player&m=getMiniInfo&params={}&k=***",              // 24060
         "c=Canal&m=pickMonthTicket&params={}&k=***",           // 24057
         "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
         "c=Canal&m=getInviteInfo&params={}&k=***",             // 24011, the invitation page
     };
     EXPECT_EQ(bodies, expected);
+    // 24060 goes beside the paid card's 24055, in whichever order the two connections land.
+    EXPECT_EQ(requests("getMiniInfo"), 1);
+    EXPECT_EQ(lastBody("getMiniInfo"), "c=Player&m=getMiniInfo&params={}&k=***");
 }
 
 } // namespace

@@ -125,6 +125,27 @@ TEST(ActivityPages, TheMonthCardsButtonsFollowTheDaysLeft)
     }
 }
 
+// Calendar days of the server's zone (UTC+8), whatever the device's zone.
+TEST(ActivityPages, TheSeriesLoginOpensOnAnotherServerDay)
+{
+    constexpr double kHour = 3'600'000;
+    const double midnight = 1'767'196'800'000; // 00:00 of a day in UTC+8 (16:00 UTC)
+    struct Case {
+        double commit, now;
+        bool open;
+    };
+    const Case cases[] = {
+        {midnight - 1, midnight + 1, true},         // 23:59:59.999 and 00:00:00.001: less than a day apart
+        {midnight, midnight + 23.9 * kHour, false}, // the same day
+        {midnight + 20 * kHour, midnight + 25 * kHour, true},
+        {0, midnight, true}, // never claimed
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(seriesClaimOpen(c.commit, c.now), c.open) << c.commit << " " << c.now;
+    }
+    EXPECT_FALSE(seriesClaimOpen(midnight - 1, midnight + 1, 0)) << "in UTC both are one day";
+}
+
 std::string params(const app::GameCall& call)
 {
     return std::get<app::Params>(call.params).literal();
