@@ -74,7 +74,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "ItemCache",
     "backHandle",
     "doSwitch",
-    "gui32",
     "gui33",
     "gui34",
     "gui_cardPiece",

@@ -88,9 +88,9 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui_packet", "stoneMain"}) {
             h.app().modules().exec(module);
         }
-        // The shop's market pop-ups, pack contents, the honour and secret shops, the seven-day pop-up and
-        // the VIP screen.
-        for (const char* module : {"gui3101", "gui3105", "gui3703", "gui38", "gui_randomshop", "gui_vip"}) {
+        // The shop's market pop-ups, pack contents, the activities hub, the honour and secret shops,
+        // the seven-day pop-up and the VIP screen.
+        for (const char* module : {"gui3101", "gui3105", "gui32", "gui3703", "gui38", "gui_randomshop", "gui_vip"}) {
             h.app().modules().exec(module);
         }
         // The earlier draw screen, the tasks, the mail and the rankings.

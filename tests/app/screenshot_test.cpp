@@ -76,6 +76,7 @@
 #include "app/screen_registry.h"
 #include "ui/link_screens.h"
 #include "screens/cards/card_detail.h"
+#include "screens/shop/activity_hub.h"
 #include "screens/shop/honour_shop.h"
 #include "screens/shop/quick_charge.h"
 #include "screens/shop/seven_day_popup.h"
@@ -1710,6 +1711,63 @@ void shopRechargeTab(apptest::AppHarness& h)
 }
 // The secret shop over home on tier 1, the dev server's stock with goods 1 sold, an hour and two
 // minutes to the restock; then the goods pop-up of the equipment in slot 3.
+// The activities hub from home's list: the level page first (tier 1 claimed, level 12 reaching
+// tier 2 of the rest), the dots of home's prompts on the strip.
+void activityHub(apptest::AppHarness& h)
+{
+    home(h);
+    ui::openActivityView(h.app(), 0);
+    std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/Canal.getActivityList.json");
+    h.frames(2);
+    ASSERT_TRUE(h.http().answer(4018, nlohmann::json::parse(in).dump()));
+    h.advance(0.5);
+    ASSERT_TRUE(answer(h, 24002, {{"canalLvlUpBonusInfo", {{{"activityId", 1}}}}}));
+    h.advance(1.2);
+}
+// Its total login page, reached by the strip's second icon: day 3 reaches tiers 1 and 2.
+void activityTotalLogin(apptest::AppHarness& h)
+{
+    activityHub(h);
+    h.advance(1.1);
+    shop::swithActivityPage(h.app(), 1);
+    h.advance(0.6);
+    ASSERT_TRUE(answer(h, 24004, {{"canalTLoginBonusInfo", nlohmann::json::array()}}));
+    h.advance(0.8);
+}
+// Its growth fund page (the fifth icon): bought, the level 10 payout claimed, level 12 short of
+// the level 20 one.
+void activityFund(apptest::AppHarness& h)
+{
+    activityHub(h);
+    h.advance(1.1);
+    shop::swithActivityPage(h.app(), 4);
+    h.advance(0.6);
+    ASSERT_TRUE(answer(h, 24052, {{"canalActivityFundInfo", {{"flag", true}, {"code", "1"}}}}));
+    h.advance(0.8);
+}
+// Its month card page (the sixth icon): 12 days left, today's reward not taken, the daily pack's
+// contents in the strip.
+void activityMonthCard(apptest::AppHarness& h)
+{
+    activityHub(h);
+    h.advance(1.1);
+    shop::swithActivityPage(h.app(), 5);
+    h.advance(0.6);
+    ASSERT_TRUE(answer(
+        h, 24055, {{"canalActivityMonthTicketInfo", {{"leftDays", 12}, {"todayPicked", false}, {"bonusId", 104}}}}));
+    h.advance(0.8);
+}
+// Its series login page (the third icon): two days counted, the claim open.
+void activitySeriesLogin(apptest::AppHarness& h)
+{
+    activityHub(h);
+    h.advance(1.1);
+    shop::swithActivityPage(h.app(), 2);
+    h.advance(0.6);
+    ASSERT_TRUE(answer(h, 24006, {{"canalSloginBonusInfo", {{"sum", 2}, {"commitTime", 0}}}}));
+    h.advance(0.8);
+}
+
 void secretShop(apptest::AppHarness& h)
 {
     home(h);
@@ -1897,26 +1955,29 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui_BuyNum", {640, 960}, shopQuantity}, Screen{"Gui31_1", {640, 960}, shopGoldShortage},
         Screen{"Gui31_5", {640, 960}, shopPackContents}, Screen{"Gui31_9", {640, 960}, shopRechargeTab},
         Screen{"GUI_VIP", {640, 960}, vipScreen}, Screen{"Gui_VIP_details", {640, 960}, vipDetails},
-        Screen{"Gui32_9", {640, 960}, secretShop}, Screen{"Gui32_95", {640, 960}, secretShopGoods},
-        Screen{"Gui38", {640, 960}, sevenDay}, Screen{"Gui38_day1", {640, 960}, sevenDayFirst},
-        Screen{"UI_ZD01_7", {640, 960}, quickCharge}, Screen{"Gui18", {640, 960}, cardDetailSkills},
-        Screen{"Gui18_fates", {640, 960}, cardDetailFates}, Screen{"Gui18_soul", {640, 960}, cardDetailSoul},
-        Screen{"Gui18_draw", {640, 960}, drawResult}, Screen{"GUI13", {640, 960}, cardList},
-        Screen{"GUI13_material", {640, 960}, materialPick}, Screen{"Gui14_result", {640, 960}, levelUpResult},
-        Screen{"Gui15", {640, 960}, evolution}, Screen{"popPublicHint", {640, 960}, evolutionFinalForm},
-        Screen{"chraup", {640, 960}, breakthrough}, Screen{"Gui15_1", {640, 960}, itemSources},
-        Screen{"Gui33", {640, 960}, fateScreen}, Screen{"Gui33_partners", {640, 960}, fatePartners},
-        Screen{"Gui33_7", {640, 960}, fatePurchase}, Screen{"Gui34", {640, 960}, soulScreen},
-        Screen{"Gui20", {640, 960}, friendsHub}, Screen{"Gui20_5", {640, 960}, friendList},
-        Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui_room", {640, 960}, roomHub},
-        Screen{"Gui_room_02", {640, 960}, roomMissionGroups}, Screen{"Gui_room_06", {640, 960}, roomTeamInfo},
-        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
-        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
-        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
-        Screen{"Gui37_2", {640, 960}, arenaResult}, Screen{"Gui37_top_layer", {640, 960}, arenaRankUp},
-        Screen{"Gui37_3", {640, 960}, honourShop}, Screen{"Gui37_35", {640, 960}, honourShopGoods},
-        Screen{"Gui23", {640, 960}, taskScreen}, Screen{"Gui23_daily", {640, 960}, taskDaily},
-        Screen{"Gui25_panel", {640, 960}, mailPanel}, Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
+        Screen{"Gui32", {640, 960}, activityHub}, Screen{"Gui32_7", {640, 960}, activityTotalLogin},
+        Screen{"Gui32_3", {640, 960}, activitySeriesLogin}, Screen{"activity_fund", {640, 960}, activityFund},
+        Screen{"activity_month_main", {640, 960}, activityMonthCard}, Screen{"Gui32_9", {640, 960}, secretShop},
+        Screen{"Gui32_95", {640, 960}, secretShopGoods}, Screen{"Gui38", {640, 960}, sevenDay},
+        Screen{"Gui38_day1", {640, 960}, sevenDayFirst}, Screen{"UI_ZD01_7", {640, 960}, quickCharge},
+        Screen{"Gui18", {640, 960}, cardDetailSkills}, Screen{"Gui18_fates", {640, 960}, cardDetailFates},
+        Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
+        Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
+        Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"Gui15", {640, 960}, evolution},
+        Screen{"popPublicHint", {640, 960}, evolutionFinalForm}, Screen{"chraup", {640, 960}, breakthrough},
+        Screen{"Gui15_1", {640, 960}, itemSources}, Screen{"Gui33", {640, 960}, fateScreen},
+        Screen{"Gui33_partners", {640, 960}, fatePartners}, Screen{"Gui33_7", {640, 960}, fatePurchase},
+        Screen{"Gui34", {640, 960}, soulScreen}, Screen{"Gui20", {640, 960}, friendsHub},
+        Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
+        Screen{"Gui_room", {640, 960}, roomHub}, Screen{"Gui_room_02", {640, 960}, roomMissionGroups},
+        Screen{"Gui_room_06", {640, 960}, roomTeamInfo}, Screen{"Gui37", {640, 960}, arena},
+        Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},
+        Screen{"Gui37_4", {640, 960}, arenaBonus}, Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
+        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui37_2", {640, 960}, arenaResult},
+        Screen{"Gui37_top_layer", {640, 960}, arenaRankUp}, Screen{"Gui37_3", {640, 960}, honourShop},
+        Screen{"Gui37_35", {640, 960}, honourShopGoods}, Screen{"Gui23", {640, 960}, taskScreen},
+        Screen{"Gui23_daily", {640, 960}, taskDaily}, Screen{"Gui25_panel", {640, 960}, mailPanel},
+        Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
         Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},
         Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},

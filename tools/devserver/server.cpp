@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "devserver/activity_ops.h"
 #include "devserver/arena_ops.h"
 #include "devserver/parkour_ops.h"
 #include "devserver/secret_ops.h"
@@ -44,6 +45,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerArenaOperations(ctx_->handlers);
     registerSecretMarketOperations(ctx_->handlers);
     registerParkourOperations(ctx_->handlers);
+    registerActivityOperations(ctx_->handlers);
     registerMissionOperations(ctx_->handlers);
     registerEquipOperations(ctx_->handlers);
     registerStoneOperations(ctx_->handlers);

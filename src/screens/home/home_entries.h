@@ -20,6 +20,30 @@ class App;
 
 namespace home {
 
+// One row of the activity list ("Canal.getActivityList"): the activity's code ("QX0002"...), its
+// display order and the day after registration at which it ends (-1: none). Home reads the code,
+// the activities hub all three.
+struct ActivityListRow {
+    static constexpr std::string_view kJsonName = "canalActivity";
+    std::optional<std::string> code;
+    double sort = 0;
+    double endDay = -1;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("code", s.code);
+        v("sort", s.sort);
+        v("endDay", s.endDay);
+    }
+};
+// What the activities hub reads of home when it opens: the entry mode `openActivityView` kept
+// (`activeModel`) and the list of its 4018 reply; both empty before home's module ran. Leaving the
+// hub sets the mode to none.
+std::optional<int> activityEntryMode(app::App& app);
+void clearActivityEntryMode(app::App& app);
+std::vector<ActivityListRow> activityList(app::App& app);
+
 // `addHeadLayer`: a transparent layer over a screen that never claims a touch.
 void addHeadLayer(host::Node& scene);
 

@@ -291,6 +291,26 @@ void setPlayerPrompts(app::App& app, const nlohmann::json& prompts)
     }
 }
 
+std::optional<int> activityEntryMode(app::App& app)
+{
+    const auto* t = app.findState<Win02aTable>();
+    return t != nullptr ? t->activeModel : std::nullopt;
+}
+
+void clearActivityEntryMode(app::App& app)
+{
+    if (auto* t = app.findState<Win02aTable>()) {
+        t->activeModel.reset();
+    }
+}
+
+std::vector<ActivityListRow> activityList(app::App& app)
+{
+    const auto* data = app.findState<HomeData>();
+    return data != nullptr ? data->canalActivityInfo.value_or(std::vector<ActivityListRow>{})
+                           : std::vector<ActivityListRow>{};
+}
+
 void setFormationReturn(app::App& app, std::optional<std::string> scene)
 {
     if (auto* modes = app.findState<BackModes>()) {

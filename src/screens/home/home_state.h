@@ -16,6 +16,7 @@
 
 #include "data/market_records.h"
 #include "data/player_store_records.h"
+#include "screens/home/home_entries.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
 #include "screens/cards/cards_entries.h"
@@ -63,17 +64,6 @@ struct Win02aTable {
     host::WeakNodePtr menuList;
 };
 
-// One row of the activity list ("Canal.getActivityList"): the activity's code ("QX0002"...).
-struct ActivityListRow {
-    static constexpr std::string_view kJsonName = "canalActivity";
-    std::optional<std::string> code;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("code", s.code);
-    }
-};
 struct ActivityListReply {
     static constexpr std::string_view kJsonName = "getActivityList";
     std::optional<std::vector<ActivityListRow>> canalActivityInfo;

@@ -64,4 +64,12 @@ struct PostKeptResultAgain {
     using Signature = void();
 };
 
+// The month card's `buyAsynMonthEndCallback`, a page of the activities hub: called after a paid
+// month card, it asks for the card's record and the player again.
+struct BuyAsynMonthEndCallback {
+    static constexpr std::string_view name = "buyAsynMonthEndCallback";
+    static constexpr std::string_view module = "gui32";
+    using Signature = void();
+};
+
 } // namespace app

@@ -10,6 +10,7 @@
 #include "app/request.h"
 #include "data/player_store.h"
 #include "host/engine/scheduler.h"
+#include "screens/login/login_entries.h"
 
 namespace app {
 
@@ -80,14 +81,6 @@ void confirmPendingOrders(App& app);
 
 // The paid orders not yet confirmed.
 std::vector<std::string> pendingPayOrders(App& app);
-
-// The month card's `buyAsynMonthEndCallback`, a page of the activities hub: called after a paid
-// month card, it asks for the card's record and the player again.
-struct BuyAsynMonthEndCallback {
-    static constexpr std::string_view name = "buyAsynMonthEndCallback";
-    static constexpr std::string_view module = "gui32";
-    using Signature = void();
-};
 
 // The handlers and callbacks of this part; run by the module body.
 void paymentModule(App& app);

@@ -1,5 +1,6 @@
 #include "screens/shop/shop_area.h"
 
+#include "screens/shop/activity_hub.h"
 #include "screens/shop/honour_shop.h"
 #include "screens/shop/quick_charge.h"
 #include "screens/shop/secret_shop.h"
@@ -15,18 +16,16 @@ using namespace shop;
 
 constexpr ScreenEntry kScreens[] = {
     {.key = "VipScene", .init = gui_Vip_Init, .module = "gui_vip", .members = kVipSceneMembers},
+    {.key = "activityScene", .init = gui32_Init, .module = "gui32", .members = kActivitySceneMembers},
     {.key = "honourShopScene", .init = gui3703_Init, .module = "gui3703", .members = kHonourSceneMembers},
     {.key = "shopScene", .init = gui31_init, .module = "gui31", .members = kShopSceneMembers},
 };
 
 constexpr ModuleEntry kModules[] = {
-    {"gui31", gui31Module},
-    {"gui3101", gui3101Module},
-    {"gui3105", gui3105Module},
-    {"gui3703", gui3703Module},
-    {"gui38", gui38Module},
-    {"gui3801", gui3801Module},
-    {"gui_randomshop", guiRandomShopModule},
+    {"gui31", gui31Module},     {"gui3101", gui3101Module},
+    {"gui3105", gui3105Module}, {"gui32", gui32Module},
+    {"gui3703", gui3703Module}, {"gui38", gui38Module},
+    {"gui3801", gui3801Module}, {"gui_randomshop", guiRandomShopModule},
     {"gui_vip", guiVipModule},
 };
 
@@ -51,6 +50,13 @@ constexpr LayoutMembers kLayouts[] = {
     {kSevenDayLayout, kSevenDayMembers},
     {kSevenDayCellLayout, {}},
     {kSevenDayStripLayout, {}},
+    {kBonusPageLayout, kBonusPageMembers},
+    {kLevelRowLayout, kLevelRowMembers},
+    {kLoginRowLayout, kLoginRowMembers},
+    {kFundBuyLayout, kFundBuyMembers},
+    {kFundRowLayout, kFundRowMembers},
+    {kMonthPageLayout, kMonthPageMembers},
+    {kSeriesPageLayout, kSeriesPageMembers},
 };
 
 } // namespace

@@ -524,7 +524,8 @@ TEST_F(HomeScreen, BadgesAndActivityIconsFollowTheReplies)
     answer(4099, withTime(fixture("Canal.getActivityList")));
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(seven->isVisible());
-    // The shipped table's eleven activity rows reach QX0011, the seven-day goals.
+    // The shipped table has thirteen activity rows: QX0011 is among them and marks the seven-day
+    // goals' button.
     answer(4100, ok({{"playerPromptInfo", {{"10", 1}, {"QX0002", 1}, {"QX0011", 1}}}}));
     auto tasks = app::layoutMember<host::Node>(app(), *root(), kTasksButton);
     EXPECT_TRUE(tasks->getChildByTag(99)) << "growth reward: the tasks button is marked";

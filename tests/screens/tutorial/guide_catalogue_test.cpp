@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <set>
 
@@ -144,13 +145,8 @@ TEST_F(ShippedCatalogueTest, EveryTextScreenAndLayoutItNamesExists)
 }
 
 // Screens whose layouts are not written yet. When a screen's layout lands, its holes are checked
-// against it and it must leave this table.
-// One name a line, so that each screen that lands removes only its own line.
-// clang-format off
-constexpr std::string_view kScreensNotBuilt[] = {
-    "activityScene",
-};
-// clang-format on
+// against it and it must leave this table. Every screen a guide step falls on is built now.
+constexpr std::array<std::string_view, 0> kScreensNotBuilt{};
 
 bool notBuilt(std::string_view screen)
 {

@@ -27,6 +27,8 @@
 #include "screens/campaign/fight_handover.h"
 #include "screens/campaign/stage_map_tables.h"
 #include "screens/campaign/world_map.h"
+#include "screens/home/home_state.h"
+#include "screens/shop/activity_hub.h"
 #include "screens/tutorial/fresh_guider.h"
 #include "screens/tutorial/guide_catalogue.h"
 #include "ui/link_screens.h"
@@ -49,7 +51,7 @@ public:
         const auto& w = *step.widget;
         return (*step.screen == "mapScene" && w.layout && w.layout->rfind("Map3", 0) == 0) ||
                *step.screen == "zhuzhanScene" || *step.screen == "missionActivityScene" ||
-               *step.screen == "PacketScene";
+               *step.screen == "PacketScene" || (*step.screen == "activityScene" && !w.layout);
     }
 
     // Opens the step's screen for a player at the step and answers the widget; null (with a test
@@ -66,6 +68,9 @@ public:
         }
         if (screen == "PacketScene") {
             return bagEquipment(guide, step);
+        }
+        if (screen == "activityScene") {
+            return activityHub(guide, step);
         }
         return activityBoard(guide, step);
     }
@@ -91,6 +96,7 @@ private:
         {"PTYD_03", 0, 22, "PTYD_02"},
         {"PTYD_04", 0, 22, "PTYD_02"},
         {"QHYD_03", 0, 9, "QHYD_02"},
+        {"state3_2", 6, 12, ""},
     };
 
     app::App& app() { return h_.app(); }
@@ -241,6 +247,39 @@ private:
             });
         }
         EXPECT_TRUE(button) << step.name << ": no strengthen button on the first row";
+        return button;
+    }
+
+    // The activities hub opened at guide step 6 on the total login page: the first row's claim.
+    host::NodePtr activityHub(const std::string& guide, const tutorial::GuideStepSpec& step)
+    {
+        if (!placePlayer(step)) {
+            return nullptr;
+        }
+        app().modules().exec("gui32");
+        app().state<app::Win01bData>().playerInfo->cumulative = 1; // day 1's tier is reached
+        home::ActivityListRow row;
+        row.code = std::string(shop::kTotalLoginActivity);
+        app().state<home::HomeData>().canalActivityInfo = std::vector<home::ActivityListRow>{row};
+        app::switchScene(app(), "activityScene");
+        h_.frames(3);
+        EXPECT_TRUE(h_.http().answer(24004, R"({"errorCode":0,"result":{"canalTLoginBonusInfo":[]}})")) << step.name;
+        h_.advance(2.0);
+        // The step raises the blocker itself, which stays the current guide (its hole is shown).
+        EXPECT_EQ(app().state<tutorial::FreshGuiderState>().curGuideName.value_or("<none>"), tutorial::kBlockerGuide)
+            << guide << " " << step.name;
+        auto list = std::dynamic_pointer_cast<host::TableView>(shop::gui32Table(app()).loginList.lock());
+        EXPECT_TRUE(list) << step.name << ": no total login list";
+        auto cell = list ? list->cellAtIndex(0) : nullptr;
+        host::NodePtr button;
+        if (cell) {
+            host::forEachDescendant(*cell, [&button, &step](host::Node& n) {
+                if (!button) {
+                    button = n.getMember(*step.widget->member);
+                }
+            });
+        }
+        EXPECT_TRUE(button) << step.name << ": no claim button on the first row";
         return button;
     }
 

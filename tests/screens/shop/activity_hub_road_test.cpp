@@ -1,0 +1,261 @@
+// The activities hub from home against the dev server on loopback: home's activity button opens it
+// on the first page by sort, every page is reached through the icon strip, two level tiers and a
+// total login tier are claimed (the reward pop-up each time, then the silent red-dot refresh whose
+// reply hides the level icon's dot once nothing is left to claim), and the back button leads home;
+// every body is checked where the dev server took it.
+
+#include <gtest/gtest.h>
+
+#include "app/win01b_data.h"
+#include "host/native/wall_clock.h"
+#include "host/engine/menu.h"
+#include "host/engine/table_view.h"
+#include "screens/login/login_test_support.h"
+#include "screens/shop/activity_hub.h"
+
+namespace shop {
+namespace {
+
+struct ActivityHubRoad : logintest::LoginLoopbackTest {
+    // The host clock is the test's: page switches go one a second by its monotonic count.
+    void SetUp() override
+    {
+        auto fake = std::make_unique<host::native::FakeWallClock>(1'800'000'000'000, 8 * 60);
+        clock = fake.get();
+        wallClock = std::move(fake);
+        logintest::LoginLoopbackTest::SetUp();
+    }
+    host::native::FakeWallClock* clock = nullptr;
+    std::string running() const { return app->director().runningScene()->getName(); }
+    bool settled()
+    {
+        return waitFor([this] { return app->http().pending() == 0; });
+    }
+    bool tap(const std::string& handler, int tag = -1)
+    {
+        backend->advance(0.9);
+        auto found = driver->findAll([&](const host::Node& n) {
+            const auto* item = dynamic_cast<const host::MenuItem*>(&n);
+            return item != nullptr && item->handlerName() == handler && (tag < 0 || n.getTag() == tag) &&
+                   n.isVisibleInTree();
+        });
+        return !found.empty() && driver->tapNode(*found.front());
+    }
+    bool dismissAward()
+    {
+        backend->advance(0.5);
+        auto found = driver->findAll([](const host::Node& n) {
+            return dynamic_cast<const host::MenuItem*>(&n) != nullptr && n.getTag() == 1 && n.getParent() != nullptr &&
+                   n.getParent()->getTag() == 22 && n.isVisibleInTree();
+        });
+        return !found.empty() && driver->tapNode(*found.front());
+    }
+    // Taps the strip's icon at `position` (a second after the last switch: one switch a second).
+    bool tapIcon(std::size_t position, bool secondLater = true)
+    {
+        if (secondLater) {
+            clock->advance(1000);
+        }
+        backend->advance(0.1);
+        auto list = std::dynamic_pointer_cast<host::TableView>(hub().activityList.lock());
+        if (!list) {
+            return false;
+        }
+        list->setContentOffset({-static_cast<double>(stripFirstIcon(position, hub().activity.size())) * 60, 0});
+        backend->frames(2);
+        auto cell = list->cellAtIndex(position);
+        return cell && driver->tapNode(*cell);
+    }
+    Gui32Table& hub() { return app->state<Gui32Table>(); }
+    std::vector<std::string> codes()
+    {
+        std::vector<std::string> out;
+        for (const auto& p : hub().activity) {
+            out.push_back(p.config.code);
+        }
+        return out;
+    }
+    // A button of the fund list's row `row`, by its member.
+    bool tapFundButton(std::size_t row, std::string_view name)
+    {
+        backend->advance(0.9);
+        auto list = std::dynamic_pointer_cast<host::TableView>(hub().fundList.lock());
+        auto cell = list ? list->cellAtIndex(row) : nullptr;
+        host::NodePtr button;
+        if (cell) {
+            host::forEachDescendant(*cell, [&](host::Node& n) {
+                if (!button) {
+                    button = n.getMember(std::string(name));
+                }
+            });
+        }
+        return button && driver->tapNode(*button);
+    }
+    // The fund's replies carry the server's purse (VIP 4, 2000 gold): bought for 1500, then the
+    // level 10 payout of 200 claimed at level 12; the level 20 one stays disabled.
+    void buyFundAndClaim()
+    {
+        auto& player = *app->state<app::Win01bData>().playerInfo;
+        EXPECT_EQ(player.vipLevel, 4);
+        EXPECT_EQ(player.gold, 2000);
+        EXPECT_EQ(hub().fundTable, (std::vector<long long>{1, 2, 3}));
+        ASSERT_TRUE(tapFundButton(1, kFundClaim));
+        EXPECT_EQ(hub().fundCurDrawId, 0) << "before the purchase a claim only tips";
+        ASSERT_TRUE(tapFundButton(0, kFundBuy));
+        ASSERT_TRUE(settled()) << dump();
+        EXPECT_TRUE(hub().fundInfo.flag);
+        EXPECT_EQ(player.gold, 500);
+        ASSERT_TRUE(tapFundButton(1, kFundClaim));
+        ASSERT_TRUE(settled()) << dump();
+        ASSERT_TRUE(dismissAward());
+        EXPECT_EQ(player.gold, 700);
+        EXPECT_EQ(hub().fundInfo.code, std::optional<std::string>("1"));
+        EXPECT_EQ(hub().fundTable, (std::vector<long long>{2, 3}));
+        EXPECT_FALSE(dotShown("QX0012"));
+    }
+    // No card: the daily reward only tips; the card bought through the purchase stand-in, its
+    // 30 days from the server's record, then today's reward.
+    void buyMonthCardAndPick()
+    {
+        EXPECT_EQ(hub().monthInfo.leftDays, 0);
+        const int sent = requests("pickMonthTicket");
+        ASSERT_TRUE(tap("drawRewardCallbackSelector"));
+        backend->frames(5);
+        EXPECT_EQ(requests("pickMonthTicket"), sent) << "no card, no request";
+        ASSERT_TRUE(tap("buyMonthCardCallbackSelector"));
+        ASSERT_TRUE(waitFor([this] { return hub().monthInfo.leftDays == 30; })) << dump();
+        ASSERT_TRUE(settled()) << dump();
+        EXPECT_FALSE(tap("renewMonthCardCallbackSelector")) << "30 days left: no renewal";
+        ASSERT_TRUE(tap("drawRewardCallbackSelector"));
+        ASSERT_TRUE(settled()) << dump();
+        ASSERT_TRUE(dismissAward());
+        EXPECT_TRUE(hub().monthInfo.todayPicked);
+    }
+    // The first day's claim: the timeline, then the pop-up of its pack; closed for the rest of
+    // the server's day.
+    void claimSeriesLogin()
+    {
+        EXPECT_EQ(hub().seriesInfo.sum, 0);
+        ASSERT_TRUE(tap("TTmenumailPageSelector32_3_1"));
+        ASSERT_TRUE(settled()) << dump();
+        EXPECT_TRUE(hub().stripLocked) << "the strip waits for the timeline";
+        backend->advance(1.0);
+        EXPECT_FALSE(hub().stripLocked);
+        ASSERT_TRUE(dismissAward());
+        EXPECT_EQ(hub().seriesInfo.sum, 1);
+        EXPECT_FALSE(tap("TTmenumailPageSelector32_3_1")) << "claimed today: the button is hidden";
+    }
+    bool dotShown(const std::string& code)
+    {
+        auto it = hub().redDots.find(code);
+        auto dot = it == hub().redDots.end() ? nullptr : it->second.lock();
+        return dot && dot->isVisible();
+    }
+};
+
+TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
+{
+    startAtHome();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(settled()) << dump();
+    server.clearLog();
+    ASSERT_TRUE(tap("TTmenuhomepageSelectoractived"));
+    ASSERT_TRUE(waitFor([this] { return running() == "activityScene"; })) << running() << dump();
+    ASSERT_TRUE(settled()) << dump();
+    backend->frames(3);
+    // By sort; the seven-day goals have no page.
+    EXPECT_EQ(codes(), (std::vector<std::string>{"QX0009", "QX0007", "QX0008", "QX0002", "QX0012", "QX0013", "QX0006",
+                                                 "QX0003"}));
+    EXPECT_EQ(hub().pageIndex, 1u);
+    EXPECT_EQ(hub().levelRows, (std::vector<long long>{1, 2, 3, 4}));
+    EXPECT_TRUE(dotShown("QX0009"));
+    EXPECT_TRUE(dotShown("QX0007"));
+    EXPECT_TRUE(dotShown("QX0002")) << "the fixture's prompts";
+    EXPECT_FALSE(dotShown("QX0003")) << "home's prompts hold no flag for it";
+
+    // Level 12 reaches tiers 1 and 2: each claimed from the first row, the rows below moving up.
+    for (long long claimed = 1; claimed <= 2; ++claimed) {
+        ASSERT_TRUE(tap("TTmenumailPageSelector32_7_1", 1));
+        ASSERT_TRUE(settled()) << dump();
+        ASSERT_TRUE(dismissAward()) << "claim " << claimed;
+        backend->frames(2);
+    }
+    EXPECT_EQ(hub().levelRows, (std::vector<long long>{3, 4}));
+    EXPECT_FALSE(dotShown("QX0009")) << "nothing left to claim";
+    EXPECT_TRUE(dotShown("QX0007"));
+    // Tier 3 needs level 15: its row shows the not-reached button, no claim.
+    EXPECT_FALSE(tap("TTmenumailPageSelector32_7_1", 1));
+
+    // Every page through the strip; a second tap within the same second switches nothing.
+    ASSERT_TRUE(tapIcon(1));
+    ASSERT_TRUE(tapIcon(2, false));
+    ASSERT_TRUE(settled()) << dump();
+    EXPECT_EQ(hub().pageIndex, 2u);
+    EXPECT_EQ(hub().loginRows, (std::vector<long long>{1, 2, 3}));
+    ASSERT_TRUE(tap("TTmenumailPageSelector32_6_1", 1));
+    ASSERT_TRUE(settled()) << dump();
+    ASSERT_TRUE(dismissAward());
+    EXPECT_EQ(hub().loginRows, (std::vector<long long>{2, 3}));
+    EXPECT_TRUE(dotShown("QX0007")) << "tier 2 (3 days) is still to claim";
+    for (std::size_t position = 2; position < 8; ++position) {
+        ASSERT_TRUE(tapIcon(position)) << position;
+        ASSERT_TRUE(settled()) << dump();
+        backend->frames(30);
+        EXPECT_EQ(hub().pageIndex, position + 1);
+        EXPECT_TRUE(hub().activity[position].rootNode.lock()) << "page " << position << " is built";
+        if (hub().activity[position].config.code == "QX0008") {
+            claimSeriesLogin();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        if (hub().activity[position].config.code == "QX0012") {
+            buyFundAndClaim();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        if (hub().activity[position].config.code == "QX0013") {
+            buyMonthCardAndPick();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+
+    ASSERT_TRUE(tap("TTmenuhomepageSelector32_03"));
+    ASSERT_TRUE(waitFor([this] { return running() == "homeScene"; })) << running() << dump();
+
+    std::vector<std::string> bodies;
+    for (const auto& e : server.logEntries()) {
+        if (e.server == "game" && (e.c == "Canal" || (e.c == "Player" && e.m == "getPrompt"))) {
+            bodies.push_back(e.body);
+            EXPECT_EQ(e.code, 0) << e.body;
+        }
+    }
+    const std::vector<std::string> expected = {
+        "c=Canal&m=getActivityList&params={}&k=***",           // 4018, home's activity button
+        "c=Canal&m=lvlBonusInfo&params={}&k=***",              // 24002, the first page shows
+        "c=Canal&m=lvlBonus&params={activityId:'1'}&k=***",    // 24003
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
+        "c=Canal&m=lvlBonus&params={activityId:'2'}&k=***",    // 24003
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
+        "c=Canal&m=tLoginBonusInfo&params={}&k=***",           // 24004
+        "c=Canal&m=tLoginBonus&params={activityId:'1'}&k=***", // 24005
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
+        "c=Canal&m=sLoginBonusInfo&params={}&k=***",           // 24006
+        "c=Canal&m=sLoginBonus&params={}&k=***",               // 24007
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
+        "c=Canal&m=getFundInfo&params={}&k=***",               // 24052
+        "c=Canal&m=buyFund&params={}&k=***",                   // 24053
+        "c=Canal&m=getFundBonus&params={configId:1}&k=***",    // 24054
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
+        "c=Canal&m=getMonthTicketInfo&params={}&k=***",        // 24055, no card yet
+        "c=Canal&m=payOrder&params={code:0}&k=***",            // 1008, the month card's recharge row
+        "c=Canal&m=getMonthTicketInfo&params={}&k=***",        // 24055, after the paid order
+        "c=Canal&m=pickMonthTicket&params={}&k=***",           // 24057
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
+        "c=Canal&m=getInviteInfo&params={}&k=***",             // 24011, the invitation page
+    };
+    EXPECT_EQ(bodies, expected);
+    // 24060 goes beside the paid card's 24055, in whichever order the two connections land.
+    EXPECT_EQ(requests("getMiniInfo"), 1);
+    EXPECT_EQ(lastBody("getMiniInfo"), "c=Player&m=getMiniInfo&params={}&k=***");
+}
+
+} // namespace
+} // namespace shop

@@ -1,0 +1,163 @@
+// The activity pages' rules on hand-made tables: the tiers a level or total login list still
+// shows, a reward item's entries, the growth fund's claimed ids (split, not parsed as JSON), its
+// payouts by level and its purchase checks; and the requests' bodies, every id a checked integer.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "host/native/data_file.h"
+#include "screens/shop/activity_hub.h"
+
+namespace shop {
+namespace {
+
+void addTable(data::Repository& repo, const char* name, const std::string& text)
+{
+    auto table = host::native::parseDataFile(text, std::string("data/") + name + ".dat");
+    if (!table) {
+        throw std::runtime_error(table.error().text());
+    }
+    repo.insertRows(name, std::move(table).value());
+}
+
+ClaimedTier claimed(long long id)
+{
+    ClaimedTier c;
+    c.activityId = id;
+    return c;
+}
+
+// The repository holds a table's rows by key: its order is the ids' order.
+TEST(ActivityPages, TheListsShowTheTiersNoClaimNamesInTableOrder)
+{
+    data::Repository repo;
+    addTable(repo, "Activity_lvlUp", "ID\tlevel\tbonusCode\n4\t20\t102\n1\t5\t102\n2\t10\t102\n3\t15\t102\n");
+    EXPECT_EQ(unclaimedTiers(repo, "Activity_lvlUp", {}), (std::vector<long long>{1, 2, 3, 4}));
+    // A claim of an id the table lacks hides nothing; one claimed id leaves the others in order.
+    EXPECT_EQ(unclaimedTiers(repo, "Activity_lvlUp", {claimed(2), claimed(9), ClaimedTier{}}),
+              (std::vector<long long>{1, 3, 4}));
+    EXPECT_TRUE(unclaimedTiers(repo, "Total_login", {}).empty()) << "no table, no rows";
+}
+
+TEST(ActivityPages, APackGivesItsRowsInTableOrderAnythingElseItselfOnce)
+{
+    data::Repository repo;
+    addTable(repo, "Item", "ID\tname\ttype\ticon\tquality\n102\tpack\t5\ti\t1\n7\tpotion\t4\ti\t2\n");
+    addTable(repo, "Item_Pack",
+             "ID\treward\titemType\titemCode\tnum\n1\t102\t1\t0\t100\n2\t7\t2\t0\t5\n3\t102\t2\t0\t20\n"
+             "4\t102\t6\t4004101\t1\n5\t102\t4\t7\t2\n6\t102\t4\t7\t3\n");
+    const auto pack = rewardItemEntries(repo, 102);
+    ASSERT_EQ(pack.size(), 5u) << "every row of the pack; the row shows the first three";
+    EXPECT_EQ(pack[0].value("num", 0.0), 100);
+    EXPECT_EQ(pack[1].value("num", 0.0), 20);
+    EXPECT_EQ(pack[2].value("itemType", 0.0), 6);
+    const auto item = rewardItemEntries(repo, 7);
+    ASSERT_EQ(item.size(), 1u);
+    EXPECT_EQ(item[0], (nlohmann::json{{"itemType", 4.0}, {"itemCode", 7}, {"num", 1}}));
+    EXPECT_TRUE(rewardItemEntries(repo, 999).empty());
+}
+
+TEST(ActivityPages, TheFundsClaimedIdsAreStrictWholeNumbersBetweenCommas)
+{
+    struct Case {
+        std::optional<std::string> code;
+        std::vector<long long> ids;
+    };
+    const Case cases[] = {
+        {std::nullopt, {}},
+        {"", {}},
+        {"3,7", {3, 7}},
+        {"5", {5}},
+        // Pieces that are no whole number name no payout: nothing of them is read as JSON.
+        {"3,x,7", {3, 7}},
+        {"3, 7", {3}},
+        {"[1],2", {2}},
+        {"1.5,2", {2}},
+        {",,4,", {4}},
+        {"99999999999999999999,1", {1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fundClaimedIds(c.code), c.ids) << c.code.value_or("<none>");
+    }
+}
+
+TEST(ActivityPages, TheFundsPayoutsLeaveTheClaimedOnesAndGoByLevel)
+{
+    data::Repository repo;
+    addTable(repo, "Activity_fund",
+             "ID\tlvl\tgold\tdesc\n3\t30\t1000\tc\n7\t15\t300\td\n1\t10\t200\ta\n2\t20\t500\tb\n");
+    EXPECT_EQ(fundPayouts(repo, {}), (std::vector<long long>{1, 7, 2, 3}));
+    EXPECT_EQ(fundPayouts(repo, fundClaimedIds("3,7")), (std::vector<long long>{1, 2}));
+}
+
+TEST(ActivityPages, TheFundSellsToVipFourWithFifteenHundredGold)
+{
+    struct Case {
+        long long vip, gold;
+        FundBuyCheck check;
+    };
+    const Case cases[] = {
+        {4, 1500, FundBuyCheck::ok},     {4, 1499, FundBuyCheck::goldShort}, {3, 99999, FundBuyCheck::vipTooLow},
+        {3, 0, FundBuyCheck::vipTooLow}, {12, 1500, FundBuyCheck::ok},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fundBuyCheck(c.vip, c.gold), c.check) << c.vip << " " << c.gold;
+    }
+}
+
+TEST(ActivityPages, TheMonthCardsButtonsFollowTheDaysLeft)
+{
+    struct Case {
+        long long leftDays;
+        bool buyShown, buyEnabled, boughtCaption, renewShown;
+    };
+    const Case cases[] = {
+        {-2, true, true, false, false}, {0, true, true, false, false}, {1, false, true, false, true},
+        {4, false, true, false, true},  {5, true, false, true, false}, {30, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        const auto b = monthButtons(c.leftDays);
+        EXPECT_EQ(b.buyShown, c.buyShown) << c.leftDays;
+        EXPECT_EQ(b.buyShown && b.buyEnabled, c.buyShown && c.buyEnabled) << c.leftDays;
+        EXPECT_EQ(b.boughtCaption, c.boughtCaption) << c.leftDays;
+        EXPECT_EQ(b.renewShown, c.renewShown) << c.leftDays;
+    }
+}
+
+// Calendar days of the server's zone (UTC+8), whatever the device's zone.
+TEST(ActivityPages, TheSeriesLoginOpensOnAnotherServerDay)
+{
+    constexpr double kHour = 3'600'000;
+    const double midnight = 1'767'196'800'000; // 00:00 of a day in UTC+8 (16:00 UTC)
+    struct Case {
+        double commit, now;
+        bool open;
+    };
+    const Case cases[] = {
+        {midnight - 1, midnight + 1, true},         // 23:59:59.999 and 00:00:00.001: less than a day apart
+        {midnight, midnight + 23.9 * kHour, false}, // the same day
+        {midnight + 20 * kHour, midnight + 25 * kHour, true},
+        {0, midnight, true}, // never claimed
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(seriesClaimOpen(c.commit, c.now), c.open) << c.commit << " " << c.now;
+    }
+    EXPECT_FALSE(seriesClaimOpen(midnight - 1, midnight + 1, 0)) << "in UTC both are one day";
+}
+
+std::string params(const app::GameCall& call)
+{
+    return std::get<app::Params>(call.params).literal();
+}
+
+TEST(ActivityPages, EveryIdGoesOutAsACheckedInteger)
+{
+    EXPECT_EQ(params(ClaimLevelBonus{.activityId = 3}.call()), "{activityId:'3'}");
+    EXPECT_EQ(params(ClaimLoginBonus{.activityId = 12}.call()), "{activityId:'12'}");
+    EXPECT_EQ(params(ClaimFundPayout{.configId = 2}.call()), "{configId:2}");
+    EXPECT_EQ(params(GetActivityPrompt{.rank = "b"}.call()), "{rank:'b'}");
+}
+
+} // namespace
+} // namespace shop
