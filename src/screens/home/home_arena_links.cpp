@@ -1,4 +1,4 @@
-// The home table's fields the arena screen reads and writes (home_entries.h).
+// The home table's fields the arena and team screens read and write (home_entries.h).
 
 #include "app/application.h"
 #include "screens/home/home_entries.h"
@@ -46,6 +46,18 @@ HeldSecretMarket heldSecretMarket(app::App& app)
     auto& d = app.state<HomeData>();
     return {d.marketSecretInfo, d.marketSecretRefreshInfo, app.state<Win02aTable>().TimeNum, d.playerHoldCardPieceInfo,
             d.marketSecretRefreshTimeInfo};
+}
+
+LineupFigures lineupFigures(app::App& app)
+{
+    const auto& t = app.state<Win02aTable>();
+    LineupFigures f;
+    for (std::size_t i = 0; i < f.hp.size(); ++i) {
+        f.hp[i] = t.HpNUM[i];
+        f.attack[i] = t.AttackNUM[i];
+        f.speed[i] = t.SpeedNUM[i];
+    }
+    return f;
 }
 
 } // namespace home

@@ -1,6 +1,7 @@
 #pragma once
 // What the other screen areas use of the home hub, without its screen or state.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -74,5 +75,13 @@ struct HeldSecretMarket {
     double& restockMs;                     // the next restock, server milliseconds
 };
 HeldSecretMarket heldSecretMarket(app::App& app);
+// The current line-up's figures by slot 1..4 as home last wrote them (`win02aTable`'s HpNUM,
+// AttackNUM and SpeedNUM; empty slots 0).
+struct LineupFigures {
+    std::array<double, 4> hp{};
+    std::array<double, 4> attack{};
+    std::array<double, 4> speed{};
+};
+LineupFigures lineupFigures(app::App& app);
 
 } // namespace home
