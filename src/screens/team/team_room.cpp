@@ -164,7 +164,7 @@ void addCardIcon(App& app, host::Node& seat, const pb::CardDTO& card, bool big)
     frame->setPosition(big ? 40 : 100, 44);
     seat.addChild(frame, 1);
     ui::makeIcon(*frame, data::getCardSpriteFrame(textures, row->textOr("icon", ""), "icon", trace));
-    data::setHeadAttackNatureByBar(textures, *frame, row->numberOr("attackNature", 1), big, trace);
+    data::setHeadAttackNatureByBar(textures, *frame, row->numberOr("attackNature", 1), false, trace);
     auto level = host::LabelTTF::create("LV." + std::to_string(card.cardlevel()), "", 9);
     level->setPosition(big ? 40 : 100, big ? 14 : 22);
     seat.addChild(level, 2);
