@@ -658,8 +658,8 @@ void multiModelRoom_init(App& app, host::Scene& scene)
 
 void multiModelRoomModule(App& app)
 {
-    app.makeState<MultiModelRoom>();
     app.modules().need({"connection", "combatProcedure"}); // the battle inputs the room fills
+    app.makeState<MultiModelRoom>();
     app::loadErrorCodeDes(app);
     registerHandlers(app);
     App* a = &app;
