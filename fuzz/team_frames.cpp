@@ -3,7 +3,8 @@
 // of the type's class, and the handlers registered in longFuc. Nothing may crash, hang or grow
 // without bound; bad input is dropped and reported, and the connection goes on. Every relayed
 // shot it decodes also goes through the battle's snapshot check, after which each entry kept must
-// meet the check's rules.
+// meet the check's rules. The same stream then goes to an application with the room module
+// loaded, whose fifteen room handlers take it with no room screen showing.
 //
 // Input: byte 0 is the slice length (1 + its value), the rest is the stream.
 
@@ -12,7 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/application.h"
+#include "app/data_modules.h"
+#include "app/host_parts.h"
 #include "app/long_connection.h"
+#include "app/module_list.h"
+#include "app/team_mode_state.h"
 #include "app/team_messages.h"
 #include "combat/net_cbt_procedure.h"
 #include "host/engine/director.h"
@@ -156,6 +162,42 @@ struct Rig {
     std::size_t seen = 0;
 };
 
+// One application for the whole run, its long connection on a scripted TCP client, with the room
+// module's handlers (and the battle's shot notice) registered.
+struct AppRig {
+    AppRig()
+    {
+        app::AppOptions o;
+        o.resDir = std::string(BALL_SOURCE_DIR) + "/res";
+        app::HostParts parts;
+        auto scripted = std::make_unique<host::net::ScriptedTcpClient>();
+        tcp = scripted.get();
+        parts.tcp = std::move(scripted);
+        app = std::make_unique<app::App>(o, std::move(parts));
+        app::registerModules(*app);
+        for (const char* module : {"connection", "Error", "translate", "multiModelRoom"}) {
+            app->modules().exec(module);
+        }
+        app->director().runWithScene(host::Scene::create());
+    }
+
+    std::unique_ptr<app::App> app;
+    host::net::ScriptedTcpClient* tcp = nullptr;
+};
+
+void feed(host::net::ScriptedTcpClient& tcp, std::string_view stream, std::size_t slice)
+{
+    tcp.connect("127.0.0.1", 1);
+    tcp.injectConnected(true);
+    tcp.poll();
+    while (!stream.empty() && tcp.isConnected()) {
+        const std::size_t n = stream.size() < slice ? stream.size() : slice;
+        tcp.injectInbound(stream.substr(0, n));
+        tcp.poll();
+        stream.remove_prefix(n);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -164,16 +206,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Rig rig;
-    rig.tcp.connect("127.0.0.1", 1);
-    rig.tcp.injectConnected(true);
-    rig.tcp.poll();
     const std::size_t slice = 1 + data[0];
-    std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
-    while (!stream.empty() && rig.tcp.isConnected()) {
-        const std::size_t n = stream.size() < slice ? stream.size() : slice;
-        rig.tcp.injectInbound(stream.substr(0, n));
-        rig.tcp.poll();
-        stream.remove_prefix(n);
-    }
+    const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
+    feed(rig.tcp, stream, slice);
+
+    static AppRig room;
+    room.app->state<app::TeamModeState>().TeamInfo.reset();
+    feed(*room.tcp, stream, slice);
+    room.tcp->disconnect();
+    room.tcp->poll();
     return 0;
 }

@@ -107,8 +107,8 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
                                    "worldBossSpecialCard"}) {
             h.app().modules().exec(module);
         }
-        // The team mission list and the team reward screen.
-        for (const char* module : {"multiModelList", "multiModelReward"}) {
+        // The team mission list, the team room and the team reward screen.
+        for (const char* module : {"multiModelList", "multiModelReward", "multiModelRoom"}) {
             h.app().modules().exec(module);
         }
         for (const auto& name : names) {

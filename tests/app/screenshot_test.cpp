@@ -54,6 +54,9 @@
 #include "app/team_mode_state.h"
 #include "screens/team/mission_list.h"
 #include "screens/team/team_reward.h"
+#include "screens/team/team_room.h"
+#include "screens/team/team_entries.h"
+#include "app/long_connection.h"
 #include "screens/tower/tower_fight.h"
 #include "screens/tower/tower_main.h"
 #include "screens/tower/tower_sweep.h"
@@ -1896,6 +1899,64 @@ void teamReward(apptest::AppHarness& h)
     h.advance(7.0);
 }
 
+// The team room with two members: the captain on seat 1, a mate on seat 2, two waiting seats.
+void teamRoom(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    h.app().state<app::Win01bData>().playerInfo->spirit = 6;
+    h.app().state<app::Win01bData>().playerInfo->spiritMax = 10;
+    auto address = app::TeamServerAddress::fromPlatformReply("127.0.0.1", 4000);
+    ASSERT_TRUE(address);
+    const auto* row = h.app().state<app::RepositoryState>().repository.find("Mission_group", 500011.0);
+    ASSERT_NE(row, nullptr);
+    app::openScreen(h.app(), team::kMultiModelRoomScene, team::MultiModelRoomArguments{*address, *row, std::nullopt});
+    h.frames(3);
+    com::vekt::velin::network::proto::CreateTeam_S2C_Msg reply;
+    reply.set_retcode(1);
+    auto* t = reply.mutable_teamdto();
+    t->set_serverid(1);
+    t->set_host("127.0.0.1");
+    t->set_port(4000);
+    t->set_id(1024);
+    t->set_password("");
+    t->set_autostart(false);
+    t->set_instanceid(500011);
+    t->set_creator(10001);
+    t->set_createtime(0);
+    t->set_captain(10001);
+    const struct {
+        long long userId;
+        const char* name;
+        int position;
+        int cards[2];
+    } members[] = {{20002, "晴川", 2, {4004201, 4004001}}, {10001, "星野", 1, {4004001, 4004201}}};
+    for (const auto& m : members) {
+        auto* member = t->add_memberdto();
+        member->set_userid(m.userId);
+        member->set_name(m.name);
+        member->set_position(m.position);
+        member->set_status(1);
+        for (const int code : m.cards) {
+            auto* card = member->add_carddto();
+            card->set_cardcode(code);
+            card->set_cardlevel(12);
+        }
+    }
+    auto& connection = h.app().longConnection();
+    const auto type = connection.dictionaries().s2c("CreateTeam");
+    ASSERT_TRUE(type);
+    connection.longFuc().find(*type)->handler(reply);
+    h.advance(0.5);
+}
+
+// The room's exit pop-up over two members.
+void teamRoomExit(apptest::AppHarness& h)
+{
+    teamRoom(h);
+    team::openExitPopup(h.app());
+    h.advance(0.5);
+}
+
 class Screenshots : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override { sdl_test::useStandInDrivers(); }
@@ -1990,7 +2051,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"WorldBoss_specialCard", {640, 960}, bossSpecialCards, true},
         Screen{"Gui32_10", {640, 960}, invitationPage}, Screen{"MultiModel_list", {640, 960}, teamMissionList},
         Screen{"MultiModel_reward", {640, 960}, teamReward}, Screen{"Gui_equipment", {640, 960}, equipmentScreen},
-        Screen{"Gui_equip_details", {640, 960}, equipmentDetails},
+        Screen{"Gui_equip_details", {640, 960}, equipmentDetails}, Screen{"MultiModel_room", {640, 960}, teamRoom},
+        Screen{"MultiModel_exitRoom", {640, 960}, teamRoomExit},
         Screen{"Gui_equip_intensify", {640, 960}, equipmentStrengthen}, Screen{"GUI_packet", {640, 960}, bagScreen},
         Screen{"GUI_packet_equip", {640, 960}, bagEquipmentTab}, Screen{"GUI_packet_sell", {640, 960}, bagSaleMode},
         Screen{"GUI_fenjietips", {640, 960}, bagSaleWarning}, Screen{"GUI_packet_item", {640, 960}, bagItemTab},

@@ -1,4 +1,4 @@
-// The home table's fields the arena and shop screens read and write (home_entries.h).
+// The home table's fields the arena, shop and team screens read and write (home_entries.h).
 
 #include "app/application.h"
 #include "screens/home/home_entries.h"
@@ -58,6 +58,18 @@ host::NodePtr sevenDayMarker(app::App& app)
 {
     const auto* t = app.findState<Win02aTable>();
     return t != nullptr ? t->flashNodeSevenDay.lock() : nullptr;
+}
+
+LineupFigures lineupFigures(app::App& app)
+{
+    const auto& t = app.state<Win02aTable>();
+    LineupFigures f;
+    for (std::size_t i = 0; i < f.hp.size(); ++i) {
+        f.hp[i] = t.HpNUM[i];
+        f.attack[i] = t.AttackNUM[i];
+        f.speed[i] = t.SpeedNUM[i];
+    }
+    return f;
 }
 
 } // namespace home

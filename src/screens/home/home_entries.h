@@ -1,6 +1,7 @@
 #pragma once
 // What the other screen areas use of the home hub, without its screen or state.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -109,5 +110,14 @@ struct HeldParkour {
 HeldParkour heldParkour(app::App& app);
 host::NodePtr sevenDayMarker(app::App& app);
 void refreshHomeTopBarTexts(app::App& app);
+
+// The current line-up's figures by slot 1..4 as home last wrote them (`win02aTable`'s HpNUM,
+// AttackNUM and SpeedNUM; empty slots 0).
+struct LineupFigures {
+    std::array<double, 4> hp{};
+    std::array<double, 4> attack{};
+    std::array<double, 4> speed{};
+};
+LineupFigures lineupFigures(app::App& app);
 
 } // namespace home

@@ -23,6 +23,7 @@
 #include "screens/home/home_replies.h"
 #include "screens/home/home_state.h"
 #include "screens/shop/shop_entries.h"
+#include "screens/team/team_entries.h"
 
 namespace app {
 class App;
@@ -164,11 +165,7 @@ using shop::RandomShopBought;
 using shop::RandomShopInit;
 
 // The team mode's room module: connects to the room server of a checked address.
-struct LoginLongConnect {
-    static constexpr std::string_view name = "loginLongConnect";
-    static constexpr std::string_view module = "multiModelRoom";
-    using Signature = void(const app::TeamServerAddress& address);
-};
+using team::LoginLongConnect;
 
 // --- the module and the screen ----------------------------------------------------------------
 

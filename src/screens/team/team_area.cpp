@@ -2,6 +2,7 @@
 
 #include "screens/team/mission_list.h"
 #include "screens/team/team_reward.h"
+#include "screens/team/team_room.h"
 
 namespace app {
 
@@ -15,18 +16,18 @@ constexpr ScreenEntry kScreens[] = {
      .init = multiModelReward_Init,
      .module = "multiModelReward",
      .members = kRewardMembers},
+    {.key = "multiModelRoomScene", .init = multiModelRoom_init, .module = "multiModelRoom", .members = kRoomMembers},
 };
 
 constexpr ModuleEntry kModules[] = {
     {"multiModelList", multiModelListModule},
     {"multiModelReward", multiModelRewardModule},
+    {"multiModelRoom", multiModelRoomModule},
 };
 
 constexpr LayoutMembers kLayouts[] = {
-    {kBoardLayout, kBoardMembers},
-    {kPanelLayout, kPanelMembers},
-    {kIconLayout, kIconMembers},
-    {kSelectorLayout, kSelectorMembers},
+    {kBoardLayout, kBoardMembers}, {kPanelLayout, kPanelMembers},       {kExitLayout, kExitMembers},
+    {kIconLayout, kIconMembers},   {kSelectorLayout, kSelectorMembers},
 };
 
 } // namespace

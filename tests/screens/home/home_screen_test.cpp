@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/long_connection.h"
 #include "app/data_modules.h"
 #include "app/layout_binding.h"
 #include "app/player_store_app.h"
@@ -551,16 +552,15 @@ TEST_F(HomeScreen, TheReentryPopupComesOncePerEntryUntilGivenUp)
     reenterCheck(app(), *running());
     EXPECT_EQ(count(), 1) << "never twice";
     // Re-entry connects only to an address the settings recorded; none was recorded here.
-    const auto& notBuilt = app().entries().notBuiltCalls();
-    const auto connects = [&notBuilt] { return std::ranges::count(notBuilt, std::string("loginLongConnect")); };
+    const auto connectedPort = [this] { return app().longConnection().g_accountPort(); };
     app().handlers().get("TTmenuMultiModelReenter01")(*running());
     EXPECT_EQ(count(), 0);
-    EXPECT_EQ(connects(), 0);
+    EXPECT_EQ(connectedPort(), 0);
     ui::saveMultiModelData(app(), data::kMModelHost, "127.0.0.1");
     ui::saveMultiModelData(app(), data::kMModelPort, 8701LL);
     reenterCheck(app(), *running());
     app().handlers().get("TTmenuMultiModelReenter01")(*running());
-    EXPECT_GE(connects(), 1);
+    EXPECT_EQ(connectedPort(), 8701) << "the room module's loginLongConnect";
     reenterCheck(app(), *running());
     app().handlers().get("TTmenuMultiModelReenter02")(*running());
     EXPECT_EQ(ui::loadMultiModelInteger(app(), data::kMModelState), 0);

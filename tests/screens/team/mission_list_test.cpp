@@ -163,10 +163,10 @@ TEST_F(MissionList, SpiritOrTicketsDecidesTheRequest)
     answerList();
     tap(kCreateHandler, 5);
     EXPECT_EQ(posted(49001), 1) << "spirit at exactly the cost";
-    // The room screen is not built yet: the switch to it is traced and the list stays.
+    // The room screen opens on the chosen server.
     ASSERT_TRUE(h.http().answer(49001, R"({"errorCode": 0, "result": {"host": "127.0.0.1", "port": 4000}})"));
     h.advance(0.5);
-    EXPECT_EQ(app().state<app::SceneSwitchState>().unbuiltAsked.back(), "multiModelRoomScene");
+    EXPECT_EQ(h.director().runningScene(), app().state<app::SceneTable>().scene("multiModelRoomScene"));
     EXPECT_EQ(app().settings().getString("MModelHost10001"), "127.0.0.1");
 
     player.spirit = 1;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/long_connection.h"
 #include "app/scene_table.h"
@@ -21,24 +23,18 @@
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "proto/team_msg.pb.h"
+#include "screens/combat/load_flash.h"
 #include "screens/login/login_test_support.h"
 #include "screens/team/mission_list.h"
 #include "screens/team/team_entries.h"
 #include "screens/team/team_reward.h"
+#include "screens/team/team_room.h"
 #include "ui/scroll_view_ex.h"
 
 namespace {
 
 namespace pb = com::vekt::velin::network::proto;
 using namespace team;
-
-// What the stand-in room init was handed.
-struct RoomCall {
-    std::string host;
-    int port = 0;
-    long long missionCode = 0;
-    std::optional<long long> teamId;
-};
 
 class TeamRoad : public logintest::LoginLoopbackTest {
 protected:
@@ -62,35 +58,8 @@ protected:
         backend->frames(30);
         auto& player = *app->state<app::Win01bData>().playerInfo;
         player.level = 30; // above the team gate and the fixture's difficulty limits but one
-        standInRoom();
     }
 
-    // The room screen's init, through the registry, as the room will have it: it takes what the
-    // list handed over, logs in on the long connection and, without a room id, creates a room.
-    void standInRoom()
-    {
-        app::App* a = app.get();
-        app->state<app::ScreenRegistry>().setInit("multiModelRoomScene", [this, a](app::App&, host::Scene&) {
-            auto args = app::takeScreenArguments(*a, kMultiModelRoomScene);
-            ASSERT_TRUE(args);
-            room = RoomCall{args->address.host(), args->address.port(),
-                            static_cast<long long>(args->missionRow.numberOr("ID", 0)), args->teamId};
-            auto& connection = a->longConnection();
-            connection.SetAccountAddr(args->address);
-            connection.onMessage<pb::LoginGame_S2C_Msg>(
-                [a, code = room->missionCode, create = !args->teamId](const pb::LoginGame_S2C_Msg& m) {
-                    a->longConnection().setAccountConnect(m.retcode() == 1);
-                    if (create && m.retcode() == 1) {
-                        app::onLongConCreateTeamCallBack(*a, code, std::nullopt);
-                    }
-                });
-            connection.onMessage<pb::CreateTeam_S2C_Msg>([this](const pb::CreateTeam_S2C_Msg& m) { created = m; });
-            connection.LongConLogin(std::nullopt, true);
-        });
-    }
-
-    // The room's layout is the room's: a scene with a plain layer, built ahead of the switch,
-    // stands in for it.
     std::string serverLog() const
     {
         std::string out;
@@ -98,16 +67,6 @@ protected:
             out += e.server + " " + e.path + " " + e.c + "." + e.m + " " + std::to_string(e.code) + "\n";
         }
         return out;
-    }
-
-    void prebuildRoom()
-    {
-        roomScene = host::Scene::create();
-        auto layer = host::Layer::create();
-        roomScene->addChild(layer);
-        roomScene->setAttachment("rootLayer", host::WeakNodePtr(layer));
-        roomScene->setAttachment(app::kCreatedMark, true);
-        app->state<app::SceneTable>().set("multiModelRoomScene", roomScene);
     }
 
     void handler(const char* name, int tag)
@@ -137,13 +96,60 @@ protected:
         return node ? node->getString() : "<none>";
     }
 
-    std::optional<RoomCall> room;
-    std::optional<pb::CreateTeam_S2C_Msg> created;
-    host::ScenePtr roomScene;
+    // The room messages the team server received, decoded: name -> bodies in order.
+    std::vector<std::pair<std::string, std::string>> roomFrames(app::App& client) const
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        const auto& dict = client.longConnection().dictionaries();
+        for (const auto& e : server.logEntries()) {
+            if (e.server != "team" || e.path != "frame" || !e.type) {
+                continue;
+            }
+            for (const char* name : {"LoginGame", "CreateTeam", "JoinTeam", "StartGame", "LeaveTeam"}) {
+                if (dict.c2s(name) == *e.type) {
+                    out.emplace_back(name, e.body);
+                }
+            }
+        }
+        return out;
+    }
+
+    // The bytes of a logged "content=<hex>" body.
+    static std::string unhex(const std::string& body)
+    {
+        std::string out;
+        for (std::size_t i = std::string("content=").size(); i + 1 < body.size(); i += 2) {
+            out += static_cast<char>(std::stoi(body.substr(i, 2), nullptr, 16));
+        }
+        return out;
+    }
+
+    static bool running(app::App& client, const char* key)
+    {
+        auto scene = client.state<app::SceneTable>().scene(key);
+        return scene && client.director().runningScene() == scene;
+    }
+
+    static const pb::TeamDTO* teamOf(app::App& client)
+    {
+        const auto& info = client.state<app::TeamModeState>().TeamInfo;
+        return info ? &*info : nullptr;
+    }
+
+    // The name label of seat `seat` (1..4) of a client's room, or "<empty>" for a waiting seat.
+    static std::string seatName(app::App& client, int seat)
+    {
+        auto layer = team::multiModelRoom(client).layer.lock();
+        auto node = layer ? layer->getMember(std::string(kSeat[seat - 1])) : nullptr;
+        auto content = node ? node->getChildByTag(kSeatContentTag) : nullptr;
+        auto name = content ? std::dynamic_pointer_cast<host::LabelTTF>(content->getChildByTag(kSeatNameTag)) : nullptr;
+        return name ? name->getString() : "<empty>";
+    }
+
     host::HeadlessBackend* otherBackend = nullptr;
 };
 
-TEST_F(TeamRoad, FromHomeTheListCreatesARoomAndASecondClientQuickJoinsIt)
+TEST_F(TeamRoad, FromHomeTheListOpensTheRoomAMateJoinsAndBothReachTheTeamBattle)
 {
     ASSERT_NO_FATAL_FAILURE(toHome("tester"));
     ASSERT_NO_FATAL_FAILURE(handler("TTmenuhomepageSelector02_02", 0));
@@ -174,63 +180,116 @@ TEST_F(TeamRoad, FromHomeTheListCreatesARoomAndASecondClientQuickJoinsIt)
     EXPECT_EQ(multiModelList(*app).currentMissionIDs.at(5), 500012);
     EXPECT_FALSE(selector->getMember("diffEntry2")->isVisible());
 
-    // Create: the platform server's team server, saved, and the room's init with the chosen row.
-    prebuildRoom();
+    // Create: the platform server's team server, saved, and the room opened on it with the chosen
+    // row; it logs in and creates the room.
     ASSERT_NO_FATAL_FAILURE(handler(kCreateHandler, 5));
-    ASSERT_TRUE(waitFor([this] { return room.has_value(); })) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("multiModelRoomScene") && teamOf(*app) != nullptr; }))
+        << dump() << serverLog();
     EXPECT_EQ(bodies("getMostIdleServer"), std::vector<std::string>{"k=***"});
-    EXPECT_EQ(room->host, "127.0.0.1");
-    EXPECT_EQ(room->port, ports.team);
-    EXPECT_EQ(room->missionCode, 500012);
-    EXPECT_FALSE(room->teamId);
-    const std::string user = std::to_string(app->state<app::Win01bData>().playerInfo->userId);
-    EXPECT_EQ(app->settings().getInteger("MModelState" + user), 0);
+    const auto& room = team::multiModelRoom(*app);
+    EXPECT_EQ(room.missionRow->numberOr("ID", 0), 500012);
+    EXPECT_FALSE(room.teamId);
+    EXPECT_TRUE(room.create);
+    EXPECT_EQ(app->longConnection().g_accountIP(), "127.0.0.1");
+    EXPECT_EQ(app->longConnection().g_accountPort(), ports.team);
+    const long long captain = app->state<app::Win01bData>().playerInfo->userId;
+    const std::string user = std::to_string(captain);
+    EXPECT_EQ(app->settings().getInteger("MModelState" + user), 11);
     EXPECT_EQ(app->settings().getString("MModelHost" + user), "127.0.0.1");
     EXPECT_EQ(app->settings().getInteger("MModelPort" + user), ports.team);
-    // The stand-in room creates the room on that server.
-    ASSERT_TRUE(waitFor([this] { return created.has_value(); })) << dump();
-    ASSERT_EQ(created->retcode(), 1);
     // The room the team server made from the CreateTeam it received: the chosen mission, this player.
-    EXPECT_EQ(created->teamdto().instanceid(), 500012);
-    EXPECT_EQ(created->teamdto().captain(), app->state<app::Win01bData>().playerInfo->userId);
-    const long long roomId = created->teamdto().id();
+    const pb::TeamDTO& made = *teamOf(*app);
+    EXPECT_EQ(made.instanceid(), 500012);
+    EXPECT_EQ(made.captain(), captain);
+    const long long roomId = made.id();
+    const std::string captainName = app->state<app::Win01bData>().playerInfo->nickName;
+    EXPECT_EQ(seatName(*app, 1), captainName);
+    EXPECT_EQ(seatName(*app, 2), "<empty>");
 
-    // A second client quick-joins the same mission and is handed that room.
-    auto firstRoom = std::move(roomScene);
+    // A second client quick-joins the same mission, is handed that room and joins it.
     auto first = std::move(app);
     auto firstBackend = std::move(backend);
     auto firstDriver = std::move(driver);
     firstBackend->setBeforeFrame([] {});
     // The first client's idle HTTP connections hold the dev server's workers until their
-    // keep-alive runs out (5 s): the second client's requests wait for that.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+    // keep-alive runs out (5 s): the second client's requests wait for that. The first client's
+    // long connection is served meanwhile.
+    for (int i = 0; i < 550; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        firstBackend->frame();
+    }
     otherBackend = firstBackend.get();
-    room.reset();
     lines.clear();
     ASSERT_NO_FATAL_FAILURE(toHome("mate"));
     ASSERT_NO_FATAL_FAILURE(handler("TTmenuhomepageSelector02_02", 0));
     ASSERT_TRUE(waitFor([this] { return sceneRunning("multiModelListScene") && !multiModelList(*app).cells.empty(); }))
         << dump();
     chooseDifficulty(*app, 5, 2);
-    prebuildRoom();
     ASSERT_NO_FATAL_FAILURE(handler(kQuickJoinHandler, 5));
-    ASSERT_TRUE(waitFor([this] { return room.has_value(); })) << dump();
+    const auto bothSeated = [&] {
+        const auto* mine = teamOf(*app);
+        const auto* theirs = teamOf(*first);
+        return sceneRunning("multiModelRoomScene") && mine != nullptr && mine->memberdto_size() == 2 &&
+               theirs != nullptr && theirs->memberdto_size() == 2;
+    };
+    ASSERT_TRUE(waitFor(bothSeated)) << dump() << serverLog();
     EXPECT_EQ(bodies("quikJoin").back(), "k=***&instanceId=500012");
-    EXPECT_EQ(room->missionCode, 500012);
-    EXPECT_EQ(room->teamId, roomId);
-    EXPECT_EQ(room->port, ports.team);
+    EXPECT_EQ(team::multiModelRoom(*app).missionRow->numberOr("ID", 0), 500012);
+    EXPECT_EQ(team::multiModelRoom(*app).teamId, roomId);
+    EXPECT_EQ(app->longConnection().g_accountPort(), ports.team);
+    const std::string mateName = app->state<app::Win01bData>().playerInfo->nickName;
+    EXPECT_NE(mateName, captainName);
+    for (app::App* client : {first.get(), app.get()}) {
+        EXPECT_EQ(teamOf(*client)->id(), roomId);
+        EXPECT_EQ(seatName(*client, 1), captainName);
+        EXPECT_EQ(seatName(*client, 2), mateName);
+        EXPECT_EQ(seatName(*client, 3), "<empty>");
+        EXPECT_EQ(seatName(*client, 4), "<empty>");
+    }
+
+    // The captain starts: both show the pre-start notice's state and reach the team battle
+    // through the loading scene, seated two balls each.
+    team::askStart(*first);
+    ASSERT_TRUE(waitFor([&] { return running(*first, "netCombatScene") && running(*app, "netCombatScene"); }, 6000))
+        << dump() << serverLog();
+    const std::string mateUser = std::to_string(app->state<app::Win01bData>().playerInfo->userId);
+    EXPECT_EQ(first->settings().getInteger("MModelState" + user), 21);
+    EXPECT_EQ(app->settings().getInteger("MModelState" + mateUser), 21);
+    EXPECT_EQ(first->state<app::TeamModeState>().myPos1, 2);
+    EXPECT_EQ(first->state<app::TeamModeState>().myPos2, 3);
+    EXPECT_EQ(app->state<app::TeamModeState>().myPos1, 4);
+    EXPECT_EQ(app->state<app::TeamModeState>().myPos2, 5);
+    EXPECT_GE(first->state<app::LoadFlashState>().handOvers, 1);
+    EXPECT_GE(app->state<app::LoadFlashState>().handOvers, 1);
+
+    // Every room message as the team server received it, in order.
+    const auto frames = roomFrames(*app);
+    ASSERT_EQ(frames.size(), 5u) << serverLog();
+    EXPECT_EQ(frames[0].first, "LoginGame");
+    EXPECT_EQ(frames[0].second, "content=***");
+    EXPECT_EQ(frames[1].first, "CreateTeam");
+    pb::CreateTeam_C2S_Msg sentCreate;
+    ASSERT_TRUE(sentCreate.ParseFromString(unhex(frames[1].second)));
+    EXPECT_EQ(sentCreate.instanceid(), 500012);
+    EXPECT_FALSE(sentCreate.has_password());
+    EXPECT_EQ(frames[2].first, "LoginGame");
+    EXPECT_EQ(frames[3].first, "JoinTeam");
+    pb::JoinTeam_C2S_Msg sentJoin;
+    ASSERT_TRUE(sentJoin.ParseFromString(unhex(frames[3].second)));
+    EXPECT_EQ(sentJoin.teamid(), roomId);
+    EXPECT_EQ(sentJoin.carddto_size(), 2);
+    EXPECT_EQ(frames[4], (std::pair<std::string, std::string>{"StartGame", "content="}));
 
     // Another mission has no waiting room: teamId 0 opens the room without a room id.
-    room.reset();
-    ASSERT_NO_FATAL_FAILURE(handler("TTmenuhomepageSelector02_02", 0)); // from the room back to the list
+    app::openScreen(*app, "multiModelListScene");
     ASSERT_TRUE(waitFor([this] { return sceneRunning("multiModelListScene") && !multiModelList(*app).cells.empty(); }))
         << dump();
-    prebuildRoom();
     ASSERT_NO_FATAL_FAILURE(handler(kQuickJoinHandler, 1));
-    ASSERT_TRUE(waitFor([this] { return room.has_value(); })) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("multiModelRoomScene"); })) << dump();
     EXPECT_EQ(bodies("quikJoin").back(), "k=***&instanceId=500001");
-    EXPECT_EQ(room->missionCode, 500001);
-    EXPECT_FALSE(room->teamId);
+    EXPECT_EQ(team::multiModelRoom(*app).missionRow->numberOr("ID", 0), 500001);
+    EXPECT_FALSE(team::multiModelRoom(*app).teamId);
+    EXPECT_TRUE(team::multiModelRoom(*app).create);
 
     driver.reset();
     backend.reset();
