@@ -35,6 +35,16 @@ PlayerRecord& readerRecord(app::App& app, BodyReader& in)
     return getPlayer(app, in.int32("the player id"));
 }
 
+// The run every listing packet sends alike: name, level, face and captain.
+void readNameToCaptain(BodyReader& in, PlayerRecord& r)
+{
+    r.playerName = in.text("playerName");
+    r.level = in.int16("Level");
+    r.faceImage = in.int32("FaceImage");
+    r.captainDataId = in.int32("CaptainDataId");
+    r.captainLevel = in.int8("CaptainLevel");
+}
+
 } // namespace
 
 PlayerRecord* ClientPlayerRepository::find(std::int64_t playerId)
@@ -185,11 +195,7 @@ std::int64_t readComPlayerInfoRecvPacket(app::App& app, host::net::ByteStream& s
     BodyReader in(stream);
     PlayerRecord& r = readerRecord(app, in);
     r.rankingPlace = in.int32("RankingPlace");
-    r.playerName = in.text("playerName");
-    r.level = in.int16("Level");
-    r.faceImage = in.int32("FaceImage");
-    r.captainDataId = in.int32("CaptainDataId");
-    r.captainLevel = in.int8("CaptainLevel");
+    readNameToCaptain(in, r);
     r.yueJi = in.flag("YueJi");
     return r.playerId;
 }
@@ -199,11 +205,7 @@ std::int64_t readArenaPlayerInfoRecvPacket(app::App& app, host::net::ByteStream&
     BodyReader in(stream);
     PlayerRecord& r = readerRecord(app, in);
     r.arenaRank = in.int32("arenaRank");
-    r.playerName = in.text("playerName");
-    r.level = in.int16("Level");
-    r.faceImage = in.int32("FaceImage");
-    r.captainDataId = in.int32("CaptainDataId");
-    r.captainLevel = in.int8("CaptainLevel");
+    readNameToCaptain(in, r);
     r.arenjiFen = in.int32("ArenjiFen");
     return r.playerId;
 }
@@ -212,11 +214,7 @@ std::int64_t readZhuZhanPlayerInfoRecvPacket(app::App& app, host::net::ByteStrea
 {
     BodyReader in(stream);
     PlayerRecord& r = readerRecord(app, in);
-    r.playerName = in.text("playerName");
-    r.level = in.int16("Level");
-    r.faceImage = in.int32("FaceImage");
-    r.captainDataId = in.int32("CaptainDataId");
-    r.captainLevel = in.int8("CaptainLevel");
+    readNameToCaptain(in, r);
     r.isFriend = in.flag("friend");
     return r.playerId;
 }
@@ -225,11 +223,7 @@ std::int64_t readDuoBaoaPlayerInfoRecvPacket(app::App& app, host::net::ByteStrea
 {
     BodyReader in(stream);
     PlayerRecord& r = readerRecord(app, in);
-    r.playerName = in.text("playerName");
-    r.level = in.int16("Level");
-    r.faceImage = in.int32("FaceImage");
-    r.captainDataId = in.int32("CaptainDataId");
-    r.captainLevel = in.int8("CaptainLevel");
+    readNameToCaptain(in, r);
     r.totalCp = in.int32("TotalCP");
     r.itemCount = in.int32("ItemCount");
     return r.playerId;
