@@ -55,12 +55,17 @@ struct LegacyMapRecord {
     std::int64_t mapId = 0;
     std::int64_t zhenFaPoint = 0;
     std::int64_t zhenFaEnemyPoint = 0;
+    std::int64_t recordmapId = 0; // the mission code of the furthest act reached
+    std::int64_t prizeMask1 = 0;  // stage gifts claimed, from stage 32 on
+    std::int64_t prizeMask2 = 0;  // stage gifts claimed, stages 1 to 31
 };
 class LegacyMapMgr {
 public:
     virtual ~LegacyMapMgr() = default;
     virtual LegacyMapRecord* unit() = 0;
     virtual std::int64_t enumHPMask() const = 0;
+    // `sendClaimStagePrize(stage)`: false when this manager cannot claim gifts.
+    virtual bool sendClaimStagePrize(std::int64_t /*stage*/) { return false; }
 };
 
 // The item operations of `mItemMgr` that the legacy item module does not define.

@@ -53,6 +53,19 @@ private:
     NetMultiUnit units_;
 };
 
+namespace {
+
+// The map manager of this client: the map record, kept locally (tests set the progress).
+class Maps : public LegacyMapMgr {
+public:
+    LegacyMapRecord* unit() override { return &record; }
+    std::int64_t enumHPMask() const override { return 0; }
+
+    LegacyMapRecord record;
+};
+
+} // namespace
+
 class WorldPeerClient::Player : public LegacyPlayer {
 public:
     Player(app::App& app, WorldPeerClient& owner, std::int64_t accountId) : LegacyPlayer(app, accountId), owner_(owner)
@@ -65,8 +78,10 @@ public:
         return owner_.tcp_->send(encodeToWorld(packetName, playerId(), packet.bytes()));
     }
     LegacyArmyMgr* armyMgr() override { return &army; }
+    LegacyMapMgr* mapMgr() override { return &maps; }
 
     Army army;
+    Maps maps;
 
 private:
     WorldPeerClient& owner_;

@@ -1,5 +1,6 @@
 #include "legacy/screens/legacy_screens_area.h"
 
+#include "legacy/screens/stage_map.h"
 #include "legacy/screens/support_list.h"
 
 namespace legacy {
@@ -9,6 +10,7 @@ namespace {
 // Sorted by name.
 constexpr app::ModuleEntry kModules[] = {
     {"win03a", win03aModule},
+    {"win04b", win04bScreenModule},
 };
 
 } // namespace

@@ -50,7 +50,6 @@ constexpr ModuleEntry kModules[] = {
     {"gui_mission_activity", activityBoardModule},
     {"popBuyPowerDiamond", staminaPopupModule},
     {"popLimitPacketDiamond", cardCapacityModule},
-    {"win04b", win04bModule},
 };
 
 constexpr LayoutMembers kLayouts[] = {
