@@ -123,7 +123,7 @@ void registerNotifications(app::App& app, NetMultiUnit& mgr)
                        [a](NetMultiUnit&, const std::string&, Unit& u, const OldView& old) {
                            echoUnit(*a, "levelup_mod", u, &old, {"UId", "DataId", "Level", "Exp"});
                            if (armyUpdate(*a, "levelup_mod", u)) {
-                               callSlot<LevelupCardCallback>(*a, static_cast<long long>(uidOf(u)));
+                               callSlot<LevelupCardCallback>(*a, u.integer("UId").value_or(0));
                            }
                        });
     mgr.registerNotify(
