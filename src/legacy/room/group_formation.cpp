@@ -11,6 +11,7 @@
 #include "app/scene_table.h"
 #include "app/screen_state.h"
 #include "app/team_messages.h"
+#include "data/json_record.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "legacy/room/room_flow.h"
@@ -32,11 +33,12 @@ constexpr int kItemType = 4;
 constexpr int kCardType = 6;
 constexpr int kExpType = 8;
 
-// A whole number of a reply entry; 0 for a field that is absent or no number.
+// A whole number of a reply entry; 0 for a field that is absent, no number, or no whole number a
+// double holds exactly.
 long long wholeAt(const nlohmann::json& entry, const char* key)
 {
     const auto at = entry.find(key);
-    return at != entry.end() && at->is_number() ? at->get<long long>() : 0;
+    return at != entry.end() && at->is_number() ? data::detail::wholeNumberOf(*at).value_or(0) : 0;
 }
 
 std::string letterOf(int page)
