@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/json_record.h"
 #include "data/repository.h"
 #include "data/table.h"
 #include "data/value.h"
@@ -17,8 +18,9 @@ long long whole(const nlohmann::json& record, const char* key)
     if (it == record.end()) {
         return 0;
     }
+    // Beyond a double's whole numbers no count is meant: 0, rather than a cast out of range.
     const auto n = data::numberOf(*it);
-    return n && std::isfinite(*n) ? static_cast<long long>(*n) : 0;
+    return n && std::fabs(*n) <= static_cast<double>(data::kMaxWholeNumber) ? static_cast<long long>(*n) : 0;
 }
 
 long long column(const data::Record& row, const char* name)

@@ -110,6 +110,17 @@ TEST(SevenDay, DoneCountDayClaimAndSelection)
     }
 }
 
+TEST(SevenDay, AFigureNoWholeNumberCanHoldReadsAsNone)
+{
+    const json progress = json::parse(R"([{"taskCode": 101, "demandCode": 101, "state": 2,
+        "demandAParaB": 1e121, "demandBParaB": -1e300}])");
+    const auto entry = parkourEntry(progress, 101, true);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->state, 2);
+    EXPECT_EQ(entry->demandAParaB, 0);
+    EXPECT_EQ(entry->demandBParaB, 0);
+}
+
 TEST(SevenDay, ProgressTextIsCappedAtItsTarget)
 {
     data::Repository repo;
