@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/json_record.h"
 #include "data/repository.h"
 #include "host/util/json_parse.h"
 #include "legacy/room/group_formation.h"
@@ -19,17 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     static const data::Repository repo;
-    const nlohmann::json info =
-        result.is_object() && result.contains("missionGroupInfo") ? result["missionGroupInfo"] : nlohmann::json();
-    const auto rows = legacy::missionGroupRows(repo, info);
+    const auto reply = data::fromJson<legacy::MissionGroupReply>(result);
+    if (!reply) {
+        return 0;
+    }
+    const auto rows = legacy::missionGroupRows(repo, reply->missionGroupInfo);
     for (std::size_t i = 1; i < rows.size(); ++i) {
         if (rows[i - 1].code > rows[i].code) {
             __builtin_trap();
         }
     }
     legacy::GuiGroupTable table;
-    legacy::tallyGroupBonus(table, result);
-    legacy::tallyGroupBonus(table, result);
+    legacy::tallyGroupBonus(table, *reply);
+    legacy::tallyGroupBonus(table, *reply);
     if (table.fighterItem.size() != table.fighterItemnum.size()) {
         __builtin_trap();
     }

@@ -68,6 +68,9 @@ struct DropShow {
     int type = 0;
     bool operator==(const DropShow&) const = default;
 };
+// One shown drop per unit, up to this many for one reward entry: a reply's count beyond it is
+// tallied, not shown (a count of 2^53 would otherwise fill the memory).
+inline constexpr long long kMostDropsShown = 99;
 
 // `gui06Table`: the battle preparation's state.
 struct BattlePreparation {

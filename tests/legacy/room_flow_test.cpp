@@ -14,6 +14,7 @@
 #include "app/session.h"
 #include "app/team_messages.h"
 #include "app/team_mode_state.h"
+#include "data/json_record.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/net/varint_frame.h"
@@ -394,9 +395,11 @@ TEST_F(RoomFlowTest, TeamListPageLabelRowsAndTheJoinFallback)
 
 TEST_F(RoomFlowTest, MissionGroupsAreListedByCode)
 {
-    const nlohmann::json info = nlohmann::json::parse(
-        R"([{"code": 600009, "name": "x"}, {"code": 500002, "subName": "b"}, {"code": 500001, "subName": "a"}])");
-    const auto rows = legacy::missionGroupRows(ui::repository(app()), info);
+    const auto info = data::fromJson<legacy::MissionGroupReply>(nlohmann::json::parse(
+        R"({"missionGroupInfo": [{"code": 600009, "name": "x"}, {"code": 500002, "subName": "b"},
+                                 {"code": 500001, "subName": "a"}]})"));
+    ASSERT_TRUE(info) << info.error();
+    const auto rows = legacy::missionGroupRows(ui::repository(app()), info->missionGroupInfo);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].code, 500001);
     EXPECT_EQ(rows[1].code, 500002);
@@ -406,7 +409,10 @@ TEST_F(RoomFlowTest, MissionGroupsAreListedByCode)
     EXPECT_EQ(rows[0].turn, 20);
     EXPECT_EQ(rows[2].desc, 0);
     EXPECT_EQ(rows[2].turn, 0);
-    EXPECT_TRUE(legacy::missionGroupRows(ui::repository(app()), nlohmann::json::array()).empty());
+    EXPECT_TRUE(legacy::missionGroupRows(ui::repository(app()), {}).empty());
+    // A group without a whole-number code costs the reply, which then changes nothing.
+    EXPECT_FALSE(data::fromJson<legacy::MissionGroupReply>(
+        nlohmann::json::parse(R"({"missionGroupInfo": [{"code": 500001}, {"code": 1.5}]})")));
 }
 
 TEST_F(RoomFlowTest, TeamInfoSeatRowsByView)
@@ -568,12 +574,13 @@ TEST(RoomCarousel, TheBonusTallyByWave)
 {
     legacy::GuiGroupTable table;
     table.fighterMoney = 5;
-    const auto reply = nlohmann::json::parse(R"({"missionGroupBonusInfo": {
+    const auto reply = data::fromJson<legacy::MissionGroupReply>(nlohmann::json::parse(R"({"missionGroupBonusInfo": {
         "a": [{"type": 1, "code": 0, "num": 100}],
         "b": [{"type": 4, "code": 3001, "num": 2}, {"type": 8, "code": 0, "num": 30}],
         "c": [{"type": 4, "code": 3001, "num": 1}, {"type": 6, "code": 4004001, "num": 1}, {"type": 1, "num": 7}],
-        "e": [{"type": 9, "code": 1, "num": 1}, {"type": "1", "num": 5}]}})");
-    legacy::tallyGroupBonus(table, reply);
+        "e": [{"type": 9, "code": 1, "num": 1}, null]}})"));
+    ASSERT_TRUE(reply) << reply.error();
+    legacy::tallyGroupBonus(table, *reply);
     using Shown = std::vector<std::pair<long long, int>>;
     EXPECT_EQ(table.fighterItemShow[0], (Shown{{1, 1}}));
     EXPECT_EQ(table.fighterItemShow[1], (Shown{{3001, 4}, {3001, 4}}));
@@ -586,6 +593,19 @@ TEST(RoomCarousel, TheBonusTallyByWave)
     EXPECT_EQ(table.fighterMoney, 112); // added to what was there
     EXPECT_EQ(table.fighterExp, 30);
     EXPECT_EQ(table.fighterMoneyShow.at(3), 7);
+}
+
+TEST(RoomCarousel, AHugeCountIsTalliedInFullButShownOnlyUpToItsCap)
+{
+    legacy::GuiGroupTable table;
+    const auto reply = data::fromJson<legacy::MissionGroupReply>(nlohmann::json::parse(R"({"missionGroupBonusInfo": {
+        "a": [{"type": 4, "code": 3001, "num": 9007199254740992}, {"type": 4, "code": 3001, "num": 9007199254740992}],
+        "b": [{"type": 6, "code": 4004001, "num": 9007199254740992}]}})"));
+    ASSERT_TRUE(reply) << reply.error();
+    legacy::tallyGroupBonus(table, *reply);
+    EXPECT_EQ(table.fighterItemnum, (std::vector<long long>{data::kMaxWholeNumber}));
+    EXPECT_EQ(table.fighterItemShow[0]->size(), static_cast<std::size_t>(2 * combat::kMostDropsShown));
+    EXPECT_EQ(table.fighterCard.size(), static_cast<std::size_t>(combat::kMostDropsShown));
 }
 
 TEST_F(RoomFlowTest, TheHarnessSendsItsFixedFramesInDebugRunsOnly)

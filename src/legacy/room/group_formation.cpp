@@ -33,14 +33,6 @@ constexpr int kItemType = 4;
 constexpr int kCardType = 6;
 constexpr int kExpType = 8;
 
-// A whole number of a reply entry; 0 for a field that is absent, no number, or no whole number a
-// double holds exactly.
-long long wholeAt(const nlohmann::json& entry, const char* key)
-{
-    const auto at = entry.find(key);
-    return at != entry.end() && at->is_number() ? data::detail::wholeNumberOf(*at).value_or(0) : 0;
-}
-
 std::string letterOf(int page)
 {
     return std::string(1, static_cast<char>('a' + std::clamp(page, 1, kFormationPages) - 1));
@@ -197,13 +189,10 @@ void refreshFormationArmy(combat::ArmyMgr& army, const data::Win01bData& store)
     }
 }
 
-void tallyGroupBonus(GuiGroupTable& table, const nlohmann::json& result)
+void tallyGroupBonus(GuiGroupTable& table, const MissionGroupReply& result)
 {
-    const auto field = [&result](const char* key) {
-        return result.is_object() && result.contains(key) ? result[key] : nlohmann::json();
-    };
-    table.missionGroupInfo = field("missionGroupInfo");
-    table.missionGroupBonusInfo = field("missionGroupBonusInfo");
+    table.missionGroupInfo = result.missionGroupInfo;
+    table.missionGroupBonusInfo = result.missionGroupBonusInfo;
     table.fighterItem.clear();
     table.fighterItemnum.clear();
     table.fighterCard.clear();
@@ -211,35 +200,37 @@ void tallyGroupBonus(GuiGroupTable& table, const nlohmann::json& result)
     for (auto& wave : table.fighterItemShow) {
         wave = std::vector<std::pair<long long, int>>{};
     }
-    const nlohmann::json& bonus = table.missionGroupBonusInfo;
     for (std::size_t w = 0; w < kWaves.size(); ++w) {
         const int wave = static_cast<int>(w) + 1;
         auto& shown = *table.fighterItemShow[w];
-        if (bonus.is_object() && bonus.contains(kWaves[w]) && bonus[kWaves[w]].is_array()) {
-            for (const auto& entry : bonus[kWaves[w]]) {
-                if (!entry.is_object()) {
+        const auto drops = table.missionGroupBonusInfo.find(kWaves[w]);
+        if (drops != table.missionGroupBonusInfo.end()) {
+            for (const auto& slot : drops->second) {
+                if (!slot) {
                     continue;
                 }
-                const int type = static_cast<int>(wholeAt(entry, "type"));
-                const long long code = wholeAt(entry, "code");
-                const long long num = std::max(0LL, wholeAt(entry, "num"));
-                if (type == kMoneyType) {
+                const long long code = slot->code;
+                const long long num = slot->num;
+                const auto shownUnits = static_cast<std::size_t>(std::min(num, combat::kMostDropsShown));
+                if (slot->type == kMoneyType) {
                     table.fighterMoneyShow[wave] += static_cast<double>(num);
                     table.fighterMoney += static_cast<double>(num);
-                } else if (type == kExpType) {
+                } else if (slot->type == kExpType) {
                     table.fighterExp += static_cast<double>(num);
-                } else if (type == kItemType) {
-                    shown.insert(shown.end(), static_cast<std::size_t>(num), {code, kItemType});
+                } else if (slot->type == kItemType) {
+                    shown.insert(shown.end(), shownUnits, {code, kItemType});
                     const auto at = std::find(table.fighterItem.begin(), table.fighterItem.end(), code);
                     if (at == table.fighterItem.end()) {
                         table.fighterItem.push_back(code);
                         table.fighterItemnum.push_back(num);
                     } else {
-                        table.fighterItemnum[static_cast<std::size_t>(at - table.fighterItem.begin())] += num;
+                        // Counts are at most 2^53, so the sum cannot overflow before it is held there.
+                        auto& held = table.fighterItemnum[static_cast<std::size_t>(at - table.fighterItem.begin())];
+                        held = std::min(held + num, data::kMaxWholeNumber);
                     }
-                } else if (type == kCardType) {
-                    table.fighterCard.insert(table.fighterCard.end(), static_cast<std::size_t>(num), code);
-                    shown.insert(shown.end(), static_cast<std::size_t>(num), {code, kCardType});
+                } else if (slot->type == kCardType) {
+                    table.fighterCard.insert(table.fighterCard.end(), shownUnits, code);
+                    shown.insert(shown.end(), shownUnits, {code, kCardType});
                 }
             }
         }
@@ -334,7 +325,8 @@ void guiGroupFormationModule(app::App& app)
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(GroupBonusReply::code.slot);
     app::App* a = &app;
-    fuc.on<GroupBonusReply>([a](const nlohmann::json& result) { tallyGroupBonus(a->state<GuiGroupTable>(), result); });
+    fuc.on<GroupBonusReply>(
+        [a](const MissionGroupReply& result) { tallyGroupBonus(a->state<GuiGroupTable>(), result); });
 }
 
 } // namespace legacy

@@ -18,6 +18,7 @@
 #include "data/repository.h"
 #include "data/win01b_data.h"
 #include "host/engine/table_view.h"
+#include "legacy/room/room_hub.h"
 
 namespace app {
 class App;
@@ -62,8 +63,8 @@ void refreshFormationArmy(combat::ArmyMgr& army, const data::Win01bData& store);
 // `guiGroupTable`: the carousel of the screen on show and the bonus tallies of reply 41001.
 struct GuiGroupTable {
     std::weak_ptr<host::TableView> lvcards;
-    nlohmann::json missionGroupInfo;
-    nlohmann::json missionGroupBonusInfo;
+    std::vector<team::GroupEntry> missionGroupInfo;
+    app::WaveRewards missionGroupBonusInfo;
     double fighterMoney = 0;
     double fighterExp = 0;
     std::vector<long long> fighterItem;
@@ -74,12 +75,11 @@ struct GuiGroupTable {
     std::vector<long long> fighterCard;
 };
 // Reply 41001: keeps the reply's lists and tallies the bonus of each wave.
-void tallyGroupBonus(GuiGroupTable& table, const nlohmann::json& result);
+void tallyGroupBonus(GuiGroupTable& table, const MissionGroupReply& result);
 
 struct GroupBonusReply {
     static constexpr app::RequestCode code{41, 1};
-    static constexpr std::string_view kOpenReply = "the mission-group lists are kept as sent";
-    using Reply = nlohmann::json;
+    using Reply = MissionGroupReply;
     // No screen sends this request: the call only names it for the reply table.
     app::GameCall call() const { return app::GameCall::of("Mission", "getGroupInfo"); }
 };

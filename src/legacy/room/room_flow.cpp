@@ -253,19 +253,14 @@ void numberedListInit(app::App& app, host::Scene& scene, int storyOrActivity)
 
 } // namespace
 
-std::vector<MissionGroupRow> missionGroupRows(const data::Repository& repo, const nlohmann::json& missionGroupInfo)
+std::vector<MissionGroupRow> missionGroupRows(const data::Repository& repo,
+                                              const std::vector<team::GroupEntry>& missionGroupInfo)
 {
     std::vector<MissionGroupRow> rows;
-    if (!missionGroupInfo.is_array()) {
-        return rows;
-    }
-    for (const auto& entry : missionGroupInfo) {
-        if (!entry.is_object() || !entry.contains("code") || !entry["code"].is_number_integer()) {
-            continue;
-        }
+    for (const auto& group : missionGroupInfo) {
         MissionGroupRow row;
-        row.code = entry["code"].get<long long>();
-        row.entry = entry;
+        row.code = group.code;
+        row.entry = data::toJson(group);
         if (row.entry.contains("subName")) {
             row.entry["xgName"] = row.entry["subName"];
             row.entry.erase("subName");
@@ -405,15 +400,10 @@ void onMissionGroupRow(app::App& app, long long code, host::Node* button)
 
 namespace {
 
-nlohmann::json fieldOf(const nlohmann::json& result, const char* key)
-{
-    return result.is_object() && result.contains(key) ? result[key] : nlohmann::json();
-}
-
-void onGroupInfo(app::App& app, const nlohmann::json& result)
+void onGroupInfo(app::App& app, const MissionGroupReply& result)
 {
     auto& table = app.state<GuiRoomTable>();
-    table.missionGroupInfo = fieldOf(result, "missionGroupInfo");
+    table.missionGroupInfo = result.missionGroupInfo;
     const std::vector<MissionGroupRow> rows = missionGroupRows(ui::repository(app), table.missionGroupInfo);
     host::ScenePtr scene = app.state<app::SceneTable>().scene(std::string(kMissionGroupScene));
     if (!scene) {
@@ -448,15 +438,13 @@ void onGroupInfo(app::App& app, const nlohmann::json& result)
 
 struct GetGroupBonus {
     static constexpr app::RequestCode code{40, 2};
-    static constexpr std::string_view kOpenReply = "kept as sent; no screen sends this request";
-    using Reply = nlohmann::json;
+    using Reply = MissionGroupReply;
     // No screen sends this request: the call only names it for the reply table.
     app::GameCall call() const { return app::GameCall::of("Mission", "getGroupInfo"); }
 };
 struct GetGroupEndBonus {
     static constexpr app::RequestCode code{40, 3};
-    static constexpr std::string_view kOpenReply = "kept as sent; no screen sends this request";
-    using Reply = nlohmann::json;
+    using Reply = MissionGroupReply;
     // No screen sends this request: the call only names it for the reply table.
     app::GameCall call() const { return app::GameCall::of("Mission", "getGroupInfo"); }
 };
@@ -467,16 +455,16 @@ void guiRoom02Module(app::App& app)
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(GetGroupInfo::code.slot);
     app::App* a = &app;
-    fuc.on<GetGroupInfo>([a](const nlohmann::json& result) { onGroupInfo(*a, result); });
-    fuc.on<GetGroupBonus>([a](const nlohmann::json& result) {
+    fuc.on<GetGroupInfo>([a](const MissionGroupReply& result) { onGroupInfo(*a, result); });
+    fuc.on<GetGroupBonus>([a](const MissionGroupReply& result) {
         auto& table = a->state<GuiRoomTable>();
-        table.missionGroupInfo = fieldOf(result, "missionGroupInfo");
-        table.missionGroupBonusInfo = fieldOf(result, "missionGroupBonusInfo");
+        table.missionGroupInfo = result.missionGroupInfo;
+        table.missionGroupBonusInfo = result.missionGroupBonusInfo;
     });
-    fuc.on<GetGroupEndBonus>([a](const nlohmann::json& result) {
+    fuc.on<GetGroupEndBonus>([a](const MissionGroupReply& result) {
         auto& table = a->state<GuiRoomTable>();
-        table.missionGroupInfo = fieldOf(result, "missionGroupInfo");
-        table.missionGroupEndBonusInfo = fieldOf(result, "missionGroupEndBonusInfo");
+        table.missionGroupInfo = result.missionGroupInfo;
+        table.missionGroupEndBonusInfo = result.missionGroupEndBonusInfo;
     });
     app.handlers().set("storyTeamBackSelector_02", [a](host::Node&) {
         if (running(*a, kMissionGroupScene)) {

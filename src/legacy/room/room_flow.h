@@ -67,11 +67,10 @@ inline constexpr int kTeamsPerPage = 10;
 inline constexpr long long kFallbackGroup = 400101;
 
 // `Mission` `getGroupInfo` of the mission-group list (slot 40, handler 1); the reply's
-// `missionGroupInfo` is kept whole for the list and the carousel.
+// groups are kept for the list and the carousel.
 struct GetGroupInfo {
     static constexpr app::RequestCode code{40, 1};
-    static constexpr std::string_view kOpenReply = "the mission-group entries are kept as sent in guiRoomTable";
-    using Reply = nlohmann::json;
+    using Reply = MissionGroupReply;
     app::GameCall call() const { return app::GameCall::of("Mission", "getGroupInfo"); }
 };
 
@@ -84,7 +83,8 @@ struct MissionGroupRow {
 };
 // The display list: each entry with its table row's `desc` and `turn` (0 and 0 without a row),
 // ordered by code.
-std::vector<MissionGroupRow> missionGroupRows(const data::Repository& repo, const nlohmann::json& missionGroupInfo);
+std::vector<MissionGroupRow> missionGroupRows(const data::Repository& repo,
+                                              const std::vector<team::GroupEntry>& missionGroupInfo);
 
 // The page label of the team list: "0/0" before a page, else shown/total.
 std::string teamPageLabel(const TeamListPage& page);

@@ -21,6 +21,8 @@
 #include "host/engine/node.h"
 #include "host/engine/table_view.h"
 #include "proto/team_msg.pb.h"
+#include "screens/campaign/fight_reward_tally.h"
+#include "screens/team/team_rules.h"
 
 namespace app {
 class App;
@@ -79,10 +81,26 @@ struct GuiRoomTable {
     std::vector<long long> fighterItem;
     std::vector<long long> fighterItemnum;
     std::vector<long long> fighterCard;
-    nlohmann::json missionGroupInfo = nlohmann::json::array();
-    nlohmann::json missionGroupBonusInfo;
-    nlohmann::json missionGroupEndBonusInfo;
+    std::vector<team::GroupEntry> missionGroupInfo;
+    app::WaveRewards missionGroupBonusInfo;
+    app::FlatRewards missionGroupEndBonusInfo;
     std::weak_ptr<host::TableView> lvScenes;
+};
+
+// The `Mission` `getGroupInfo` replies as the old room flow reads them: the groups and, for the
+// carousel and the end, the drops of each wave and the end bonus.
+struct MissionGroupReply {
+    static constexpr std::string_view kJsonName = "missionGroupReply";
+    std::vector<team::GroupEntry> missionGroupInfo;
+    app::WaveRewards missionGroupBonusInfo;
+    app::FlatRewards missionGroupEndBonusInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("missionGroupInfo", s.missionGroupInfo);
+        v("missionGroupBonusInfo", s.missionGroupBonusInfo);
+        v("missionGroupEndBonusInfo", s.missionGroupEndBonusInfo);
+    }
 };
 
 // The flow's state beside `guiRoomTable`; the held team and the error texts are the team mode's

@@ -1,5 +1,7 @@
 #include "screens/campaign/fight_reward_tally.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -89,9 +91,8 @@ void getMissionBonusInfo(Gui06Table& t, const WaveRewards& waves)
             if (!tallyOne(t, r) || r.type == kRewardMoney || r.type == kRewardExp) {
                 continue;
             }
-            for (long long n = 0; n < r.num; ++n) {
-                show.push_back({r.code, static_cast<int>(r.type)});
-            }
+            show.insert(show.end(), static_cast<std::size_t>(std::min(r.num, combat::kMostDropsShown)),
+                        {r.code, static_cast<int>(r.type)});
         }
         if (show.empty() && hadMoney) {
             show.push_back({1, 1}); // the wave drops a money bag only

@@ -42,6 +42,16 @@ TEST(FightRewardTally, WavesShowEachUnitAndFoldCodesIntoOneCount)
     EXPECT_TRUE(t.fighterItemShow[5].empty()); // no "f": wave 6 shows nothing
 }
 
+TEST(FightRewardTally, AHugeCountIsTalliedInFullButShownOnlyUpToItsCap)
+{
+    Gui06Table t;
+    WaveRewards waves;
+    waves["a"] = {reward(kRewardItem, 7, data::kMaxWholeNumber)};
+    getMissionBonusInfo(t, waves);
+    EXPECT_EQ(t.fighterItemShow[0].size(), static_cast<std::size_t>(combat::kMostDropsShown));
+    EXPECT_EQ(t.fighterItemnum, std::vector<double>{static_cast<double>(data::kMaxWholeNumber)});
+}
+
 TEST(FightRewardTally, EveryCountedTypeGoesToItsListsAndOthersAreIgnored)
 {
     Gui06Table t;
