@@ -20,7 +20,5 @@ class CombatProcedure;
 // added to `teamHp`.
 host::Status placeBall(CombatContext& ctx, CombatProcedure& p, CombatInit& init, int slot, const LineupCard* lineupCard,
                        bool firstTutorial, double& teamHp);
-// The head panel of a card: its ultimate faces, star frame, icon and element badge; shown.
-void dressHeadPanel(CombatContext& ctx, host::Node& panel, const data::Record& card);
 
 } // namespace combat
