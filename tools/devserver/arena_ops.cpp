@@ -4,6 +4,7 @@
 #include <string>
 
 #include "devserver/context.h"
+#include "devserver/json_util.h"
 #include "devserver/envelope.h"
 #include "devserver/seeded_progress.h"
 
@@ -19,11 +20,6 @@ constexpr const char* kInfoFixture = "game/Arena.getInfo.json";
 constexpr int kNoGold = 2007;
 constexpr int kNoSuchPurchase = 2019; // "goods do not exist"
 constexpr int kNothingToClaim = 4005; // "already claimed"
-
-long long whole(const json& object, const char* key)
-{
-    return object.is_object() ? object.value(key, 0LL) : 0;
-}
 
 json playerView(const json& s)
 {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "devserver/context.h"
+#include "devserver/json_util.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
 
@@ -25,24 +26,6 @@ constexpr int kSlotEmpty = 9105;
 constexpr int kNoStep = 9106;
 constexpr int kVipLow = 9107;
 constexpr int kGoldShort = 9108;
-
-std::optional<long long> wholeParam(const json& params, const char* name)
-{
-    auto it = params.find(name);
-    if (it == params.end()) {
-        return std::nullopt;
-    }
-    if (it->is_number_integer()) {
-        return it->get<long long>();
-    }
-    if (it->is_string()) {
-        const auto& text = it->get_ref<const std::string&>();
-        if (!text.empty() && text.size() < 19 && std::all_of(text.begin(), text.end(), ::isdigit)) {
-            return std::stoll(text);
-        }
-    }
-    return std::nullopt;
-}
 
 std::string family(long long cardCode)
 {

@@ -10,6 +10,7 @@
 
 #include "devserver/card_ops.h"
 #include "devserver/context.h"
+#include "devserver/json_util.h"
 #include "devserver/envelope.h"
 
 namespace devserver {
@@ -30,29 +31,6 @@ constexpr const char* kCostColumns[] = {"armConCost",     "fistConCost", "ringCo
 // The requests name a position only: they wear in the role's current line-up, kept in its
 // progress (`equipment.lineup`), "a" until something sets it.
 constexpr const char* kFirstLineup = "a";
-
-std::optional<long long> wholeParam(const json& params, const char* name)
-{
-    auto it = params.find(name);
-    if (it == params.end()) {
-        return std::nullopt;
-    }
-    if (it->is_number_integer()) {
-        return it->get<long long>();
-    }
-    if (it->is_string()) {
-        const auto& text = it->get_ref<const std::string&>();
-        std::size_t used = 0;
-        try {
-            const long long n = std::stoll(text, &used);
-            if (used == text.size()) {
-                return n;
-            }
-        } catch (const std::exception&) {
-        }
-    }
-    return std::nullopt;
-}
 
 // "3,5,8" as ids; nothing when a part is not a whole number.
 std::optional<std::vector<long long>> idList(const json& params, const char* name)

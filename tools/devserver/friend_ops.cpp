@@ -7,6 +7,7 @@
 
 #include "devserver/envelope.h"
 #include "devserver/game_server.h"
+#include "devserver/json_util.h"
 #include "devserver/seeded_section.h"
 
 namespace devserver {
@@ -30,21 +31,6 @@ json refuse(int code, const std::string& text, const std::string& reason)
     return {{"errorCode", code}, {"result", text}, {"message", reason}};
 }
 
-std::optional<std::int64_t> wholeNumber(const json& v)
-{
-    if (v.is_number_integer()) {
-        return v.get<std::int64_t>();
-    }
-    if (v.is_string()) {
-        const auto text = v.get<std::string>();
-        if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), ::isdigit)) {
-            return std::nullopt;
-        }
-        return std::stoll(text);
-    }
-    return std::nullopt;
-}
-
 std::optional<std::vector<std::int64_t>> idList(const json& params, const char* key)
 {
     auto it = params.find(key);
@@ -55,7 +41,7 @@ std::optional<std::vector<std::int64_t>> idList(const json& params, const char* 
     std::stringstream in(it->get<std::string>());
     std::string part;
     while (std::getline(in, part, ',')) {
-        auto id = wholeNumber(json(part));
+        auto id = wholeValue(json(part));
         if (!id) {
             return std::nullopt;
         }
@@ -137,7 +123,7 @@ json request(const GameRequest& req, json& s, const std::string& ownName, Server
             }
         }
     } else if (auto it = req.params.find("friendId"); it != req.params.end()) {
-        const auto id = wholeNumber(*it);
+        const auto id = wholeValue(*it);
         if (!id) {
             return refuse(codes::kBadParams, "参数错误", "friendId is no whole number");
         }
@@ -175,7 +161,7 @@ json request(const GameRequest& req, json& s, const std::string& ownName, Server
 json processRequest(const GameRequest& req, json& s, const std::string&, ServerContext&)
 {
     const auto ids = idList(req.params, "friendIdList");
-    const auto type = req.params.contains("type") ? wholeNumber(req.params["type"]) : std::nullopt;
+    const auto type = req.params.contains("type") ? wholeValue(req.params["type"]) : std::nullopt;
     if (!ids || !type || (*type != 1 && *type != 2)) {
         return refuse(codes::kBadParams, "参数错误", "friendIdList or type");
     }
@@ -202,7 +188,7 @@ json processRequest(const GameRequest& req, json& s, const std::string&, ServerC
 
 json remove(const GameRequest& req, json& s, const std::string&, ServerContext&)
 {
-    const auto id = req.params.contains("friendId") ? wholeNumber(req.params["friendId"]) : std::nullopt;
+    const auto id = req.params.contains("friendId") ? wholeValue(req.params["friendId"]) : std::nullopt;
     if (!id) {
         return refuse(codes::kBadParams, "参数错误", "friendId is no whole number");
     }

@@ -7,6 +7,7 @@
 
 #include "devserver/envelope.h"
 #include "devserver/game_server.h"
+#include "devserver/json_util.h"
 #include "devserver/seeded_section.h"
 
 namespace devserver {
@@ -27,26 +28,10 @@ json refuse(int code, const std::string& text, const std::string& reason)
     return {{"errorCode", code}, {"result", text}, {"message", reason}};
 }
 
-// A whole number, bare or as digits in quotes (and nothing else: "1 OR 1" is refused).
-std::optional<std::int64_t> wholeNumber(const json& v)
-{
-    if (v.is_number_integer()) {
-        return v.get<std::int64_t>();
-    }
-    if (v.is_string()) {
-        const auto text = v.get<std::string>();
-        if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), ::isdigit)) {
-            return std::nullopt;
-        }
-        return std::stoll(text);
-    }
-    return std::nullopt;
-}
-
 std::optional<std::int64_t> param(const GameRequest& req, const char* key)
 {
     auto it = req.params.find(key);
-    return it == req.params.end() ? std::nullopt : wholeNumber(*it);
+    return it == req.params.end() ? std::nullopt : wholeValue(*it);
 }
 
 template <class F>

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "devserver/context.h"
+#include "devserver/json_util.h"
 #include "devserver/envelope.h"
 #include "devserver/seeded_progress.h"
 
@@ -23,11 +24,6 @@ constexpr int kTooFewStars = 9004;
 constexpr int kNoStamina = 2001;
 constexpr int kNoGold = 2007;
 constexpr long long kGoldPerSweep = 2;
-
-long long whole(const json& object, const char* key)
-{
-    return object.value(key, 0LL);
-}
 
 // Runs `body` over the role's campaign state, seeded on first use.
 template <class F>

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "devserver/context.h"
+#include "devserver/json_util.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
 #include "devserver/seeded_progress.h"
@@ -16,11 +17,6 @@ using nlohmann::json;
 
 constexpr const char* kSeed = "game/Canal.getParkourInfo.json";
 constexpr int kNotClaimable = 4005; // "already claimed" or not reached
-
-long long whole(const json& object, const char* key)
-{
-    return object.is_object() && object.contains(key) && object[key].is_number() ? object.value(key, 0LL) : 0;
-}
 
 json& result(json& s)
 {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "devserver/context.h"
+#include "devserver/json_util.h"
 #include "devserver/envelope.h"
 #include "devserver/seeded_progress.h"
 
@@ -19,11 +20,6 @@ constexpr int kAlreadyBought = 5005; // "sold out"
 constexpr int kNoTicket = 5001;
 constexpr long long kTicket = 22;
 constexpr long long kRestockMs = 2LL * 3600 * 1000;
-
-long long whole(const json& object, const char* key)
-{
-    return object.is_object() && object.contains(key) && object[key].is_number() ? object.value(key, 0LL) : 0;
-}
 
 const char* purseOf(long long costType)
 {

@@ -12,37 +12,6 @@ namespace devserver {
 
 using nlohmann::json;
 
-std::optional<long long> wholeParam(const json& params, const char* name)
-{
-    auto it = params.find(name);
-    if (it == params.end()) {
-        return std::nullopt;
-    }
-    if (it->is_number_integer()) {
-        return it->get<long long>();
-    }
-    if (it->is_number()) {
-        const double d = it->get<double>();
-        // Whole and within a double's exact integers (the cast of anything else is undefined).
-        if (std::isfinite(d) && std::floor(d) == d && std::abs(d) < 9.0e15) {
-            return static_cast<long long>(d);
-        }
-        return std::nullopt;
-    }
-    if (it->is_string()) {
-        const auto& text = it->get_ref<const std::string&>();
-        std::size_t used = 0;
-        try {
-            const long long n = std::stoll(text, &used);
-            if (used == text.size()) {
-                return n;
-            }
-        } catch (const std::exception&) {
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<std::vector<long long>> idListParam(const json& params, const char* name)
 {
     auto it = params.find(name);

@@ -1,6 +1,6 @@
 #pragma once
-// What the operations answered over a role's own progress share: a whole-number parameter as the
-// client writes it, and a handler run over one part of the role's progress, seeded from a fixture on
+// What the operations answered over a role's own progress share: a quoted id list as the client
+// writes it, and a handler run over one part of the role's progress, seeded from a fixture on
 // first use.
 
 #include <functional>
@@ -11,11 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/handlers.h"
+#include "devserver/json_util.h"
 
 namespace devserver {
-
-// A whole number as the client writes it: bare, or quoted; nothing for any other value.
-std::optional<long long> wholeParam(const nlohmann::json& params, const char* name);
 
 // A quoted id list as the client writes it ("3,5,8"): its ids in order; nothing for an absent,
 // empty or malformed list (an id of other than 1 to 15 digits).

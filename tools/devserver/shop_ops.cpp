@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "devserver/context.h"
+#include "devserver/json_util.h"
 #include "devserver/envelope.h"
 
 namespace devserver {
@@ -35,18 +36,6 @@ constexpr long long kFirstHeldId = 1000;
 // The cards the draws give, in turn: one to five stars.
 constexpr std::array<long long, 10> kPool = {4022301, 4004401, 4004001, 4004102, 4015801,
                                              4022201, 4004601, 4004101, 4004301, 4022302};
-
-std::optional<long long> wholeParam(const json& params, const char* name)
-{
-    auto it = params.find(name);
-    if (it == params.end()) {
-        return std::nullopt;
-    }
-    if (it->is_number_integer()) {
-        return it->get<long long>();
-    }
-    return std::nullopt;
-}
 
 struct Cost {
     const char* purse = ""; // "gold" or "friendPoint"; empty: free

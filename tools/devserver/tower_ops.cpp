@@ -30,11 +30,6 @@ constexpr int kDailyClaimed = 5608;
 constexpr int kNotInOrder = 5609;
 constexpr long long kSweepSpacing = 5;
 
-long long whole(const json& object, const char* key)
-{
-    return object.is_object() ? object.value(key, 0LL) : 0;
-}
-
 // Runs `body` over the role's tower state, seeded on first use.
 template <class F>
 GameHandler withTower(F body)
