@@ -5,12 +5,14 @@
 // reply hides the level icon's dot once nothing is left to claim), and the back button leads home;
 // every body is checked where the dev server took it.
 
+#include <algorithm>
 #include <array>
 
 #include <gtest/gtest.h>
 
 #include "app/win01b_data.h"
 #include "host/native/wall_clock.h"
+#include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/table_view.h"
 #include "screens/login/login_test_support.h"
@@ -364,6 +366,82 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
     // 24060 goes beside the paid card's 24055, in whichever order the two connections land.
     EXPECT_EQ(requests("getMiniInfo"), 1);
     EXPECT_EQ(lastBody("getMiniInfo"), "c=Player&m=getMiniInfo&params={}&k=***");
+}
+
+// The failing ways of the reel and of the money fortune, against the dev server: a refused
+// investment stops the reel at once (the page may switch again), the last level leaves the finished
+// text and no price, and with no draw left neither page sends anything more.
+TEST_F(ActivityHubRoad, ARefusedInvestmentStopsTheReelAndUsedUpPagesSendNothing)
+{
+    startAtHome();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(settled()) << dump();
+    ASSERT_TRUE(tap("TTmenuhomepageSelectoractived"));
+    ASSERT_TRUE(waitFor([this] { return running() == "activityScene"; })) << running() << dump();
+    ASSERT_TRUE(settled()) << dump();
+    const auto position = [this](std::string_view code) {
+        const auto all = codes();
+        return static_cast<std::size_t>(std::find(all.begin(), all.end(), code) - all.begin());
+    };
+    // A page comes to rest, asks for its state and has its answer.
+    const auto show = [this](std::size_t at) {
+        if (!tapIcon(at)) {
+            return false;
+        }
+        backend->frames(30);
+        return settled();
+    };
+
+    // Money fortune at VIP 4 (the server's purse): four draws, then none; a press sends nothing.
+    ASSERT_TRUE(show(position("QX0006"))) << dump();
+    for (long long draw = 1; draw <= 4; ++draw) {
+        EXPECT_EQ(hub().drawGold, draw);
+        ASSERT_TRUE(tap("TTmenumailPageSelector32_5_1")) << draw;
+        ASSERT_TRUE(settled()) << dump();
+    }
+    EXPECT_EQ(hub().drawGold, 0);
+    EXPECT_EQ(lastBody("drawGold"), "c=Canal&m=drawGold&params={activityId:'4'}&k=***");
+    ASSERT_TRUE(tap("TTmenumailPageSelector32_5_1"));
+    backend->frames(5);
+    EXPECT_EQ(requests("drawGold"), 4) << "no draw left: no id 0 goes out";
+
+    // The reel: level 1 turns and stops; then the client asks for a level the server does not
+    // have next: refused, the reel stops at once and the strip switches again.
+    ASSERT_TRUE(show(position("QX0001"))) << dump();
+    auto& reel = hub().mammon;
+    ASSERT_TRUE(tap("TTmenumailPageSelector32_1_1"));
+    ASSERT_TRUE(settled()) << dump();
+    ASSERT_TRUE(waitFor([&reel] { return !reel.turning; })) << dump();
+    EXPECT_EQ(reel.level, 2);
+    reel.level = 3;
+    ASSERT_TRUE(tap("TTmenumailPageSelector32_1_1"));
+    EXPECT_TRUE(reel.turning);
+    ASSERT_TRUE(settled()) << dump();
+    EXPECT_FALSE(reel.turning) << "no result comes: the reel stops";
+    EXPECT_EQ(lastBody("mammon"), "c=Canal&m=mammon&params={activityId:'3'}&k=***");
+    // Levels 2 and 3 as the server has them; after the last, the finished text and no price.
+    reel.level = 2;
+    for (int level = 2; level <= 3; ++level) {
+        ASSERT_TRUE(tap("TTmenumailPageSelector32_1_1")) << level;
+        ASSERT_TRUE(settled()) << dump();
+        ASSERT_TRUE(waitFor([&reel] { return !reel.turning; })) << dump();
+    }
+    EXPECT_EQ(reel.level, 0);
+    auto page = hub().activity[position("QX0001")].rootNode.lock();
+    ASSERT_TRUE(page);
+    auto range = std::dynamic_pointer_cast<host::LabelTTF>(page->getMember(std::string(kMammonRange)));
+    auto price = std::dynamic_pointer_cast<host::LabelTTF>(page->getMember(std::string(kMammonPrice)));
+    ASSERT_TRUE(range && price);
+    EXPECT_EQ(range->getString(), "活动已全部完成");
+    EXPECT_EQ(price->getString(), "");
+    EXPECT_FALSE(page->getMember(std::string(kMammonPricePicture))->isVisible());
+    const int sent = requests("mammon");
+    ASSERT_TRUE(tap("TTmenumailPageSelector32_1_1"));
+    backend->frames(5);
+    EXPECT_EQ(requests("mammon"), sent) << "every level used: nothing goes out";
+    EXPECT_FALSE(reel.turning);
+    ASSERT_TRUE(show(0)) << dump();
+    EXPECT_EQ(hub().pageIndex, 1u) << "the strip switches again";
 }
 
 } // namespace
