@@ -163,6 +163,12 @@ struct ActivityHubRoad : logintest::LoginLoopbackTest {
         auto& player = *app->state<app::Win01bData>().playerInfo;
         auto& reel = hub().mammon;
         EXPECT_EQ(reel.level, 1);
+        // 30000 days after a registration at 0: 9166 whole days and a part are left.
+        auto root = hub().activity[hub().pageIndex - 1].rootNode.lock();
+        ASSERT_TRUE(root);
+        auto end = std::dynamic_pointer_cast<host::LabelTTF>(root->getMember(std::string(kMammonEnd)));
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->getString(), "剩余时间:9167天");
         const long long gold = player.gold;
         ASSERT_TRUE(tap("TTmenumailPageSelector32_1_1"));
         EXPECT_TRUE(reel.turning);
@@ -405,9 +411,23 @@ TEST_F(ActivityHubRoad, ARefusedInvestmentStopsTheReelAndUsedUpPagesSendNothing)
     backend->frames(5);
     EXPECT_EQ(requests("drawGold"), 4) << "no draw left: no id 0 goes out";
 
+    // The reel's page ends an hour, a minute and a second after the server's clock (the role
+    // registered at 0): the end label ticks as a clock, and stops when another page shows.
+    constexpr double kServerMs = 1'799'983'800'000;
+    hub().activity[position("QX0001")].config.endDay = (kServerMs + 3'661'000) / 86'400'000;
+    ASSERT_TRUE(show(position("QX0001"))) << dump();
+    auto endLabel = [this, &position] {
+        auto root = hub().activity[position("QX0001")].rootNode.lock();
+        auto label =
+            root ? std::dynamic_pointer_cast<host::LabelTTF>(root->getMember(std::string(kMammonEnd))) : nullptr;
+        return label ? label->getString() : std::string("none");
+    };
+    EXPECT_EQ(endLabel(), "剩余时间:01:01:01");
+    EXPECT_TRUE(hub().countdown.has_value());
+    backend->advance(1.05);
+    EXPECT_EQ(endLabel(), "剩余时间:01:01:00");
     // The reel: level 1 turns and stops; then the client asks for a level the server does not
     // have next: refused, the reel stops at once and the strip switches again.
-    ASSERT_TRUE(show(position("QX0001"))) << dump();
     auto& reel = hub().mammon;
     ASSERT_TRUE(tap("TTmenumailPageSelector32_1_1"));
     ASSERT_TRUE(settled()) << dump();
@@ -442,6 +462,7 @@ TEST_F(ActivityHubRoad, ARefusedInvestmentStopsTheReelAndUsedUpPagesSendNothing)
     EXPECT_FALSE(reel.turning);
     ASSERT_TRUE(show(0)) << dump();
     EXPECT_EQ(hub().pageIndex, 1u) << "the strip switches again";
+    EXPECT_FALSE(hub().countdown.has_value()) << "another page: the countdown stops";
 }
 
 } // namespace
