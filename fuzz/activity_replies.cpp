@@ -2,8 +2,9 @@
 // reads, as the reply path reads them (nesting limited), through the records the hub decodes them
 // into: the list kept in order with each activity's end countdown and its entry modes' first pages
 // and strip scrolls, the level and total login lists and claims with their store part merged and
-// the unclaimed tiers rebuilt, the growth fund's and the month card's records, and the red-dot map. Nothing may crash
-// whatever the fields hold.
+// the unclaimed tiers rebuilt, the growth fund's and the month card's records, the mammon reel's,
+// total recharge's, free gold's and money fortune's replies, and the red-dot map. Nothing may
+// crash whatever the fields hold.
 
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,40 @@ void fundAndMonthCard(const nlohmann::json& result)
     }
 }
 
+// The mammon reel's, the total recharge's, the free gold's and the money fortune's replies with
+// their player part: the reel's digits, the tiers' looks and the draws left.
+void goldPages(const nlohmann::json& result)
+{
+    data::Win01bData store;
+    data::EquipsDataInDb equips;
+    if (auto reply = shop::MammonReply::fromJsonValue(result, "result")) {
+        reply->update.mergeInto(store, equips);
+        if (const auto amount = reply->fields.canalMammonResultInfo) {
+            const auto digits = shop::reelDigits(*amount);
+            auto column = shop::reelColumnStart();
+            for (int tick = 0; tick < 60 && !shop::reelColumnTick(column, digits[0]); ++tick) {
+            }
+        }
+    }
+    if (auto reply = shop::SumChargeReply::fromJsonValue(result, "result")) {
+        reply->update.mergeInto(store, equips);
+        for (const auto& state : reply->fields.canalSumChargeInfo) {
+            (void)shop::chargeTierLook(reply->fields.canalSumChargeInfo, state.id);
+        }
+    }
+    if (auto reply = shop::BroadGoldReply::fromJsonValue(result, "result")) {
+        reply->update.mergeInto(store, equips);
+        (void)reply->fields.canalBroadGoldInfo.is_boolean();
+    }
+    if (auto reply = shop::DrawGoldReply::fromJsonValue(result, "result")) {
+        reply->update.mergeInto(store, equips);
+        const data::Repository repository;
+        const long long vip = store.playerInfo ? store.playerInfo->vipLevel : 0;
+        (void)shop::drawGoldAllowance(repository, vip);
+        (void)shop::serverHour(reply->fields.canalDrawGoldResultInfo.value_or(0));
+    }
+}
+
 void prompts(const nlohmann::json& result)
 {
     if (auto reply = data::fromJson<shop::HubPromptReply>(result)) {
@@ -87,8 +122,9 @@ void prompts(const nlohmann::json& result)
     }
 }
 
-constexpr Reader kReaders[] = {activityList, tierReply<shop::LevelBonusReply>, tierReply<shop::LoginBonusReply>,
-                               fundAndMonthCard, prompts};
+constexpr Reader kReaders[] = {
+    activityList, tierReply<shop::LevelBonusReply>, tierReply<shop::LoginBonusReply>, fundAndMonthCard, goldPages,
+    prompts};
 
 } // namespace
 

@@ -1771,6 +1771,77 @@ void activitySeriesLogin(apptest::AppHarness& h)
     h.advance(0.8);
 }
 
+// Its mammon page (the ninth icon): level 1 invested in, the server's 97 drawn, the reel turning
+// with its first three columns stopped on 0, 0, 0.
+void activityMammon(apptest::AppHarness& h)
+{
+    activityHub(h);
+    h.advance(1.1);
+    shop::swithActivityPage(h.app(), 8);
+    h.advance(0.6);
+    ASSERT_TRUE(answer(h, 24012, {{"canalMammonInfo", 1}}));
+    h.advance(0.5);
+    h.app().state<app::Win01bData>().playerInfo->gold = 500;
+    auto page = shop::hubPageRoot(h.app(), shop::kMammonActivity);
+    ASSERT_TRUE(page);
+    auto invest = app::layoutMember<host::Node>(h.app(), *page, shop::kMammonInvest);
+    ASSERT_TRUE(invest);
+    const auto box = invest->getContentSize();
+    h.tap(invest->convertToWorldSpace({box.width / 2, box.height / 2}));
+    ASSERT_TRUE(answer(h, 24013, {{"canalMammonInfo", 2}, {"canalMammonResultInfo", 97}}));
+    h.advance(1.5);
+    ASSERT_TRUE(answer(h, 24059, {{"playerPromptInfo", {{"QX0001", 1}}}}));
+    for (int i = 0; i < 600 && shop::gui32Table(h.app()).mammon.nextStop < 4; ++i) {
+        h.frames(1);
+    }
+    h.frames(9);
+}
+// Its total recharge page (the tenth icon): 300 gold recharged, tier 1 claimed, tier 2 reached,
+// tier 3 not; the activity has no end.
+void activityTotalRecharge(apptest::AppHarness& h)
+{
+    activityHub(h);
+    h.app().state<app::Win01bData>().playerInfo->totalGold = 300;
+    h.advance(1.1);
+    shop::swithActivityPage(h.app(), 9);
+    h.advance(0.6);
+    ASSERT_TRUE(answer(h, 24016, {{"canalSumChargeInfo", {{{"id", 1}, {"state", 2}}, {{"id", 2}, {"state", 1}}}}}));
+    h.advance(0.8);
+}
+// Its first charge page (the fourth icon), as laid out.
+void activityFirstCharge(apptest::AppHarness& h)
+{
+    activityHub(h);
+    h.advance(1.1);
+    shop::swithActivityPage(h.app(), 3);
+    h.advance(0.8);
+}
+// Its free gold page (the eleventh icon) at 11:30 of the server's zone with the gift open: lit.
+void activityFreeGold(apptest::AppHarness& h)
+{
+    activityHub(h);
+    h.advance(1.1);
+    shop::swithActivityPage(h.app(), 10);
+    h.advance(0.6);
+    h.frames(2);
+    ASSERT_TRUE(h.http().answer(
+        24008,
+        nlohmann::json{{"errorCode", 0}, {"result", {{"canalBroadGoldInfo", true}}}, {"serverTime", 1799983800000LL}}
+            .dump()));
+    h.advance(0.8);
+}
+// Its money fortune page (the seventh icon): VIP 4 with draw 2 next, at level 12.
+void activityMoneyFortune(apptest::AppHarness& h)
+{
+    activityHub(h);
+    h.app().state<app::Win01bData>().playerInfo->vipLevel = 4;
+    h.advance(1.1);
+    shop::swithActivityPage(h.app(), 6);
+    h.advance(0.6);
+    ASSERT_TRUE(answer(h, 24018, {{"canalDrawGoldInfo", 2}}));
+    h.advance(0.8);
+}
+
 void secretShop(apptest::AppHarness& h)
 {
     home(h);
@@ -2018,27 +2089,29 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"GUI_VIP", {640, 960}, vipScreen}, Screen{"Gui_VIP_details", {640, 960}, vipDetails},
         Screen{"Gui32", {640, 960}, activityHub}, Screen{"Gui32_7", {640, 960}, activityTotalLogin},
         Screen{"Gui32_3", {640, 960}, activitySeriesLogin}, Screen{"activity_fund", {640, 960}, activityFund},
-        Screen{"activity_month_main", {640, 960}, activityMonthCard}, Screen{"Gui32_9", {640, 960}, secretShop},
-        Screen{"Gui32_95", {640, 960}, secretShopGoods}, Screen{"Gui38", {640, 960}, sevenDay},
-        Screen{"Gui38_day1", {640, 960}, sevenDayFirst}, Screen{"UI_ZD01_7", {640, 960}, quickCharge},
-        Screen{"Gui18", {640, 960}, cardDetailSkills}, Screen{"Gui18_fates", {640, 960}, cardDetailFates},
-        Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
-        Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
-        Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"Gui15", {640, 960}, evolution},
-        Screen{"popPublicHint", {640, 960}, evolutionFinalForm}, Screen{"chraup", {640, 960}, breakthrough},
-        Screen{"Gui15_1", {640, 960}, itemSources}, Screen{"Gui33", {640, 960}, fateScreen},
-        Screen{"Gui33_partners", {640, 960}, fatePartners}, Screen{"Gui33_7", {640, 960}, fatePurchase},
-        Screen{"Gui34", {640, 960}, soulScreen}, Screen{"Gui20", {640, 960}, friendsHub},
-        Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
-        Screen{"Gui_room", {640, 960}, roomHub}, Screen{"Gui_room_02", {640, 960}, roomMissionGroups},
-        Screen{"Gui_room_06", {640, 960}, roomTeamInfo}, Screen{"Gui37", {640, 960}, arena},
-        Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},
-        Screen{"Gui37_4", {640, 960}, arenaBonus}, Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
-        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui37_2", {640, 960}, arenaResult},
-        Screen{"Gui37_top_layer", {640, 960}, arenaRankUp}, Screen{"Gui37_3", {640, 960}, honourShop},
-        Screen{"Gui37_35", {640, 960}, honourShopGoods}, Screen{"Gui23", {640, 960}, taskScreen},
-        Screen{"Gui23_daily", {640, 960}, taskDaily}, Screen{"Gui25_panel", {640, 960}, mailPanel},
-        Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
+        Screen{"activity_month_main", {640, 960}, activityMonthCard}, Screen{"Gui32_1", {640, 960}, activityMammon},
+        Screen{"Gui32_2", {640, 960}, activityTotalRecharge}, Screen{"Gui32_8", {640, 960}, activityFirstCharge},
+        Screen{"Gui32_4", {640, 960}, activityFreeGold}, Screen{"Gui32_5", {640, 960}, activityMoneyFortune},
+        Screen{"Gui32_9", {640, 960}, secretShop}, Screen{"Gui32_95", {640, 960}, secretShopGoods},
+        Screen{"Gui38", {640, 960}, sevenDay}, Screen{"Gui38_day1", {640, 960}, sevenDayFirst},
+        Screen{"UI_ZD01_7", {640, 960}, quickCharge}, Screen{"Gui18", {640, 960}, cardDetailSkills},
+        Screen{"Gui18_fates", {640, 960}, cardDetailFates}, Screen{"Gui18_soul", {640, 960}, cardDetailSoul},
+        Screen{"Gui18_draw", {640, 960}, drawResult}, Screen{"GUI13", {640, 960}, cardList},
+        Screen{"GUI13_material", {640, 960}, materialPick}, Screen{"Gui14_result", {640, 960}, levelUpResult},
+        Screen{"Gui15", {640, 960}, evolution}, Screen{"popPublicHint", {640, 960}, evolutionFinalForm},
+        Screen{"chraup", {640, 960}, breakthrough}, Screen{"Gui15_1", {640, 960}, itemSources},
+        Screen{"Gui33", {640, 960}, fateScreen}, Screen{"Gui33_partners", {640, 960}, fatePartners},
+        Screen{"Gui33_7", {640, 960}, fatePurchase}, Screen{"Gui34", {640, 960}, soulScreen},
+        Screen{"Gui20", {640, 960}, friendsHub}, Screen{"Gui20_5", {640, 960}, friendList},
+        Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui_room", {640, 960}, roomHub},
+        Screen{"Gui_room_02", {640, 960}, roomMissionGroups}, Screen{"Gui_room_06", {640, 960}, roomTeamInfo},
+        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
+        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
+        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
+        Screen{"Gui37_2", {640, 960}, arenaResult}, Screen{"Gui37_top_layer", {640, 960}, arenaRankUp},
+        Screen{"Gui37_3", {640, 960}, honourShop}, Screen{"Gui37_35", {640, 960}, honourShopGoods},
+        Screen{"Gui23", {640, 960}, taskScreen}, Screen{"Gui23_daily", {640, 960}, taskDaily},
+        Screen{"Gui25_panel", {640, 960}, mailPanel}, Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
         Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},
         Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},

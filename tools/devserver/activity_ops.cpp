@@ -1,6 +1,8 @@
 #include "devserver/activity_ops.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "devserver/context.h"
@@ -276,6 +278,210 @@ json sLoginBonus(const GameRequest&, ServerContext& ctx, json& s)
     return okEnvelope({{"canalSloginBonusInfo", seriesRecord(s)}, {"playerPackBonusInfo", packs}});
 }
 
+// The mammon reel: levels invested in one after another, each for its price in gold from the
+// role's purse, each returning an amount drawn between its shown bounds (a fixed draw here, so
+// the road is repeatable). `mammonNext` is the next level, 0 once every level is used.
+json mammonLevel(json& s, long long id)
+{
+    for (const auto& level : listIn(s, "mammonLevels")) {
+        if (whole(level, "id") == id) {
+            return level;
+        }
+    }
+    return nullptr;
+}
+
+json getMammonInfo(const GameRequest&, ServerContext&, json& s)
+{
+    return okEnvelope({{"canalMammonInfo", whole(s, "mammonNext")}, {"playerMiniInfo", purse(s)}});
+}
+
+// {activityId:'k'}: level k, the next one, once the purse holds its price.
+json mammon(const GameRequest& req, ServerContext&, json& s)
+{
+    const auto id = wholeParam(req.params, "activityId");
+    if (!id) {
+        return errorEnvelope(codes::kBadParams, "activityId: a whole number is needed");
+    }
+    if (whole(s, "mammonNext") == 0) {
+        return errorEnvelope(kNotClaimable, "every mammon level is used");
+    }
+    if (*id != whole(s, "mammonNext")) {
+        return errorEnvelope(codes::kBadParams, "level " + std::to_string(*id) + " is not the next level");
+    }
+    const json level = mammonLevel(s, *id);
+    if (level.is_null()) {
+        return errorEnvelope(codes::kBadParams, "no mammon level " + std::to_string(*id));
+    }
+    const long long price = whole(level, "invest");
+    if (whole(s, "gold") < price) {
+        return errorEnvelope(kNotEnoughGold, "the level costs " + std::to_string(price) + " gold");
+    }
+    const long long low = whole(level, "low");
+    const long long span = std::max(1LL, whole(level, "top") - low + 1);
+    const long long won = low + (*id * 37) % span;
+    s["gold"] = whole(s, "gold") - price + won;
+    const json next = mammonLevel(s, *id + 1);
+    s["mammonNext"] = next.is_null() ? 0 : *id + 1;
+    return okEnvelope(
+        {{"canalMammonInfo", whole(s, "mammonNext")}, {"canalMammonResultInfo", won}, {"playerMiniInfo", purse(s)}});
+}
+
+// Total recharge: each tier's state by the gold recharged in total (1 reached, 2 claimed); a tier
+// below its amount has no record.
+json chargeStates(json& s)
+{
+    json states = json::array();
+    const auto& claimed = listIn(s, "chargeClaimed");
+    for (const auto& tier : listIn(s, "chargeTiers")) {
+        const long long id = whole(tier, "id");
+        if (std::find(claimed.begin(), claimed.end(), json(id)) != claimed.end()) {
+            states.push_back({{"id", id}, {"state", 2}});
+        } else if (whole(tier, "need") <= whole(s, "totalGold")) {
+            states.push_back({{"id", id}, {"state", 1}});
+        }
+    }
+    return states;
+}
+
+bool chargeClaimable(json& s)
+{
+    const auto states = chargeStates(s);
+    return std::any_of(states.begin(), states.end(), [](const json& st) { return whole(st, "state") == 1; });
+}
+
+json sumChargeInfo(const GameRequest&, ServerContext&, json& s)
+{
+    return okEnvelope({{"canalSumChargeInfo", chargeStates(s)}});
+}
+
+// {activityId:k}: tier k once reached, once.
+json sumChargeBonus(const GameRequest& req, ServerContext&, json& s)
+{
+    const auto id = wholeParam(req.params, "activityId");
+    if (!id) {
+        return errorEnvelope(codes::kBadParams, "activityId: a whole number is needed");
+    }
+    const auto& tiers = listIn(s, "chargeTiers");
+    const auto tier = std::find_if(tiers.begin(), tiers.end(), [&id](const json& t) { return whole(t, "id") == *id; });
+    if (tier == tiers.end()) {
+        return errorEnvelope(codes::kBadParams, "no recharge tier " + std::to_string(*id));
+    }
+    auto& claimed = listIn(s, "chargeClaimed");
+    if (std::find(claimed.begin(), claimed.end(), json(*id)) != claimed.end()) {
+        return errorEnvelope(kNotClaimable, "recharge tier " + std::to_string(*id) + " already claimed");
+    }
+    if (whole(*tier, "need") > whole(s, "totalGold")) {
+        return errorEnvelope(kNotClaimable, "recharge tier " + std::to_string(*id) + " is not reached");
+    }
+    json packs = json::array();
+    for (const auto& pack : tier->value("packs", json::array())) {
+        packs.push_back({{"id", pack}});
+    }
+    claimed.push_back(*id);
+    return okEnvelope({{"canalSumChargeInfo", chargeStates(s)}, {"playerPackBonusInfo", packs}});
+}
+
+// Free gold: claimable once in each window (11:00 to 13:00 and 17:00 to 19:00 of the server's
+// zone, UTC+8) of a server day; `freeGoldTaken` keeps the window last claimed (day × 2 + window).
+constexpr long long kHourMs = 3'600'000;
+
+std::optional<long long> freeGoldWindow(long long nowMs)
+{
+    const long long local = nowMs + kZoneMs;
+    const long long hour = (local % kDayMs + kDayMs) % kDayMs / kHourMs;
+    const long long day = local / kDayMs;
+    if (hour >= 11 && hour < 13) {
+        return day * 2;
+    }
+    if (hour >= 17 && hour < 19) {
+        return day * 2 + 1;
+    }
+    return std::nullopt;
+}
+
+bool freeGoldOpen(json& s, long long nowMs)
+{
+    const auto window = freeGoldWindow(nowMs);
+    return window && (!s.contains("freeGoldTaken") || whole(s, "freeGoldTaken") != *window);
+}
+
+json broadGoldInfo(const GameRequest&, ServerContext& ctx, json& s)
+{
+    return okEnvelope({{"canalBroadGoldInfo", freeGoldOpen(s, ctx.nowMs())}});
+}
+
+json broadGold(const GameRequest&, ServerContext& ctx, json& s)
+{
+    const long long now = ctx.nowMs();
+    if (!freeGoldOpen(s, now)) {
+        return errorEnvelope(kNotClaimable, "no free gold to take now");
+    }
+    s["freeGoldTaken"] = *freeGoldWindow(now);
+    s["gold"] = whole(s, "gold") + whole(s, "freeGold");
+    return okEnvelope({{"canalBroadGoldInfo", false}, {"playerMiniInfo", purse(s)}});
+}
+
+// Money fortune: draw k of the `Draw_gold` rows the role's VIP level allows, each for its price in
+// gold, giving the money of the row's formula at the role's level. `drawNext` is the next draw,
+// 0 once the VIP level's draws are used.
+json drawRow(json& s, long long id)
+{
+    for (const auto& row : listIn(s, "drawRows")) {
+        if (whole(row, "id") == id) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+long long drawAllowance(json& s)
+{
+    long long allowance = 0;
+    for (const auto& row : listIn(s, "drawRows")) {
+        if (whole(row, "vip") == whole(s, "vipLevel")) {
+            allowance = std::max(allowance, whole(row, "id"));
+        }
+    }
+    return allowance;
+}
+
+json drawGoldInfo(const GameRequest&, ServerContext&, json& s)
+{
+    return okEnvelope({{"canalDrawGoldInfo", whole(s, "drawNext")}, {"playerMiniInfo", purse(s)}});
+}
+
+// {activityId:'k'}: draw k, the next one, within the VIP level's allowance.
+json drawGold(const GameRequest& req, ServerContext&, json& s)
+{
+    const auto id = wholeParam(req.params, "activityId");
+    if (!id) {
+        return errorEnvelope(codes::kBadParams, "activityId: a whole number is needed");
+    }
+    if (whole(s, "drawNext") == 0 || *id > drawAllowance(s)) {
+        return errorEnvelope(kNotClaimable, "no money fortune draw left");
+    }
+    if (*id != whole(s, "drawNext")) {
+        return errorEnvelope(codes::kBadParams, "draw " + std::to_string(*id) + " is not the next draw");
+    }
+    const json row = drawRow(s, *id);
+    if (row.is_null()) {
+        return errorEnvelope(codes::kBadParams, "no draw " + std::to_string(*id));
+    }
+    if (whole(s, "gold") < whole(row, "invest")) {
+        return errorEnvelope(kNotEnoughGold, "the draw costs " + std::to_string(whole(row, "invest")) + " gold");
+    }
+    const long long level = whole(s, "level");
+    const long long money = whole(row, "a") * level * level + whole(row, "b") * level + whole(row, "c");
+    s["gold"] = whole(s, "gold") - whole(row, "invest");
+    s["money"] = whole(s, "money") + money;
+    s["drawNext"] = *id < drawAllowance(s) ? *id + 1 : 0;
+    json mini = purse(s);
+    mini["money"] = whole(s, "money");
+    return okEnvelope(
+        {{"canalDrawGoldInfo", whole(s, "drawNext")}, {"canalDrawGoldResultInfo", money}, {"playerMiniInfo", mini}});
+}
+
 json getPrompt(const GameRequest& req, ServerContext& ctx, json& s)
 {
     const auto rank = req.params.find("rank");
@@ -302,6 +508,19 @@ json getPrompt(const GameRequest& req, ServerContext& ctx, json& s)
     } else {
         prompts.erase("QX0013");
     }
+    const std::pair<const char*, bool> more[] = {
+        {"QX0001", whole(s, "mammonNext") != 0},
+        {"QX0004", chargeClaimable(s)},
+        {"QX0005", freeGoldOpen(s, ctx.nowMs())},
+        {"QX0006", whole(s, "drawNext") != 0 && whole(s, "drawNext") <= drawAllowance(s)},
+    };
+    for (const auto& [code, on] : more) {
+        if (on) {
+            prompts[code] = 1;
+        } else {
+            prompts.erase(code);
+        }
+    }
     if (fundClaimable(s)) {
         prompts["QX0012"] = 1;
     } else {
@@ -327,6 +546,14 @@ void registerActivityOperations(HandlerRegistry& handlers)
     handlers.onGame("Canal", "getMonthTicketInfo", withSeededProgress(key, kSeed, getMonthTicketInfo));
     handlers.onGame("Canal", "pickMonthTicket", withSeededProgress(key, kSeed, pickMonthTicket));
     handlers.onGame("Canal", "payOrder", withSeededProgress(key, kSeed, payOrder));
+    handlers.onGame("Canal", "getMammonInfo", withSeededProgress(key, kSeed, getMammonInfo));
+    handlers.onGame("Canal", "mammon", withSeededProgress(key, kSeed, mammon));
+    handlers.onGame("Canal", "sumChargeInfo", withSeededProgress(key, kSeed, sumChargeInfo));
+    handlers.onGame("Canal", "sumChargeBonus", withSeededProgress(key, kSeed, sumChargeBonus));
+    handlers.onGame("Canal", "broadGoldInfo", withSeededProgress(key, kSeed, broadGoldInfo));
+    handlers.onGame("Canal", "broadGold", withSeededProgress(key, kSeed, broadGold));
+    handlers.onGame("Canal", "drawGoldInfo", withSeededProgress(key, kSeed, drawGoldInfo));
+    handlers.onGame("Canal", "drawGold", withSeededProgress(key, kSeed, drawGold));
     handlers.onGame("Player", "getPrompt", withSeededProgress(key, kSeed, getPrompt));
 }
 

@@ -71,6 +71,8 @@ constexpr double kSwitchLock = 0.8;
 constexpr double kShopLock = 0.5;
 constexpr long long kHubGuideStep = 6;
 constexpr const char* kHubGuide = "gongneng_yindao2";
+constexpr std::size_t kDayUnitText = 70;
+constexpr std::size_t kEndedText = 6;
 constexpr std::array<const char*, 2> kEntrySheets = {"ccbResources/activity/fund_font.plist",
                                                      "ccbResources/activity/totalRecharge.plist"};
 
@@ -117,12 +119,12 @@ void showInvitePage(App& app)
 }
 
 constexpr PageSpec kPages[] = {
-    {"QX0001", "Gui32.1", "ccbResources/activity/greetMammon_font.plist", "font_215.png", nullptr},
+    {"QX0001", "Gui32.1", "ccbResources/activity/greetMammon_font.plist", "font_215.png", showMammonPage},
     {"QX0002", "Gui32.8", nullptr, nullptr, nullptr},
     {"QX0003", "Gui32.10", "ccbResources/activity/invite_font.plist", "font_820.png", showInvitePage},
-    {"QX0004", "Gui32.2", "ccbResources/activity/totalRecharge_font.plist", "font_850.png", nullptr},
-    {"QX0005", "Gui32.4", "ccbResources/activity/giveJewel_font.plist", "font_3122.png", nullptr},
-    {"QX0006", "Gui32.5", "ccbResources/activity/moneyFortune_font.plist", "font_816.png", nullptr},
+    {"QX0004", "Gui32.2", "ccbResources/activity/totalRecharge_font.plist", "font_850.png", showRechargePage},
+    {"QX0005", "Gui32.4", "ccbResources/activity/giveJewel_font.plist", "font_3122.png", showFreeGoldPage},
+    {"QX0006", "Gui32.5", "ccbResources/activity/moneyFortune_font.plist", "font_816.png", showFortunePage},
     {"QX0007", "Gui32.7", "ccbResources/activity/totalLogin_font.plist", "font_3110.png", showLoginPage},
     {"QX0008", "Gui32.3", "ccbResources/activity/kissMarisel_font.plist", "font_843.png", showSeriesPage},
     {"QX0009", "Gui32.7", "ccbResources/activity/upgradePresent_font.plist", "font_871.png", showLevelPage},
@@ -134,7 +136,6 @@ constexpr PageSpec kPages[] = {
 // The seven-day goals open as their own pop-up from home: no page here.
 constexpr std::string_view kSevenDayActivity = "QX0011";
 constexpr std::string_view kInviteActivity = "QX0003";
-constexpr std::string_view kMoneyFortuneActivity = "QX0006";
 
 const PageSpec* specOf(std::string_view code)
 {
@@ -230,7 +231,9 @@ void buildPage(App& app, std::size_t p)
     if (page.config.code == kInviteActivity && built) {
         auto scroll = host::ScrollView::create(kInviteView);
         scroll->setDirection(host::ScrollDirection::Vertical);
-        scroll->setContentSize(kInviteContent);
+        // The content's size, not the view's: a view as tall as its content would take the strip's
+        // touches above the page.
+        scroll->setContainerSize(kInviteContent);
         scroll->setPosition(left, kInviteViewY);
         root->setPosition(0, kInviteLayoutY);
         scroll->getContainer()->addChild(root);
@@ -254,7 +257,7 @@ void pageShown(App& app, std::size_t i)
     t.pageIndex = i + 1;
     t.currentPage = i;
     const auto& config = t.activity[i].config;
-    if (const auto* spec = specOf(config.code); spec != nullptr && config.code != "QX0002") {
+    if (const auto* spec = specOf(config.code); spec != nullptr && config.code != kFirstChargeActivity) {
         if (spec->sheet != nullptr) {
             ui::addPlist(app, spec->sheet);
         }
@@ -385,6 +388,7 @@ void onExit(App& app)
     t.switchStamp = 0;
     t.currentPage = 0;
     stopCountdown(app);
+    stopMammonReel(app);
     home::clearActivityEntryMode(app);
     t.entryMode.reset();
 }
@@ -500,10 +504,72 @@ void drawHubCurrency(App& app)
     }
 }
 
+host::NodePtr hubPageRoot(App& app, std::string_view code)
+{
+    for (const auto& page : gui32Table(app).activity) {
+        if (page.config.code == code) {
+            return page.rootNode.lock();
+        }
+    }
+    return nullptr;
+}
+
+host::Vec2 hubPageLocal(App& app, host::Vec2 designPoint)
+{
+    // A page root stands at (160, 154) of its page in the paged view, which fills its holder.
+    auto holder = member(app, kHubPageHolder);
+    const host::Vec2 inHolder = holder ? holder->convertToNodeSpace(designPoint) : designPoint;
+    return {inHolder.x - kPageX, inHolder.y - kPageY};
+}
+
+bool startEndCountdown(App& app, host::LabelTTF& label, std::string_view code, const std::string& prefix)
+{
+    stopCountdown(app);
+    auto& t = gui32Table(app);
+    const auto it =
+        std::find_if(t.activity.begin(), t.activity.end(), [code](const HubPage& p) { return p.config.code == code; });
+    const auto& player = ui::store(app).playerInfo;
+    if (it == t.activity.end() || !player) {
+        return false;
+    }
+    const auto remaining =
+        activityRemainingMs(it->config.endDay, static_cast<double>(player->registerTime), ui::serverSeconds(app));
+    if (!remaining) {
+        return false;
+    }
+    const auto& texts = ui::texts(app);
+    const std::string unit = texts.textOrEmpty("gui32", kDayUnitText);
+    const std::string ended = texts.textOrEmpty("gui32", kEndedText);
+    const auto first = hubCountdown(*remaining, unit, ended);
+    label.setString(prefix + first.text);
+    if (!first.ticks) {
+        return true;
+    }
+    host::WeakNodePtr weak = label.shared_from_this();
+    App* a = &app;
+    auto left = std::make_shared<long long>(*remaining);
+    t.countdown = app.director().scheduler().schedule(
+        [a, weak, left, unit, ended, prefix](double) {
+            auto shown = std::dynamic_pointer_cast<host::LabelTTF>(weak.lock());
+            if (!shown) {
+                stopCountdown(*a);
+                return;
+            }
+            *left -= 1000;
+            const auto next = hubCountdown(*left, unit, ended);
+            shown->setString(prefix + next.text);
+            if (!next.ticks) {
+                stopCountdown(*a);
+            }
+        },
+        1.0);
+    return true;
+}
+
 void swithActivityPage(App& app, std::size_t position)
 {
     auto& t = gui32Table(app);
-    if (position >= t.activity.size()) {
+    if (position >= t.activity.size() || t.mammon.turning) {
         return;
     }
     // The stamp comes from the monotonic clock: a wall clock set back would stall every switch.
@@ -544,6 +610,8 @@ void gui32_Init(App& app, host::Scene& scene)
     t.loginList.reset();
     t.fundList.reset();
     t.monthList.reset();
+    t.chargeList.reset();
+    stopMammonReel(app);
     t.root = app::rootLayerOf(scene);
     std::vector<HubActivity> listed;
     for (const auto& row : home::activityList(app)) {
@@ -631,6 +699,9 @@ void gui32Module(App& app)
     bonusPagesModule(app);
     fundPageModule(app);
     monthPageModule(app);
+    mammonPageModule(app);
+    rechargePagesModule(app);
+    goldPagesModule(app);
 }
 
 } // namespace shop

@@ -6,6 +6,7 @@
 // ("Gui32.7" with rows "Gui32.7.1" and "Gui32.6.1") list the tiers not claimed yet, each with three
 // reward slots and a claim button.
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -25,8 +26,9 @@ namespace app {
 class App;
 }
 namespace host {
+class LabelTTF;
 class Scene;
-}
+} // namespace host
 
 namespace shop {
 
@@ -97,6 +99,53 @@ inline constexpr std::string_view kSeriesMarks[] = {"seriesMark1", "seriesMark2"
 inline constexpr std::string_view kSeriesPageMembers[] = {kSeriesProgress, kSeriesClaim, kSeriesMarks[0],
                                                           kSeriesMarks[1], kSeriesMarks[2]};
 
+// "Gui32.1": the mammon page. Its reel is built by code inside a clipping window.
+inline constexpr std::string_view kMammonPageLayout = "Gui32.1";
+inline constexpr std::string_view kMammonEnd = "mammonEnd";
+inline constexpr std::string_view kMammonPrice = "mammonPrice";
+inline constexpr std::string_view kMammonPricePicture = "mammonPricePicture";
+inline constexpr std::string_view kMammonPricePanel = "mammonPricePanel";
+inline constexpr std::string_view kMammonRange = "mammonRange";
+inline constexpr std::string_view kMammonFrame = "mammonFrame";
+inline constexpr std::string_view kMammonInvest = "mammonInvest";
+inline constexpr std::string_view kMammonPageMembers[] = {
+    kMammonEnd, kMammonPrice, kMammonPricePicture, kMammonPricePanel, kMammonRange, kMammonFrame, kMammonInvest};
+// "Gui32.2": the total recharge page (the tier list is placed by code); "Gui32.2.1" a tier.
+inline constexpr std::string_view kRechargePageLayout = "Gui32.2";
+inline constexpr std::string_view kRechargeEnd = "rechargeEnd";
+inline constexpr std::string_view kRechargeEndPicture = "rechargeEndPicture";
+inline constexpr std::string_view kRechargeTotal = "rechargeTotal";
+inline constexpr std::string_view kRechargeHeading = "rechargeHeading";
+inline constexpr std::string_view kRechargeShop = "rechargeShop";
+inline constexpr std::string_view kRechargePageMembers[] = {kRechargeEnd, kRechargeEndPicture, kRechargeTotal,
+                                                            kRechargeHeading, kRechargeShop};
+inline constexpr std::string_view kChargeTierLayout = "Gui32.2.1";
+inline constexpr std::string_view kRechargeAmount = "chargeAmount";
+inline constexpr std::string_view kRechargeStatus = "chargeStatus";
+inline constexpr std::string_view kRechargeClaim = "chargeClaim";
+inline constexpr std::string_view kChargeTierMembers[] = {
+    kRechargeAmount, kRechargeStatus, kRowNotReached, kRowSlots[0], kRowSlots[1], kRowSlots[2], kRechargeClaim};
+// "Gui32.8": the first charge page, shown as laid out.
+inline constexpr std::string_view kFirstChargePageLayout = "Gui32.8";
+// "Gui32.4": free gold; "Gui32.5": money fortune.
+inline constexpr std::string_view kFreeGoldPageLayout = "Gui32.4";
+inline constexpr std::string_view kFreeGoldLights[] = {"freeGoldLight1", "freeGoldLight2"};
+inline constexpr std::string_view kFreeGoldClaim = "freeGoldClaim";
+inline constexpr std::string_view kFreeGoldPageMembers[] = {kFreeGoldLights[0], kFreeGoldLights[1], kFreeGoldClaim};
+inline constexpr std::string_view kFortunePageLayout = "Gui32.5";
+inline constexpr std::string_view kFortuneMoney = "fortuneMoney";
+inline constexpr std::string_view kFortunePrice = "fortunePrice";
+inline constexpr std::string_view kFortuneLeft = "fortuneLeft";
+inline constexpr std::string_view kFortunePicture = "fortunePicture";
+inline constexpr std::string_view kFortuneDraw = "fortuneDraw";
+inline constexpr std::string_view kFortunePageMembers[] = {kFortuneMoney, kFortunePrice, kFortuneLeft, kFortunePicture,
+                                                           kFortuneDraw};
+
+inline constexpr std::string_view kMammonActivity = "QX0001";
+inline constexpr std::string_view kFirstChargeActivity = "QX0002";
+inline constexpr std::string_view kTotalRechargeActivity = "QX0004";
+inline constexpr std::string_view kFreeGoldActivity = "QX0005";
+inline constexpr std::string_view kMoneyFortuneActivity = "QX0006";
 inline constexpr std::string_view kLevelBonusActivity = "QX0009";
 inline constexpr std::string_view kTotalLoginActivity = "QX0007";
 inline constexpr std::string_view kFundActivity = "QX0012";
@@ -231,6 +280,69 @@ using SeriesLoginReply = data::WithStore<SeriesLoginFields>;
 using LevelBonusReply = data::WithStore<LevelBonusFields>;
 using LoginBonusReply = data::WithStore<LoginBonusFields>;
 
+// The mammon page: the next level (0: every level used) and the amount an investment returned.
+struct MammonFields {
+    static constexpr std::string_view kJsonName = "mammonInfo";
+    long long canalMammonInfo = 0;
+    std::optional<double> canalMammonResultInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("canalMammonInfo", s.canalMammonInfo);
+        v("canalMammonResultInfo", s.canalMammonResultInfo);
+    }
+};
+using MammonReply = data::WithStore<MammonFields, data::PlayerUpdate>;
+// A total recharge tier's state: 1 reached and claimable, 2 claimed, else below its amount.
+struct ChargeTierState {
+    static constexpr std::string_view kJsonName = "chargeTier";
+    long long id = 0;
+    long long state = 0;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v.require("id");
+        v("id", s.id);
+        v("state", s.state);
+    }
+};
+struct SumChargeFields {
+    static constexpr std::string_view kJsonName = "sumChargeInfo";
+    std::vector<ChargeTierState> canalSumChargeInfo;
+    std::optional<std::vector<PackBonusId>> playerPackBonusInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("canalSumChargeInfo", s.canalSumChargeInfo);
+        v("playerPackBonusInfo", s.playerPackBonusInfo);
+    }
+};
+using SumChargeReply = data::WithStore<SumChargeFields>;
+// The free gold flag: any value but nothing or false lets the gift be claimed now.
+struct BroadGoldFields {
+    static constexpr std::string_view kJsonName = "broadGoldInfo";
+    nlohmann::json canalBroadGoldInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("canalBroadGoldInfo", s.canalBroadGoldInfo);
+    }
+};
+using BroadGoldReply = data::WithStore<BroadGoldFields, data::PlayerUpdate>;
+// The money fortune: the next draw (0: none left) and the money a draw gave.
+struct DrawGoldFields {
+    static constexpr std::string_view kJsonName = "drawGoldInfo";
+    long long canalDrawGoldInfo = 0;
+    std::optional<double> canalDrawGoldResultInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("canalDrawGoldInfo", s.canalDrawGoldInfo);
+        v("canalDrawGoldResultInfo", s.canalDrawGoldResultInfo);
+    }
+};
+using DrawGoldReply = data::WithStore<DrawGoldFields, data::PlayerUpdate>;
+
 // --- requests ---------------------------------------------------------------------------------
 
 struct GetLevelBonusInfo {
@@ -293,6 +405,52 @@ struct PickMonthTicket {
     using Reply = data::StoreUpdate;
     app::GameCall call() const;
 };
+struct GetMammonInfo {
+    static constexpr app::RequestCode code{kActivitySlot, 12};
+    using Reply = MammonReply;
+    app::GameCall call() const;
+};
+// The level id goes out as quoted text of a checked integer.
+struct InvestMammon {
+    static constexpr app::RequestCode code{kActivitySlot, 13};
+    using Reply = MammonReply;
+    long long activityId = 0;
+    app::GameCall call() const;
+};
+struct GetSumChargeInfo {
+    static constexpr app::RequestCode code{kActivitySlot, 16};
+    using Reply = SumChargeReply;
+    app::GameCall call() const;
+};
+// The tier id goes out as a bare checked integer.
+struct ClaimSumCharge {
+    static constexpr app::RequestCode code{kActivitySlot, 17};
+    using Reply = SumChargeReply;
+    long long activityId = 0;
+    app::GameCall call() const;
+};
+struct GetBroadGoldInfo {
+    static constexpr app::RequestCode code{kActivitySlot, 8};
+    using Reply = BroadGoldReply;
+    app::GameCall call() const;
+};
+struct ClaimBroadGold {
+    static constexpr app::RequestCode code{kActivitySlot, 9};
+    using Reply = BroadGoldReply;
+    app::GameCall call() const;
+};
+struct GetDrawGoldInfo {
+    static constexpr app::RequestCode code{kActivitySlot, 18};
+    using Reply = DrawGoldReply;
+    app::GameCall call() const;
+};
+// The draw id goes out as quoted text of a checked integer.
+struct DrawGold {
+    static constexpr app::RequestCode code{kActivitySlot, 19};
+    using Reply = DrawGoldReply;
+    long long activityId = 0;
+    app::GameCall call() const;
+};
 struct GetActivityPrompt {
     static constexpr app::RequestCode code{kActivitySlot, 59};
     using Reply = HubPromptReply;
@@ -311,6 +469,52 @@ struct HubPage {
     HubActivity config;
     host::WeakNodePtr rootNode; // the page's layout root once built
 };
+
+// The game server's zone for calendar days (the series login's "claimed today", the free gold hours): UTC+8.
+inline constexpr int kServerUtcOffsetMinutes = 8 * 60;
+
+// The mammon reel: five columns of the digits 0 to 9, each label's y by digit.
+inline constexpr std::size_t kReelColumns = 5;
+using ReelColumn = std::array<double, 10>;
+// A column as built: the label of digit d at y = -31 + 45 d.
+ReelColumn reelColumnStart();
+// One tick of a rolling column: with `stopDigit`, the column stops when that digit's label stands
+// at y 13 to 21 (it goes to 18, its neighbours to 63 and -27, the rest down by 8) and the answer is
+// true; otherwise every label moves down by 8 and one below -104 goes 45 above the label of the
+// digit before it (in digit order, so 0 meets 9 before 9 has moved).
+bool reelColumnTick(ReelColumn& column, std::optional<int> stopDigit);
+// The digits the reel stops on: the amount padded to five digits on the left, or the first five
+// digits of a longer amount. A negative amount or one beyond a double's whole numbers reads as 0.
+std::array<int, kReelColumns> reelDigits(double amount);
+
+struct MammonState {
+    long long level = 0;         // the next level to invest in; 0: every level used
+    long long investedLevel = 0; // the level of the pending investment
+    double result = 0;           // the amount won, once `hasResult`
+    bool hasResult = false;
+    std::array<int, kReelColumns> digits{};
+    std::array<ReelColumn, kReelColumns> columns{};
+    std::array<std::array<host::WeakNodePtr, 10>, kReelColumns> labels;
+    std::array<host::WeakNodePtr, kReelColumns> columnNodes;
+    host::WeakNodePtr window;
+    std::size_t nextStop = 1; // 1-based
+    bool stopRequested = false;
+    bool turning = false;
+    std::optional<host::TimerId> ticker;
+};
+
+// The total recharge tier row's buttons by the tier's state record.
+enum class ChargeTierLook { claim, notReached, claimed };
+ChargeTierLook chargeTierLook(const std::vector<ChargeTierState>& states, long long tierId);
+
+// Free gold: the hour (0 to 23) of a server time (ms) in the server's zone, and whether the gift's
+// pictures light at that hour with the flag set (11:00 to 12:59 and 17:00 to 18:59).
+int serverHour(double serverTimeMs, int utcOffsetMinutes = kServerUtcOffsetMinutes);
+bool freeGoldLit(int hour, bool flag);
+// Money fortune: the draws a VIP level allows (the largest `Draw_gold` ID of its rows, 0 when it
+// has none), and the money a draw row gives at a player level (paraA L² + paraB L + paraC).
+long long drawGoldAllowance(const data::Repository& repository, long long vipLevel);
+double drawGoldMoney(const data::Record& row, long long level);
 
 // `gui32Table` and the module's own globals.
 struct Gui32Table {
@@ -341,6 +545,14 @@ struct Gui32Table {
     SeriesLoginRecord seriesInfo;
     bool stripLocked = false;
     // The month card record of the last reply and its daily pack's entries.
+    // The mammon page and its reel.
+    MammonState mammon;
+    // The total recharge page: its tiers' states and its list.
+    std::vector<ChargeTierState> chargeStates;
+    host::WeakNodePtr chargeList;
+    // The free gold flag and the money fortune's next draw.
+    bool broadGold = false;
+    long long drawGold = 0;
     MonthTicketRecord monthInfo;
     std::vector<nlohmann::json> monthItemPackData;
     host::WeakNodePtr monthList;
@@ -371,6 +583,26 @@ enum class FundBuyCheck { ok, vipTooLow, goldShort };
 // The purchase's checks: VIP level 4 or more, then 1500 gold or more.
 FundBuyCheck fundBuyCheck(long long vipLevel, long long gold);
 
+// The mammon page (handlers 12 and 13, the reel's ticker).
+void mammonPageModule(app::App& app);
+void showMammonPage(app::App& app);
+// Stops the reel's ticker and forgets its columns (the hub's exit).
+void stopMammonReel(app::App& app);
+// The total recharge and first charge pages (handlers 16 and 17).
+void rechargePagesModule(app::App& app);
+void showRechargePage(app::App& app);
+// The free gold and money fortune pages (handlers 8, 9, 18 and 19).
+void goldPagesModule(app::App& app);
+void showFreeGoldPage(app::App& app);
+void showFortunePage(app::App& app);
+// The hub's page root of an activity, once built.
+host::NodePtr hubPageRoot(app::App& app, std::string_view code);
+// A point of the design frame in the coordinates of a page root.
+host::Vec2 hubPageLocal(app::App& app, host::Vec2 designPoint);
+// The end countdown of an activity on `label`, each form after `prefix`: starts the hub's one
+// countdown timer while less than a day is left. Answers false for an activity without an end.
+bool startEndCountdown(app::App& app, host::LabelTTF& label, std::string_view code, const std::string& prefix);
+
 // The month card page (handlers 55 to 58; no request carries 56 or 58).
 void monthPageModule(app::App& app);
 // The buttons by the days left: buy shown (none left), renew shown (1 to 4), or buy shown but
@@ -383,8 +615,6 @@ struct MonthButtons {
 };
 MonthButtons monthButtons(long long leftDays);
 
-// The game server's zone for calendar days (the series login's "claimed today"): UTC+8.
-inline constexpr int kServerUtcOffsetMinutes = 8 * 60;
 // Whether the series login may be claimed: the last claim (ms) lies on another calendar day of
 // the server's zone than the server time (ms).
 bool seriesClaimOpen(double commitTimeMs, double serverTimeMs, int utcOffsetMinutes = kServerUtcOffsetMinutes);

@@ -57,6 +57,12 @@ constexpr LayoutMembers kLayouts[] = {
     {kFundRowLayout, kFundRowMembers},
     {kMonthPageLayout, kMonthPageMembers},
     {kSeriesPageLayout, kSeriesPageMembers},
+    {kMammonPageLayout, kMammonPageMembers},
+    {kRechargePageLayout, kRechargePageMembers},
+    {kChargeTierLayout, kChargeTierMembers},
+    {kFirstChargePageLayout, {}},
+    {kFreeGoldPageLayout, kFreeGoldPageMembers},
+    {kFortunePageLayout, kFortunePageMembers},
 };
 
 } // namespace

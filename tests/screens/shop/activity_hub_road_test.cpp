@@ -1,13 +1,18 @@
 // The activities hub from home against the dev server on loopback: home's activity button opens it
 // on the first page by sort, every page is reached through the icon strip, two level tiers and a
-// total login tier are claimed (the reward pop-up each time, then the silent red-dot refresh whose
+// total login tier are claimed, the reel takes an investment, a recharge tier, a money fortune draw
+// and the free gold are taken (the reward pop-up each time, then the silent red-dot refresh whose
 // reply hides the level icon's dot once nothing is left to claim), and the back button leads home;
 // every body is checked where the dev server took it.
+
+#include <algorithm>
+#include <array>
 
 #include <gtest/gtest.h>
 
 #include "app/win01b_data.h"
 #include "host/native/wall_clock.h"
+#include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/table_view.h"
 #include "screens/login/login_test_support.h"
@@ -23,6 +28,8 @@ struct ActivityHubRoad : logintest::LoginLoopbackTest {
         auto fake = std::make_unique<host::native::FakeWallClock>(1'800'000'000'000, 8 * 60);
         clock = fake.get();
         wallClock = std::move(fake);
+        // The server's clock stands at 11:30 of its zone (UTC+8): inside the first free gold window.
+        serverClockMs = [] { return std::int64_t{1'799'983'800'000}; };
         logintest::LoginLoopbackTest::SetUp();
     }
     host::native::FakeWallClock* clock = nullptr;
@@ -55,6 +62,10 @@ struct ActivityHubRoad : logintest::LoginLoopbackTest {
     {
         if (secondLater) {
             clock->advance(1000);
+            // A request in flight masks the screen: the invitation page asks for more after its own.
+            if (!settled()) {
+                return false;
+            }
         }
         backend->advance(0.1);
         auto list = std::dynamic_pointer_cast<host::TableView>(hub().activityList.lock());
@@ -145,6 +156,89 @@ struct ActivityHubRoad : logintest::LoginLoopbackTest {
         EXPECT_EQ(hub().seriesInfo.sum, 1);
         EXPECT_FALSE(tap("TTmenumailPageSelector32_3_1")) << "claimed today: the button is hidden";
     }
+    // Level 1 for 50 gold: the reel turns, no page switch goes through while it does, and it
+    // stops column by column on the server's 97 (0, 0, 0, 9, 7), then names the amount.
+    void investInReel()
+    {
+        auto& player = *app->state<app::Win01bData>().playerInfo;
+        auto& reel = hub().mammon;
+        EXPECT_EQ(reel.level, 1);
+        // 30000 days after a registration at 0: 9166 whole days and a part are left.
+        auto root = hub().activity[hub().pageIndex - 1].rootNode.lock();
+        ASSERT_TRUE(root);
+        auto end = std::dynamic_pointer_cast<host::LabelTTF>(root->getMember(std::string(kMammonEnd)));
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->getString(), "剩余时间:9167天");
+        const long long gold = player.gold;
+        ASSERT_TRUE(tap("TTmenumailPageSelector32_1_1"));
+        EXPECT_TRUE(reel.turning);
+        const auto page = hub().pageIndex;
+        ASSERT_TRUE(tapIcon(0));
+        EXPECT_EQ(hub().pageIndex, page) << "no switch while the reel turns";
+        ASSERT_TRUE(settled()) << dump();
+        EXPECT_TRUE(reel.hasResult);
+        EXPECT_EQ(reel.digits, (std::array<int, 5>{0, 0, 0, 9, 7}));
+        EXPECT_EQ(reel.level, 2);
+        EXPECT_EQ(player.gold, gold - 50 + 97);
+        ASSERT_TRUE(waitFor([&reel] { return !reel.turning; })) << dump();
+        EXPECT_EQ(reel.nextStop, 6u);
+        for (std::size_t c = 0; c < 5; ++c) {
+            EXPECT_EQ(reel.columns[c][static_cast<std::size_t>(reel.digits[c])], 18) << "column " << c;
+        }
+        EXPECT_TRUE(dotShown("QX0001")) << "two levels are left";
+    }
+    // Tier 1 (60 gold recharged) is the one the server reports reached: claimed, then shown as
+    // claimed; tier 2 (300) has no claim.
+    void claimRechargeTier()
+    {
+        EXPECT_EQ(chargeTierLook(hub().chargeStates, 1), ChargeTierLook::claim);
+        EXPECT_FALSE(tap("TTmenumailPageSelector32_2_2", 2));
+        ASSERT_TRUE(tap("TTmenumailPageSelector32_2_2", 1));
+        ASSERT_TRUE(settled()) << dump();
+        ASSERT_TRUE(dismissAward());
+        EXPECT_EQ(chargeTierLook(hub().chargeStates, 1), ChargeTierLook::claimed);
+        EXPECT_FALSE(tap("TTmenumailPageSelector32_2_2", 1)) << "claimed: the button is hidden";
+        EXPECT_FALSE(dotShown("QX0004"));
+    }
+    // VIP 4 allows four draws; the first gives 1·12² + 10·12 + 100 = 364 money at level 12.
+    void drawFortune()
+    {
+        auto& player = *app->state<app::Win01bData>().playerInfo;
+        EXPECT_EQ(hub().drawGold, 1);
+        const long long money = player.money;
+        ASSERT_TRUE(tap("TTmenumailPageSelector32_5_1"));
+        ASSERT_TRUE(settled()) << dump();
+        EXPECT_EQ(hub().drawGold, 2);
+        EXPECT_EQ(player.money, money + 364);
+        EXPECT_TRUE(dotShown("QX0006")) << "three draws are left";
+    }
+    // 11:30 of the server's zone with the gift open: lit; claimed once, then dark.
+    void claimFreeGold()
+    {
+        auto& player = *app->state<app::Win01bData>().playerInfo;
+        auto lit = [this] {
+            host::NodePtr light;
+            for (const auto& page : hub().activity) {
+                if (auto root = page.rootNode.lock(); root && page.config.code == kFreeGoldActivity) {
+                    light = root->getMember(std::string(kFreeGoldLights[0]));
+                }
+            }
+            return light && light->isVisible();
+        };
+        EXPECT_TRUE(hub().broadGold);
+        EXPECT_TRUE(lit());
+        const long long gold = player.gold;
+        ASSERT_TRUE(tap("TTmenumailPageSelector32_4_1"));
+        ASSERT_TRUE(settled()) << dump();
+        EXPECT_FALSE(hub().broadGold);
+        EXPECT_FALSE(lit());
+        EXPECT_EQ(player.gold, gold + 50);
+        EXPECT_FALSE(dotShown("QX0005"));
+        const int sent = requests("broadGold");
+        ASSERT_TRUE(tap("TTmenumailPageSelector32_4_1"));
+        backend->frames(5);
+        EXPECT_EQ(requests("broadGold"), sent) << "the flag is off: nothing goes out";
+    }
     bool dotShown(const std::string& code)
     {
         auto it = hub().redDots.find(code);
@@ -165,7 +259,7 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
     backend->frames(3);
     // By sort; the seven-day goals have no page.
     EXPECT_EQ(codes(), (std::vector<std::string>{"QX0009", "QX0007", "QX0008", "QX0002", "QX0012", "QX0013", "QX0006",
-                                                 "QX0003"}));
+                                                 "QX0003", "QX0001", "QX0004", "QX0005"}));
     EXPECT_EQ(hub().pageIndex, 1u);
     EXPECT_EQ(hub().levelRows, (std::vector<long long>{1, 2, 3, 4}));
     EXPECT_TRUE(dotShown("QX0009"));
@@ -197,7 +291,7 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
     ASSERT_TRUE(dismissAward());
     EXPECT_EQ(hub().loginRows, (std::vector<long long>{2, 3}));
     EXPECT_TRUE(dotShown("QX0007")) << "tier 2 (3 days) is still to claim";
-    for (std::size_t position = 2; position < 8; ++position) {
+    for (std::size_t position = 2; position < hub().activity.size(); ++position) {
         ASSERT_TRUE(tapIcon(position)) << position;
         ASSERT_TRUE(settled()) << dump();
         backend->frames(30);
@@ -215,6 +309,17 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
             buyMonthCardAndPick();
             ASSERT_FALSE(HasFatalFailure());
         }
+        const std::string code = hub().activity[position].config.code;
+        if (code == "QX0006") {
+            drawFortune();
+        } else if (code == "QX0001") {
+            investInReel();
+        } else if (code == "QX0004") {
+            claimRechargeTier();
+        } else if (code == "QX0005") {
+            claimFreeGold();
+        }
+        ASSERT_FALSE(HasFatalFailure());
     }
 
     ASSERT_TRUE(tap("TTmenuhomepageSelector32_03"));
@@ -228,33 +333,136 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
         }
     }
     const std::vector<std::string> expected = {
-        "c=Canal&m=getActivityList&params={}&k=***",           // 4018, home's activity button
-        "c=Canal&m=lvlBonusInfo&params={}&k=***",              // 24002, the first page shows
-        "c=Canal&m=lvlBonus&params={activityId:'1'}&k=***",    // 24003
-        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
-        "c=Canal&m=lvlBonus&params={activityId:'2'}&k=***",    // 24003
-        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
-        "c=Canal&m=tLoginBonusInfo&params={}&k=***",           // 24004
-        "c=Canal&m=tLoginBonus&params={activityId:'1'}&k=***", // 24005
-        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
-        "c=Canal&m=sLoginBonusInfo&params={}&k=***",           // 24006
-        "c=Canal&m=sLoginBonus&params={}&k=***",               // 24007
-        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
-        "c=Canal&m=getFundInfo&params={}&k=***",               // 24052
-        "c=Canal&m=buyFund&params={}&k=***",                   // 24053
-        "c=Canal&m=getFundBonus&params={configId:1}&k=***",    // 24054
-        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
-        "c=Canal&m=getMonthTicketInfo&params={}&k=***",        // 24055, no card yet
-        "c=Canal&m=payOrder&params={code:0}&k=***",            // 1008, the month card's recharge row
-        "c=Canal&m=getMonthTicketInfo&params={}&k=***",        // 24055, after the paid order
-        "c=Canal&m=pickMonthTicket&params={}&k=***",           // 24057
-        "c=Player&m=getPrompt&params={rank:'a'}&k=***",        // 24059
-        "c=Canal&m=getInviteInfo&params={}&k=***",             // 24011, the invitation page
+        "c=Canal&m=getActivityList&params={}&k=***",            // 4018, home's activity button
+        "c=Canal&m=lvlBonusInfo&params={}&k=***",               // 24002, the first page shows
+        "c=Canal&m=lvlBonus&params={activityId:'1'}&k=***",     // 24003
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
+        "c=Canal&m=lvlBonus&params={activityId:'2'}&k=***",     // 24003
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
+        "c=Canal&m=tLoginBonusInfo&params={}&k=***",            // 24004
+        "c=Canal&m=tLoginBonus&params={activityId:'1'}&k=***",  // 24005
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
+        "c=Canal&m=sLoginBonusInfo&params={}&k=***",            // 24006
+        "c=Canal&m=sLoginBonus&params={}&k=***",                // 24007
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
+        "c=Canal&m=getFundInfo&params={}&k=***",                // 24052
+        "c=Canal&m=buyFund&params={}&k=***",                    // 24053
+        "c=Canal&m=getFundBonus&params={configId:1}&k=***",     // 24054
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
+        "c=Canal&m=getMonthTicketInfo&params={}&k=***",         // 24055, no card yet
+        "c=Canal&m=payOrder&params={code:0}&k=***",             // 1008, the month card's recharge row
+        "c=Canal&m=getMonthTicketInfo&params={}&k=***",         // 24055, after the paid order
+        "c=Canal&m=pickMonthTicket&params={}&k=***",            // 24057
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
+        "c=Canal&m=drawGoldInfo&params={}&k=***",               // 24018, money fortune
+        "c=Canal&m=drawGold&params={activityId:'1'}&k=***",     // 24019
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
+        "c=Canal&m=getInviteInfo&params={}&k=***",              // 24011, the invitation page
+        "c=Canal&m=getMammonInfo&params={}&k=***",              // 24012, the mammon reel
+        "c=Canal&m=mammon&params={activityId:'1'}&k=***",       // 24013
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
+        "c=Canal&m=sumChargeInfo&params={}&k=***",              // 24016, total recharge
+        "c=Canal&m=sumChargeBonus&params={activityId:1}&k=***", // 24017
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
+        "c=Canal&m=broadGoldInfo&params={}&k=***",              // 24008, free gold
+        "c=Canal&m=broadGold&params={}&k=***",                  // 24009
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
     };
     EXPECT_EQ(bodies, expected);
     // 24060 goes beside the paid card's 24055, in whichever order the two connections land.
     EXPECT_EQ(requests("getMiniInfo"), 1);
     EXPECT_EQ(lastBody("getMiniInfo"), "c=Player&m=getMiniInfo&params={}&k=***");
+}
+
+// The failing ways of the reel and of the money fortune, against the dev server: a refused
+// investment stops the reel at once (the page may switch again), the last level leaves the finished
+// text and no price, and with no draw left neither page sends anything more.
+TEST_F(ActivityHubRoad, ARefusedInvestmentStopsTheReelAndUsedUpPagesSendNothing)
+{
+    startAtHome();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(settled()) << dump();
+    ASSERT_TRUE(tap("TTmenuhomepageSelectoractived"));
+    ASSERT_TRUE(waitFor([this] { return running() == "activityScene"; })) << running() << dump();
+    ASSERT_TRUE(settled()) << dump();
+    const auto position = [this](std::string_view code) {
+        const auto all = codes();
+        return static_cast<std::size_t>(std::find(all.begin(), all.end(), code) - all.begin());
+    };
+    // A page comes to rest, asks for its state and has its answer.
+    const auto show = [this](std::size_t at) {
+        if (!tapIcon(at)) {
+            return false;
+        }
+        backend->frames(30);
+        return settled();
+    };
+
+    // Money fortune at VIP 4 (the server's purse): four draws, then none; a press sends nothing.
+    ASSERT_TRUE(show(position("QX0006"))) << dump();
+    for (long long draw = 1; draw <= 4; ++draw) {
+        EXPECT_EQ(hub().drawGold, draw);
+        ASSERT_TRUE(tap("TTmenumailPageSelector32_5_1")) << draw;
+        ASSERT_TRUE(settled()) << dump();
+    }
+    EXPECT_EQ(hub().drawGold, 0);
+    EXPECT_EQ(lastBody("drawGold"), "c=Canal&m=drawGold&params={activityId:'4'}&k=***");
+    ASSERT_TRUE(tap("TTmenumailPageSelector32_5_1"));
+    backend->frames(5);
+    EXPECT_EQ(requests("drawGold"), 4) << "no draw left: no id 0 goes out";
+
+    // The reel's page ends an hour, a minute and a second after the server's clock (the role
+    // registered at 0): the end label ticks as a clock, and stops when another page shows.
+    constexpr double kServerMs = 1'799'983'800'000;
+    hub().activity[position("QX0001")].config.endDay = (kServerMs + 3'661'000) / 86'400'000;
+    ASSERT_TRUE(show(position("QX0001"))) << dump();
+    auto endLabel = [this, &position] {
+        auto root = hub().activity[position("QX0001")].rootNode.lock();
+        auto label =
+            root ? std::dynamic_pointer_cast<host::LabelTTF>(root->getMember(std::string(kMammonEnd))) : nullptr;
+        return label ? label->getString() : std::string("none");
+    };
+    EXPECT_EQ(endLabel(), "剩余时间:01:01:01");
+    EXPECT_TRUE(hub().countdown.has_value());
+    backend->advance(1.05);
+    EXPECT_EQ(endLabel(), "剩余时间:01:01:00");
+    // The reel: level 1 turns and stops; then the client asks for a level the server does not
+    // have next: refused, the reel stops at once and the strip switches again.
+    auto& reel = hub().mammon;
+    ASSERT_TRUE(tap("TTmenumailPageSelector32_1_1"));
+    ASSERT_TRUE(settled()) << dump();
+    ASSERT_TRUE(waitFor([&reel] { return !reel.turning; })) << dump();
+    EXPECT_EQ(reel.level, 2);
+    reel.level = 3;
+    ASSERT_TRUE(tap("TTmenumailPageSelector32_1_1"));
+    EXPECT_TRUE(reel.turning);
+    ASSERT_TRUE(settled()) << dump();
+    EXPECT_FALSE(reel.turning) << "no result comes: the reel stops";
+    EXPECT_EQ(lastBody("mammon"), "c=Canal&m=mammon&params={activityId:'3'}&k=***");
+    // Levels 2 and 3 as the server has them; after the last, the finished text and no price.
+    reel.level = 2;
+    for (int level = 2; level <= 3; ++level) {
+        ASSERT_TRUE(tap("TTmenumailPageSelector32_1_1")) << level;
+        ASSERT_TRUE(settled()) << dump();
+        ASSERT_TRUE(waitFor([&reel] { return !reel.turning; })) << dump();
+    }
+    EXPECT_EQ(reel.level, 0);
+    auto page = hub().activity[position("QX0001")].rootNode.lock();
+    ASSERT_TRUE(page);
+    auto range = std::dynamic_pointer_cast<host::LabelTTF>(page->getMember(std::string(kMammonRange)));
+    auto price = std::dynamic_pointer_cast<host::LabelTTF>(page->getMember(std::string(kMammonPrice)));
+    ASSERT_TRUE(range && price);
+    EXPECT_EQ(range->getString(), "活动已全部完成");
+    EXPECT_EQ(price->getString(), "");
+    EXPECT_FALSE(page->getMember(std::string(kMammonPricePicture))->isVisible());
+    const int sent = requests("mammon");
+    ASSERT_TRUE(tap("TTmenumailPageSelector32_1_1"));
+    backend->frames(5);
+    EXPECT_EQ(requests("mammon"), sent) << "every level used: nothing goes out";
+    EXPECT_FALSE(reel.turning);
+    ASSERT_TRUE(show(0)) << dump();
+    EXPECT_EQ(hub().pageIndex, 1u) << "the strip switches again";
+    EXPECT_FALSE(hub().countdown.has_value()) << "another page: the countdown stops";
 }
 
 } // namespace

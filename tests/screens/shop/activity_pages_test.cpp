@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "host/native/data_file.h"
 #include "screens/shop/activity_hub.h"
@@ -157,6 +161,110 @@ TEST(ActivityPages, EveryIdGoesOutAsACheckedInteger)
     EXPECT_EQ(params(ClaimLoginBonus{.activityId = 12}.call()), "{activityId:'12'}");
     EXPECT_EQ(params(ClaimFundPayout{.configId = 2}.call()), "{configId:2}");
     EXPECT_EQ(params(GetActivityPrompt{.rank = "b"}.call()), "{rank:'b'}");
+    EXPECT_EQ(params(InvestMammon{.activityId = 2}.call()), "{activityId:'2'}");
+    EXPECT_EQ(params(ClaimSumCharge{.activityId = 3}.call()), "{activityId:3}");
+    EXPECT_EQ(params(DrawGold{.activityId = 4}.call()), "{activityId:'4'}");
+}
+
+TEST(ActivityPages, TheReelShowsFiveDigitsOfTheAmount)
+{
+    using Digits = std::array<int, kReelColumns>;
+    const std::pair<double, Digits> cases[] = {
+        {7, {0, 0, 0, 0, 7}},
+        {0, {0, 0, 0, 0, 0}},
+        {97, {0, 0, 0, 9, 7}},
+        {60150, {6, 0, 1, 5, 0}},
+        // More than five digits: the first five (the tip names the whole amount).
+        {1234567, {1, 2, 3, 4, 5}},
+        // No amount a reel can show reads as 0.
+        {-3, {0, 0, 0, 0, 0}},
+        {1e300, {0, 0, 0, 0, 0}},
+    };
+    for (const auto& [amount, digits] : cases) {
+        EXPECT_EQ(reelDigits(amount), digits) << amount;
+    }
+}
+
+// Every digit is reached from the built column within one turn of the ten labels, and stops with
+// its neighbours around it; a column that is not asked to stop keeps the digits in cyclic order.
+TEST(ActivityPages, AReelColumnStopsOnEveryDigitWithinOneTurn)
+{
+    for (int digit = 0; digit < 10; ++digit) {
+        auto column = reelColumnStart();
+        int ticks = 0;
+        while (!reelColumnTick(column, digit) && ticks < 1000) {
+            ++ticks;
+        }
+        EXPECT_LE(ticks, 450 / 8 + 1) << digit;
+        const auto d = static_cast<std::size_t>(digit);
+        EXPECT_EQ(column[d], 18) << digit;
+        EXPECT_EQ(column[(d + 1) % 10], 63) << digit;
+        EXPECT_EQ(column[(d + 9) % 10], -27) << digit;
+    }
+    auto column = reelColumnStart();
+    for (int tick = 0; tick < 777; ++tick) {
+        EXPECT_FALSE(reelColumnTick(column, std::nullopt));
+    }
+    for (std::size_t d = 0; d < 10; ++d) {
+        // The label of 0 wraps against the label of 9 before 9 has moved: that gap is 8 wider and
+        // one other 8 narrower, never more, so the digits keep their order.
+        const double gap = std::fmod(column[(d + 1) % 10] - column[d] + 450, 450);
+        EXPECT_GE(gap, 45 - 8) << "after digit " << d;
+        EXPECT_LE(gap, 45 + 8) << "after digit " << d;
+        EXPECT_GE(column[d], -104 - 8);
+    }
+    // A digit outside 0 to 9 stops nothing.
+    auto other = reelColumnStart();
+    for (int tick = 0; tick < 100; ++tick) {
+        EXPECT_FALSE(reelColumnTick(other, 12));
+    }
+}
+
+TEST(ActivityPages, OnlyTheServersStateOpensARechargeClaim)
+{
+    const std::vector<ChargeTierState> states = {{1, 1}, {2, 2}, {3, 7}};
+    EXPECT_EQ(chargeTierLook(states, 1), ChargeTierLook::claim);
+    EXPECT_EQ(chargeTierLook(states, 2), ChargeTierLook::claimed);
+    EXPECT_EQ(chargeTierLook(states, 3), ChargeTierLook::notReached) << "any other state";
+    EXPECT_EQ(chargeTierLook(states, 4), ChargeTierLook::notReached) << "no record, whatever the total";
+    EXPECT_EQ(chargeTierLook({}, 1), ChargeTierLook::notReached);
+}
+
+// The hours are the server zone's (UTC+8), whatever the device's zone.
+TEST(ActivityPages, FreeGoldLightsInItsTwoWindowsOfTheServersDay)
+{
+    // 2027-01-15 00:00 of UTC+8, in ms.
+    constexpr double kMidnight = 1'799'942'400'000;
+    constexpr double kMinute = 60'000;
+    const std::tuple<double, int, bool> cases[] = {
+        {10 * 60 + 59, 10, false}, {11 * 60, 11, true},           {12 * 60 + 59, 12, true}, {13 * 60, 13, false},
+        {16 * 60 + 59, 16, false}, {17 * 60, 17, true},           {18 * 60 + 59, 18, true}, {19 * 60, 19, false},
+        {23 * 60 + 59, 23, false}, {24 * 60 + 11 * 60, 11, true},
+    };
+    for (const auto& [minutes, hour, lit] : cases) {
+        const int h = serverHour(kMidnight + minutes * kMinute);
+        EXPECT_EQ(h, hour) << minutes;
+        EXPECT_EQ(freeGoldLit(h, true), lit) << minutes;
+        EXPECT_FALSE(freeGoldLit(h, false)) << "no gift, no light";
+    }
+    EXPECT_EQ(serverHour(kMidnight + 11 * 60 * kMinute, 0), 3) << "the same moment at UTC";
+    EXPECT_EQ(serverHour(-1), 7) << "before 1970 in UTC+8";
+}
+
+TEST(ActivityPages, MoneyFortuneDrawsByVipAndPaysByLevel)
+{
+    data::Repository repo;
+    addTable(repo, "Draw_gold",
+             "ID\tvipLvlLimit\tinvestGold\tparaA\tparaB\tparaC\n1\t0\t100\t1\t10\t100\n2\t4\t200\t1\t20\t200\n"
+             "3\t4\t300\t2\t3\t5\n5\t0\t100\t0\t0\t1\n");
+    EXPECT_EQ(drawGoldAllowance(repo, 4), 3);
+    EXPECT_EQ(drawGoldAllowance(repo, 0), 5) << "the largest id of the level's rows";
+    EXPECT_EQ(drawGoldAllowance(repo, 7), 0) << "a level without rows";
+    EXPECT_EQ(drawGoldAllowance(data::Repository{}, 4), 0);
+    const auto* row = repo.find("Draw_gold", 3.0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(drawGoldMoney(*row, 10), 235);
+    EXPECT_EQ(drawGoldMoney(*row, 0), 5);
 }
 
 } // namespace
