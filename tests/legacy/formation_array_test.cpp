@@ -60,16 +60,6 @@ protected:
         return label ? label->getString() : "<none>";
     }
     host::NodePtr cell(std::size_t i) { return state().cells.at(i - 1).lock(); }
-    std::vector<devserver::LogEntry> logOf(std::string_view packet) const
-    {
-        std::vector<devserver::LogEntry> out;
-        for (auto& e : legacyLog()) {
-            if (e.path == packet) {
-                out.push_back(e);
-            }
-        }
-        return out;
-    }
     void tap(std::string_view handler)
     {
         auto node = host::Node::create();

@@ -284,16 +284,6 @@ protected:
         auto menu = node ? node->getChildByTag(legacy::kStageMenuTag) : nullptr;
         return menu ? std::dynamic_pointer_cast<host::MenuItem>(menu->getChildByTag(stage)) : nullptr;
     }
-    std::vector<devserver::LogEntry> logOf(std::string_view packet) const
-    {
-        std::vector<devserver::LogEntry> out;
-        for (auto& e : legacyLog()) {
-            if (e.path == packet) {
-                out.push_back(e);
-            }
-        }
-        return out;
-    }
 };
 
 TEST_F(StageMapScreen, TheSwitchOpensTheCompletedStageWithItsGiftRowAndTheLockedStages)
