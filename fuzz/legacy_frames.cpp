@@ -3,7 +3,8 @@
 // delete, unit lists) into the card, item and combat managers of an installed client object,
 // the refine and skill rows, the battle begin and reset, and the derived values that follow a
 // combat record; and the readers of the modules nothing in the game loads (guild lists, member,
-// officials, request and search replies, the war tables, other players' line-ups, elite maps). Whatever the bytes, a
+// officials, request and search replies, the war tables, other players' line-ups, elite maps,
+// the earlier support list, the stage map's gift claim, the formation array). Whatever the bytes, a
 // packet fails alone (a record error to the error hook) and nothing crashes. The App is built once; each run installs a
 // fresh client object.
 //
@@ -50,6 +51,11 @@ public:
     legacy::LegacyMapRecord record{0x7E, "3", 200002, 0, 0};
 };
 
+class ZhenFa : public legacy::LegacyZhenFaMgr {
+protected:
+    bool sendRequest(bool, int) override { return true; }
+};
+
 class Client : public legacy::LegacyClient {
 public:
     class Player : public legacy::LegacyPlayer {
@@ -67,6 +73,7 @@ public:
         bool sendWorld(std::string_view, const host::net::ByteStream&) override { return true; }
         legacy::LegacyArmyMgr* armyMgr() override { return &owner_.army; }
         legacy::LegacyMapMgr* mapMgr() override { return &owner_.map; }
+        legacy::LegacyZhenFaMgr* zhenFaMgr() override { return &owner_.zhenFa; }
 
     private:
         Client& owner_;
@@ -78,6 +85,7 @@ public:
 
     Army army;
     Map map;
+    ZhenFa zhenFa;
     legacy::WarBalance tally;
 
 private:
@@ -109,8 +117,11 @@ constexpr std::string_view kPackets[] = {
     "query player party share info resp",
     app::C_W_QUERY_PLAYERLIST_INFO_RESP,
     app::W_C_ELITEMAP_INFO_EVENT,
-    // The earlier support-player list's answer.
+    // The earlier support-player list's answer, the earlier stage map's gift claim answer and the
+    // formation-array answer.
     "team list resp",
+    legacy::packet::claimStagePrizeResp,
+    legacy::packet::zhenFaInfoResp,
 };
 
 struct Rig {
@@ -121,8 +132,9 @@ struct Rig {
         app = std::make_unique<app::App>(options, app::HostParts{});
         app->debug().setSink([](const std::string&) {});
         app::registerModules(*app);
-        for (const char* m : {"Error", "repository", "NetAbstract", "NetSingleUnit", "NetMultiUnit", "card", "item",
-                              "combatUnion", "combat", "party", "eliteMapMgr", "clientPlayerRepository", "win03a"}) {
+        for (const char* m :
+             {"Error", "repository", "NetAbstract", "NetSingleUnit", "NetMultiUnit", "card", "item", "combatUnion",
+              "combat", "party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win04b", "win05b"}) {
             app->modules().exec(m);
         }
     }

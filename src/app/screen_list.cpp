@@ -127,6 +127,8 @@ constexpr ScreenEntry kSceneList[] = {
     {.key = "yaoqingListScene", .layout = "Gui28.2"},
     {.key = "yaoqingScene", .layout = "Gui28"},
     {.key = "yuanbaoScene", .layout = "Gui21.1"},
+    {.key = "zhenfaListence", .layout = "GUIWindow05c"},
+    {.key = "zhenfajinjieSence", .layout = "GUIWindow05b"},
     {.key = "zhengrongScene", .layout = "GUIWindow07b"},
     {.key = "zhenxingScene", .layout = "GUIWindow05a"},
     {.key = "zhenyingScene", .layout = "GUIWindow02b"},

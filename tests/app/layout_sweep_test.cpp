@@ -68,6 +68,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui11", "gui12", "gui1201"}) {
             h.app().modules().exec(module);
         }
+        // The earlier formation-array screens (without a client object they only name their buttons).
+        for (const char* module : {"win05b", "win05c"}) {
+            h.app().modules().exec(module);
+        }
         h.app().modules().exec("gui33"); // the fate screen, its pages, rows and purchase panel
         h.app().modules().exec("gui34"); // the soul screen
         h.app().modules().exec("gui31"); // the shop, its tier pop-up and the draw reveal

@@ -31,12 +31,16 @@
 #include "screens/campaign/fight_reward_tally.h"
 #include "screens/campaign/lineup_launch.h"
 #include "screens/campaign/mission_results.h"
+#include "screens/campaign/stage_map_tables.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/support_pick.h"
 #include "legacy/legacy_test_support.h"
+#include "legacy/screens/formation_array.h"
+#include "legacy/screens/stage_map.h"
 #include "legacy/screens/support_list.h"
 #include "screens/campaign/world_map.h"
 #include "host/engine/menu.h"
+#include "host/engine/table_view.h"
 #include "screens/home/home_screen.h"
 #include "screens/home/home_state.h"
 #include "screens/login/area_list.h"
@@ -702,6 +706,88 @@ void earlierSupportList(apptest::AppHarness& h)
         answer.writeFlag(isFriend);
     }
     legacy::deliverPacket(h.app(), legacy::kTeamListResp, 0, answer.bytes());
+    h.advance(0.5);
+}
+
+// The earlier stage map: progress at act 200301, stage 2 just completed with its gift row, three
+// maps of four stages, with the test's legacy client.
+void earlierStageMap(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    legacytest::runLegacyModules(h.app());
+    auto& client = legacytest::installRecordingClient(h.app());
+    struct Maps : legacy::LegacyMapMgr {
+        legacy::LegacyMapRecord* unit() override { return &record; }
+        std::int64_t enumHPMask() const override { return 0; }
+        legacy::LegacyMapRecord record;
+    };
+    static Maps maps;
+    maps.record = {};
+    maps.record.recordmapId = 200301;
+    client.map = &maps;
+    auto& basic = client.player()->basicInfo().unit();
+    for (const auto& [name, value] : {std::pair{"Level", 12},
+                                      {"Power", 42},
+                                      {"MaxPower", 60},
+                                      {"Energy", 8},
+                                      {"MaxEnergy", 20},
+                                      {"PackageCardMax", 100}}) {
+        basic.set(name, std::int64_t{value});
+    }
+    auto& repo = h.app().state<app::RepositoryState>().repository;
+    for (const auto& [id, act, boss] : {std::tuple{200201.0, "1", 0.0}, {200202.0, "2", 0.0}, {200203.0, "3", 1.0}}) {
+        repo.RepositoryInsertData("Mission", {{"ID", id},
+                                              {"MinLv", 1.0},
+                                              {"Consume", 6.0},
+                                              {"MuName", std::string(act)},
+                                              {"EliteMonster", boss},
+                                              {"MapName", std::string("幽暗森林")},
+                                              {"GiftEXP", 120.0},
+                                              {"GiftMoney", 3000.0}});
+    }
+    h.app().state<legacy::MapInfoSlot>().MAP_INFO = {
+        {4, "map1", "stage1_"}, {8, "map2", "stage2_"}, {12, "map3", "stage3_"}};
+    app::switchScene(h.app(), std::string(legacy::kStageMapScene));
+    h.advance(1.0);
+}
+
+// Its gift panel, opened by the gift row's claim button.
+void earlierStageGift(apptest::AppHarness& h)
+{
+    earlierStageMap(h);
+    auto list = std::dynamic_pointer_cast<host::TableView>(h.app().state<app::Win04bTable>().lvScenes.lock());
+    auto cell = list ? list->cellAtIndex(0) : nullptr;
+    auto row = cell && !cell->getChildren().empty() ? cell->getChildren().front() : nullptr;
+    if (auto claim = row ? std::dynamic_pointer_cast<host::MenuItem>(row->getMember("claimButton")) : nullptr) {
+        claim->activate();
+    }
+    h.advance(0.5);
+}
+
+// The formation-array upgrade screen, with the test's legacy client's eight attribute ids.
+void formationUpgrade(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    legacytest::runLegacyModules(h.app());
+    auto& client = legacytest::installRecordingClient(h.app());
+    client.zhenFa.unit() = {10103, 20105, 30101, 40102, 50101, 60104, 70101, 80110};
+    h.app().modules().exec(std::string(legacy::kFormationUpgradeModule));
+    h.advance(0.5);
+}
+
+// Its skill list with two reached skills.
+void formationSkills(apptest::AppHarness& h)
+{
+    formationUpgrade(h);
+    auto& repo = h.app().state<app::RepositoryState>().repository;
+    for (const auto& [id, skill, name, note] : {std::tuple{1.0, 9101.0, "铁壁", "防御提升百分之十，持续两回合"},
+                                                {2.0, 9202.0, "疾风", "闪避提升，首回合先手"},
+                                                {3.0, 9303.0, "破军", "破甲提升，无视部分防御"},
+                                                {4.0, 9401.0, "鹰眼", "命中提升"}}) {
+        repo.RepositoryInsertData("ZhenFaSkill", {{"ID", id}, {"SkillId", skill}});
+        repo.RepositoryInsertData("Skill", {{"ID", skill}, {"Name", std::string(name)}, {"Note", std::string(note)}});
+    }
+    h.app().handlers().get(std::string(legacy::kFormationSkillsHandler))(*host::Node::create());
     h.advance(0.5);
 }
 
@@ -2074,6 +2160,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui03", {640, 960}, worldMap}, Screen{"Gui04", {640, 960}, stageList},
         Screen{"GuiStarBonus_1", {640, 960}, starChests}, Screen{"Gui03_elite", {640, 960}, eliteMap},
         Screen{"Gui05", {640, 960}, supportPick}, Screen{"Cell03d", {640, 960}, earlierSupportList},
+        Screen{"GUIWindow04b", {640, 960}, earlierStageMap}, Screen{"GUIWindow04d", {640, 960}, earlierStageGift},
+        Screen{"GUIWindow05b", {640, 960}, formationUpgrade}, Screen{"GUIWindow05c", {640, 960}, formationSkills},
         Screen{"Gui06", {640, 960}, lineup}, Screen{"popBuyPower", {640, 960}, staminaPurchase},
         Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
         Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},

@@ -18,6 +18,7 @@
 #include "app_fixture.h"
 #include "host/engine/label.h"
 #include "host/engine/layout_animation.h"
+#include "legacy/net/packet_names.h"
 #include "legacy/net/packets.h"
 #include "support/temp_dir.h"
 
@@ -232,8 +233,10 @@ TEST(ModuleLoader, TheLoginModulesLoginToGameStartsIt)
     for (const auto packet : {app::W_C_CARD_INFO_EVENT, app::W_C_ITEM_UNIT_LIST, app::W_C_COMBAT_DELE_EVENT}) {
         EXPECT_TRUE(legacyPackets.recv.contains(packet)) << packet;
     }
-    EXPECT_EQ(legacyPackets.recv.size(), 13u) << "the managers' twelve and the string code";
-    EXPECT_EQ(legacyPackets.handlers.size(), 13u);
+    EXPECT_EQ(legacyPackets.recv.size(), 14u)
+        << "the managers' twelve, the string code and the earlier stage map's gift claim answer";
+    EXPECT_TRUE(legacyPackets.recv.contains(legacy::packet::claimStagePrizeResp));
+    EXPECT_EQ(legacyPackets.handlers.size(), 14u);
     EXPECT_EQ(c.progress, 17);
     EXPECT_EQ(c.enter, 1);
 }

@@ -41,15 +41,18 @@ constexpr std::string_view kPackets[] = {
     "query player party share info resp",
     app::C_W_QUERY_PLAYERLIST_INFO_RESP,
     app::W_C_ELITEMAP_INFO_EVENT,
-    // The earlier support-player list's answer.
+    // The earlier support-player list's answer, the earlier stage map's gift claim answer and the
+    // formation-array answer.
     "team list resp",
+    legacy::packet::claimStagePrizeResp,
+    legacy::packet::zhenFaInfoResp,
 };
 
 TEST(LegacyFramesCorpus, SeedsCutsAndFlipsFailAlone)
 {
     apptest::AppHarness h;
     legacytest::runLegacyModules(h.app());
-    for (const char* m : {"party", "eliteMapMgr", "clientPlayerRepository", "win03a"}) {
+    for (const char* m : {"party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win04b", "win05b"}) {
         h.app().modules().exec(m);
     }
     const auto dir = std::filesystem::path(BALL_SOURCE_DIR) / "fuzz/corpus/legacy_frames";
@@ -86,7 +89,8 @@ TEST(LegacyFramesCorpus, SeedsCutsAndFlipsFailAlone)
     EXPECT_GE(seeds, 9);
 
     // The seeds of the modules nothing loads are read whole by their handlers.
-    for (const char* name : {"party_guild_list", "party_member_list", "player_list_reply", "team_list_reply"}) {
+    for (const char* name : {"party_guild_list", "party_member_list", "player_list_reply", "team_list_reply",
+                             "stage_prize_reply", "zhenfa_info_reply"}) {
         std::ifstream in(dir / name, std::ios::binary);
         const std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(seed.empty()) << name;

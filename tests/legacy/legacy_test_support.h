@@ -44,6 +44,19 @@ private:
     legacy::NetMultiUnit units_;
 };
 
+// A formation-array manager that records its requests (no answer comes).
+class RecordingZhenFa : public legacy::LegacyZhenFaMgr {
+public:
+    std::vector<std::pair<bool, int>> requests; // advance, index
+
+protected:
+    bool sendRequest(bool advance, int index) override
+    {
+        requests.emplace_back(advance, index);
+        return true;
+    }
+};
+
 class RecordingClient : public legacy::LegacyClient {
 public:
     class Player : public legacy::LegacyPlayer {
@@ -57,6 +70,7 @@ public:
         legacy::LegacyArmyMgr* armyMgr() override { return owner_.withArmy ? &owner_.army : nullptr; }
         legacy::LegacyMapMgr* mapMgr() override { return owner_.map; }
         legacy::LegacyCooldownMgr* cooldownMgr() override { return cooldowns; }
+        legacy::LegacyZhenFaMgr* zhenFaMgr() override { return &owner_.zhenFa; }
 
         legacy::LegacyCooldownMgr* cooldowns = nullptr;
 
@@ -77,6 +91,7 @@ public:
     RecordingArmy army;
     bool withArmy = true;
     legacy::LegacyMapMgr* map = nullptr;
+    RecordingZhenFa zhenFa;
     std::vector<std::int64_t> draws;
     legacy::WarBalance tally;
 

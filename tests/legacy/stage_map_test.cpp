@@ -7,7 +7,17 @@
 #include <tuple>
 
 #include "app/data_modules.h"
+#include "app/scene_switch.h"
+#include "app/scene_table.h"
+#include "devserver/frame.h"
+#include "host/engine/director.h"
+#include "host/engine/label.h"
+#include "host/engine/menu.h"
+#include "host/engine/progress_timer.h"
+#include "host/engine/table_view.h"
+#include "host/net/byte_stream.h"
 #include "legacy/net/legacy_client.h"
+#include "legacy/net/packet_names.h"
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/support_list.h"
 #include "screens/campaign/stage_map_tables.h"
@@ -52,10 +62,11 @@ protected:
         auto* record = client.player()->mapMgr()->unit();
         record->recordmapId = progress;
         record->prizeMask2 = mask2;
-        h.app().state<legacy::MapInfoSlot>().MAP_INFO = {
-            {1, "map1", "stage1_"}, {3, "map2", "stage2_"}, {5, "map3", "stage3_"}};
+        h.app().state<legacy::MapInfoSlot>().MAP_INFO = maps;
         return client;
     }
+    // The map list of the tests: the earlier logic tests' one, or the screen's four stages a map.
+    std::vector<legacy::StageMapInfo> maps{{1, "map1", "stage1_"}, {3, "map2", "stage2_"}, {5, "map3", "stage3_"}};
     app::Win04bData& d() { return h.app().state<app::Win04bData>(); }
     std::size_t asked(std::string_view packet) const
     {
@@ -204,9 +215,222 @@ TEST_F(StageMap, WithoutTheMapListOrAClientTheOpeningStopsWithATrace)
     h.app().state<legacy::MapInfoSlot>().MAP_INFO.clear();
     legacy::win04b_init(h.app());
     EXPECT_EQ(h.countLines("win04b_init: MAP_INFO is defined nowhere; stopped"), 1u);
+    // Nothing displayed: the claim names stage 0, which the peer refuses; no gift bit is set.
+    auto& client = *static_cast<legacy::WorldPeerClient*>(legacy::legacyClient(h.app()));
     tap(legacy::kClaimGiftHandler);
-    EXPECT_EQ(h.countLines("menuhomepageSelector04_30: mapMgr.sendClaimStagePrize is defined nowhere; stopped"), 1u);
+    EXPECT_TRUE(pollUntil(
+        client, [&] { return h.countLines("claimPrizeCallback: the world refused the request (result 1)") == 1; }));
+    EXPECT_EQ(client.player()->mapMgr()->unit()->prizeMask2, 0);
     EXPECT_TRUE(guided.empty());
+}
+
+// The screen itself: `qujingScene` reached through the scene switch, its layout bound and filled
+// from the client's progress, the gift claimed at the dev server's legacy peer.
+class StageMapScreen : public StageMap {
+protected:
+    void SetUp() override
+    {
+        StageMap::SetUp();
+        maps = {{4, "map1", "stage1_"}, {8, "map2", "stage2_"}, {12, "map3", "stage3_"}};
+        auto& repo = h.app().state<app::RepositoryState>().repository;
+        repo.RepositoryInsertData("Mission", {{"ID", 200201.0},
+                                              {"MinLv", 9.0},
+                                              {"Consume", 9.0},
+                                              {"MuName", std::string("1")},
+                                              {"MapName", std::string("幽暗森林")},
+                                              {"GiftEXP", 120.0},
+                                              {"GiftMoney", 3000.0},
+                                              {"GiftID", 7.0}});
+        repo.RepositoryInsertData("Mission", {{"ID", 200202.0},
+                                              {"MinLv", 11.0},
+                                              {"Consume", 10.0},
+                                              {"MuName", std::string("2")},
+                                              {"EliteMonster", 1.0}});
+    }
+    legacy::WorldPeerClient& opened(std::int64_t level, std::int64_t progress, std::int64_t mask2 = 0)
+    {
+        auto& client = loggedIn(level, progress, mask2);
+        h.app().director().pushScene(host::Scene::create()); // the screen the switch leaves
+        app::switchScene(h.app(), std::string(legacy::kStageMapScene));
+        h.advance(1.0);
+        return client;
+    }
+    host::NodePtr root()
+    {
+        auto scene = h.app().state<app::SceneTable>().scene(std::string(legacy::kStageMapScene));
+        return scene ? app::rootLayerOf(*scene) : nullptr;
+    }
+    std::shared_ptr<host::TableView> list()
+    {
+        return std::dynamic_pointer_cast<host::TableView>(table().lvScenes.lock());
+    }
+    app::Win04bTable& table() { return h.app().state<app::Win04bTable>(); }
+    std::string text(const host::NodePtr& owner, std::string_view name)
+    {
+        auto label = owner ? std::dynamic_pointer_cast<host::LabelTTF>(owner->getMember(std::string(name))) : nullptr;
+        return label ? label->getString() : "<none>";
+    }
+    // The content of the act list's row r (from 1).
+    host::NodePtr row(std::size_t r)
+    {
+        auto l = list();
+        auto cell = l ? l->cellAtIndex(r - 1) : nullptr;
+        return cell && !cell->getChildren().empty() ? cell->getChildren().front() : nullptr;
+    }
+    host::NodePtr map(int m) { return root() ? root()->getMember("map" + std::to_string(m)) : nullptr; }
+    std::shared_ptr<host::MenuItem> stageButton(int m, int stage)
+    {
+        auto node = map(m);
+        auto menu = node ? node->getChildByTag(legacy::kStageMenuTag) : nullptr;
+        return menu ? std::dynamic_pointer_cast<host::MenuItem>(menu->getChildByTag(stage)) : nullptr;
+    }
+};
+
+TEST_F(StageMapScreen, TheSwitchOpensTheCompletedStageWithItsGiftRowAndTheLockedStages)
+{
+    opened(6, 200301);
+    ASSERT_NE(root(), nullptr);
+    // Through the switch the screen behaves as on a return from battle: stage 2 shown complete.
+    EXPECT_EQ(d().displayID, 200201);
+    EXPECT_TRUE(d().isCombatBack);
+    EXPECT_EQ(text(root(), "actCounter"), "2/2");
+    EXPECT_EQ(text(root(), "stageTitleText"), "第2关");
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(list()->numberOfCells(), 3u);
+    // Row 1 the gift row, its claim button on; then the newest act first, the boss act marked.
+    ASSERT_NE(row(1), nullptr);
+    auto claim = std::dynamic_pointer_cast<host::MenuItem>(row(1)->getMember("claimButton"));
+    ASSERT_NE(claim, nullptr);
+    EXPECT_TRUE(claim->isEnabled());
+    EXPECT_EQ(text(row(2), "titleText"), "第2幕");
+    EXPECT_EQ(text(row(2), "costLabel"), "10");
+    EXPECT_TRUE(row(2)->getMember("bossMark")->isVisible());
+    EXPECT_EQ(text(row(3), "titleShadow"), "第1幕");
+    EXPECT_FALSE(row(3)->getMember("bossMark")->isVisible());
+    EXPECT_FALSE(row(3)->getMember("newMark")->isVisible());
+    EXPECT_EQ(root()->getMember("Guide01"), list());
+    // Map 1 alone; stages 1 to 3 open, 4 on locked with its clock; the marker on stage 3.
+    EXPECT_TRUE(map(1)->isVisible());
+    EXPECT_FALSE(map(2)->isVisible());
+    EXPECT_FALSE(map(3)->isVisible());
+    struct Case {
+        int stage;
+        bool open;
+    };
+    for (const Case c : {Case{1, true}, {3, true}, {4, false}}) {
+        ASSERT_NE(stageButton(1, c.stage), nullptr) << c.stage;
+        EXPECT_EQ(stageButton(1, c.stage)->isEnabled(), c.open) << c.stage;
+    }
+    EXPECT_FALSE(stageButton(2, 5)->isEnabled());
+    auto clocks = map(1)->getChildByTag(legacy::kClocksTag);
+    EXPECT_FALSE(clocks->getChildByTag(2)->isVisible()); // stage 3's clock
+    EXPECT_TRUE(clocks->getChildByTag(3)->isVisible());  // stage 4's clock
+    auto marker = table().nodIndicator.lock();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->getParent(), map(1).get());
+    EXPECT_EQ(marker->getPosition().x, stageButton(1, 3)->getPosition().x);
+}
+
+TEST_F(StageMapScreen, AnIncompleteStageMarksItsNewestActAndARowTapAsksForSupport)
+{
+    auto& client = opened(11, 200202);
+    EXPECT_EQ(d().displayID, 200202);
+    EXPECT_EQ(text(root(), "actCounter"), "1/2");
+    ASSERT_EQ(list()->numberOfCells(), 2u);
+    EXPECT_TRUE(row(1)->getMember("newMark")->isVisible());
+    EXPECT_EQ(text(row(1), "titleText"), "第2幕");
+    // A stage button opens its acts: the map's menu and dragging go off, the panels slide in.
+    auto button = stageButton(1, 1);
+    ASSERT_TRUE(button->activate());
+    EXPECT_EQ(d().displayID, 200101);
+    EXPECT_FALSE(dynamic_cast<host::Menu*>(button->getParent())->isEnabled());
+    EXPECT_EQ(list()->numberOfCells(), 5u); // gift row and four acts
+    // Back: the menus and the map drag on, the panels out; a drag stays within the map's bounds.
+    h.app().handlers().get(std::string(legacy::kStageBackHandler))(*button);
+    h.advance(0.5);
+    EXPECT_TRUE(dynamic_cast<host::Menu*>(button->getParent())->isEnabled());
+    EXPECT_EQ(root()->getMember("stagePanel")->getPosition().x, 320);
+    EXPECT_EQ(root()->getMember("mapNamePanel")->getPosition().x, -232.5);
+    EXPECT_TRUE(root()->isTouchEnabled());
+    for (const auto& [dx, x] : {std::pair{100.0, 260.0}, {100.0, 289.0}, {-400.0, 32.0}}) {
+        legacy::dragMaps(h.app(), dx);
+        EXPECT_EQ(map(1)->getPositionX(), x) << dx;
+    }
+    EXPECT_EQ(map(2)->getPositionX(), 160); // hidden maps stay
+    // A tap on row 2 of stage 2 (act 200201) goes on to the support list, asked of the peer.
+    tap(legacy::kStageButtonHandler, 2);
+    legacy::tapActRow(h.app(), 2);
+    EXPECT_TRUE(pollUntil(client, [&] { return asked(legacy::kTeamListRequest) == 1; }));
+    EXPECT_EQ(legacy::supportListState(h.app()).win03a_sceneData->ID, 200201);
+}
+
+TEST_F(StageMapScreen, TheGiftIsClaimedAtThePeerAndTheClaimButtonGoesOff)
+{
+    auto& client = opened(6, 200301);
+    auto claim = std::dynamic_pointer_cast<host::MenuItem>(row(1)->getMember("claimButton"));
+    ASSERT_TRUE(claim->activate());
+    auto panel = table().pnlReward.lock();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(text(panel, "expLabel"), "120");
+    EXPECT_EQ(text(panel, "moneyLabel"), "3000");
+    EXPECT_NE(text(panel, "messageText").find("幽暗森林"), std::string::npos);
+    EXPECT_NE(text(panel, "messageText").find('\n'), std::string::npos); // broken at width 17
+    tap(legacy::kClaimGiftHandler);
+    ASSERT_TRUE(pollUntil(client, [&] { return client.player()->mapMgr()->unit()->prizeMask2 == 2; }));
+    const auto claims = logOf(legacy::packet::claimStagePrizeRequest);
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims[0].code, 0);
+    host::net::ByteStream stage;
+    stage.writeInt16(2);
+    EXPECT_EQ(claims[0].body, devserver::toHex(stage.bytes()));
+    // Below level 4 the answer refreshes the screen and pops the panel; the flag is cleared.
+    h.advance(0.5);
+    EXPECT_FALSE(table().pnlReward.lock());
+    EXPECT_FALSE(d().isCombatBack);
+    EXPECT_EQ(d().displayID, 200301); // the new stage now
+    EXPECT_TRUE(d().stageRewardState.at(2));
+    tap(legacy::kStageButtonHandler, 2);
+    auto again = std::dynamic_pointer_cast<host::MenuItem>(row(1)->getMember("claimButton"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->isEnabled());
+}
+
+TEST_F(StageMapScreen, TheRefresherFillsPowerAndEnergyAndTheGiftContentsPopupClosesOnATap)
+{
+    auto& client = opened(6, 200301);
+    auto& basic = client.player()->basicInfo().unit();
+    basic.set("Power", 30);
+    basic.set("MaxPower", 120);
+    basic.set("Energy", 5);
+    basic.set("MaxEnergy", 0); // no maximum: an empty bar, not a division by zero
+    legacy::refreshStageMapPlayer(h.app());
+    auto panel = root(); // the panel's members are on the root
+    EXPECT_EQ(text(panel, "powerLabel"), "30/120");
+    EXPECT_DOUBLE_EQ(std::dynamic_pointer_cast<host::ProgressTimer>(panel->getMember("powerBar"))->getPercentage(), 25);
+    EXPECT_EQ(text(panel, "energyLabel"), "5/0");
+    EXPECT_DOUBLE_EQ(std::dynamic_pointer_cast<host::ProgressTimer>(panel->getMember("energyBar"))->getPercentage(), 0);
+    // Gift contents: without the package table the path stops; a money package shows its count.
+    tap(legacy::kGiftContentsHandler);
+    EXPECT_EQ(h.countLines("menuhomepageSelector04_43: PackageRepository is not among the data files; stopped"), 1u);
+    auto& repo = h.app().state<app::RepositoryState>().repository;
+    repo.RepositoryInsertData("PackageRepository", {{"ID", 7.0}, {"Type", 0.0}, {"ItemShow", 3000.0}});
+    auto* running = h.app().director().runningScene().get();
+    const auto before = running->getChildren().size();
+    tap(legacy::kGiftContentsHandler);
+    ASSERT_EQ(running->getChildren().size(), before + 1);
+    auto popup = running->getChildren().back();
+    auto slot = popup->getMember("slot1");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->isVisible());
+    EXPECT_EQ(std::dynamic_pointer_cast<host::LabelTTF>(slot->getChildByTag(3))->getString(), "金钱");
+    EXPECT_EQ(std::dynamic_pointer_cast<host::LabelTTF>(slot->getChildByTag(4))->getString(), "3000");
+    EXPECT_FALSE(popup->getMember("slot2")->isVisible());
+    h.tap({20, 20});
+    EXPECT_EQ(running->getChildren().size(), before);
+    // A card or item package needs `readGoods`, which nothing defines.
+    repo.RepositoryInsertData("PackageRepository", {{"ID", 7.0}, {"Type", 2.0}, {"DropID", 1.0}});
+    tap(legacy::kGiftContentsHandler);
+    EXPECT_EQ(h.countLines("menuhomepageSelector04_43: readGoods is defined nowhere; stopped"), 1u);
 }
 
 } // namespace

@@ -50,16 +50,6 @@ protected:
         h.frames(2);
     }
     legacy::SupportListState& state() { return legacy::supportListState(h.app()); }
-    std::vector<devserver::LogEntry> logOf(std::string_view packet) const
-    {
-        std::vector<devserver::LogEntry> out;
-        for (auto& e : legacyLog()) {
-            if (e.path == packet) {
-                out.push_back(e);
-            }
-        }
-        return out;
-    }
     static std::string hexOf(const std::function<void(ByteStream&)>& write)
     {
         ByteStream s;

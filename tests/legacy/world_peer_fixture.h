@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string_view>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,17 @@ protected:
         return true;
     }
 
+    // The peer's log entries of one packet, in order.
+    std::vector<devserver::LogEntry> logOf(std::string_view packet) const
+    {
+        std::vector<devserver::LogEntry> out;
+        for (auto& e : legacyLog()) {
+            if (e.path == packet) {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
     std::vector<devserver::LogEntry> legacyLog() const
     {
         std::vector<devserver::LogEntry> out;

@@ -295,6 +295,45 @@ LegacyAnswer answerTeam(ServerContext& ctx, const WorldFrame& packet)
     return a;
 }
 
+// The earlier stage map's gift claim: a stage of 1 to 63 (the two 32-bit gift masks) is granted
+// and named in the answer; the peer keeps no record of claims.
+LegacyAnswer answerStagePrize(const WorldFrame& packet)
+{
+    ByteStream in(packet.body);
+    const auto stage = in.readInt16();
+    if (!stage || *stage < 1 || *stage > 63 || in.remaining() != 0) {
+        throw Refused{};
+    }
+    ByteStream out;
+    out.writeInt16(*stage);
+    LegacyAnswer a;
+    a.frames.push_back(reply(legacy::packet::claimStagePrizeResp, out));
+    return a;
+}
+
+// The formation array: the fixture's eight ids with the asked one levelled or advanced.
+LegacyAnswer answerZhenFa(ServerContext& ctx, const WorldFrame& packet)
+{
+    ByteStream in(packet.body);
+    const auto index = in.readInt8();
+    auto doc = ctx.fixtures.document(kPlayers);
+    const json ids = doc && doc.value().is_object() ? doc.value().value("zhenFa", json::array()) : json::array();
+    if (!index || *index < 1 || *index > 8 || in.remaining() != 0 || !ids.is_array() || ids.size() != 8) {
+        throw Refused{};
+    }
+    ByteStream out;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        std::int64_t id = ids[i].is_number_integer() ? ids[i].get<std::int64_t>() : 0;
+        if (static_cast<int>(i) + 1 == *index) {
+            id = packet.name == legacy::packet::zhenFaAdvanceRequest ? (id / 100 + 1) * 100 + 1 : id + 1;
+        }
+        out.writeInt32(static_cast<std::int32_t>(id));
+    }
+    LegacyAnswer a;
+    a.frames.push_back(reply(legacy::packet::zhenFaInfoResp, out));
+    return a;
+}
+
 const char* refusalName(const std::string& packet)
 {
     if (packet == "see the party") {
@@ -308,6 +347,12 @@ const char* refusalName(const std::string& packet)
     }
     if (packet == "team list request") {
         return "team list resp";
+    }
+    if (packet == legacy::packet::claimStagePrizeRequest) {
+        return legacy::packet::claimStagePrizeResp.data();
+    }
+    if (packet == legacy::packet::zhenFaLevelUpRequest || packet == legacy::packet::zhenFaAdvanceRequest) {
+        return legacy::packet::zhenFaInfoResp.data();
     }
     return nullptr;
 }
@@ -329,6 +374,13 @@ std::optional<LegacyAnswer> answerLegacyModulePacket(ServerContext& ctx, const W
         }
         if (kTeam.contains(packet.name)) {
             return answerTeam(ctx, packet);
+        }
+        if (packet.name == legacy::packet::claimStagePrizeRequest) {
+            return answerStagePrize(packet);
+        }
+        if (packet.name == legacy::packet::zhenFaLevelUpRequest ||
+            packet.name == legacy::packet::zhenFaAdvanceRequest) {
+            return answerZhenFa(ctx, packet);
         }
     } catch (const Refused&) {
         LegacyAnswer a{kRefused, {}};

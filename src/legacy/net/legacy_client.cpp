@@ -1,5 +1,7 @@
 #include "legacy/net/legacy_client.h"
 
+#include <utility>
+
 #include "app/application.h"
 #include "legacy/net/card_mgr.h"
 #include "legacy/net/combat_mgr.h"
@@ -20,6 +22,34 @@ NetMultiUnit instanceOf(app::App& app, NetMultiUnit State::*member)
 }
 
 } // namespace
+
+bool LegacyZhenFaMgr::sendLevelUpRequestEvent(int index, std::function<void()> answer)
+{
+    return request(false, index, std::move(answer));
+}
+
+bool LegacyZhenFaMgr::sendJInJieRequestEvent(int index, std::function<void()> answer)
+{
+    return request(true, index, std::move(answer));
+}
+
+bool LegacyZhenFaMgr::request(bool advance, int index, std::function<void()> answer)
+{
+    if (index < 1 || static_cast<std::size_t>(index) > kAttributes || !sendRequest(advance, index)) {
+        return false;
+    }
+    pending_ = std::move(answer);
+    return true;
+}
+
+void LegacyZhenFaMgr::answered(const Record& ids)
+{
+    record_ = ids;
+    // Taken first: the answer may send the next request.
+    if (auto answer = std::exchange(pending_, nullptr)) {
+        answer();
+    }
+}
 
 LegacyPlayer::LegacyPlayer(app::App& app, std::int64_t playerId)
     : playerId_(playerId), mCardMgr_(instanceOf(app, &CardMgrState::cardMgr)),

@@ -8,6 +8,7 @@
 // (`GetArmyMgr`), the map manager, the draw pop-up `chouka_add` and the battle tally `warBalance`.
 // Each is optional: a client without one answers nothing, and the caller traces and stops.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -90,6 +91,29 @@ public:
     virtual std::int64_t getRemainingTime(std::int64_t key) const = 0;
 };
 
+// `mZhenFaMgr`: the formation-array record (`Attribute1` to `Attribute8`, the ids of the
+// attributes' rows; id mod 100 is the level) and its level-up and advance requests (index 1 to
+// 8). The answer's reader gives the record its new ids and then runs the request's answer.
+class LegacyZhenFaMgr {
+public:
+    static constexpr std::size_t kAttributes = 8;
+    using Record = std::array<std::int64_t, kAttributes>;
+    virtual ~LegacyZhenFaMgr() = default;
+    Record& unit() { return record_; }
+    bool sendLevelUpRequestEvent(int index, std::function<void()> answer);
+    bool sendJInJieRequestEvent(int index, std::function<void()> answer);
+    void answered(const Record& ids);
+
+protected:
+    // Sends the request; false when it cannot go.
+    virtual bool sendRequest(bool advance, int index) = 0;
+
+private:
+    bool request(bool advance, int index, std::function<void()> answer);
+    Record record_{};
+    std::function<void()> pending_;
+};
+
 // `warBalance`: the battle result tally.
 struct WarBalanceCard {
     int isNew = 0; // `new`
@@ -118,6 +142,7 @@ public:
     virtual LegacyMapMgr* mapMgr() { return nullptr; }
     virtual LegacyItemOps* itemOps() { return nullptr; }
     virtual LegacyCooldownMgr* cooldownMgr() { return nullptr; }
+    virtual LegacyZhenFaMgr* zhenFaMgr() { return nullptr; }
 
     std::int64_t playerId() const { return playerId_; }
     NetSingleUnit& basicInfo() { return mBasicInfo_; } // `mBasicInfo`: Level, Money, Gold

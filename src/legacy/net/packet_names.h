@@ -18,5 +18,13 @@ inline constexpr std::string_view combatEndEvent = "combatEndEvent";
 inline constexpr std::string_view CombatEndRequest = "CombatEndRequest";
 inline constexpr std::string_view CombatLoseEndRequest = "CombatLoseEndRequest";
 inline constexpr std::string_view CombatOverRequest = "CombatOverRequest";
+// The earlier stage map's gift claim: the stage in 16 bits, answered with the stage granted.
+inline constexpr std::string_view claimStagePrizeRequest = "claim stage prize request";
+inline constexpr std::string_view claimStagePrizeResp = "claim stage prize resp";
+// The formation-array requests (the attribute's index in 8 bits), answered with the eight
+// attribute ids (32 bits each).
+inline constexpr std::string_view zhenFaLevelUpRequest = "zhenfa level up request";
+inline constexpr std::string_view zhenFaAdvanceRequest = "zhenfa advance request";
+inline constexpr std::string_view zhenFaInfoResp = "zhenfa info resp";
 
 } // namespace legacy::packet

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/define.h"
+#include "legacy/net/packet_names.h"
 #include "legacy/net/packets.h"
 #include "legacy/net/world_frame.h"
 
@@ -55,20 +56,49 @@ private:
 
 namespace {
 
-// The map manager of this client: the map record, kept locally (tests set the progress).
+// The map manager of this client: the map record, kept locally (tests set the progress); a gift
+// claim goes to the peer.
 class Maps : public LegacyMapMgr {
 public:
+    explicit Maps(LegacyPlayer& player) : player_(player) {}
     LegacyMapRecord* unit() override { return &record; }
     std::int64_t enumHPMask() const override { return 0; }
+    bool sendClaimStagePrize(std::int64_t stage) override
+    {
+        host::net::ByteStream out;
+        out.writeInt16(static_cast<std::int16_t>(stage));
+        return player_.sendWorld(packet::claimStagePrizeRequest, out);
+    }
 
     LegacyMapRecord record;
+
+private:
+    LegacyPlayer& player_;
+};
+
+// The formation-array manager of this client: the requests go to the peer.
+class ZhenFa : public LegacyZhenFaMgr {
+public:
+    explicit ZhenFa(LegacyPlayer& player) : player_(player) {}
+
+protected:
+    bool sendRequest(bool advance, int index) override
+    {
+        host::net::ByteStream out;
+        out.writeInt8(static_cast<std::int8_t>(index));
+        return player_.sendWorld(advance ? packet::zhenFaAdvanceRequest : packet::zhenFaLevelUpRequest, out);
+    }
+
+private:
+    LegacyPlayer& player_;
 };
 
 } // namespace
 
 class WorldPeerClient::Player : public LegacyPlayer {
 public:
-    Player(app::App& app, WorldPeerClient& owner, std::int64_t accountId) : LegacyPlayer(app, accountId), owner_(owner)
+    Player(app::App& app, WorldPeerClient& owner, std::int64_t accountId)
+        : LegacyPlayer(app, accountId), maps(*this), zhenFa(*this), owner_(owner)
     {}
     bool sendWorld(std::string_view packetName, const host::net::ByteStream& packet) override
     {
@@ -79,9 +109,11 @@ public:
     }
     LegacyArmyMgr* armyMgr() override { return &army; }
     LegacyMapMgr* mapMgr() override { return &maps; }
+    LegacyZhenFaMgr* zhenFaMgr() override { return &zhenFa; }
 
     Army army;
     Maps maps;
+    ZhenFa zhenFa;
 
 private:
     WorldPeerClient& owner_;

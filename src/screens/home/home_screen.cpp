@@ -271,7 +271,7 @@ void onEnter(app::App& app, host::Scene& scene)
 void onExit(app::App& app)
 {
     app.audio().stopAllEffects();
-    app.state<HomeGlobals>().timeCallback.clear();
+    app.state<HomeGlobals>().timeCallback = nullptr;
 }
 
 } // namespace

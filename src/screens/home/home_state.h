@@ -108,7 +108,8 @@ struct HomeGlobals {
     std::optional<host::TimerId> moveButtomTipActionTime; // the screen-message ticker
     int curCanDrawActivityAwardType = -1;
     bool isFromeHomeScene = false;
-    std::string timeCallback;
+    // The running screen's power and energy refresher, which nothing calls; home clears it.
+    std::function<void()> timeCallback;
 };
 
 // The home module's own state for the whole run.

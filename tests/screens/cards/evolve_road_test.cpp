@@ -361,16 +361,20 @@ TEST_F(EvolveRoad, TheEarlierScreensHandlersRunWithoutTheirScreens)
     openEvolution(kBreakCard);
     const auto asked = app->state<app::SceneSwitchState>().unbuiltAsked.size();
     for (const char* name : {"menuhomepageSelector07_09", "menuhomepageSelector07_110", "menuhomepageSelector07_27",
-                             "menuhomepageSelector07_29", "menuhomepageSelector07_28", "menuhomepageSelector07_114"}) {
+                             "menuhomepageSelector07_29", "menuhomepageSelector07_28"}) {
         callHandler(name);
         backend->advance(1.0);
         EXPECT_EQ(running(), "jinhuaScene") << name << ": its screen is not built, so this one stays";
     }
     const auto& unbuilt = app->state<app::SceneSwitchState>().unbuiltAsked;
-    ASSERT_EQ(unbuilt.size(), asked + 2);
+    ASSERT_EQ(unbuilt.size(), asked + 1);
     EXPECT_EQ(unbuilt[asked], "advanceScene");
-    EXPECT_EQ(unbuilt[asked + 1], "qujingScene");
     EXPECT_TRUE(traced("win07a_init"));
+    // The adventure leftover opens the earlier stage map, which without a client object shows its
+    // maps and stops with a trace.
+    callHandler("menuhomepageSelector07_114");
+    ASSERT_TRUE(reach("qujingScene")) << dump();
+    EXPECT_TRUE(traced("win04b_init: g_client does not exist in this client; stopped"));
 }
 
 } // namespace
