@@ -64,6 +64,7 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
             h.app().modules().exec(module);
         }
         h.app().modules().exec("gui1501"); // the evolution screen (its need) and its item-source pop-up
+        h.app().modules().exec("win07a");  // the earlier card picker's sort and sale on the card list's layout
         // The partner hub, the formation and the slot picker with its compare panel.
         for (const char* module : {"gui11", "gui12", "gui1201"}) {
             h.app().modules().exec(module);

@@ -34,6 +34,7 @@
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/support_pick.h"
 #include "legacy/legacy_test_support.h"
+#include "legacy/screens/card_picker.h"
 #include "legacy/screens/support_list.h"
 #include "screens/campaign/world_map.h"
 #include "host/engine/menu.h"
@@ -436,6 +437,21 @@ void cardList(apptest::AppHarness& h)
     cardsPlayer(h);
     app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardlevelup"});
     h.advance(1.0);
+}
+
+// The earlier card picker in its selling mode on the card list's scene, two cards chosen.
+void earlierCardPicker(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardlevelup"});
+    h.advance(1.0);
+    h.app().modules().exec("win07a");
+    legacy::win07a_init(h.app());
+    h.advance(1.0);
+    for (std::size_t place : {1, 3}) {
+        legacy::tapPickerCard(h.app(), place);
+    }
+    h.advance(0.5);
 }
 
 // The material pick for the level-up target 5 with two exp cards chosen.
@@ -2024,21 +2040,21 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui18", {640, 960}, cardDetailSkills}, Screen{"Gui18_fates", {640, 960}, cardDetailFates},
         Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
         Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
-        Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"Gui15", {640, 960}, evolution},
-        Screen{"popPublicHint", {640, 960}, evolutionFinalForm}, Screen{"chraup", {640, 960}, breakthrough},
-        Screen{"Gui15_1", {640, 960}, itemSources}, Screen{"Gui33", {640, 960}, fateScreen},
-        Screen{"Gui33_partners", {640, 960}, fatePartners}, Screen{"Gui33_7", {640, 960}, fatePurchase},
-        Screen{"Gui34", {640, 960}, soulScreen}, Screen{"Gui20", {640, 960}, friendsHub},
-        Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
-        Screen{"Gui_room", {640, 960}, roomHub}, Screen{"Gui_room_02", {640, 960}, roomMissionGroups},
-        Screen{"Gui_room_06", {640, 960}, roomTeamInfo}, Screen{"Gui37", {640, 960}, arena},
-        Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},
-        Screen{"Gui37_4", {640, 960}, arenaBonus}, Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
-        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui37_2", {640, 960}, arenaResult},
-        Screen{"Gui37_top_layer", {640, 960}, arenaRankUp}, Screen{"Gui37_3", {640, 960}, honourShop},
-        Screen{"Gui37_35", {640, 960}, honourShopGoods}, Screen{"Gui23", {640, 960}, taskScreen},
-        Screen{"Gui23_daily", {640, 960}, taskDaily}, Screen{"Gui25_panel", {640, 960}, mailPanel},
-        Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
+        Screen{"GUI13_picker", {640, 960}, earlierCardPicker}, Screen{"Gui14_result", {640, 960}, levelUpResult},
+        Screen{"Gui15", {640, 960}, evolution}, Screen{"popPublicHint", {640, 960}, evolutionFinalForm},
+        Screen{"chraup", {640, 960}, breakthrough}, Screen{"Gui15_1", {640, 960}, itemSources},
+        Screen{"Gui33", {640, 960}, fateScreen}, Screen{"Gui33_partners", {640, 960}, fatePartners},
+        Screen{"Gui33_7", {640, 960}, fatePurchase}, Screen{"Gui34", {640, 960}, soulScreen},
+        Screen{"Gui20", {640, 960}, friendsHub}, Screen{"Gui20_5", {640, 960}, friendList},
+        Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui_room", {640, 960}, roomHub},
+        Screen{"Gui_room_02", {640, 960}, roomMissionGroups}, Screen{"Gui_room_06", {640, 960}, roomTeamInfo},
+        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
+        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
+        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
+        Screen{"Gui37_2", {640, 960}, arenaResult}, Screen{"Gui37_top_layer", {640, 960}, arenaRankUp},
+        Screen{"Gui37_3", {640, 960}, honourShop}, Screen{"Gui37_35", {640, 960}, honourShopGoods},
+        Screen{"Gui23", {640, 960}, taskScreen}, Screen{"Gui23_daily", {640, 960}, taskDaily},
+        Screen{"Gui25_panel", {640, 960}, mailPanel}, Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
         Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},
         Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},

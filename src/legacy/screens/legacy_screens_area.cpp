@@ -1,5 +1,6 @@
 #include "legacy/screens/legacy_screens_area.h"
 
+#include "legacy/screens/card_picker.h"
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/support_list.h"
 
@@ -11,13 +12,20 @@ namespace {
 constexpr app::ModuleEntry kModules[] = {
     {"win03a", win03aModule},
     {"win04b", win04bScreenModule},
+    {"win07a", win07aModule},
+};
+
+// The picker's parts of the shared bag layout and card cell, and the two names it binds there.
+constexpr app::LayoutMembers kLayouts[] = {
+    {"GUI13", kPickerMembers, kPickerHandlers},
+    {kPickerCellLayout, kPickerCellMembers},
 };
 
 } // namespace
 
 app::ScreenArea legacyScreensArea()
 {
-    return {"legacyScreens", {}, kModules, {}};
+    return {"legacyScreens", {}, kModules, kLayouts};
 }
 
 } // namespace legacy
