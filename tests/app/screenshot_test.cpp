@@ -35,6 +35,7 @@
 #include "screens/campaign/support_pick.h"
 #include "legacy/legacy_test_support.h"
 #include "legacy/screens/card_picker.h"
+#include "legacy/screens/friend_info.h"
 #include "legacy/screens/support_list.h"
 #include "screens/campaign/world_map.h"
 #include "host/engine/menu.h"
@@ -718,6 +719,18 @@ void earlierSupportList(apptest::AppHarness& h)
         answer.writeFlag(isFriend);
     }
     legacy::deliverPacket(h.app(), legacy::kTeamListResp, 0, answer.bytes());
+    h.advance(0.5);
+}
+
+// The earlier friend info screen over the card list, as the layouts lay it out (nothing fills it).
+void earlierFriendInfo(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardlevelup"});
+    h.advance(1.0);
+    legacytest::runLegacyModules(h.app());
+    h.app().modules().exec("win03d");
+    legacy::win03d_init(h.app());
     h.advance(0.5);
 }
 
@@ -2019,10 +2032,11 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui03", {640, 960}, worldMap}, Screen{"Gui04", {640, 960}, stageList},
         Screen{"GuiStarBonus_1", {640, 960}, starChests}, Screen{"Gui03_elite", {640, 960}, eliteMap},
         Screen{"Gui05", {640, 960}, supportPick}, Screen{"Cell03d", {640, 960}, earlierSupportList},
-        Screen{"Gui06", {640, 960}, lineup}, Screen{"popBuyPower", {640, 960}, staminaPurchase},
-        Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
-        Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
-        Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
+        Screen{"GUIWindow03d", {640, 960}, earlierFriendInfo}, Screen{"Gui06", {640, 960}, lineup},
+        Screen{"popBuyPower", {640, 960}, staminaPurchase}, Screen{"popLimitPacket", {640, 960}, cardCapacity},
+        Screen{"GUI07", {640, 960}, missionResult}, Screen{"GUI07_3", {640, 960}, friendOffer},
+        Screen{"GUI07_1", {640, 960}, rewardScreen}, Screen{"GUI07_6", {640, 960}, levelUp},
+        Screen{"Gui_mission_activity", {640, 960}, activityBoard},
         Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
         Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
         Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},

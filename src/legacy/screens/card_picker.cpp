@@ -6,7 +6,6 @@
 #include "app/entry_points.h"
 #include "app/layout_binding.h"
 #include "app/module_list.h"
-#include "app/node_utils.h"
 #include "app/scene_table.h"
 #include "app/tips.h"
 #include "data/card_images.h"
@@ -23,9 +22,8 @@
 #include "legacy/net/card_mgr.h"
 #include "legacy/net/net_unit.h"
 #include "legacy/net/packets.h"
+#include "legacy/screens/card_detail_push.h"
 #include "screens/cards/evolve_legacy.h"
-#include "ui/shared_bars.h"
-#include "ui/ui_entries.h"
 #include "ui/ui_services.h"
 
 namespace legacy {
@@ -33,10 +31,6 @@ namespace legacy {
 namespace {
 
 constexpr const char* kSheet = "ccbResources/partner/partner_font.plist";
-constexpr const char* kDetailLayout = "Gui18";
-constexpr const char* kDetailScene = "liebiaoScene";
-constexpr int kJustDisplay = 1; // `win08aMode.kJustDisplay`
-constexpr int kSelectMode = 2;  // `win08aMode.kSelect`
 constexpr int kTouchPriority = -129;
 constexpr double kCellScale = 0.9;
 constexpr host::Vec2 kCardOffset{-5, -27};
@@ -186,16 +180,6 @@ void toggle(app::App& app, std::size_t place)
         showSelectMark(app, *node, card->IsSelected);
     }
     setValueLabels(s);
-}
-
-void showDetails(app::App& app, long long uid, int mode)
-{
-    app.modules().exec("win08a");
-    if (ui::pushLayoutScene(app, kDetailLayout, kDetailScene)) {
-        auto& bars = app.state<ui::SharedBarsState>();
-        app::removeTopDown(app, bars.DownMenuCCB, bars.TopTipsCCB);
-    }
-    app::callEntry<ui::Win08aInit>(app, uid, mode, std::nullopt);
 }
 
 void fillCard(app::App& app, host::Node& node, const data::CardView& card, std::size_t place)
@@ -450,10 +434,10 @@ void tapPickerCard(app::App& app, std::size_t place)
     ui::playInterfaceSound(app, ui::kConfirmSound);
     switch (s.data.model) {
     case Win07aModel::kCardList:
-        showDetails(app, card->UID, kJustDisplay);
+        pushCardDetail(app, card->UID, kDetailJustDisplay);
         return;
     case Win07aModel::kLevelUpCardSelect:
-        showDetails(app, card->UID, kSelectMode);
+        pushCardDetail(app, card->UID, kDetailSelect);
         return;
     case Win07aModel::kLevelUpMaterialsSelect: {
         const auto& sel = s.data.selectedCardUIDs;
@@ -591,7 +575,7 @@ void pickerLongPressFired(app::App& app)
                 auto* card = recordAt(s, static_cast<std::size_t>(button->getTag()));
                 if (card != nullptr) {
                     s.tapFlag = false;
-                    showDetails(app, card->UID, kJustDisplay);
+                    pushCardDetail(app, card->UID, kDetailJustDisplay);
                 }
                 return;
             }
