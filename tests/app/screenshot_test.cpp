@@ -37,6 +37,8 @@
 #include "legacy/legacy_test_support.h"
 #include "legacy/screens/formation_array.h"
 #include "legacy/screens/stage_map.h"
+#include "legacy/screens/card_picker.h"
+#include "legacy/screens/friend_info.h"
 #include "legacy/screens/support_list.h"
 #include "screens/campaign/world_map.h"
 #include "host/engine/menu.h"
@@ -442,6 +444,21 @@ void cardList(apptest::AppHarness& h)
     h.advance(1.0);
 }
 
+// The earlier card picker in its selling mode on the card list's scene, two cards chosen.
+void earlierCardPicker(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardlevelup"});
+    h.advance(1.0);
+    h.app().modules().exec("win07a");
+    legacy::win07a_init(h.app());
+    h.advance(1.0);
+    for (std::size_t place : {1, 3}) {
+        legacy::tapPickerCard(h.app(), place);
+    }
+    h.advance(0.5);
+}
+
 // The material pick for the level-up target 5 with two exp cards chosen.
 void materialPick(apptest::AppHarness& h)
 {
@@ -788,6 +805,15 @@ void formationSkills(apptest::AppHarness& h)
         repo.RepositoryInsertData("Skill", {{"ID", skill}, {"Name", std::string(name)}, {"Note", std::string(note)}});
     }
     h.app().handlers().get(std::string(legacy::kFormationSkillsHandler))(*host::Node::create());
+// The earlier friend info screen over the card list, as the layouts lay it out (nothing fills it).
+void earlierFriendInfo(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardlevelup"});
+    h.advance(1.0);
+    legacytest::runLegacyModules(h.app());
+    h.app().modules().exec("win03d");
+    legacy::win03d_init(h.app());
     h.advance(0.5);
 }
 
@@ -2166,6 +2192,11 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
         Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
         Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
+        Screen{"GUIWindow03d", {640, 960}, earlierFriendInfo}, Screen{"Gui06", {640, 960}, lineup},
+        Screen{"popBuyPower", {640, 960}, staminaPurchase}, Screen{"popLimitPacket", {640, 960}, cardCapacity},
+        Screen{"GUI07", {640, 960}, missionResult}, Screen{"GUI07_3", {640, 960}, friendOffer},
+        Screen{"GUI07_1", {640, 960}, rewardScreen}, Screen{"GUI07_6", {640, 960}, levelUp},
+        Screen{"Gui_mission_activity", {640, 960}, activityBoard},
         Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
         Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
         Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},
@@ -2186,6 +2217,13 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui18_fates", {640, 960}, cardDetailFates}, Screen{"Gui18_soul", {640, 960}, cardDetailSoul},
         Screen{"Gui18_draw", {640, 960}, drawResult}, Screen{"GUI13", {640, 960}, cardList},
         Screen{"GUI13_material", {640, 960}, materialPick}, Screen{"Gui14_result", {640, 960}, levelUpResult},
+        Screen{"activity_month_main", {640, 960}, activityMonthCard}, Screen{"Gui32_9", {640, 960}, secretShop},
+        Screen{"Gui32_95", {640, 960}, secretShopGoods}, Screen{"Gui38", {640, 960}, sevenDay},
+        Screen{"Gui38_day1", {640, 960}, sevenDayFirst}, Screen{"UI_ZD01_7", {640, 960}, quickCharge},
+        Screen{"Gui18", {640, 960}, cardDetailSkills}, Screen{"Gui18_fates", {640, 960}, cardDetailFates},
+        Screen{"Gui18_soul", {640, 960}, cardDetailSoul}, Screen{"Gui18_draw", {640, 960}, drawResult},
+        Screen{"GUI13", {640, 960}, cardList}, Screen{"GUI13_material", {640, 960}, materialPick},
+        Screen{"GUI13_picker", {640, 960}, earlierCardPicker}, Screen{"Gui14_result", {640, 960}, levelUpResult},
         Screen{"Gui15", {640, 960}, evolution}, Screen{"popPublicHint", {640, 960}, evolutionFinalForm},
         Screen{"chraup", {640, 960}, breakthrough}, Screen{"Gui15_1", {640, 960}, itemSources},
         Screen{"Gui33", {640, 960}, fateScreen}, Screen{"Gui33_partners", {640, 960}, fatePartners},

@@ -17,8 +17,7 @@ constexpr ScreenEntry kScreens[] = {
 constexpr ModuleEntry kModules[] = {
     // The home hub with the mode screen's handlers.
     {"win02a", win02aModule},
-    {"win02c", win02cModule},     // the general menu: no screen opens it (the partner hub owns its scene)
-    {kCardPickerModule, nullptr}, // the old card picker, which the general menu's rows load
+    {"win02c", win02cModule}, // the general menu: no screen opens it (the partner hub owns its scene)
 };
 
 constexpr LayoutMembers kLayouts[] = {

@@ -110,8 +110,8 @@ TEST_F(GeneralMenuTest, EveryRowLoadsThePickerAndTheSellAndListRowsOpenItsScene)
         EXPECT_TRUE(asked.empty()) << c.row;
         EXPECT_EQ(running(), c.opens ? c.opens : "wujianScene") << c.row;
     }
-    // The picker is not built: its loads are traced, not warned about.
-    EXPECT_TRUE(traced("module win07a is not built; skipped"));
+    // The picker's module is built and loads; the switch runs the card list's init, not the picker's.
+    EXPECT_FALSE(traced("module win07a is not built; skipped"));
     EXPECT_FALSE(traced("module win07a is unknown"));
 }
 

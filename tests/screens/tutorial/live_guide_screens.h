@@ -116,7 +116,9 @@ private:
             app().modules().exec(module);
         }
         // The earlier screens' modules on the same scenes: the holes stay on the current widgets.
-        app().modules().exec("win03a");
+        for (const char* module : {"win03a", "win07a"}) {
+            app().modules().exec(module);
+        }
     }
 
     const Moment* momentOf(std::string_view step)
