@@ -109,16 +109,21 @@ void warnMissingMember(App& app, const host::Node& owner, std::string_view name,
                      (present ? " is not of the type the code asks for" : " is missing"));
 }
 
-std::optional<host::LayoutInstance> buildLayout(App& app, const std::string& name, host::Node* owner)
+void reportBinding(App& app, const std::string& name, const GameLayoutBinder& binder)
 {
-    GameLayoutBinder binder(app, declaredHandlers(name));
-    auto inst = app.layouts().build(name, owner, binder);
     for (const auto& unknown : binder.unknownNames()) {
         spdlog::warn("layout {}: no handler is defined for \"{}\"", name, unknown);
     }
     for (const auto& undeclared : binder.undeclaredNames()) {
         warning(app, "layout " + name + ": \"" + undeclared + "\" is not a handler its screen declares; not bound");
     }
+}
+
+std::optional<host::LayoutInstance> buildLayout(App& app, const std::string& name, host::Node* owner)
+{
+    GameLayoutBinder binder(app, declaredHandlers(name));
+    auto inst = app.layouts().build(name, owner, binder);
+    reportBinding(app, name, binder);
     return inst;
 }
 

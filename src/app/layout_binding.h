@@ -50,6 +50,10 @@ template <class T>
 std::shared_ptr<T> layoutMember(App& app, const host::Node& owner, std::string_view name);
 void warnMissingMember(App& app, const host::Node& owner, std::string_view name, bool present);
 
+// Reports what `binder` could not bind while it built the layout `name`: names that nothing
+// defines and names its screen does not declare, as warnings.
+void reportBinding(App& app, const std::string& name, const GameLayoutBinder& binder);
+
 // Builds a layout with the game's binder; members go on `owner` (the root when null). A layout
 // whose screen declares its handlers (screen_registry.h) binds only those. Names that nothing
 // defines, or that the screen does not declare, are reported as warnings. Nothing when the layout

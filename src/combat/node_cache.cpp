@@ -9,12 +9,19 @@ namespace combat {
 
 namespace {
 
-std::shared_ptr<const host::LayoutDocument> parseFromFile(CombatContext& ctx, host::LayoutReader& reader,
+void echoTo(const LayoutCacheReach& reach, const std::string& line)
+{
+    if (reach.echo) {
+        reach.echo(line);
+    }
+}
+
+std::shared_ptr<const host::LayoutDocument> parseFromFile(const LayoutCacheReach& reach, host::LayoutReader& reader,
                                                           const std::string& name)
 {
     std::ifstream in(reader.directory() / (name + ".json"), std::ios::binary);
     if (!in) {
-        ctx.echo("layout " + name + ": no such layout");
+        echoTo(reach, "layout " + name + ": no such layout");
         return nullptr;
     }
     std::ostringstream text;
@@ -22,9 +29,30 @@ std::shared_ptr<const host::LayoutDocument> parseFromFile(CombatContext& ctx, ho
     host::LayoutError error;
     auto doc = reader.parse(name, text.str(), error);
     if (!doc) {
-        ctx.echo("layout " + error.text());
+        echoTo(reach, "layout " + error.text());
     }
     return doc;
+}
+
+std::shared_ptr<const host::LayoutDocument> cacheInto(const LayoutCacheReach& reach, host::LayoutReader& reader,
+                                                      const std::string& name)
+{
+    auto& table = reach.table;
+    if (!table || table->count(name) != 0) {
+        return nullptr;
+    }
+    auto doc = parseFromFile(reach, reader, name);
+    if (!doc) {
+        return nullptr;
+    }
+    (*table)[name] = doc;
+    return doc;
+}
+
+LayoutCacheReach reachOf(CombatContext& ctx)
+{
+    return LayoutCacheReach{ctx.globals.nodeDataTable, ctx.layouts, ctx.binder,
+                            [&ctx](const std::string& line) { ctx.echo(line); }};
 }
 
 } // namespace
@@ -46,44 +74,41 @@ bool runTimeline(host::Node* root, const std::string& name)
 std::shared_ptr<const host::LayoutDocument> cacheCCBData(CombatContext& ctx, const std::string& name,
                                                          host::LayoutReader* reader)
 {
-    auto& table = ctx.globals.nodeDataTable;
-    if (!table || table->count(name) != 0) {
-        return nullptr;
-    }
-    auto doc = parseFromFile(ctx, reader != nullptr ? *reader : ctx.layouts, name);
-    if (!doc) {
-        return nullptr;
-    }
-    (*table)[name] = doc;
-    return doc;
+    return cacheInto(reachOf(ctx), reader != nullptr ? *reader : ctx.layouts, name);
 }
 
 host::NodePtr getCCBINode(CombatContext& ctx, const std::optional<std::string>& name, bool useCache, bool removeOnEnd)
 {
+    return getCCBINode(reachOf(ctx), name, useCache, removeOnEnd);
+}
+
+host::NodePtr getCCBINode(const LayoutCacheReach& reach, const std::optional<std::string>& name, bool useCache,
+                          bool removeOnEnd)
+{
     if (!name) {
         return nullptr;
     }
-    host::LayoutReader& reader = ctx.layouts;
+    host::LayoutReader& reader = reach.reader;
     std::shared_ptr<const host::LayoutDocument> doc;
     if (useCache) {
-        auto& table = ctx.globals.nodeDataTable;
+        auto& table = reach.table;
         if (table) {
             if (auto it = table->find(*name); it != table->end()) {
                 doc = it->second;
             }
         }
         if (!doc) {
-            doc = cacheCCBData(ctx, *name, &reader);
+            doc = cacheInto(reach, reader, *name);
         }
     } else {
-        doc = parseFromFile(ctx, reader, *name);
+        doc = parseFromFile(reach, reader, *name);
     }
     std::optional<host::LayoutInstance> inst;
     if (doc) {
-        inst = reader.build(*doc, nullptr, ctx.binder);
+        inst = reader.build(*doc, nullptr, reach.binder);
     }
     if (!inst) {
-        ctx.echo("getCCBINode: no node for " + *name);
+        echoTo(reach, "getCCBINode: no node for " + *name);
         return nullptr;
     }
     host::NodePtr root = inst->root;

@@ -2,6 +2,7 @@
 // The layout node cache: layouts that a battle builds many times (hit effects, enemy and ball
 // bodies, banners) are parsed from their files once and then built from memory.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,10 +23,21 @@ bool runTimeline(host::Node* root, const std::string& name);
 std::shared_ptr<const host::LayoutDocument> cacheCCBData(CombatContext& ctx, const std::string& name,
                                                          host::LayoutReader* reader = nullptr);
 
+// What the cache is used through outside a running battle: the table, the reader that parses and
+// builds, the binder of the built nodes and where debug lines go (none when empty).
+struct LayoutCacheReach {
+    std::optional<NodeDataTable>& table;
+    host::LayoutReader& reader;
+    host::LayoutBinder& binder;
+    std::function<void(const std::string&)> echo;
+};
+
 // A new node graph of the layout: from the cache (filled now when the name is missing) with
 // `useCache`, else straight from its file. With `removeOnEnd` the root removes itself from its
 // parent when its timeline ends. Nothing, with a debug line, when the layout cannot be had.
 host::NodePtr getCCBINode(CombatContext& ctx, const std::optional<std::string>& name, bool useCache = true,
+                          bool removeOnEnd = false);
+host::NodePtr getCCBINode(const LayoutCacheReach& reach, const std::optional<std::string>& name, bool useCache = true,
                           bool removeOnEnd = false);
 
 // Releases every cached layout and starts a new empty cache; says how many were released.

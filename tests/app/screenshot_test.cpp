@@ -1682,6 +1682,26 @@ void bagOpenCount(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The reveal of the card the first piece row composes, once its star timeline has run.
+void bagComposeReveal(apptest::AppHarness& h)
+{
+    bagPieceTab(h);
+    auto& t = h.app().state<gear::GuiPacketTable>();
+    ASSERT_FALSE(t.pieces.empty());
+    const auto code = static_cast<long long>(t.pieces.front().localData.numberOr("cardCode", 0));
+    auto compose = h.app().handlers().get(gear::kComposeHandler);
+    ASSERT_TRUE(compose);
+    auto sender = host::MenuItem::create();
+    sender->setTag(1);
+    compose(*sender);
+    ASSERT_TRUE(
+        answer(h, 54001,
+               {{"playerCardAddInfo", {{{"id", 27}, {"cardCode", code}}}},
+                {"playerHoldCardPieceInfo",
+                 {{{"id", 1}, {"pieceCode", 9003}, {"num", 2}}, {{"id", 2}, {"pieceCode", 9001}, {"num", 5}}}}}));
+    h.advance(2.0);
+}
+
 // The gem screen of the card at position 3 over the equipment screen's store, with the dev server's
 // gems: slot c (tone 4) opens two sockets, socket 1's inlay panel shows.
 void stoneScreen(apptest::AppHarness& h)
@@ -2256,8 +2276,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"GUI_packet_equip", {640, 960}, bagEquipmentTab}, Screen{"GUI_packet_sell", {640, 960}, bagSaleMode},
         Screen{"GUI_fenjietips", {640, 960}, bagSaleWarning}, Screen{"GUI_packet_item", {640, 960}, bagItemTab},
         Screen{"Gui_itemOpenNum", {640, 960}, bagOpenCount}, Screen{"GUI_packet_piece", {640, 960}, bagPieceTab},
-        Screen{"Stone_main", {640, 960}, stoneScreen}, Screen{"Stone_merge", {640, 960}, stoneCompose},
-        Screen{"Stone_Recipe", {640, 960}, stoneRecipes}),
+        Screen{"GUI_packet_reveal", {640, 960}, bagComposeReveal}, Screen{"Stone_main", {640, 960}, stoneScreen},
+        Screen{"Stone_merge", {640, 960}, stoneCompose}, Screen{"Stone_Recipe", {640, 960}, stoneRecipes}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

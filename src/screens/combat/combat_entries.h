@@ -3,6 +3,7 @@
 // (`BattleInputs`, App state made by the battle module `combatProcedure`). A screen that starts a
 // battle runs that module, fills the record and switches to "combatScene".
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,22 @@ inline constexpr std::string_view kLoadFlashAttachment = "LoadFlash";
 // The loader object on a scene, made (solo) when there is none. The arena and team screens build
 // "LoadFlashScene" ahead, give its loader their battle-begin type and switch to it.
 LoadFlash& loadFlashOf(host::Scene& scene);
+
+// A new node graph of the layout `layout`, built through the battle's layout cache (`NodeDataTable`
+// of the battle module): parsed on first use, then built from memory. Its handlers bind as its
+// screen declares them and its members go on its root. Null when the layout cannot be had.
+struct CachedLayoutNode {
+    static constexpr std::string_view name = "getCCBINode";
+    static constexpr std::string_view module = "combatProcedure";
+    using Signature = host::NodePtr(const std::string& layout);
+};
+
+// Releases every layout the battle's layout cache holds and empties it; how many it released.
+struct ClearNodeDataTable {
+    static constexpr std::string_view name = "clearNodeDataTable";
+    static constexpr std::string_view module = "combatProcedure";
+    using Signature = std::size_t();
+};
 
 // The arena battle's entry, which the loading step calls once the arena's pictures are in: it
 // takes the fighters of the challenge; the battle starts with the arena battle screen.

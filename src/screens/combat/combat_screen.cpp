@@ -17,6 +17,7 @@
 #include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
+#include "app/screen_registry.h"
 #include "app/script_run.h"
 #include "app/entry_points.h"
 #include "app/team_mode_state.h"
@@ -25,6 +26,7 @@
 #include "combat/combat_begin.h"
 #include "combat/combat_init.h"
 #include "combat/combat_procedure.h"
+#include "combat/node_cache.h"
 #include "combat/node_helpers.h"
 #include "combat/tutorial_board.h"
 #include "data/card_images.h"
@@ -712,6 +714,17 @@ void combatProcedureModule(App& app)
             combat::TTmenumailPageSelectorTarget(*g->gCombat->Procedure, sender);
         }
     });
+    // The battle's layout cache, which screens that build many rows of one layout use too.
+    app.entries().define<CachedLayoutNode>([a, g](const std::string& layout) {
+        GameLayoutBinder binder(*a, declaredHandlers(layout));
+        host::NodePtr node =
+            combat::getCCBINode(combat::LayoutCacheReach{g->nodeDataTable, a->layouts(), binder,
+                                                         [a](const std::string& line) { a->debug().echo(line); }},
+                                layout);
+        reportBinding(*a, layout, binder);
+        return node;
+    });
+    app.entries().define<ClearNodeDataTable>([g] { return combat::clearNodeDataTable(*g); });
     app.entries().define<gamescript::ScriptBattle>(
         [a](long long mission, bool automatic) { scriptBattle(*a, mission, automatic); });
     app.entries().define<gamescript::ScriptBattleOutcome>([a] { return scriptBattleOutcome(*a); });

@@ -30,6 +30,7 @@
 #include "screens/gear/equipment_rules.h"
 #include "screens/gear/equipment_screen.h"
 #include "screens/cards/cards_entries.h"
+#include "screens/combat/combat_entries.h"
 #include "screens/login/login_entries.h"
 #include "screens/shop/shop_entries.h"
 #include "ui/button_guards.h"
@@ -40,6 +41,7 @@
 #include "ui/pop_award.h"
 #include "ui/shared_bars.h"
 #include "ui/shared_bars_app.h"
+#include "ui/ui_entries.h"
 #include "ui/ui_services.h"
 #include "ui/warning_strip.h"
 
@@ -535,11 +537,10 @@ host::NodePtr buildRow(app::App& app, std::size_t index)
     if (index >= rowCount(app)) {
         return cell;
     }
-    auto built = ui::readLayout(app, std::string(layout));
-    if (!built) {
+    host::NodePtr row = ui::callEntryOr<app::CachedLayoutNode>(app, host::NodePtr{}, std::string(layout));
+    if (!row) {
         return cell;
     }
-    auto row = built->root;
     cell->addChild(row, 0, 1);
     switch (t.pageIndex) {
     case 1:
@@ -1126,11 +1127,7 @@ void showReveal(app::App& app)
     const long long star = cardRow != nullptr ? static_cast<long long>(cardRow->numberOr("star", 0)) : 0;
     const long long maxStar = cardRow != nullptr ? static_cast<long long>(cardRow->numberOr("maxStar", 0)) : 0;
     if (cardRow != nullptr) {
-        setText(member<host::Node>(app, content, "posterName"), cardRow->textOr("name", ""));
-        const auto pic = data::getCardSpriteFrame(textures(app), cardRow->textOr("pic", ""), "pic", ui::viewTrace(app));
-        for (const char* name : {"posterPicture", "posterGlow"}) {
-            setTexture(member<host::Node>(app, content, name), pic);
-        }
+        app::callEntry<shop::FillCardPoster>(app, *content, t.pieceTable.front().cardCode);
     }
     auto guard = host::Layer::create();
     app::App* a = &app;
@@ -1329,6 +1326,7 @@ void onExit(app::App& app, const host::WeakNodePtr& weakRoot)
 {
     auto& t = table(app);
     closeExplain(app);
+    (void)ui::callEntryOr<app::ClearNodeDataTable>(app, std::size_t{0});
     t.cardshow = false;
     if (long long* flag = ui::homeGuideStep(app); flag != nullptr && *flag == 1) {
         *flag = 0;
@@ -1414,7 +1412,8 @@ void gui_Packet_Init(app::App& app, host::Scene& scene)
 
 void guiPacketModule(app::App& app)
 {
-    app.modules().need({"gui_equipment", "gui31"});
+    // The rows are built through the battle's layout cache.
+    app.modules().need({"gui_equipment", "gui31", app::CachedLayoutNode::module});
     app.makeState<GuiPacketTable>();
     app.makeState<GuiPacketModel>();
     app.makeState<BagPieces>();

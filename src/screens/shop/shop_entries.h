@@ -9,6 +9,7 @@
 #include "app/entry_points.h"
 #include "app/request.h"
 #include "data/market_records.h"
+#include "host/engine/node.h"
 
 namespace shop {
 
@@ -42,6 +43,14 @@ struct DrawRevealStep {
     static constexpr std::string_view name = "gui31Table.getcardNum";
     static constexpr std::string_view module = "gui31";
     using Signature = void(int step);
+};
+// Fills the single-card poster (layout "wanted_icon_sub2") with the `Card` row of `cardCode` as
+// the single draw does: the name, the element timeline, the picture and its additive glow, and the
+// element icon. The bag's compose reveal uses it.
+struct FillCardPoster {
+    static constexpr std::string_view name = "posterFill";
+    static constexpr std::string_view module = "gui31";
+    using Signature = void(host::Node& poster, long long cardCode);
 };
 // Closes the bag's compose reveal; the shop's card tap calls it while `cardshow` is set.
 struct PacketRevealClose {

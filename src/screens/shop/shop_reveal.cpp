@@ -372,6 +372,28 @@ void clearDrawReveal(App& app)
     s.resultButtons.reset();
 }
 
+// The poster's card: its name, the element timeline, the picture with its additive glow and the
+// element icon.
+void fillPoster(App& app, host::Node& poster, const CardLook& look)
+{
+    if (auto name = app::layoutMember<host::LabelTTF>(app, poster, kPosterName)) {
+        name->setString(look.name);
+    }
+    if (auto attribute = app::layoutMember<host::Node>(app, poster, kPosterAttribute)) {
+        if (auto manager = host::layoutAnimationManager(*attribute)) {
+            manager->runAnimationsForSequenceNamed(data::formatNumber(look.element));
+        }
+    }
+    const auto picture = cardPicture(app, look.pic, "pic");
+    setSpriteTexture(app, poster, kPosterPicture, picture);
+    setSpriteTexture(app, poster, kPosterGlow, picture);
+    if (auto glow = app::layoutMember<host::Sprite>(app, poster, kPosterGlow)) {
+        glow->setBlendMode(host::BlendMode::Additive);
+    }
+    setSpriteTexture(app, poster, kPosterElement,
+                     data::getAttackAttributeSpriteFrame(ui::engine(app).textures, look.element));
+}
+
 void onSingleDraw(App& app, const DrawReply& reply)
 {
     storeReply(app, reply);
@@ -409,22 +431,7 @@ void onSingleDraw(App& app, const DrawReply& reply)
         },
         0, poster.get());
     const CardLook look = lookOf(app, s.cardDrawResultInfo.front());
-    if (auto name = app::layoutMember<host::LabelTTF>(app, *poster, kPosterName)) {
-        name->setString(look.name);
-    }
-    if (auto attribute = app::layoutMember<host::Node>(app, *poster, kPosterAttribute)) {
-        if (auto manager = host::layoutAnimationManager(*attribute)) {
-            manager->runAnimationsForSequenceNamed(data::formatNumber(look.element));
-        }
-    }
-    const auto picture = cardPicture(app, look.pic, "pic");
-    setSpriteTexture(app, *poster, kPosterPicture, picture);
-    setSpriteTexture(app, *poster, kPosterGlow, picture);
-    if (auto glow = app::layoutMember<host::Sprite>(app, *poster, kPosterGlow)) {
-        glow->setBlendMode(host::BlendMode::Additive);
-    }
-    setSpriteTexture(app, *poster, kPosterElement,
-                     data::getAttackAttributeSpriteFrame(ui::engine(app).textures, look.element));
+    fillPoster(app, *poster, look);
     runThen(app, poster, starName(look), [a] { posterEnded(*a); });
     const int sound = posterSound(look.star);
     app.director().scheduler().scheduleOnce([a, sound](double) { playEquipSound(*a, sound); },
@@ -508,6 +515,8 @@ void revealModule(App& app)
     ui::setHandler(app, "TTmenuhomepageSelector31_99",
                    [a, item](host::Node& n) { tapDrawnCard(*a, n.getTag(), item(n)); });
     app.entries().define<DrawRevealStep>([a](int step) { table(*a).getcardNum = step; });
+    app.entries().define<FillCardPoster>(
+        [a](host::Node& poster, long long cardCode) { fillPoster(*a, poster, lookOf(*a, cardCode)); });
     auto close = [a, item](host::Node& n) {
         auto* button = item(n);
         if (button != nullptr) {

@@ -19,6 +19,7 @@
 #include "host/engine/sprite.h"
 #include "host/engine/sprites_test_support.h"
 #include "host/engine/table_view.h"
+#include "screens/combat/combat_screen.h"
 #include "screens/gear/bag_screen.h"
 #include "screens/shop/shop_screen.h"
 #include "screens/login/login_test_support.h"
@@ -236,6 +237,16 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     auto* scene = ui::runningScene(*app);
     ASSERT_TRUE(scene && scene->getChildByTag(kRevealTag)) << dump();
     auto poster = scene->getChildByTag(kRevealTag);
+    // The poster is filled as the shop's single draw fills it: the glow additive, the element icon.
+    host::NodePtr glow;
+    host::NodePtr element;
+    host::forEachDescendant(*poster, [&glow, &element](host::Node& n) {
+        glow = glow ? glow : n.getMember("posterGlow");
+        element = element ? element : n.getMember("posterElement");
+    });
+    ASSERT_TRUE(glow && element) << dump();
+    EXPECT_EQ(std::dynamic_pointer_cast<host::Sprite>(glow)->getBlendMode(), host::BlendMode::Additive);
+    EXPECT_TRUE(std::dynamic_pointer_cast<host::Sprite>(element)->getTexture());
     host::NodePtr cardButton;
     host::forEachDescendant(*poster, [&cardButton](host::Node& n) {
         if (!cardButton) {
@@ -273,6 +284,40 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     app->state<shop::Gui3105Data>().itemPackData = {nlohmann::json{{"itemCode", pack.Id}}};
     pressWithTag(kLeftoverBackHandler, 0);
     EXPECT_TRUE(app->state<shop::Gui3105Data>().itemPackData.empty());
+}
+
+TEST_F(BagRoad, RowsComeThroughTheBattlesLayoutCacheWhichLeavingTheBagEmpties)
+{
+    openBag();
+    ASSERT_GE(bag().cards.size(), 2U);
+    const auto& cache = app->state<app::CombatAppState>().globals.nodeDataTable;
+    ASSERT_TRUE(cache);
+    const auto held = [&cache](const char* layout) { return cache->count(layout) == 1; };
+    EXPECT_TRUE(held("CardPacketListCell")) << "every card row from one parsed layout";
+    EXPECT_FALSE(held("equipPacketListCell"));
+    // The rows from the cache carry their members and handlers.
+    ASSERT_TRUE(row(0));
+    EXPECT_TRUE(row(0)->getMember(std::string(kDetailButton))) << dump();
+    EXPECT_TRUE(row(1)->getMember(std::string(kDetailButton))) << dump();
+
+    ASSERT_TRUE(driver->tapHandler(kEquipTabHandler)) << dump();
+    backend->frames(2);
+    EXPECT_TRUE(held("equipPacketListCell"));
+    EXPECT_TRUE(held("CardPacketListCell"));
+
+    // Leaving for home releases every cached layout; coming back parses the rows' layout again.
+    backend->advance(1);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_01")) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene") && idle(); })) << dump();
+    ASSERT_TRUE(cache);
+    EXPECT_TRUE(cache->empty());
+    backend->advance(1);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_04")) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("PacketScene") && idle(); })) << dump();
+    backend->frames(30);
+    EXPECT_TRUE(held("CardPacketListCell"));
+    ASSERT_TRUE(row(0));
+    EXPECT_TRUE(row(0)->getMember(std::string(kDetailButton)));
 }
 
 TEST_F(BagRoad, ItemRowsAndTheCountPopUpShowTheItemsIcon)
