@@ -101,21 +101,6 @@ host::NodePtr pageRoot(App& app, std::string_view code)
     return nullptr;
 }
 
-void fillSlots(App& app, host::Node& row, long long itemId)
-{
-    const auto entries = rewardItemEntries(ui::repository(app), itemId);
-    for (std::size_t k = 0; k < kSlots; ++k) {
-        auto slot = app::layoutMember<host::Node>(app, row, kRowSlots[k]);
-        if (!slot) {
-            continue;
-        }
-        slot->setVisible(k < entries.size());
-        if (k < entries.size()) {
-            ui::showItemPackData_itemType(app, *slot, entries[k], true, std::nullopt, std::nullopt);
-        }
-    }
-}
-
 host::NodePtr tierRow(App& app, BonusKind kind, std::size_t index)
 {
     auto cell = host::Node::create();
@@ -153,7 +138,7 @@ host::NodePtr tierRow(App& app, BonusKind kind, std::size_t index)
     if (auto notReached = app::layoutMember<host::Node>(app, *root, kRowNotReached)) {
         notReached->setVisible(!reached);
     }
-    fillSlots(app, *root, static_cast<long long>(record->numberOr("bonusCode", 0)));
+    fillRewardSlots(app, *root, static_cast<long long>(record->numberOr("bonusCode", 0)));
     return cell;
 }
 
@@ -184,22 +169,13 @@ void showTiers(App& app, BonusKind kind, const std::vector<ClaimedTier>& claimed
     }
 }
 
-nlohmann::json packIds(const std::optional<std::vector<PackBonusId>>& list)
-{
-    nlohmann::json ids = nlohmann::json::array();
-    for (const auto& p : list.value_or(std::vector<PackBonusId>{})) {
-        ids.push_back({{"id", p.id}});
-    }
-    return ids;
-}
-
 void onLevelClaim(App& app, const LevelBonusReply& reply)
 {
     auto& t = gui32Table(app);
     t.levelClaimed = reply.fields.canalLvlUpBonusInfo;
     app::updateDataCache(app, reply.update);
     showTiers(app, BonusKind::level, t.levelClaimed);
-    ui::store(app).playerPackBonusInfo = packIds(reply.fields.playerPackBonusInfo);
+    ui::store(app).playerPackBonusInfo = packBonusIds(reply.fields.playerPackBonusInfo);
     if (reply.fields.playerPackBonusInfo) {
         ui::showPopAwardByPackIds(app, ui::store(app).playerPackBonusInfo);
     }
@@ -218,7 +194,7 @@ void onLoginClaim(App& app, const LoginBonusReply& reply)
     app::updateDataCache(app, reply.update);
     ui::playInterfaceSound(app, kRewardSound);
     showTiers(app, BonusKind::login, t.loginClaimed);
-    ui::store(app).playerPackBonusInfo = packIds(reply.fields.playerPackBonusInfo);
+    ui::store(app).playerPackBonusInfo = packBonusIds(reply.fields.playerPackBonusInfo);
     const bool guided = guideStep(app) == kGuideStep || guideStep(app) == kGuideStep + 1;
     auto* scene = ui::runningScene(app);
     if (!ui::store(app).playerPackBonusInfo.empty()) {
@@ -298,7 +274,7 @@ void onSeriesClaim(App& app, const SeriesLoginReply& reply)
     app::updateDataCache(app, reply.update);
     drawSeries(app);
     ui::playInterfaceSound(app, kKissSound);
-    ui::store(app).playerPackBonusInfo = packIds(reply.fields.playerPackBonusInfo);
+    ui::store(app).playerPackBonusInfo = packBonusIds(reply.fields.playerPackBonusInfo);
     drawHubCurrency(app);
     refreshActivityPrompt(app, kSeriesLoginActivity);
     auto page = pageRoot(app, kSeriesLoginActivity);
@@ -401,6 +377,30 @@ std::vector<nlohmann::json> rewardItemEntries(const data::Repository& repository
         }
     }
     return entries;
+}
+
+void fillRewardSlots(App& app, host::Node& row, long long itemId)
+{
+    const auto entries = rewardItemEntries(ui::repository(app), itemId);
+    for (std::size_t k = 0; k < kSlots; ++k) {
+        auto slot = app::layoutMember<host::Node>(app, row, kRowSlots[k]);
+        if (!slot) {
+            continue;
+        }
+        slot->setVisible(k < entries.size());
+        if (k < entries.size()) {
+            ui::showItemPackData_itemType(app, *slot, entries[k], true, std::nullopt, std::nullopt);
+        }
+    }
+}
+
+nlohmann::json packBonusIds(const std::optional<std::vector<PackBonusId>>& list)
+{
+    nlohmann::json ids = nlohmann::json::array();
+    for (const auto& p : list.value_or(std::vector<PackBonusId>{})) {
+        ids.push_back({{"id", p.id}});
+    }
+    return ids;
 }
 
 void bonusPagesModule(App& app)

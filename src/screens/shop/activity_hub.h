@@ -623,6 +623,11 @@ bool seriesClaimOpen(double commitTimeMs, double serverTimeMs, int utcOffsetMinu
 // table order.
 std::vector<long long> unclaimedTiers(const data::Repository& repository, const char* table,
                                       const std::vector<ClaimedTier>& claimed);
+// A tier row's three reward slots ("rewardSlot1" to "rewardSlot3") from a reward item's entries;
+// slots beyond the entries are hidden.
+void fillRewardSlots(app::App& app, host::Node& row, long long itemId);
+// A reply's pack list as the reward pop-up takes it ([{id}], empty when absent).
+nlohmann::json packBonusIds(const std::optional<std::vector<PackBonusId>>& list);
 // The entries of a reward item: a pack's `Item_Pack` rows in table order, else the item itself
 // once; nothing for an id without an `Item` row.
 std::vector<nlohmann::json> rewardItemEntries(const data::Repository& repository, long long itemId);

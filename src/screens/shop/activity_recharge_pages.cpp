@@ -31,7 +31,6 @@ using app::App;
 constexpr host::Size kListSize{320, 212};
 constexpr host::Vec2 kListAt{-160, -121};
 constexpr host::Size kRowSize{320, 77};
-constexpr std::size_t kSlots = 3;
 constexpr double kClaimLock = 0.8;
 constexpr double kShopLock = 0.5;
 constexpr double kNoEndTotalY = 109;
@@ -49,21 +48,6 @@ std::shared_ptr<T> pageMember(App& app, std::string_view name)
 {
     auto page = hubPageRoot(app, kTotalRechargeActivity);
     return page ? app::layoutMember<T>(app, *page, name) : nullptr;
-}
-
-void fillSlots(App& app, host::Node& row, long long itemId)
-{
-    const auto entries = rewardItemEntries(ui::repository(app), itemId);
-    for (std::size_t k = 0; k < kSlots; ++k) {
-        auto slot = app::layoutMember<host::Node>(app, row, kRowSlots[k]);
-        if (!slot) {
-            continue;
-        }
-        slot->setVisible(k < entries.size());
-        if (k < entries.size()) {
-            ui::showItemPackData_itemType(app, *slot, entries[k], true, std::nullopt, std::nullopt);
-        }
-    }
 }
 
 host::NodePtr tierRow(App& app, std::size_t index)
@@ -95,7 +79,7 @@ host::NodePtr tierRow(App& app, std::size_t index)
     if (auto amount = app::layoutMember<host::LabelTTF>(app, *root, kRechargeAmount)) {
         amount->setString(data::formatNumber(tier.numberOr("chargeNum", 0)));
     }
-    fillSlots(app, *root, static_cast<long long>(tier.numberOr("code", 0)));
+    fillRewardSlots(app, *root, static_cast<long long>(tier.numberOr("code", 0)));
     return cell;
 }
 
@@ -142,15 +126,6 @@ void drawPage(App& app)
     }
 }
 
-nlohmann::json packIds(const std::optional<std::vector<PackBonusId>>& list)
-{
-    nlohmann::json ids = nlohmann::json::array();
-    for (const auto& p : list.value_or(std::vector<PackBonusId>{})) {
-        ids.push_back({{"id", p.id}});
-    }
-    return ids;
-}
-
 void onClaim(App& app, const SumChargeReply& reply)
 {
     auto& t = gui32Table(app);
@@ -161,7 +136,7 @@ void onClaim(App& app, const SumChargeReply& reply)
         list->reloadData();
     }
     drawHubCurrency(app);
-    ui::store(app).playerPackBonusInfo = packIds(reply.fields.playerPackBonusInfo);
+    ui::store(app).playerPackBonusInfo = packBonusIds(reply.fields.playerPackBonusInfo);
     if (!ui::store(app).playerPackBonusInfo.empty()) {
         ui::showPopAwardByPackIds(app, ui::store(app).playerPackBonusInfo);
     }

@@ -433,9 +433,10 @@ TEST_F(ActivityHubRoad, ARefusedInvestmentStopsTheReelAndUsedUpPagesSendNothing)
     ASSERT_TRUE(settled()) << dump();
     ASSERT_TRUE(waitFor([&reel] { return !reel.turning; })) << dump();
     EXPECT_EQ(reel.level, 2);
+    // (The refusal may land within the tap's own frames: the request only goes out once the reel
+    // turns, so its body shows the reel started.)
     reel.level = 3;
     ASSERT_TRUE(tap("TTmenumailPageSelector32_1_1"));
-    EXPECT_TRUE(reel.turning);
     ASSERT_TRUE(settled()) << dump();
     EXPECT_FALSE(reel.turning) << "no result comes: the reel stops";
     EXPECT_EQ(lastBody("mammon"), "c=Canal&m=mammon&params={activityId:'3'}&k=***");
