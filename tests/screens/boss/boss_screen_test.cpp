@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,20 @@ TEST_F(BossScreen, AFullHealthWrittenAsTextGivesTheSameBar)
     EXPECT_EQ(state().fullHealth, 7000000);
     EXPECT_EQ(state().shownHealth, 7000000);
     EXPECT_EQ(label(kBossHp), "7000000/7000000");
+}
+
+// The sample's evening boss writes its full health as text ("+8000000", which the table keeps as
+// written): the bar reads the number.
+TEST_F(BossScreen, TheSampleEveningBossHoldsItsHealthAsTextAndTheBarReadsIt)
+{
+    const auto* evening = ui::repository(app()).find("WorldBoss", 2.0);
+    ASSERT_TRUE(evening);
+    const auto blood = evening->find("bossBlood");
+    ASSERT_TRUE(blood);
+    EXPECT_TRUE(std::holds_alternative<std::string_view>(*blood)) << "the sample keeps a text";
+    answer(57001, {{"bossId", 2}, {"bossAttackCd", 0}, {"bossSpecialCard", {40043}}});
+    EXPECT_EQ(state().fullHealth, 8000000);
+    EXPECT_EQ(label(kBossHp), "8000000/8000000");
 }
 
 TEST_F(BossScreen, RefreshWalksTheBarDownAndIgnoresAReplyOfTheSameSecond)
