@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/application.h"
+#include "app/core_globals.h"
 #include "app/layout_binding.h"
 #include "app/long_connection.h"
 #include "app/open_screen.h"
@@ -56,6 +57,7 @@ constexpr const char* kFallenFrame = "font_1562.png";
 constexpr const char* kDamageDigits = "number/Num_boss.png"; // glyph 1 is '/', then '0'..'9'
 constexpr double kDamageGlyphW = 16;
 constexpr double kDamageGlyphH = 24;
+constexpr double kDamageRiseFrom = -30; // from the boss picture's centre
 constexpr const char* kMedalFrames[] = {"icon_1541.png", "icon_1542.png", "icon_1543.png"};
 constexpr int kMedalTag = 3;
 constexpr host::Size kTeamPageSize{320, 72};
@@ -332,7 +334,9 @@ void showBossHurt(App& app)
 {
     auto& s = worldBossState(app);
     auto layer = member(app, kBossSprite);
-    static std::minstd_rand offsets(57);
+    // The runtime's generator, not one of this screen's own that lives on from one run to the next.
+    auto& random = app.state<app::CoreGlobals>().random;
+    std::uniform_int_distribution<int> offset(1, 20);
     for (int k = 1; k <= 3 && !s.pendingHurts.empty(); ++k) {
         const double hurt = s.pendingHurts.front();
         s.pendingHurts.pop_front();
@@ -342,7 +346,7 @@ void showBossHurt(App& app)
         }
         auto label = host::LabelTTF::create("-" + healthText(hurt, 0).substr(0, healthText(hurt, 0).find('/')), "", 14);
         const auto base = layer->getPosition();
-        label->setPosition(base.x + static_cast<double>(offsets() % 20 + 1), base.y + 40);
+        label->setPosition(base.x + offset(random), base.y + 40);
         label->setVisible(false);
         layer->getParent()->addChild(label, 5);
         label->runAction(host::Sequence::create(host::DelayTime::create(0.3 * k), host::Show::create(),
@@ -418,11 +422,15 @@ void initWorldBossData(App& app, long long bossId)
         name->setSpriteFrame(ui::engine(app).spriteFrames, type == 2 ? "font_1682.png" : "font_1680.png");
         name->setVisible(true);
     }
+    // The picture's name comes from the table and is checked as one.
+    const auto picture =
+        data::getCardSpriteFrame(ui::engine(app).textures, row->textOr("pic", ""), "pic", ui::viewTrace(app));
     if (auto boss = memberAs<host::Sprite>(app, kBossSprite)) {
-        // The picture's name comes from the table and is checked as one.
-        boss->setTexture(
-            data::getCardSpriteFrame(ui::engine(app).textures, row->textOr("pic", ""), "pic", ui::viewTrace(app)));
+        boss->setTexture(picture);
         boss->setColor({255, 255, 255});
+    }
+    if (auto twin = memberAs<host::Sprite>(app, kBossTwin)) {
+        twin->setTexture(picture);
     }
     addBossHPBar(app);
     createRankListView(app);
@@ -537,15 +545,18 @@ void bossDamage(App& app, const std::vector<double>& hurts)
         auto label = host::LabelAtlas::create(ui::engine(app).textures, "/" + value, kDamageDigits, kDamageGlyphW,
                                               kDamageGlyphH, '/');
         label->setAnchorPoint({0.5, 0.5});
-        label->setPosition(boss->getPosition().x, boss->getPosition().y + 20);
+        // On the picture's body, so that most of the rise is over the boss and below its name.
+        label->setPosition(boss->getPosition().x, boss->getPosition().y + kDamageRiseFrom);
         label->setVisible(false);
         label->setScale(0.1);
         boss->getParent()->addChild(label, 6);
-        label->runAction(host::Sequence::create(
-            host::DelayTime::create(0.1 * static_cast<double>(i + 1)), host::Show::create(),
-            host::ScaleTo::create(0.2, 1.0),
-            host::Spawn::create(host::ScaleTo::create(0.8, 0.01), host::MoveBy::create(0.8, {0, 160})),
-            host::RemoveSelf::create()));
+        // The rise starts with the growth, so the numbers one after another stand apart as they go up.
+        label->runAction(
+            host::Sequence::create(host::DelayTime::create(0.1 * static_cast<double>(i + 1)), host::Show::create(),
+                                   host::Spawn::create(host::Sequence::create(host::ScaleTo::create(0.2, 1.0),
+                                                                              host::ScaleTo::create(0.8, 0.01)),
+                                                       host::MoveBy::create(0.8, {0, 160})),
+                                   host::RemoveSelf::create()));
     }
 }
 

@@ -33,6 +33,8 @@ inline constexpr std::string_view kBossModule = "worldBoss";
 // Layout "WorldBoss_scene".
 inline constexpr std::string_view kEffectLayer = "effectLayer";
 inline constexpr std::string_view kBossSprite = "bossSprite";
+// A copy of the boss picture over it, clear but for the flash of the cards' strike.
+inline constexpr std::string_view kBossTwin = "bossTwin";
 inline constexpr std::string_view kBossName = "bossName";
 inline constexpr std::string_view kOpenSp = "openSp";
 inline constexpr std::string_view kEndSp = "endSp";
@@ -63,10 +65,10 @@ inline constexpr std::string_view kMoneyText = "moneyText";
 inline constexpr std::string_view kGoldText = "goldText";
 inline constexpr std::string_view kNoticeBg = "noticeBg";
 inline constexpr std::string_view kBossSceneMembers[] = {
-    kEffectLayer, kBossSprite,   kBossName,  kOpenSp,   kEndSp,          kActivityTime,    kBossHpBar,   kBossHpHurt,
-    kBossHp,      kRankLayer,    kMyRank,    kMyShare,  kInspireLayer,   kStartButton,     kClearButton, kReadySp,
-    kNotOpenSp,   kCdSp1,        kCdSp2,     kCdLabel,  kAutoCombatMark, kAutoRefreshMark, kTeamLayer,   kTeamHpLayer,
-    kAllPower,    kSpecialLabel, kPowerText, kPowerBar, kMoneyText,      kGoldText,        kNoticeBg};
+    kEffectLayer, kBossSprite, kBossTwin,     kBossName,  kOpenSp,   kEndSp,          kActivityTime,    kBossHpBar,
+    kBossHpHurt,  kBossHp,     kRankLayer,    kMyRank,    kMyShare,  kInspireLayer,   kStartButton,     kClearButton,
+    kReadySp,     kNotOpenSp,  kCdSp1,        kCdSp2,     kCdLabel,  kAutoCombatMark, kAutoRefreshMark, kTeamLayer,
+    kTeamHpLayer, kAllPower,   kSpecialLabel, kPowerText, kPowerBar, kMoneyText,      kGoldText,        kNoticeBg};
 
 // The buttons' names.
 inline constexpr const char* kStartHandler = "TTmenuWorldBossSelector_start";

@@ -4,7 +4,9 @@
 // the end reply taking over the pop-up slot from the drop window.
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,8 @@
 #include "host/engine/audio_recording.h"
 #include "host/engine/menu.h"
 #include "host/engine/progress_timer.h"
+#include "host/engine/sprite.h"
+#include "host/engine/texture.h"
 #include "host/engine/table_view.h"
 #include "ui/icon_tips.h"
 #include "ui/ui_services.h"
@@ -229,6 +233,20 @@ TEST_F(BossScreen, AFullHealthWrittenAsTextGivesTheSameBar)
     EXPECT_EQ(label(kBossHp), "7000000/7000000");
 }
 
+// The sample's evening boss writes its full health as text ("+8000000", which the table keeps as
+// written): the bar reads the number.
+TEST_F(BossScreen, TheSampleEveningBossHoldsItsHealthAsTextAndTheBarReadsIt)
+{
+    const auto* evening = ui::repository(app()).find("WorldBoss", 2.0);
+    ASSERT_TRUE(evening);
+    const auto blood = evening->find("bossBlood");
+    ASSERT_TRUE(blood);
+    EXPECT_TRUE(std::holds_alternative<std::string_view>(*blood)) << "the sample keeps a text";
+    answer(57001, {{"bossId", 2}, {"bossAttackCd", 0}, {"bossSpecialCard", {40043}}});
+    EXPECT_EQ(state().fullHealth, 8000000);
+    EXPECT_EQ(label(kBossHp), "8000000/8000000");
+}
+
 TEST_F(BossScreen, RefreshWalksTheBarDownAndIgnoresAReplyOfTheSameSecond)
 {
     index(0);
@@ -261,6 +279,59 @@ TEST_F(BossScreen, RefreshWalksTheBarDownAndIgnoresAReplyOfTheSameSecond)
     answer(57003, {{"bossRefresh", nlohmann::json::object()}}, 5);
     EXPECT_FALSE(state().running);
     EXPECT_EQ(postsOf(57006), 1U);
+}
+
+TEST_F(BossScreen, OthersHitsRiseOverTheBossOneAfterAnother)
+{
+    index(0);
+    refresh({{"bossHp", "4999100"}, {"lastHurts", {300, 500, 400}}}, 1);
+    ASSERT_EQ(state().pendingHurts, (std::deque<double>{400, 500}));
+    auto boss = bossLayer(app())->getMember(std::string(kBossSprite));
+    const auto base = boss->getPosition();
+    auto hit = [&](const std::string& text) -> host::LabelTTF* {
+        for (const auto& child : boss->getParent()->getChildren()) {
+            auto label = std::dynamic_pointer_cast<host::LabelTTF>(child);
+            if (label && label->getString() == text) {
+                return label.get();
+            }
+        }
+        return nullptr;
+    };
+    tick(); // both made at this tick
+    auto* first = hit("-400");
+    ASSERT_TRUE(first && hit("-500"));
+    EXPECT_FALSE(first->isVisible());
+    const double dx = first->getPosition().x - base.x;
+    EXPECT_GE(dx, 1);
+    EXPECT_LE(dx, 20) << "a random offset of 1 to 20 points";
+    const auto start = first->getPosition();
+    // Steps of 0.05 s: when each shows and goes, and where the first was last seen.
+    double shown1 = -1;
+    double shown2 = -1;
+    double gone1 = -1;
+    auto last = start;
+    for (int step = 1; step <= 50 && gone1 < 0; ++step) {
+        h.advance(0.05);
+        const double t = 0.05 * step;
+        auto* second = hit("-500");
+        if (shown2 < 0 && second && second->isVisible()) {
+            shown2 = t;
+        }
+        if (!hit("-400")) {
+            gone1 = t;
+            break;
+        }
+        if (shown1 < 0 && first->isVisible()) {
+            shown1 = t;
+        }
+        last = first->getPosition();
+    }
+    ASSERT_GT(shown1, 0);
+    EXPECT_NEAR(shown2 - shown1, 0.3, 0.06) << "0.3 s after one another";
+    EXPECT_NEAR(gone1 - shown1, 1.5, 0.06) << "a drift of 1.5 s, then removed";
+    EXPECT_NEAR(last.x - start.x, 10, 1) << "10 points right";
+    EXPECT_NEAR(last.y - start.y, 30, 2) << "30 up";
+    EXPECT_EQ(state().shownHealth, 4999100) << "the bar took both";
 }
 
 TEST_F(BossScreen, TheLineupPageAtRestIsHeldAndThePagesStayPutDuringAPlayback)
@@ -469,6 +540,60 @@ TEST_F(BossScreen, RoundsPlayHitsAndMissesAndAFallenCardSoundsOnce)
     EXPECT_EQ(state().startState, StartState::Playing) << "the cooldown runs: the next tick shows it";
     tick();
     EXPECT_EQ(state().startState, StartState::Cooling);
+}
+
+TEST_F(BossScreen, TheStrikeFlashesTheBossTwinAndItsNumbersRiseApart)
+{
+    holdTwoCards();
+    index(0);
+    auto boss = std::dynamic_pointer_cast<host::Sprite>(bossLayer(app())->getMember(std::string(kBossSprite)));
+    auto twin = std::dynamic_pointer_cast<host::Sprite>(bossLayer(app())->getMember(std::string(kBossTwin)));
+    ASSERT_TRUE(boss && twin);
+    ASSERT_TRUE(twin->getTexture());
+    EXPECT_EQ(twin->getTexture()->key(), boss->getTexture()->key()) << "the row's picture on both";
+    EXPECT_NE(twin->getTexture()->key(), "ccb/ccbResources/worldboss/wb_boss.png") << "the layout's stand-in is gone";
+    EXPECT_EQ(twin->getOpacity(), 0);
+    tick();
+    attack(app());
+    answer(57002,
+           {{"bossAttackResult", {{{"round", 1}, {"hurtList", {100, 200, 300}}, {"list", nlohmann::json::array()}}}}});
+    ASSERT_TRUE(state().playing);
+    const auto base = boss->getPosition().y;
+    // Height over the boss's centre of each number shown, by its text; none for one not (or no
+    // longer) shown.
+    auto heights = [&] {
+        std::vector<std::optional<double>> ys;
+        for (const char* text : {"/100", "/200", "/300"}) {
+            std::optional<double> y;
+            for (const auto& child : boss->getParent()->getChildren()) {
+                auto digits = std::dynamic_pointer_cast<host::LabelAtlas>(child);
+                if (digits && digits->getString() == text && digits->isVisible()) {
+                    y = digits->getPosition().y - base;
+                }
+            }
+            ys.push_back(y);
+        }
+        return ys;
+    };
+    double twinBrightest = 0;
+    std::vector<std::optional<double>> at;
+    for (double t = 0.05; t < 0.355; t += 0.05) {
+        h.advance(0.05);
+        twinBrightest = std::max(twinBrightest, twin->getOpacity());
+        at = heights();
+    }
+    // At 0.35 s: the numbers came out at 0.1, 0.2 and 0.3 s and rise 200 points a second from then.
+    ASSERT_EQ(at.size(), 3U);
+    ASSERT_TRUE(at[0] && at[1] && at[2]) << "all three are shown";
+    EXPECT_GT(*at[0] - *at[1], 15) << "one tenth of a second apart is 20 points apart";
+    EXPECT_GT(*at[1] - *at[2], 15);
+    EXPECT_NEAR(*at[0], -30 + 50, 12) << "started 30 under the boss's centre, risen for 0.25 s";
+    h.advance(0.2);
+    twinBrightest = std::max(twinBrightest, twin->getOpacity());
+    EXPECT_GT(twinBrightest, 100) << "the twin flashes with the strike";
+    EXPECT_LT(twin->getOpacity(), 1) << "and is clear again when it ends";
+    h.advance(1.0);
+    EXPECT_EQ(heights(), (std::vector<std::optional<double>>(3))) << "each is removed after its second";
 }
 
 TEST_F(BossScreen, ARefusedAttackLeavesTheStartAreaReady)
