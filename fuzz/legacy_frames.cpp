@@ -111,6 +111,9 @@ constexpr std::string_view kPackets[] = {
     app::W_C_ELITEMAP_INFO_EVENT,
     // The earlier support-player list's answer.
     "team list resp",
+    // The earlier friend list's social list and delete answers.
+    "social list resp",
+    "social delete resp",
 };
 
 struct Rig {
@@ -121,8 +124,9 @@ struct Rig {
         app = std::make_unique<app::App>(options, app::HostParts{});
         app->debug().setSink([](const std::string&) {});
         app::registerModules(*app);
-        for (const char* m : {"Error", "repository", "NetAbstract", "NetSingleUnit", "NetMultiUnit", "card", "item",
-                              "combatUnion", "combat", "party", "eliteMapMgr", "clientPlayerRepository", "win03a"}) {
+        for (const char* m :
+             {"Error", "repository", "NetAbstract", "NetSingleUnit", "NetMultiUnit", "card", "item", "combatUnion",
+              "combat", "party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win03b"}) {
             app->modules().exec(m);
         }
     }

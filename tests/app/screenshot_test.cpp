@@ -35,6 +35,7 @@
 #include "screens/campaign/support_pick.h"
 #include "legacy/legacy_test_support.h"
 #include "legacy/screens/card_picker.h"
+#include "legacy/screens/earlier_friends.h"
 #include "legacy/screens/friend_info.h"
 #include "legacy/screens/support_list.h"
 #include "screens/campaign/world_map.h"
@@ -719,6 +720,35 @@ void earlierSupportList(apptest::AppHarness& h)
         answer.writeFlag(isFriend);
     }
     legacy::deliverPacket(h.app(), legacy::kTeamListResp, 0, answer.bytes());
+    h.advance(0.5);
+}
+
+// The earlier friend list with three friends (one offline), the first selected.
+void earlierFriendList(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    legacytest::runLegacyModules(h.app());
+    legacytest::installRecordingClient(h.app());
+    h.app().modules().exec("win03b");
+    auto& s = legacy::earlierFriendsState(h.app());
+    auto& friends = s.g_socialInfo[legacy::kSocialFriend];
+    friends[50000001] = {
+        .Level = 12, .playerName = "海风", .onlineFlag = true, .cardDataId = 4004001, .cardLevel = 20, .TotalCP = 5200};
+    friends[50000002] = {.Level = 3, .playerName = "星河", .cardLevel = 9, .TotalCP = 800};
+    friends[50000003] = {
+        .Level = 31, .playerName = "山鬼", .onlineFlag = true, .cardDataId = 4004002, .cardLevel = 15, .TotalCP = 9100};
+    s.socialCount[legacy::kSocialFriend] = friends.size();
+    s.RecommendPlayers.resize(2);
+    auto scene = ui::pushLayoutScene(h.app(), "GUIWindow03b", "friendScene");
+    ASSERT_NE(scene, nullptr);
+    legacy::win03b_init(h.app(), *scene);
+    h.advance(0.5);
+    auto list = s.listView.lock();
+    auto cell = list ? list->cellAtIndex(0) : nullptr;
+    auto head = cell ? cell->getChildByTag(11)->getMember("onItem1") : nullptr;
+    if (head) {
+        h.app().handlers().get("menuhomepageSelector03_head1")(*head);
+    }
     h.advance(0.5);
 }
 
@@ -2032,11 +2062,11 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui03", {640, 960}, worldMap}, Screen{"Gui04", {640, 960}, stageList},
         Screen{"GuiStarBonus_1", {640, 960}, starChests}, Screen{"Gui03_elite", {640, 960}, eliteMap},
         Screen{"Gui05", {640, 960}, supportPick}, Screen{"Cell03d", {640, 960}, earlierSupportList},
-        Screen{"GUIWindow03d", {640, 960}, earlierFriendInfo}, Screen{"Gui06", {640, 960}, lineup},
-        Screen{"popBuyPower", {640, 960}, staminaPurchase}, Screen{"popLimitPacket", {640, 960}, cardCapacity},
-        Screen{"GUI07", {640, 960}, missionResult}, Screen{"GUI07_3", {640, 960}, friendOffer},
-        Screen{"GUI07_1", {640, 960}, rewardScreen}, Screen{"GUI07_6", {640, 960}, levelUp},
-        Screen{"Gui_mission_activity", {640, 960}, activityBoard},
+        Screen{"GUIWindow03b", {640, 960}, earlierFriendList}, Screen{"GUIWindow03d", {640, 960}, earlierFriendInfo},
+        Screen{"Gui06", {640, 960}, lineup}, Screen{"popBuyPower", {640, 960}, staminaPurchase},
+        Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
+        Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
+        Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
         Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
         Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
         Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},

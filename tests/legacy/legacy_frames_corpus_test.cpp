@@ -43,13 +43,16 @@ constexpr std::string_view kPackets[] = {
     app::W_C_ELITEMAP_INFO_EVENT,
     // The earlier support-player list's answer.
     "team list resp",
+    // The earlier friend list's social list and delete answers.
+    "social list resp",
+    "social delete resp",
 };
 
 TEST(LegacyFramesCorpus, SeedsCutsAndFlipsFailAlone)
 {
     apptest::AppHarness h;
     legacytest::runLegacyModules(h.app());
-    for (const char* m : {"party", "eliteMapMgr", "clientPlayerRepository", "win03a"}) {
+    for (const char* m : {"party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win03b"}) {
         h.app().modules().exec(m);
     }
     const auto dir = std::filesystem::path(BALL_SOURCE_DIR) / "fuzz/corpus/legacy_frames";
@@ -86,7 +89,8 @@ TEST(LegacyFramesCorpus, SeedsCutsAndFlipsFailAlone)
     EXPECT_GE(seeds, 9);
 
     // The seeds of the modules nothing loads are read whole by their handlers.
-    for (const char* name : {"party_guild_list", "party_member_list", "player_list_reply", "team_list_reply"}) {
+    for (const char* name :
+         {"party_guild_list", "party_member_list", "player_list_reply", "social_list_reply", "team_list_reply"}) {
         std::ifstream in(dir / name, std::ios::binary);
         const std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(seed.empty()) << name;
