@@ -37,6 +37,7 @@
 #include "legacy/screens/card_picker.h"
 #include "legacy/screens/earlier_friends.h"
 #include "legacy/screens/friend_info.h"
+#include "legacy/screens/new_card.h"
 #include "legacy/screens/support_list.h"
 #include "screens/campaign/world_map.h"
 #include "host/engine/menu.h"
@@ -749,6 +750,18 @@ void earlierFriendList(apptest::AppHarness& h)
     if (head) {
         h.app().handlers().get("menuhomepageSelector03_head1")(*head);
     }
+    h.advance(0.5);
+}
+
+// The earlier new-card pop-up for a card of the data tables, over the card list.
+void earlierNewCard(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardlevelup"});
+    h.advance(1.0);
+    legacytest::runLegacyModules(h.app());
+    h.app().modules().exec("win06e");
+    legacy::win06e_init(h.app(), 4004001);
     h.advance(0.5);
 }
 
@@ -2063,10 +2076,11 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"GuiStarBonus_1", {640, 960}, starChests}, Screen{"Gui03_elite", {640, 960}, eliteMap},
         Screen{"Gui05", {640, 960}, supportPick}, Screen{"Cell03d", {640, 960}, earlierSupportList},
         Screen{"GUIWindow03b", {640, 960}, earlierFriendList}, Screen{"GUIWindow03d", {640, 960}, earlierFriendInfo},
-        Screen{"Gui06", {640, 960}, lineup}, Screen{"popBuyPower", {640, 960}, staminaPurchase},
-        Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
-        Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
-        Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
+        Screen{"GUIWindow06e", {640, 960}, earlierNewCard}, Screen{"Gui06", {640, 960}, lineup},
+        Screen{"popBuyPower", {640, 960}, staminaPurchase}, Screen{"popLimitPacket", {640, 960}, cardCapacity},
+        Screen{"GUI07", {640, 960}, missionResult}, Screen{"GUI07_3", {640, 960}, friendOffer},
+        Screen{"GUI07_1", {640, 960}, rewardScreen}, Screen{"GUI07_6", {640, 960}, levelUp},
+        Screen{"Gui_mission_activity", {640, 960}, activityBoard},
         Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
         Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
         Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},
