@@ -27,6 +27,7 @@
 #include "legacy/net/packet_names.h"
 #include "legacy/net/packets.h"
 #include "legacy/net/world_frame.h"
+#include "legacy/legacy_frame_packets.h"
 #include "source_dir.h"
 
 namespace {
@@ -92,38 +93,6 @@ private:
     Player player_;
 };
 
-constexpr std::string_view kPackets[] = {
-    app::W_C_CARD_INFO_EVENT,
-    app::W_C_CARD_UNIT_LIST,
-    app::W_C_CARD_XILIAN_INFO,
-    app::W_C_CARD_SKILL_XILIAN_INFO,
-    app::W_C_ITEM_INFO_RESP,
-    app::W_C_ITEM_UNIT_LIST,
-    legacy::packet::combatInfoEvent,
-    legacy::packet::combatUnitList,
-    legacy::packet::combatBeginEvent,
-    legacy::packet::combatEndEvent,
-    app::W_C_COMBAT_RESET_EVENT,
-    app::W_C_COMBAT_DELE_EVENT,
-    // The modules nothing in the game loads: guilds, members, other players, elite maps.
-    "QueryAllPartyData",
-    "QueryPartyMember",
-    "QueryPartyMemberofficer",
-    "query apply party resp",
-    "Query Player for Party resp",
-    "query party play list info resp",
-    "query party battle info resp",
-    "query party play integral resp",
-    "query player party share info resp",
-    app::C_W_QUERY_PLAYERLIST_INFO_RESP,
-    app::W_C_ELITEMAP_INFO_EVENT,
-    // The earlier support-player list's answer, the earlier stage map's gift claim answer and the
-    // formation-array answer.
-    "team list resp",
-    legacy::packet::claimStagePrizeResp,
-    legacy::packet::zhenFaInfoResp,
-};
-
 struct Rig {
     Rig()
     {
@@ -132,9 +101,11 @@ struct Rig {
         app = std::make_unique<app::App>(options, app::HostParts{});
         app->debug().setSink([](const std::string&) {});
         app::registerModules(*app);
-        for (const char* m :
-             {"Error", "repository", "NetAbstract", "NetSingleUnit", "NetMultiUnit", "card", "item", "combatUnion",
-              "combat", "party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win04b", "win05b"}) {
+        for (const char* m : {"Error", "repository", "NetAbstract", "NetSingleUnit", "NetMultiUnit", "card", "item",
+                              "combatUnion", "combat"}) {
+            app->modules().exec(m);
+        }
+        for (const char* m : legacyframes::kModules) {
             app->modules().exec(m);
         }
     }
@@ -154,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         legacy::deliverPacket(app, frame->name, static_cast<int>(frame->number), frame->body);
     }
     if (size > 0) {
-        const auto packet = kPackets[data[0] % std::size(kPackets)];
+        const auto packet = legacyframes::kPackets[data[0] % std::size(legacyframes::kPackets)];
         legacy::deliverPacket(app, packet, 0, input.substr(1));
     }
     return 0;

@@ -14,6 +14,7 @@
 #include "app_fixture.h"
 #include "data/unlock_locks.h"
 #include "host/engine/node_path.h"
+#include "legacy/screens/earlier_friends.h"
 #include "legacy/screens/friend_info.h"
 #include "legacy/screens/support_list.h"
 #include "ui/notice_popup.h"
@@ -65,8 +66,9 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
             h.app().modules().exec(module);
         }
         h.app().modules().exec("gui1501"); // the evolution screen (its need) and its item-source pop-up
-        // The earlier card picker (its sort and sale on the card list's layout) and friend info screen.
-        for (const char* module : {"win03d", "win07a"}) {
+        // The earlier friend list, friend info screen and card picker (its sort and sale on the
+        // card list's layout).
+        for (const char* module : {"win03b", "win03d", "win07a"}) {
             h.app().modules().exec(module);
         }
         // The partner hub, the formation and the slot picker with its compare panel.
@@ -182,6 +184,8 @@ TEST(LayoutSweep, EveryLayoutHasTheTagPathsItsCodeWalks)
         {legacy::kSupportRowLayout, legacy::kSupportInfoPath, 0, -1},
         {legacy::kSupportRowLayout, legacy::kSupportStarsPath, 1, 6},
         {legacy::kSupportRowLayout, legacy::kSupportButtonPath, 1, 1},
+        {"GUIWindow03b", legacy::kFriendEmptyHintPath, 0, -1},
+        {"GUIWindow03b", legacy::kFriendBadgePath, 1, 1},
         {legacy::kFriendInfoLayout, legacy::kFriendLabelsPath, 1, 4},
         {legacy::kFriendInfoLayout, legacy::kFriendShowHiddenButtonsPath, 1, 2},
         {legacy::kFriendCardLayout, legacy::kFriendPicturePath, 0, -1},

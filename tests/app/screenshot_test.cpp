@@ -38,7 +38,9 @@
 #include "legacy/screens/formation_array.h"
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/card_picker.h"
+#include "legacy/screens/earlier_friends.h"
 #include "legacy/screens/friend_info.h"
+#include "legacy/screens/new_card.h"
 #include "legacy/screens/support_list.h"
 #include "screens/campaign/world_map.h"
 #include "host/engine/menu.h"
@@ -781,6 +783,35 @@ void earlierStageGift(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
+// The earlier friend list with three friends (one offline), the first selected.
+void earlierFriendList(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    legacytest::runLegacyModules(h.app());
+    legacytest::installRecordingClient(h.app());
+    h.app().modules().exec("win03b");
+    auto& s = legacy::earlierFriendsState(h.app());
+    auto& friends = s.g_socialInfo[legacy::kSocialFriend];
+    friends[50000001] = {
+        .Level = 12, .playerName = "海风", .onlineFlag = true, .cardDataId = 4004001, .cardLevel = 20, .TotalCP = 5200};
+    friends[50000002] = {.Level = 3, .playerName = "星河", .cardLevel = 9, .TotalCP = 800};
+    friends[50000003] = {
+        .Level = 31, .playerName = "山鬼", .onlineFlag = true, .cardDataId = 4004002, .cardLevel = 15, .TotalCP = 9100};
+    s.socialCount[legacy::kSocialFriend] = friends.size();
+    s.RecommendPlayers.resize(2);
+    auto scene = ui::pushLayoutScene(h.app(), "GUIWindow03b", "friendScene");
+    ASSERT_NE(scene, nullptr);
+    legacy::win03b_init(h.app(), *scene);
+    h.advance(0.5);
+    auto list = s.listView.lock();
+    auto cell = list ? list->cellAtIndex(0) : nullptr;
+    auto head = cell ? cell->getChildByTag(11)->getMember("onItem1") : nullptr;
+    if (head) {
+        h.app().handlers().get("menuhomepageSelector03_head1")(*head);
+    }
+    h.advance(0.5);
+}
+
 // The formation-array upgrade screen, with the test's legacy client's eight attribute ids.
 void formationUpgrade(apptest::AppHarness& h)
 {
@@ -805,6 +836,18 @@ void formationSkills(apptest::AppHarness& h)
         repo.RepositoryInsertData("Skill", {{"ID", skill}, {"Name", std::string(name)}, {"Note", std::string(note)}});
     }
     h.app().handlers().get(std::string(legacy::kFormationSkillsHandler))(*host::Node::create());
+    h.advance(0.5);
+}
+
+// The earlier new-card pop-up for a card of the data tables, over the card list.
+void earlierNewCard(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardlevelup"});
+    h.advance(1.0);
+    legacytest::runLegacyModules(h.app());
+    h.app().modules().exec("win06e");
+    legacy::win06e_init(h.app(), 4004001);
     h.advance(0.5);
 }
 
@@ -2215,7 +2258,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
         Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
         Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
-        Screen{"GUIWindow03d", {640, 960}, earlierFriendInfo},
+        Screen{"GUIWindow03d", {640, 960}, earlierFriendInfo}, , Screen{"GUIWindow03b", {640, 960}, earlierFriendList},
+        Screen{"GUIWindow06e", {640, 960}, earlierNewCard}, , , ,
         Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
         Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
         Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},

@@ -10,49 +10,17 @@
 #include "app/define.h"
 #include "legacy/net/packet_names.h"
 #include "legacy/net/world_frame.h"
+#include "legacy_frame_packets.h"
 #include "legacy_test_support.h"
 #include "source_dir.h"
 
 namespace {
 
-// The fuzz target's packet table, in its order (fuzz/legacy_frames.cpp).
-constexpr std::string_view kPackets[] = {
-    app::W_C_CARD_INFO_EVENT,
-    app::W_C_CARD_UNIT_LIST,
-    app::W_C_CARD_XILIAN_INFO,
-    app::W_C_CARD_SKILL_XILIAN_INFO,
-    app::W_C_ITEM_INFO_RESP,
-    app::W_C_ITEM_UNIT_LIST,
-    legacy::packet::combatInfoEvent,
-    legacy::packet::combatUnitList,
-    legacy::packet::combatBeginEvent,
-    legacy::packet::combatEndEvent,
-    app::W_C_COMBAT_RESET_EVENT,
-    app::W_C_COMBAT_DELE_EVENT,
-    // The modules nothing in the game loads: guilds, members, other players, elite maps.
-    "QueryAllPartyData",
-    "QueryPartyMember",
-    "QueryPartyMemberofficer",
-    "query apply party resp",
-    "Query Player for Party resp",
-    "query party play list info resp",
-    "query party battle info resp",
-    "query party play integral resp",
-    "query player party share info resp",
-    app::C_W_QUERY_PLAYERLIST_INFO_RESP,
-    app::W_C_ELITEMAP_INFO_EVENT,
-    // The earlier support-player list's answer, the earlier stage map's gift claim answer and the
-    // formation-array answer.
-    "team list resp",
-    legacy::packet::claimStagePrizeResp,
-    legacy::packet::zhenFaInfoResp,
-};
-
 TEST(LegacyFramesCorpus, SeedsCutsAndFlipsFailAlone)
 {
     apptest::AppHarness h;
     legacytest::runLegacyModules(h.app());
-    for (const char* m : {"party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win04b", "win05b"}) {
+    for (const char* m : legacyframes::kModules) {
         h.app().modules().exec(m);
     }
     const auto dir = std::filesystem::path(BALL_SOURCE_DIR) / "fuzz/corpus/legacy_frames";
@@ -81,7 +49,7 @@ TEST(LegacyFramesCorpus, SeedsCutsAndFlipsFailAlone)
                 legacy::deliverPacket(h.app(), frame->name, static_cast<int>(frame->number), frame->body);
             }
             if (!input.empty()) {
-                const auto packet = kPackets[static_cast<unsigned char>(input[0]) % std::size(kPackets)];
+                const auto packet = legacyframes::kPackets[static_cast<unsigned char>(input[0]) % std::size(legacyframes::kPackets)];
                 accepted += legacy::deliverPacket(h.app(), packet, 0, input.substr(1)) ? 1 : 0;
             }
         }
@@ -90,12 +58,12 @@ TEST(LegacyFramesCorpus, SeedsCutsAndFlipsFailAlone)
 
     // The seeds of the modules nothing loads are read whole by their handlers.
     for (const char* name : {"party_guild_list", "party_member_list", "player_list_reply", "team_list_reply",
-                             "stage_prize_reply", "zhenfa_info_reply"}) {
+                             "stage_prize_reply", "zhenfa_info_reply", "social_list_reply"}) {
         std::ifstream in(dir / name, std::ios::binary);
         const std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(seed.empty()) << name;
         legacytest::installRecordingClient(h.app());
-        const auto packet = kPackets[static_cast<unsigned char>(seed[0]) % std::size(kPackets)];
+        const auto packet = legacyframes::kPackets[static_cast<unsigned char>(seed[0]) % std::size(legacyframes::kPackets)];
         EXPECT_TRUE(legacy::deliverPacket(h.app(), packet, 0, seed.substr(1))) << name;
     }
     EXPECT_GT(accepted, 0);

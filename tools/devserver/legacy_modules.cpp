@@ -334,6 +334,50 @@ LegacyAnswer answerZhenFa(ServerContext& ctx, const WorldFrame& packet)
     return a;
 }
 
+// The earlier friend list's social store: friends (kind 1) and pending requests (kind 2) from the
+// fixture. A delete of a player the kind does not hold is refused.
+LegacyAnswer answerSocial(ServerContext& ctx, const WorldFrame& packet)
+{
+    ByteStream in(packet.body);
+    LegacyAnswer a;
+    auto players = [&](std::uint64_t kind) {
+        return list(ctx, kPlayers, kind == 1 ? "friends" : kind == 2 ? "requests" : "none");
+    };
+    if (packet.name == "social list request") {
+        const auto kind = in.readUInt(8);
+        if (!kind || in.remaining() != 0 || (*kind != 1 && *kind != 2)) {
+            throw Refused{};
+        }
+        const json held = players(*kind);
+        ByteStream out;
+        out.writeUInt(*kind, 8);
+        out.writeUInt(std::min<std::size_t>(held.size(), 255), 8);
+        for (std::size_t i = 0; i < held.size() && i < 255; ++i) {
+            const json& p = held[i];
+            out.writeInt32(static_cast<std::int32_t>(p.value("playerId", 0LL)));
+            out.writeText(p.value("playerName", std::string()));
+            out.writeInt16(static_cast<std::int16_t>(p.value("Level", 0LL)));
+            out.writeFlag(p.value("online", false));
+            out.writeInt32(static_cast<std::int32_t>(p.value("cardDataId", 0LL)));
+            out.writeInt8(static_cast<std::int8_t>(p.value("cardLevel", 0LL)));
+            out.writeInt32(static_cast<std::int32_t>(p.value("TotalCP", 0LL)));
+            out.writeInt32(static_cast<std::int32_t>(p.value("CaptainCP", 0LL)));
+        }
+        a.frames.push_back(reply("social list resp", out));
+        return a;
+    }
+    const auto id = in.readInt32();
+    const auto kind = in.readUInt(8);
+    if (!id || !kind || in.remaining() != 0 || byId(players(*kind), "playerId", *id) == nullptr) {
+        throw Refused{};
+    }
+    ByteStream out;
+    out.writeInt32(*id);
+    out.writeUInt(*kind, 8);
+    a.frames.push_back(reply("social delete resp", out));
+    return a;
+}
+
 const char* refusalName(const std::string& packet)
 {
     if (packet == "see the party") {
@@ -353,6 +397,12 @@ const char* refusalName(const std::string& packet)
     }
     if (packet == legacy::packet::zhenFaLevelUpRequest || packet == legacy::packet::zhenFaAdvanceRequest) {
         return legacy::packet::zhenFaInfoResp.data();
+    }
+    if (packet == "social list request") {
+        return "social list resp";
+    }
+    if (packet == "social delete request") {
+        return "social delete resp";
     }
     return nullptr;
 }
@@ -381,6 +431,9 @@ std::optional<LegacyAnswer> answerLegacyModulePacket(ServerContext& ctx, const W
         if (packet.name == legacy::packet::zhenFaLevelUpRequest ||
             packet.name == legacy::packet::zhenFaAdvanceRequest) {
             return answerZhenFa(ctx, packet);
+        }
+        if (packet.name == "social list request" || packet.name == "social delete request") {
+            return answerSocial(ctx, packet);
         }
     } catch (const Refused&) {
         LegacyAnswer a{kRefused, {}};

@@ -1,0 +1,53 @@
+#pragma once
+// The legacy frames fuzz target's packet table and the modules whose readers it reaches, shared
+// with the test that runs its seeds. A seed's first byte picks its packet by place in this table:
+// add packets at the end, so earlier seeds keep theirs.
+
+#include <string_view>
+
+#include "app/define.h"
+#include "legacy/net/packet_names.h"
+
+namespace legacyframes {
+
+inline constexpr std::string_view kPackets[] = {
+    app::W_C_CARD_INFO_EVENT,
+    app::W_C_CARD_UNIT_LIST,
+    app::W_C_CARD_XILIAN_INFO,
+    app::W_C_CARD_SKILL_XILIAN_INFO,
+    app::W_C_ITEM_INFO_RESP,
+    app::W_C_ITEM_UNIT_LIST,
+    legacy::packet::combatInfoEvent,
+    legacy::packet::combatUnitList,
+    legacy::packet::combatBeginEvent,
+    legacy::packet::combatEndEvent,
+    app::W_C_COMBAT_RESET_EVENT,
+    app::W_C_COMBAT_DELE_EVENT,
+    // The modules nothing in the game loads: guilds, members, other players, elite maps.
+    "QueryAllPartyData",
+    "QueryPartyMember",
+    "QueryPartyMemberofficer",
+    "query apply party resp",
+    "Query Player for Party resp",
+    "query party play list info resp",
+    "query party battle info resp",
+    "query party play integral resp",
+    "query player party share info resp",
+    app::C_W_QUERY_PLAYERLIST_INFO_RESP,
+    app::W_C_ELITEMAP_INFO_EVENT,
+    // The earlier support-player list's answer, the earlier stage map's gift claim answer and the
+    // formation-array answer.
+    "team list resp",
+    legacy::packet::claimStagePrizeResp,
+    legacy::packet::zhenFaInfoResp,
+    // The earlier friend list's social list and delete answers.
+    "social list resp",
+    "social delete resp",
+};
+
+// Run after the legacy packet layer: the modules nothing in the game loads and the earlier
+// screens with packet readers of their own.
+inline constexpr const char* kModules[] = {"party", "eliteMapMgr", "clientPlayerRepository", "win03a",
+                                           "win03b", "win04b", "win05b"};
+
+} // namespace legacyframes
