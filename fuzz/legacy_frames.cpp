@@ -117,11 +117,12 @@ constexpr std::string_view kPackets[] = {
     "query player party share info resp",
     app::C_W_QUERY_PLAYERLIST_INFO_RESP,
     app::W_C_ELITEMAP_INFO_EVENT,
-    // The earlier support-player list's answer, the earlier stage map's gift claim answer and the
-    // formation-array answer.
+    // The earlier support-player list's answer, the earlier stage map's gift claim answer, the
+    // formation-array answer and the earlier formation screen's swap answer.
     "team list resp",
     legacy::packet::claimStagePrizeResp,
     legacy::packet::zhenFaInfoResp,
+    legacy::packet::setArmyPosResp,
 };
 
 struct Rig {
@@ -134,7 +135,7 @@ struct Rig {
         app::registerModules(*app);
         for (const char* m :
              {"Error", "repository", "NetAbstract", "NetSingleUnit", "NetMultiUnit", "card", "item", "combatUnion",
-              "combat", "party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win04b", "win05b"}) {
+              "combat", "party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win04b", "win05a", "win05b"}) {
             app->modules().exec(m);
         }
     }

@@ -41,18 +41,19 @@ constexpr std::string_view kPackets[] = {
     "query player party share info resp",
     app::C_W_QUERY_PLAYERLIST_INFO_RESP,
     app::W_C_ELITEMAP_INFO_EVENT,
-    // The earlier support-player list's answer, the earlier stage map's gift claim answer and the
-    // formation-array answer.
+    // The earlier support-player list's answer, the earlier stage map's gift claim answer, the
+    // formation-array answer and the earlier formation screen's swap answer.
     "team list resp",
     legacy::packet::claimStagePrizeResp,
     legacy::packet::zhenFaInfoResp,
+    legacy::packet::setArmyPosResp,
 };
 
 TEST(LegacyFramesCorpus, SeedsCutsAndFlipsFailAlone)
 {
     apptest::AppHarness h;
     legacytest::runLegacyModules(h.app());
-    for (const char* m : {"party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win04b", "win05b"}) {
+    for (const char* m : {"party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win04b", "win05a", "win05b"}) {
         h.app().modules().exec(m);
     }
     const auto dir = std::filesystem::path(BALL_SOURCE_DIR) / "fuzz/corpus/legacy_frames";
