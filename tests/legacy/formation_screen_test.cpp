@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/data_modules.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "devserver/frame.h"
@@ -75,8 +76,17 @@ TEST_F(FormationScreen, TheSwitchShowsTheLineUpAndADropSwapsTwoPositionsAtThePee
     }
     auto leader = position(1)->getChildByTag(legacy::kCardNodeTag)->getChildByTag(legacy::kCardLeaderTag);
     EXPECT_TRUE(leader->isVisible());
+    EXPECT_FALSE(position(2)->getChildByTag(legacy::kCardNodeTag)->getChildByTag(legacy::kCardLeaderTag)->isVisible());
+    // Held card 2's base row has three stars: three shown, three hidden.
+    const auto dataId = client.player()->cardMgr().getUnit(2.0)->integer("DataId").value_or(0);
+    h.app().state<app::RepositoryState>().repository.RepositoryInsertData(
+        "Card", {{"ID", static_cast<double>(dataId)}, {"star", 3.0}, {"pic", std::string("card_001")}});
+    drag(at(2), at(2)); // a drop on its own position fills the positions again
+    auto stars = position(2)->getChildByTag(legacy::kCardNodeTag)->getChildByTag(legacy::kCardStarsTag);
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_EQ(stars->getChildByTag(n)->isVisible(), n <= 3) << n;
+    }
     // A drop on its own position, or outside all six, changes nothing.
-    drag(at(2), at(2));
     drag(at(2), {160, 470});
     EXPECT_EQ(position(2)->getPosition().x, at(2).x);
     EXPECT_TRUE(logOf(legacy::packet::setArmyPosRequest).empty());
