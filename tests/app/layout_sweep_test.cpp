@@ -75,8 +75,9 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui11", "gui12", "gui1201"}) {
             h.app().modules().exec(module);
         }
-        // The earlier formation-array screens (without a client object they only name their buttons).
-        for (const char* module : {"win05b", "win05c"}) {
+        // The earlier formation and formation-array screens (without a client object they only name
+        // their buttons).
+        for (const char* module : {"win05a", "win05b", "win05c"}) {
             h.app().modules().exec(module);
         }
         h.app().modules().exec("gui33"); // the fate screen, its pages, rows and purchase panel

@@ -36,6 +36,7 @@
 #include "screens/campaign/support_pick.h"
 #include "legacy/legacy_test_support.h"
 #include "legacy/screens/formation_array.h"
+#include "legacy/screens/formation_screen.h"
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/card_picker.h"
 #include "legacy/screens/earlier_friends.h"
@@ -810,6 +811,34 @@ void earlierFriendList(apptest::AppHarness& h)
         h.app().handlers().get("menuhomepageSelector03_head1")(*head);
     }
     h.advance(0.5);
+}
+
+// The earlier formation screen: four held cards in line-up slots 1 to 4, slot 5 empty.
+void earlierFormation(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    legacytest::runLegacyModules(h.app());
+    auto& client = legacytest::installRecordingClient(h.app());
+    legacy::Unit lineUp;
+    lineUp.set("name", std::string("default"));
+    const std::int64_t positions[] = {1, 3, 2, 4, 5, 6};
+    for (int p = 1; p <= 6; ++p) {
+        lineUp.set("armyPos" + std::to_string(p), positions[p - 1]);
+    }
+    const std::int64_t cards[] = {4004001, 4004002, 4004401, 4004601};
+    for (int slot = 1; slot <= 4; ++slot) {
+        legacy::Unit card;
+        card.set("UId", static_cast<double>(100 + slot));
+        card.set("DataId", cards[slot - 1]);
+        card.set("Level", std::int64_t{10 + slot});
+        client.player()->cardMgr().addUnit(card);
+        lineUp.set("army" + std::to_string(slot), static_cast<double>(100 + slot));
+    }
+    client.army.units().setPrimaryKey("name");
+    client.army.units().registerKey("name", "ReadString", "WriteString");
+    client.army.units().addUnit(lineUp);
+    app::switchScene(h.app(), std::string(legacy::kEarlierFormationScene));
+    h.advance(1.0);
 }
 
 // The formation-array upgrade screen, with the test's legacy client's eight attribute ids.
@@ -2258,8 +2287,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
         Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
         Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
-        Screen{"GUIWindow03d", {640, 960}, earlierFriendInfo}, , Screen{"GUIWindow03b", {640, 960}, earlierFriendList},
-        Screen{"GUIWindow06e", {640, 960}, earlierNewCard}, , , ,
+        Screen{"GUIWindow03d", {640, 960}, earlierFriendInfo}, Screen{"GUIWindow03b", {640, 960}, earlierFriendList},
+        Screen{"GUIWindow06e", {640, 960}, earlierNewCard}, Screen{"GUIWindow05a", {640, 960}, earlierFormation},
         Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
         Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
         Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},

@@ -43,11 +43,13 @@ inline constexpr std::string_view kPackets[] = {
     // The earlier friend list's social list and delete answers.
     "social list resp",
     "social delete resp",
+    // The earlier formation screen's swap answer.
+    legacy::packet::setArmyPosResp,
 };
 
 // Run after the legacy packet layer: the modules nothing in the game loads and the earlier
 // screens with packet readers of their own.
-inline constexpr const char* kModules[] = {"party", "eliteMapMgr", "clientPlayerRepository", "win03a",
-                                           "win03b", "win04b", "win05b"};
+inline constexpr const char* kModules[] = {
+    "party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win03b", "win04b", "win05a", "win05b"};
 
 } // namespace legacyframes

@@ -378,6 +378,29 @@ LegacyAnswer answerSocial(ServerContext& ctx, const WorldFrame& packet)
     return a;
 }
 
+// The earlier formation screen: a swap of two positions (1 to 6, distinct) of "default" gets an
+// empty answer; a way point (8 bits) is read and has none.
+LegacyAnswer answerFormation(const WorldFrame& packet)
+{
+    ByteStream in(packet.body);
+    LegacyAnswer a;
+    if (packet.name == legacy::packet::arrivedWayPointRequest) {
+        if (!in.readInt8() || in.remaining() != 0) {
+            throw Refused{};
+        }
+        return a;
+    }
+    const auto army = in.readText();
+    const auto first = in.readInt8();
+    const auto second = in.readInt8();
+    auto inSix = [](const std::optional<std::int8_t>& v) { return v && *v >= 1 && *v <= 6; };
+    if (!army || *army != "default" || !inSix(first) || !inSix(second) || *first == *second || in.remaining() != 0) {
+        throw Refused{};
+    }
+    a.frames.push_back(reply(legacy::packet::setArmyPosResp, ByteStream{}));
+    return a;
+}
+
 const char* refusalName(const std::string& packet)
 {
     if (packet == "see the party") {
@@ -403,6 +426,9 @@ const char* refusalName(const std::string& packet)
     }
     if (packet == "social delete request") {
         return "social delete resp";
+    }
+    if (packet == legacy::packet::setArmyPosRequest) {
+        return legacy::packet::setArmyPosResp.data();
     }
     return nullptr;
 }
@@ -434,6 +460,9 @@ std::optional<LegacyAnswer> answerLegacyModulePacket(ServerContext& ctx, const W
         }
         if (packet.name == "social list request" || packet.name == "social delete request") {
             return answerSocial(ctx, packet);
+        }
+        if (packet.name == legacy::packet::setArmyPosRequest || packet.name == legacy::packet::arrivedWayPointRequest) {
+            return answerFormation(packet);
         }
     } catch (const Refused&) {
         LegacyAnswer a{kRefused, {}};

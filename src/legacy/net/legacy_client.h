@@ -47,6 +47,9 @@ public:
     virtual void updateArmyCardStat(double cardUid) = 0;
     virtual const StatSet* getCardStatSetByPos(const std::string& army, int pos) = 0;
     virtual std::optional<double> getCardUIdByPos(const std::string& army, int pos) = 0;
+    // `sendSetArmyPosRequest(army, a, b)`: tells the server two positions swapped their slots;
+    // false when this manager cannot.
+    virtual bool sendSetArmyPosRequest(const std::string& /*army*/, int /*a*/, int /*b*/) { return false; }
 };
 
 // `mMapMgr`: the current map record and the constant HP mask of the other modes.
@@ -124,6 +127,9 @@ struct WarBalance {
     std::vector<WarBalanceCard> card;
     int cardcount = 0;
     int itemcount = 0;
+    // The data ids held before the battle (set to 1 by the earlier formation screen).
+    std::map<std::int64_t, int> oldCard;
+    std::map<std::int64_t, int> oldItem;
 };
 
 // `g_client.player`: the local player's legacy record (`newPlayer`), with its per-player managers.

@@ -26,5 +26,10 @@ inline constexpr std::string_view claimStagePrizeResp = "claim stage prize resp"
 inline constexpr std::string_view zhenFaLevelUpRequest = "zhenfa level up request";
 inline constexpr std::string_view zhenFaAdvanceRequest = "zhenfa advance request";
 inline constexpr std::string_view zhenFaInfoResp = "zhenfa info resp";
+// The earlier formation screen: two positions that swapped slots (line-up name, then each
+// position in 8 bits), answered with an empty body; the way point reached (8 bits), no answer.
+inline constexpr std::string_view setArmyPosRequest = "set army pos request";
+inline constexpr std::string_view setArmyPosResp = "set army pos resp";
+inline constexpr std::string_view arrivedWayPointRequest = "arrived way point request";
 
 } // namespace legacy::packet

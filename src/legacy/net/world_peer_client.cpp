@@ -31,6 +31,14 @@ public:
         lineUp(army).set("army" + std::to_string(slot), cardUid);
     }
     void updateArmyCardStat(double cardUid) override { updates.push_back(cardUid); }
+    bool sendSetArmyPosRequest(const std::string& army, int a, int b) override
+    {
+        host::net::ByteStream out;
+        out.writeText(army);
+        out.writeInt8(static_cast<std::int8_t>(a));
+        out.writeInt8(static_cast<std::int8_t>(b));
+        return send && send(packet::setArmyPosRequest, out);
+    }
     const StatSet* getCardStatSetByPos(const std::string&, int) override { return nullptr; }
     std::optional<double> getCardUIdByPos(const std::string& army, int pos) override
     {
@@ -40,6 +48,8 @@ public:
     }
 
     std::vector<double> updates;
+    // Sends a packet to the peer (set by the player).
+    std::function<bool(std::string_view, const host::net::ByteStream&)> send;
 
 private:
     Unit& lineUp(const std::string& army)
@@ -99,7 +109,9 @@ class WorldPeerClient::Player : public LegacyPlayer {
 public:
     Player(app::App& app, WorldPeerClient& owner, std::int64_t accountId)
         : LegacyPlayer(app, accountId), maps(*this), zhenFa(*this), owner_(owner)
-    {}
+    {
+        army.send = [this](std::string_view name, const host::net::ByteStream& out) { return sendWorld(name, out); };
+    }
     bool sendWorld(std::string_view packetName, const host::net::ByteStream& packet) override
     {
         if (!owner_.up_) {

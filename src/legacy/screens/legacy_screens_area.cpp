@@ -2,6 +2,8 @@
 
 #include "legacy/screens/card_picker.h"
 #include "legacy/screens/earlier_friends.h"
+#include "legacy/screens/formation_array.h"
+#include "legacy/screens/formation_screen.h"
 #include "legacy/screens/friend_info.h"
 #include "legacy/screens/new_card.h"
 #include "legacy/screens/stage_map.h"
@@ -11,6 +13,16 @@ namespace legacy {
 
 namespace {
 
+// Sorted by key. The friend list's init is one nothing in the game reaches.
+constexpr app::ScreenEntry kScreens[] = {
+    {.key = "friendScene", .init = win03b_init, .module = "win03b", .members = kEarlierFriendsMembers},
+    {.key = kStageMapScene, .init = qujingSceneInit, .module = kStageMapModule, .members = kStageMapMembers},
+    {.key = kEarlierFormationScene,
+     .init = zhenxingSceneInit,
+     .module = kEarlierFormationModule,
+     .members = kEarlierFormationMembers},
+};
+
 // Sorted by name.
 // clang-format off
 constexpr app::ModuleEntry kModules[] = {
@@ -18,27 +30,34 @@ constexpr app::ModuleEntry kModules[] = {
     {"win03b", win03bModule},
     {"win03d", win03dModule},
     {"win04b", win04bScreenModule},
+    {"win05a", win05aModule},
+    {"win05b", win05bModule},
+    {"win05c", win05cModule},
     {"win06e", win06eModule},
     {"win07a", win07aModule},
 };
 // clang-format on
 
-// Sorted by layout; the picker binds two names on the shared bag layout. One a line.
+// Sorted by layout: the screens' own layouts and rows, and their parts of layouts they share with
+// a current screen (the picker binds two names on the bag layout, the old level-up its own).
 // clang-format off
 constexpr app::LayoutMembers kLayouts[] = {
     {kFriendRowLayout, kFriendRowMembers},
     {kFriendCardLayout, kFriendCardMembers},
+    {kGiftRowLayout, kGiftRowMembers},
+    {kGiftContentsLayout, kGiftContentsMembers},
+    {kFormationCellLayout, kFormationCellMembers},
+    {kFormationSkillRowLayout, kFormationSkillRowMembers},
     {"GUI13", kPickerMembers, kPickerHandlers},
     {kFriendInfoLayout, kFriendInfoMembers},
+    {kGiftPanelLayout, kGiftPanelMembers},
+    {kFormationUpgradeLayout, kFormationUpgradeMembers},
+    {kFormationSkillsLayout, kFormationSkillsMembers},
     {kNewCardLayout, kNewCardMembers},
     {kPickerCellLayout, kPickerCellMembers},
+    {kActRowLayout, kActRowMembers},
 };
 // clang-format on
-
-// The earlier friend list's scene, whose init nothing in the game reaches.
-constexpr app::ScreenEntry kScreens[] = {
-    {.key = "friendScene", .init = win03b_init, .module = "win03b", .members = kEarlierFriendsMembers},
-};
 
 } // namespace
 
