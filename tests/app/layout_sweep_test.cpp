@@ -64,6 +64,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
             h.app().modules().exec(module);
         }
         h.app().modules().exec("gui1501"); // the evolution screen (its need) and its item-source pop-up
+        // The old level-up screen (its part of the level-up layout), strengthen, refine and evolution.
+        for (const char* module : {"win07d", "win07e", "win07f", "win07g"}) {
+            h.app().modules().exec(module);
+        }
         // The partner hub, the formation and the slot picker with its compare panel.
         for (const char* module : {"gui11", "gui12", "gui1201"}) {
             h.app().modules().exec(module);
