@@ -3,6 +3,7 @@
 #include "legacy/screens/old_evolution.h"
 #include "legacy/screens/old_level_up.h"
 #include "legacy/screens/old_refine.h"
+#include "legacy/screens/old_replace_card.h"
 #include "legacy/screens/old_strengthen.h"
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/support_list.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Sorted by name.
 constexpr app::ModuleEntry kModules[] = {
-    {"win03a", win03aModule}, {"win04b", win04bScreenModule}, {"win07d", win07dModule},
+    {"win03a", win03aModule}, {"win04b", win04bScreenModule}, {"win07c", win07cModule}, {"win07d", win07dModule},
     {"win07e", win07eModule}, {"win07f", win07fModule},       {"win07g", win07gModule},
 };
 
