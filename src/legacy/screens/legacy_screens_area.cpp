@@ -2,6 +2,7 @@
 
 #include "legacy/screens/old_evolution.h"
 #include "legacy/screens/old_level_up.h"
+#include "legacy/screens/old_lineup.h"
 #include "legacy/screens/old_refine.h"
 #include "legacy/screens/old_replace_card.h"
 #include "legacy/screens/old_strengthen.h"
@@ -14,8 +15,8 @@ namespace {
 
 // Sorted by name.
 constexpr app::ModuleEntry kModules[] = {
-    {"win03a", win03aModule}, {"win04b", win04bScreenModule}, {"win07c", win07cModule}, {"win07d", win07dModule},
-    {"win07e", win07eModule}, {"win07f", win07fModule},       {"win07g", win07gModule},
+    {"win03a", win03aModule}, {"win04b", win04bScreenModule}, {"win07b", win07bModule}, {"win07c", win07cModule},
+    {"win07d", win07dModule}, {"win07e", win07eModule},       {"win07f", win07fModule}, {"win07g", win07gModule},
 };
 
 // Sorted by key.
