@@ -78,7 +78,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui34",
     "gui_cardPiece",
     "gui_room_opera",
-    "win07d",
 };
 // clang-format on
 

@@ -71,6 +71,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"win03b", "win03d", "win07a"}) {
             h.app().modules().exec(module);
         }
+        // The old level-up screen (its part of the level-up layout), strengthen, refine and evolution.
+        for (const char* module : {"win07d", "win07e", "win07f", "win07g"}) {
+            h.app().modules().exec(module);
+        }
         // The partner hub, the formation and the slot picker with its compare panel.
         for (const char* module : {"gui11", "gui12", "gui1201"}) {
             h.app().modules().exec(module);

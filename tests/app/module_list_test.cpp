@@ -43,9 +43,9 @@ TEST(ModuleList, AnUnknownNameIsAWarningAndANotYetBuiltOneATrace)
     apptest::HarnessOptions o;
     o.debug = 1;
     apptest::AppHarness h(o);
-    h.app().modules().exec("win07d");
+    h.app().modules().exec("gui_room_opera");
     h.app().modules().exec("gui4");
-    EXPECT_EQ(h.countLines("module win07d is not built; skipped"), 1u);
+    EXPECT_EQ(h.countLines("module gui_room_opera is not built; skipped"), 1u);
     EXPECT_EQ(h.countLines("module gui4 is unknown: neither registered nor on the not-yet-built list"), 1u);
 }
 

@@ -127,7 +127,7 @@ TEST(VisitState, GoesWithItsScene)
 // An entry point of a module on the not-yet-built list.
 struct LaterEntry {
     static constexpr std::string_view name = "laterEntry";
-    static constexpr std::string_view module = "win07d";
+    static constexpr std::string_view module = "gui_room_opera";
     using Signature = void();
 };
 

@@ -34,6 +34,10 @@
 #include "screens/campaign/stage_map_tables.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/support_pick.h"
+#include "legacy/screens/old_card.h"
+#include "legacy/screens/old_level_up.h"
+#include "legacy/screens/old_strengthen.h"
+#include "screens/cards/evolve_legacy.h"
 #include "legacy/legacy_test_support.h"
 #include "legacy/screens/formation_array.h"
 #include "legacy/screens/formation_screen.h"
@@ -890,6 +894,74 @@ void earlierFriendInfo(apptest::AppHarness& h)
     h.app().modules().exec("win03d");
     legacy::win03d_init(h.app());
     h.advance(0.5);
+}
+
+// The test's legacy client with four cards, money and gold, for the old growth screens.
+legacytest::RecordingClient& oldGrowthClient(apptest::AppHarness& h)
+{
+    campaignPlayer(h);
+    legacytest::runLegacyModules(h.app());
+    auto& client = legacytest::installRecordingClient(h.app());
+    const std::tuple<double, std::int64_t, std::int64_t, std::int64_t> held[] = {
+        {1, 4004301, 12, 40}, {2, 4004001, 3, 0}, {3, 4004002, 5, 0}, {4, 4004001, 1, 0}};
+    for (const auto& [uid, code, level, exp] : held) {
+        legacy::Unit unit;
+        unit.set("UId", uid);
+        unit.set("DataId", code);
+        unit.set("Level", level);
+        unit.set("Exp", exp);
+        unit.set("IsLocked", std::int64_t{0});
+        client.player()->cardMgr().addUnit(unit);
+    }
+    client.player()->basicInfo().unit().set("Money", std::int64_t{52000});
+    client.player()->basicInfo().unit().set("Gold", std::int64_t{120});
+    client.player()->basicInfo().unit().set("Level", std::int64_t{36});
+    return client;
+}
+
+// The old level-up screen on "Gui14": a main card and two of its three materials chosen, the panel
+// closed.
+void oldLevelUp(apptest::AppHarness& h)
+{
+    oldGrowthClient(h);
+    h.app().modules().exec("win07d");
+    app::callEntry<cards::Win07dInit>(h.app(), 1, std::vector<long long>{});
+    h.advance(0.2);
+    legacy::tapSlot(h.app(), 1);
+    legacy::toggleMaterial(h.app(), 0);
+    legacy::toggleMaterial(h.app(), 1);
+    legacy::closeMaterialPanel(h.app());
+    h.advance(0.5);
+}
+
+// The old strengthen and refine screens on card 1.
+void oldStrengthen(apptest::AppHarness& h)
+{
+    oldGrowthClient(h);
+    h.app().modules().exec("win07e");
+    app::openScreen(h.app(), legacy::kStrengthScene, {1});
+    h.advance(1.0);
+}
+
+void oldRefine(apptest::AppHarness& h)
+{
+    oldGrowthClient(h);
+    h.app().modules().exec("win07f");
+    app::openScreen(h.app(), legacy::kBetterScene, {1});
+    h.advance(1.0);
+}
+
+// The old evolution screen on card 1, at the level cap of its quality.
+void oldEvolution(apptest::AppHarness& h)
+{
+    auto& client = oldGrowthClient(h);
+    if (auto card = legacy::oldCardRecord(h.app(), 2)) {
+        client.player()->cardMgr().getUnit(2.0)->set("Level",
+                                                     static_cast<std::int64_t>(card->quality.value_or(0) * 20 + 20));
+    }
+    h.app().modules().exec("win07g");
+    app::openScreen(h.app(), cards::kAdvanceScene, {.uid = 2, .from = 0});
+    h.advance(1.0);
 }
 
 void lineup(apptest::AppHarness& h)
@@ -2308,7 +2380,9 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"UI_ZD01_7", {640, 960}, quickCharge}, Screen{"Gui18", {640, 960}, cardDetailSkills},
         Screen{"Gui18_fates", {640, 960}, cardDetailFates}, Screen{"Gui18_soul", {640, 960}, cardDetailSoul},
         Screen{"Gui18_draw", {640, 960}, drawResult}, Screen{"GUI13", {640, 960}, cardList},
-        Screen{"GUI13_material", {640, 960}, materialPick}, Screen{"Gui14_result", {640, 960}, levelUpResult},
+        Screen{"GUI13_material", {640, 960}, materialPick}, Screen{"Gui14_old", {640, 960}, oldLevelUp},
+        Screen{"GUIWindow07e", {640, 960}, oldStrengthen}, Screen{"GUIWindow07f", {640, 960}, oldRefine},
+        Screen{"GUIWindow07g", {640, 960}, oldEvolution}, Screen{"Gui14_result", {640, 960}, levelUpResult},
         Screen{"GUI13_picker", {640, 960}, earlierCardPicker}, Screen{"Gui15", {640, 960}, evolution},
         Screen{"popPublicHint", {640, 960}, evolutionFinalForm}, Screen{"chraup", {640, 960}, breakthrough},
         Screen{"Gui15_1", {640, 960}, itemSources}, Screen{"Gui33", {640, 960}, fateScreen},

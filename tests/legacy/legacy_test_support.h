@@ -67,8 +67,12 @@ public:
             owner_.sent.emplace_back(std::string(name), packet.bytes());
             return true;
         }
-        legacy::LegacyArmyMgr* armyMgr() override { return owner_.withArmy ? &owner_.army : nullptr; }
+        legacy::LegacyArmyMgr* armyMgr() override
+        {
+            return !owner_.withArmy ? nullptr : owner_.armyInstead != nullptr ? owner_.armyInstead : &owner_.army;
+        }
         legacy::LegacyMapMgr* mapMgr() override { return owner_.map; }
+        legacy::LegacyItemOps* itemOps() override { return owner_.items; }
         legacy::LegacyCooldownMgr* cooldownMgr() override { return cooldowns; }
         legacy::LegacyZhenFaMgr* zhenFaMgr() override { return &owner_.zhenFa; }
 
@@ -92,6 +96,8 @@ public:
     bool withArmy = true;
     legacy::LegacyMapMgr* map = nullptr;
     RecordingZhenFa zhenFa;
+    legacy::LegacyItemOps* items = nullptr;
+    legacy::LegacyArmyMgr* armyInstead = nullptr; // a test's own line-up manager
     std::vector<std::int64_t> draws;
     legacy::WarBalance tally;
 

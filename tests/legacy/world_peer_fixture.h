@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/data_modules.h"
 #include "devserver/server.h"
 #include "host/net/posix_tcp_client.h"
 #include "legacy/net/world_peer_client.h"
@@ -45,6 +46,15 @@ protected:
         return ref;
     }
 
+    // Loads the game's data tables (the card table among them), then runs the legacy modules again.
+    void loadTables()
+    {
+        auto& repo = h.app().state<app::RepositoryState>().repository;
+        ASSERT_FALSE(repo.load());
+        ASSERT_TRUE(h.runUntil([&repo] { return repo.loadFinished(); }, 500));
+        legacytest::runLegacyModules(h.app());
+    }
+
     // Polls the client's connection until `done` or two seconds.
     bool pollUntil(legacy::WorldPeerClient& client, const std::function<bool()>& done)
     {
@@ -75,6 +85,18 @@ protected:
         std::vector<devserver::LogEntry> out;
         for (auto& e : server.logEntries()) {
             if (e.server == "legacy") {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
+
+    // The peer's log entries of one packet, in order.
+    std::vector<devserver::LogEntry> logOf(std::string_view packet) const
+    {
+        std::vector<devserver::LogEntry> out;
+        for (auto& e : legacyLog()) {
+            if (e.path == packet) {
                 out.push_back(e);
             }
         }

@@ -6,6 +6,12 @@
 #include "legacy/screens/formation_screen.h"
 #include "legacy/screens/friend_info.h"
 #include "legacy/screens/new_card.h"
+#include "legacy/screens/old_evolution.h"
+#include "legacy/screens/old_level_up.h"
+#include "legacy/screens/old_lineup.h"
+#include "legacy/screens/old_refine.h"
+#include "legacy/screens/old_replace_card.h"
+#include "legacy/screens/old_strengthen.h"
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/support_list.h"
 
@@ -15,8 +21,23 @@ namespace {
 
 // Sorted by key. The friend list's init is one nothing in the game reaches.
 constexpr app::ScreenEntry kScreens[] = {
+    {.key = "advanceScene",
+     .init = advanceSceneInit,
+     .module = kEvolutionModule,
+     .members = kEvolutionMembers,
+     .handlers = kEvolutionHandlers},
+    {.key = "betterScene",
+     .init = betterSceneInit,
+     .module = kRefineModule,
+     .members = kRefineMembers,
+     .handlers = kRefineHandlers},
     {.key = "friendScene", .init = win03b_init, .module = "win03b", .members = kEarlierFriendsMembers},
     {.key = kStageMapScene, .init = qujingSceneInit, .module = kStageMapModule, .members = kStageMapMembers},
+    {.key = "strengthScene",
+     .init = strengthSceneInit,
+     .module = kStrengthenModule,
+     .members = kStrengthenMembers,
+     .handlers = kStrengthenHandlers},
     {.key = kEarlierFormationScene,
      .init = zhenxingSceneInit,
      .module = kEarlierFormationModule,
@@ -35,6 +56,12 @@ constexpr app::ModuleEntry kModules[] = {
     {"win05c", win05cModule},
     {"win06e", win06eModule},
     {"win07a", win07aModule},
+    {"win07b", win07bModule},
+    {"win07c", win07cModule},
+    {"win07d", win07dModule},
+    {"win07e", win07eModule},
+    {"win07f", win07fModule},
+    {"win07g", win07gModule},
 };
 // clang-format on
 
@@ -48,6 +75,9 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kGiftContentsLayout, kGiftContentsMembers},
     {kFormationCellLayout, kFormationCellMembers},
     {kFormationSkillRowLayout, kFormationSkillRowMembers},
+    {kOldLevelUpRow, kOldLevelUpRowMembers},
+    {"Cell07L", kEvolutionInfoMembers, kEvolutionInfoHandlers},
+    {"Cell08a", kEvolutionResultMembers},
     {"GUI13", kPickerMembers, kPickerHandlers},
     {kFriendInfoLayout, kFriendInfoMembers},
     {kGiftPanelLayout, kGiftPanelMembers},
@@ -55,6 +85,7 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kFormationSkillsLayout, kFormationSkillsMembers},
     {kNewCardLayout, kNewCardMembers},
     {kPickerCellLayout, kPickerCellMembers},
+    {kOldLevelUpLayout, kOldLevelUpMembers, kOldLevelUpHandlers},
     {kActRowLayout, kActRowMembers},
 };
 // clang-format on

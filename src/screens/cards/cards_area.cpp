@@ -71,9 +71,9 @@ constexpr ScreenEntry kScreens[] = {
 };
 
 constexpr ModuleEntry kModules[] = {
-    {"card", legacyCardModule}, {"gui11", gui11Module}, {"gui12", gui12Module}, {"gui1201", gui1201Module},
-    {"gui13", gui13Module},     {"gui14", gui14Module}, {"gui15", gui15Module}, {"gui1501", itemSourcesModule},
-    {"gui33", gui33Module},     {"gui34", gui34Module}, {"win07g", nullptr},    {"win08a", win08aModule},
+    {"card", legacyCardModule}, {"gui11", gui11Module}, {"gui12", gui12Module},   {"gui1201", gui1201Module},
+    {"gui13", gui13Module},     {"gui14", gui14Module}, {"gui15", gui15Module},   {"gui1501", itemSourcesModule},
+    {"gui33", gui33Module},     {"gui34", gui34Module}, {"win08a", win08aModule},
 };
 
 constexpr LayoutMembers kLayouts[] = {

@@ -109,7 +109,7 @@ void evolveLegacyHandlers(app::App& app)
             return;
         }
         a->modules().exec(kEarlierEvolutionModule);
-        app::openScreen(*a, kAdvanceScene, {.uid = targetUid(*a), .from = 0});
+        app::callEntry<Win07gOpen>(*a, targetUid(*a));
     });
     ui::setHandler(app, "menuhomepageSelector07_29", [a](host::Node&) { a->debug().echo("help"); });
     ui::setHandler(app, "menuhomepageSelector07_110", [a](host::Node&) { openEarlierPicker(*a, 2, targetUid(*a)); });

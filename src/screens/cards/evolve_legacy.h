@@ -36,6 +36,12 @@ struct AdvanceSceneArguments {
 };
 inline constexpr app::ScreenKey<AdvanceSceneArguments> kAdvanceScene{"advanceScene"};
 inline constexpr const char* kEarlierEvolutionModule = "win07g";
+// `win07g_init(uid, 0)` through its module, which opens `advanceScene` when it can.
+struct Win07gOpen {
+    static constexpr std::string_view name = "win07g_init";
+    static constexpr std::string_view module = kEarlierEvolutionModule;
+    using Signature = void(long long uid);
+};
 
 // `gui15Exit`: the earlier design's exit routine, which nothing on this screen needs.
 void gui15Exit(app::App& app);

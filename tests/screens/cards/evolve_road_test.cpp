@@ -367,9 +367,10 @@ TEST_F(EvolveRoad, TheEarlierScreensHandlersRunWithoutTheirScreens)
         EXPECT_EQ(running(), "jinhuaScene") << name << ": its screen is not built, so this one stays";
     }
     const auto& unbuilt = app->state<app::SceneSwitchState>().unbuiltAsked;
-    ASSERT_EQ(unbuilt.size(), asked + 1);
-    EXPECT_EQ(unbuilt[asked], "advanceScene");
+    EXPECT_EQ(unbuilt.size(), asked) << "every screen they lead to is built";
     EXPECT_TRUE(traced("win07a_init"));
+    // The old evolution screen is built, but without the legacy client it stays closed.
+    EXPECT_TRUE(traced("win07g_init: no legacy client"));
     // The adventure leftover opens the earlier stage map, which without a client object shows its
     // maps and stops with a trace.
     callHandler("menuhomepageSelector07_114");

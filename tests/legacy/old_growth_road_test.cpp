@@ -1,0 +1,119 @@
+// The road through the old growth screens on one card, with the legacy client installed and the
+// dev server's legacy world peer answering: level-up with two materials (the bar run to its end),
+// strengthen, refine and evolve, each packet checked in the peer's log.
+
+#include <gtest/gtest.h>
+
+#include "app/define.h"
+#include "app/entry_points.h"
+#include "app/scene_table.h"
+#include "host/engine/director.h"
+#include "legacy/screens/old_card.h"
+#include "legacy/screens/old_evolution.h"
+#include "legacy/screens/old_level_up.h"
+#include "legacy/screens/old_refine.h"
+#include "legacy/screens/old_strengthen.h"
+#include "screens/cards/cards_entries.h"
+#include "screens/cards/evolve_legacy.h"
+#include "ui/ui_entries.h"
+#include "world_peer_fixture.h"
+
+namespace {
+
+class OldGrowthRoad : public legacytest::WorldPeer {
+protected:
+    void SetUp() override
+    {
+        WorldPeer::SetUp();
+        loadTables();
+        h.app().entries().define<ui::FreshGuider>([](const std::string&, const std::string&, host::Node*) {});
+        for (const char* module : {"win07d", "win07e", "win07f", "win07g"}) {
+            h.app().modules().exec(module);
+        }
+        h.app().director().pushScene(host::Scene::create());
+        h.frames(1);
+    }
+    bool runningIs(std::string_view key)
+    {
+        for (int i = 0; i < 20; ++i) {
+            h.advance(0.1);
+            if (h.app().director().runningScene()->getName() == key) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(OldGrowthRoad, LevelUpStrengthenRefineAndEvolveOneCard)
+{
+    auto& client = install();
+    ASSERT_TRUE(pollUntil(client, [&] { return client.player()->cardMgr().units().size() >= 3; }));
+    client.player()->basicInfo().unit().set("Money", 1e9);
+    client.player()->basicInfo().unit().set("Gold", 1e6);
+    client.player()->basicInfo().unit().set("Level", std::int64_t{40});
+    constexpr long long kCard = 1;
+    const auto card = legacy::oldCardRecord(h.app(), kCard);
+    ASSERT_TRUE(card);
+    ASSERT_GE(card->quality.value_or(0), 2) << "a card that can be refined";
+    const double level = card->level.value_or(0);
+
+    // Level-up with two materials, through the current card list's leftover entry.
+    app::callEntry<cards::Win07dInit>(h.app(), kCard, std::vector<long long>{});
+    h.frames(2);
+    legacy::tapSlot(h.app(), 1);
+    legacy::toggleMaterial(h.app(), 0);
+    legacy::toggleMaterial(h.app(), 1);
+    legacy::closeMaterialPanel(h.app());
+    h.advance(0.4);
+    legacy::levelUpButton(h.app());
+    ASSERT_TRUE(pollUntil(client, [&] { return legacy::win07dData(h.app()).running; }));
+    for (int i = 0; i < 60 && legacy::win07dData(h.app()).running; ++i) {
+        h.advance(0.1);
+    }
+    EXPECT_FALSE(legacy::win07dData(h.app()).running) << "the bar ran to its end";
+    EXPECT_EQ(legacy::win07dData(h.app()).targetCard->level, level + 2);
+
+    // Strengthen by one level.
+    app::openScreen(h.app(), legacy::kStrengthScene, {kCard});
+    ASSERT_TRUE(runningIs("strengthScene"));
+    legacy::strengthenOnce(h.app());
+    ASSERT_TRUE(pollUntil(client, [&] { return legacy::win07eData(h.app()).isShowAddedValues; }));
+    EXPECT_EQ(legacy::win07eData(h.app()).currCard.strength, 1);
+
+    // Refine with money.
+    app::openScreen(h.app(), legacy::kBetterScene, {kCard});
+    ASSERT_TRUE(runningIs("betterScene"));
+    legacy::refine(h.app(), false);
+    ASSERT_TRUE(pollUntil(client, [&] { return legacy::win07fData(h.app()).isShowAddedValues; }));
+    EXPECT_EQ(legacy::win07fData(h.app()).currCard.better, 1);
+
+    // Evolve with pills, the card at its level cap.
+    client.player()
+        ->cardMgr()
+        .getUnit(static_cast<double>(kCard))
+        ->set("Level", static_cast<std::int64_t>(card->quality.value_or(0) * 20 + 20));
+    for (int i = 0; i < 2; ++i) {
+        legacy::Unit pill;
+        pill.set("UId", 900.0 + i);
+        pill.set("DataId", std::int64_t{107210001});
+        client.player()->itemMgr().addUnit(pill);
+    }
+    app::callEntry<cards::Win07gOpen>(h.app(), kCard);
+    ASSERT_TRUE(runningIs("advanceScene"));
+    legacy::chooseMaterial(h.app(), false);
+    legacy::evolveButton(h.app());
+    legacy::confirmButton(h.app(), 1);
+    ASSERT_TRUE(pollUntil(client, [&] { return legacy::win07gData(h.app()).isResultState; }));
+    EXPECT_EQ(legacy::win07gData(h.app()).currCard.ID, card->ID.value_or(0) + 1);
+
+    // Every packet reached the peer and was read without a refusal.
+    for (const std::string_view packet :
+         {app::C_W_CARD_LEVEL_UP, app::C_W_CARD_STRENGTH, app::C_W_CARD_BETTER, app::C_W_CARD_ADVANCE}) {
+        const auto asked = logOf(packet);
+        ASSERT_EQ(asked.size(), 1u) << packet;
+        EXPECT_EQ(asked[0].code, 0) << packet;
+    }
+}
+
+} // namespace

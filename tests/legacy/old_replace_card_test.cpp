@@ -1,0 +1,139 @@
+// The old replace-card screen's state (`win07c`) over the test's legacy client: the four orders,
+// the list paged by ten, and placements into empty and held slots through the line-up manager.
+
+#include <gtest/gtest.h>
+
+#include "app/data_modules.h"
+#include "legacy/screens/old_card.h"
+#include "legacy/screens/old_replace_card.h"
+#include "legacy_test_support.h"
+
+namespace {
+
+using legacy::CardSortCondition;
+
+data::OlderCardRecord card(double level, double quality, long long uid = 0)
+{
+    data::OlderCardRecord c;
+    c.level = level;
+    c.quality = quality;
+    c.UID = uid;
+    return c;
+}
+
+TEST(OldReplaceCardFigures, SortOrders)
+{
+    struct Case {
+        CardSortCondition order;
+        data::OlderCardRecord a, b;
+        bool before;
+    };
+    for (const Case& c : {Case{CardSortCondition::kLevelL2H, card(20, 0), card(30, 3), true},
+                          Case{CardSortCondition::kLevelL2H, card(30, 3), card(30, 1), true},
+                          Case{CardSortCondition::kLevelH2L, card(30, 1), card(20, 4), true},
+                          Case{CardSortCondition::kLevelH2L, card(30, 1), card(30, 2), false},
+                          Case{CardSortCondition::kQualityL2H, card(50, 0), card(1, 2), true},
+                          Case{CardSortCondition::kQualityL2H, card(40, 2), card(10, 2), true},
+                          Case{CardSortCondition::kQualityH2L, card(1, 3), card(60, 2), true}}) {
+        EXPECT_EQ(legacy::cardSortsBefore(c.order, c.a, c.b), c.before) << static_cast<int>(c.order);
+    }
+}
+
+TEST(OldReplaceCardFigures, PagesOfTen)
+{
+    struct Case {
+        int cards;
+        std::vector<int> shown; // after each page
+    };
+    for (const Case& c : {Case{25, {10, 20, 25, 25}}, Case{10, {10, 10}}, Case{0, {0}}, Case{11, {10, 11}}}) {
+        legacy::Win07cData d;
+        d.cards.resize(static_cast<std::size_t>(c.cards));
+        for (const int want : c.shown) {
+            legacy::showMorePage(d);
+            EXPECT_EQ(d.showCardsNum, want) << c.cards;
+        }
+        EXPECT_FALSE(legacy::hasShowMoreRow(d)) << c.cards;
+    }
+}
+
+class OldReplaceCard : public ::testing::Test {
+protected:
+    OldReplaceCard() : h(apptest::debugHarnessOptions()) {}
+    void SetUp() override
+    {
+        auto& repo = h.app().state<app::RepositoryState>().repository;
+        ASSERT_FALSE(repo.load());
+        ASSERT_TRUE(h.runUntil([&repo] { return repo.loadFinished(); }, 500));
+        legacytest::runLegacyModules(h.app());
+        h.app().modules().exec("win07c");
+        client = &legacytest::installRecordingClient(h.app());
+        client->withArmy = true;
+        // Card 1 stands in slot 1; 2 to 4 are free, at levels 5, 30 and 30.
+        const std::tuple<double, std::int64_t, std::int64_t> held[] = {
+            {1, 4004301, 12}, {2, 4004001, 5}, {3, 4004002, 30}, {4, 4004001, 30}};
+        for (const auto& [uid, code, level] : held) {
+            legacy::Unit unit;
+            unit.set("UId", uid);
+            unit.set("DataId", code);
+            unit.set("Level", level);
+            unit.set("Exp", std::int64_t{0});
+            client->player()->cardMgr().addUnit(unit);
+        }
+        client->army.cards[1] = 1;
+    }
+    legacy::Win07cData& data() { return legacy::win07cData(h.app()); }
+    std::vector<long long> listed()
+    {
+        std::vector<long long> out;
+        for (const auto& c : data().cards) {
+            out.push_back(c.UID.value_or(0));
+        }
+        return out;
+    }
+
+    apptest::AppHarness h;
+    legacytest::RecordingClient* client = nullptr;
+};
+
+TEST_F(OldReplaceCard, EachEntryMovesTheOrderOnAndLeavesTheLineupOut)
+{
+    legacy::win07c_init(h.app(), 2);
+    EXPECT_EQ(data().sortLabel, legacy::CardSortConditionString[1]) << "the first showing is low to high";
+    EXPECT_EQ(data().countLabel, "3/40");
+    EXPECT_EQ(listed().front(), 2) << "the level-5 card first";
+    EXPECT_TRUE(data().slots[0].isExist);
+    EXPECT_FALSE(data().slots[1].isExist);
+    legacy::win07c_init(h.app(), 2);
+    EXPECT_EQ(data().sortLabel, legacy::CardSortConditionString[2]);
+}
+
+TEST_F(OldReplaceCard, APlacementFillsTheSlotAndADisplacedCardGoesToTheFront)
+{
+    legacy::win07c_init(h.app(), 2);
+    const long long first = listed().front();
+    legacy::chooseListCard(h.app(), 1);
+    EXPECT_TRUE(data().slots[1].isExist);
+    EXPECT_EQ(data().slots[1].card.UID, first);
+    EXPECT_EQ(listed().size(), 2u) << "the placed card left the list";
+
+    // Into slot 1, which holds card 1: card 1 comes back at the front of the list.
+    legacy::win07c_init(h.app(), 1);
+    const auto before = listed();
+    legacy::chooseListCard(h.app(), 2);
+    EXPECT_EQ(data().slots[0].card.UID, before[1]);
+    EXPECT_EQ(listed().front(), 1);
+    EXPECT_EQ(listed().size(), before.size());
+}
+
+TEST_F(OldReplaceCard, WithoutALineupManagerThePlacementStops)
+{
+    client->withArmy = false;
+    legacy::win07c_init(h.app(), 1);
+    legacy::chooseListCard(h.app(), 1);
+    EXPECT_FALSE(data().slots[0].isExist);
+    const auto& stops = h.app().state<legacy::LegacyPackets>().stops;
+    EXPECT_TRUE(std::any_of(stops.begin(), stops.end(),
+                            [](const std::string& s) { return s.find("no line-up manager") != std::string::npos; }));
+}
+
+} // namespace
