@@ -329,14 +329,14 @@ TEST_F(CardPicker, ModesChooseTheirPanelAndTheirTap)
     EXPECT_EQ(state().data.modelData, std::vector<long long>{6});
     EXPECT_TRUE(state().data.selectedCardUIDs.empty()) << "the main card is not selected";
 
-    // The hand-over to the earlier level-up screen stops: that screen is not part of this client.
+    // The hand-over goes to the earlier level-up screen's init with the first card of the mode
+    // data; this test's world has no client player, so that screen stays closed.
     open(Win07aModel::kLevelUpMaterialsSelect, std::vector<long long>{1});
     auto ok = std::dynamic_pointer_cast<host::MenuItem>(state().root.lock()->getMember("btnOK1"));
     ASSERT_NE(ok, nullptr);
     ok->activate();
-    EXPECT_EQ(h.countLines(
-                  "menuhomepageSelectorZB_27: the earlier level-up screen win07d is not part of this client; stopped"),
-              1u);
+    h.advance(0.5);
+    EXPECT_EQ(h.countLines("win07d_init: no legacy client; the old level-up screen stays closed"), 1u);
     EXPECT_EQ(running(), "bagScene");
 }
 

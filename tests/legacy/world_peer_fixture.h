@@ -91,18 +91,6 @@ protected:
         return out;
     }
 
-    // The peer's log entries of one packet, in order.
-    std::vector<devserver::LogEntry> logOf(std::string_view packet) const
-    {
-        std::vector<devserver::LogEntry> out;
-        for (auto& e : legacyLog()) {
-            if (e.path == packet) {
-                out.push_back(e);
-            }
-        }
-        return out;
-    }
-
     apptest::AppHarness h;
     devserver::DevServer server;
     int port = 0;

@@ -6,6 +6,7 @@
 #include "app/entry_points.h"
 #include "app/layout_binding.h"
 #include "app/module_list.h"
+#include "app/scene_id_stack.h"
 #include "app/scene_table.h"
 #include "app/tips.h"
 #include "data/card_images.h"
@@ -23,6 +24,7 @@
 #include "legacy/net/net_unit.h"
 #include "legacy/net/packets.h"
 #include "legacy/screens/card_detail_push.h"
+#include "screens/cards/cards_entries.h"
 #include "screens/cards/evolve_legacy.h"
 #include "ui/ui_services.h"
 
@@ -501,11 +503,15 @@ void pickerSellNotice(app::App& app)
 
 void handPickerToLevelUp(app::App& app)
 {
-    // The earlier level-up screen is not part of this client: nothing changes.
-    if (app::isNotYetBuilt("win07d")) {
-        traceStop(app, "menuhomepageSelectorZB_27: the earlier level-up screen win07d is not part of this client; "
-                       "stopped");
+    auto& s = cardPickerState(app);
+    app.state<app::SceneIdStack>().pop();
+    if (!s.data.modelData || s.data.modelData->empty()) {
+        traceStop(app, "menuhomepageSelectorZB_27: the earlier level-up screen has no card to take; stopped");
+        return;
     }
+    // Only the first entry: the earlier level-up screen takes the card alone.
+    app.modules().exec(std::string(cards::Win07dInit::module));
+    app::callEntry<cards::Win07dInit>(app, s.data.modelData->front(), std::vector<long long>{});
 }
 
 void refreshPickerLock(app::App& app, const Unit& unit)

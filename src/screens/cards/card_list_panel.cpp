@@ -510,6 +510,7 @@ void cardListLeftovers(app::App& app)
             a->debug().echo("gui13: the older level-up screen has no card to take");
             return;
         }
+        a->modules().exec(std::string(Win07dInit::module));
         app::callEntry<Win07dInit>(*a, (*d.modelData)[0].get<long long>(), d.selected.uids);
     });
     app.entries().define<RefreshCardsList>([a] { refreshCardsList(*a); });
