@@ -49,7 +49,8 @@ TEST(LegacyFramesCorpus, SeedsCutsAndFlipsFailAlone)
                 legacy::deliverPacket(h.app(), frame->name, static_cast<int>(frame->number), frame->body);
             }
             if (!input.empty()) {
-                const auto packet = legacyframes::kPackets[static_cast<unsigned char>(input[0]) % std::size(legacyframes::kPackets)];
+                const auto packet =
+                    legacyframes::kPackets[static_cast<unsigned char>(input[0]) % std::size(legacyframes::kPackets)];
                 accepted += legacy::deliverPacket(h.app(), packet, 0, input.substr(1)) ? 1 : 0;
             }
         }
@@ -63,7 +64,8 @@ TEST(LegacyFramesCorpus, SeedsCutsAndFlipsFailAlone)
         const std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(seed.empty()) << name;
         legacytest::installRecordingClient(h.app());
-        const auto packet = legacyframes::kPackets[static_cast<unsigned char>(seed[0]) % std::size(legacyframes::kPackets)];
+        const auto packet =
+            legacyframes::kPackets[static_cast<unsigned char>(seed[0]) % std::size(legacyframes::kPackets)];
         EXPECT_TRUE(legacy::deliverPacket(h.app(), packet, 0, seed.substr(1))) << name;
     }
     EXPECT_GT(accepted, 0);
