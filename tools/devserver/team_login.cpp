@@ -1,6 +1,7 @@
 #include "devserver/team_login.h"
 
 #include "devserver/context.h"
+#include "devserver/team_rooms.h"
 #include "proto/team_msg.pb.h"
 
 namespace devserver {
@@ -18,9 +19,13 @@ TeamHandler teamLogin(int replyType)
             if (auto session = ctx.state.session(request.sessionkey())) {
                 conn.setUserId(session->userId);
                 reply.set_retcode(1);
+                reply.set_inteam(teamRoomHolds(ctx, session->userId));
             }
         }
         conn.send(replyType, reply.SerializeAsString());
+        if (reply.inteam()) {
+            teamMemberReturned(ctx, conn);
+        }
     };
 }
 

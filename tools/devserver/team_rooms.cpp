@@ -33,10 +33,11 @@ constexpr int kOffline = 2;
 constexpr int kFirstRoomId = 1001;
 
 struct Room {
-    pb::TeamDTO team;       // members in seat order
-    std::int64_t shots = 0; // the last timstamp relayed
-    int pushedTo = 1;       // the highest wave a push was relayed for
-    bool ended = false;     // the end notice went out
+    pb::TeamDTO team;                        // members in seat order
+    std::int64_t shots = 0;                  // the last timstamp relayed
+    int pushedTo = 1;                        // the highest wave a push was relayed for
+    bool ended = false;                      // the end notice went out
+    std::optional<pb::ScrollInfoDTO> latest; // the last shot relayed, for a member who returns
 };
 
 std::string hexOf(const std::string& bytes)
@@ -68,6 +69,10 @@ public:
     int waiting(std::int64_t instanceId);
     void aim(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
     void dropped(TeamConnection& conn, ServerContext& ctx);
+    // A member logged in again while the room holds it: ReEnterTeam with the room and the last
+    // shot relayed, the member online again. False when no room holds it.
+    bool returned(TeamConnection& conn, ServerContext& ctx);
+    bool holds(std::int64_t userId);
 
 private:
     // `tell`, and a "notice" log line with the message's name and bytes (hex), which a replay
@@ -189,7 +194,7 @@ void TeamRooms::create(TeamConnection& conn, const GameMsg& msg, ServerContext& 
         conn.send(s2c("CreateTeam"), reply.SerializeAsString());
         return;
     }
-    if (Room* old = roomOf(conn.userId())) {
+    if (Room* old = roomOf(conn.userId()); old != nullptr && !old->ended) {
         if (old->team.status() == kStarted) {
             reply.set_retcode(kCannotLeave);
             conn.send(s2c("CreateTeam"), reply.SerializeAsString());
@@ -261,7 +266,7 @@ void TeamRooms::join(TeamConnection& conn, const GameMsg& msg)
         if (room->team.memberdto_size() >= kMaxMembers) {
             return refuse(kNoCause);
         }
-        if (Room* old = roomOf(conn.userId())) {
+        if (Room* old = roomOf(conn.userId()); old != nullptr && !old->ended) {
             if (old->team.status() == kStarted) {
                 return refuse(kCannotLeave);
             }
@@ -373,6 +378,9 @@ void TeamRooms::start(TeamConnection& conn)
     }
     pb::StartNotice_S2C_Msg notice;
     *notice.mutable_teamdto() = room->team;
+    // Listed from the last seat to the first: members are placed by position, never by order.
+    auto* listed = notice.mutable_teamdto()->mutable_memberdto();
+    std::reverse(listed->begin(), listed->end());
     // A seed from 1 to 1000000, the same for every member; fixed by the room so runs repeat.
     notice.set_random(
         static_cast<google::protobuf::int32>(1 + (static_cast<long long>(room->team.id()) * 7919) % 1000000));
@@ -415,6 +423,7 @@ void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& 
     *info.mutable_postiondto() = body.postiondto();
     *info.mutable_monsterdto() = body.monsterdto();
     tellLogged(conn, *room, "ScrollNotice", notice, conn.userId(), ctx);
+    room->latest = info;
 
     LogEntry e;
     e.timeMs = ctx.nowMs();
@@ -504,6 +513,54 @@ void TeamRooms::dropped(TeamConnection& conn, ServerContext& ctx)
             *notice.mutable_memberdto() = m;
             tellLogged(conn, *room, "OfflineNotice", notice, conn.userId(), ctx);
         }
+    }
+}
+
+bool TeamRooms::holds(std::int64_t userId)
+{
+    const std::lock_guard lock(mutex_);
+    const Room* room = roomOf(userId);
+    return room != nullptr && !room->ended;
+}
+
+bool TeamRooms::returned(TeamConnection& conn, ServerContext& ctx)
+{
+    const std::lock_guard lock(mutex_);
+    Room* room = roomOf(conn.userId());
+    if (room == nullptr || room->ended) {
+        return false;
+    }
+    for (pb::MemberDTO& m : *room->team.mutable_memberdto()) {
+        if (m.userid() == conn.userId()) {
+            m.set_status(kOnline);
+        }
+    }
+    pb::ReEnterTeam_S2C_Msg reEnter;
+    *reEnter.mutable_teamdto() = room->team;
+    if (room->latest && room->team.status() == kStarted) {
+        *reEnter.mutable_scrollinfodto() = *room->latest;
+    }
+    conn.send(s2c("ReEnterTeam"), reEnter.SerializeAsString());
+    LogEntry e;
+    e.timeMs = ctx.nowMs();
+    e.server = "team";
+    e.path = "reenter";
+    e.type = s2c("ReEnterTeam");
+    e.body = "room " + std::to_string(room->team.id()) + " user " + std::to_string(conn.userId()) +
+             (reEnter.has_scrollinfodto() ? " timstamp " + std::to_string(reEnter.scrollinfodto().timstamp()) : "");
+    ctx.log.add(std::move(e));
+    return true;
+}
+
+bool teamRoomHolds(ServerContext& ctx, std::int64_t userId)
+{
+    return ctx.teamRooms && ctx.teamRooms->holds(userId);
+}
+
+void teamMemberReturned(ServerContext& ctx, TeamConnection& conn)
+{
+    if (ctx.teamRooms) {
+        (void)ctx.teamRooms->returned(conn, ctx);
     }
 }
 
