@@ -292,6 +292,22 @@ void rejoinBattle(App& app, const pb::TeamDTO& team, std::optional<combat::ShotS
     app::callEntry<app::NetCbtRejoin>(app, std::move(snapshot));
 }
 
+// A room whose battle has not begun, found from home (our choice): the room screen opens on the
+// same team server, waiting in that room with its members.
+void openWaitingRoom(App& app, const pb::TeamDTO& team)
+{
+    const auto& connection = app.longConnection();
+    auto address = app::TeamServerAddress::fromPlatformReply(connection.g_accountIP(), connection.g_accountPort());
+    const auto* row = ui::repository(app).find("Mission_group", static_cast<double>(team.instanceid()));
+    if (!address || row == nullptr) {
+        app::warning(app, "ReEnterTeam: no room to return to");
+        return;
+    }
+    takeTeam(app, team);
+    ui::saveMultiModelData(app, data::kMModelState, kInRoom);
+    app::openScreen(app, kMultiModelRoomScene, MultiModelRoomArguments{*address, *row, team.id()});
+}
+
 // --- the long connection's handlers --------------------------------------------------------------
 
 void onLoginGame(App& app, const pb::LoginGame_S2C_Msg& m)
@@ -366,6 +382,10 @@ void onReEnterTeam(App& app, const pb::ReEnterTeam_S2C_Msg& m)
         }
     } else if (running(app, "homeScene")) {
         setMission(app, team.instanceid());
+        if (team.status() != kBattleStarted) {
+            openWaitingRoom(app, team);
+            return;
+        }
         rejoinBattle(app, team, snapshot);
     } else if (running(app, kBattleScene)) {
         if (saved > 20 && saved < 30 && snapshot) {
