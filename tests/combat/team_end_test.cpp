@@ -99,6 +99,36 @@ TEST_F(TeamEndTest, EachDeathDropsTheNextRewardOfItsWaveFromTheEndOfTheSortedLis
     rec.lastCombatTimes = last;
 }
 
+TEST_F(TeamEndTest, AnEscapingBossTakesItsGuardWithItsOwnDropAndCarriesTheOverflow)
+{
+    NetCbtProcedure& p = run.procedure();
+    CombatRecord& rec = run.record();
+    std::vector<int> enemies;
+    for (const auto& [slot, unit] : rec.army) {
+        if (slot >= CombatSlot::kFirstEnemy && !unit.isDead) {
+            enemies.push_back(slot);
+        }
+    }
+    ASSERT_GE(enemies.size(), 2u);
+    // Wave 1: a boss of two HP layers with a guard escapes, 50 beyond its HP carried over; the
+    // guard dies in its own death step with its own drop, and the boss (not on the last wave)
+    // drops too.
+    CombatUnit& boss = *rec.unit(enemies[0]);
+    boss.nKind = 1;
+    boss.pronhp = 2;
+    boss.defMon = {enemies[1]};
+    p.makeDamage(enemies[0], boss.HP + 50);
+    EXPECT_EQ(rec.bossOverHP, 50);
+    EXPECT_EQ(rec.unit(enemies[1])->HP, 0);
+    frames([&] { return p.dropped.size() >= 2; }, 600);
+    for (int i = 0; i < 300; ++i) {
+        run.frame();
+    }
+    ASSERT_EQ(p.dropped.size(), 2u) << "one drop each, none twice";
+    EXPECT_EQ(p.dropCountTable[0], 1);
+    EXPECT_TRUE(rec.unit(enemies[1])->isDead);
+}
+
 TEST_F(TeamEndTest, TeamHpAtZeroSendsTheZeroSyncOrEndsAtOnceWithAQueuedEnd)
 {
     NetCbtProcedure& p = run.procedure();
