@@ -26,6 +26,11 @@ TeamHandler teamLogin(int replyType)
         if (reply.inteam()) {
             teamMemberReturned(ctx, conn);
         }
+        if (reply.retcode() == 1 && ctx.options.teamMaintenance) {
+            pb::InMaintenanceNotice_S2C_Msg notice;
+            notice.set_endtime(ctx.nowMs() + 3600 * 1000);
+            conn.send(ctx.teamTypes.s2c("InMaintenanceNotice").value_or(0), notice.SerializeAsString());
+        }
     };
 }
 

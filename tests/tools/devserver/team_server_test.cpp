@@ -1,5 +1,6 @@
 // The team server over a raw loopback socket: framing, the login, rooms, fixtures and drops.
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -408,6 +409,52 @@ TEST_F(TeamServerTest, AMemberWhoComesBackIsHandedItsRoomAndTheLastShotUntilTheB
     EXPECT_FALSE(players[0]->read<pb::EndNotice_S2C_Msg>(10060).win());
     players[1].reset();
     EXPECT_FALSE(login(1).inteam());
+}
+
+TEST_F(TeamServerTest, TestSwitchesStartAFullRoomByItselfAndAnnounceMaintenance)
+{
+    server.stop();
+    Options o;
+    o.fixtureDir = test::shippedFixtures();
+    o.teamAutoStart = true;
+    o.teamMaintenance = true;
+    auto started = server.start(o);
+    ASSERT_TRUE(started.ok()) << started.error();
+    std::vector<std::unique_ptr<Player>> players;
+    for (int i = 0; i < 4; ++i) {
+        const std::string account = "auto" + std::to_string(i);
+        server.state().addAccount({account, "pw", "", {Role{0, 1, "a" + std::to_string(i)}}});
+        auto session = server.state().loginRole(account, "pw", 1);
+        ASSERT_TRUE(session.ok());
+        players.push_back(std::make_unique<Player>(started->team));
+        players.back()->userId = session->userId;
+        ASSERT_TRUE(players.back()->client.sendEnvelope(kLoginType, loginRequest(session->key)));
+        ASSERT_EQ(loginReply(*players.back()->client.readEnvelope()).retcode(), 1);
+        EXPECT_GT(players.back()->read<pb::InMaintenanceNotice_S2C_Msg>(10038).endtime(), 0);
+    }
+    pb::CreateTeam_C2S_Msg create;
+    *create.mutable_carddto() = joinBody(0, "a").carddto();
+    create.set_instanceid(1013);
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10007, create.SerializeAsString()));
+    const int room = players[0]->read<pb::CreateTeam_S2C_Msg>(10008).teamdto().id();
+    for (std::size_t i = 1; i < players.size(); ++i) {
+        ASSERT_TRUE(players[i]->client.sendEnvelope(10011, joinBody(room, "b").SerializeAsString()));
+        ASSERT_EQ(players[i]->read<pb::JoinTeam_S2C_Msg>(10012).retcode(), 1);
+        for (std::size_t k = 0; k < i; ++k) {
+            players[k]->read<pb::JoinTeamNotice_S2C_Msg>(10014);
+        }
+    }
+    // The fourth member fills the room: every member gets the start, without the captain asking.
+    std::vector<int> seeds;
+    for (auto& p : players) {
+        const auto notice = p->read<pb::AutoStartNotice_S2C_Msg>(10034);
+        EXPECT_EQ(notice.teamdto().status(), 2);
+        EXPECT_EQ(notice.teamdto().memberdto_size(), 4);
+        EXPECT_EQ(notice.teamdto().teambonusdto_size(), 3);
+        seeds.push_back(notice.random());
+    }
+    EXPECT_EQ(std::count(seeds.begin(), seeds.end(), seeds[0]), 4);
+    EXPECT_GE(seeds[0], 1);
 }
 
 TEST_F(TeamServerTest, WithoutTheTypeTableNoContentIsLogged)
