@@ -360,7 +360,7 @@ bool NetCbtProcedure::checkNoticEnd(int retCode)
             self->link_->scheduleOnce(
                 [weakRecord, self](double) {
                     if (auto again = weakRecord.lock(); again && again->Procedure.get() == self) {
-                        self->leaveBattle ? self->leaveBattle() : self->selfKicked();
+                        self->doEnd(); // `doEndDelay`'s end: connection closed, state 0, home
                     }
                 },
                 3);

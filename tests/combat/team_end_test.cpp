@@ -210,6 +210,34 @@ TEST_F(TeamEndTest, TheEndNoticeLeadsToTheRewardScreenOrHome)
     }
 }
 
+TEST_F(TeamEndTest, AMemberNoLongerInATeamLeavesThirteenSecondsLaterUnlessTheEndCame)
+{
+    NetCbtProcedure& p = run.procedure();
+    std::vector<std::string> tips;
+    p.showTip = [&tips](const std::string& t) { tips.push_back(t); };
+    p.scrollReply(1004);
+    ASSERT_EQ(tips.size(), 1u);
+    run.runLink(9.9);
+    EXPECT_EQ(tips.size(), 1u);
+    run.runLink(0.2);
+    EXPECT_EQ(tips.size(), 2u) << "the second tip 10 s later";
+    EXPECT_EQ(homes, 0);
+    run.runLink(3);
+    EXPECT_EQ(homes, 1) << "doEnd 3 s after it";
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(p.combatEndState);
+
+    // The end notice played meanwhile: the delayed end does nothing.
+    TeamBattleRun phone{1, 99};
+    ASSERT_TRUE(phone.begin());
+    int left = 0;
+    phone.procedure().leaveBattle = [&left] { ++left; };
+    EXPECT_TRUE(phone.procedure().checkNoticEnd(1004));
+    phone.procedure().isWin = 1;
+    phone.runLink(14);
+    EXPECT_EQ(left, 0);
+}
+
 TEST_F(TeamEndTest, AnInvincibleEnemyTakesNoDamageAndTheVoidStateGivesNoProtection)
 {
     NetCbtProcedure& p = run.procedure();
