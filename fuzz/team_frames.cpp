@@ -4,7 +4,8 @@
 // without bound; bad input is dropped and reported, and the connection goes on. Every relayed
 // shot it decodes also goes through the battle's snapshot check, after which each entry kept must
 // meet the check's rules. The same stream then goes to an application with the room module
-// loaded, whose fifteen room handlers take it with no room screen showing.
+// and the team battle modules loaded, whose room and battle handlers take it with no room or
+// battle screen showing.
 //
 // Input: byte 0 is the slice length (1 + its value), the rest is the stream.
 
@@ -163,7 +164,8 @@ struct Rig {
 };
 
 // One application for the whole run, its long connection on a scripted TCP client, with the room
-// module's handlers (and the battle's shot notice) registered.
+// module's handlers and the team battle module's (its notices, the re-entry entries the room's
+// ReEnterTeam and LoginGame call) registered.
 struct AppRig {
     AppRig()
     {
@@ -175,7 +177,7 @@ struct AppRig {
         parts.tcp = std::move(scripted);
         app = std::make_unique<app::App>(o, std::move(parts));
         app::registerModules(*app);
-        for (const char* module : {"connection", "Error", "translate", "multiModelRoom"}) {
+        for (const char* module : {"connection", "Error", "translate", "multiModelRoom", "netCbtProcedure"}) {
             app->modules().exec(module);
         }
         app->director().runWithScene(host::Scene::create());

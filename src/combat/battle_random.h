@@ -33,6 +33,8 @@ public:
     void reseed(unsigned seed) { ordinary_.seed(seed); }
     // A fingerprint of the runtime generator's state (its next draws, taken from a copy).
     std::uint64_t stateDigest() const;
+    // Whether the shared generator draws (the runtime's then draws nothing).
+    bool sharedDraws() const { return activeShared() != nullptr; }
 
 private:
     const SharedDraw* activeShared() const { return shared_ != nullptr && *shared_ ? shared_ : nullptr; }

@@ -287,7 +287,11 @@ std::uint64_t hashState(CombatProcedure& p, bool withTicks)
     h.whole(static_cast<long long>(rec->verifyTable.size()));
     h.whole(rec->verifyCollision);
     h.number(rec->verifyDamage);
-    h.whole(static_cast<long long>(p.context().random.stateDigest()));
+    // The runtime's own generator counts only while it draws: in a team battle the shared one
+    // draws everything, and each phone's own has drawn for its screens before the battle.
+    if (!p.context().random.sharedDraws()) {
+        h.whole(static_cast<long long>(p.context().random.stateDigest()));
+    }
     return h.value();
 }
 

@@ -193,23 +193,29 @@ void CombatProcedure::doDamage(std::optional<int> caster, int target, bool byEff
         runTimeline(victim->rootNode.get(), "stand");
         return;
     }
-    const double before = victim->HP;
-    victim->HP -= *amount;
-    rec->verifyDamage += *amount;
+    damageEnemy(target, *victim, *amount);
+}
+
+void CombatProcedure::damageEnemy(int slot, CombatUnit& victim, double amount)
+{
+    CombatRecord* rec = record();
+    const double before = victim.HP;
+    victim.HP -= amount;
+    rec->verifyDamage += amount;
     testCollsion(10);
-    if (victim->HP <= 0) {
-        deathSequence(target, *victim);
+    if (victim.HP <= 0) {
+        deathSequence(slot, victim);
         return;
     }
-    runTimeline(victim->rootNode.get(), "hurt2");
-    const double percent = victim->MaxHP > 0 ? victim->HP / victim->MaxHP * 100 : 0;
-    if (victim->nKind == 1) {
+    runTimeline(victim.rootNode.get(), "hurt2");
+    const double percent = victim.MaxHP > 0 ? victim.HP / victim.MaxHP * 100 : 0;
+    if (victim.nKind == 1) {
         bossHPChange(percent);
-        if (victim->MaxHP > 0 && before / victim->MaxHP > 0.3 && victim->HP / victim->MaxHP < 0.3) {
+        if (victim.MaxHP > 0 && before / victim.MaxHP > 0.3 && victim.HP / victim.MaxHP < 0.3) {
             rec->cheerFlag = true;
         }
     } else {
-        enemyHPChange(target, percent);
+        enemyHPChange(slot, percent);
     }
 }
 

@@ -107,7 +107,7 @@ void CombatProcedure::deathSequence(int slot, CombatUnit& enemy)
             return; // hit again while dying: the HP stays below zero
         }
         ctx_.playTableSound("fight", 19);
-        if (monsterType(ctx_, enemy) == 5) {
+        if (everyBossKillStops_ || monsterType(ctx_, enemy) == 5) {
             hitAutoPause(2, true);
         }
         rec->cheerFlag = false;

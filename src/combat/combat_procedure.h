@@ -376,6 +376,18 @@ protected:
     void doAutoAttack(bool playerSide);
     // Repeats `tick` every 0.3 s as the state's poll, in autoHandle.
     void startPoll(std::function<void(CombatProcedure&)> tick);
+    // An enemy at 0 HP: the kill, or a boss's escape with its guards.
+    void deathSequence(int slot, CombatUnit& enemy);
+    // An enemy's HP falls by `amount`: the hit counted, its bars moved, or its death at 0.
+    void damageEnemy(int slot, CombatUnit& victim, double amount);
+    // Every boss's kill stops the field a moment (the team battle), not only the last boss's.
+    bool everyBossKillStops_ = false;
+    // The defeat's look: touches off, the timers stopped, the defeat sound and "Effect_019_2" on
+    // the battle scene; at the end of its timeline the effect goes and `after` runs.
+    void showDefeat(std::function<void(CombatProcedure&)> after);
+    // The victory's look: the victory music, each card's "victory", "Effect_019_1" and the
+    // tap-through "Effect_028"; `after` runs at the end of the tap-through's timeline.
+    void showVictory(std::function<void(CombatProcedure&)> after);
 
 private:
     void applyShot(const BattleCommand& c);
@@ -407,7 +419,6 @@ private:
         int lastNormal = 0;
     };
     WaveSetup setup_;
-    void deathSequence(int slot, CombatUnit& enemy);
     bool changeCallBackTutorial();
     // The wave set-up's stages.
     void setupStep();

@@ -138,46 +138,48 @@ std::string CombatProcedure::getCombatStr()
     return combatResult().text();
 }
 
-void CombatProcedure::combatEnd(bool victory)
+void CombatProcedure::showDefeat(std::function<void(CombatProcedure&)> after)
 {
     CombatRecord* rec = record();
     if (rec == nullptr) {
         return;
     }
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
-    if (!victory) {
-        rec->combatState = 11;
-        if (auto* field = dynamic_cast<host::Layer*>(rec->gameLayer.get())) {
-            field->disableTouch();
-        }
-        doACStop();
-        cancelGravity(*this, *rec);
-        if (ctx_.hooks.pauseMusic) {
-            ctx_.hooks.pauseMusic();
-        }
-        if (ctx_.hooks.stopAllEffects) {
-            ctx_.hooks.stopAllEffects();
-        }
-        ctx_.playTableSound("music", 5);
-        host::NodePtr effect = getCCBINode(ctx_, std::string("Effect_019_2"), true, false);
-        host::Node* scene = battleScene(*rec);
-        if (effect && scene != nullptr) {
-            effect->setPosition(160, 240);
-            scene->addChild(effect);
-        }
-        host::WeakNodePtr weak = effect;
-        afterDefaultTimeline(effect.get(), onBattle(weakRecord, [weak](CombatProcedure& p) {
-                                 if (host::NodePtr held = weak.lock()) {
-                                     held->removeFromParent(true);
-                                 }
-                                 p.closeDamegeFont();
-                                 p.createReliveView();
-                             }));
-        if (ctx_.hooks.missionFailed) {
-            ctx_.hooks.missionFailed(ctx_.text("combat", 5));
-        }
+    rec->combatState = 11;
+    if (auto* field = dynamic_cast<host::Layer*>(rec->gameLayer.get())) {
+        field->disableTouch();
+    }
+    doACStop();
+    cancelGravity(*this, *rec);
+    if (ctx_.hooks.pauseMusic) {
+        ctx_.hooks.pauseMusic();
+    }
+    if (ctx_.hooks.stopAllEffects) {
+        ctx_.hooks.stopAllEffects();
+    }
+    ctx_.playTableSound("music", 5);
+    host::NodePtr effect = getCCBINode(ctx_, std::string("Effect_019_2"), true, false);
+    host::Node* scene = battleScene(*rec);
+    if (effect && scene != nullptr) {
+        effect->setPosition(160, 240);
+        scene->addChild(effect);
+    }
+    host::WeakNodePtr weak = effect;
+    afterDefaultTimeline(effect.get(), onBattle(weakRecord, [weak, after = std::move(after)](CombatProcedure& p) {
+                             if (host::NodePtr held = weak.lock()) {
+                                 held->removeFromParent(true);
+                             }
+                             after(p);
+                         }));
+}
+
+void CombatProcedure::showVictory(std::function<void(CombatProcedure&)> after)
+{
+    CombatRecord* rec = record();
+    if (rec == nullptr) {
         return;
     }
+    std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     if (ctx_.hooks.pauseMusic) {
         ctx_.hooks.pauseMusic();
     }
@@ -187,26 +189,45 @@ void CombatProcedure::combatEnd(bool victory)
     for (int slot = CombatSlot::kFirstCard; slot <= last && !anyAlive; ++slot) {
         anyAlive = ctx_.globals.alive(slot);
     }
-    if (anyAlive) {
-        for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
-            if (CombatUnit* unit = rec->unit(slot); unit != nullptr && unit->rootNode) {
-                unit->rootNode->removeChildByTag(205, true);
-                (void)runTimeline(unit->rootNode.get(), "victory");
-            }
-        }
-        if (host::NodePtr banner = getCCBINode(ctx_, std::string("Effect_019_1"), false, true)) {
-            if (host::Node* scene = battleScene(*rec)) {
-                banner->setPosition(160, 240);
-                scene->addChild(banner);
-            }
-        }
-        host::NodePtr tapThrough = getCCBINode(ctx_, std::string("Effect_028"), false, false);
-        if (tapThrough && rec->gameLayer) {
-            tapThrough->setPosition(160, 240);
-            rec->gameLayer->addChild(tapThrough);
-        }
-        afterDefaultTimeline(tapThrough.get(), onBattle(weakRecord, [](CombatProcedure& p) { p.resultStep(); }));
+    if (!anyAlive) {
+        return;
     }
+    for (int slot = CombatSlot::kFirstCard; slot <= last; ++slot) {
+        if (CombatUnit* unit = rec->unit(slot); unit != nullptr && unit->rootNode) {
+            unit->rootNode->removeChildByTag(205, true);
+            (void)runTimeline(unit->rootNode.get(), "victory");
+        }
+    }
+    if (host::NodePtr banner = getCCBINode(ctx_, std::string("Effect_019_1"), false, true)) {
+        if (host::Node* scene = battleScene(*rec)) {
+            banner->setPosition(160, 240);
+            scene->addChild(banner);
+        }
+    }
+    host::NodePtr tapThrough = getCCBINode(ctx_, std::string("Effect_028"), false, false);
+    if (tapThrough && rec->gameLayer) {
+        tapThrough->setPosition(160, 240);
+        rec->gameLayer->addChild(tapThrough);
+    }
+    afterDefaultTimeline(tapThrough.get(), onBattle(weakRecord, std::move(after)));
+}
+
+void CombatProcedure::combatEnd(bool victory)
+{
+    if (record() == nullptr) {
+        return;
+    }
+    if (!victory) {
+        showDefeat([](CombatProcedure& p) {
+            p.closeDamegeFont();
+            p.createReliveView();
+        });
+        if (ctx_.hooks.missionFailed) {
+            ctx_.hooks.missionFailed(ctx_.text("combat", 5));
+        }
+        return;
+    }
+    showVictory([](CombatProcedure& p) { p.resultStep(); });
     if (ctx_.hooks.missionCompleted) {
         ctx_.hooks.missionCompleted(std::to_string(ctx_.mission.curGkID));
     }

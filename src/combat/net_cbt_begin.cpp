@@ -73,6 +73,7 @@ host::Status netCbtBegin(CombatContext& ctx, host::Node& scene, const TeamBattle
         p.linkReset = true;
         p.linkResetScreen = start.rejoin->screenNo;
     }
+    p.createDropItemData(start.bonuses);
     p.combatEndState = false;
     p.scrollTimstamp = 0;
     p.netCbtHandle = -1;

@@ -17,11 +17,6 @@ namespace combat {
 
 namespace {
 
-constexpr int kFirstTeamSlot = 2;
-constexpr int kLastTeamSlot = 5;
-constexpr int kFirstEnemySlot = 11;
-constexpr int kLastEnemySlot = 22;
-
 bool insideField(int x, int y)
 {
     return x >= 0 && x <= kFieldWidth && y >= 0 && y <= kFieldHeight;
@@ -81,6 +76,7 @@ void NetCbtProcedure::create()
     myPos2 = 0;
     addPoint = 1;
     netCbtHandle = -1;
+    everyBossKillStops_ = true;
 }
 
 void NetCbtProcedure::clearEnemyBullet()

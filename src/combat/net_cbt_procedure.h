@@ -15,9 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "combat/battle_inputs.h"
 #include "combat/combat_procedure.h"
 
 namespace combat {
+
+// The slots of a team battle: the four team balls and the enemies.
+inline constexpr int kFirstTeamSlot = 2;
+inline constexpr int kLastTeamSlot = 5;
+inline constexpr int kFirstEnemySlot = 11;
+inline constexpr int kLastEnemySlot = 22;
 
 // One team ball of a snapshot (`PostionDTO`).
 struct SnapshotBall {
@@ -99,6 +106,13 @@ struct SnapshotLimits {
 // four whole numbers), with a line for each to `report`; a team HP outside 0..the maximum becomes
 // the present one. Gives the entries dropped.
 int checkShot(ShotSnapshot& shot, const SnapshotLimits& limits, const std::function<void(const std::string&)>& report);
+
+// One wave's rewards in the room record (`TeamBonusDTO`): its type and its rewards as listed.
+// Sorted by type, entry w (from 1) holds what wave w drops.
+struct TeamBonus {
+    int type = 0;
+    std::vector<DropShow> rewards;
+};
 
 class NetCbtProcedure : public CombatProcedure {
 public:
@@ -214,6 +228,47 @@ public:
 
     bool isMyTurn() const;
 
+    // Damage, drops and the end. Every phone applies the same hits to the same state, so the
+    // deaths and drops come out alike without a message of their own.
+    // The room's rewards sorted by type, and per wave the number not yet dropped.
+    std::vector<TeamBonus> teamBonus;
+    std::vector<int> dropCountTable;
+    // The mission's row, kept when the battle is won (its money).
+    const data::Record* missionDataInfo = nullptr;
+    // The rewards dropped so far, in order.
+    std::vector<DropShow> dropped;
+    void createDropItemData(std::vector<TeamBonus> bonuses);
+    // The next reward of the current wave, from the end of its list; nothing once it is used up.
+    void dropFightItem(int slot) override;
+    // A hit: nothing on a dead or invincible target (the void state gives no protection here).
+    void doDamage(std::optional<int> caster, int target, bool byEffect, const FireWall* wall = nullptr,
+                  bool weakPointHit = false) override;
+    // Applies a damage value to a team slot (team HP) or an enemy slot.
+    void makeDamage(int slot, double damage);
+    void speedEndUP3() override;
+    // At a wave end: true when the battle is decided (lost: state 3; won: the coin collection,
+    // then state 3; won with team HP 0 or no money to burst: state 3 at once).
+    bool checkCombatEnd();
+    // Once per battle: MModelState 0, then the victory (whenever the end notice said won) into
+    // the reward screen, or the defeat and, 2 s after its effect, doEnd.
+    void combatEnd(bool victory) override;
+    // Leaves the battle for the home screen; nothing (a line) when the battle scene runs no more.
+    void doEnd();
+    // An interrupted ultimate leaves no effect behind when the phone comes back.
+    void dealJueji();
+    // Re-entry: the server's latest snapshot (applied at the wave intro's end for the same wave,
+    // else at once through state 10), the battle found over (tip, 34001), the home's rejoin.
+    void reEnterScrollInfo(const ShotSnapshot& shot);
+    void reEnterLoginGame();
+    void reEnterHomePageScrollInfo(const ShotSnapshot&) {}
+    // The application's side of the end.
+    std::function<void()> saveEnded;         // MModelState 0
+    std::function<void()> toReward;          // the reward screen, after a victory
+    std::function<void()> dropTeamInfo;      // the room record goes (a defeat)
+    std::function<void()> disconnect;        // the long connection is closed
+    std::function<void()> requestPlayerInfo; // 34001, silent
+    std::function<bool()> battleSceneRunning;
+
     // An own drag's shot (a touch, not the automatic fighter) is relayed first: its snapshot and
     // seed go out and the ball fires with the impulse rounded up. A touch on a ball that is not
     // this member's does nothing.
@@ -302,6 +357,7 @@ struct TeamBattleStart {
     std::optional<int> myPos2;
     std::optional<int> myIDPos;
     std::optional<ShotSnapshot> rejoin; // the snapshot of a rejoin; absent at a normal start
+    std::vector<TeamBonus> bonuses;     // the room record's rewards, by wave
     SharedDraw* netCRD = nullptr;       // the shared generator's slot, seeded by the room
 };
 

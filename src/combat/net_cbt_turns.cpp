@@ -19,10 +19,6 @@ namespace combat {
 
 namespace {
 
-constexpr int kFirstTeamSlot = 2;
-constexpr int kLastTeamSlot = 5;
-constexpr int kFirstEnemySlot = 11;
-constexpr int kLastEnemySlot = 22;
 constexpr double kOfflineShotDelay = 0.8;
 constexpr int kMyTurnTag = 4101;
 constexpr int kNotInTeam = 1004;
@@ -247,13 +243,8 @@ void NetCbtProcedure::teamWaveEnd()
         }
     }
     // The decided battle ends the loop: lost, or won on the last wave (the coins).
-    if (isWin == 0) {
-        doAutoCombat(3);
-        return;
-    }
-    if (isWin == 1 && rec->lastCombatTimes == 1) {
+    if (checkCombatEnd()) {
         waitingServer = false;
-        waveCleared();
         return;
     }
     if (rec->lastCombatTimes > 1) {
@@ -303,6 +294,7 @@ void NetCbtProcedure::resynchronise()
         return;
     }
     screenReset = false;
+    checkSnapshot(newest);
     forceChange(newest, true);
     receiveEND = true;
     scrollInfoDTO.reset();
@@ -368,7 +360,7 @@ bool NetCbtProcedure::checkNoticEnd(int retCode)
             self->link_->scheduleOnce(
                 [weakRecord, self](double) {
                     if (auto again = weakRecord.lock(); again && again->Procedure.get() == self) {
-                        self->leaveBattle ? self->leaveBattle() : self->selfKicked();
+                        self->doEnd(); // `doEndDelay`'s end: connection closed, state 0, home
                     }
                 },
                 3);

@@ -60,7 +60,7 @@ public:
     TeamBattleRun(const TeamBattleRun&) = delete;
     TeamBattleRun& operator=(const TeamBattleRun&) = delete;
 
-    bool begin(std::optional<ShotSnapshot> rejoin = std::nullopt)
+    bool begin(std::optional<ShotSnapshot> rejoin = std::nullopt, std::vector<TeamBonus> bonuses = {})
     {
         scene_ = host::Scene::create();
         if (host::NodePtr root = getCCBINode(ctx_, std::string("UI_ZD01"), false, false)) {
@@ -74,6 +74,7 @@ public:
         start.myPos2 = member_ == 1 ? 3 : 5;
         start.netCRD = &shared_;
         start.rejoin = std::move(rejoin);
+        start.bonuses = std::move(bonuses);
         const host::Status started = netCbtBegin(ctx_, *scene_, start);
         EXPECT_TRUE(started.ok()) << started.error();
         if (started.ok()) {

@@ -37,6 +37,10 @@ struct Options {
     // folder (res/PdlMsgType.json for res/devserver).
     std::string typeTableFile;
     std::function<std::int64_t()> clockMs; // empty: the system clock (ms since the epoch)
+    // Test switches of the team server: a room that fills up (four) starts by itself
+    // (AutoStartNotice); every team login is followed by InMaintenanceNotice.
+    bool teamAutoStart = false;
+    bool teamMaintenance = false;
 };
 
 struct Ports {

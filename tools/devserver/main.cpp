@@ -23,6 +23,8 @@ int main(int argc, char** argv)
         ->check(CLI::Range(0, 65535));
     app.add_option("--fixtures", options.fixtureDir, "fixture folder")->capture_default_str();
     app.add_option("--log", options.logFile, "request log file (JSON lines, secrets masked)");
+    app.add_flag("--team-auto-start", options.teamAutoStart, "a team room that fills up starts by itself");
+    app.add_flag("--team-maintenance", options.teamMaintenance, "every team login hears of a maintenance");
     app.add_option("--data", options.dataDir,
                    "folder keeping the players, sessions and answered requests across restarts (default: none)");
     std::string clockAt;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devserver/handlers.h"
@@ -33,10 +34,11 @@ constexpr int kOffline = 2;
 constexpr int kFirstRoomId = 1001;
 
 struct Room {
-    pb::TeamDTO team;       // members in seat order
-    std::int64_t shots = 0; // the last timstamp relayed
-    int pushedTo = 1;       // the highest wave a push was relayed for
-    bool ended = false;     // the end notice went out
+    pb::TeamDTO team;                        // members in seat order
+    std::int64_t shots = 0;                  // the last timstamp relayed
+    int pushedTo = 1;                        // the highest wave a push was relayed for
+    bool ended = false;                      // the end notice went out
+    std::optional<pb::ScrollInfoDTO> latest; // the last shot relayed, for a member who returns
 };
 
 std::string hexOf(const std::string& bytes)
@@ -58,7 +60,7 @@ public:
     explicit TeamRooms(const TeamTypes& types) : types_(types) {}
 
     void create(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
-    void join(TeamConnection& conn, const GameMsg& msg);
+    void join(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
     void leave(TeamConnection& conn);
     void tick(TeamConnection& conn, const GameMsg& msg);
     void start(TeamConnection& conn);
@@ -68,6 +70,10 @@ public:
     int waiting(std::int64_t instanceId);
     void aim(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
     void dropped(TeamConnection& conn, ServerContext& ctx);
+    // A member logged in again while the room holds it: ReEnterTeam with the room and the last
+    // shot relayed, the member online again. False when no room holds it.
+    bool returned(TeamConnection& conn, ServerContext& ctx);
+    bool holds(std::int64_t userId);
 
 private:
     // `tell`, and a "notice" log line with the message's name and bytes (hex), which a replay
@@ -85,6 +91,8 @@ private:
     void tell(TeamConnection& conn, const Room& room, const char* name, const google::protobuf::Message& body,
               std::int64_t except) const;
     void removeMember(TeamConnection& conn, Room& room, std::int64_t userId);
+    // The battle begins: status 2, the drops, and the start notice of that name to every member.
+    void beginBattle(TeamConnection& conn, Room& room, const char* noticeName);
     static pb::MemberDTO memberFrom(std::int64_t userId, const pb::JoinTeam_C2S_Msg& body, int position);
 
     const TeamTypes& types_;
@@ -189,7 +197,7 @@ void TeamRooms::create(TeamConnection& conn, const GameMsg& msg, ServerContext& 
         conn.send(s2c("CreateTeam"), reply.SerializeAsString());
         return;
     }
-    if (Room* old = roomOf(conn.userId())) {
+    if (Room* old = roomOf(conn.userId()); old != nullptr && !old->ended) {
         if (old->team.status() == kStarted) {
             reply.set_retcode(kCannotLeave);
             conn.send(s2c("CreateTeam"), reply.SerializeAsString());
@@ -222,7 +230,7 @@ void TeamRooms::create(TeamConnection& conn, const GameMsg& msg, ServerContext& 
     conn.send(s2c("CreateTeam"), reply.SerializeAsString());
 }
 
-void TeamRooms::join(TeamConnection& conn, const GameMsg& msg)
+void TeamRooms::join(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx)
 {
     pb::JoinTeam_C2S_Msg body;
     pb::JoinTeam_S2C_Msg reply;
@@ -261,7 +269,7 @@ void TeamRooms::join(TeamConnection& conn, const GameMsg& msg)
         if (room->team.memberdto_size() >= kMaxMembers) {
             return refuse(kNoCause);
         }
-        if (Room* old = roomOf(conn.userId())) {
+        if (Room* old = roomOf(conn.userId()); old != nullptr && !old->ended) {
             if (old->team.status() == kStarted) {
                 return refuse(kCannotLeave);
             }
@@ -286,6 +294,9 @@ void TeamRooms::join(TeamConnection& conn, const GameMsg& msg)
     reply.set_retcode(kOk);
     *reply.mutable_teamdto() = room->team;
     conn.send(s2c("JoinTeam"), reply.SerializeAsString());
+    if (ctx.options.teamAutoStart && room->team.memberdto_size() >= kMaxMembers) {
+        beginBattle(conn, *room, "AutoStartNotice");
+    }
 }
 
 void TeamRooms::leave(TeamConnection& conn)
@@ -356,6 +367,25 @@ void TeamRooms::start(TeamConnection& conn)
     }
     answer(conn, "StartGame", kOk);
     tell(conn, *room, "PreStartNotice", pb::PreStartNotice_S2C_Msg{}, 0);
+    beginBattle(conn, *room, "StartNotice");
+}
+
+template <class Notice>
+Notice startNoticeOf(const pb::TeamDTO& team)
+{
+    Notice notice;
+    *notice.mutable_teamdto() = team;
+    // Listed from the last seat to the first: members are placed by position, never by order.
+    auto* listed = notice.mutable_teamdto()->mutable_memberdto();
+    std::reverse(listed->begin(), listed->end());
+    // A seed from 1 to 1000000, the same for every member; fixed by the room so runs repeat.
+    notice.set_random(static_cast<google::protobuf::int32>(1 + (static_cast<long long>(team.id()) * 7919) % 1000000));
+    return notice;
+}
+
+void TeamRooms::beginBattle(TeamConnection& conn, Room& roomRef, const char* noticeName)
+{
+    Room* room = &roomRef;
     room->team.set_status(kStarted);
     // The drops of each of three waves: money and experience (the server does not read missions).
     room->team.clear_teambonusdto();
@@ -371,12 +401,11 @@ void TeamRooms::start(TeamConnection& conn)
         exp->set_code(0);
         exp->set_num(50 * wave);
     }
-    pb::StartNotice_S2C_Msg notice;
-    *notice.mutable_teamdto() = room->team;
-    // A seed from 1 to 1000000, the same for every member; fixed by the room so runs repeat.
-    notice.set_random(
-        static_cast<google::protobuf::int32>(1 + (static_cast<long long>(room->team.id()) * 7919) % 1000000));
-    tell(conn, *room, "StartNotice", notice, 0);
+    if (std::string_view(noticeName) == "AutoStartNotice") {
+        tell(conn, *room, noticeName, startNoticeOf<pb::AutoStartNotice_S2C_Msg>(room->team), 0);
+    } else {
+        tell(conn, *room, noticeName, startNoticeOf<pb::StartNotice_S2C_Msg>(room->team), 0);
+    }
 }
 
 void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx)
@@ -415,6 +444,7 @@ void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& 
     *info.mutable_postiondto() = body.postiondto();
     *info.mutable_monsterdto() = body.monsterdto();
     tellLogged(conn, *room, "ScrollNotice", notice, conn.userId(), ctx);
+    room->latest = info;
 
     LogEntry e;
     e.timeMs = ctx.nowMs();
@@ -507,6 +537,54 @@ void TeamRooms::dropped(TeamConnection& conn, ServerContext& ctx)
     }
 }
 
+bool TeamRooms::holds(std::int64_t userId)
+{
+    const std::lock_guard lock(mutex_);
+    const Room* room = roomOf(userId);
+    return room != nullptr && !room->ended;
+}
+
+bool TeamRooms::returned(TeamConnection& conn, ServerContext& ctx)
+{
+    const std::lock_guard lock(mutex_);
+    Room* room = roomOf(conn.userId());
+    if (room == nullptr || room->ended) {
+        return false;
+    }
+    for (pb::MemberDTO& m : *room->team.mutable_memberdto()) {
+        if (m.userid() == conn.userId()) {
+            m.set_status(kOnline);
+        }
+    }
+    pb::ReEnterTeam_S2C_Msg reEnter;
+    *reEnter.mutable_teamdto() = room->team;
+    if (room->latest && room->team.status() == kStarted) {
+        *reEnter.mutable_scrollinfodto() = *room->latest;
+    }
+    conn.send(s2c("ReEnterTeam"), reEnter.SerializeAsString());
+    LogEntry e;
+    e.timeMs = ctx.nowMs();
+    e.server = "team";
+    e.path = "reenter";
+    e.type = s2c("ReEnterTeam");
+    e.body = "room " + std::to_string(room->team.id()) + " user " + std::to_string(conn.userId()) +
+             (reEnter.has_scrollinfodto() ? " timstamp " + std::to_string(reEnter.scrollinfodto().timstamp()) : "");
+    ctx.log.add(std::move(e));
+    return true;
+}
+
+bool teamRoomHolds(ServerContext& ctx, std::int64_t userId)
+{
+    return ctx.teamRooms && ctx.teamRooms->holds(userId);
+}
+
+void teamMemberReturned(ServerContext& ctx, TeamConnection& conn)
+{
+    if (ctx.teamRooms) {
+        (void)ctx.teamRooms->returned(conn, ctx);
+    }
+}
+
 void teamMemberDropped(ServerContext& ctx, TeamConnection& conn)
 {
     if (ctx.teamRooms) {
@@ -566,7 +644,7 @@ void registerTeamRooms(ServerContext& ctx)
     using Handler = std::function<void(Rooms&, TeamConnection&, const GameMsg&, ServerContext&)>;
     const std::pair<const char*, Handler> table[] = {
         {"CreateTeam", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.create(c, m, x); }},
-        {"JoinTeam", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext&) { r.join(c, m); }},
+        {"JoinTeam", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.join(c, m, x); }},
         {"LeaveTeam", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext&) { r.leave(c); }},
         {"TickMember", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext&) { r.tick(c, m); }},
         {"StartGame", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext&) { r.start(c); }},

@@ -16,6 +16,10 @@ void registerTeamRooms(ServerContext& ctx);
 // A member's connection dropped: in a started battle the others get an OfflineNotice and the
 // member's seat is marked offline.
 void teamMemberDropped(ServerContext& ctx, TeamConnection& conn);
+// Whether a room holds the user (a member who dropped out of a running battle stays held).
+bool teamRoomHolds(ServerContext& ctx, std::int64_t userId);
+// After the login of a member a room holds: ReEnterTeam with the room and its last relayed shot.
+void teamMemberReturned(ServerContext& ctx, TeamConnection& conn);
 
 // The id of a room of the mission `instanceId` that waits for members (not started, a free seat,
 // no password), the lowest id first; 0 when none waits (the platform server's quick join).

@@ -4,11 +4,13 @@
 // battle runs that module, fills the record and switches to "combatScene".
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "combat/battle_inputs.h"
+#include "combat/net_cbt_procedure.h"
 #include "host/engine/node.h"
 #include "host/engine/texture.h"
 
@@ -68,6 +70,23 @@ struct NetCbtBegin {
     static constexpr std::string_view name = "netCbtBegin";
     static constexpr std::string_view module = "netCbtProcedure";
     using Signature = void(bool isYindao);
+};
+
+// A rejoin into a running team battle: "netCombatScene" is built and running; the battle starts
+// there from the team server's latest snapshot (none: as a normal start, without a new seed).
+struct NetCbtRejoin {
+    static constexpr std::string_view name = "netCbtRejoin";
+    static constexpr std::string_view module = "netCbtProcedure";
+    using Signature = void(std::optional<combat::ShotSnapshot> snapshot);
+};
+
+// The room's re-entry into the running team battle after a new login: with the server's latest
+// snapshot the battle resynchronises from it (checked first); without one the battle is over on
+// the server (the tip and the player's figures, then home).
+struct NetCbtReEnter {
+    static constexpr std::string_view name = "netCbtReEnter";
+    static constexpr std::string_view module = "netCbtProcedure";
+    using Signature = void(std::optional<combat::ShotSnapshot> snapshot);
 };
 
 // Where the arena and team screens put their loader object before the switch.

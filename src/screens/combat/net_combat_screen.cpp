@@ -7,6 +7,10 @@
 #include "app/entry_points.h"
 #include "app/error_hook.h"
 #include "app/long_connection.h"
+#include "app/open_screen.h"
+#include "app/player_store_app.h"
+#include "app/request.h"
+#include "app/scene_fuc.h"
 #include "app/scene_table.h"
 #include "app/tips.h"
 #include "app/team_messages.h"
@@ -15,6 +19,7 @@
 #include "screens/combat/combat_screen.h"
 #include "data/settings_keys.h"
 #include "host/engine/audio.h"
+#include "host/net/tcp_client.h"
 #include "host/native/native_services.h"
 #include "proto/team_msg.pb.h"
 #include "ui/services_app.h"
@@ -26,6 +31,46 @@ namespace pb = com::vekt::velin::network::proto;
 namespace {
 
 constexpr long long kTeamBattleRunning = 21;
+constexpr int kBattleSlot = 34;
+
+// The player's figures after a battle found over on the team server (sent silently).
+struct BattleGetInfo {
+    static constexpr RequestCode code{kBattleSlot, 1};
+    using Reply = data::StoreUpdate;
+    GameCall call() const { return GameCall::of("Player", "getInfo"); }
+};
+
+// The room record's rewards by wave, as the battle drops them.
+std::vector<combat::TeamBonus> bonusesOf(const pb::TeamDTO& team)
+{
+    std::vector<combat::TeamBonus> out;
+    for (const pb::TeamBonusDTO& wave : team.teambonusdto()) {
+        combat::TeamBonus bonus;
+        bonus.type = wave.type();
+        for (const pb::MissionBonusDTO& reward : wave.missionbonusdto()) {
+            bonus.rewards.push_back({reward.code(), reward.type()});
+        }
+        out.push_back(std::move(bonus));
+    }
+    return out;
+}
+
+// The victory's way out: the long connection closed, the battle released, the reward screen.
+void toRewardScreen(App& app)
+{
+    App* a = &app;
+    // Not inside the battle's own timeline callback: the release takes its action manager.
+    app.director().scheduler().scheduleOnce(
+        [a](double) {
+            a->tcp().disconnect();
+            if (combat::NetCbtProcedure* p = runningTeamBattle(*a)) {
+                p->combatEndRelease();
+            }
+            a->modules().exec("multiModelReward");
+            openScreen(*a, "multiModelRewardScene");
+        },
+        0);
+}
 
 std::optional<int> seat(const std::optional<long long>& value)
 {
@@ -137,6 +182,9 @@ host::Status startTeamBattle(App& app, std::optional<combat::ShotSnapshot> rejoi
     start.myIDPos = seat(team.myIDPos);
     start.rejoin = std::move(rejoin);
     start.netCRD = &team.netCRD;
+    if (team.TeamInfo) {
+        start.bonuses = bonusesOf(*team.TeamInfo);
+    }
     if (host::Status started = combat::netCbtBegin(ctx, *scene, start); !started.ok()) {
         return started;
     }
@@ -168,6 +216,15 @@ host::Status startTeamBattle(App& app, std::optional<combat::ShotSnapshot> rejoi
         a->longConnection().sendInfoWithMSG(&msg, "SynAutoScroll");
     };
     p->showTip = [a](const std::string& text) { showTips2(*a, text); };
+    p->saveEnded = [a] { ui::saveMultiModelData(*a, data::kMModelState, 0); };
+    p->toReward = [a] { toRewardScreen(*a); };
+    p->dropTeamInfo = [a] { a->state<TeamModeState>().TeamInfo.reset(); };
+    p->disconnect = [a] { a->tcp().disconnect(); };
+    p->requestPlayerInfo = [a] { send(*a, BattleGetInfo{}, {.silent = true}); };
+    p->battleSceneRunning = [a] {
+        host::ScenePtr scene = a->state<SceneTable>().scene("netCombatScene");
+        return scene && a->director().runningScene() == scene;
+    };
     p->hostMillis = [a] { return static_cast<long long>(a->native().clock().monotonicMilliseconds()); };
     p->sendAim = [a](int cardPosition, int x, int y, bool final) {
         pb::Aim_C2S_Msg msg;
@@ -190,9 +247,43 @@ void netCbtProcedureModule(App& app)
             warning(*a, started.error());
         }
     });
+    app.entries().define<NetCbtRejoin>([a](std::optional<combat::ShotSnapshot> snapshot) {
+        if (host::Status started = startTeamBattle(*a, std::move(snapshot)); !started.ok()) {
+            warning(*a, started.error());
+        }
+    });
+    app.entries().define<NetCbtReEnter>([a](std::optional<combat::ShotSnapshot> snapshot) {
+        combat::NetCbtProcedure* p = runningTeamBattle(*a);
+        if (p == nullptr) {
+            return;
+        }
+        if (snapshot) {
+            p->checkSnapshot(*snapshot);
+            p->reEnterScrollInfo(*snapshot);
+        } else {
+            p->reEnterLoginGame();
+        }
+    });
     LongConnection& connection = app.longConnection();
     connection.onMessage<pb::ScrollNotice_S2C_Msg>([a](const pb::ScrollNotice_S2C_Msg& m) { onScrollNotice(*a, m); });
     registerBattleNotices(app);
+    connection.hooks().teamBattleRunning = [a] {
+        const combat::NetCbtProcedure* p = runningTeamBattle(*a);
+        return p != nullptr && !p->combatEndState;
+    };
+    connection.hooks().dealJueji = [a] {
+        if (combat::NetCbtProcedure* p = runningTeamBattle(*a)) {
+            p->dealJueji();
+        }
+    };
+    auto& fuc = app.state<SceneFuc>();
+    fuc.ensureSlot(kBattleSlot);
+    fuc.on<BattleGetInfo>([a](const data::StoreUpdate& update) {
+        updateDataCache(*a, update);
+        if (combat::NetCbtProcedure* p = runningTeamBattle(*a)) {
+            p->doEnd();
+        }
+    });
 }
 
 } // namespace app

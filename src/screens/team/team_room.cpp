@@ -277,8 +277,9 @@ void setMission(App& app, long long code)
     }
 }
 
-// Straight into the running battle (a rejoin): no loading scene, no new seed.
-void rejoinBattle(App& app, const pb::TeamDTO& team)
+// Straight into the running battle (a rejoin): no loading scene, no new seed; the battle starts
+// from the server's latest snapshot when there is one.
+void rejoinBattle(App& app, const pb::TeamDTO& team, std::optional<combat::ShotSnapshot> snapshot)
 {
     removePreStartOverlay(app);
     app.state<app::BattleInputs>().mission = {3, team.instanceid()};
@@ -288,7 +289,23 @@ void rejoinBattle(App& app, const pb::TeamDTO& team)
         return;
     }
     app::openScreen(app, kBattleScene);
-    app::callEntry<app::NetCbtBegin>(app, false);
+    app::callEntry<app::NetCbtRejoin>(app, std::move(snapshot));
+}
+
+// A room whose battle has not begun, found from home (our choice): the room screen opens on the
+// same team server, waiting in that room with its members.
+void openWaitingRoom(App& app, const pb::TeamDTO& team)
+{
+    const auto& connection = app.longConnection();
+    auto address = app::TeamServerAddress::fromPlatformReply(connection.g_accountIP(), connection.g_accountPort());
+    const auto* row = ui::repository(app).find("Mission_group", static_cast<double>(team.instanceid()));
+    if (!address || row == nullptr) {
+        app::warning(app, "ReEnterTeam: no room to return to");
+        return;
+    }
+    takeTeam(app, team);
+    ui::saveMultiModelData(app, data::kMModelState, kInRoom);
+    app::openScreen(app, kMultiModelRoomScene, MultiModelRoomArguments{*address, *row, team.id()});
 }
 
 // --- the long connection's handlers --------------------------------------------------------------
@@ -329,7 +346,7 @@ void onLoginGame(App& app, const pb::LoginGame_S2C_Msg& m)
         ui::saveMultiModelData(app, data::kMModelState, 0LL);
         closeConnection(app);
     } else if (running(app, kBattleScene)) {
-        app.debug().echo("LoginGame: the team battle is already over");
+        app::callEntry<app::NetCbtReEnter>(app, std::nullopt);
     }
 }
 
@@ -339,6 +356,10 @@ void onReEnterTeam(App& app, const pb::ReEnterTeam_S2C_Msg& m)
     const pb::TeamDTO& team = m.teamdto();
     const long long saved = ui::loadMultiModelInteger(app, data::kMModelState);
     const int memberPosition = m.has_scrollinfodto() ? m.scrollinfodto().memberposition() : 0;
+    std::optional<combat::ShotSnapshot> snapshot;
+    if (memberPosition != 0) {
+        snapshot = app::shotOf(m.scrollinfodto());
+    }
     if (running(app, "multiModelRoomScene")) {
         setMission(app, team.instanceid());
         if (saved != kInBattle && team.status() != kBattleStarted) {
@@ -357,13 +378,21 @@ void onReEnterTeam(App& app, const pb::ReEnterTeam_S2C_Msg& m)
                 startTeamBattleLoading(app);
             }
         } else {
-            rejoinBattle(app, team);
+            rejoinBattle(app, team, snapshot);
         }
     } else if (running(app, "homeScene")) {
         setMission(app, team.instanceid());
-        rejoinBattle(app, team);
+        if (team.status() != kBattleStarted) {
+            openWaitingRoom(app, team);
+            return;
+        }
+        rejoinBattle(app, team, snapshot);
     } else if (running(app, kBattleScene)) {
-        app.debug().echo("ReEnterTeam: the battle's resynchronisation runs in the battle");
+        if (saved > 20 && saved < 30 && snapshot) {
+            app::callEntry<app::NetCbtReEnter>(app, snapshot);
+        } else if (saved == 0) {
+            app::callEntry<app::NetCbtReEnter>(app, std::nullopt);
+        }
     }
 }
 

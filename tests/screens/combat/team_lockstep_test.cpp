@@ -14,6 +14,7 @@
 #include <map>
 #include <thread>
 
+#include "team_drag.h"
 #include "team_loopback.h"
 
 namespace {
@@ -57,11 +58,12 @@ protected:
     }
 
     // Logs in `n` phones, makes one room, starts it and starts the battle on every phone.
-    void startRoom(int n)
+    // `cardHp`: the cards' HP (0: the usual).
+    void startRoom(int n, double cardHp = 0)
     {
         const long long cards[] = {4004001, 4004201, 4004001, 4004201};
         for (int i = 0; i < n; ++i) {
-            members.push_back(std::make_unique<Member>(server, ports, "p" + std::to_string(i + 1), cards[i]));
+            members.push_back(std::make_unique<Member>(server, ports, "p" + std::to_string(i + 1), cards[i], cardHp));
             members.back()->backend->setFrameSeconds(1.0 / 30);
         }
         watches.assign(members.size(), Watch{});
@@ -113,37 +115,11 @@ protected:
         };
     }
 
-    // The owner's drag on its ball in play: from the ball, pulled back away from the nearest
-    // living enemy by a length that changes from turn to turn, and let go.
+    // The owner's drag on its ball in play.
     static void dragOwnBall(Member& m, Watch& w, int turn)
     {
-        combat::NetCbtProcedure& p = *m.battle();
-        combat::CombatRecord& rec = *p.record();
-        const int slot = p.nowAvailableTarget;
-        const auto at = rec.tempPhySpace->position(rec.unit(slot)->body).value();
-        std::optional<combat::Point> target;
-        for (const auto& [n, unit] : rec.army) {
-            if (n >= 11 && !unit.isDead && unit.HP > 0 &&
-                (!target ||
-                 std::hypot(unit.pos.x - at.x, unit.pos.y - at.y) < std::hypot(target->x - at.x, target->y - at.y))) {
-                target = unit.pos;
-            }
-        }
-        combat::Point dir{0, 1};
-        if (target) {
-            const double len = std::hypot(target->x - at.x, target->y - at.y);
-            if (len > 1) {
-                dir = {(target->x - at.x) / len, (target->y - at.y) / len};
-            }
-        }
-        const double pull = 50 + 13 * (turn % 4);
-        const combat::Point from{at.x, at.y};
-        const combat::Point release{at.x - dir.x * pull + (turn % 3), at.y - dir.y * pull};
         w.shotThisTurn = true;
-        if (p.touchBegan(from)) {
-            p.touchMoved(release);
-            p.touchEnded(release);
-        }
+        team_test::dragOwnBall(*m.battle(), turn);
     }
 
     // One frame on every phone that takes frames, and the owners' drags: an owner shoots a while
@@ -158,13 +134,8 @@ protected:
             members[i]->backend->frame();
             combat::NetCbtProcedure* p = members[i]->battle();
             Watch& w = watches[i];
-            if (p == nullptr || p->record() == nullptr || members[i]->state() != 1 || !p->isMyTurn() ||
-                w.shotThisTurn) {
-                continue;
-            }
-            const long long waited = p->clock().ticks() - p->turnStartTick;
             const int turn = static_cast<int>(w.turnHashes.size());
-            if (waited >= 10 + 17 * (turn % 5)) {
+            if (p != nullptr && team_test::dueToShoot(*p, turn, w.shotThisTurn)) {
                 dragOwnBall(*members[i], w, turn);
             }
         }
@@ -367,6 +338,67 @@ TEST_F(TeamLockstep, FourPhonesWithALostMemberAndOneBehindStayInStep)
     expectRelayLogHoldsTheScrolls();
     const std::vector<std::uint64_t> replayed = replayTheLog();
     EXPECT_EQ(replayed, watches[0].turnHashes) << "the replay of the notice log";
+}
+
+TEST_F(TeamLockstep, TwoPhonesLoseTheBattleAndBothReturnHomeWithTheTeamStateCleared)
+{
+    // Cards of 1 HP: the first enemy hit ends the team HP; the team server hears it from the
+    // zero-impulse Scroll and sends the lost end notice.
+    ASSERT_NO_FATAL_FAILURE(startRoom(2, 1));
+    for (auto& m : members) {
+        // The home screen's own modules are not loaded here: a plain scene stands in for it.
+        m->app->state<app::ScreenRegistry>().setInit("homeScene", [](app::App&, host::Scene&) {});
+    }
+    auto home = [this](std::size_t i) {
+        app::App& a = *members[i]->app;
+        auto scene = a.state<app::SceneTable>().scene("homeScene");
+        return scene && a.director().runningScene() == scene;
+    };
+    int rewards = 0;
+    for (auto& m : members) {
+        m->battle()->toReward = [&rewards] { ++rewards; };
+    }
+    const std::vector<bool> none(members.size(), false);
+    for (int f = 0; f < 40000 && !(home(0) && home(1)); ++f) {
+        step(none);
+    }
+    ASSERT_TRUE(home(0) && home(1)) << members[0]->dump();
+    EXPECT_EQ(rewards, 0);
+    // Up to the end, which each phone meets in its own turn (the notice played, or the team HP
+    // found at 0 with the notice waiting in its queue).
+    const auto& a = watches[0].turnHashes;
+    const auto& b = watches[1].turnHashes;
+    ASSERT_FALSE(a.empty());
+    for (std::size_t t = 0; t < std::min(a.size(), b.size()); ++t) {
+        EXPECT_EQ(a[t], b[t]) << "turn " << t;
+    }
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        app::App& client = *members[i]->app;
+        EXPECT_TRUE(members[i]->battle()->combatEndState) << i;
+        EXPECT_NE(members[i]->battle()->isWin, 1) << i;
+        EXPECT_EQ(client.settings().getInteger("MModelState" + std::to_string(members[i]->userId)), 0) << i;
+        EXPECT_FALSE(client.state<app::TeamModeState>().TeamInfo.has_value()) << "the room record goes with a defeat";
+        EXPECT_FALSE(client.state<app::TeamModeState>().netCRD) << "the battle released";
+        EXPECT_FALSE(client.tcp().isConnected()) << "the long connection closed";
+    }
+    // The team server's log: the zero-impulse Scrolls with team HP 0, then the lost end notice.
+    bool zeroSync = false;
+    bool lost = false;
+    for (const auto& e : server.logEntries()) {
+        if (e.server != "team" || e.path != "notice" || e.body.rfind("EndNotice ", 0) != 0) {
+            continue;
+        }
+        pb::EndNotice_S2C_Msg m;
+        ASSERT_TRUE(m.ParseFromString(hexDecode(e.body.substr(e.body.find(' ') + 1))));
+        lost = lost || !m.win();
+    }
+    for (const Watch& w : watches) {
+        for (const combat::ShotSnapshot& s : w.sent) {
+            zeroSync = zeroSync || (s.x == 0 && s.y == 0 && s.ourHp == 0);
+        }
+    }
+    EXPECT_TRUE(zeroSync);
+    EXPECT_TRUE(lost);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "app/module_list.h"
 #include "app/open_screen.h"
 #include "app/scene_table.h"
+#include "app/screen_registry.h"
 #include "app/session.h"
 #include "app/team_messages.h"
 #include "app/team_mode_state.h"
@@ -28,6 +29,7 @@
 #include "devserver/server.h"
 #include "host/backend/headless/headless_backend.h"
 #include "host/engine/director.h"
+#include "host/net/tcp_client.h"
 #include "proto/team_msg.pb.h"
 #include "screens/combat/combat_entries.h"
 #include "screens/combat/combat_screen.h"
@@ -43,7 +45,9 @@ inline constexpr long long kTeamMission = 500001;
 
 // One phone: an App with its data tables, the battle modules and the long connection.
 struct Member {
-    Member(devserver::DevServer& server, const devserver::Ports& ports, const std::string& account, int seatCards)
+    // `cardHp`: the cards' HP (0: ten times the card's base HP).
+    Member(devserver::DevServer& server, const devserver::Ports& ports, const std::string& account, int seatCards,
+           double cardHp = 0)
     {
         app::AppOptions o;
         o.resDir = std::filesystem::path(BALL_SOURCE_DIR) / "res";
@@ -88,7 +92,7 @@ struct Member {
             card.id = 100 + i;
             card.cardCode = code;
             card.lvl = 10;
-            card.hp = row != nullptr ? row->numberOr("baseHp", 0) * 10 : 1000;
+            card.hp = cardHp > 0 ? cardHp : (row != nullptr ? row->numberOr("baseHp", 0) * 10 : 1000);
             card.attack = row != nullptr ? row->numberOr("baseAttack", 0) * 5 : 100;
             card.speed = row != nullptr ? row->numberOr("baseSpeed", 0) : 300;
             store.playerHoldCardInfo[card.id] = card;

@@ -4,10 +4,13 @@
 // checks what the list hands it and creates the room on the team server as the room will. A
 // second client quick-joins (49002) and is handed that room. The reward screen, entered with a
 // room record as the victory leaves it, counts up, shows its icons and returns home through
-// 53001. Every request body as the dev server received it.
+// 53001. Every request body as the dev server received it. Both members play the battle to
+// the victory and reach the reward screen.
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,12 +21,15 @@
 #include "app/team_messages.h"
 #include "app/team_mode_state.h"
 #include "host/engine/director.h"
+#include "host/net/tcp_client.h"
 #include "host/engine/layer.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "proto/team_msg.pb.h"
 #include "screens/combat/load_flash.h"
+#include "screens/combat/net_combat_screen.h"
+#include "screens/combat/team_drag.h"
 #include "screens/login/login_test_support.h"
 #include "screens/team/mission_list.h"
 #include "screens/team/team_entries.h"
@@ -279,6 +285,74 @@ TEST_F(TeamRoad, FromHomeTheListOpensTheRoomAMateJoinsAndBothReachTheTeamBattle)
     EXPECT_EQ(sentJoin.teamid(), roomId);
     EXPECT_EQ(sentJoin.carddto_size(), 2);
     EXPECT_EQ(frames[4], (std::pair<std::string, std::string>{"StartGame", "content="}));
+
+    // Both play the battle, each dragging its own balls: at the start of every turn both phones
+    // hold the same state, the drops fly in the same order, and the victory opens the reward
+    // screen on both with the long connection closed and MModelState 0.
+    struct Turns {
+        std::vector<std::uint64_t> hashes;
+        long long start = -1;
+        bool shot = false;
+        std::vector<combat::DropShow> drops;
+        int isWin = -1;
+    };
+    std::array<Turns, 2> turns;
+    const std::array<app::App*, 2> clients{first.get(), app.get()};
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        combat::NetCbtProcedure* p = app::runningTeamBattle(*clients[i]);
+        ASSERT_NE(p, nullptr);
+        Turns& t = turns[i];
+        p->afterTick = [p, &t](long long) {
+            const combat::CombatRecord* rec = p->record();
+            if (rec != nullptr && rec->combatState == 1 && p->turnStartTick != t.start) {
+                t.start = p->turnStartTick;
+                t.shot = false;
+                t.hashes.push_back(p->teamStateHash(false));
+            }
+        };
+    }
+    backend->setFrameSeconds(1.0 / 30);
+    firstBackend->setFrameSeconds(1.0 / 30);
+    const auto bothRewarded = [&] {
+        return running(*first, "multiModelRewardScene") && running(*app, "multiModelRewardScene");
+    };
+    for (int f = 0; f < 40000 && !bothRewarded(); ++f) {
+        backend->frame(); // the first client's frame runs before it
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            combat::NetCbtProcedure* p = app::runningTeamBattle(*clients[i]);
+            if (p == nullptr || p->record() == nullptr) {
+                continue;
+            }
+            Turns& t = turns[i];
+            t.drops = p->dropped;
+            t.isWin = p->isWin;
+            const int turn = static_cast<int>(t.hashes.size());
+            if (team_test::dueToShoot(*p, turn, t.shot)) {
+                t.shot = true;
+                team_test::dragOwnBall(*p, turn);
+            }
+        }
+    }
+    ASSERT_TRUE(bothRewarded()) << dump() << serverLog();
+    EXPECT_GE(turns[0].hashes.size(), 4u);
+    EXPECT_EQ(turns[0].hashes, turns[1].hashes) << "the state at the start of every turn";
+    EXPECT_FALSE(turns[0].drops.empty());
+    EXPECT_EQ(turns[0].drops, turns[1].drops) << "the drops in the same order";
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        app::App& client = *clients[i];
+        EXPECT_EQ(turns[i].isWin, 1) << i;
+        const std::string id = std::to_string(client.state<app::Win01bData>().playerInfo->userId);
+        EXPECT_EQ(client.settings().getInteger("MModelState" + id), 0) << i;
+        EXPECT_FALSE(client.state<app::TeamModeState>().netCRD) << "the battle released";
+        EXPECT_FALSE(client.tcp().isConnected()) << "the long connection closed";
+        EXPECT_GT(rewardScreen(client).summary.coins, 0) << "the room record's coins count up";
+    }
+    // The mate's return from its reward screen: 53001, then home.
+    const auto getInfos = bodies("getInfo").size();
+    ASSERT_NO_FATAL_FAILURE(handler(kRewardReturnHandler, 0));
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); })) << dump();
+    ASSERT_EQ(bodies("getInfo").size(), getInfos + 1);
+    EXPECT_EQ(bodies("getInfo").back(), "c=Player&m=getInfo&params={}&k=***");
 
     // Another mission has no waiting room: teamId 0 opens the room without a room id.
     app::openScreen(*app, "multiModelListScene");

@@ -287,6 +287,29 @@ TEST_F(RoomScreen, TheLoginAnswerActsByScreenAndSavedState)
     EXPECT_EQ(saved(), 11);
 }
 
+TEST_F(RoomScreen, AWaitingRoomFoundFromHomeOpensTheRoomScreenInIt)
+{
+    // Home, after a login the server answered with a room whose battle has not begun.
+    app().modules().exec("multiModelRoom");
+    app::switchScene(app(), "homeScene");
+    h.frames(3);
+    auto address = app::TeamServerAddress::fromPlatformReply("127.0.0.1", 4000);
+    ASSERT_TRUE(address);
+    app().longConnection().SetAccountAddr(*address);
+    pb::ReEnterTeam_S2C_Msg back;
+    *back.mutable_teamdto() = roomOf({2, 1}, 1);
+    back.mutable_teamdto()->set_status(1);
+    deliver("ReEnterTeam", back);
+    h.frames(3);
+    ASSERT_TRUE(running("multiModelRoomScene"));
+    EXPECT_EQ(saved(), 11);
+    EXPECT_EQ(multiModelRoom(app()).teamId, 77);
+    EXPECT_FALSE(multiModelRoom(app()).create);
+    EXPECT_EQ(name(1), "member1");
+    EXPECT_EQ(name(2), "member2");
+    EXPECT_EQ(badge(3), "waiting");
+}
+
 TEST_F(RoomScreen, PreStartOverlayComesAndGoesAndAStartWithoutARoomIsIgnored)
 {
     open();

@@ -1,5 +1,6 @@
 // The team server over a raw loopback socket: framing, the login, rooms, fixtures and drops.
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -330,6 +331,130 @@ TEST_F(TeamServerTest, RoomsAreAnsweredInCodeFromCreateToTheRelayedShot)
     }
     EXPECT_EQ(notices, (std::vector<std::string>{"ScrollNotice", "ScrollNotice", "PushScreenNotice", "AimNotice",
                                                  "EndNotice", "OfflineNotice"}));
+}
+
+TEST_F(TeamServerTest, AMemberWhoComesBackIsHandedItsRoomAndTheLastShotUntilTheBattleEnds)
+{
+    server.stop();
+    Options o;
+    o.fixtureDir = test::shippedFixtures();
+    auto started = server.start(o);
+    ASSERT_TRUE(started.ok()) << started.error();
+    std::vector<std::unique_ptr<Player>> players;
+    std::vector<std::string> keys;
+    auto login = [&](std::size_t i) {
+        players[i] = std::make_unique<Player>(started->team);
+        EXPECT_TRUE(players[i]->client.sendEnvelope(kLoginType, loginRequest(keys[i])));
+        return loginReply(*players[i]->client.readEnvelope());
+    };
+    for (int i = 0; i < 2; ++i) {
+        const std::string account = "back" + std::to_string(i);
+        server.state().addAccount({account, "pw", "", {Role{0, 1, "b" + std::to_string(i)}}});
+        auto session = server.state().loginRole(account, "pw", 1);
+        ASSERT_TRUE(session.ok());
+        keys.push_back(session->key);
+        players.emplace_back();
+        EXPECT_FALSE(login(players.size() - 1).inteam()) << "no room holds a new member";
+        players.back()->userId = session->userId;
+    }
+    pb::CreateTeam_C2S_Msg create;
+    *create.mutable_carddto() = joinBody(0, "a").carddto();
+    create.set_instanceid(1013);
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10007, create.SerializeAsString()));
+    const int room = players[0]->read<pb::CreateTeam_S2C_Msg>(10008).teamdto().id();
+    ASSERT_TRUE(players[1]->client.sendEnvelope(10011, joinBody(room, "b").SerializeAsString()));
+    ASSERT_EQ(players[1]->read<pb::JoinTeam_S2C_Msg>(10012).retcode(), 1);
+    players[0]->read<pb::JoinTeamNotice_S2C_Msg>(10014);
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10025, ""));
+    EXPECT_EQ(players[0]->retCode(10026), 1);
+    for (auto& p : players) {
+        p->read<pb::PreStartNotice_S2C_Msg>(10028);
+        // Listed from the last seat to the first.
+        const auto notice = p->read<pb::StartNotice_S2C_Msg>(10032);
+        ASSERT_EQ(notice.teamdto().memberdto_size(), 2);
+        EXPECT_EQ(notice.teamdto().memberdto(0).position(), 2);
+        EXPECT_EQ(notice.teamdto().memberdto(1).position(), 1);
+    }
+    pb::Scroll_C2S_Msg scroll;
+    scroll.set_cardposition(1);
+    scroll.set_x(-40);
+    scroll.set_y(300);
+    scroll.set_random(55);
+    scroll.set_ourhp(1500);
+    scroll.set_screenno(3);
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10045, scroll.SerializeAsString()));
+    EXPECT_EQ(players[0]->retCode(10046), 1);
+    players[1]->read<pb::ScrollNotice_S2C_Msg>(10048);
+
+    // The mate drops and logs in again: in a team, then the room (the mate online again) and the
+    // last shot relayed.
+    players[1].reset();
+    players[0]->read<pb::OfflineNotice_S2C_Msg>(10062);
+    EXPECT_TRUE(login(1).inteam());
+    const auto back = players[1]->read<pb::ReEnterTeam_S2C_Msg>(10036);
+    EXPECT_EQ(back.teamdto().id(), room);
+    ASSERT_EQ(back.teamdto().memberdto_size(), 2);
+    EXPECT_EQ(back.teamdto().memberdto(1).status(), 1);
+    EXPECT_EQ(back.scrollinfodto().memberposition(), 1);
+    EXPECT_EQ(back.scrollinfodto().x(), -40);
+    EXPECT_EQ(back.scrollinfodto().timstamp(), 1);
+    EXPECT_EQ(teamEntries("reenter").size(), 1u);
+
+    // Lost: once the end notice went out, a login finds no room.
+    scroll.set_x(0);
+    scroll.set_y(0);
+    scroll.set_ourhp(0);
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10045, scroll.SerializeAsString()));
+    EXPECT_EQ(players[0]->retCode(10046), 1);
+    EXPECT_FALSE(players[0]->read<pb::EndNotice_S2C_Msg>(10060).win());
+    players[1].reset();
+    EXPECT_FALSE(login(1).inteam());
+}
+
+TEST_F(TeamServerTest, TestSwitchesStartAFullRoomByItselfAndAnnounceMaintenance)
+{
+    server.stop();
+    Options o;
+    o.fixtureDir = test::shippedFixtures();
+    o.teamAutoStart = true;
+    o.teamMaintenance = true;
+    auto started = server.start(o);
+    ASSERT_TRUE(started.ok()) << started.error();
+    std::vector<std::unique_ptr<Player>> players;
+    for (int i = 0; i < 4; ++i) {
+        const std::string account = "auto" + std::to_string(i);
+        server.state().addAccount({account, "pw", "", {Role{0, 1, "a" + std::to_string(i)}}});
+        auto session = server.state().loginRole(account, "pw", 1);
+        ASSERT_TRUE(session.ok());
+        players.push_back(std::make_unique<Player>(started->team));
+        players.back()->userId = session->userId;
+        ASSERT_TRUE(players.back()->client.sendEnvelope(kLoginType, loginRequest(session->key)));
+        ASSERT_EQ(loginReply(*players.back()->client.readEnvelope()).retcode(), 1);
+        EXPECT_GT(players.back()->read<pb::InMaintenanceNotice_S2C_Msg>(10038).endtime(), 0);
+    }
+    pb::CreateTeam_C2S_Msg create;
+    *create.mutable_carddto() = joinBody(0, "a").carddto();
+    create.set_instanceid(1013);
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10007, create.SerializeAsString()));
+    const int room = players[0]->read<pb::CreateTeam_S2C_Msg>(10008).teamdto().id();
+    for (std::size_t i = 1; i < players.size(); ++i) {
+        ASSERT_TRUE(players[i]->client.sendEnvelope(10011, joinBody(room, "b").SerializeAsString()));
+        ASSERT_EQ(players[i]->read<pb::JoinTeam_S2C_Msg>(10012).retcode(), 1);
+        for (std::size_t k = 0; k < i; ++k) {
+            players[k]->read<pb::JoinTeamNotice_S2C_Msg>(10014);
+        }
+    }
+    // The fourth member fills the room: every member gets the start, without the captain asking.
+    std::vector<int> seeds;
+    for (auto& p : players) {
+        const auto notice = p->read<pb::AutoStartNotice_S2C_Msg>(10034);
+        EXPECT_EQ(notice.teamdto().status(), 2);
+        EXPECT_EQ(notice.teamdto().memberdto_size(), 4);
+        EXPECT_EQ(notice.teamdto().teambonusdto_size(), 3);
+        seeds.push_back(notice.random());
+    }
+    EXPECT_EQ(std::count(seeds.begin(), seeds.end(), seeds[0]), 4);
+    EXPECT_GE(seeds[0], 1);
 }
 
 TEST_F(TeamServerTest, WithoutTheTypeTableNoContentIsLogged)
