@@ -26,6 +26,7 @@
 #include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
 #include "host/engine/touch.h"
+#include "screens/campaign/world_map.h"
 #include "screens/team/team_entries.h"
 #include "ui/formats.h"
 #include "ui/icon_tips.h"
@@ -579,6 +580,9 @@ void multiModelList_init(App& app, host::Scene& scene)
     list.topNode = layer;
     list.multiModelDatas.clear();
     list.allMissionType.clear();
+    if (auto* map = app.findState<app::Gui03Table>()) {
+        map->buttonccb.reset();
+    }
     ui::addTopAndDownCCB(app, *layer, {.noTop = true});
     ui::RunButtonActCallBack(*layer);
     showTopFigures(app, *layer);
@@ -601,6 +605,14 @@ void multiModelList_init(App& app, host::Scene& scene)
         const long long* flag = ui::homeGuideStep(*a);
         if (info && info->level == 23 && flag != nullptr && *flag == 1) {
             ui::freshGuider(*a, "zudui_yindao", "ZDYD_02", &node);
+        }
+    });
+    // Leaving for good: the campaign map no longer refreshes a layer that is gone.
+    scene.setOnExitCallback([a](host::Node&) {
+        auto* map = a->findState<app::Gui03Table>();
+        if (multiModelList(*a).needCon && map != nullptr) {
+            map->topNode.reset();
+            map->buttonccb.reset();
         }
     });
 }

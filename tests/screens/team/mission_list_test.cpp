@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screens/campaign/world_map.h"
+
 #include "app/app_fixture.h"
 #include "app/data_modules.h"
 #include "app/scene_switch.h"
@@ -220,6 +222,32 @@ TEST_F(MissionList, TheSkipOnceFlagSparesOneListRequest)
     app::switchScene(app(), "multiModelListScene");
     h.advance(1.0);
     EXPECT_EQ(posted(49003), 2);
+}
+
+// The campaign map's remembered root and pop-up: the list's opening drops the pop-up, a fresh
+// leaving drops both; a leaving for a screen opened over the list keeps them.
+TEST_F(MissionList, TheCampaignMapsRememberedNodesAreDroppedOnLeaving)
+{
+    auto& map = app().state<app::Gui03Table>();
+    auto root = host::Node::create();
+    auto popup = host::Node::create();
+    map.topNode = root;
+    map.buttonccb = popup;
+    open();
+    EXPECT_TRUE(map.buttonccb.expired());
+    EXPECT_FALSE(map.topNode.expired());
+    map.buttonccb = popup;
+    multiModelList(app()).needCon = false;
+    app::switchScene(app(), "homeScene");
+    h.advance(1.0);
+    EXPECT_FALSE(map.topNode.expired()) << "kept while a screen is open over the list";
+    app::switchScene(app(), "multiModelListScene");
+    h.advance(1.0);
+    map.buttonccb = popup;
+    app::switchScene(app(), "homeScene");
+    h.advance(1.0);
+    EXPECT_TRUE(map.topNode.expired());
+    EXPECT_TRUE(map.buttonccb.expired());
 }
 
 // The drop strip: 42.5 apart from x 23, a drop without a row leaves its place empty; a tap on a
