@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/loopback_phone.h"
 #include "app/data_modules.h"
 #include "app/host_parts.h"
 #include "app/long_connection.h"
@@ -54,44 +55,15 @@ std::string fromHex(const std::string& hex)
     return out;
 }
 
-struct Client {
+struct Client : apptest::LoopbackPhone {
     Client(devserver::DevServer& server, const devserver::Ports& ports, const std::string& account, long long firstCard)
+        : LoopbackPhone(server, account,
+                        {"httpPost", "connection", "Error", "repository", "translate", "utils", "combatProcedure",
+                         "LoadFlash", "netCbtProcedure"})
     {
-        app::AppOptions o;
-        o.resDir = std::filesystem::path(BALL_SOURCE_DIR) / "res";
-        o.debug = 1;
-        app = std::make_unique<app::App>(o, app::HostParts{});
-        app->debug().setSink([this](const std::string& line) { lines.push_back(line); });
-        backend = std::make_unique<host::HeadlessBackend>(app->director());
-        for (auto* p : app->pollables()) {
-            backend->addPollable(p);
-        }
         driver = std::make_unique<host::TestDriver>(*backend);
-        app::registerModules(*app);
-        for (const char* module : {"httpPost", "connection", "Error", "repository", "translate", "utils",
-                                   "combatProcedure", "LoadFlash", "netCbtProcedure"}) {
-            app->modules().exec(module);
-        }
-        auto scene = host::Scene::create();
-        app->director().runWithScene(scene);
-        backend->frame();
-        auto& repo = app->state<app::RepositoryState>().repository;
-        repo.hooks().LoginToGame = {};
-        repo.hooks().updateLoadingProgress = {};
-        EXPECT_FALSE(repo.load());
-        EXPECT_TRUE(backend->runUntil([&repo] { return repo.loadFinished(); }, 2000));
-
-        server.state().addAccount({account, "pw", "", {devserver::Role{0, 1, account}}});
-        auto session = server.state().loginRole(account, "pw", 1);
-        EXPECT_TRUE(session.ok());
-        userId = session->userId;
-        app->state<app::Session>().playerKey = session->key;
         app->state<app::Session>().otherSeverIp = "127.0.0.1:" + std::to_string(ports.game);
         auto& store = app->state<app::Win01bData>();
-        store.playerInfo.emplace();
-        store.playerInfo->nickName = account;
-        store.playerInfo->level = 30;
-        store.playerInfo->userId = userId;
         for (int i = 0; i < 2; ++i) {
             const long long code = firstCard + i * 100;
             data::HeldCard card;
@@ -117,12 +89,7 @@ struct Client {
         connection.LongConLogin(connection.dictionaries().c2s(app::kLoginGameName), false);
     }
 
-    ~Client()
-    {
-        driver.reset();
-        backend.reset();
-        app.reset();
-    }
+    ~Client() override { driver.reset(); }
 
     std::string running()
     {
@@ -172,20 +139,9 @@ struct Client {
         return out;
     }
 
-    std::string dump() const
-    {
-        std::string out;
-        for (std::size_t i = lines.size() > 30 ? lines.size() - 30 : 0; i < lines.size(); ++i) {
-            out += lines[i] + "\n";
-        }
-        return out;
-    }
+    std::string dump() const { return LoopbackPhone::dump(30); }
 
-    std::unique_ptr<app::App> app;
-    std::unique_ptr<host::HeadlessBackend> backend;
     std::unique_ptr<host::TestDriver> driver;
-    std::vector<std::string> lines;
-    std::int64_t userId = 0;
 };
 
 class OldRoomFlowLoopback : public ::testing::Test {

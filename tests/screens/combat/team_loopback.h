@@ -36,6 +36,7 @@
 #include "screens/combat/net_combat_screen.h"
 #include "source_dir.h"
 #include "ui/team_mode_keys.h"
+#include "app/loopback_phone.h"
 
 namespace team_test {
 
@@ -44,46 +45,17 @@ namespace pb = com::vekt::velin::network::proto;
 inline constexpr long long kTeamMission = 500001;
 
 // One phone: an App with its data tables, the battle modules and the long connection.
-struct Member {
+struct Member : apptest::LoopbackPhone {
     // `cardHp`: the cards' HP (0: ten times the card's base HP).
     Member(devserver::DevServer& server, const devserver::Ports& ports, const std::string& account, int seatCards,
            double cardHp = 0)
+        : LoopbackPhone(server, account,
+                        {"httpPost", "connection", "Error", "repository", "translate", "combatProcedure", "LoadFlash",
+                         "netCbtProcedure"})
     {
-        app::AppOptions o;
-        o.resDir = std::filesystem::path(BALL_SOURCE_DIR) / "res";
-        o.debug = 1;
-        app = std::make_unique<app::App>(o, app::HostParts{});
-        app->debug().setSink([this](const std::string& line) { lines.push_back(line); });
-        backend = std::make_unique<host::HeadlessBackend>(app->director());
-        for (auto* p : app->pollables()) {
-            backend->addPollable(p);
-        }
-        app::registerModules(*app);
-        for (const char* module : {"httpPost", "connection", "Error", "repository", "translate", "combatProcedure",
-                                   "LoadFlash", "netCbtProcedure"}) {
-            app->modules().exec(module);
-        }
-        auto scene = host::Scene::create();
-        app->director().runWithScene(scene);
-        backend->frame();
-        auto& repo = app->state<app::RepositoryState>().repository;
-        repo.hooks().LoginToGame = {};
-        repo.hooks().updateLoadingProgress = {};
-        EXPECT_FALSE(repo.load());
-        EXPECT_TRUE(backend->runUntil([&repo] { return repo.loadFinished(); }, 2000));
-
-        // The player: a role of the dev server, its key as the HTTP login leaves it, two cards of
-        // line-up "a".
-        server.state().addAccount({account, "pw", "", {devserver::Role{0, 1, account}}});
-        auto session = server.state().loginRole(account, "pw", 1);
-        EXPECT_TRUE(session.ok());
-        userId = session->userId;
-        app->state<app::Session>().playerKey = session->key;
+        // Two cards of line-up "a".
+        const auto& repo = repository();
         auto& store = app->state<app::Win01bData>();
-        store.playerInfo.emplace();
-        store.playerInfo->nickName = account;
-        store.playerInfo->level = 30;
-        store.playerInfo->userId = userId;
         for (int i = 0; i < 2; ++i) {
             const long long code = seatCards + i * 100;
             const data::Record* row = repo.find("Card", static_cast<double>(code));
@@ -109,12 +81,6 @@ struct Member {
         connection.onMessage<pb::CreateTeam_S2C_Msg>([this](const pb::CreateTeam_S2C_Msg& m) { created = m; });
         connection.onMessage<pb::JoinTeam_S2C_Msg>([this](const pb::JoinTeam_S2C_Msg& m) { joined = m; });
         connection.onMessage<pb::StartNotice_S2C_Msg>([this](const pb::StartNotice_S2C_Msg& m) { start = m; });
-    }
-
-    ~Member()
-    {
-        backend.reset();
-        app.reset();
     }
 
     // Seats as the room's seat assignment will give them (four members: one ball each; three:
@@ -178,19 +144,6 @@ struct Member {
         return p != nullptr && p->record() != nullptr ? p->record()->combatState : -100;
     }
 
-    std::string dump() const
-    {
-        std::string out;
-        for (std::size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) {
-            out += lines[i] + "\n";
-        }
-        return out;
-    }
-
-    std::unique_ptr<app::App> app;
-    std::unique_ptr<host::HeadlessBackend> backend;
-    std::vector<std::string> lines;
-    std::int64_t userId = 0;
     std::optional<pb::CreateTeam_S2C_Msg> created;
     std::optional<pb::JoinTeam_S2C_Msg> joined;
     std::optional<pb::StartNotice_S2C_Msg> start;
