@@ -295,6 +295,8 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
         ASSERT_TRUE(tapIcon(position)) << position;
         ASSERT_TRUE(settled()) << dump();
         backend->frames(30);
+        // A page may ask for its figures only once it is shown: wait for that answer too.
+        ASSERT_TRUE(settled()) << dump();
         EXPECT_EQ(hub().pageIndex, position + 1);
         EXPECT_TRUE(hub().activity[position].rootNode.lock()) << "page " << position << " is built";
         if (hub().activity[position].config.code == "QX0008") {
