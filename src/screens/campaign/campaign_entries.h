@@ -62,6 +62,12 @@ void callWhenBuilt(App& app, Args&&... args)
     app.debug().echo(std::string(E::name) + " is not built yet; skipped");
 }
 
+// Drops the campaign map's open pop-up (`gui03Table.buttonccb`) and, with `root`, its remembered
+// root layer (`topNode`): screens of the map's family do so when they open or leave, so that the
+// map's stamina refresh touches no layer that is gone. Nothing happens before the map's state
+// exists.
+void forgetMapNodes(App& app, bool root);
+
 // The pop-ups above, their module loaded first (as on first use).
 inline void openBuyPowerPopup(App& app, bool fromTopBar = false)
 {

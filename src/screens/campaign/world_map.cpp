@@ -598,4 +598,14 @@ void takeMapInfo(App& app, const MapInfo& reply)
     campaign::campaignProgress(app).missionSweepNum = reply.missionSweepNum;
 }
 
+void forgetMapNodes(App& app, bool root)
+{
+    if (auto* map = app.findState<Gui03Table>()) {
+        map->buttonccb.reset();
+        if (root) {
+            map->topNode.reset();
+        }
+    }
+}
+
 } // namespace app

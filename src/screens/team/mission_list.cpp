@@ -26,7 +26,7 @@
 #include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
 #include "host/engine/touch.h"
-#include "screens/campaign/world_map.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/team/team_entries.h"
 #include "ui/formats.h"
 #include "ui/icon_tips.h"
@@ -580,9 +580,7 @@ void multiModelList_init(App& app, host::Scene& scene)
     list.topNode = layer;
     list.multiModelDatas.clear();
     list.allMissionType.clear();
-    if (auto* map = app.findState<app::Gui03Table>()) {
-        map->buttonccb.reset();
-    }
+    app::forgetMapNodes(app, false);
     ui::addTopAndDownCCB(app, *layer, {.noTop = true});
     ui::RunButtonActCallBack(*layer);
     showTopFigures(app, *layer);
@@ -609,10 +607,8 @@ void multiModelList_init(App& app, host::Scene& scene)
     });
     // Leaving for good: the campaign map no longer refreshes a layer that is gone.
     scene.setOnExitCallback([a](host::Node&) {
-        auto* map = a->findState<app::Gui03Table>();
-        if (multiModelList(*a).needCon && map != nullptr) {
-            map->topNode.reset();
-            map->buttonccb.reset();
+        if (multiModelList(*a).needCon) {
+            app::forgetMapNodes(*a, true);
         }
     });
 }
