@@ -71,8 +71,9 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"win03b", "win03d", "win07a"}) {
             h.app().modules().exec(module);
         }
-        // The old level-up screen (its part of the level-up layout), strengthen, refine and evolution.
-        for (const char* module : {"win07d", "win07e", "win07f", "win07g"}) {
+        // The old line-up and replace-card screens, the old level-up screen (its part of the level-up
+        // layout), strengthen, refine and evolution.
+        for (const char* module : {"win07b", "win07c", "win07d", "win07e", "win07f", "win07g"}) {
             h.app().modules().exec(module);
         }
         // The partner hub, the formation and the slot picker with its compare panel.

@@ -36,6 +36,8 @@
 #include "screens/campaign/support_pick.h"
 #include "legacy/screens/old_card.h"
 #include "legacy/screens/old_level_up.h"
+#include "legacy/screens/old_lineup.h"
+#include "legacy/screens/old_replace_card.h"
 #include "legacy/screens/old_strengthen.h"
 #include "screens/cards/evolve_legacy.h"
 #include "legacy/legacy_test_support.h"
@@ -961,6 +963,38 @@ void oldEvolution(apptest::AppHarness& h)
     }
     h.app().modules().exec("win07g");
     app::openScreen(h.app(), cards::kAdvanceScene, {.uid = 2, .from = 0});
+    h.advance(1.0);
+}
+
+// The old line-up on slot 1 (cards in slots 1 and 3, slot 5 closed) and the replace-card screen
+// on slot 2 with the other held cards listed.
+void oldLineupClient(apptest::AppHarness& h)
+{
+    auto& client = oldGrowthClient(h);
+    client.player()->basicInfo().unit().set("Level", std::int64_t{12});
+    legacy::Unit lineup;
+    lineup.set("Name", std::string("default"));
+    lineup.set("army1", 1.0);
+    lineup.set("army3", 3.0);
+    lineup.set("totalCP", 52340.0);
+    client.army.units().setPrimaryKey("Name");
+    client.army.units().addUnit(lineup);
+    client.army.cards = {{1, 1.0}, {3, 3.0}};
+}
+
+void oldLineup(apptest::AppHarness& h)
+{
+    oldLineupClient(h);
+    h.app().modules().exec("win07b");
+    app::openScreen(h.app(), legacy::kLineupScene, {1});
+    h.advance(1.0);
+}
+
+void oldReplaceCard(apptest::AppHarness& h)
+{
+    oldLineupClient(h);
+    h.app().modules().exec("win07c");
+    app::openScreen(h.app(), legacy::kReplaceCardScene, {2});
     h.advance(1.0);
 }
 
@@ -2381,6 +2415,7 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui18_fates", {640, 960}, cardDetailFates}, Screen{"Gui18_soul", {640, 960}, cardDetailSoul},
         Screen{"Gui18_draw", {640, 960}, drawResult}, Screen{"GUI13", {640, 960}, cardList},
         Screen{"GUI13_material", {640, 960}, materialPick}, Screen{"Gui14_old", {640, 960}, oldLevelUp},
+        Screen{"GUIWindow07b", {640, 960}, oldLineup}, Screen{"GUIWindow07c", {640, 960}, oldReplaceCard},
         Screen{"GUIWindow07e", {640, 960}, oldStrengthen}, Screen{"GUIWindow07f", {640, 960}, oldRefine},
         Screen{"GUIWindow07g", {640, 960}, oldEvolution}, Screen{"Gui14_result", {640, 960}, levelUpResult},
         Screen{"GUI13_picker", {640, 960}, earlierCardPicker}, Screen{"Gui15", {640, 960}, evolution},

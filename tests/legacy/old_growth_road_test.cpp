@@ -7,11 +7,17 @@
 #include "app/define.h"
 #include "app/entry_points.h"
 #include "app/scene_table.h"
+#include "app/open_screen.h"
 #include "host/engine/director.h"
+#include "host/engine/label.h"
+#include "host/engine/table_view.h"
 #include "legacy/screens/old_card.h"
 #include "legacy/screens/old_evolution.h"
+#include "legacy/screens/old_growth.h"
 #include "legacy/screens/old_level_up.h"
+#include "legacy/screens/old_lineup.h"
 #include "legacy/screens/old_refine.h"
+#include "legacy/screens/old_replace_card.h"
 #include "legacy/screens/old_strengthen.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/evolve_legacy.h"
@@ -114,6 +120,67 @@ TEST_F(OldGrowthRoad, LevelUpStrengthenRefineAndEvolveOneCard)
         ASSERT_EQ(asked.size(), 1u) << packet;
         EXPECT_EQ(asked[0].code, 0) << packet;
     }
+}
+
+// The line-up and replace-card screens opened from their inits against the peer's player: the
+// slots are the peer's "default" line-up, the carousel stands on the chosen slot, and a card
+// chosen in the replace-card list goes into the chosen slot.
+TEST_F(OldGrowthRoad, OpensTheOldLineupAndTheReplaceCardScreen)
+{
+    auto& client = install();
+    ASSERT_TRUE(pollUntil(client, [&] { return client.player()->cardMgr().units().size() >= 3; }));
+    // The line-up lives in the client's own line-up manager: two of the peer's cards go in.
+    auto* army = client.player()->armyMgr();
+    army->sendSetArmyRequest("default", 1, 1.0);
+    army->sendSetArmyRequest("default", 3, 2.0);
+    ASSERT_NE(army->units().getUnit(legacy::FieldValue{std::string("default")}), nullptr);
+    client.player()->basicInfo().unit().set("Level", std::int64_t{10});
+    for (const char* module : {"win07b", "win07c"}) {
+        h.app().modules().exec(module);
+    }
+    const legacy::Unit& lineup = *army->units().getUnit(legacy::FieldValue{std::string("default")});
+
+    app::openScreen(h.app(), legacy::kLineupScene, {2});
+    ASSERT_TRUE(runningIs("zhengrongScene"));
+    h.frames(2);
+    auto& b = legacy::win07bData(h.app());
+    for (int s = 1; s <= 5; ++s) {
+        const double uid = lineup.real("army" + std::to_string(s)).value_or(0);
+        const auto& held = b.inCombatCards[static_cast<std::size_t>(s - 1)];
+        EXPECT_EQ(held.isExist, s == 1 || s == 3) << "slot " << s;
+        EXPECT_EQ(held.isExist ? static_cast<double>(held.card.UID.value_or(0)) : 0.0, uid) << "slot " << s;
+        EXPECT_EQ(b.isOpenSlotTable[static_cast<std::size_t>(s - 1)], s <= 4) << "slot " << s;
+    }
+    EXPECT_EQ(b.currIndex, 2) << "the carousel stands on the chosen slot";
+    auto root = app::rootLayerOf(*h.app().director().runningScene());
+    ASSERT_TRUE(root);
+    auto cp = legacy::memberOf<host::LabelTTF>(*root, "lblTotalCP");
+    ASSERT_TRUE(cp);
+    EXPECT_EQ(cp->getString(), b.totalCP);
+    legacy::nextSlot(h.app());
+    h.advance(0.5);
+    EXPECT_EQ(b.currIndex, 3) << "the carousel scrolled on to the next slot";
+
+    // The replace-card screen on slot 2, then the first list card into it.
+    app::openScreen(h.app(), legacy::kReplaceCardScene, {2});
+    ASSERT_TRUE(runningIs("genghuanScene"));
+    auto& c = legacy::win07cData(h.app());
+    ASSERT_EQ(c.touchButtonIndex, 2);
+    ASSERT_FALSE(c.cards.empty());
+    EXPECT_EQ(c.countLabel, std::to_string(c.cards.size()) + "/40");
+    for (const auto& card : c.cards) {
+        for (int s = 1; s <= 5; ++s) {
+            EXPECT_NE(static_cast<double>(card.UID.value_or(0)), lineup.real("army" + std::to_string(s)).value_or(0))
+                << "a line-up card in the list";
+        }
+    }
+    const auto chosen = c.cards.front().UID.value_or(0);
+    const std::size_t before = c.cards.size();
+    legacy::chooseListCard(h.app(), 1);
+    EXPECT_EQ(static_cast<long long>(lineup.real("army2").value_or(0)), chosen);
+    EXPECT_TRUE(c.slots[1].isExist);
+    EXPECT_EQ(c.slots[1].card.UID, chosen);
+    EXPECT_EQ(c.cards.size() + (legacy::win07bData(h.app()).inCombatCards[1].isExist ? 0 : 1), before);
 }
 
 } // namespace

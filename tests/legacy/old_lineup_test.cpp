@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/data_modules.h"
+#include "app/open_screen.h"
 #include "app/scene_id_stack.h"
+#include "app/scene_table.h"
+#include "host/engine/director.h"
+#include "host/engine/table_view.h"
+#include "legacy/net/packets.h"
+#include "legacy/screens/old_growth.h"
 #include "legacy/screens/old_card.h"
 #include "legacy/screens/old_lineup.h"
 #include "legacy_test_support.h"
@@ -190,6 +196,102 @@ TEST_F(OldLineup, TheGrowthButtonsOpenLevelUpOrStrengthen)
     const auto top = h.app().state<app::SceneIdStack>().top();
     legacy::growthButton(h.app(), 33);
     EXPECT_EQ(h.app().state<app::SceneIdStack>().top(), top);
+}
+
+// The screen opened on its scene: the slot buttons' long press and tap, and the carousel's cells.
+class OldLineupScreen : public OldLineup {
+protected:
+    host::NodePtr open(int slot)
+    {
+        h.app().director().pushScene(host::Scene::create());
+        h.frames(1);
+        app::openScreen(h.app(), legacy::kLineupScene, {slot});
+        for (int i = 0; i < 20 && h.app().director().runningScene()->getName() != "zhengrongScene"; ++i) {
+            h.advance(0.1);
+        }
+        EXPECT_EQ(h.app().director().runningScene()->getName(), "zhengrongScene");
+        return app::rootLayerOf(*h.app().director().runningScene());
+    }
+    host::Vec2 centreOf(const host::Node& root, int slot)
+    {
+        auto b = legacy::memberOf<host::Node>(root, "btnSlot" + std::to_string(slot));
+        const auto size = b->getContentSize();
+        return b->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+    std::size_t stops(std::string_view text)
+    {
+        const auto& all = h.app().state<legacy::LegacyPackets>().stops;
+        return static_cast<std::size_t>(
+            std::count_if(all.begin(), all.end(), [&](const std::string& s) { return s.find(text) != s.npos; }));
+    }
+};
+
+TEST_F(OldLineupScreen, TheSlotButtonsTellATapFromALongPress)
+{
+    auto root = open(1);
+    ASSERT_TRUE(root);
+    // Held for 1 s on slot 1 (a card): its details once, and the tap on release does nothing.
+    EXPECT_TRUE(legacy::lineupTouchBegan(h.app(), centreOf(*root, 1)));
+    h.advance(1.2);
+    EXPECT_EQ(stops("(kReplace)"), 1u);
+    legacy::lineupTouchStopped(h.app());
+    legacy::slotButtonTap(h.app(), 1);
+    EXPECT_FALSE(data().isExecuteMenuClick);
+    h.advance(1.2);
+    EXPECT_EQ(stops("(kReplace)"), 1u) << "acted once";
+    // Moved before 1 s: no long press, and the release centres the slot.
+    EXPECT_TRUE(legacy::lineupTouchBegan(h.app(), centreOf(*root, 3)));
+    h.advance(0.5);
+    legacy::lineupTouchStopped(h.app());
+    h.advance(1.0);
+    legacy::slotButtonTap(h.app(), 3);
+    h.advance(0.5);
+    EXPECT_EQ(data().currIndex, 3) << "the carousel centred slot 3";
+    // A closed slot (4 at level 9): claimed, no long press; its tap centres it.
+    EXPECT_TRUE(legacy::lineupTouchBegan(h.app(), centreOf(*root, 4)));
+    h.advance(1.5);
+    EXPECT_TRUE(data().isExecuteMenuClick);
+    legacy::slotButtonTap(h.app(), 4);
+    h.advance(0.5);
+    EXPECT_EQ(data().currIndex, 4);
+    // A point outside every slot is not claimed.
+    EXPECT_FALSE(legacy::lineupTouchBegan(h.app(), {1, 1}));
+}
+
+TEST_F(OldLineupScreen, CarouselCellsActOnlyForOpenSlots)
+{
+    open(1);
+    // The spacers and closed slot 4 (cell 5) do nothing; cell 2 is slot 1's card: its details.
+    for (const int cell : {1, 5, 7}) {
+        legacy::carouselCellTapped(h.app(), cell);
+    }
+    EXPECT_EQ(stops("card detail"), 0u);
+    EXPECT_EQ(data().touchButtonIndex, 1);
+    legacy::carouselCellTapped(h.app(), 2);
+    EXPECT_EQ(stops("(kReplace)"), 1u);
+}
+
+TEST_F(OldLineupScreen, TheDetailCellShowsItsButtonPanelByLevel)
+{
+    struct Case {
+        std::int64_t level;
+        bool beyond60;
+    };
+    for (const Case& c : {Case{59, false}, Case{60, true}}) {
+        client->player()->cardMgr().getUnit(1.0)->set("Level", c.level);
+        open(1);
+        auto list = legacy::memberOf<host::Node>(*app::rootLayerOf(*h.app().director().runningScene()), "nodCarousel");
+        ASSERT_TRUE(list && !list->getChildren().empty());
+        auto view = std::dynamic_pointer_cast<host::TableView>(list->getChildren().front());
+        ASSERT_TRUE(view);
+        auto cell = view->cellAtIndex(1);
+        ASSERT_TRUE(cell);
+        auto detail = cell->getChildByTag(1);
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(legacy::memberOf<host::Node>(*detail, "pnlBtns")->isVisible(), c.beyond60) << c.level;
+        EXPECT_EQ(legacy::memberOf<host::Node>(*detail, "pnlBtnsBeyond60")->isVisible(), !c.beyond60) << c.level;
+        EXPECT_NEAR(detail->getScale(), 1.0, 1e-9) << "the centred slot at full size";
+    }
 }
 
 } // namespace

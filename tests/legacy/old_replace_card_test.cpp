@@ -4,6 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/data_modules.h"
+#include "app/open_screen.h"
+#include "app/scene_table.h"
+#include "host/engine/director.h"
+#include "host/engine/menu.h"
+#include "host/engine/table_view.h"
+#include "legacy/net/packets.h"
+#include "legacy/screens/old_growth.h"
 #include "legacy/screens/old_card.h"
 #include "legacy/screens/old_replace_card.h"
 #include "legacy_test_support.h"
@@ -134,6 +141,59 @@ TEST_F(OldReplaceCard, WithoutALineupManagerThePlacementStops)
     const auto& stops = h.app().state<legacy::LegacyPackets>().stops;
     EXPECT_TRUE(std::any_of(stops.begin(), stops.end(),
                             [](const std::string& s) { return s.find("no line-up manager") != std::string::npos; }));
+}
+
+// The screen on its scene, opened on slot 2: the raise, the long press and tap of the slot
+// buttons, and the list's rows.
+TEST_F(OldReplaceCard, TheScreenRaisesTheChosenSlotAndTellsATapFromALongPress)
+{
+    h.app().director().pushScene(host::Scene::create());
+    h.frames(1);
+    app::openScreen(h.app(), legacy::kReplaceCardScene, {2});
+    for (int i = 0; i < 20 && h.app().director().runningScene()->getName() != "genghuanScene"; ++i) {
+        h.advance(0.1);
+    }
+    ASSERT_EQ(h.app().director().runningScene()->getName(), "genghuanScene");
+    auto root = app::rootLayerOf(*h.app().director().runningScene());
+    ASSERT_TRUE(root);
+    auto y = [&](int s) { return legacy::memberOf<host::Node>(*root, "nodSlot" + std::to_string(s))->getPosition().y; };
+    auto centre = [&](int s) {
+        auto b = legacy::memberOf<host::Node>(*root, "btnSlot" + std::to_string(s));
+        return b->convertToWorldSpace({b->getContentSize().width / 2, b->getContentSize().height / 2});
+    };
+    auto stops = [&](std::string_view text) {
+        const auto& all = h.app().state<legacy::LegacyPackets>().stops;
+        return std::count_if(all.begin(), all.end(), [&](const std::string& s) { return s.find(text) != s.npos; });
+    };
+    EXPECT_DOUBLE_EQ(y(2) - y(1), 15) << "the chosen slot raised at once";
+    auto list = std::dynamic_pointer_cast<host::TableView>(
+        legacy::memberOf<host::Node>(*root, "nodList")->getChildren().front());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->numberOfCells(), 3u) << "three cards, no show-more row";
+    EXPECT_EQ(legacy::memberOf<host::MenuItem>(*root, "btnSlot2")->getOpacity(), 0) << "an empty slot";
+
+    // Held on slot 1 (the captain): its details; the tap after it does nothing.
+    ASSERT_TRUE(legacy::replaceTouchBegan(h.app(), centre(1)));
+    h.advance(1.2);
+    EXPECT_EQ(stops("(kReplaceCaptain)"), 1);
+    legacy::replaceSlotTap(h.app());
+    h.advance(0.3);
+    EXPECT_DOUBLE_EQ(y(2) - y(1), 15) << "the raise stayed";
+    // Held on empty slot 3: nothing. A quick tap on it moves the raise.
+    ASSERT_TRUE(legacy::replaceTouchBegan(h.app(), centre(3)));
+    h.advance(1.2);
+    EXPECT_EQ(stops("card detail"), 1);
+    ASSERT_TRUE(legacy::replaceTouchBegan(h.app(), centre(3)));
+    legacy::replaceTouchStopped(h.app());
+    legacy::replaceSlotTap(h.app());
+    h.advance(0.3);
+    EXPECT_DOUBLE_EQ(y(3) - y(2), 15) << "the raise moved to slot 3";
+    EXPECT_FALSE(legacy::replaceTouchBegan(h.app(), {1, 1}));
+
+    // A card chosen for slot 3: its row goes and the slot shows the card.
+    legacy::chooseListCard(h.app(), 1);
+    EXPECT_EQ(list->numberOfCells(), 2u);
+    EXPECT_EQ(legacy::memberOf<host::MenuItem>(*root, "btnSlot3")->getOpacity(), 255);
 }
 
 } // namespace

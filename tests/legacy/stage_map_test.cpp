@@ -19,6 +19,7 @@
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packet_names.h"
 #include "legacy/screens/stage_map.h"
+#include "legacy/screens/old_lineup.h"
 #include "legacy/screens/support_list.h"
 #include "screens/campaign/stage_map_tables.h"
 #include "ui/ui_entries.h"
@@ -222,6 +223,21 @@ TEST_F(StageMap, WithoutTheMapListOrAClientTheOpeningStopsWithATrace)
         client, [&] { return h.countLines("claimPrizeCallback: the world refused the request (result 1)") == 1; }));
     EXPECT_EQ(client.player()->mapMgr()->unit()->prizeMask2, 0);
     EXPECT_TRUE(guided.empty());
+}
+
+TEST_F(StageMap, AClaimedGiftAtLevelFourOrFiveOpensTheOldLineup)
+{
+    for (const std::int64_t level : {4, 5}) {
+        loggedIn(level, 200201);
+        h.app().director().pushScene(host::Scene::create());
+        h.frames(1);
+        legacy::claimPrizeCallback(h.app(), 0);
+        for (int i = 0; i < 20 && h.app().director().runningScene()->getName() != "zhengrongScene"; ++i) {
+            h.advance(0.1);
+        }
+        EXPECT_EQ(h.app().director().runningScene()->getName(), "zhengrongScene") << level;
+        EXPECT_EQ(legacy::win07bData(h.app()).touchButtonIndex, 1) << level;
+    }
 }
 
 // The screen itself: `qujingScene` reached through the scene switch, its layout bound and filled

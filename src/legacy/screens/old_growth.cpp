@@ -1,5 +1,6 @@
 #include "legacy/screens/old_growth.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/open_screen.h"
@@ -165,6 +166,19 @@ void setMemberText(const host::Node& root, std::string_view member, const std::s
             label->setColor(*colour);
         }
     }
+}
+
+bool memberContainsWorld(const host::Node& root, std::string_view member, host::Vec2 world)
+{
+    auto node = memberOf<host::Node>(root, member);
+    if (!node) {
+        return false;
+    }
+    const auto size = node->getContentSize();
+    const host::Vec2 lo = node->convertToWorldSpace({0, 0});
+    const host::Vec2 hi = node->convertToWorldSpace({size.width, size.height});
+    return world.x >= std::min(lo.x, hi.x) && world.x <= std::max(lo.x, hi.x) && world.y >= std::min(lo.y, hi.y) &&
+           world.y <= std::max(lo.y, hi.y);
 }
 
 void showMember(const host::Node& root, std::string_view member, bool shown)

@@ -92,6 +92,10 @@ void richPopup(app::App& app, host::Node& scene, const std::string& text,
 // part of this client the path stops with a trace naming `screen`.
 void openOldCardPicker(app::App& app, std::string_view screen);
 
+// True when the world point lies in the member's on-screen box (its content box through its
+// anchor, scale and parents); false when the layout lacks it.
+bool memberContainsWorld(const host::Node& root, std::string_view member, host::Vec2 world);
+
 // True when `node` is on the running scene and shown with all its parents.
 bool shownOnRunningScene(app::App& app, const std::shared_ptr<host::Node>& node);
 

@@ -7,8 +7,18 @@
 #include "app/entry_points.h"
 #include "app/open_screen.h"
 #include "app/scene_id_stack.h"
+#include "app/scene_table.h"
 #include "app/tips.h"
+#include "data/card_images.h"
+#include "data/card_levels.h"
+#include "data/item_icons.h"
+#include "data/win01b_data.h"
 #include "host/engine/director.h"
+#include "host/engine/layer.h"
+#include "host/engine/menu.h"
+#include "host/engine/scheduler.h"
+#include "host/engine/sprite.h"
+#include "host/engine/table_view.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packets.h"
 #include "legacy/screens/old_card.h"
@@ -16,6 +26,7 @@
 #include "legacy/screens/old_strengthen.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/evolve_legacy.h"
+#include "ui/icons.h"
 #include "ui/ui_services.h"
 
 namespace legacy {
@@ -25,6 +36,27 @@ namespace {
 constexpr const char* kLineup = "default";
 constexpr int kSlots = 5;
 constexpr int kPositions = 4;
+constexpr int kTouchPriority = -130;
+constexpr double kLongPressSeconds = 1.0;
+constexpr double kCellScale = 0.8;
+constexpr double kCarouselWidth = 3 * kCarouselCell;
+// The carousel is drawn in its own units (three cells of 226 across) inside its holder.
+constexpr double kCarouselDrawScale = 0.47;
+constexpr double kButtonsLevel = 60;
+
+struct Win07bModuleState {
+    OwnHandlers own;
+    std::weak_ptr<host::Node> root;
+    std::weak_ptr<host::TableView> carousel;
+    host::TimerId longPress = 0;
+    host::TimerId update = 0;
+    int pressedSlot = 0;
+};
+
+Win07bModuleState& moduleState(app::App& app)
+{
+    return app.state<Win07bModuleState>();
+}
 
 LegacyPlayer* player(app::App& app, std::string_view user)
 {
@@ -53,6 +85,183 @@ void pushSceneId(app::App& app, const char* id)
 void openPicker(app::App& app)
 {
     openOldCardPicker(app, "win07b");
+}
+
+std::string slotName(std::string_view base, int i)
+{
+    return std::string(base) + std::to_string(i);
+}
+
+// The equipment positions' widgets: an icon and its square frame, hidden when nothing is worn.
+void showEquipment(app::App& app)
+{
+    auto r = moduleState(app).root.lock();
+    if (!r) {
+        return;
+    }
+    const auto trace = ui::viewTrace(app);
+    for (int pos = 1; pos <= kPositions; ++pos) {
+        const auto& e = win07bData(app).equipment[static_cast<std::size_t>(pos - 1)];
+        auto icon = memberOf<host::Sprite>(*r, slotName("imgEquipIcon", pos));
+        auto frame = memberOf<host::Sprite>(*r, slotName("imgEquipFrame", pos));
+        if (icon) {
+            icon->setVisible(e.item > 0);
+            if (e.item > 0) {
+                ui::makeIcon(*icon, data::getItemSpriteFrame(ui::engine(app).textures, e.icon, trace));
+            }
+        }
+        if (frame) {
+            frame->setVisible(e.item > 0);
+            if (auto q = e.item > 0 ? data::getQualitySpriteFrame(ui::engine(app).spriteFrames, e.quality) : nullptr) {
+                frame->setSpriteFrame(q);
+            }
+        }
+    }
+}
+
+void highlight(app::App& app, int current)
+{
+    if (auto r = moduleState(app).root.lock()) {
+        for (int s = 1; s <= kSlots; ++s) {
+            showMember(*r, slotName("imgHighlight", s), s == current);
+        }
+    }
+}
+
+// The detail cell of a slot (Cell07j), at the carousel's scale.
+void fillDetailCell(app::App& app, host::Node& cell, int slot)
+{
+    const auto& d = win07bData(app);
+    const auto& held = d.inCombatCards[static_cast<std::size_t>(slot - 1)];
+    const bool open = d.isOpenSlotTable[static_cast<std::size_t>(slot - 1)];
+    const auto& c = held.card;
+    for (const char* name :
+         {"imgCard", "pnlInfo", "imgName", "imgEvolve", "imgProf", "imgLook", "pnlBtns", "pnlBtnsBeyond60"}) {
+        showMember(cell, name, held.isExist);
+    }
+    for (int r = 1; r <= 6; ++r) {
+        showMember(cell, slotName("pnlStar", r), held.isExist && r == static_cast<int>(c.quality.value_or(0)) + 1);
+    }
+    showMember(cell, "pnlEmptyTip", !held.isExist && open);
+    showMember(cell, "pnlLockTip", !held.isExist && !open);
+    if (!held.isExist) {
+        for (const char* name : {"lblLevel", "lblExp", "lblBetter", "lblStrength", "lblHp", "lblAtk", "lblDef"}) {
+            setMemberText(cell, name, "");
+        }
+        setMemberText(cell, "lblLockTip", wholeText(kSlotOpenLevels[static_cast<std::size_t>(slot - 1)]) + "级开启");
+        return;
+    }
+    const auto trace = ui::viewTrace(app);
+    const std::string pic = c.avatarPic.value_or("");
+    if (auto img = memberOf<host::Sprite>(cell, "imgCard")) {
+        // The kind "all" is none the lookup knows: the card's picture is shown.
+        ui::makeIcon(*img, data::getCardSpriteFrame(ui::engine(app).textures, pic, "pic", trace));
+    }
+    if (auto img = memberOf<host::Sprite>(cell, "imgName")) {
+        ui::makeIcon(*img, data::getCardSpriteFrame(ui::engine(app).textures, pic, "name", trace));
+    }
+    showMember(cell, "imgEvolve", c.quality.value_or(0) < data::getCurrMaxQuality(c.maxLevel.value_or(0)));
+    if (auto img = memberOf<host::Sprite>(cell, "imgProf")) {
+        ui::makeIcon(*img, data::getAttackTypeSpriteFrame(ui::engine(app).textures, c.prof.value_or(0)));
+    }
+    const double maxExp = c.maxExp.value_or(0);
+    setMemberText(cell, "lblLevel", wholeText(c.level.value_or(0)));
+    setMemberText(cell, "lblExp", wholeText(maxExp > 0 ? c.Exp.value_or(0) / maxExp * 100 : 0) + "%");
+    setMemberText(cell, "lblBetter", "+" + wholeText(c.better.value_or(0)));
+    const auto [title, colour] = oldCardRules(app).getStrengthTitleAndColorWithLevel(c.strength.value_or(0));
+    setMemberText(cell, "lblStrength", title, data::qualityColor(colour).value_or(host::Color3B{255, 255, 255}));
+    const HpAtkDef f = finalHpAtkDef(c);
+    setMemberText(cell, "lblHp", wholeText(f.hp));
+    setMemberText(cell, "lblAtk", wholeText(f.atk));
+    setMemberText(cell, "lblDef", wholeText(f.def));
+    const bool beyond = c.level.value_or(0) >= kButtonsLevel;
+    showMember(cell, "pnlBtns", beyond);
+    showMember(cell, "pnlBtnsBeyond60", !beyond);
+}
+
+host::NodePtr buildCarouselCell(app::App& app, std::size_t index)
+{
+    auto cell = host::Node::create();
+    cell->setContentSize({kCarouselCell, kCarouselHeight});
+    if (index == 0 || index + 1 >= static_cast<std::size_t>(kCarouselCells)) {
+        return cell;
+    }
+    const int slot = static_cast<int>(index);
+    auto built = ui::readLayout(app, std::string(kLineupCellLayout));
+    if (!built) {
+        return cell;
+    }
+    auto detail = built->root;
+    detail->ignoreAnchorPointForPosition(false);
+    detail->setAnchorPoint({0.5, 0.5});
+    detail->setPosition({kCarouselCell / 2, kCarouselHeight / 2});
+    detail->setScale(slot == 1 ? 1 : kCellScale);
+    detail->setTag(slot);
+    fillDetailCell(app, *detail, slot);
+    moduleState(app).own.bind(*detail);
+    cell->addChild(detail);
+    return cell;
+}
+
+// The detail cell of a slot in the carousel, or null when it is out of view.
+host::NodePtr detailOf(const host::TableView& list, int slot)
+{
+    auto cell = list.cellAtIndex(static_cast<std::size_t>(slot));
+    return cell != nullptr ? cell->getChildByTag(slot) : nullptr;
+}
+
+void carouselUpdate(app::App& app)
+{
+    auto list = moduleState(app).carousel.lock();
+    if (!list) {
+        return;
+    }
+    const double x = list->getContentOffset().x;
+    const auto c = carouselAt(x);
+    for (int s = 1; s <= kSlots; ++s) {
+        if (auto detail = detailOf(*list, s)) {
+            detail->setScale(c.scales[static_cast<std::size_t>(s - 1)]);
+        }
+    }
+    highlight(app, c.current);
+    carouselScrolled(app, x);
+}
+
+void buildCarousel(app::App& app, host::Node& holder)
+{
+    holder.removeAllChildren();
+    holder.setScale(kCarouselDrawScale);
+    app::App* a = &app;
+    host::TableView::DataSource source;
+    source.numberOfCells = [](host::TableView&) { return static_cast<std::size_t>(kCarouselCells); };
+    source.cellAtIndex = [a](host::TableView&, std::size_t index) { return buildCarouselCell(*a, index); };
+    auto list = ui::createListView(app, {kCarouselWidth, kCarouselHeight}, host::ScrollDirection::Horizontal, source,
+                                   {kCarouselCell, kCarouselHeight});
+
+    list->setTapCallback(
+        [a](host::TableView&, std::size_t index, host::Node&) { carouselCellTapped(*a, static_cast<int>(index) + 1); });
+    holder.addChild(list);
+    list->reloadData();
+    moduleState(app).carousel = list;
+}
+
+void stopLongPress(app::App& app)
+{
+    auto& m = moduleState(app);
+    if (m.longPress != 0) {
+        app.director().scheduler().unschedule(m.longPress);
+        m.longPress = 0;
+    }
+}
+
+void lineupExit(app::App& app)
+{
+    auto& m = moduleState(app);
+    stopLongPress(app);
+    if (m.update != 0) {
+        app.director().scheduler().unschedule(m.update);
+        m.update = 0;
+    }
 }
 
 } // namespace
@@ -112,6 +321,7 @@ void refreshEquipment(app::App& app)
             e.quality = dat->value("Quality", 1) - 1;
         }
     }
+    showEquipment(app);
 }
 
 void win07b_init(app::App& app, int slot, double item, bool marker)
@@ -171,6 +381,7 @@ void previousSlot(app::App& app)
         d.touchButtonIndex = d.currIndex - 1;
         d.currIndex = d.touchButtonIndex;
         refreshEquipment(app);
+        centreSlot(app, d.touchButtonIndex, true);
     }
 }
 
@@ -181,7 +392,162 @@ void nextSlot(app::App& app)
         d.touchButtonIndex = d.currIndex + 1;
         d.currIndex = d.touchButtonIndex;
         refreshEquipment(app);
+        centreSlot(app, d.touchButtonIndex, true);
     }
+}
+
+void centreSlot(app::App& app, int slot, bool animated)
+{
+    auto list = moduleState(app).carousel.lock();
+    if (!list || slot < 1 || slot > kSlots) {
+        return;
+    }
+    // Cell `slot` (the one before the slot's own) at the front edge.
+    list->setContentOffset(list->clampOffset({-(slot - 1) * kCarouselCell, 0}), animated);
+    if (!animated) {
+        carouselUpdate(app);
+    }
+}
+
+void refreshBar(app::App& app)
+{
+    auto r = moduleState(app).root.lock();
+    if (!r) {
+        return;
+    }
+    const auto& d = win07bData(app);
+    const auto trace = ui::viewTrace(app);
+    for (int s = 1; s <= kSlots; ++s) {
+        const auto& held = d.inCombatCards[static_cast<std::size_t>(s - 1)];
+        if (auto button = memberOf<host::MenuItemSprite>(*r, slotName("btnSlot", s))) {
+            button->setOpacity(held.isExist ? 255 : 0);
+            if (held.isExist) {
+                // The kind "head" is none the lookup knows: the card's icon is shown.
+                const auto head =
+                    data::getCardSpriteFrame(ui::engine(app).textures, held.card.avatarPic.value_or(""), "icon", trace);
+                if (head) {
+                    button->setNormalImage(host::Sprite::createWithTexture(head));
+                    button->setSelectedImage(host::Sprite::createWithTexture(head));
+                }
+            }
+        }
+        showMember(*r, slotName("imgQuality", s), held.isExist);
+        if (auto frame = held.isExist ? memberOf<host::Sprite>(*r, slotName("imgQuality", s)) : nullptr) {
+            if (auto q = data::getQualitySpriteFrame(ui::engine(app).spriteFrames, held.card.quality.value_or(0))) {
+                frame->setSpriteFrame(q);
+            }
+        }
+        showMember(*r, slotName("imgLevelBg", s), held.isExist);
+        setMemberText(*r, slotName("lblLevel", s), held.isExist ? wholeText(held.card.level.value_or(0)) : "");
+        showMember(*r, slotName("imgLock", s), !d.isOpenSlotTable[static_cast<std::size_t>(s - 1)]);
+    }
+    setMemberText(*r, "lblTotalCP", d.totalCP);
+    highlight(app, d.currIndex);
+}
+
+bool lineupTouchBegan(app::App& app, host::Vec2 world)
+{
+    auto& d = win07bData(app);
+    auto& m = moduleState(app);
+    d.isExecuteMenuClick = true;
+    auto r = m.root.lock();
+    if (!r) {
+        return false;
+    }
+    for (int s = 1; s <= kSlots; ++s) {
+        if (!memberContainsWorld(*r, slotName("btnSlot", s), world)) {
+            continue;
+        }
+        if (!d.isOpenSlotTable[static_cast<std::size_t>(s - 1)]) {
+            return true;
+        }
+        stopLongPress(app);
+        m.pressedSlot = s;
+        app::App* a = &app;
+        m.longPress = app.director().scheduler().scheduleOnce(
+            [a](double) {
+                auto& ms = moduleState(*a);
+                ms.longPress = 0;
+                win07bData(*a).isExecuteMenuClick = false;
+                slotAction(*a, ms.pressedSlot);
+            },
+            kLongPressSeconds);
+        return true;
+    }
+    return false;
+}
+
+void lineupTouchStopped(app::App& app)
+{
+    stopLongPress(app);
+}
+
+void slotButtonTap(app::App& app, int slot)
+{
+    auto& d = win07bData(app);
+    d.touchButtonIndex = std::clamp(slot, 1, kSlots);
+    if (!d.isExecuteMenuClick) {
+        return;
+    }
+    d.isExecuteMenuClick = false;
+    refreshEquipment(app);
+    centreSlot(app, d.touchButtonIndex, true);
+    if (legacyLevel(app) == 3 && d.touchButtonIndex == 3) {
+        if (auto r = moduleState(app).root.lock()) {
+            if (auto list = moduleState(app).carousel.lock()) {
+                r->setMember("Guide01", list);
+            }
+        }
+        guide(app, "SceneTable.qujingScene.zhenrong_level3_chooseCard.gd");
+    }
+}
+
+void carouselCellTapped(app::App& app, int cell)
+{
+    const int slot = cell - 1;
+    auto& d = win07bData(app);
+    if (slot < 1 || slot > kSlots || !d.isOpenSlotTable[static_cast<std::size_t>(slot - 1)]) {
+        return;
+    }
+    d.touchButtonIndex = slot;
+    slotAction(app, slot);
+}
+
+void win07b_init(app::App& app, host::Scene& scene, const LineupArguments& args)
+{
+    host::NodePtr r = app::rootLayerOf(scene);
+    if (!r) {
+        traceStop(app, "win07b_init: zhengrongScene has no layout; stopped");
+        return;
+    }
+    auto& m = moduleState(app);
+    lineupExit(app);
+    m.root = r;
+    m.own.bind(*r);
+    app::App* a = &app;
+    r->setOnExitCallback([a](host::Node&) { lineupExit(*a); });
+    if (auto* layer = dynamic_cast<host::Layer*>(r.get())) {
+        layer->enableTouch(kTouchPriority, false, [a](host::Layer::TouchEvent event, const host::Touch& touch) {
+            if (event == host::Layer::TouchEvent::Began) {
+                return lineupTouchBegan(*a, touch.location);
+            }
+            lineupTouchStopped(*a);
+            return true;
+        });
+    }
+    win07b_init(app, args.slot, args.item, args.marker);
+    if (auto holder = memberOf<host::Node>(*r, "nodCarousel")) {
+        buildCarousel(app, *holder);
+    }
+    // Entering: the bar, the carousel on the chosen slot and the per-frame update.
+    refreshBar(app);
+    centreSlot(app, win07bData(app).touchButtonIndex, false);
+    m.update = app.director().scheduler().scheduleUpdate([a](double) { carouselUpdate(*a); }, r.get());
+}
+
+void zhengrongSceneInit(app::App& app, host::Scene& scene)
+{
+    win07b_init(app, scene, app::takeScreenArguments(app, kLineupScene).value_or(LineupArguments{}));
 }
 
 void equipButton(app::App& app, int position)
@@ -263,6 +629,22 @@ void win07bModule(app::App& app)
 {
     app.makeState<Win07bData>();
     oldCardModule(app);
+    auto& m = app.makeState<Win07bModuleState>();
+    app::App* a = &app;
+    for (int s = 1; s <= kSlots; ++s) {
+        m.own.set("menuhomepageSelector07_" + std::to_string(56 + s), [a, s](host::Node&) { slotButtonTap(*a, s); });
+    }
+    for (int p = 1; p <= kPositions; ++p) {
+        m.own.set("menuhomepageSelector07_" + std::to_string(49 + p), [a, p](host::Node&) { equipButton(*a, p); });
+    }
+    for (int h = 32; h <= 35; ++h) {
+        m.own.set("menuhomepageSelector07_" + std::to_string(h), [a, h](host::Node&) { growthButton(*a, h); });
+    }
+    m.own.set("menuhomepageSelector07_55", [](host::Node&) {});
+    m.own.set("menuhomepageSelector07_56", [](host::Node&) {});
+    m.own.set("menuhomepageSelector08_20", [a](host::Node&) { previousSlot(*a); });
+    m.own.set("menuhomepageSelector08_21", [a](host::Node&) { nextSlot(*a); });
+    m.own.defineMissing(app);
 }
 
 } // namespace legacy

@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/entry_points.h"
 #include "app/layout_binding.h"
+#include "app/open_screen.h"
 #include "app/scene_table.h"
 #include "app/screen_adapt.h"
 #include "data/card_images.h"
@@ -29,6 +30,7 @@
 #include "legacy/net/packet_names.h"
 #include "legacy/net/packets.h"
 #include "legacy/net/screen_stops.h"
+#include "legacy/screens/old_lineup.h"
 #include "legacy/screens/support_list.h"
 #include "screens/campaign/stage_map_tables.h"
 #include "screens/home/home_entries.h"
@@ -732,7 +734,8 @@ void claimPrizeCallback(app::App& app, int /*result*/)
     if (level == 4 || level == 5) {
         guide(app,
               level == 4 ? "SceneTable.homeScene.libao3_level4.Done.gd" : "SceneTable.homeScene.libao3_level5.Done.gd");
-        traceStop(app, "claimPrizeCallback: the earlier line-up module win07b is not part of this client; stopped");
+        app.modules().exec(std::string(kLineupModule));
+        app::openScreen(app, kLineupScene, {1});
         return;
     }
     if (fullRefresh(app)) {
