@@ -66,9 +66,11 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
             h.app().modules().exec(module);
         }
         h.app().modules().exec("gui1501"); // the evolution screen (its need) and its item-source pop-up
-        // The earlier friend list, friend info screen and card picker (its sort and sale on the
-        // card list's layout).
-        for (const char* module : {"win03b", "win03d", "win07a"}) {
+        // The earlier defeat screen (it opens when loaded, over the running scene).
+        h.app().modules().exec("win06b");
+        // The earlier friend list, add-friend and friend info screens and card picker (its sort and
+        // sale on the card list's layout).
+        for (const char* module : {"win03b", "win03c", "win03d", "win07a"}) {
             h.app().modules().exec(module);
         }
         // The old line-up and replace-card screens, the old level-up screen (its part of the level-up

@@ -190,6 +190,7 @@ const std::set<std::string> kNotSceneKeys = {
     "pauseScene",          "resumeScene",  // functions of the battle that nothing calls
     "actorScene",          "xingbieScene", // the old role screens build and keep their own scenes
     "friendInfoScene",                     // the earlier friend info screen builds and keeps its own
+    "addFriendScene",                      // and so does the earlier add-friend screen
     "cardInfoScene",                       // and so does the earlier new-card pop-up
     "TT_close_Scene",                      // the VIP details pop-up's close button
     "chouka2Scene",                        // the legacy card manager's second draw scene, built by nothing

@@ -44,7 +44,9 @@
 #include "legacy/screens/formation_array.h"
 #include "legacy/screens/formation_screen.h"
 #include "legacy/screens/stage_map.h"
+#include "legacy/screens/add_friend.h"
 #include "legacy/screens/card_picker.h"
+#include "legacy/screens/defeat.h"
 #include "legacy/screens/earlier_friends.h"
 #include "legacy/screens/friend_info.h"
 #include "legacy/screens/new_card.h"
@@ -883,6 +885,41 @@ void earlierNewCard(apptest::AppHarness& h)
     legacytest::runLegacyModules(h.app());
     h.app().modules().exec("win06e");
     legacy::win06e_init(h.app(), 4004001);
+    h.advance(0.5);
+}
+
+// The earlier defeat screen over the card list at level 5 with 250 of 1000 experience.
+void earlierDefeat(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardlevelup"});
+    h.advance(1.0);
+    legacytest::runLegacyModules(h.app());
+    auto& client = legacytest::installRecordingClient(h.app());
+    client.player()->basicInfo().unit().set("Level", 5);
+    client.player()->basicInfo().unit().set("Exp", 250);
+    h.app().state<app::RepositoryState>().repository.RepositoryInsertData("LevelUpExp", {{"ID", 6.0}, {"Exp", 1000.0}});
+    h.app().modules().exec("campaignState");
+    h.app().modules().exec("win06b");
+    h.advance(0.5);
+}
+
+// The earlier add-friend screen: two pending requests and two recommended players on tab 1.
+void earlierAddFriend(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    legacytest::runLegacyModules(h.app());
+    legacytest::installRecordingClient(h.app());
+    h.app().modules().exec("win03c");
+    auto& s = legacy::earlierFriendsState(h.app());
+    auto& requests = s.g_socialInfo[legacy::kSocialTemp];
+    requests[50000003] = {.Level = 31, .playerName = "山鬼", .cardDataId = 4004002, .TotalCP = 9100};
+    requests[50000004] = {.Level = 8, .playerName = "云雀", .TotalCP = 1500};
+    s.socialCount[legacy::kSocialFriend] = 2;
+    s.RecommendPlayers = {
+        {.playerId = 50000005, .Level = 15, .playerName = "青松", .cardDataId = 4004001, .TotalCP = 4300},
+        {.playerId = 50000006, .Level = 22, .playerName = "白鹭", .TotalCP = 6100}};
+    legacy::win03c_init(h.app(), 1);
     h.advance(0.5);
 }
 
@@ -2394,7 +2431,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
         Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
         Screen{"GUIWindow03d", {640, 960}, earlierFriendInfo}, Screen{"GUIWindow03b", {640, 960}, earlierFriendList},
-        Screen{"GUIWindow06e", {640, 960}, earlierNewCard}, Screen{"GUIWindow05a", {640, 960}, earlierFormation},
+        Screen{"GUIWindow06e", {640, 960}, earlierNewCard}, Screen{"GUIWindow06b", {640, 960}, earlierDefeat},
+        Screen{"GUIWindow03c", {640, 960}, earlierAddFriend}, Screen{"GUIWindow05a", {640, 960}, earlierFormation},
         Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
         Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
         Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},

@@ -334,6 +334,72 @@ LegacyAnswer answerZhenFa(ServerContext& ctx, const WorldFrame& packet)
     return a;
 }
 
+// A social show record: id, name, level, online flag, card data id and level, two strengths.
+void writeShowRecord(ByteStream& out, const json& p)
+{
+    out.writeInt32(static_cast<std::int32_t>(p.value("playerId", 0LL)));
+    out.writeText(p.value("playerName", std::string()));
+    out.writeInt16(static_cast<std::int16_t>(p.value("Level", 0LL)));
+    out.writeFlag(p.value("online", false));
+    out.writeInt32(static_cast<std::int32_t>(p.value("cardDataId", 0LL)));
+    out.writeInt8(static_cast<std::int8_t>(p.value("cardLevel", 0LL)));
+    out.writeInt32(static_cast<std::int32_t>(p.value("TotalCP", 0LL)));
+    out.writeInt32(static_cast<std::int32_t>(p.value("CaptainCP", 0LL)));
+}
+
+// The earlier add-friend screen: the answer to a pending request (refused for a player who sent
+// none) and the search by id (kind 1) or name (kind 0) over the fixture's friends and requests.
+LegacyAnswer answerFriendSearch(ServerContext& ctx, const WorldFrame& packet)
+{
+    ByteStream in(packet.body);
+    LegacyAnswer a;
+    ByteStream out;
+    if (packet.name == "social apply request") {
+        const auto id = in.readInt32();
+        const auto accept = in.readFlag();
+        if (!id || !accept || in.remaining() != 0 ||
+            byId(list(ctx, kPlayers, "requests"), "playerId", *id) == nullptr) {
+            throw Refused{};
+        }
+        out.writeInt32(*id);
+        out.writeFlag(*accept);
+        a.frames.push_back(reply("social apply resp", out));
+        return a;
+    }
+    const auto kind = in.readUInt(8);
+    std::optional<std::int32_t> id;
+    std::optional<std::string> name;
+    if (kind && *kind == 1) {
+        id = in.readInt32();
+    } else if (kind && *kind == 0) {
+        name = in.readText();
+    }
+    if ((!id && !name) || in.remaining() != 0) {
+        throw Refused{};
+    }
+    std::optional<json> found;
+    for (const char* key : {"friends", "requests"}) {
+        for (const json& p : list(ctx, kPlayers, key)) {
+            if (!found && p.is_object() &&
+                (id ? p.value("playerId", 0LL) == *id : p.value("playerName", std::string()) == *name)) {
+                found = p;
+            }
+        }
+    }
+    out.writeUInt(*kind, 8);
+    if (id) {
+        out.writeInt32(*id);
+    } else {
+        out.writeText(*name);
+    }
+    out.writeFlag(found.has_value());
+    if (found) {
+        writeShowRecord(out, *found);
+    }
+    a.frames.push_back(reply("social search resp", out));
+    return a;
+}
+
 // The earlier friend list's social store: friends (kind 1) and pending requests (kind 2) from the
 // fixture. A delete of a player the kind does not hold is refused.
 LegacyAnswer answerSocial(ServerContext& ctx, const WorldFrame& packet)
@@ -353,15 +419,7 @@ LegacyAnswer answerSocial(ServerContext& ctx, const WorldFrame& packet)
         out.writeUInt(*kind, 8);
         out.writeUInt(std::min<std::size_t>(held.size(), 255), 8);
         for (std::size_t i = 0; i < held.size() && i < 255; ++i) {
-            const json& p = held[i];
-            out.writeInt32(static_cast<std::int32_t>(p.value("playerId", 0LL)));
-            out.writeText(p.value("playerName", std::string()));
-            out.writeInt16(static_cast<std::int16_t>(p.value("Level", 0LL)));
-            out.writeFlag(p.value("online", false));
-            out.writeInt32(static_cast<std::int32_t>(p.value("cardDataId", 0LL)));
-            out.writeInt8(static_cast<std::int8_t>(p.value("cardLevel", 0LL)));
-            out.writeInt32(static_cast<std::int32_t>(p.value("TotalCP", 0LL)));
-            out.writeInt32(static_cast<std::int32_t>(p.value("CaptainCP", 0LL)));
+            writeShowRecord(out, held[i]);
         }
         a.frames.push_back(reply("social list resp", out));
         return a;
@@ -427,6 +485,12 @@ const char* refusalName(const std::string& packet)
     if (packet == "social delete request") {
         return "social delete resp";
     }
+    if (packet == "social apply request") {
+        return "social apply resp";
+    }
+    if (packet == "social search request") {
+        return "social search resp";
+    }
     if (packet == legacy::packet::setArmyPosRequest) {
         return legacy::packet::setArmyPosResp.data();
     }
@@ -460,6 +524,9 @@ std::optional<LegacyAnswer> answerLegacyModulePacket(ServerContext& ctx, const W
         }
         if (packet.name == "social list request" || packet.name == "social delete request") {
             return answerSocial(ctx, packet);
+        }
+        if (packet.name == "social apply request" || packet.name == "social search request") {
+            return answerFriendSearch(ctx, packet);
         }
         if (packet.name == legacy::packet::setArmyPosRequest || packet.name == legacy::packet::arrivedWayPointRequest) {
             return answerFormation(packet);

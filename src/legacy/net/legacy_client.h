@@ -130,6 +130,7 @@ struct WarBalance {
     // The data ids held before the battle (set to 1 by the earlier formation screen).
     std::map<std::int64_t, int> oldCard;
     std::map<std::int64_t, int> oldItem;
+    std::int64_t Level = 0; // the player's level, written by the result screens
 };
 
 // `g_client.player`: the local player's legacy record (`newPlayer`), with its per-player managers.

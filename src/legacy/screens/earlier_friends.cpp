@@ -20,6 +20,7 @@
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packets.h"
 #include "legacy/net/screen_stops.h"
+#include "legacy/screens/add_friend.h"
 #include "legacy/screens/friend_info.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
@@ -37,7 +38,7 @@ constexpr host::Vec2 kMorePlace{160, 20};
 constexpr double kMoreFontSize = 16;
 constexpr double kLongPressSeconds = 0.8;
 constexpr int kTouchPriority = -129;
-constexpr int kRowTagBase = 10;
+constexpr int kRowTagBase = kFriendRowTagBase;
 constexpr int kStars = 6;
 // The three row areas: left edge 40, 240 wide, 90 high, bottoms at 300, 200 and 100.
 constexpr double kAreaLeft = 40, kAreaWidth = 240, kAreaHeight = 90;
@@ -97,22 +98,10 @@ void showSelected(host::MenuItem* item, bool on)
     }
 }
 
-std::size_t rowOfButton(host::Node& button)
-{
-    host::Node* node = &button;
-    for (int up = 0; up < 3 && node != nullptr; ++up) {
-        node = node->getParent();
-        if (node != nullptr && node->getTag() > kRowTagBase) {
-            return static_cast<std::size_t>(node->getTag() - kRowTagBase);
-        }
-    }
-    return 0;
-}
-
 void selectRow(app::App& app, host::Node& button)
 {
     auto& s = st(app);
-    const std::size_t row = rowOfButton(button);
+    const std::size_t row = friendRowOfButton(button);
     if (row == 0) {
         return;
     }
@@ -240,17 +229,8 @@ host::NodePtr buildCell(app::App& app, std::size_t index)
     auto cell = host::Node::create();
     const std::size_t shown = std::min(s.friendList.size(), kFriendPageSize * s.pages);
     if (index >= shown) {
-        cell->setContentSize(kMoreSize);
-        auto label = host::LabelTTF::create(kShowMoreText, "Helvetica", kMoreFontSize);
         app::App* a = &app;
-        auto item = host::MenuItemLabel::create(label, [a](host::MenuItem&) { showMoreFriends(*a); });
-        item->setAnchorPoint({0.5, 0});
-        item->setPosition(kMorePlace);
-        auto menu = host::Menu::create();
-        menu->setPosition({0, 0});
-        menu->addChild(item);
-        cell->addChild(menu);
-        return cell;
+        return showMoreCell([a] { showMoreFriends(*a); });
     }
     cell->setContentSize(kRowSize);
     auto built = ui::readLayout(app, std::string(kFriendRowLayout));
@@ -298,9 +278,48 @@ void onList(app::App& app, host::net::ByteStream& stream)
     if (kind == kSocialFriend && !s.listView.expired()) {
         refreshFriendList(app);
     }
+    // Our choice: the answer for the requests opens the add-friend screen the add buttons asked for.
+    if (kind == kSocialTemp && s.LoadWin03cState == 1) {
+        s.LoadWin03cState = 0;
+        app.modules().exec(std::string(kAddFriendModule));
+        win03c_init(app, 1);
+    }
 }
 
 } // namespace
+
+std::size_t friendRowOfButton(host::Node& button)
+{
+    host::Node* node = &button;
+    for (int up = 0; up < 3 && node != nullptr; ++up) {
+        node = node->getParent();
+        if (node != nullptr && node->getTag() > kRowTagBase) {
+            return static_cast<std::size_t>(node->getTag() - kRowTagBase);
+        }
+    }
+    return 0;
+}
+
+host::NodePtr showMoreCell(std::function<void()> tap)
+{
+    auto cell = host::Node::create();
+    cell->setContentSize(kMoreSize);
+    auto label = host::LabelTTF::create(kShowMoreText, "Helvetica", kMoreFontSize);
+    auto item = host::MenuItemLabel::create(label, [tap = std::move(tap)](host::MenuItem&) { tap(); });
+    item->setAnchorPoint({0.5, 0});
+    item->setPosition(kMorePlace);
+    auto menu = host::Menu::create();
+    menu->setPosition({0, 0});
+    menu->addChild(item);
+    cell->addChild(menu);
+    return cell;
+}
+
+void scrollRowToFront(host::TableView& list, std::size_t index)
+{
+    const host::Rect rect = list.cellRect(index);
+    list.setContentOffset({0, -rect.origin.y});
+}
 
 EarlierFriendsState& earlierFriendsState(app::App& app)
 {
@@ -360,8 +379,7 @@ void showMoreFriends(app::App& app)
     }
     list->reloadData();
     // The row before shown last (index 10 p - 1) at the back of the view, without animation.
-    const host::Rect rect = list->cellRect(lastShown - 1);
-    list->setContentOffset({0, -rect.origin.y});
+    scrollRowToFront(*list, lastShown - 1);
 }
 
 void friendTouchBegan(app::App& app, double x, double y)

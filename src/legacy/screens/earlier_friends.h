@@ -115,4 +115,14 @@ void friendTouchStopped(app::App& app);
 // The show-more row's tap.
 void showMoreFriends(app::App& app);
 
+// Shared with the add-friend screen: rows are added to their cell under the tag row + 10.
+inline constexpr int kFriendRowTagBase = 10;
+// The row (from 1) of a row button: the tag of the first of its three ancestors above row + 10;
+// 0 when none.
+std::size_t friendRowOfButton(host::Node& button);
+// The show-more row: a 300 × 50 cell with the fixed label, `tap` on its tap.
+std::shared_ptr<host::Node> showMoreCell(std::function<void()> tap);
+// Scrolls without animation so that the row at `index` (from 0) is at the view's front.
+void scrollRowToFront(host::TableView& list, std::size_t index);
+
 } // namespace legacy

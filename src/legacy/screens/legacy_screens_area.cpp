@@ -1,6 +1,8 @@
 #include "legacy/screens/legacy_screens_area.h"
 
+#include "legacy/screens/add_friend.h"
 #include "legacy/screens/card_picker.h"
+#include "legacy/screens/defeat.h"
 #include "legacy/screens/earlier_friends.h"
 #include "legacy/screens/formation_array.h"
 #include "legacy/screens/formation_screen.h"
@@ -59,11 +61,13 @@ constexpr app::ScreenEntry kScreens[] = {
 constexpr app::ModuleEntry kModules[] = {
     {"win03a", win03aModule},
     {"win03b", win03bModule},
+    {"win03c", win03cModule},
     {"win03d", win03dModule},
     {"win04b", win04bScreenModule},
     {"win05a", win05aModule},
     {"win05b", win05bModule},
     {"win05c", win05cModule},
+    {"win06b", win06bModule},
     {"win06e", win06eModule},
     {"win07a", win07aModule},
     {"win07b", win07bModule},
@@ -80,6 +84,8 @@ constexpr app::ModuleEntry kModules[] = {
 // clang-format off
 constexpr app::LayoutMembers kLayouts[] = {
     {kFriendRowLayout, kFriendRowMembers},
+    {kRequestRowLayout, kRequestRowMembers},
+    {kRecommendRowLayout, kRecommendRowMembers},
     {kFriendCardLayout, kFriendCardMembers},
     {kGiftRowLayout, kGiftRowMembers},
     {kGiftContentsLayout, kGiftContentsMembers},
@@ -91,10 +97,12 @@ constexpr app::LayoutMembers kLayouts[] = {
     {"Cell07L", kEvolutionInfoMembers, kEvolutionInfoHandlers},
     {"Cell08a", kEvolutionResultMembers},
     {"GUI13", kPickerMembers, kPickerHandlers},
+    {kAddFriendLayout, kAddFriendMembers},
     {kFriendInfoLayout, kFriendInfoMembers},
     {kGiftPanelLayout, kGiftPanelMembers},
     {kFormationUpgradeLayout, kFormationUpgradeMembers},
     {kFormationSkillsLayout, kFormationSkillsMembers},
+    {kDefeatLayout, kDefeatMembers, kDefeatHandlers},
     {kNewCardLayout, kNewCardMembers},
     {kPickerCellLayout, kPickerCellMembers},
     {kOldLevelUpLayout, kOldLevelUpMembers, kOldLevelUpHandlers},

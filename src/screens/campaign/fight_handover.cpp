@@ -76,15 +76,22 @@ host::Color3B elementColour(int element)
     }
 }
 
-void releaseGcombat(app::App& app)
+bool endBattleState(app::App& app)
 {
     auto& fight = handover(app);
     if (!fight.combatAlive) {
-        return;
+        return false;
     }
     fight.combatAlive = false;
     fight.isYindao.reset();
-    app::callEntry<ReleaseGcombatEntry>(app);
+    return true;
+}
+
+void releaseGcombat(app::App& app)
+{
+    if (endBattleState(app)) {
+        app::callEntry<ReleaseGcombatEntry>(app);
+    }
 }
 
 } // namespace campaign

@@ -139,6 +139,9 @@ host::Color3B elementColour(int element);
 
 // `releaseGcombat`: the battle state ends.
 void releaseGcombat(app::App& app);
+// The battle state ends without the battle module's release (the earlier defeat screen, which
+// the battle module does not reach); false when it had ended.
+bool endBattleState(app::App& app);
 
 } // namespace campaign
 

@@ -1,0 +1,65 @@
+#include "legacy/screens/battle_results.h"
+
+#include <cmath>
+
+#include "data/record.h"
+#include "data/repository.h"
+#include "host/engine/progress_timer.h"
+#include "host/engine/sprite.h"
+#include "ui/ui_services.h"
+
+namespace legacy {
+
+std::string actTitle(const std::string& mapName, std::int64_t act)
+{
+    return mapName + "- 第" + std::to_string(act) + "幕";
+}
+
+std::optional<std::string> missionMapName(app::App& app, std::int64_t mapId)
+{
+    const data::Record* row = ui::repository(app).find("Mission", static_cast<double>(mapId));
+    if (row == nullptr) {
+        return std::nullopt;
+    }
+    return row->textOr("MapName", "");
+}
+
+std::optional<std::int64_t> levelUpExp(app::App& app, std::int64_t index)
+{
+    const data::Record* row = ui::repository(app).find("LevelUpExp", static_cast<double>(index));
+    if (row == nullptr) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(row->numberOr("Exp", 0));
+}
+
+int expPercent(std::int64_t exp, std::int64_t need)
+{
+    if (need <= 0) {
+        return 0;
+    }
+    return static_cast<int>(std::floor(static_cast<double>(exp) / static_cast<double>(need) * 100));
+}
+
+std::shared_ptr<host::ProgressTimer> barOverPicture(host::Node& image, double scale, double dx)
+{
+    auto* picture = dynamic_cast<host::Sprite*>(&image);
+    host::Node* parent = image.getParent();
+    if (picture == nullptr || parent == nullptr) {
+        return nullptr;
+    }
+    auto bar = host::ProgressTimer::create(host::Sprite::createWithTexture(picture->getTexture()));
+    bar->setType(host::ProgressTimerType::Bar);
+    bar->setMidpoint({0, 0.5});
+    bar->setBarChangeRate({1, 0});
+    bar->setAnchorPoint(picture->getAnchorPoint());
+    const auto pos = picture->getPosition();
+    bar->setPosition({pos.x - dx, pos.y});
+    bar->setScale(scale);
+    bar->setPercentage(0);
+    parent->addChild(bar, picture->getZOrder() + 1);
+    picture->setVisible(false);
+    return bar;
+}
+
+} // namespace legacy

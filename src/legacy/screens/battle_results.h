@@ -1,0 +1,33 @@
+#pragma once
+// Pieces the earlier victory and defeat screens share: the act title, the level-experience
+// table's entry and the experience bar laid over the layout's bar picture.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace app {
+class App;
+}
+namespace host {
+class Node;
+class ProgressTimer;
+} // namespace host
+
+namespace legacy {
+
+// "<MapName>- 第<act>幕".
+std::string actTitle(const std::string& mapName, std::int64_t act);
+// The mission table's `MapName` of the mission code, when it has a row.
+std::optional<std::string> missionMapName(app::App& app, std::int64_t mapId);
+// The experience that the entry `index` of the level-experience table (`LevelUpExp`) needs; none
+// when the table lacks the entry (it is not among the data files the game loads).
+std::optional<std::int64_t> levelUpExp(app::App& app, std::int64_t index);
+// ⌊exp / need × 100⌋; 0 when need is not above 0.
+int expPercent(std::int64_t exp, std::int64_t need);
+// A bar filling from the left over the picture `image` (hidden), scaled by `scale` and moved
+// `dx` points across; null when the picture is no sprite.
+std::shared_ptr<host::ProgressTimer> barOverPicture(host::Node& image, double scale, double dx);
+
+} // namespace legacy
