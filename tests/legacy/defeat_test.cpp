@@ -116,15 +116,14 @@ TEST_F(Defeat, WithoutAClientItStopsAfterTheFiguresAndTheButtonsLeave)
     ASSERT_TRUE(root());
     EXPECT_EQ(text("moneyLabel"), "0");
     EXPECT_EQ(h.countLines("win06bInit: g_client does not exist in this client; stopped"), 1u);
-    // The line-up button goes to the old line-up screen's key (no layout of it in this client).
+    // The line-up button goes to the old line-up screen.
     auto menu = root()->getMember("lineupButton");
     std::dynamic_pointer_cast<host::MenuItem>(menu)->activate();
     h.frames(2);
     EXPECT_FALSE(root());
     EXPECT_TRUE(h.app().modules().isLoaded("win07b"));
-    const auto& asked = h.app().state<app::SceneSwitchState>().unbuiltAsked;
-    ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.back(), "zhengrongScene");
+    h.advance(1.0);
+    EXPECT_EQ(h.app().director().runningScene(), h.app().state<app::SceneTable>().scene("zhengrongScene"));
     // Opened again, the home button leaves for the home screen.
     legacy::win06bInit(h.app());
     std::dynamic_pointer_cast<host::MenuItem>(root()->getMember("homeButton"))->activate();
