@@ -19,6 +19,7 @@
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packets.h"
 #include "legacy/net/screen_stops.h"
+#include "legacy/screens/layout_text.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -48,13 +49,6 @@ AddFriendState& st(app::App& app)
 EarlierFriendsState& social(app::App& app)
 {
     return earlierFriendsState(app);
-}
-
-void setLabel(app::App& app, const host::Node& owner, std::string_view member, const std::string& text)
-{
-    if (auto label = app::layoutMember<host::LabelTTF>(app, owner, member)) {
-        label->setString(text);
-    }
 }
 
 void showRequestCount(app::App& app, std::size_t count)

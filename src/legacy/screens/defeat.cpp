@@ -13,19 +13,13 @@
 #include "legacy/net/combat_mgr.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/screens/battle_results.h"
+#include "legacy/screens/layout_text.h"
 #include "screens/campaign/fight_handover.h"
 #include "ui/ui_services.h"
 
 namespace legacy {
 
 namespace {
-
-void setLabel(app::App& app, const host::Node& root, std::string_view member, const std::string& text)
-{
-    if (auto label = app::layoutMember<host::LabelTTF>(app, root, member)) {
-        label->setString(text);
-    }
-}
 
 // Takes the screen off the running scene.
 void removeDefeat(app::App& app)

@@ -22,6 +22,7 @@
 #include "legacy/net/screen_stops.h"
 #include "legacy/screens/add_friend.h"
 #include "legacy/screens/friend_info.h"
+#include "legacy/screens/layout_text.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -49,13 +50,6 @@ constexpr std::size_t kShowRecordBytes = 4 + 2 + 2 + 1 + 4 + 1 + 4 + 4;
 EarlierFriendsState& st(app::App& app)
 {
     return earlierFriendsState(app);
-}
-
-void setLabel(app::App& app, const host::Node& owner, std::string_view member, const std::string& text)
-{
-    if (auto label = app::layoutMember<host::LabelTTF>(app, owner, member)) {
-        label->setString(text);
-    }
 }
 
 void showCount(app::App& app)
