@@ -66,7 +66,9 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
             h.app().modules().exec(module);
         }
         h.app().modules().exec("gui1501"); // the evolution screen (its need) and its item-source pop-up
-        // The earlier defeat screen (it opens when loaded, over the running scene).
+        // The earlier victory settlement (its next act and level-up buttons) and the defeat screen
+        // (it opens when loaded, over the running scene).
+        h.app().modules().exec("win06a");
         h.app().modules().exec("win06b");
         // The earlier friend list, add-friend and friend info screens and card picker (its sort and
         // sale on the card list's layout).

@@ -51,6 +51,7 @@
 #include "legacy/screens/friend_info.h"
 #include "legacy/screens/new_card.h"
 #include "legacy/screens/support_list.h"
+#include "legacy/screens/victory.h"
 #include "screens/campaign/world_map.h"
 #include "host/engine/menu.h"
 #include "host/engine/table_view.h"
@@ -744,12 +745,7 @@ void earlierStageMap(apptest::AppHarness& h)
     campaignPlayer(h);
     legacytest::runLegacyModules(h.app());
     auto& client = legacytest::installRecordingClient(h.app());
-    struct Maps : legacy::LegacyMapMgr {
-        legacy::LegacyMapRecord* unit() override { return &record; }
-        std::int64_t enumHPMask() const override { return 0; }
-        legacy::LegacyMapRecord record;
-    };
-    static Maps maps;
+    static legacytest::RecordingMap maps;
     maps.record = {};
     maps.record.recordmapId = 200301;
     client.map = &maps;
@@ -902,6 +898,51 @@ void earlierDefeat(apptest::AppHarness& h)
     h.app().modules().exec("campaignState");
     h.app().modules().exec("win06b");
     h.advance(0.5);
+}
+
+// The earlier victory settlement over the card list, all shown after a tap: 600 money, 3
+// experience, the bar from 40 % to 75 %, three cards (two new) and two items (one new).
+void earlierVictory(apptest::AppHarness& h, std::int64_t levelBefore)
+{
+    cardsPlayer(h);
+    app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardlevelup"});
+    h.advance(1.0);
+    legacytest::runLegacyModules(h.app());
+    auto& client = legacytest::installRecordingClient(h.app());
+    client.player()->basicInfo().unit().set("Level", 5);
+    client.player()->basicInfo().unit().set("Exp", 750);
+    client.levelBefore.currentLevel = levelBefore;
+    static legacytest::RecordingMap maps;
+    maps.record = {.mapId = 200103};
+    client.map = &maps;
+    h.app().state<app::RepositoryState>().repository.RepositoryInsertData("Mission",
+                                                                          {{"ID", 200103.0}, {"MapName", "落日荒原"}});
+    client.player()->basicInfo().unit().set("MaxPower", 60);
+    client.player()->basicInfo().unit().set("MaxEnergy", 40);
+    auto& balance = client.tally;
+    balance.Physical = 20;
+    balance.Energy = 10;
+    balance.Money = 600;
+    balance.Exp = 3;
+    balance.oldExp = 400;
+    balance.card = {{.id = 4004001}, {.id = 4004002}, {.id = 4004003}};
+    balance.oldCard[4004003] = 1;
+    balance.item = {{.id = 30001}, {.id = 30002}};
+    balance.oldItem[30002] = 1;
+    h.app().state<app::RepositoryState>().repository.RepositoryInsertData("LevelUpExp", {{"ID", 7.0}, {"Exp", 1000.0}});
+    h.app().modules().exec("win06a");
+    legacy::win06aInit(h.app());
+    legacy::victoryTouched(h.app());
+    h.advance(0.5);
+}
+void earlierVictoryShown(apptest::AppHarness& h)
+{
+    earlierVictory(h, 5);
+}
+// The same after a level-up from 4: the skip shows the level-up pop-up at once.
+void earlierVictoryLevelUp(apptest::AppHarness& h)
+{
+    earlierVictory(h, 4);
 }
 
 // The earlier add-friend screen: two pending requests and two recommended players on tab 1.
@@ -2432,7 +2473,9 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
         Screen{"GUIWindow03d", {640, 960}, earlierFriendInfo}, Screen{"GUIWindow03b", {640, 960}, earlierFriendList},
         Screen{"GUIWindow06e", {640, 960}, earlierNewCard}, Screen{"GUIWindow06b", {640, 960}, earlierDefeat},
-        Screen{"GUIWindow03c", {640, 960}, earlierAddFriend}, Screen{"GUIWindow05a", {640, 960}, earlierFormation},
+        Screen{"GUIWindow06a", {640, 960}, earlierVictoryShown},
+        Screen{"GUIWindow06c", {640, 960}, earlierVictoryLevelUp}, Screen{"GUIWindow03c", {640, 960}, earlierAddFriend},
+        Screen{"GUIWindow05a", {640, 960}, earlierFormation},
         Screen{"Gui_mission_activity_buy", {640, 960}, challengePurchase},
         Screen{"Gui11_general", {640, 960}, generalMenu}, Screen{"Gui11", {640, 960}, partnerHub},
         Screen{"Gui12", {640, 960}, formation}, Screen{"Gui12_6", {640, 960}, slotPicker},

@@ -59,7 +59,7 @@ TEST(LegacyFramesCorpus, SeedsCutsAndFlipsFailAlone)
 
     // The seeds of the modules nothing loads are read whole by their handlers.
     for (const char* name : {"party_guild_list", "party_member_list", "player_list_reply", "team_list_reply",
-                             "stage_prize_reply", "zhenfa_info_reply", "social_list_reply"}) {
+                             "stage_prize_reply", "zhenfa_info_reply", "social_list_reply", "record_map_reply"}) {
         std::ifstream in(dir / name, std::ios::binary);
         const std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(seed.empty()) << name;

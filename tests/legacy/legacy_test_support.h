@@ -57,6 +57,21 @@ protected:
     }
 };
 
+// A map manager holding its record, which records the acts it is asked to record.
+class RecordingMap : public legacy::LegacyMapMgr {
+public:
+    legacy::LegacyMapRecord* unit() override { return &record; }
+    std::int64_t enumHPMask() const override { return 0; }
+    bool sendRecordMapRequest(std::int64_t mapId) override
+    {
+        recorded.push_back(mapId);
+        return true;
+    }
+
+    legacy::LegacyMapRecord record;
+    std::vector<std::int64_t> recorded;
+};
+
 class RecordingClient : public legacy::LegacyClient {
 public:
     class Player : public legacy::LegacyPlayer {
@@ -90,6 +105,8 @@ public:
         return true;
     }
     legacy::WarBalance* warBalance() override { return &tally; }
+    legacy::MapDrop* mapDrop() override { return &drop; }
+    legacy::TempPlayerLevel* tempPlayerLevel() override { return &levelBefore; }
 
     std::vector<std::pair<std::string, std::string>> sent; // packet name, body bytes
     RecordingArmy army;
@@ -100,6 +117,8 @@ public:
     legacy::LegacyArmyMgr* armyInstead = nullptr; // a test's own line-up manager
     std::vector<std::int64_t> draws;
     legacy::WarBalance tally;
+    legacy::MapDrop drop;
+    legacy::TempPlayerLevel levelBefore;
 
 private:
     Player player_;

@@ -8,6 +8,7 @@
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "legacy/screens/new_card.h"
+#include "legacy/screens/victory.h"
 #include "ui/ui_services.h"
 #include "world_peer_fixture.h"
 
@@ -59,19 +60,35 @@ TEST_F(NewCard, TheStarsAndTheTextCountTheCardsStarsPlusOne)
         h.frames(2);
         EXPECT_EQ(running(), below) << "a touch without a caller tag only pops";
     }
-    EXPECT_EQ(h.countLines("autoOut: the victory settlement win06a is not built; not restarted"), 0u);
+    EXPECT_EQ(h.countLines("autoOut: the victory settlement win06a is not loaded; not restarted"), 0u);
     EXPECT_TRUE(legacyLog().empty());
 }
 
-TEST_F(NewCard, FromTheVictorySettlementTheTouchWouldRestartItsRevealThenPops)
+TEST_F(NewCard, FromTheVictorySettlementTheTouchRestartsItsRevealOnceThenPops)
 {
     legacy::win06e_init(h.app(), 990001, "win06a");
     h.frames(2);
     EXPECT_EQ(legacy::newCardState(h.app()).callerTag, "win06a");
     legacy::newCardTouched(h.app());
     h.frames(2);
-    EXPECT_EQ(h.countLines("autoOut: the victory settlement win06a is not built; not restarted"), 1u);
+    EXPECT_EQ(h.countLines("autoOut: the victory settlement win06a is not loaded; not restarted"), 1u);
     EXPECT_EQ(running(), below);
+    // With the settlement's module loaded the touch starts its reveal timer, and a second touch
+    // leaves the one timer running.
+    h.app().modules().exec("win06a");
+    auto& victory = legacy::victoryState(h.app());
+    for (int touch = 0; touch < 2; ++touch) {
+        legacy::win06e_init(h.app(), 990001, "win06a");
+        h.frames(2);
+        legacy::newCardTouched(h.app());
+        h.frames(2);
+        EXPECT_EQ(running(), below);
+    }
+    ASSERT_TRUE(victory.g_win06a_autoOutSchId);
+    const auto timer = *victory.g_win06a_autoOutSchId;
+    legacy::restartAutoOut(h.app(), 0.3);
+    EXPECT_EQ(victory.g_win06a_autoOutSchId, timer);
+    EXPECT_EQ(h.countLines("autoOut: the victory settlement win06a is not loaded; not restarted"), 1u);
 }
 
 } // namespace

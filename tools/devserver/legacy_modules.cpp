@@ -311,6 +311,22 @@ LegacyAnswer answerStagePrize(const WorldFrame& packet)
     return a;
 }
 
+// The earlier victory settlement's record of the act won: a mission code above 0 is taken as the
+// furthest act reached and named in the answer; the peer keeps no record of it.
+LegacyAnswer answerRecordMap(const WorldFrame& packet)
+{
+    ByteStream in(packet.body);
+    const auto mapId = in.readInt32();
+    if (!mapId || *mapId < 1 || in.remaining() != 0) {
+        throw Refused{};
+    }
+    ByteStream out;
+    out.writeInt32(*mapId);
+    LegacyAnswer a;
+    a.frames.push_back(reply(legacy::packet::recordMapResp, out));
+    return a;
+}
+
 // The formation array: the fixture's eight ids with the asked one levelled or advanced.
 LegacyAnswer answerZhenFa(ServerContext& ctx, const WorldFrame& packet)
 {
@@ -476,6 +492,9 @@ const char* refusalName(const std::string& packet)
     if (packet == legacy::packet::claimStagePrizeRequest) {
         return legacy::packet::claimStagePrizeResp.data();
     }
+    if (packet == legacy::packet::recordMapRequest) {
+        return legacy::packet::recordMapResp.data();
+    }
     if (packet == legacy::packet::zhenFaLevelUpRequest || packet == legacy::packet::zhenFaAdvanceRequest) {
         return legacy::packet::zhenFaInfoResp.data();
     }
@@ -517,6 +536,9 @@ std::optional<LegacyAnswer> answerLegacyModulePacket(ServerContext& ctx, const W
         }
         if (packet.name == legacy::packet::claimStagePrizeRequest) {
             return answerStagePrize(packet);
+        }
+        if (packet.name == legacy::packet::recordMapRequest) {
+            return answerRecordMap(packet);
         }
         if (packet.name == legacy::packet::zhenFaLevelUpRequest ||
             packet.name == legacy::packet::zhenFaAdvanceRequest) {

@@ -70,6 +70,8 @@ public:
     virtual std::int64_t enumHPMask() const = 0;
     // `sendClaimStagePrize(stage)`: false when this manager cannot claim gifts.
     virtual bool sendClaimStagePrize(std::int64_t /*stage*/) { return false; }
+    // `sendRecordMapRequest(mapId)`: records the act reached; false when this manager cannot.
+    virtual bool sendRecordMapRequest(std::int64_t /*mapId*/) { return false; }
 };
 
 // The item operations of `mItemMgr` that the legacy item module does not define.
@@ -121,16 +123,33 @@ private:
 struct WarBalanceCard {
     int isNew = 0; // `new`
     std::int64_t id = 0;
-    double uid = 0;
+    double uid = 0; // the held card's id (cards only)
 };
 struct WarBalance {
     std::vector<WarBalanceCard> card;
+    std::vector<WarBalanceCard> item;
     int cardcount = 0;
     int itemcount = 0;
     // The data ids held before the battle (set to 1 by the earlier formation screen).
     std::map<std::int64_t, int> oldCard;
     std::map<std::int64_t, int> oldItem;
     std::int64_t Level = 0; // the player's level, written by the result screens
+    // Money and experience won, the experience before the battle; absent when not recorded.
+    std::optional<std::int64_t> Money;
+    std::optional<std::int64_t> Exp;
+    std::optional<std::int64_t> oldExp;
+    // Power and energy before the battle.
+    std::int64_t Physical = 0;
+    std::int64_t Energy = 0;
+};
+// `mapDrop`: what the act dropped, reset by the victory settlement.
+struct MapDrop {
+    std::int64_t money = 0;
+    std::int64_t exp = 0;
+};
+// `TempplayerLevel`: the player's level before the battle, when it was recorded.
+struct TempPlayerLevel {
+    std::optional<std::int64_t> currentLevel;
 };
 
 // `g_client.player`: the local player's legacy record (`newPlayer`), with its per-player managers.
@@ -178,6 +197,9 @@ public:
     virtual bool chouka_add(std::int64_t /*dataId*/) { return false; }
     // The battle tally `warBalance`, or null.
     virtual WarBalance* warBalance() { return nullptr; }
+    // `mapDrop` and `TempplayerLevel`, or null.
+    virtual MapDrop* mapDrop() { return nullptr; }
+    virtual TempPlayerLevel* tempPlayerLevel() { return nullptr; }
 };
 
 // Where `g_client` lives (built by the NetAbstract module); empty in the shipped game.

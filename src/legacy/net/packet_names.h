@@ -31,5 +31,9 @@ inline constexpr std::string_view zhenFaInfoResp = "zhenfa info resp";
 inline constexpr std::string_view setArmyPosRequest = "set army pos request";
 inline constexpr std::string_view setArmyPosResp = "set army pos resp";
 inline constexpr std::string_view arrivedWayPointRequest = "arrived way point request";
+// The earlier victory settlement's record of the act won (mission code, 32 bits), answered with
+// the furthest act reached (32 bits).
+inline constexpr std::string_view recordMapRequest = "record map request";
+inline constexpr std::string_view recordMapResp = "record map resp";
 
 } // namespace legacy::packet

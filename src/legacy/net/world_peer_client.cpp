@@ -67,7 +67,7 @@ private:
 namespace {
 
 // The map manager of this client: the map record, kept locally (tests set the progress); a gift
-// claim goes to the peer.
+// claim and the record of an act reached go to the peer.
 class Maps : public LegacyMapMgr {
 public:
     explicit Maps(LegacyPlayer& player) : player_(player) {}
@@ -78,6 +78,12 @@ public:
         host::net::ByteStream out;
         out.writeInt16(static_cast<std::int16_t>(stage));
         return player_.sendWorld(packet::claimStagePrizeRequest, out);
+    }
+    bool sendRecordMapRequest(std::int64_t mapId) override
+    {
+        host::net::ByteStream out;
+        out.writeInt32(static_cast<std::int32_t>(mapId));
+        return player_.sendWorld(packet::recordMapRequest, out);
     }
 
     LegacyMapRecord record;

@@ -31,6 +31,8 @@ public:
     LegacyPlayer* player() override;
     bool chouka_add(std::int64_t dataId) override;
     WarBalance* warBalance() override { return &warBalance_; }
+    MapDrop* mapDrop() override { return &mapDrop_; }
+    TempPlayerLevel* tempPlayerLevel() override { return &tempPlayerLevel_; }
 
     // What the client's own stand-ins were asked: draw pop-ups and line-up updates.
     const std::vector<std::int64_t>& drawPopups() const { return drawPopups_; }
@@ -46,6 +48,8 @@ private:
     std::int64_t accountId_;
     bool up_ = false;
     WarBalance warBalance_;
+    MapDrop mapDrop_;
+    TempPlayerLevel tempPlayerLevel_;
     std::vector<std::int64_t> drawPopups_;
 };
 

@@ -16,6 +16,7 @@
 #include "legacy/screens/old_strengthen.h"
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/support_list.h"
+#include "legacy/screens/victory.h"
 
 namespace legacy {
 
@@ -67,6 +68,7 @@ constexpr app::ModuleEntry kModules[] = {
     {"win05a", win05aModule},
     {"win05b", win05bModule},
     {"win05c", win05cModule},
+    {"win06a", win06aModule},
     {"win06b", win06bModule},
     {"win06e", win06eModule},
     {"win07a", win07aModule},
@@ -102,7 +104,9 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kGiftPanelLayout, kGiftPanelMembers},
     {kFormationUpgradeLayout, kFormationUpgradeMembers},
     {kFormationSkillsLayout, kFormationSkillsMembers},
+    {kVictoryLayout, kVictoryMembers, kVictoryHandlers},
     {kDefeatLayout, kDefeatMembers, kDefeatHandlers},
+    {kVictoryLevelUpLayout, kVictoryLevelUpMembers, kVictoryLevelUpHandlers},
     {kNewCardLayout, kNewCardMembers},
     {kPickerCellLayout, kPickerCellMembers},
     {kOldLevelUpLayout, kOldLevelUpMembers, kOldLevelUpHandlers},

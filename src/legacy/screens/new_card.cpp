@@ -13,6 +13,7 @@
 #include "host/engine/sprite.h"
 #include "host/engine/texture.h"
 #include "legacy/net/packets.h"
+#include "legacy/screens/victory.h"
 #include "ui/ui_services.h"
 
 namespace legacy {
@@ -53,8 +54,11 @@ std::string newCardText(int stars)
 void newCardTouched(app::App& app)
 {
     if (newCardState(app).callerTag == "win06a") {
-        // The victory settlement is not built: its reveal has no timer to restart.
-        traceStop(app, "autoOut: the victory settlement win06a is not built; not restarted");
+        if (app.modules().isLoaded(std::string(kVictoryModule))) {
+            restartAutoOut(app, kVictoryRevealAgainSeconds);
+        } else {
+            traceStop(app, "autoOut: the victory settlement win06a is not loaded; not restarted");
+        }
     }
     app.director().popScene();
 }
