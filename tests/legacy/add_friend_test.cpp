@@ -136,6 +136,16 @@ TEST_F(AddFriend, TheIdSearchTakesEightDigitsAboveTheBoundAndTheNameSearchAnyBut
     h.app().handlers().get("menuhomepageSelector03_11")(*layer());
     ASSERT_TRUE(pollUntil(client, [&] { return state().lastFound.has_value(); }));
     EXPECT_EQ(state().lastFound->playerName, "海风");
+    // The answer shows under the list: the player found, then after an unknown id that none was.
+    EXPECT_TRUE(layer()->getMember("nameLab")->isVisible());
+    EXPECT_NE(text("nameLab").find("找到：海风"), std::string::npos);
+    EXPECT_EQ(text("idLab"), "ID：50000001");
+    EXPECT_TRUE(layer()->getMember("idLab")->isVisible());
+    typeId("50000099");
+    h.app().handlers().get("menuhomepageSelector03_11")(*layer());
+    ASSERT_TRUE(pollUntil(client, [&] { return !state().lastFound.has_value(); }));
+    EXPECT_EQ(text("nameLab"), "没有找到该玩家");
+    EXPECT_FALSE(layer()->getMember("idLab")->isVisible());
     // Our own name is refused on the screen; another name, the empty one too, goes to the peer.
     state().nameField.lock()->setString("星野");
     h.app().handlers().get("menuhomepageSelector03_12")(*layer());
@@ -144,7 +154,7 @@ TEST_F(AddFriend, TheIdSearchTakesEightDigitsAboveTheBoundAndTheNameSearchAnyBut
     h.app().handlers().get("menuhomepageSelector03_12")(*layer());
     state().nameField.lock()->setString("山鬼");
     h.app().handlers().get("menuhomepageSelector03_12")(*layer());
-    ASSERT_TRUE(pollUntil(client, [&] { return logOf(legacy::kSocialSearchRequest).size() == 3; }));
+    ASSERT_TRUE(pollUntil(client, [&] { return logOf(legacy::kSocialSearchRequest).size() == 4; }));
     ASSERT_TRUE(pollUntil(client, [&] { return state().lastFound && state().lastFound->playerId == 50000003; }));
     for (const auto& e : logOf(legacy::kSocialSearchRequest)) {
         EXPECT_EQ(e.code, 0);

@@ -40,6 +40,7 @@ constexpr host::Vec2 kNameFieldPlace{117, 333};
 constexpr double kFieldFontSize = 12;
 constexpr double kOwnTipSeconds = 1.0;
 constexpr std::int64_t kLowestId = 50000000;
+constexpr const char* kNotFoundText = "没有找到该玩家";
 
 AddFriendState& st(app::App& app)
 {
@@ -212,6 +213,24 @@ void ownTip(app::App& app)
     app::showTips(app, layer.get(), "不能添加自己", kOwnTipSeconds);
 }
 
+// Our choice: the layout's two hidden labels under the list show the last search's answer on
+// every tab: the player found (name and level, then id), or that none was found.
+void showSearchResult(app::App& app, const std::optional<SocialPlayer>& found)
+{
+    auto layer = st(app).gameLayer.lock();
+    if (!layer) {
+        return;
+    }
+    setLabel(app, *layer, "nameLab",
+             found ? "找到：" + found->playerName + "  等级" + std::to_string(found->Level) : kNotFoundText);
+    setLabel(app, *layer, "idLab", found ? "ID：" + std::to_string(found->playerId) : "");
+    for (const char* member : {"nameLab", "idLab"}) {
+        if (auto label = app::layoutMember<host::Node>(app, *layer, member)) {
+            label->setVisible(found.has_value() || std::string_view(member) == "nameLab");
+        }
+    }
+}
+
 void onSearch(app::App& app, host::net::ByteStream& stream)
 {
     BodyReader in(stream);
@@ -223,6 +242,7 @@ void onSearch(app::App& app, host::net::ByteStream& stream)
     }
     if (!in.flag("the found flag")) {
         st(app).lastFound.reset();
+        showSearchResult(app, std::nullopt);
         return;
     }
     SocialPlayer p;
@@ -235,6 +255,7 @@ void onSearch(app::App& app, host::net::ByteStream& stream)
     p.TotalCP = in.int32("the total strength");
     p.CaptainCP = in.int32("the captain strength");
     st(app).lastFound = p;
+    showSearchResult(app, p);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ struct AddFriendState {
     std::weak_ptr<host::Node> searchNode;
     std::weak_ptr<host::CursorTextField> idField;
     std::weak_ptr<host::CursorTextField> nameField;
-    // Our choice: the screen shows no search result; the last one found is kept here.
+    // The last player found (shown under the list; none after a search that found nobody).
     std::optional<SocialPlayer> lastFound;
     std::vector<std::int64_t> answered; // the requests the peer confirmed answering
 };
