@@ -10,13 +10,16 @@
 #include "app/scene_table.h"
 #include "devserver/frame.h"
 #include "host/engine/director.h"
+#include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/touch.h"
 #include "host/net/byte_stream.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packet_names.h"
+#include "legacy/net/player_repository.h"
 #include "legacy/screens/formation_array.h"
 #include "legacy/screens/formation_screen.h"
+#include "legacy/screens/support_list.h"
 #include "world_peer_fixture.h"
 
 namespace {
@@ -105,6 +108,49 @@ TEST_F(FormationScreen, TheSwitchShowsTheLineUpAndADropSwapsTwoPositionsAtThePee
     EXPECT_EQ(sent[0].body, devserver::toHex(body.bytes()));
     EXPECT_EQ(position(2)->getPosition().x, at(2).x);
     EXPECT_EQ(position(2)->getPosition().y, at(2).y);
+}
+
+TEST_F(FormationScreen, SlotSixShowsTheSupportChosenOnTheSupportListOrASupportCard)
+{
+    auto& client = opened();
+    auto level = [&] {
+        auto card = position(6)->getChildByTag(legacy::kCardNodeTag);
+        return std::dynamic_pointer_cast<host::LabelTTF>(card->getChildByTag(legacy::kCardLevelTag))->getString();
+    };
+    // The support player taken on the support list, whose record the peer's player query fills:
+    // its captain card (level 20) with the leader mark.
+    h.app().modules().exec("win03a");
+    ASSERT_TRUE(legacy::sendTeamEventRequest(h.app(), legacy::kTeamEventChosen, 50000001));
+    EXPECT_EQ(client.player()->teamMgr()->getZhuZhanPlayerId(), 50000001);
+    bool answered = false;
+    ASSERT_TRUE(legacy::queryPlayerlistdetail(
+        h.app(), [&](const std::vector<legacy::PlayerRecord*>&) { answered = true; }, {50000001}));
+    ASSERT_TRUE(pollUntil(client, [&] { return answered; }));
+    drag(at(1), at(1)); // fills the positions again
+    ASSERT_TRUE(position(6)->isVisible());
+    EXPECT_EQ(level(), "Lv20");
+    EXPECT_TRUE(position(6)->getChildByTag(legacy::kCardNodeTag)->getChildByTag(legacy::kCardLeaderTag)->isVisible());
+    // A support card by data id shows at level 1; one with no base row, a player without a
+    // record's captain, or going on without a support (team event 5) leave it hidden.
+    h.app().state<app::RepositoryState>().repository.RepositoryInsertData("Card", {{"ID", 4004002.0}, {"star", 2.0}});
+    struct Case {
+        legacy::LegacyTeamMgr::Record record;
+        bool shown;
+    };
+    for (const Case& c : {Case{{.Type = legacy::kCardTeamType, .cardDataId = 4004002}, true},
+                          Case{{.Type = legacy::kCardTeamType, .cardDataId = 4009999}, false},
+                          Case{{.Type = legacy::kHelperTeamType, .zhuZhanPlayerId = 50000077}, false}}) {
+        client.player()->teamMgr()->unit() = c.record;
+        drag(at(1), at(1));
+        EXPECT_EQ(position(6)->isVisible(), c.shown) << c.record.cardDataId << " " << c.record.zhuZhanPlayerId;
+        if (c.shown) {
+            EXPECT_EQ(level(), "Lv1");
+        }
+    }
+    ASSERT_TRUE(legacy::sendTeamEventRequest(h.app(), legacy::kTeamEventWithout));
+    EXPECT_EQ(client.player()->teamMgr()->unit().Type, 0);
+    drag(at(1), at(1));
+    EXPECT_FALSE(position(6)->isVisible());
 }
 
 TEST_F(FormationScreen, StartRunsTheTransitionAndReportsTheWayPointThenTheButtonsLeadOn)

@@ -90,6 +90,7 @@ public:
         legacy::LegacyItemOps* itemOps() override { return owner_.items; }
         legacy::LegacyCooldownMgr* cooldownMgr() override { return cooldowns; }
         legacy::LegacyZhenFaMgr* zhenFaMgr() override { return &owner_.zhenFa; }
+        legacy::LegacyTeamMgr* teamMgr() override { return &owner_.team; }
 
         legacy::LegacyCooldownMgr* cooldowns = nullptr;
 
@@ -113,6 +114,7 @@ public:
     bool withArmy = true;
     legacy::LegacyMapMgr* map = nullptr;
     RecordingZhenFa zhenFa;
+    legacy::LegacyTeamMgr team;
     legacy::LegacyItemOps* items = nullptr;
     legacy::LegacyArmyMgr* armyInstead = nullptr; // a test's own line-up manager
     std::vector<std::int64_t> draws;

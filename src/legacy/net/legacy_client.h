@@ -74,6 +74,25 @@ public:
     virtual bool sendRecordMapRequest(std::int64_t /*mapId*/) { return false; }
 };
 
+// `mTeamMgr`'s record: the support for the coming act. `Type` kHelperTeamType (`HelperTeamType`):
+// the support player whose id `getZhuZhanPlayerId` gives (the earlier support list's choice);
+// kCardTeamType (`cardTeamType`): a support card by its data id `cardDataId`; 0: none.
+inline constexpr int kHelperTeamType = 1;
+inline constexpr int kCardTeamType = 2;
+class LegacyTeamMgr {
+public:
+    struct Record {
+        int Type = 0;
+        std::int64_t cardDataId = 0;
+        std::int64_t zhuZhanPlayerId = 0;
+    };
+    Record& unit() { return record_; }
+    std::int64_t getZhuZhanPlayerId() const { return record_.zhuZhanPlayerId; }
+
+private:
+    Record record_;
+};
+
 // The item operations of `mItemMgr` that the legacy item module does not define.
 class LegacyItemOps {
 public:
@@ -169,6 +188,7 @@ public:
     virtual LegacyItemOps* itemOps() { return nullptr; }
     virtual LegacyCooldownMgr* cooldownMgr() { return nullptr; }
     virtual LegacyZhenFaMgr* zhenFaMgr() { return nullptr; }
+    virtual LegacyTeamMgr* teamMgr() { return nullptr; }
 
     std::int64_t playerId() const { return playerId_; }
     NetSingleUnit& basicInfo() { return mBasicInfo_; } // `mBasicInfo`: Level, Money, Gold

@@ -128,10 +128,12 @@ public:
     LegacyArmyMgr* armyMgr() override { return &army; }
     LegacyMapMgr* mapMgr() override { return &maps; }
     LegacyZhenFaMgr* zhenFaMgr() override { return &zhenFa; }
+    LegacyTeamMgr* teamMgr() override { return &team; }
 
     Army army;
     Maps maps;
     ZhenFa zhenFa;
+    LegacyTeamMgr team;
 
 private:
     WorldPeerClient& owner_;

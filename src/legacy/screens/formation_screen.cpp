@@ -1,5 +1,6 @@
 #include "legacy/screens/formation_screen.h"
 
+#include <optional>
 #include <string>
 
 #include "app/application.h"
@@ -22,6 +23,7 @@
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packet_names.h"
 #include "legacy/net/packets.h"
+#include "legacy/net/player_repository.h"
 #include "legacy/net/screen_stops.h"
 #include "legacy/screens/formation_array.h"
 #include "legacy/screens/stage_map.h"
@@ -36,6 +38,7 @@ constexpr double kMoveSeconds = 0.1;
 constexpr double kLiftScale = 1.1;
 constexpr int kStartMenuPriority = -132;
 constexpr int kStars = 6;
+constexpr std::int64_t kSupportSlot = 6; // the line-up slot of the support card
 constexpr const char* kLineUp = "default";
 
 host::NodePtr positions(app::App& app)
@@ -73,6 +76,30 @@ host::Size cardSize(const host::NodePtr& position)
     return card ? card->getContentSize() : host::Size{};
 }
 
+// The support card as a display record (its data id and level): the chosen support player's
+// captain card, or a support card by data id at level 1; none without a support.
+std::optional<Unit> supportCard(app::App& app)
+{
+    LegacyPlayer* player = legacyPlayer(app, "win05a support");
+    LegacyTeamMgr* team = player != nullptr ? player->teamMgr() : nullptr;
+    if (team == nullptr) {
+        return std::nullopt;
+    }
+    const auto& record = team->unit();
+    if (record.Type == kHelperTeamType && team->getZhuZhanPlayerId() > 0) {
+        const Unit* captain = PlayerMethod::getcaptinCardInfo(getPlayer(app, team->getZhuZhanPlayerId()));
+        return captain != nullptr ? std::optional<Unit>(*captain) : std::nullopt;
+    }
+    if (record.Type == kCardTeamType && record.cardDataId > 0 &&
+        data::getBaseCardDataWithDataId(ui::repository(app), record.cardDataId)) {
+        Unit card;
+        card.set("DataId", record.cardDataId);
+        card.set("Level", 1);
+        return card;
+    }
+    return std::nullopt;
+}
+
 // Filling position p from the line-up slot shown there.
 void fillPosition(app::App& app, int p)
 {
@@ -85,8 +112,11 @@ void fillPosition(app::App& app, int p)
     s.filledFor[node.get()] = p;
     const auto slot = unit->integer("armyPos" + std::to_string(p)).value_or(0);
     const Unit* held = nullptr;
-    // Slot 6 is the support card's: the earlier support manager is none of this client's.
-    if (slot >= 1 && slot <= 5) {
+    std::optional<Unit> support;
+    if (slot == kSupportSlot) {
+        support = supportCard(app);
+        held = support ? &*support : nullptr;
+    } else if (slot >= 1 && slot <= 5) {
         const double uid = unit->real("army" + std::to_string(slot)).value_or(0);
         LegacyPlayer* player = legacyPlayer(app, "win05a");
         held = uid > 0 && player != nullptr ? player->cardMgr().getUnit(uid) : nullptr;
@@ -295,6 +325,8 @@ void EnterStage(app::App& app)
 
 void win05aModule(app::App& app)
 {
+    // The support card comes from the other-player records.
+    app.modules().need({"clientPlayerRepository"});
     app.makeState<FormationScreenState>();
     app::App* a = &app;
     recvPacket(app, packet::setArmyPosResp, "setArmyPosCallback");

@@ -207,7 +207,17 @@ bool sendTeamEventRequest(app::App& app, int kind, std::int64_t playerId)
     auto& out = clearedSendPacket(app);
     out.writeInt8(static_cast<std::int8_t>(kind));
     out.writeInt32(static_cast<std::int32_t>(playerId));
-    return worldSend(app, "sendTeamEventRequest", kTeamEventRequest);
+    const bool sent = worldSend(app, "sendTeamEventRequest", kTeamEventRequest);
+    // Our choice: the support manager holds the support player chosen (kind 1) for the battle's
+    // preparation; going on without one (kind 5) clears it.
+    LegacyClient* client = sent ? legacyClient(app) : nullptr;
+    LegacyTeamMgr* team = client != nullptr && client->player() != nullptr ? client->player()->teamMgr() : nullptr;
+    if (team != nullptr) {
+        team->unit() = kind == kTeamEventChosen
+                           ? LegacyTeamMgr::Record{.Type = kHelperTeamType, .zhuZhanPlayerId = playerId}
+                           : LegacyTeamMgr::Record{};
+    }
+    return sent;
 }
 
 bool sendEnterMapRequest(app::App& app, std::int64_t missionId)
