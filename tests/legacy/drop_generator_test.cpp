@@ -142,6 +142,38 @@ TEST(DropDefaultSource, WholeNumbersAndRealsStayInTheirRange)
     }
 }
 
+TEST_F(DropGenerator, ReadGoodsNamesTheFirstCardOrItemOfTheDropFollowingNestedPackages)
+{
+    // Package 1: money, then package 2 (money only), then package 3 (an item, then a card).
+    pkg(1, 1, 3, 0, 50, 50);
+    pkg(1, 1, 2, 2, 1, 1);
+    pkg(1, 1, 2, 3, 1, 1);
+    pkg(2, 1, 3, 0, 10, 10);
+    pkg(3, 1, 1, 101, 1, 1);
+    pkg(3, 1, 0, 4004001, 1, 1);
+    // Package 4 names itself; package 5 starts with a card.
+    pkg(4, 1, 2, 4, 1, 1);
+    pkg(5, 1, 0, 4004002, 1, 1);
+    drop(1, 1, 0, 0);
+    drop(2, 4, 0, 0);
+    drop(3, 5, 0, 0);
+    drop(4, 2, 0, 0);
+    struct Case {
+        double drop;
+        std::optional<legacy::Goods> goods;
+    };
+    for (const Case& c :
+         {Case{1, legacy::Goods{legacy::kItemReward, 101}}, Case{3, legacy::Goods{legacy::kCardReward, 4004002}},
+          Case{2, std::nullopt}, Case{4, std::nullopt}, Case{9, std::nullopt}}) {
+        const auto goods = legacy::readGoods(repo, static_cast<std::int64_t>(c.drop));
+        ASSERT_EQ(goods.has_value(), c.goods.has_value()) << c.drop;
+        if (goods) {
+            EXPECT_EQ(goods->itemType, c.goods->itemType) << c.drop;
+            EXPECT_EQ(goods->dataId, c.goods->dataId) << c.drop;
+        }
+    }
+}
+
 } // namespace
 
 namespace {

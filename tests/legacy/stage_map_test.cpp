@@ -443,10 +443,29 @@ TEST_F(StageMapScreen, TheRefresherFillsPowerAndEnergyAndTheGiftContentsPopupClo
     EXPECT_FALSE(popup->getMember("slot2")->isVisible());
     h.tap({20, 20});
     EXPECT_EQ(running->getChildren().size(), before);
-    // A card or item package needs `readGoods`, which nothing defines.
-    repo.RepositoryInsertData("PackageRepository", {{"ID", 7.0}, {"Type", 2.0}, {"DropID", 1.0}});
+    // A card or item package shows the first card or item of its drop; a drop with neither stops.
+    repo.RepositoryInsertData("PackageRepository", {{"ID", 7.0}, {"Type", 2.0}, {"DropID", 1.0}, {"ItemShow", 1.0}});
     tap(legacy::kGiftContentsHandler);
-    EXPECT_EQ(h.countLines("menuhomepageSelector04_43: readGoods is defined nowhere; stopped"), 1u);
+    EXPECT_EQ(h.countLines("menuhomepageSelector04_43: the gift's drop holds no card or item; stopped"), 1u);
+    EXPECT_EQ(running->getChildren().size(), before);
+    repo.RepositoryInsertData("Drop", {{"ID", 1.0}, {"ItemPkgID", 1.0}});
+    struct Case {
+        double type;
+        double id;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, 4004001, "卡牌"}, Case{1, 101, "装备"}}) {
+        repo.RepositoryInsertData("ItemPkg",
+                                  {{"ID", c.type + 1}, {"ItemRate", 1.0}, {"ItemType", c.type}, {"ItemID", c.id}});
+        repo.RepositoryInsertData("Drop", {{"ID", 1.0}, {"ItemPkgID", c.type + 1}});
+        tap(legacy::kGiftContentsHandler);
+        ASSERT_EQ(running->getChildren().size(), before + 1) << c.text;
+        auto shown = running->getChildren().back()->getMember("slot1");
+        EXPECT_EQ(std::dynamic_pointer_cast<host::LabelTTF>(shown->getChildByTag(3))->getString(), c.text);
+        EXPECT_EQ(std::dynamic_pointer_cast<host::LabelTTF>(shown->getChildByTag(4))->getString(), "1");
+        h.tap({20, 20});
+        EXPECT_EQ(running->getChildren().size(), before);
+    }
 }
 
 } // namespace

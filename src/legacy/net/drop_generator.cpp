@@ -32,7 +32,33 @@ DropEntry entryOf(const data::Record& row, const RandomSource& rd)
     return {whole(row, "ItemType"), whole(row, "ItemID"), static_cast<std::int64_t>(rd(true, low, high))};
 }
 
+std::optional<Goods> firstGoods(const data::Repository& repo, std::int64_t packageId, int depth)
+{
+    const data::RecordGroup* pkg = depth < kGoodsDepth ? package(repo, packageId) : nullptr;
+    if (pkg == nullptr) {
+        return std::nullopt;
+    }
+    for (const data::Record& row : pkg->records) {
+        const std::int64_t type = whole(row, "ItemType");
+        if (type == kCardReward || type == kItemReward) {
+            return Goods{type, whole(row, "ItemID")};
+        }
+        if (type == kNestedPackage) {
+            if (auto nested = firstGoods(repo, whole(row, "ItemID"), depth + 1)) {
+                return nested;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<Goods> readGoods(const data::Repository& repo, std::int64_t dropId)
+{
+    const data::Record* drop = repo.find(kDrop, static_cast<double>(dropId));
+    return drop != nullptr ? firstGoods(repo, whole(*drop, "ItemPkgID"), 0) : std::nullopt;
+}
 
 RandomSource defaultDropSource(std::mt19937& engine)
 {

@@ -55,6 +55,19 @@ std::optional<std::vector<DropEntry>> generateItemPackage(app::App& app, std::in
 // Rolls the drop with the default source and writes it to the debug output.
 void testDrop(app::App& app, std::int64_t dropId);
 
+// `readGoods(dropId, true)`, which the game defines nowhere (our reading, with no roll, so that a
+// gift shows the same contents each time): the first card or item of the drop's package in load
+// order, nested packages followed in place (at most kGoodsDepth deep, so that a package naming
+// itself ends); nothing when the drop or its packages hold none.
+inline constexpr std::int64_t kCardReward = 0;
+inline constexpr std::int64_t kItemReward = 1;
+inline constexpr int kGoodsDepth = 8;
+struct Goods {
+    std::int64_t itemType = 0; // kCardReward or kItemReward
+    std::int64_t dataId = 0;
+};
+std::optional<Goods> readGoods(const data::Repository& repo, std::int64_t dropId);
+
 void dropModule(app::App& app);
 
 } // namespace legacy

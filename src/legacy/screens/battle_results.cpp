@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "data/card_images.h"
+#include "data/card_legacy.h"
+#include "data/item_icons.h"
 #include "data/record.h"
 #include "data/repository.h"
 #include "host/engine/progress_timer.h"
 #include "host/engine/sprite.h"
+#include "host/engine/texture.h"
 #include "ui/ui_services.h"
 
 namespace legacy {
@@ -60,6 +64,24 @@ std::shared_ptr<host::ProgressTimer> barOverPicture(host::Node& image, double sc
     parent->addChild(bar, picture->getZOrder() + 1);
     picture->setVisible(false);
     return bar;
+}
+
+std::shared_ptr<host::Texture> goodsPicture(app::App& app, bool card, std::int64_t dataId)
+{
+    auto& textures = ui::engine(app).textures;
+    host::TexturePtr picture;
+    if (card) {
+        auto row = data::getBaseCardDataWithDataId(ui::repository(app), dataId);
+        if (row && row->avatarPic && !row->avatarPic->empty()) {
+            picture = data::getCardSpriteFrame(textures, *row->avatarPic, "icon", ui::viewTrace(app));
+        }
+    } else if (const data::Record* row = ui::repository(app).find("Item", static_cast<double>(dataId))) {
+        const std::string icon = row->textOr("Icon", "");
+        if (!icon.empty()) {
+            picture = data::getItemSpriteFrame(textures, icon, ui::viewTrace(app));
+        }
+    }
+    return picture && !picture->isPlaceholder() ? picture : nullptr;
 }
 
 } // namespace legacy

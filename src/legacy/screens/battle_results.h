@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the earlier victory and defeat screens share: the act title, the level-experience
-// table's entry and the experience bar laid over the layout's bar picture.
+// table's entry and the experience bar laid over the layout's bar picture; and the picture of a
+// won card or item, which the stage map's gift contents show too.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@ class App;
 namespace host {
 class Node;
 class ProgressTimer;
+class Texture;
 } // namespace host
 
 namespace legacy {
@@ -29,5 +31,8 @@ int expPercent(std::int64_t exp, std::int64_t need);
 // A bar filling from the left over the picture `image` (hidden), scaled by `scale` and moved
 // `dx` points across; null when the picture is no sprite.
 std::shared_ptr<host::ProgressTimer> barOverPicture(host::Node& image, double scale, double dx);
+// The picture of a card (its icon: the lookup knows no kind "head") or of an item (the frame its
+// row's `Icon` names); null when the row, its picture or the file is missing.
+std::shared_ptr<host::Texture> goodsPicture(app::App& app, bool card, std::int64_t dataId);
 
 } // namespace legacy

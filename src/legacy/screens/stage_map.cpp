@@ -26,10 +26,12 @@
 #include "host/engine/table_view.h"
 #include "host/engine/touch.h"
 #include "legacy/net/body_reader.h"
+#include "legacy/net/drop_generator.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packet_names.h"
 #include "legacy/net/packets.h"
 #include "legacy/net/screen_stops.h"
+#include "legacy/screens/battle_results.h"
 #include "legacy/screens/old_lineup.h"
 #include "legacy/screens/support_list.h"
 #include "screens/campaign/stage_map_tables.h"
@@ -553,9 +555,13 @@ void showGiftContents(app::App& app)
         return;
     }
     const auto type = static_cast<long long>(package->numberOr("Type", -1));
+    std::optional<Goods> goods;
     if (type != 0 && type != 1) {
-        traceStop(app, "menuhomepageSelector04_43: readGoods is defined nowhere; stopped");
-        return;
+        goods = readGoods(repo, static_cast<std::int64_t>(package->numberOr("DropID", 0)));
+        if (!goods) {
+            traceStop(app, "menuhomepageSelector04_43: the gift's drop holds no card or item; stopped");
+            return;
+        }
     }
     auto built = ui::readLayout(app, std::string(kGiftContentsLayout));
     host::Scene* running = ui::runningScene(app);
@@ -571,6 +577,14 @@ void showGiftContents(app::App& app)
         slot->setVisible(true);
         if (type == 0) {
             setText(host::childByTags(slot.get(), kSlotTypePath), "金钱");
+        } else if (goods) {
+            // The square quality frame has no lookup in this client: the layout's frame stays.
+            const bool card = goods->itemType == kCardReward;
+            setText(host::childByTags(slot.get(), kSlotTypePath), card ? "卡牌" : "装备");
+            auto* picture = dynamic_cast<host::Sprite*>(host::childByTags(slot.get(), kSlotPicturePath));
+            if (auto texture = picture != nullptr ? goodsPicture(app, card, goods->dataId) : nullptr) {
+                picture->setTexture(texture);
+            }
         }
         setText(host::childByTags(slot.get(), kSlotCountPath),
                 std::to_string(static_cast<long long>(package->numberOr("ItemShow", 0))));

@@ -7,9 +7,7 @@
 #include "app/layout_binding.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
-#include "data/card_images.h"
 #include "data/card_legacy.h"
-#include "data/item_icons.h"
 #include "data/record.h"
 #include "data/repository.h"
 #include "host/engine/director.h"
@@ -130,23 +128,9 @@ void fillSlot(app::App& app, bool cards, std::size_t index, const WarBalanceCard
     if (!r) {
         return;
     }
-    auto& textures = ui::engine(app).textures;
-    host::TexturePtr picture;
-    if (cards) {
-        // The kind "head" is none the lookup knows: the card's icon is shown.
-        auto card = data::getBaseCardDataWithDataId(ui::repository(app), entry.id);
-        if (card && card->avatarPic && !card->avatarPic->empty()) {
-            picture = data::getCardSpriteFrame(textures, *card->avatarPic, "icon", ui::viewTrace(app));
-        }
-    } else if (const data::Record* row = ui::repository(app).find("Item", static_cast<double>(entry.id))) {
-        const std::string icon = row->textOr("Icon", "");
-        if (!icon.empty()) {
-            picture = data::getItemSpriteFrame(textures, icon, ui::viewTrace(app));
-        }
-    }
     // The square quality border has no lookup in this client: the layout's border stays.
     auto head = app::layoutMember<host::Sprite>(app, *r, slotName(cards, "Head", index));
-    if (head && picture && !picture->isPlaceholder()) {
+    if (auto picture = head ? goodsPicture(app, cards, entry.id) : nullptr) {
         ui::makeIcon(*head, picture);
     }
     if (auto slot = app::layoutMember<host::Node>(app, *r, slotName(cards, "Slot", index))) {
