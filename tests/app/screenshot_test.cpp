@@ -884,8 +884,9 @@ void earlierNewCard(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
-// The earlier defeat screen over the card list at level 5 with 250 of 1000 experience.
-void earlierDefeat(apptest::AppHarness& h)
+// The card list with the test's legacy client at level 5 with `exp` experience and 1000 in the
+// level-experience table's entry `need`: what the earlier result screens are laid over.
+legacytest::RecordingClient& resultsOverCards(apptest::AppHarness& h, std::int64_t exp, double need)
 {
     cardsPlayer(h);
     app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardlevelup"});
@@ -893,8 +894,16 @@ void earlierDefeat(apptest::AppHarness& h)
     legacytest::runLegacyModules(h.app());
     auto& client = legacytest::installRecordingClient(h.app());
     client.player()->basicInfo().unit().set("Level", 5);
-    client.player()->basicInfo().unit().set("Exp", 250);
-    h.app().state<app::RepositoryState>().repository.RepositoryInsertData("LevelUpExp", {{"ID", 6.0}, {"Exp", 1000.0}});
+    client.player()->basicInfo().unit().set("Exp", exp);
+    h.app().state<app::RepositoryState>().repository.RepositoryInsertData("LevelUpExp",
+                                                                          {{"ID", need}, {"Exp", 1000.0}});
+    return client;
+}
+
+// The earlier defeat screen over the card list at level 5 with 250 of 1000 experience.
+void earlierDefeat(apptest::AppHarness& h)
+{
+    resultsOverCards(h, 250, 6);
     h.app().modules().exec("campaignState");
     h.app().modules().exec("win06b");
     h.advance(0.5);
@@ -904,13 +913,7 @@ void earlierDefeat(apptest::AppHarness& h)
 // experience, the bar from 40 % to 75 %, three cards (two new) and two items (one new).
 void earlierVictory(apptest::AppHarness& h, std::int64_t levelBefore)
 {
-    cardsPlayer(h);
-    app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardlevelup"});
-    h.advance(1.0);
-    legacytest::runLegacyModules(h.app());
-    auto& client = legacytest::installRecordingClient(h.app());
-    client.player()->basicInfo().unit().set("Level", 5);
-    client.player()->basicInfo().unit().set("Exp", 750);
+    auto& client = resultsOverCards(h, 750, 7);
     client.levelBefore.currentLevel = levelBefore;
     static legacytest::RecordingMap maps;
     maps.record = {.mapId = 200103};
@@ -929,7 +932,6 @@ void earlierVictory(apptest::AppHarness& h, std::int64_t levelBefore)
     balance.oldCard[4004003] = 1;
     balance.item = {{.id = 30001}, {.id = 30002}};
     balance.oldItem[30002] = 1;
-    h.app().state<app::RepositoryState>().repository.RepositoryInsertData("LevelUpExp", {{"ID", 7.0}, {"Exp", 1000.0}});
     h.app().modules().exec("win06a");
     legacy::win06aInit(h.app());
     legacy::victoryTouched(h.app());

@@ -2,17 +2,32 @@
 
 #include <cmath>
 
+#include "app/application.h"
+#include "app/layout_binding.h"
 #include "data/card_images.h"
 #include "data/card_legacy.h"
 #include "data/item_icons.h"
 #include "data/record.h"
 #include "data/repository.h"
+#include "host/engine/director.h"
 #include "host/engine/progress_timer.h"
 #include "host/engine/sprite.h"
 #include "host/engine/texture.h"
 #include "ui/ui_services.h"
 
 namespace legacy {
+
+std::shared_ptr<host::Node> layoutOverRunningScene(app::App& app, std::string_view layout, std::string_view user)
+{
+    host::ScenePtr running = app.director().runningScene();
+    auto built = running ? app::buildLayout(app, std::string(layout)) : std::nullopt;
+    if (!built || !built->root) {
+        app.debug().echo(std::string(user) + ": no running scene or no layout " + std::string(layout) + "; stopped");
+        return nullptr;
+    }
+    running->addChild(built->root);
+    return built->root;
+}
 
 std::string actTitle(const std::string& mapName, std::int64_t act)
 {

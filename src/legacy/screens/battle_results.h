@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 class App;
@@ -19,6 +20,9 @@ class Texture;
 
 namespace legacy {
 
+// Builds `layout` and adds its root to the running scene (no switch); null, traced for `user`,
+// when there is no running scene or the layout does not build.
+std::shared_ptr<host::Node> layoutOverRunningScene(app::App& app, std::string_view layout, std::string_view user);
 // "<MapName>- 第<act>幕".
 std::string actTitle(const std::string& mapName, std::int64_t act);
 // The mission table's `MapName` of the mission code, when it has a row.

@@ -6,7 +6,6 @@
 #include "app/layout_binding.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
-#include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/progress_timer.h"
@@ -40,15 +39,11 @@ DefeatState& defeatState(app::App& app)
 void win06bInit(app::App& app)
 {
     auto& s = defeatState(app);
-    host::ScenePtr running = app.director().runningScene();
-    auto built = running ? app::buildLayout(app, std::string(kDefeatLayout)) : std::nullopt;
-    if (!built || !built->root) {
-        app.debug().echo("win06bInit: no running scene or no layout GUIWindow06b; stopped");
+    host::NodePtr root = layoutOverRunningScene(app, kDefeatLayout, "win06bInit");
+    if (!root) {
         return;
     }
     removeDefeat(app);
-    host::NodePtr root = built->root;
-    running->addChild(root);
     s = DefeatState{};
     s.root = root;
     app::App* a = &app;

@@ -286,16 +286,12 @@ std::vector<WarBalanceCard> prepareDrops(std::vector<WarBalanceCard> drops, cons
 
 void win06aInit(app::App& app)
 {
-    host::ScenePtr running = app.director().runningScene();
-    auto built = running ? app::buildLayout(app, std::string(kVictoryLayout)) : std::nullopt;
-    if (!built || !built->root) {
-        app.debug().echo("win06aInit: no running scene or no layout GUIWindow06a; stopped");
+    host::NodePtr r = layoutOverRunningScene(app, kVictoryLayout, "win06aInit");
+    if (!r) {
         return;
     }
     removeSettlement(app);
     auto& s = victoryState(app);
-    host::NodePtr r = built->root;
-    running->addChild(r);
     s = VictoryState{};
     s.root = r;
     app::App* a = &app;
