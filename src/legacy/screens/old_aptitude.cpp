@@ -15,15 +15,13 @@ namespace legacy {
 
 namespace {
 
-constexpr std::string_view kLockButtons[] = {"btnLockHp", "btnLockAtk", "btnLockDef"};
 constexpr std::string_view kArrows[] = {"imgHpArrow", "imgAtkArrow", "imgDefArrow"};
 constexpr std::string_view kChanges[] = {"lblHpChange", "lblAtkChange", "lblDefChange"};
 constexpr int kBatchTab = 1;
 
 struct Win07hModuleState {
     OwnHandlers own;
-    std::unique_ptr<OpenScreenHook<XiLianInfoCardCallback>> info;
-    std::unique_ptr<OpenScreenHook<XiLianSaveCardCallback>> save;
+    std::unique_ptr<AptitudeHooks> hooks;
     std::weak_ptr<host::Node> root;
 };
 
@@ -35,11 +33,6 @@ Win07hModuleState& moduleState(app::App& app)
 host::Node* root(app::App& app)
 {
     return moduleState(app).root.lock().get();
-}
-
-int& lockFlag(Win07hData& d, int aptitude)
-{
-    return aptitude == 0 ? d.isLockHp : aptitude == 1 ? d.isLockAtk : d.isLockDef;
 }
 
 void purseRefresh(app::App& app)
@@ -62,7 +55,7 @@ void drawCostPanel(app::App& app)
     setMemberText(*r, "lblCostMoney", wholeText(d.costMoney));
     setMemberText(*r, "lblCostGold", wholeText(d.costGold));
     setMemberText(*r, "lblCostItem", "洗练灵丹(" + std::to_string(d.costItem) + "/" + std::to_string(d.haveItem) + ")");
-    showMember(*r, "pnlCostGold", d.isLockHp + d.isLockAtk + d.isLockDef != 3);
+    showMember(*r, "pnlCostGold", d.lockedCount() != 0);
 }
 
 void drawCard(app::App& app)
@@ -82,15 +75,8 @@ void drawCard(app::App& app)
 
 void drawLocks(app::App& app)
 {
-    auto& d = win07hData(app);
-    host::Node* r = root(app);
-    if (r == nullptr) {
-        return;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (auto b = memberOf<host::MenuItem>(*r, kLockButtons[i])) {
-            lockFlag(d, i) == 0 ? b->selected() : b->unselected();
-        }
+    if (host::Node* r = root(app)) {
+        showLockButtons(*r, win07hData(app));
     }
 }
 
@@ -116,8 +102,7 @@ void infoCallback(app::App& app, double, int count, const std::vector<XiLianRow>
     d.nowDef = now.def;
     purseRefresh(app);
     drawCostPanel(app);
-    d.marks = {changeMark(now.hp, d.currCard.hpZiZhi.value_or(0)), changeMark(now.atk, d.currCard.atkZiZhi.value_or(0)),
-               changeMark(now.def, d.currCard.defZiZhi.value_or(0))};
+    d.marks = changeMarks(now, d.currCard);
     if (host::Node* r = root(app)) {
         for (std::size_t i = 0; i < 3; ++i) {
             showChangeMark(app, *r, kArrows[i], kChanges[i], d.marks[i], "GUIWindow07_45.png", "GUIWindow07_46.png");
@@ -155,9 +140,7 @@ Win07hData& win07hData(app::App& app)
 
 void toggleAptitudeLock(app::App& app, int aptitude)
 {
-    auto& d = win07hData(app);
-    int& flag = lockFlag(d, aptitude);
-    flag = flag == 1 ? 0 : 1;
+    win07hData(app).toggle(aptitude);
     drawLocks(app);
     drawCostPanel(app);
 }
@@ -217,8 +200,7 @@ void win07h_init(app::App& app, host::Scene& scene, long long uid)
     drawCostPanel(app);
     // The lock flags are kept from an earlier opening: the buttons show them.
     drawLocks(app);
-    m.info->install(app);
-    m.save->install(app);
+    m.hooks->install(app);
 }
 
 void xilianSceneInit(app::App& app, host::Scene& scene)
@@ -243,12 +225,10 @@ void win07hModule(app::App& app)
     }
     m.own.defineMissing(app);
     const auto open = [a] { return shownOnRunningScene(*a, moduleState(*a).root.lock()); };
-    m.info = std::make_unique<OpenScreenHook<XiLianInfoCardCallback>>(
-        open, [a](double id, int count, const std::vector<XiLianRow>& rows) { infoCallback(*a, id, count, rows); });
-    m.save = std::make_unique<OpenScreenHook<XiLianSaveCardCallback>>(
-        open, [a](bool gaveUp, const Unit& unit, const OldView& old) { saveCallback(*a, gaveUp, unit, old); });
-    m.info->install(app);
-    m.save->install(app);
+    m.hooks = std::make_unique<AptitudeHooks>(
+        open, [a](double id, int count, const std::vector<XiLianRow>& rows) { infoCallback(*a, id, count, rows); },
+        [a](bool gaveUp, const Unit& unit, const OldView& old) { saveCallback(*a, gaveUp, unit, old); });
+    m.hooks->install(app);
 }
 
 } // namespace legacy

@@ -35,11 +35,10 @@ inline constexpr std::string_view kAptitudeHandlers[] = {
     "menuhomepageSelector07_75", "menuhomepageSelector07_76", "menuhomepageSelector07_77", "menuhomepageSelector07_78",
     "menuhomepageSelector07_79", "menuhomepageSelector07_80", "menuhomepageSelector07_81"};
 
-struct Win07hData {
+struct Win07hData : AptitudeLocks {
     data::OlderCardRecord currCard;
     Aptitudes maxGif{0, 0, 0};
     bool isPhy = false;
-    int isLockHp = 1, isLockAtk = 1, isLockDef = 1; // 1 re-rolled, 0 locked
     double nowHp = 0, nowAtk = 0, nowDef = 0;
     double haveMoney = 0;
     double haveGold = 0;

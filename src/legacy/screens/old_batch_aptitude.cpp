@@ -22,7 +22,6 @@ namespace legacy {
 
 namespace {
 
-constexpr std::string_view kLockButtons[] = {"btnLockHp", "btnLockAtk", "btnLockDef"};
 constexpr const char* kAptitudeNames[] = {"Hp", "Atk", "Def"};
 constexpr int kSingleTab = 2;
 constexpr int kPopupZ = 50;
@@ -32,8 +31,7 @@ constexpr std::string_view kTimeline = "Default Timeline";
 
 struct Win07lModuleState {
     OwnHandlers own;
-    std::unique_ptr<OpenScreenHook<XiLianInfoCardCallback>> info;
-    std::unique_ptr<OpenScreenHook<XiLianSaveCardCallback>> save;
+    std::unique_ptr<AptitudeHooks> hooks;
     std::weak_ptr<host::Node> root;
 };
 
@@ -52,11 +50,6 @@ bool hasCard(const Win07lData& d)
     return d.currCard.UID.value_or(0) != 0;
 }
 
-int& lockFlag(Win07lData& d, int aptitude)
-{
-    return aptitude == 0 ? d.isLockHp : aptitude == 1 ? d.isLockAtk : d.isLockDef;
-}
-
 std::string cellMember(const char* kind, std::size_t cell, const char* aptitude = "")
 {
     return std::string(kind) + std::to_string(cell) + aptitude;
@@ -65,7 +58,7 @@ std::string cellMember(const char* kind, std::size_t cell, const char* aptitude 
 void refreshGold(app::App& app)
 {
     auto& d = win07lData(app);
-    d.costGold = hasCard(d) ? rerollRules(app).getXiLianGold(false, 3 - (d.isLockHp + d.isLockAtk + d.isLockDef)) : 0;
+    d.costGold = hasCard(d) ? rerollRules(app).getXiLianGold(false, d.lockedCount()) : 0;
     d.costFrames = costFrames(d.costGold);
 }
 
@@ -168,15 +161,8 @@ void drawCard(app::App& app)
 void drawLocks(app::App& app)
 {
     auto& d = win07lData(app);
-    host::Node* r = root(app);
-    if (r == nullptr) {
-        return;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (auto b = memberOf<host::MenuItem>(*r, kLockButtons[i])) {
-            lockFlag(d, i) == 0 ? b->selected() : b->unselected();
-            b->setEnabled(d.lockEnabled[static_cast<std::size_t>(i)]);
-        }
+    if (host::Node* r = root(app)) {
+        showLockButtons(*r, d, &d.lockEnabled);
     }
 }
 
@@ -244,10 +230,7 @@ void infoCallback(app::App& app, double, int count, const std::vector<XiLianRow>
     refreshGold(app);
     d.marks.clear();
     for (const auto& row : d.nowValues) {
-        const Aptitudes now = rowAptitudes(row, d.isPhy);
-        d.marks.push_back({changeMark(now.hp, d.currCard.hpZiZhi.value_or(0)),
-                           changeMark(now.atk, d.currCard.atkZiZhi.value_or(0)),
-                           changeMark(now.def, d.currCard.defZiZhi.value_or(0))});
+        d.marks.push_back(changeMarks(rowAptitudes(row, d.isPhy), d.currCard));
     }
     drawCostPictures(app);
     drawSelection(app);
@@ -301,11 +284,10 @@ Win07lData& win07lData(app::App& app)
 void toggleBatchLock(app::App& app, int aptitude)
 {
     auto& d = win07lData(app);
-    int& flag = lockFlag(d, aptitude);
-    flag = flag == 1 ? 0 : 1;
+    d.toggle(aptitude);
     refreshGold(app);
     drawCostPictures(app);
-    applyLockRule({d.isLockHp, d.isLockAtk, d.isLockDef}, d.lockEnabled);
+    applyLockRule(d.flags(), d.lockEnabled);
     drawLocks(app);
 }
 
@@ -379,8 +361,7 @@ void win07l_init(app::App& app, host::Scene& scene, long long uid)
     redrawAll(app);
     // The lock flags are kept from an earlier opening: the buttons show them.
     drawLocks(app);
-    m.info->install(app);
-    m.save->install(app);
+    m.hooks->install(app);
 }
 
 void batchXiLianSceneInit(app::App& app, host::Scene& scene)
@@ -407,12 +388,10 @@ void win07lModule(app::App& app)
     }
     m.own.defineMissing(app);
     const auto open = [a] { return shownOnRunningScene(*a, moduleState(*a).root.lock()); };
-    m.info = std::make_unique<OpenScreenHook<XiLianInfoCardCallback>>(
-        open, [a](double id, int count, const std::vector<XiLianRow>& rows) { infoCallback(*a, id, count, rows); });
-    m.save = std::make_unique<OpenScreenHook<XiLianSaveCardCallback>>(
-        open, [a](bool gaveUp, const Unit& unit, const OldView& old) { saveCallback(*a, gaveUp, unit, old); });
-    m.info->install(app);
-    m.save->install(app);
+    m.hooks = std::make_unique<AptitudeHooks>(
+        open, [a](double id, int count, const std::vector<XiLianRow>& rows) { infoCallback(*a, id, count, rows); },
+        [a](bool gaveUp, const Unit& unit, const OldView& old) { saveCallback(*a, gaveUp, unit, old); });
+    m.hooks->install(app);
 }
 
 } // namespace legacy

@@ -45,13 +45,12 @@ inline constexpr std::string_view kBatchAptitudeHandlers[] = {
     "menuhomepageSelector07_91", "menuhomepageSelector07_92", "menuhomepageSelector07_110"};
 inline constexpr std::string_view kAptitudeChangeMembers[] = {"lblHp", "lblAtk", "lblDef"};
 
-struct Win07lData {
+struct Win07lData : AptitudeLocks {
     data::OlderCardRecord currCard; // UID 0 or absent: no card chosen
     Aptitudes maxGif{0, 0, 0};
     bool isPhy = false;
-    int isLockHp = 1, isLockAtk = 1, isLockDef = 1; // 1 re-rolled, 0 locked
-    std::vector<XiLianRow> nowValues;               // at most five rows
-    int selectIndex = 0;                            // 1 to 5; 0 none
+    std::vector<XiLianRow> nowValues; // at most five rows
+    int selectIndex = 0;              // 1 to 5; 0 none
     double haveMoney = 0;
     double haveGold = 0;
     double costGold = 0;

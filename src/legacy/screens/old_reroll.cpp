@@ -5,10 +5,9 @@
 
 #include "app/application.h"
 #include "app/scene_table.h"
-#include "data/card_images.h"
+#include "host/engine/menu.h"
 #include "host/engine/sprite.h"
 #include "legacy/screens/old_growth.h"
-#include "ui/icons.h"
 #include "ui/ui_services.h"
 
 namespace legacy {
@@ -174,6 +173,12 @@ ChangeMark changeMark(double now, double was)
     return {0, "-", kWhite};
 }
 
+std::array<ChangeMark, 3> changeMarks(const Aptitudes& now, const data::OlderCardRecord& card)
+{
+    return {changeMark(now.hp, card.hpZiZhi.value_or(0)), changeMark(now.atk, card.atkZiZhi.value_or(0)),
+            changeMark(now.def, card.defZiZhi.value_or(0))};
+}
+
 ChangeMark changeFigure(double delta)
 {
     if (delta > 0) {
@@ -234,15 +239,7 @@ void showAptitudeCard(app::App& app, const host::Node& root, const data::OlderCa
         }
         return;
     }
-    const auto trace = ui::viewTrace(app);
-    const std::string pic = card->avatarPic.value_or("");
-    if (auto plate = memberOf<host::Sprite>(root, "imgName")) {
-        ui::makeIcon(*plate, data::getCardSpriteFrame(ui::engine(app).textures, pic, "name", trace));
-    }
-    if (auto avatar = memberOf<host::Sprite>(root, "imgAvatar")) {
-        // The picture kind "all" is none the lookup knows: the card's icon is shown.
-        ui::makeIcon(*avatar, data::getCardSpriteFrame(ui::engine(app).textures, pic, "icon", trace));
-    }
+    showCardPictures(app, root, *card);
     const auto& rules = rerollRules(app);
     const auto line = [&](const char* member, double aptitude, double swallowed, double max) {
         const double extra = withSwallowed ? swallowed : 0;
@@ -271,6 +268,41 @@ void showChangeMark(app::App& app, const host::Node& root, std::string_view arro
     }
     showMember(root, label, true);
     setMemberText(root, label, mark.text, mark.colour);
+}
+
+int& AptitudeLocks::flag(int aptitude)
+{
+    return aptitude == 0 ? isLockHp : aptitude == 1 ? isLockAtk : isLockDef;
+}
+
+void AptitudeLocks::toggle(int aptitude)
+{
+    int& f = flag(aptitude);
+    f = f == 1 ? 0 : 1;
+}
+
+void showLockButtons(const host::Node& root, const AptitudeLocks& locks, const std::array<bool, 3>* enabled)
+{
+    constexpr std::string_view kButtons[] = {"btnLockHp", "btnLockAtk", "btnLockDef"};
+    const auto flags = locks.flags();
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (auto b = memberOf<host::MenuItem>(root, kButtons[i])) {
+            flags[i] == 0 ? b->selected() : b->unselected();
+            if (enabled != nullptr) {
+                b->setEnabled((*enabled)[i]);
+            }
+        }
+    }
+}
+
+AptitudeHooks::AptitudeHooks(std::function<bool()> open, Info info, Save save)
+    : info_(open, std::move(info)), save_(open, std::move(save))
+{}
+
+void AptitudeHooks::install(app::App& app) const
+{
+    info_.install(app);
+    save_.install(app);
 }
 
 } // namespace legacy

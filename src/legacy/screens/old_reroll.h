@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "host/engine/geometry.h"
 #include "legacy/net/card_callbacks.h"
 #include "legacy/screens/old_card.h"
+#include "legacy/screens/old_growth.h"
 
 namespace app {
 class App;
@@ -94,6 +96,8 @@ struct ChangeMark {
 };
 // Higher: "+d" green; lower: "-d" red; equal: "-" white.
 ChangeMark changeMark(double now, double was);
+// The three marks of a result row's aptitudes against the card's (without the swallowed part).
+std::array<ChangeMark, 3> changeMarks(const Aptitudes& now, const data::OlderCardRecord& card);
 // The change pop-up's figure: positive "+d" green, negative "-d" red, zero "0" white.
 ChangeMark changeFigure(double delta);
 
@@ -114,6 +118,35 @@ void applyLockRule(const std::array<int, 3>& flags, std::array<bool, 3>& enabled
 // The result rows the screens keep of an answer: at most `cells` of them, whatever count the
 // answer gives (the reader has already bounded the rows by the bytes present).
 std::vector<XiLianRow> rowsOnScreen(int count, const std::vector<XiLianRow>& rows, std::size_t cells);
+
+// The lock flags of the two aptitude screens, in the order HP, attack, defence: 1 re-rolled,
+// 0 locked (keeps its value).
+struct AptitudeLocks {
+    int isLockHp = 1;
+    int isLockAtk = 1;
+    int isLockDef = 1;
+    int& flag(int aptitude);
+    // Flag 1 becomes 0 and 0 becomes 1.
+    void toggle(int aptitude);
+    std::array<int, 3> flags() const { return {isLockHp, isLockAtk, isLockDef}; }
+    int lockedCount() const { return 3 - (isLockHp + isLockAtk + isLockDef); }
+};
+// The lock buttons `btnLockHp`, `btnLockAtk`, `btnLockDef`: selected while locked, and enabled as
+// `enabled` says when given.
+void showLockButtons(const host::Node& root, const AptitudeLocks& locks, const std::array<bool, 3>* enabled = nullptr);
+
+// The answer hooks of the two aptitude screens: a screen's own functions while it is open.
+class AptitudeHooks {
+public:
+    using Info = std::function<void(double cardId, int count, const std::vector<XiLianRow>& rows)>;
+    using Save = std::function<void(bool gaveUp, const Unit& unit, const OldView& old)>;
+    AptitudeHooks(std::function<bool()> open, Info info, Save save);
+    void install(app::App& app) const;
+
+private:
+    OpenScreenHook<XiLianInfoCardCallback> info_;
+    OpenScreenHook<XiLianSaveCardCallback> save_;
+};
 
 // The card part of the two aptitude screens: `imgName` and `imgAvatar` (hidden without a card)
 // and the labels `lblHp`, `lblAtk`, `lblDef` as "(aptitude/maximum)" in the aptitude's colour,
