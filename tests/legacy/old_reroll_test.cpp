@@ -192,6 +192,17 @@ TEST_F(Reroll, ARollWithALockIsKeptAndShownOnTheCard)
     EXPECT_TRUE(shown("pnlInit"));
     EXPECT_FALSE(shown("lblAtkChange"));
 
+    // Opened again, the screen keeps its locks and its buttons show them; the batch tab loads the
+    // batch screen, whose key has no layout, so this screen stays.
+    ASSERT_TRUE(legacytest::openKeylessScreen(h, "xilianScene", legacy::kAptitudeLayout,
+                                              [&](host::Scene& s) { legacy::win07h_init(h.app(), s, kCard); }));
+    EXPECT_EQ(d.isLockHp, 0);
+    EXPECT_TRUE(legacy::memberOf<host::MenuItem>(*root(), "btnLockHp")->isSelected());
+    EXPECT_FALSE(legacy::memberOf<host::MenuItem>(*root(), "btnLockAtk")->isSelected());
+    legacy::aptitudeTab(h.app(), 1);
+    h.frames(2);
+    EXPECT_EQ(h.app().director().runningScene()->getName(), "xilianScene");
+
     // With nothing pending, a keep sends nothing; without the money a roll is refused.
     legacy::saveAptitudes(h.app(), true);
     c.player()->basicInfo().unit().set("Money", 10.0);
@@ -275,6 +286,13 @@ TEST_F(Reroll, ABatchRollKeepsTheChosenRowOnlyAndShowsTheChange)
     EXPECT_EQ(popups(), 1);
     h.advance(1.5);
     EXPECT_EQ(popups(), 0) << "the pop-up goes when its time is over";
+
+    // Opened again without a card, the screen keeps the card it had.
+    ASSERT_TRUE(legacytest::openKeylessScreen(h, "batchXiLianScene", legacy::kBatchAptitudeLayout,
+                                              [&](host::Scene& s) { legacy::win07l_init(h.app(), s, 0); }));
+    EXPECT_EQ(d.currCard.UID, kCard);
+    EXPECT_EQ(d.currCard.atkZiZhi, kept.atk);
+    EXPECT_TRUE(shown("pnlCard"));
 }
 
 TEST_F(Reroll, AOneRowBatchResultHidesTheFirstSelectButtonAndKeepsRowOne)
@@ -373,13 +391,39 @@ TEST_F(Reroll, ASkillRollIsKeptAndTheSlotsShowWhatTheyHold)
     EXPECT_TRUE(shown("imgSkill5"));
     EXPECT_TRUE(shown("pnlInitXiLian"));
 
+    // Two skills hide the last two slots; a fifth skill and beyond is not shown.
+    const auto deliverSkills = [&](std::initializer_list<std::int32_t> ids) {
+        ByteStream s;
+        s.writeDouble(kCard);
+        s.writeInt8(static_cast<std::int8_t>(ids.size()));
+        for (const auto id : ids) {
+            s.writeInt32(id);
+        }
+        return legacy::deliverPacket(h.app(), app::W_C_CARD_SKILL_XILIAN_INFO, 0, s.bytes());
+    };
+    ASSERT_TRUE(deliverSkills({1005, 1006}));
+    EXPECT_EQ(text("lblSkill3"), nameOf(1006));
+    EXPECT_FALSE(shown("imgSkill4"));
+    EXPECT_FALSE(shown("lblSkill5"));
+    ASSERT_TRUE(deliverSkills({1002, 1003, 1004, 1005, 1006, 1007}));
+    EXPECT_EQ(d.xiLianSkills.size(), 4u);
+    EXPECT_EQ(text("lblSkill5"), nameOf(1005));
+
+    // Without the money a roll is refused, whatever the tag.
+    d.haveMoney = d.costMoney - 1;
+    legacy::rollSkills(h.app(), 3);
+    EXPECT_EQ(h.countLines("tip: {cr/银子不足}"), 1u);
+    c.tcp().poll();
+    EXPECT_EQ(logOf(app::C_W_CARD_SKILL_XILIAN).size(), 1u);
+
     // An answer for another card is ignored.
     ByteStream other;
     other.writeDouble(99);
     other.writeInt8(1);
     other.writeInt32(1005);
+    const auto before = d.xiLianSkills;
     ASSERT_TRUE(legacy::deliverPacket(h.app(), app::W_C_CARD_SKILL_XILIAN_INFO, 0, other.bytes()));
-    EXPECT_TRUE(d.isShowCurrCard);
+    EXPECT_EQ(d.xiLianSkills, before);
     EXPECT_EQ(h.countLines("UID不同"), 1u);
 }
 
