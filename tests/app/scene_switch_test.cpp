@@ -155,7 +155,7 @@ TEST(SceneSwitch, AKeyWithoutALayoutChangesNothing)
 {
     SwitchHarness h;
     h.go("homeScene");
-    for (const char* key : {"batchXiLianScene", "dianjiangScene"}) {
+    for (const char* key : {"batchXiLianScene", "dianjiangScene", "skillXiLianScene", "xilianScene"}) {
         app::switchScene(h.app(), key);
         EXPECT_FALSE(h.app().state<app::SceneTable>().bChanging);
         EXPECT_TRUE(h.director().touchDispatcher().isEnabled());

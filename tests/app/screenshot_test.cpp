@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/data_modules.h"
+#include "app/define.h"
+#include "host/net/byte_stream.h"
 #include "app/http_request.h"
 #include "app/player_store_app.h"
 #include "app/session.h"
@@ -40,7 +42,12 @@
 #include "legacy/screens/old_replace_card.h"
 #include "legacy/screens/old_strengthen.h"
 #include "screens/cards/evolve_legacy.h"
+#include "legacy/keyless_screen.h"
 #include "legacy/legacy_test_support.h"
+#include "legacy/net/card_callbacks.h"
+#include "legacy/screens/old_aptitude.h"
+#include "legacy/screens/old_batch_aptitude.h"
+#include "legacy/screens/old_skill_reroll.h"
 #include "legacy/screens/formation_array.h"
 #include "legacy/screens/formation_screen.h"
 #include "legacy/screens/stage_map.h"
@@ -1044,6 +1051,70 @@ void oldEvolution(apptest::AppHarness& h)
     h.app().modules().exec("win07g");
     app::openScreen(h.app(), cards::kAdvanceScene, {.uid = 2, .from = 0});
     h.advance(1.0);
+}
+
+// The re-roll screens on card 1, on our layouts for keys the scene list keeps no layout for.
+void deliverAptitudeRows(apptest::AppHarness& h, int count)
+{
+    host::net::ByteStream rows;
+    rows.writeDouble(1);
+    rows.writeInt8(static_cast<std::int8_t>(count));
+    for (int r = 0; r < count; ++r) {
+        for (const int v : {50, 43 + 7 * r, 61 - 4 * r, 44 + 5 * r, 58 - 6 * r}) {
+            rows.writeInt32(v);
+        }
+    }
+    legacy::deliverPacket(h.app(), app::W_C_CARD_XILIAN_INFO, 0, rows.bytes());
+}
+
+void aptitudeReroll(apptest::AppHarness& h)
+{
+    oldGrowthClient(h);
+    h.app().modules().exec("win07h");
+    legacytest::openKeylessScreen(h, "xilianScene", legacy::kAptitudeLayout,
+                                  [&](host::Scene& s) { legacy::win07h_init(h.app(), s, 1); });
+    legacy::toggleAptitudeLock(h.app(), 0);
+    deliverAptitudeRows(h, 1);
+    h.advance(0.5);
+}
+
+void batchAptitudeReroll(apptest::AppHarness& h)
+{
+    oldGrowthClient(h);
+    h.app().modules().exec("win07l");
+    legacytest::openKeylessScreen(h, "batchXiLianScene", legacy::kBatchAptitudeLayout,
+                                  [&](host::Scene& s) { legacy::win07l_init(h.app(), s, 1); });
+    legacy::toggleBatchLock(h.app(), 0);
+    deliverAptitudeRows(h, 5);
+    legacy::selectBatchCell(h.app(), 2);
+    h.advance(0.5);
+}
+
+// The change pop-up over the batch screen, just after a keep.
+void aptitudeChange(apptest::AppHarness& h)
+{
+    batchAptitudeReroll(h);
+    legacy::batchKeep(h.app());
+    legacy::Unit unit;
+    unit.set("UId", 1.0);
+    app::callEntry<legacy::XiLianSaveCardCallback>(h.app(), false, unit, legacy::OldView(unit));
+    h.advance(0.2);
+}
+
+void skillReroll(apptest::AppHarness& h)
+{
+    oldGrowthClient(h);
+    h.app().modules().exec("win07o");
+    legacytest::openKeylessScreen(h, "skillXiLianScene", legacy::kSkillRerollLayout,
+                                  [&](host::Scene& s) { legacy::win07o_init(h.app(), s, 1); });
+    host::net::ByteStream ids;
+    ids.writeDouble(1);
+    ids.writeInt8(3);
+    for (const int id : {1005, 2002, 5001}) {
+        ids.writeInt32(id);
+    }
+    legacy::deliverPacket(h.app(), app::W_C_CARD_SKILL_XILIAN_INFO, 0, ids.bytes());
+    h.advance(0.5);
 }
 
 // The old line-up on slot 1 (cards in slots 1 and 3, slot 5 closed) and the replace-card screen
@@ -2500,7 +2571,9 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"GUI13_material", {640, 960}, materialPick}, Screen{"Gui14_old", {640, 960}, oldLevelUp},
         Screen{"GUIWindow07b", {640, 960}, oldLineup}, Screen{"GUIWindow07c", {640, 960}, oldReplaceCard},
         Screen{"GUIWindow07e", {640, 960}, oldStrengthen}, Screen{"GUIWindow07f", {640, 960}, oldRefine},
-        Screen{"GUIWindow07g", {640, 960}, oldEvolution}, Screen{"Gui14_result", {640, 960}, levelUpResult},
+        Screen{"GUIWindow07g", {640, 960}, oldEvolution}, Screen{"GUIWindow07h", {640, 960}, aptitudeReroll},
+        Screen{"GUIWindow07l", {640, 960}, batchAptitudeReroll}, Screen{"Cell07N", {640, 960}, aptitudeChange},
+        Screen{"GUIWindow07o", {640, 960}, skillReroll}, Screen{"Gui14_result", {640, 960}, levelUpResult},
         Screen{"GUI13_picker", {640, 960}, earlierCardPicker}, Screen{"Gui15", {640, 960}, evolution},
         Screen{"popPublicHint", {640, 960}, evolutionFinalForm}, Screen{"chraup", {640, 960}, breakthrough},
         Screen{"Gui15_1", {640, 960}, itemSources}, Screen{"Gui33", {640, 960}, fateScreen},

@@ -54,8 +54,9 @@ inline constexpr std::string_view kPackets[] = {
 
 // Run after the legacy packet layer: the modules nothing in the game loads and the earlier
 // screens with packet readers of their own.
-inline constexpr const char* kModules[] = {
-    "party",  "eliteMapMgr", "clientPlayerRepository", "win03a", "win03b", "win03c", "win04b", "win05a",
-    "win05b", "win06a"};
+inline constexpr const char* kModules[] = {"party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win03b",
+                                           "win03c", "win04b", "win05a", "win05b", "win06a",
+                                           // The re-roll screens: the aptitude and skill info packets' readers.
+                                           "win07h", "win07l", "win07o"};
 
 } // namespace legacyframes

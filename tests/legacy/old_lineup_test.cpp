@@ -191,6 +191,14 @@ TEST_F(OldLineup, TheGrowthButtonsOpenLevelUpOrStrengthen)
     EXPECT_EQ(h.app().state<app::SceneIdStack>().top(), "win07d");
     legacy::growthButton(h.app(), 34);
     EXPECT_EQ(h.app().state<app::SceneIdStack>().top(), "win07e");
+    // The batch re-roll: its module loads and "win07l" goes on the stack, but the scene list keeps
+    // no layout for its key, so no scene of it runs.
+    legacy::growthButton(h.app(), 32);
+    EXPECT_TRUE(h.app().modules().isLoaded("win07l"));
+    EXPECT_EQ(h.app().state<app::SceneIdStack>().top(), "win07l");
+    h.frames(2);
+    const auto running = h.app().director().runningScene();
+    EXPECT_TRUE(!running || running->getName() != "batchXiLianScene");
     // An empty current slot: the level-up button does nothing.
     legacy::nextSlot(h.app());
     const auto top = h.app().state<app::SceneIdStack>().top();

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "devserver/frame.h"
+#include "devserver/legacy_reroll_ops.h"
 #include "devserver/listener.h"
 #include "host/net/byte_stream.h"
 #include "legacy/net/packet_names.h"
@@ -291,19 +292,20 @@ LegacyAnswer answerCard(json& cards, const WorldFrame& packet)
     }
     if (name == app::C_W_CARD_XILIAN) {
         const int times = body.byte();
-        for (int i = 0; i < 3; ++i) {
-            body.byte();
-        }
+        const int hp = body.byte();
+        const int atk = body.byte();
+        const int def = body.byte();
         body.end();
-        if (times != 1 && times != 5) {
+        const auto rows = rollAptitudes(*card, times, hp, atk, def);
+        if (!rows) {
             throw Refused{};
         }
         ByteStream out;
         out.writeDouble(uid);
-        out.writeInt8(static_cast<std::int8_t>(times));
-        for (int r = 0; r < times; ++r) {
-            for (int v = 0; v < 5; ++v) {
-                out.writeInt32(100 + r * 5 + v);
+        out.writeInt8(static_cast<std::int8_t>(rows->size()));
+        for (const auto& row : *rows) {
+            for (const auto v : row) {
+                out.writeInt32(v);
             }
         }
         a.frames.push_back(toClient(app::W_C_CARD_XILIAN_INFO, out.bytes()));
@@ -311,13 +313,28 @@ LegacyAnswer answerCard(json& cards, const WorldFrame& packet)
     }
     if (name == app::C_W_CARD_SKILL_XILIAN) {
         body.end();
+        const auto ids = rollSkills(*card);
         ByteStream out;
         out.writeDouble(uid);
-        out.writeInt8(4);
-        for (int s = 1; s <= 4; ++s) {
-            out.writeInt32(s);
+        out.writeInt8(static_cast<std::int8_t>(ids.size()));
+        for (const auto id : ids) {
+            out.writeInt32(id);
         }
         a.frames.push_back(toClient(app::W_C_CARD_SKILL_XILIAN_INFO, out.bytes()));
+        return a;
+    }
+    // A keep names a row of the pending result (0 discards it); anything else is refused.
+    if (name == app::C_W_CARD_XILIAN_SAVE || name == app::C_W_CARD_SKILL_XILIAN_SAVE) {
+        const bool skills = name == app::C_W_CARD_SKILL_XILIAN_SAVE;
+        const int choice = body.byte();
+        body.end();
+        if (!(skills ? saveSkills(*card, choice) : saveAptitudes(*card, choice))) {
+            throw Refused{};
+        }
+        a.frames.push_back(partialCard(skills        ? "skillXiLian"
+                                       : choice == 0 ? "giveUpXiLian"
+                                                     : "xiLian",
+                                       *card, {kExp}));
         return a;
     }
     // The answers that change no field the card unit registers: a partial record of its exp.
@@ -328,19 +345,14 @@ LegacyAnswer answerCard(json& cards, const WorldFrame& packet)
     };
     static constexpr Plain kPlain[] = {{app::C_W_CARD_STRENGTH, 1, "strength"},
                                        {app::C_W_CARD_BETTER, 2, "better"},
-                                       {app::C_W_CARD_XILIAN_SAVE, 1, "xiLian"},
-                                       {app::C_W_CARD_SWALLOW_RESET, 0, "swallowReset"},
-                                       {app::C_W_CARD_SKILL_XILIAN_SAVE, 1, "skillXiLian"}};
+                                       {app::C_W_CARD_SWALLOW_RESET, 0, "swallowReset"}};
     for (const auto& p : kPlain) {
         if (name == p.packet) {
-            int first = 1;
             for (int i = 0; i < p.bytes; ++i) {
-                const int b = body.byte();
-                first = i == 0 ? b : first;
+                body.byte();
             }
             body.end();
-            const bool gaveUp = name == app::C_W_CARD_XILIAN_SAVE && first == 0;
-            a.frames.push_back(partialCard(gaveUp ? "giveUpXiLian" : p.op, *card, {kExp}));
+            a.frames.push_back(partialCard(p.op, *card, {kExp}));
             return a;
         }
     }

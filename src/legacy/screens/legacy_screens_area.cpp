@@ -8,11 +8,14 @@
 #include "legacy/screens/formation_screen.h"
 #include "legacy/screens/friend_info.h"
 #include "legacy/screens/new_card.h"
+#include "legacy/screens/old_aptitude.h"
+#include "legacy/screens/old_batch_aptitude.h"
 #include "legacy/screens/old_evolution.h"
 #include "legacy/screens/old_level_up.h"
 #include "legacy/screens/old_lineup.h"
 #include "legacy/screens/old_refine.h"
 #include "legacy/screens/old_replace_card.h"
+#include "legacy/screens/old_skill_reroll.h"
 #include "legacy/screens/old_strengthen.h"
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/support_list.h"
@@ -29,6 +32,8 @@ constexpr app::ScreenEntry kScreens[] = {
      .module = kEvolutionModule,
      .members = kEvolutionMembers,
      .handlers = kEvolutionHandlers},
+    // The re-roll screens' keys have no layout in the scene list: switching to them does nothing.
+    {.key = "batchXiLianScene", .init = batchXiLianSceneInit, .module = kBatchAptitudeModule},
     {.key = "betterScene",
      .init = betterSceneInit,
      .module = kRefineModule,
@@ -41,11 +46,13 @@ constexpr app::ScreenEntry kScreens[] = {
      .members = kReplaceCardMembers,
      .handlers = kReplaceCardHandlers},
     {.key = kStageMapScene, .init = qujingSceneInit, .module = kStageMapModule, .members = kStageMapMembers},
+    {.key = "skillXiLianScene", .init = skillXiLianSceneInit, .module = kSkillRerollModule},
     {.key = "strengthScene",
      .init = strengthSceneInit,
      .module = kStrengthenModule,
      .members = kStrengthenMembers,
      .handlers = kStrengthenHandlers},
+    {.key = "xilianScene", .init = xilianSceneInit, .module = kAptitudeModule},
     {.key = "zhengrongScene",
      .init = zhengrongSceneInit,
      .module = kLineupModule,
@@ -78,6 +85,9 @@ constexpr app::ModuleEntry kModules[] = {
     {"win07e", win07eModule},
     {"win07f", win07fModule},
     {"win07g", win07gModule},
+    {"win07h", win07hModule},
+    {"win07l", win07lModule},
+    {"win07o", win07oModule},
 };
 // clang-format on
 
@@ -97,6 +107,7 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kOldLevelUpRow, kOldLevelUpRowMembers},
     {kLineupCellLayout, kLineupCellMembers, kLineupCellHandlers},
     {"Cell07L", kEvolutionInfoMembers, kEvolutionInfoHandlers},
+    {kAptitudeChangeLayout, kAptitudeChangeMembers},
     {"Cell08a", kEvolutionResultMembers},
     {"GUI13", kPickerMembers, kPickerHandlers},
     {kAddFriendLayout, kAddFriendMembers},
@@ -108,6 +119,9 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kDefeatLayout, kDefeatMembers, kDefeatHandlers},
     {kVictoryLevelUpLayout, kVictoryLevelUpMembers, kVictoryLevelUpHandlers},
     {kNewCardLayout, kNewCardMembers},
+    {kAptitudeLayout, kAptitudeMembers, kAptitudeHandlers},
+    {kBatchAptitudeLayout, kBatchAptitudeMembers, kBatchAptitudeHandlers},
+    {kSkillRerollLayout, kSkillRerollMembers, kSkillRerollHandlers},
     {kPickerCellLayout, kPickerCellMembers},
     {kOldLevelUpLayout, kOldLevelUpMembers, kOldLevelUpHandlers},
     {kActRowLayout, kActRowMembers},

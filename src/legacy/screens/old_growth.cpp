@@ -193,6 +193,19 @@ std::string wholeText(double v)
     return std::to_string(static_cast<long long>(std::floor(v)));
 }
 
+void showCardPictures(app::App& app, const host::Node& root, const data::OlderCardRecord& card)
+{
+    const auto trace = ui::viewTrace(app);
+    const std::string pic = card.avatarPic.value_or("");
+    if (auto plate = memberOf<host::Sprite>(root, "imgName")) {
+        ui::makeIcon(*plate, data::getCardSpriteFrame(ui::engine(app).textures, pic, "name", trace));
+    }
+    if (auto avatar = memberOf<host::Sprite>(root, "imgAvatar")) {
+        // The picture kind "all" is none the lookup knows: the card's icon is shown.
+        ui::makeIcon(*avatar, data::getCardSpriteFrame(ui::engine(app).textures, pic, "icon", trace));
+    }
+}
+
 void showGrowthCard(app::App& app, const host::Node& root, const data::OlderCardRecord* card)
 {
     showMember(root, "imgName", card != nullptr);
@@ -205,15 +218,7 @@ void showGrowthCard(app::App& app, const host::Node& root, const data::OlderCard
         }
         return;
     }
-    const auto trace = ui::viewTrace(app);
-    const std::string pic = card->avatarPic.value_or("");
-    if (auto plate = memberOf<host::Sprite>(root, "imgName")) {
-        ui::makeIcon(*plate, data::getCardSpriteFrame(ui::engine(app).textures, pic, "name", trace));
-    }
-    if (auto avatar = memberOf<host::Sprite>(root, "imgAvatar")) {
-        // The picture kind "all" is none the lookup knows: the card's icon is shown.
-        ui::makeIcon(*avatar, data::getCardSpriteFrame(ui::engine(app).textures, pic, "icon", trace));
-    }
+    showCardPictures(app, root, *card);
     setMemberText(root, "lblName", card->Name.value_or(""));
     setMemberText(root, "lblLevelPerNum",
                   wholeText(card->level.value_or(0)) + "/" + wholeText(card->maxLevel.value_or(0)));

@@ -119,6 +119,8 @@ std::string wholeText(double v);
 // `lblLevelPerNum`, `lblStrength` (title in its quality colour), `lblHp`, `lblAtk`, `lblDef`, and
 // `pnlMainCard` or `pnlNoMainCard`. Null: no main card.
 void showGrowthCard(app::App& app, const host::Node& root, const data::OlderCardRecord* card);
+// The card's name plate `imgName` and its picture `imgAvatar`.
+void showCardPictures(app::App& app, const host::Node& root, const data::OlderCardRecord& card);
 // The rise labels: empty unless shown with a non-zero HP rise; a rise reads "+n" in green, a
 // drop the signed values in red.
 void showRise(const host::Node& root, bool shown, const HpAtkDef& added);

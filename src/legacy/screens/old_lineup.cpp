@@ -21,6 +21,7 @@
 #include "host/engine/table_view.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packets.h"
+#include "legacy/screens/old_batch_aptitude.h"
 #include "legacy/screens/old_card.h"
 #include "legacy/screens/old_growth.h"
 #include "legacy/screens/old_strengthen.h"
@@ -618,7 +619,10 @@ void growthButton(app::App& app, int handler)
         pushSceneId(app, "win07e");
         return;
     case 32:
-        traceStop(app, "win07b: the batch re-roll screen win07l is not part of this client; stopped");
+        // The scene list keeps no layout for the batch re-roll's key: the switch does nothing.
+        app.modules().exec(std::string(kBatchAptitudeModule));
+        app::openScreen(app, kBatchXiLianScene, {uid});
+        pushSceneId(app, "win07l");
         return;
     default:
         openPicker(app);

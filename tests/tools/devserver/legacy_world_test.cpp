@@ -92,6 +92,78 @@ TEST_F(LegacyWorld, CardPacketsAnswerFromTheRole)
     EXPECT_EQ(in.readText(), "giveUpXiLian");
 }
 
+// The rows of an aptitude roll, read back from the info packet.
+std::vector<std::array<std::int32_t, 5>> rowsOf(const devserver::LegacyAnswer& a)
+{
+    std::vector<std::array<std::int32_t, 5>> rows;
+    if (a.frames.size() != 1 || a.frames[0].name != app::W_C_CARD_XILIAN_INFO) {
+        return rows;
+    }
+    ByteStream in(a.frames[0].body);
+    in.readDouble();
+    const auto count = in.readInt8().value_or(0);
+    for (int r = 0; r < count; ++r) {
+        std::array<std::int32_t, 5> row{};
+        for (auto& v : row) {
+            v = in.readInt32().value_or(-1);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(LegacyWorld, AptitudeRollsKeepLockedValuesAndOnlyARowReceivedIsKept)
+{
+    ask(app::C_W_PLAYER_LOGIN, [](ByteStream&) {});
+    const auto roll = [&](int times, int hp, int atk, int def) {
+        return ask(app::C_W_CARD_XILIAN, [&](ByteStream& s) {
+            s.writeDouble(1);
+            for (int v : {times, hp, atk, def}) {
+                s.writeInt8(static_cast<std::int8_t>(v));
+            }
+        });
+    };
+    const auto save = [&](std::string_view packet, int choice) {
+        return ask(packet, [&](ByteStream& s) {
+            s.writeDouble(1);
+            s.writeInt8(static_cast<std::int8_t>(choice));
+        });
+    };
+    // HP and defence locked: values 1, 3 and 5 stay at the start aptitude 50 in every row.
+    const auto five = rowsOf(roll(5, 0, 1, 0));
+    ASSERT_EQ(five.size(), 5u);
+    for (const auto& row : five) {
+        EXPECT_EQ(row[0], 50);
+        EXPECT_EQ(row[2], 50);
+        EXPECT_EQ(row[4], 50);
+        EXPECT_GE(row[1], 30);
+        EXPECT_LE(row[1], 89);
+    }
+    EXPECT_EQ(save(app::C_W_CARD_XILIAN_SAVE, 6).code, 1) << "a row beyond the five received";
+    const auto kept = save(app::C_W_CARD_XILIAN_SAVE, 3);
+    ASSERT_EQ(kept.code, 0);
+    ByteStream notice(kept.frames.at(0).body);
+    EXPECT_EQ(notice.readText(), "xiLian");
+    EXPECT_EQ(save(app::C_W_CARD_XILIAN_SAVE, 1).code, 1) << "the result went with the keep";
+
+    // The kept row is the card's now: with everything locked a single roll gives it back.
+    const auto same = rowsOf(roll(1, 0, 0, 0));
+    ASSERT_EQ(same.size(), 1u);
+    EXPECT_EQ(same[0], five[2]);
+    const auto discarded = save(app::C_W_CARD_XILIAN_SAVE, 0);
+    ASSERT_EQ(discarded.code, 0);
+    ByteStream gaveUp(discarded.frames.at(0).body);
+    EXPECT_EQ(gaveUp.readText(), "giveUpXiLian");
+
+    // Skills: four rolled ids, kept with choice 1 only.
+    const auto skills = ask(app::C_W_CARD_SKILL_XILIAN, [](ByteStream& s) { s.writeDouble(1); });
+    ASSERT_EQ(skills.frames.size(), 1u);
+    EXPECT_EQ(skills.frames[0].body.size(), 8u + 1u + 4u * 4u);
+    EXPECT_EQ(save(app::C_W_CARD_SKILL_XILIAN_SAVE, 2).code, 1);
+    EXPECT_EQ(save(app::C_W_CARD_SKILL_XILIAN_SAVE, 1).code, 0);
+    EXPECT_EQ(save(app::C_W_CARD_SKILL_XILIAN_SAVE, 1).code, 1) << "nothing pending after the keep";
+}
+
 TEST_F(LegacyWorld, BodiesOffTheirFormAreRefused)
 {
     struct Case {
@@ -141,6 +213,26 @@ TEST_F(LegacyWorld, BodiesOffTheirFormAreRefused)
              }
          },
          app::W_C_CARD_XILIAN_INFO},
+        {"a lock flag that is neither 0 nor 1", app::C_W_CARD_XILIAN,
+         [](ByteStream& s) {
+             s.writeDouble(1);
+             for (int v : {1, 1, 2, 1}) {
+                 s.writeInt8(static_cast<std::int8_t>(v));
+             }
+         },
+         app::W_C_CARD_XILIAN_INFO},
+        {"an aptitude keep with no roll pending", app::C_W_CARD_XILIAN_SAVE,
+         [](ByteStream& s) {
+             s.writeDouble(1);
+             s.writeInt8(1);
+         },
+         app::W_C_CARD_INFO_EVENT},
+        {"a skill keep with no roll pending", app::C_W_CARD_SKILL_XILIAN_SAVE,
+         [](ByteStream& s) {
+             s.writeDouble(1);
+             s.writeInt8(1);
+         },
+         app::W_C_CARD_INFO_EVENT},
         {"an item (none held)", app::C_W_ITEM_LOCK_EVENT,
          [](ByteStream& s) {
              s.writeDouble(1);
