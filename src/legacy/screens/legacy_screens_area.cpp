@@ -9,11 +9,14 @@
 #include "legacy/screens/friend_info.h"
 #include "legacy/screens/new_card.h"
 #include "legacy/screens/old_evolution.h"
+#include "legacy/screens/old_fate.h"
 #include "legacy/screens/old_level_up.h"
 #include "legacy/screens/old_lineup.h"
 #include "legacy/screens/old_refine.h"
 #include "legacy/screens/old_replace_card.h"
+#include "legacy/screens/old_soul.h"
 #include "legacy/screens/old_strengthen.h"
+#include "legacy/screens/older_card_list.h"
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/support_list.h"
 
@@ -39,12 +42,22 @@ constexpr app::ScreenEntry kScreens[] = {
      .module = kReplaceCardModule,
      .members = kReplaceCardMembers,
      .handlers = kReplaceCardHandlers},
+    {.key = "linghunScene",
+     .init = linghunSceneInit,
+     .module = kOldSoulModule,
+     .members = kOldSoulMembers,
+     .handlers = kOldSoulHandlers},
     {.key = kStageMapScene, .init = qujingSceneInit, .module = kStageMapModule, .members = kStageMapMembers},
     {.key = "strengthScene",
      .init = strengthSceneInit,
      .module = kStrengthenModule,
      .members = kStrengthenMembers,
      .handlers = kStrengthenHandlers},
+    {.key = "yuanfenScene",
+     .init = yuanfenSceneInit,
+     .module = kOldFateModule,
+     .members = kOldFateMembers,
+     .handlers = kOldFateHandlers},
     {.key = "zhengrongScene",
      .init = zhengrongSceneInit,
      .module = kLineupModule,
@@ -59,6 +72,10 @@ constexpr app::ScreenEntry kScreens[] = {
 // Sorted by name.
 // clang-format off
 constexpr app::ModuleEntry kModules[] = {
+    {"gui1202", gui1202Module},
+    {"gui1301", gui1301Module},
+    {"gui19", gui19Module},
+    {"gui24", gui24Module},
     {"win03a", win03aModule},
     {"win03b", win03bModule},
     {"win03c", win03cModule},
@@ -104,6 +121,7 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kFormationSkillsLayout, kFormationSkillsMembers},
     {kDefeatLayout, kDefeatMembers, kDefeatHandlers},
     {kNewCardLayout, kNewCardMembers},
+    {kConfirmStubLayout, kConfirmStubMembers, kConfirmStubHandlers},
     {kPickerCellLayout, kPickerCellMembers},
     {kOldLevelUpLayout, kOldLevelUpMembers, kOldLevelUpHandlers},
     {kActRowLayout, kActRowMembers},
