@@ -39,10 +39,7 @@ constexpr double kListSlideSeconds = 0.5;
 constexpr double kPanelShift = 230;
 constexpr int kCoverPriority = -128;
 
-struct Gui19ModuleState {
-    OwnHandlers own;
-    std::unique_ptr<OpenScreenHook<LevelupCardCallback>> hook;
-};
+struct Gui19ModuleState : OldCardScreenParts {};
 
 host::Node* rootOf(app::App& app)
 {
@@ -234,6 +231,47 @@ host::Node* oldCardCell(host::TableView& list, std::size_t row, std::size_t plac
     return nullptr;
 }
 
+void holdOldCardParts(app::App& app, OldCardScreenParts& parts, std::function<std::shared_ptr<host::Node>()> root,
+                      CarriedLevelUpState& state)
+{
+    parts.own.defineMissing(app);
+    app::App* a = &app;
+    CarriedLevelUpState* held = &state;
+    parts.hook = std::make_unique<OpenScreenHook<LevelupCardCallback>>(
+        [a, root] { return shownOnRunningScene(*a, root()); },
+        [a, root, held](long long uid) { carriedLevelUpAnswer(*a, *held, root().get(), uid); });
+    parts.hook->install(app);
+}
+
+std::shared_ptr<host::Node> openOldCardRoot(app::App& app, std::string_view key, std::string_view screen,
+                                            const OldCardScreenParts& parts, std::function<void()> exit)
+{
+    auto scene = app.state<app::SceneTable>().scene(std::string(key));
+    host::NodePtr root = scene ? app::rootLayerOf(*scene) : nullptr;
+    if (!root) {
+        traceStop(app, std::string(screen) + ": " + std::string(key) + " is not built; stopped");
+        return nullptr;
+    }
+    root->setOnExitCallback([exit = std::move(exit)](host::Node&) { exit(); });
+    parts.own.bind(*root);
+    if (parts.hook) {
+        parts.hook->install(app);
+    }
+    refreshOldPlayerPanel(app, *root);
+    for (const char* gain : {"lblAddedHp", "lblAddedAtk", "lblAddedSpeed"}) {
+        setMemberText(*root, gain, "");
+    }
+    return root;
+}
+
+void parkMaterialPanel(const host::Node& root)
+{
+    if (auto p = memberOf<host::Node>(root, "pnlMaterial")) {
+        p->setPosition(p->getPosition() + host::Vec2{kPanelShift, 0});
+        p->setVisible(true);
+    }
+}
+
 void carriedLevelUpButton(app::App& app, host::Node* scene, bool hasMainCard)
 {
     ui::freshGuider(app, "", "-1", app.director().runningScene().get());
@@ -403,20 +441,15 @@ void gui19Exit(app::App& app)
 
 void gui19_init(app::App& app, long long uid)
 {
-    auto scene = app.state<app::SceneTable>().scene(std::string(kOldFateScene));
-    host::NodePtr root = scene ? app::rootLayerOf(*scene) : nullptr;
+    app::App* a = &app;
+    auto root =
+        openOldCardRoot(app, kOldFateScene, "gui19_init", app.state<Gui19ModuleState>(), [a] { gui19Exit(*a); });
     if (!root) {
-        traceStop(app, "gui19_init: yuanfenScene is not built; stopped");
         return;
     }
     auto& t = gui19Table(app);
     t = {};
     t.root = root;
-    app::App* a = &app;
-    root->setOnExitCallback([a](host::Node&) { gui19Exit(*a); });
-    auto& m = app.state<Gui19ModuleState>();
-    m.own.bind(*root);
-    refreshOldPlayerPanel(app, *root);
     auto& d = gui19Data(app);
     if (uid != 0) {
         d.targetCard = heldView(app, uid);
@@ -426,13 +459,9 @@ void gui19_init(app::App& app, long long uid)
         panel->setVisible(false);
     }
     t.cardPanel = w<host::Node>(app, "pnlCards");
-    for (const char* gain : {"lblAddedHp", "lblAddedAtk", "lblAddedSpeed"}) {
-        setMemberText(*root, gain, "");
-    }
     for (int n = 1; n <= kFateSlots; ++n) {
         showSlot(app, n, std::nullopt);
     }
-    m.hook->install(app);
     const auto bond = d.targetCard ? bondText(ui::repository(app), d.targetCard->FateACode) : std::nullopt;
     if (!bond) {
         traceStop(app, "gui19_init: no Union row for the main card's fate; stopped at the bond description");
@@ -447,10 +476,7 @@ void gui19_init(app::App& app, long long uid)
     d.selectedCardUIDs.clear();
     d.levelUp.running = false;
     fillSlots(app, d.targetCard->UID);
-    if (auto p = w<host::Node>(app, "pnlMaterial")) {
-        p->setPosition(p->getPosition() + host::Vec2{kPanelShift, 0});
-        p->setVisible(true);
-    }
+    parkMaterialPanel(*root);
 }
 
 void yuanfenSceneInit(app::App& app, host::Scene& /*scene*/)
@@ -465,15 +491,9 @@ void gui19Module(app::App& app)
     app.makeState<HeldFatePairs>();
     auto& m = app.makeState<Gui19ModuleState>();
     defineHandlers(app, m.own);
-    m.own.defineMissing(app);
     app::App* a = &app;
-    m.hook = std::make_unique<OpenScreenHook<LevelupCardCallback>>(
-        [a] {
-            auto root = gui19Table(*a).root.lock();
-            return shownOnRunningScene(*a, root);
-        },
-        [a](long long uid) { carriedLevelUpAnswer(*a, gui19Data(*a).levelUp, rootOf(*a), uid); });
-    m.hook->install(app);
+    holdOldCardParts(
+        app, m, [a] { return gui19Table(*a).root.lock(); }, gui19Data(app).levelUp);
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(kOldFateSlot);
     fuc.on<OldFateRequest>([a](const OldFateRequest::Reply& reply) { onOldFateReply(*a, reply); });

@@ -25,6 +25,7 @@
 #include "data/card_view.h"
 #include "data/player_store.h"
 #include "host/engine/geometry.h"
+#include "legacy/net/card_callbacks.h"
 #include "legacy/screens/old_growth.h"
 
 namespace app {
@@ -86,6 +87,22 @@ struct CarriedLevelUpState {
     bool running = false;
     int answers = 0;
 };
+// What each of these screens holds for the run: its own handlers and its answer hook.
+struct OldCardScreenParts {
+    OwnHandlers own;
+    std::unique_ptr<OpenScreenHook<LevelupCardCallback>> hook;
+};
+// The module part both screens share: their own handlers defined where nothing defines them, and
+// the answer hook in front, running `carriedLevelUpAnswer` on `state` while `root` shows.
+void holdOldCardParts(app::App& app, OldCardScreenParts& parts, std::function<std::shared_ptr<host::Node>()> root,
+                      CarriedLevelUpState& state);
+// The opening both screens share, on the built scene `key`: its root layer, whose exit runs
+// `exit`, with the screen's own buttons bound, its hook in front, the player panel refreshed and the
+// three gain labels emptied. Null (traced for `screen`) when the scene is not built.
+std::shared_ptr<host::Node> openOldCardRoot(app::App& app, std::string_view key, std::string_view screen,
+                                            const OldCardScreenParts& parts, std::function<void()> exit);
+// The material panel moved 230 to the right at once, then shown.
+void parkMaterialPanel(const host::Node& root);
 // The level-up button of these screens: the old level-up screen's refusals; no material can be
 // chosen here, so with a main card it answers "请选择材料卡牌".
 void carriedLevelUpButton(app::App& app, host::Node* scene, bool hasMainCard);

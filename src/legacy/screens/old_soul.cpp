@@ -26,13 +26,9 @@ constexpr host::Size kSoulListSize{5 * kOldCellPitch, 2 * kOldCellPitch};
 constexpr double kListStart = 100;
 constexpr double kListSlide = 200;
 constexpr double kListSlideSeconds = 0.5;
-constexpr double kPanelShift = 230;
 constexpr const char* kNoMarks = "你未选择需要吞噬的卡牌";
 
-struct Gui24ModuleState {
-    OwnHandlers own;
-    std::unique_ptr<OpenScreenHook<LevelupCardCallback>> hook;
-};
+struct Gui24ModuleState : OldCardScreenParts {};
 
 host::Node* rootOf(app::App& app)
 {
@@ -220,24 +216,15 @@ void gui24Exit(app::App& app)
 
 void gui24_init(app::App& app, long long uid)
 {
-    auto scene = app.state<app::SceneTable>().scene(std::string(kOldSoulScene));
-    host::NodePtr root = scene ? app::rootLayerOf(*scene) : nullptr;
+    app::App* a = &app;
+    auto root =
+        openOldCardRoot(app, kOldSoulScene, "gui24_init", app.state<Gui24ModuleState>(), [a] { gui24Exit(*a); });
     if (!root) {
-        traceStop(app, "gui24_init: linghunScene is not built; stopped");
         return;
     }
     auto& t = gui24Table(app);
     t = {};
     t.root = root;
-    app::App* a = &app;
-    root->setOnExitCallback([a](host::Node&) { gui24Exit(*a); });
-    auto& m = app.state<Gui24ModuleState>();
-    m.own.bind(*root);
-    m.hook->install(app);
-    refreshOldPlayerPanel(app, *root);
-    for (const char* gain : {"lblAddedHp", "lblAddedAtk", "lblAddedSpeed"}) {
-        setMemberText(*root, gain, "");
-    }
     auto& d = gui24Data(app);
     if (uid != 0) {
         d.targetCard = data::getCommonCardDataWithUId(ui::repository(app), uid, ui::store(app).playerHoldCardInfo,
@@ -256,10 +243,7 @@ void gui24_init(app::App& app, long long uid)
     restoreMarks(d);
     d.currAllCards = d.allCards;
     d.levelUp.running = false;
-    if (auto p = memberOf<host::Node>(*root, "pnlMaterial")) {
-        p->setPosition(p->getPosition() + host::Vec2{kPanelShift, 0});
-        p->setVisible(true);
-    }
+    parkMaterialPanel(*root);
 }
 
 void linghunSceneInit(app::App& app, host::Scene& /*scene*/)
@@ -273,12 +257,9 @@ void gui24Module(app::App& app)
     app.makeState<Gui24Table>();
     auto& m = app.makeState<Gui24ModuleState>();
     defineHandlers(app, m.own);
-    m.own.defineMissing(app);
     app::App* a = &app;
-    m.hook = std::make_unique<OpenScreenHook<LevelupCardCallback>>(
-        [a] { return shownOnRunningScene(*a, gui24Table(*a).root.lock()); },
-        [a](long long uid) { carriedLevelUpAnswer(*a, gui24Data(*a).levelUp, rootOf(*a), uid); });
-    m.hook->install(app);
+    holdOldCardParts(
+        app, m, [a] { return gui24Table(*a).root.lock(); }, gui24Data(app).levelUp);
 }
 
 } // namespace legacy
