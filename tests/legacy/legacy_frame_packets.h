@@ -53,6 +53,8 @@ inline constexpr std::string_view kPackets[] = {
 // Run after the legacy packet layer: the modules nothing in the game loads and the earlier
 // screens with packet readers of their own.
 inline constexpr const char* kModules[] = {
-    "party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win03b", "win03c", "win04b", "win05a", "win05b"};
+    "party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win03b", "win03c", "win04b", "win05a", "win05b",
+    // The older fate and soul screens, whose level-up answer hooks the card notices reach.
+    "gui19", "gui24"};
 
 } // namespace legacyframes
