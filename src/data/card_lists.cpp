@@ -154,6 +154,29 @@ CardViews getAllCardsWithyuanfenFunc(std::optional<long long>& viceId)
     return {};
 }
 
+std::optional<std::string> unionNeededFamily(const Record& unionRow)
+{
+    auto need = unionRow.text("needCardAcode");
+    if (!need || need->empty()) {
+        return std::nullopt;
+    }
+    return need->substr(0, 5);
+}
+
+CardViews getAllCardsWithyuanfenFunc(const Repository& repository, const HeldCards& held, const CardView& mainCard,
+                                     std::optional<long long>& viceId, const ViewTrace& trace)
+{
+    viceId.reset();
+    const Record* row = repository.find("Union", static_cast<double>(mainCard.FateACode));
+    const auto family = row != nullptr ? unionNeededFamily(*row) : std::nullopt;
+    if (!family) {
+        return {};
+    }
+    return listWhere(repository, held, trace, [&](const CardView& v) {
+        return !v.FateFlag && !v.hsingFlag && v.UID != mainCard.UID && v.FateACode != 0 && cardFamily(v.Id) == *family;
+    });
+}
+
 bool fateFilter(const CardView& view, const std::optional<long long>& changeDataId)
 {
     return changeDataId && sameFamily(view.Id, *changeDataId);

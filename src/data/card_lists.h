@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -65,6 +66,14 @@ std::vector<SoulMaterial> getSelectCardsWithlinghunFunc(const Repository& reposi
 // `viceId` of that screen's state and lists nothing (the `Union` table it matched against has no
 // data file).
 CardViews getAllCardsWithyuanfenFunc(std::optional<long long>& viceId);
+// The same list where a `Union` table is supplied: the held cards in no fate slot and no line-up,
+// other than the main card, whose own `FateACode` is not 0 and whose family is `needCardAcode`
+// (its first five characters) of the `Union` row of the main card's `FateACode`; nothing without
+// that row. Clears `viceId` too.
+CardViews getAllCardsWithyuanfenFunc(const Repository& repository, const HeldCards& held, const CardView& mainCard,
+                                     std::optional<long long>& viceId, const ViewTrace& trace);
+// The family a `Union` row asks for: the first five characters of its `needCardAcode`, or nothing.
+std::optional<std::string> unionNeededFamily(const Record& unionRow);
 
 // True when the view's family is that of the card being changed in a fate slot (`changeData`'s
 // `ID`); false when there is none.

@@ -84,6 +84,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"win07h", "win07l", "win07o"}) {
             h.app().modules().exec(module);
         }
+        // The older fate and soul screens, the older card-list entry and the confirm stub.
+        for (const char* module : {"gui19", "gui24", "gui1301", "gui1202"}) {
+            h.app().modules().exec(module);
+        }
         // The partner hub, the formation and the slot picker with its compare panel.
         for (const char* module : {"gui11", "gui12", "gui1201"}) {
             h.app().modules().exec(module);

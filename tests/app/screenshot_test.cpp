@@ -40,7 +40,10 @@
 #include "legacy/screens/old_level_up.h"
 #include "legacy/screens/old_lineup.h"
 #include "legacy/screens/old_replace_card.h"
+#include "legacy/screens/old_fate.h"
+#include "legacy/screens/old_soul.h"
 #include "legacy/screens/old_strengthen.h"
+#include "legacy/screens/older_card_list.h"
 #include "screens/cards/evolve_legacy.h"
 #include "legacy/keyless_screen.h"
 #include "legacy/legacy_test_support.h"
@@ -476,6 +479,79 @@ void earlierCardPicker(apptest::AppHarness& h)
         legacy::tapPickerCard(h.app(), place);
     }
     h.advance(0.5);
+}
+
+// The older fate and soul screens on card 1 with test bond and stats rows (the game has neither
+// table): the fate candidates listed, the fate after a reply, and the soul list with two marks.
+void olderCardTables(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    auto& store = h.app().state<app::Win01bData>();
+    for (long long id : {6, 7, 8}) {
+        data::HeldCard c;
+        c.id = id;
+        c.cardCode = 4015801;
+        c.lvl = 10 + id;
+        store.playerHoldCardInfo[id] = c;
+    }
+    auto& repo = h.app().state<app::RepositoryState>().repository;
+    repo.RepositoryInsertData("Union", {{"ID", 1.0},
+                                        {"needCardAcode", std::string("40158")},
+                                        {"baseHp", 120.0},
+                                        {"baseAttack", 0.0},
+                                        {"baseSpeed", 0.5}});
+    repo.RepositoryInsertData("Stats", {{"ID", 4001.0}, {"MaxHP", 640.0}, {"LightDamage", 88.0}, {"Lmpulse", 1.25}});
+}
+
+void olderFate(apptest::AppHarness& h)
+{
+    olderCardTables(h);
+    h.app().modules().exec("gui19");
+    app::openScreen(h.app(), legacy::kOldFateKey, {1});
+    h.advance(1.0);
+    legacy::openFateCandidates(h.app());
+    h.advance(1.0);
+}
+
+void olderFateBond(apptest::AppHarness& h)
+{
+    olderCardTables(h);
+    h.app().modules().exec("gui19");
+    h.app().state<legacy::HeldFatePairs>().playerHoldCardFateInfo = {{1, 6}};
+    app::openScreen(h.app(), legacy::kOldFateKey, {1});
+    h.advance(1.0);
+    legacy::openFateCandidates(h.app());
+    auto& d = legacy::gui19Data(h.app());
+    if (!d.currAllCards.empty()) {
+        d.selectedTargetCard = d.currAllCards.front();
+    }
+    auto reply = legacy::OldFateRequest::Reply::fromJsonValue(nlohmann::json::object(), "result");
+    legacy::onOldFateReply(h.app(), *reply);
+    h.advance(0.5);
+}
+
+void olderSoul(apptest::AppHarness& h)
+{
+    olderCardTables(h);
+    h.app().modules().exec("gui24");
+    app::openScreen(h.app(), legacy::kOldSoulKey, {1});
+    h.advance(1.0);
+    legacy::openSoulCandidates(h.app());
+    h.advance(1.0);
+    legacy::markSoulCard(h.app(), 1);
+    legacy::markSoulCard(h.app(), 2);
+    h.advance(0.5);
+}
+
+// The confirm stub laid into the line-up picker's layout on `sureScene`.
+void confirmStub(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    h.app().modules().exec("gui1202");
+    ui::pushLayoutScene(h.app(), "Gui12.2", "sureScene");
+    h.advance(1.0);
+    legacy::gui1202_init(h.app());
+    h.advance(1.0);
 }
 
 // The material pick for the level-up target 5 with two exp cards chosen.
@@ -2574,7 +2650,9 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"GUIWindow07g", {640, 960}, oldEvolution}, Screen{"GUIWindow07h", {640, 960}, aptitudeReroll},
         Screen{"GUIWindow07l", {640, 960}, batchAptitudeReroll}, Screen{"Cell07N", {640, 960}, aptitudeChange},
         Screen{"GUIWindow07o", {640, 960}, skillReroll}, Screen{"Gui14_result", {640, 960}, levelUpResult},
-        Screen{"GUI13_picker", {640, 960}, earlierCardPicker}, Screen{"Gui15", {640, 960}, evolution},
+        Screen{"GUI13_picker", {640, 960}, earlierCardPicker}, Screen{"Gui19", {640, 960}, olderFate},
+        Screen{"Gui19_bond", {640, 960}, olderFateBond}, Screen{"Gui24", {640, 960}, olderSoul},
+        Screen{"Gui12_3", {640, 960}, confirmStub}, Screen{"Gui15", {640, 960}, evolution},
         Screen{"popPublicHint", {640, 960}, evolutionFinalForm}, Screen{"chraup", {640, 960}, breakthrough},
         Screen{"Gui15_1", {640, 960}, itemSources}, Screen{"Gui33", {640, 960}, fateScreen},
         Screen{"Gui33_partners", {640, 960}, fatePartners}, Screen{"Gui33_7", {640, 960}, fatePurchase},

@@ -151,5 +151,38 @@ TEST_F(CardListsTest, TheOlderFateListClearsTheViceIdAndListsNothing)
     EXPECT_FALSE(viceId);
 }
 
+TEST(OlderFateCandidates, TheBondRowNamesTheFamilyOfTheFreeCards)
+{
+    Repository repo;
+    const std::pair<long long, long long> rows[] = {{4004001, 1}, {4015801, 3}, {4015802, 0}, {4004701, 2}};
+    for (const auto& [code, fate] : rows) {
+        repo.RepositoryInsertData(
+            "Card",
+            {{"ID", static_cast<double>(code)}, {"name", std::string("c")}, {"fateACode", static_cast<double>(fate)}});
+    }
+    // Only the first five characters of the needed code count.
+    repo.RepositoryInsertData("Union", {{"ID", 1.0}, {"needCardAcode", std::string("4015899")}});
+    HeldCard inFate = testing::heldCard(4, 4015801);
+    inFate.fateFlag = true;
+    const HeldCards held{
+        {1, testing::heldCard(1, 4004001)},          // the main card
+        {2, testing::heldCard(2, 4015801)},          // free, of the family
+        {3, testing::heldCard(3, 4015801, 1, true)}, // in a line-up
+        {4, inFate},                                 // in a fate slot
+        {5, testing::heldCard(5, 4015802)},          // of the family, but its own fate code is 0
+        {6, testing::heldCard(6, 4004701)},          // another family
+        {7, testing::heldCard(7, 4015801)},          // free, of the family
+    };
+    const ViewTrace quiet;
+    auto main = cardViewOf(repo, held.at(1), quiet);
+    ASSERT_TRUE(main);
+    std::optional<long long> viceId = 9;
+    EXPECT_EQ(uids(getAllCardsWithyuanfenFunc(repo, held, *main, viceId, quiet)), (std::vector<long long>{2, 7}));
+    EXPECT_FALSE(viceId);
+    // A main card whose fate code has no bond row has no candidates.
+    main->FateACode = 2;
+    EXPECT_TRUE(getAllCardsWithyuanfenFunc(repo, held, *main, viceId, quiet).empty());
+}
+
 } // namespace
 } // namespace data

@@ -57,6 +57,9 @@ inline constexpr std::string_view kPackets[] = {
 inline constexpr const char* kModules[] = {"party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win03b",
                                            "win03c", "win04b", "win05a", "win05b", "win06a",
                                            // The re-roll screens: the aptitude and skill info packets' readers.
-                                           "win07h", "win07l", "win07o"};
+                                           "win07h", "win07l", "win07o",
+                                           // The older fate and soul screens, whose level-up answer hooks the card
+                                           // notices reach.
+                                           "gui19", "gui24"};
 
 } // namespace legacyframes

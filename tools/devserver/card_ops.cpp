@@ -8,6 +8,7 @@
 #include "devserver/json_util.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
+#include "devserver/old_fate_ops.h"
 
 namespace devserver {
 
@@ -301,7 +302,9 @@ json lineupFigures(const json& cards, const json& entries)
 void registerCardOperations(HandlerRegistry& handlers)
 {
     handlers.onGame("Card", "hsing", hsing);
-    handlers.onGame("Card", "fate", [](const GameRequest& req, ServerContext& ctx) { return fate(req, ctx, false); });
+    handlers.onGame("Card", "fate", [](const GameRequest& req, ServerContext& ctx) {
+        return isOldFateRequest(req) ? oldFate(req, ctx) : fate(req, ctx, false);
+    });
     handlers.onGame("Card", "unFate", [](const GameRequest& req, ServerContext& ctx) { return fate(req, ctx, true); });
     handlers.onGame("Player", "buyFateInfo",
                     [](const GameRequest& req, ServerContext& ctx) { return buyFate(req, ctx, false); });

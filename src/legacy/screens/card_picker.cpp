@@ -24,6 +24,7 @@
 #include "legacy/net/net_unit.h"
 #include "legacy/net/packets.h"
 #include "legacy/screens/card_detail_push.h"
+#include "legacy/screens/old_fate.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/evolve_legacy.h"
 #include "ui/ui_services.h"
@@ -134,19 +135,8 @@ void resetList(app::App& app)
 // The card node of place p in its row's cell, found by its button's tag.
 host::Node* cardNodeAt(app::App& app, std::size_t place)
 {
-    auto& s = cardPickerState(app);
-    auto list = s.lvCards.lock();
-    auto cell = list ? list->cellAtIndex((place - 1) / kCardsPerRow) : nullptr;
-    if (!cell) {
-        return nullptr;
-    }
-    for (const auto& node : cell->getChildren()) {
-        auto button = node->getMember(std::string("cardButton"));
-        if (button && button->getTag() == static_cast<int>(place)) {
-            return node.get();
-        }
-    }
-    return nullptr;
+    auto list = cardPickerState(app).lvCards.lock();
+    return list ? oldCardCell(*list, pickerRowCount(place), place) : nullptr;
 }
 
 void showSelectMark(app::App& app, host::Node& card, bool selected)

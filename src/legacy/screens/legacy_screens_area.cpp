@@ -11,12 +11,15 @@
 #include "legacy/screens/old_aptitude.h"
 #include "legacy/screens/old_batch_aptitude.h"
 #include "legacy/screens/old_evolution.h"
+#include "legacy/screens/old_fate.h"
 #include "legacy/screens/old_level_up.h"
 #include "legacy/screens/old_lineup.h"
 #include "legacy/screens/old_refine.h"
 #include "legacy/screens/old_replace_card.h"
 #include "legacy/screens/old_skill_reroll.h"
+#include "legacy/screens/old_soul.h"
 #include "legacy/screens/old_strengthen.h"
+#include "legacy/screens/older_card_list.h"
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/support_list.h"
 #include "legacy/screens/victory.h"
@@ -45,6 +48,11 @@ constexpr app::ScreenEntry kScreens[] = {
      .module = kReplaceCardModule,
      .members = kReplaceCardMembers,
      .handlers = kReplaceCardHandlers},
+    {.key = "linghunScene",
+     .init = linghunSceneInit,
+     .module = kOldSoulModule,
+     .members = kOldSoulMembers,
+     .handlers = kOldSoulHandlers},
     {.key = kStageMapScene, .init = qujingSceneInit, .module = kStageMapModule, .members = kStageMapMembers},
     {.key = "skillXiLianScene", .init = skillXiLianSceneInit, .module = kSkillRerollModule},
     {.key = "strengthScene",
@@ -53,6 +61,11 @@ constexpr app::ScreenEntry kScreens[] = {
      .members = kStrengthenMembers,
      .handlers = kStrengthenHandlers},
     {.key = "xilianScene", .init = xilianSceneInit, .module = kAptitudeModule},
+    {.key = "yuanfenScene",
+     .init = yuanfenSceneInit,
+     .module = kOldFateModule,
+     .members = kOldFateMembers,
+     .handlers = kOldFateHandlers},
     {.key = "zhengrongScene",
      .init = zhengrongSceneInit,
      .module = kLineupModule,
@@ -67,6 +80,10 @@ constexpr app::ScreenEntry kScreens[] = {
 // Sorted by name.
 // clang-format off
 constexpr app::ModuleEntry kModules[] = {
+    {"gui1202", gui1202Module},
+    {"gui1301", gui1301Module},
+    {"gui19", gui19Module},
+    {"gui24", gui24Module},
     {"win03a", win03aModule},
     {"win03b", win03bModule},
     {"win03c", win03cModule},
@@ -122,6 +139,7 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kAptitudeLayout, kAptitudeMembers, kAptitudeHandlers},
     {kBatchAptitudeLayout, kBatchAptitudeMembers, kBatchAptitudeHandlers},
     {kSkillRerollLayout, kSkillRerollMembers, kSkillRerollHandlers},
+    {kConfirmStubLayout, kConfirmStubMembers, kConfirmStubHandlers},
     {kPickerCellLayout, kPickerCellMembers},
     {kOldLevelUpLayout, kOldLevelUpMembers, kOldLevelUpHandlers},
     {kActRowLayout, kActRowMembers},

@@ -712,28 +712,13 @@ void addTouchStrip(app::App& app)
 void defineHandlers(app::App& app, OwnHandlers& own)
 {
     app::App* a = &app;
-    own.set("menuhomepageSelector07_09", [a](host::Node&) {
-        win07dExit(*a);
-        openOldCardPicker(*a, "win07d");
-    });
-    own.set("menuhomepageSelector07_13", [a](host::Node&) { levelUpButton(*a); });
-    own.set("menuhomepageSelector07_14", [a](host::Node&) { closeMaterialPanel(*a); });
-    own.set("menuhomepageSelector07_27", [](host::Node&) {});
-    own.set("menuhomepageSelector07_28", [a](host::Node&) {
-        auto running = a->director().runningScene();
-        if (running && running->getName() == "advanceScene") {
-            return;
-        }
-        a->modules().exec(cards::kEarlierEvolutionModule);
-        app::callEntry<cards::Win07gOpen>(*a,
-                                          win07dData(*a).targetCard ? win07dData(*a).targetCard->UID.value_or(0) : 0);
-    });
-    own.set("menuhomepageSelector07_29", [a](host::Node&) { a->debug().echo("win07d: help"); });
-    own.set("menuhomepageSelector07_110", [a](host::Node&) { openOldCardPicker(*a, "win07d"); });
-    own.set("menuhomepageSelector07_114", [a](host::Node&) {
-        a->state<app::SceneIdStack>().popToHomeScene();
-        app::openScreen(*a, "qujingScene");
-    });
+    defineLevelUpHandlers(
+        app, own,
+        {.screen = std::string(kOldLevelUpModule),
+         .exit = [a] { win07dExit(*a); },
+         .mainUid = [a] { return win07dData(*a).targetCard ? win07dData(*a).targetCard->UID.value_or(0) : 0; },
+         .levelUp = [a] { levelUpButton(*a); },
+         .closePanel = [a] { closeMaterialPanel(*a); }});
 }
 
 Win07dModuleState& moduleState(app::App& app)
@@ -742,6 +727,33 @@ Win07dModuleState& moduleState(app::App& app)
 }
 
 } // namespace
+
+void defineLevelUpHandlers(app::App& app, OwnHandlers& own, CarriedLevelUp screen)
+{
+    app::App* a = &app;
+    auto shared = std::make_shared<CarriedLevelUp>(std::move(screen));
+    own.set("menuhomepageSelector07_09", [a, shared](host::Node&) {
+        shared->exit();
+        openOldCardPicker(*a, shared->screen);
+    });
+    own.set("menuhomepageSelector07_13", [shared](host::Node&) { shared->levelUp(); });
+    own.set("menuhomepageSelector07_14", [shared](host::Node&) { shared->closePanel(); });
+    own.set("menuhomepageSelector07_27", [](host::Node&) {});
+    own.set("menuhomepageSelector07_28", [a, shared](host::Node&) {
+        auto running = a->director().runningScene();
+        if (running && running->getName() == "advanceScene") {
+            return;
+        }
+        a->modules().exec(cards::kEarlierEvolutionModule);
+        app::callEntry<cards::Win07gOpen>(*a, shared->mainUid());
+    });
+    own.set("menuhomepageSelector07_29", [a, shared](host::Node&) { a->debug().echo(shared->screen + ": help"); });
+    own.set("menuhomepageSelector07_110", [a, shared](host::Node&) { openOldCardPicker(*a, shared->screen); });
+    own.set("menuhomepageSelector07_114", [a](host::Node&) {
+        a->state<app::SceneIdStack>().popToHomeScene();
+        app::openScreen(*a, "qujingScene");
+    });
+}
 
 std::vector<BarLeg> expBarLegs(double s, double e, int n)
 {

@@ -9,12 +9,15 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/card_legacy.h"
+#include "legacy/screens/old_growth.h"
 #include "host/engine/scheduler.h"
 
 namespace app {
@@ -109,6 +112,18 @@ BarPoint expBarAt(const std::vector<BarLeg>& legs, double t);
 // The material order: `prof` 4 first (higher offered exp first among them), then by quality and
 // level, lower first.
 void sortMaterials(std::vector<OldMaterial>& list);
+
+// The level-up handlers (`kOldLevelUpHandlers`) as a screen that carries them defines them: its
+// name (for traces and the picker), its own exit, main card id (0: none), level-up button and
+// closing of the material panel.
+struct CarriedLevelUp {
+    std::string screen;
+    std::function<void()> exit;
+    std::function<long long()> mainUid;
+    std::function<void()> levelUp;
+    std::function<void()> closePanel;
+};
+void defineLevelUpHandlers(app::App& app, OwnHandlers& own, CarriedLevelUp screen);
 
 void win07dModule(app::App& app);
 Win07dData& win07dData(app::App& app);

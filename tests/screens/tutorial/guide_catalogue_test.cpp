@@ -184,6 +184,10 @@ TEST_F(ShippedCatalogueTest, EveryHoleFallsOnTheWidgetItGuides)
     LiveGuideScreens live(harness);
     harness.app().modules().exec("popAward");
     harness.app().modules().exec("win02a"); // the home screen and the top bar's player panel
+    // The older card screens, loaded: the steps on bagScene and sureScene stay the current screens'.
+    for (const char* module : {"gui19", "gui24", "gui1301", "gui1202"}) {
+        harness.app().modules().exec(module);
+    }
     int checked = 0;
     int waiting = 0;
     for (const auto& [name, guide] : shipped().guides()) {
