@@ -301,6 +301,16 @@ TEST_F(Reroll, AOneRowBatchResultHidesTheFirstSelectButtonAndKeepsRowOne)
     ASSERT_TRUE(legacytest::openKeylessScreen(h, "batchXiLianScene", legacy::kBatchAptitudeLayout,
                                               [&](host::Scene& s) { legacy::win07l_init(h.app(), s, kCard); }));
     auto& d = legacy::win07lData(h.app());
+    // Gold below the cost of one lock: refused for x1 and x5 alike (x5 compares the same cost).
+    legacy::toggleBatchLock(h.app(), 0);
+    d.haveGold = d.costGold - 1;
+    legacy::batchRoll(h.app(), 1);
+    legacy::batchRoll(h.app(), 5);
+    EXPECT_EQ(h.countLines("tip: {cr/元宝不足}"), 2u);
+    c.tcp().poll();
+    EXPECT_TRUE(logOf(app::C_W_CARD_XILIAN).empty());
+    d.haveGold = d.costGold;
+    legacy::toggleBatchLock(h.app(), 0);
     legacy::batchRoll(h.app(), 1);
     ASSERT_TRUE(pollUntil(c, [&] { return d.nowValues.size() == 1; }));
     EXPECT_FALSE(shown("btnCell1"));
