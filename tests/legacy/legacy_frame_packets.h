@@ -48,11 +48,14 @@ inline constexpr std::string_view kPackets[] = {
     // The earlier add-friend screen's request answer and search answers.
     "social apply resp",
     "social search resp",
+    // The old line-up and replace-card screens: the line-up manager's answer.
+    legacy::packet::armyInfoEvent,
 };
 
 // Run after the legacy packet layer: the modules nothing in the game loads and the earlier
 // screens with packet readers of their own.
 inline constexpr const char* kModules[] = {
-    "party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win03b", "win03c", "win04b", "win05a", "win05b"};
+    "party",  "eliteMapMgr", "clientPlayerRepository", "win03a", "win03b", "win03c", "win04b", "win05a",
+    "win05b", "armyMgr"};
 
 } // namespace legacyframes

@@ -32,6 +32,9 @@ public:
     bool chouka_add(std::int64_t dataId) override;
     WarBalance* warBalance() override { return &warBalance_; }
 
+    // The item operations its player offers (the peer holds no legacy items): none unless set.
+    void setItemOps(LegacyItemOps* items);
+
     // What the client's own stand-ins were asked: draw pop-ups and line-up updates.
     const std::vector<std::int64_t>& drawPopups() const { return drawPopups_; }
     const std::vector<double>& armyUpdates() const;
