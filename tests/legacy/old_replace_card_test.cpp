@@ -181,6 +181,19 @@ TEST_F(OldReplaceCard, APlacementFillsTheSlotAndADisplacedCardGoesToTheFront)
     EXPECT_EQ(listed().size(), before.size());
 }
 
+// A placement another screen asked for leaves this screen's slot and list alone.
+TEST_F(OldReplaceCard, OnlyItsOwnPlacementsChangeTheScreen)
+{
+    legacy::win07c_init(h.app(), 2);
+    legacy::chooseListCard(h.app(), 1);
+    const auto listed = this->listed();
+    const auto slot2 = data().slots[1].card.UID;
+    army.sendSetArmyRequest("default", 4, static_cast<double>(listed.front()));
+    EXPECT_EQ(this->listed(), listed);
+    EXPECT_EQ(data().slots[1].card.UID, slot2);
+    EXPECT_FALSE(data().slots[3].isExist);
+}
+
 TEST_F(OldReplaceCard, WithoutALineupManagerThePlacementStops)
 {
     client->withArmy = false;

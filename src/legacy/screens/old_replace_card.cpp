@@ -43,6 +43,7 @@ constexpr int kStars = 6;
 
 struct Win07cModuleState {
     OwnHandlers own;
+    int placementsAsked = 0; // placements this screen asked for and not yet answered
     std::weak_ptr<host::Node> root;
     std::weak_ptr<host::TableView> list;
     std::array<double, 5> slotBaseY{};
@@ -275,6 +276,7 @@ void loadReplaceCard(app::App& app)
 
 void win07c_init(app::App& app, int slot)
 {
+    moduleState(app).placementsAsked = 0; // a refused placement gets no answer
     auto& d = win07cData(app);
     d.touchButtonIndex = std::clamp(slot, 1, kSlots);
     d.oldTouchButtonIndex = d.touchButtonIndex;
@@ -292,6 +294,7 @@ void chooseListCard(app::App& app, int n)
         return;
     }
     d.selectedIndex = n;
+    ++moduleState(app).placementsAsked;
     army->sendSetArmyRequest(kLineup, d.touchButtonIndex,
                              static_cast<double>(d.cards[static_cast<std::size_t>(n - 1)].UID.value_or(0)));
     // The line-up manager's answer calls setArmyCallback.
@@ -507,7 +510,14 @@ void win07cModule(app::App& app)
     m.own.defineMissing(app);
     // The line-up manager's answers: the placement applied, and the bar when slots moved.
     app.modules().need({kArmyMgrModule});
-    app.entries().define<SetArmyCallback>([a] { setArmyCallback(*a); });
+    // Only the answer to a placement this screen asked for changes its slot and list.
+    app.entries().define<SetArmyCallback>([a] {
+        auto& asked = moduleState(*a).placementsAsked;
+        if (asked > 0) {
+            --asked;
+            setArmyCallback(*a);
+        }
+    });
     app.entries().define<SetArmyPosCallback>([a] { setArmyPosCallback(*a); });
 }
 
