@@ -127,6 +127,20 @@ protected:
         army.cards[1] = 1;
     }
     legacy::Win07cData& data() { return legacy::win07cData(h.app()); }
+    // The screen on its scene, opened on slot 2 over a first scene; its root layer.
+    host::NodePtr openOnSlot2()
+    {
+        h.app().modules().exec("utils");  // the shared bars the card detail takes down
+        h.app().modules().exec("win02a"); // the home hub, whose player refresh the card detail calls
+        h.app().director().pushScene(host::Scene::create());
+        h.frames(1);
+        app::openScreen(h.app(), legacy::kReplaceCardScene, {2});
+        for (int i = 0; i < 20 && h.app().director().runningScene()->getName() != "genghuanScene"; ++i) {
+            h.advance(0.1);
+        }
+        EXPECT_EQ(h.app().director().runningScene()->getName(), "genghuanScene");
+        return app::rootLayerOf(*h.app().director().runningScene());
+    }
     // The card and mode of the card detail shown over the screen; {0, 0} when none shows.
     std::pair<long long, int> detail()
     {
@@ -209,16 +223,7 @@ TEST_F(OldReplaceCard, WithoutALineupManagerThePlacementStops)
 // buttons, and the list's rows.
 TEST_F(OldReplaceCard, TheScreenRaisesTheChosenSlotAndTellsATapFromALongPress)
 {
-    h.app().modules().exec("utils");  // the shared bars the card detail takes down
-    h.app().modules().exec("win02a"); // the home hub, whose player refresh the card detail calls
-    h.app().director().pushScene(host::Scene::create());
-    h.frames(1);
-    app::openScreen(h.app(), legacy::kReplaceCardScene, {2});
-    for (int i = 0; i < 20 && h.app().director().runningScene()->getName() != "genghuanScene"; ++i) {
-        h.advance(0.1);
-    }
-    ASSERT_EQ(h.app().director().runningScene()->getName(), "genghuanScene");
-    auto root = app::rootLayerOf(*h.app().director().runningScene());
+    auto root = openOnSlot2();
     ASSERT_TRUE(root);
     auto y = [&](int s) { return legacy::memberOf<host::Node>(*root, "nodSlot" + std::to_string(s))->getPosition().y; };
     auto centre = [&](int s) {
@@ -261,16 +266,8 @@ TEST_F(OldReplaceCard, TheScreenRaisesTheChosenSlotAndTellsATapFromALongPress)
 // A list card's picture opens that card's details over the screen, also after the rows moved up.
 TEST_F(OldReplaceCard, AListCardsPictureOpensItsDetails)
 {
-    h.app().modules().exec("utils");  // the shared bars the card detail takes down
-    h.app().modules().exec("win02a"); // the home hub, whose player refresh the card detail calls
-    h.app().director().pushScene(host::Scene::create());
-    h.frames(1);
-    app::openScreen(h.app(), legacy::kReplaceCardScene, {2});
-    for (int i = 0; i < 20 && h.app().director().runningScene()->getName() != "genghuanScene"; ++i) {
-        h.advance(0.1);
-    }
-    ASSERT_EQ(h.app().director().runningScene()->getName(), "genghuanScene");
-    auto root = app::rootLayerOf(*h.app().director().runningScene());
+    auto root = openOnSlot2();
+    ASSERT_TRUE(root);
     auto list = std::dynamic_pointer_cast<host::TableView>(
         legacy::memberOf<host::Node>(*root, "nodList")->getChildren().front());
     ASSERT_TRUE(list);
