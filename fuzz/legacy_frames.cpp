@@ -4,7 +4,8 @@
 // the refine and skill rows, the battle begin and reset, and the derived values that follow a
 // combat record; and the readers of the modules nothing in the game loads (guild lists, member,
 // officials, request and search replies, the war tables, other players' line-ups, elite maps,
-// the earlier support list, the stage map's gift claim, the formation array). Whatever the bytes, a
+// the earlier support list, the stage map's gift claim, the formation array, the line-up manager's
+// answers to the old line-up screens). Whatever the bytes, a
 // packet fails alone (a record error to the error hook) and nothing crashes. The App is built once; each run installs a
 // fresh client object.
 //
@@ -22,6 +23,7 @@
 #include "app/define.h"
 #include "app/host_parts.h"
 #include "app/module_list.h"
+#include "legacy/net/army_mgr.h"
 #include "legacy/net/combat_mgr.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packet_names.h"
@@ -34,6 +36,7 @@ namespace {
 
 class Army : public legacy::LegacyArmyMgr {
 public:
+    Army() : units_(legacy::makeLineupUnits()) {}
     legacy::NetMultiUnit& units() override { return units_; }
     void sendEquipItemRequest(const std::string&, int, int, double, std::function<void()>) override {}
     void sendSetArmyRequest(const std::string&, int, double) override {}

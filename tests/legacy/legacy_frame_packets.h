@@ -50,6 +50,8 @@ inline constexpr std::string_view kPackets[] = {
     "social search resp",
     // The earlier victory settlement's map record answer.
     legacy::packet::recordMapResp,
+    // The old line-up and replace-card screens: the line-up manager's answer.
+    legacy::packet::armyInfoEvent,
 };
 
 // Run after the legacy packet layer: the modules nothing in the game loads and the earlier
@@ -60,6 +62,8 @@ inline constexpr const char* kModules[] = {"party", "eliteMapMgr", "clientPlayer
                                            "win07h", "win07l", "win07o",
                                            // The older fate and soul screens, whose level-up answer hooks the card
                                            // notices reach.
-                                           "gui19", "gui24"};
+                                           "gui19", "gui24",
+                                           // The line-up manager's answer reader.
+                                           "armyMgr"};
 
 } // namespace legacyframes

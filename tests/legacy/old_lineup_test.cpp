@@ -9,13 +9,19 @@
 #include "app/scene_id_stack.h"
 #include "app/scene_table.h"
 #include "host/engine/director.h"
+#include "host/engine/label.h"
+#include "host/engine/node_path.h"
+#include "host/engine/scroll_view.h"
 #include "host/engine/table_view.h"
 #include "legacy/net/packets.h"
 #include "legacy/screens/old_growth.h"
 #include "legacy/screens/old_card.h"
 #include "legacy/screens/old_lineup.h"
 #include "legacy_test_support.h"
+#include "screens/cards/card_detail.h"
+#include "ui/icon_tips.h"
 #include "ui/ui_entries.h"
+#include "ui/ui_services.h"
 
 namespace {
 
@@ -211,6 +217,13 @@ class OldLineupScreen : public OldLineup {
 protected:
     host::NodePtr open(int slot)
     {
+        h.app().modules().exec("utils");  // the shared bars the card detail takes down
+        h.app().modules().exec("win02a"); // the home hub, whose player refresh the card detail calls
+        data::HeldCard held;              // the card detail shows the player store's card
+        held.id = 1;
+        held.cardCode = 4004301;
+        held.lvl = 12;
+        ui::store(h.app()).playerHoldCardInfo[held.id] = held;
         h.app().director().pushScene(host::Scene::create());
         h.frames(1);
         app::openScreen(h.app(), legacy::kLineupScene, {slot});
@@ -232,6 +245,23 @@ protected:
         return static_cast<std::size_t>(
             std::count_if(all.begin(), all.end(), [&](const std::string& s) { return s.find(text) != s.npos; }));
     }
+    // The card and mode of the card detail shown over the screen; {0, 0} when none shows.
+    std::pair<long long, int> detail()
+    {
+        h.frames(2);
+        const auto& table = h.app().state<app::SceneTable>();
+        if (h.app().director().runningScene() != table.scene("liebiaoScene")) {
+            return {0, 0};
+        }
+        const auto& d = h.app().state<cards::Win08aData>();
+        return {d.uid, d.mode};
+    }
+    // Back from the card detail to the screen.
+    void back()
+    {
+        h.app().director().popScene();
+        h.frames(2);
+    }
 };
 
 TEST_F(OldLineupScreen, TheSlotButtonsTellATapFromALongPress)
@@ -241,12 +271,13 @@ TEST_F(OldLineupScreen, TheSlotButtonsTellATapFromALongPress)
     // Held for 1 s on slot 1 (a card): its details once, and the tap on release does nothing.
     EXPECT_TRUE(legacy::lineupTouchBegan(h.app(), centreOf(*root, 1)));
     h.advance(1.2);
-    EXPECT_EQ(stops("(kReplace)"), 1u);
+    EXPECT_EQ(detail(), (std::pair<long long, int>{1, ui::kJustTose})) << "card 1's details, back to this screen";
+    back();
     legacy::lineupTouchStopped(h.app());
     legacy::slotButtonTap(h.app(), 1);
     EXPECT_FALSE(data().isExecuteMenuClick);
     h.advance(1.2);
-    EXPECT_EQ(stops("(kReplace)"), 1u) << "acted once";
+    EXPECT_EQ(detail().first, 0) << "acted once";
     // Moved before 1 s: no long press, and the release centres the slot.
     EXPECT_TRUE(legacy::lineupTouchBegan(h.app(), centreOf(*root, 3)));
     h.advance(0.5);
@@ -266,6 +297,60 @@ TEST_F(OldLineupScreen, TheSlotButtonsTellATapFromALongPress)
     EXPECT_FALSE(legacy::lineupTouchBegan(h.app(), {1, 1}));
 }
 
+// A worn item's button shows the held item's row over the screen; an item the item manager does
+// not hold shows nothing and stops with a trace.
+TEST_F(OldLineupScreen, AWornItemsButtonShowsItsDetail)
+{
+    h.app().state<app::RepositoryState>().repository.RepositoryInsertData("Item", {{"ID", 990001.0}});
+    auto root = open(1);
+    ASSERT_TRUE(root);
+    auto detailShown = [&] {
+        bool found = false;
+        host::forEachDescendant(*h.app().director().runningScene(),
+                                [&](host::Node& n) { found = found || n.getTag() == ui::kItemDetailTag; });
+        return found;
+    };
+    ASSERT_EQ(data().equipment[1].item, 70) << "item 70 worn in position 2 of slot 1";
+    legacy::equipButton(h.app(), 2);
+    h.frames(1);
+    EXPECT_FALSE(detailShown()) << "not held: nothing shows";
+    EXPECT_EQ(stops("item 70 is not held"), 1u);
+    legacy::Unit item;
+    item.set("UId", 70.0);
+    item.set("DataId", std::int64_t{990001});
+    client->player()->itemMgr().addUnit(item);
+    legacy::equipButton(h.app(), 2);
+    h.frames(1);
+    EXPECT_TRUE(detailShown());
+}
+
+// The welcome ticker runs in the bottom strip while the screen is shown: 5 to the left every
+// 0.2 s; a screen pushed over it stops it, and coming back starts it again.
+TEST_F(OldLineupScreen, TheWelcomeTickerRunsWhileTheScreenIsShown)
+{
+    auto root = open(1);
+    ASSERT_TRUE(root);
+    auto strip = legacy::memberOf<host::ScrollView>(*root, "scvWelcome");
+    ASSERT_TRUE(strip);
+    auto label = std::dynamic_pointer_cast<host::LabelTTF>(strip->getContainer()->getChildByTag(1));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getString(), legacy::kWelcomeTips);
+    const double start = label->getPositionX();
+    h.advance(1.0);
+    EXPECT_NEAR(start - label->getPositionX(), 25, 5.1) << "about five steps of 5 in 1 s";
+
+    h.app().director().pushScene(host::Scene::create());
+    h.frames(2);
+    const double stopped = label->getPositionX();
+    h.advance(1.0);
+    EXPECT_DOUBLE_EQ(label->getPositionX(), stopped) << "stopped under another screen";
+    h.app().director().popScene();
+    h.frames(2);
+    h.advance(0.5);
+    EXPECT_LT(label->getPositionX(), stopped) << "running again";
+    EXPECT_EQ(data().currIndex, 1) << "the carousel placed again on the chosen slot";
+}
+
 TEST_F(OldLineupScreen, CarouselCellsActOnlyForOpenSlots)
 {
     open(1);
@@ -273,10 +358,10 @@ TEST_F(OldLineupScreen, CarouselCellsActOnlyForOpenSlots)
     for (const int cell : {1, 5, 7}) {
         legacy::carouselCellTapped(h.app(), cell);
     }
-    EXPECT_EQ(stops("card detail"), 0u);
+    EXPECT_EQ(detail().first, 0);
     EXPECT_EQ(data().touchButtonIndex, 1);
     legacy::carouselCellTapped(h.app(), 2);
-    EXPECT_EQ(stops("(kReplace)"), 1u);
+    EXPECT_EQ(detail(), (std::pair<long long, int>{1, ui::kJustTose}));
 }
 
 TEST_F(OldLineupScreen, TheDetailCellShowsItsButtonPanelByLevel)

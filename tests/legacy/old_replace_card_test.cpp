@@ -9,11 +9,16 @@
 #include "host/engine/director.h"
 #include "host/engine/menu.h"
 #include "host/engine/table_view.h"
+#include "legacy/net/army_mgr.h"
 #include "legacy/net/packets.h"
 #include "legacy/screens/old_growth.h"
 #include "legacy/screens/old_card.h"
 #include "legacy/screens/old_replace_card.h"
 #include "legacy_test_support.h"
+#include "screens/cards/card_detail.h"
+#include "ui/icon_tips.h"
+#include "ui/ui_entries.h"
+#include "ui/ui_services.h"
 
 namespace {
 
@@ -63,6 +68,33 @@ TEST(OldReplaceCardFigures, PagesOfTen)
     }
 }
 
+// A line-up manager that applies a placement at once and answers as the line-up manager does
+// (a card that stood in another slot swaps with the slot's card).
+class AnsweringArmy : public legacytest::RecordingArmy {
+public:
+    explicit AnsweringArmy(app::App& app) : app_(app) {}
+    void sendSetArmyRequest(const std::string&, int slot, double uid) override
+    {
+        bool moved = false;
+        for (auto& [pos, held] : cards) {
+            if (held == uid && pos != slot) {
+                held = cards.contains(slot) ? cards[slot] : 0;
+                moved = true;
+            }
+        }
+        cards[slot] = uid;
+        placed.emplace_back(slot, uid);
+        app::callEntry<legacy::SetArmyCallback>(app_);
+        if (moved) {
+            app::callEntry<legacy::SetArmyPosCallback>(app_);
+        }
+    }
+    std::vector<std::pair<int, double>> placed;
+
+private:
+    app::App& app_;
+};
+
 class OldReplaceCard : public ::testing::Test {
 protected:
     OldReplaceCard() : h(apptest::debugHarnessOptions()) {}
@@ -75,6 +107,7 @@ protected:
         h.app().modules().exec("win07c");
         client = &legacytest::installRecordingClient(h.app());
         client->withArmy = true;
+        client->armyInstead = &army;
         // Card 1 stands in slot 1; 2 to 4 are free, at levels 5, 30 and 30.
         const std::tuple<double, std::int64_t, std::int64_t> held[] = {
             {1, 4004301, 12}, {2, 4004001, 5}, {3, 4004002, 30}, {4, 4004001, 30}};
@@ -85,10 +118,39 @@ protected:
             unit.set("Level", level);
             unit.set("Exp", std::int64_t{0});
             client->player()->cardMgr().addUnit(unit);
+            data::HeldCard card; // the card detail shows the player store's card
+            card.id = static_cast<long long>(uid);
+            card.cardCode = code;
+            card.lvl = level;
+            ui::store(h.app()).playerHoldCardInfo[card.id] = card;
         }
-        client->army.cards[1] = 1;
+        army.cards[1] = 1;
     }
     legacy::Win07cData& data() { return legacy::win07cData(h.app()); }
+    // The screen on its scene, opened on slot 2 over a first scene; its root layer.
+    host::NodePtr openOnSlot2()
+    {
+        h.app().modules().exec("utils");  // the shared bars the card detail takes down
+        h.app().modules().exec("win02a"); // the home hub, whose player refresh the card detail calls
+        h.app().director().pushScene(host::Scene::create());
+        h.frames(1);
+        app::openScreen(h.app(), legacy::kReplaceCardScene, {2});
+        for (int i = 0; i < 20 && h.app().director().runningScene()->getName() != "genghuanScene"; ++i) {
+            h.advance(0.1);
+        }
+        EXPECT_EQ(h.app().director().runningScene()->getName(), "genghuanScene");
+        return app::rootLayerOf(*h.app().director().runningScene());
+    }
+    // The card and mode of the card detail shown over the screen; {0, 0} when none shows.
+    std::pair<long long, int> detail()
+    {
+        h.frames(2);
+        if (h.app().director().runningScene() != h.app().state<app::SceneTable>().scene("liebiaoScene")) {
+            return {0, 0};
+        }
+        const auto& d = h.app().state<cards::Win08aData>();
+        return {d.uid, d.mode};
+    }
     std::vector<long long> listed()
     {
         std::vector<long long> out;
@@ -100,6 +162,7 @@ protected:
 
     apptest::AppHarness h;
     legacytest::RecordingClient* client = nullptr;
+    AnsweringArmy army{h.app()};
 };
 
 TEST_F(OldReplaceCard, EachEntryMovesTheOrderOnAndLeavesTheLineupOut)
@@ -132,6 +195,19 @@ TEST_F(OldReplaceCard, APlacementFillsTheSlotAndADisplacedCardGoesToTheFront)
     EXPECT_EQ(listed().size(), before.size());
 }
 
+// A placement another screen asked for leaves this screen's slot and list alone.
+TEST_F(OldReplaceCard, OnlyItsOwnPlacementsChangeTheScreen)
+{
+    legacy::win07c_init(h.app(), 2);
+    legacy::chooseListCard(h.app(), 1);
+    const auto listed = this->listed();
+    const auto slot2 = data().slots[1].card.UID;
+    army.sendSetArmyRequest("default", 4, static_cast<double>(listed.front()));
+    EXPECT_EQ(this->listed(), listed);
+    EXPECT_EQ(data().slots[1].card.UID, slot2);
+    EXPECT_FALSE(data().slots[3].isExist);
+}
+
 TEST_F(OldReplaceCard, WithoutALineupManagerThePlacementStops)
 {
     client->withArmy = false;
@@ -147,23 +223,12 @@ TEST_F(OldReplaceCard, WithoutALineupManagerThePlacementStops)
 // buttons, and the list's rows.
 TEST_F(OldReplaceCard, TheScreenRaisesTheChosenSlotAndTellsATapFromALongPress)
 {
-    h.app().director().pushScene(host::Scene::create());
-    h.frames(1);
-    app::openScreen(h.app(), legacy::kReplaceCardScene, {2});
-    for (int i = 0; i < 20 && h.app().director().runningScene()->getName() != "genghuanScene"; ++i) {
-        h.advance(0.1);
-    }
-    ASSERT_EQ(h.app().director().runningScene()->getName(), "genghuanScene");
-    auto root = app::rootLayerOf(*h.app().director().runningScene());
+    auto root = openOnSlot2();
     ASSERT_TRUE(root);
     auto y = [&](int s) { return legacy::memberOf<host::Node>(*root, "nodSlot" + std::to_string(s))->getPosition().y; };
     auto centre = [&](int s) {
         auto b = legacy::memberOf<host::Node>(*root, "btnSlot" + std::to_string(s));
         return b->convertToWorldSpace({b->getContentSize().width / 2, b->getContentSize().height / 2});
-    };
-    auto stops = [&](std::string_view text) {
-        const auto& all = h.app().state<legacy::LegacyPackets>().stops;
-        return std::count_if(all.begin(), all.end(), [&](const std::string& s) { return s.find(text) != s.npos; });
     };
     EXPECT_DOUBLE_EQ(y(2) - y(1), 15) << "the chosen slot raised at once";
     auto list = std::dynamic_pointer_cast<host::TableView>(
@@ -175,14 +240,16 @@ TEST_F(OldReplaceCard, TheScreenRaisesTheChosenSlotAndTellsATapFromALongPress)
     // Held on slot 1 (the captain): its details; the tap after it does nothing.
     ASSERT_TRUE(legacy::replaceTouchBegan(h.app(), centre(1)));
     h.advance(1.2);
-    EXPECT_EQ(stops("(kReplaceCaptain)"), 1);
+    EXPECT_EQ(detail(), (std::pair<long long, int>{1, ui::kJustTose}));
+    h.app().director().popScene();
+    h.frames(2);
     legacy::replaceSlotTap(h.app());
     h.advance(0.3);
     EXPECT_DOUBLE_EQ(y(2) - y(1), 15) << "the raise stayed";
     // Held on empty slot 3: nothing. A quick tap on it moves the raise.
     ASSERT_TRUE(legacy::replaceTouchBegan(h.app(), centre(3)));
     h.advance(1.2);
-    EXPECT_EQ(stops("card detail"), 1);
+    EXPECT_EQ(detail().first, 0) << "an empty slot opens nothing";
     ASSERT_TRUE(legacy::replaceTouchBegan(h.app(), centre(3)));
     legacy::replaceTouchStopped(h.app());
     legacy::replaceSlotTap(h.app());
@@ -194,6 +261,28 @@ TEST_F(OldReplaceCard, TheScreenRaisesTheChosenSlotAndTellsATapFromALongPress)
     legacy::chooseListCard(h.app(), 1);
     EXPECT_EQ(list->numberOfCells(), 2u);
     EXPECT_EQ(legacy::memberOf<host::MenuItem>(*root, "btnSlot3")->getOpacity(), 255);
+}
+
+// A list card's picture opens that card's details over the screen, also after the rows moved up.
+TEST_F(OldReplaceCard, AListCardsPictureOpensItsDetails)
+{
+    auto root = openOnSlot2();
+    ASSERT_TRUE(root);
+    auto list = std::dynamic_pointer_cast<host::TableView>(
+        legacy::memberOf<host::Node>(*root, "nodList")->getChildren().front());
+    ASSERT_TRUE(list);
+    auto picture = [&](std::size_t row) {
+        auto cell = list->cellAtIndex(row);
+        return cell ? legacy::memberOf<host::MenuItem>(*cell->getChildren().front(), "btnAvatar") : nullptr;
+    };
+    legacy::chooseListCard(h.app(), 1);
+    ASSERT_EQ(data().cards.size(), 2u);
+    const long long second = data().cards[1].UID.value_or(0);
+    auto button = picture(1);
+    ASSERT_TRUE(button);
+    button->activate();
+    EXPECT_EQ(detail(), (std::pair<long long, int>{second, ui::kJustTose}))
+        << "the row that moved up opens its own card";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include "devserver/frame.h"
 #include "devserver/legacy_reroll_ops.h"
+#include "devserver/legacy_lineup_ops.h"
 #include "devserver/listener.h"
 #include "host/net/byte_stream.h"
 #include "legacy/net/packet_names.h"
@@ -426,6 +427,9 @@ LegacyAnswer answerLegacyPacket(ServerContext& ctx, const WorldFrame& packet)
     LegacyAnswer answer;
     if (auto modules = answerLegacyModulePacket(ctx, packet)) {
         return std::move(*modules);
+    }
+    if (auto lineup = answerLineupPacket(ctx, packet)) {
+        return std::move(*lineup);
     }
     try {
         if (kCombat.contains(packet.name)) {

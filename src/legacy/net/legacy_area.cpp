@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/define.h"
 #include "app/old_login_chain.h"
+#include "legacy/net/army_mgr.h"
 #include "legacy/net/combat_mgr.h"
 #include "legacy/net/drop_generator.h"
 #include "legacy/net/elite_map_mgr.h"
@@ -41,7 +42,7 @@ void netUnitModule(app::App& app)
 }
 
 // Sorted by name. `formatStr` runs in the entry module's core list and `LoginErrorInforTable`
-// from the login module; the modules no list names (`clientPlayerRepository`, `drop`,
+// from the login module; the modules no list names (`armyMgr`, `clientPlayerRepository`, `drop`,
 // `eliteMapMgr`, `gui27`, `gui28`, `party`, `partyMember`) run only when something asks for them,
 // which nothing in the game does.
 // clang-format off
@@ -50,6 +51,7 @@ constexpr app::ModuleEntry kModules[] = {
     {"NetAbstract", netAbstractModule},
     {"NetMultiUnit", netUnitModule},
     {"NetSingleUnit", netUnitModule},
+    {"armyMgr", armyMgrModule},
     {"clientPlayerRepository", clientPlayerRepositoryModule},
     {"combat", combatModule},
     {"combatUnion", combatUnionModule},

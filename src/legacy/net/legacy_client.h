@@ -50,6 +50,9 @@ public:
     // `sendSetArmyPosRequest(army, a, b)`: tells the server two positions swapped their slots;
     // false when this manager cannot.
     virtual bool sendSetArmyPosRequest(const std::string& /*army*/, int /*a*/, int /*b*/) { return false; }
+    // The answer to this manager's placement or wear request has been filed (`op` "setArmy" or
+    // "equipItem"; empty for a refused request): a wear request's callback runs here.
+    virtual void lineupAnswered(std::string_view /*op*/) {}
 };
 
 // `mMapMgr`: the current map record and the constant HP mask of the other modes.

@@ -35,5 +35,13 @@ inline constexpr std::string_view arrivedWayPointRequest = "arrived way point re
 // the furthest act reached (32 bits).
 inline constexpr std::string_view recordMapRequest = "record map request";
 inline constexpr std::string_view recordMapResp = "record map resp";
+// The line-up manager's requests of the old line-up and replace-card screens: a card put into a
+// slot (line-up name, slot 1 to 5 in 8 bits, the card's unique id as a 64-bit real) and an item
+// worn (line-up name, slot 1 to 5 and position 1 to 4 in 8 bits each, the item's unique id). Each
+// is answered by a full record of the line-up (the class `fields::kLineup`) under the operation
+// "setArmy" or "equipItem"; a refused request by result 1 and no body.
+inline constexpr std::string_view setArmyRequest = "set army request";
+inline constexpr std::string_view equipItemRequest = "equip item request";
+inline constexpr std::string_view armyInfoEvent = "army info event";
 
 } // namespace legacy::packet

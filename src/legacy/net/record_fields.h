@@ -19,6 +19,17 @@ struct Field {
 inline constexpr Field kArmy[] = {{"armyName", Kind::String}, {"army1", Kind::Double}, {"army2", Kind::Double},
                                   {"army3", Kind::Double},    {"army4", Kind::Double}, {"army5", Kind::Double}};
 
+// The local player's line-ups (`mArmyMgr`, keyed by `name`; "default" is the one line-up): the
+// card in slot 1 to 5 and the item worn in position 1 to 4 of each slot, 0 for none.
+inline constexpr Field kLineup[] = {
+    {"name", Kind::String},     {"army1", Kind::Double},    {"army2", Kind::Double},    {"army3", Kind::Double},
+    {"army4", Kind::Double},    {"army5", Kind::Double},    {"equip1_1", Kind::Double}, {"equip1_2", Kind::Double},
+    {"equip1_3", Kind::Double}, {"equip1_4", Kind::Double}, {"equip2_1", Kind::Double}, {"equip2_2", Kind::Double},
+    {"equip2_3", Kind::Double}, {"equip2_4", Kind::Double}, {"equip3_1", Kind::Double}, {"equip3_2", Kind::Double},
+    {"equip3_3", Kind::Double}, {"equip3_4", Kind::Double}, {"equip4_1", Kind::Double}, {"equip4_2", Kind::Double},
+    {"equip4_3", Kind::Double}, {"equip4_4", Kind::Double}, {"equip5_1", Kind::Double}, {"equip5_2", Kind::Double},
+    {"equip5_3", Kind::Double}, {"equip5_4", Kind::Double}};
+
 // `eliteMapMgr`, keyed by `UId`.
 inline constexpr Field kEliteMap[] = {{"UId", Kind::Int32}, {"times", Kind::Int8}};
 

@@ -2,33 +2,49 @@
 
 #include "app/application.h"
 #include "app/define.h"
+#include "legacy/net/army_mgr.h"
 #include "legacy/net/packet_names.h"
 #include "legacy/net/packets.h"
 #include "legacy/net/world_frame.h"
 
 namespace legacy {
 
-// The line-up manager of this client: line-ups by name, kept locally (the world peer keeps no
-// line-ups); a card's stats update is noted.
+// The line-up manager of this client: the line-ups come from the peer's answers (armyMgr's
+// reader files them); a placement and a worn item are requests to the peer. A wear request's
+// callback runs once, on its answer; a refused request drops it.
 class WorldPeerClient::Army : public LegacyArmyMgr {
 public:
-    Army()
-    {
-        units_.setPrimaryKey("name");
-        units_.registerKey("name", "ReadString", "WriteString");
-    }
+    Army() : units_(makeLineupUnits()) {}
     NetMultiUnit& units() override { return units_; }
     void sendEquipItemRequest(const std::string& army, int slot, int position, double itemUid,
                               std::function<void()> callback) override
     {
-        lineUp(army).set("equip" + std::to_string(slot) + "_" + std::to_string(position), itemUid);
-        if (callback) {
-            callback();
+        host::net::ByteStream out;
+        out.writeText(army);
+        out.writeInt8(static_cast<std::int8_t>(slot));
+        out.writeInt8(static_cast<std::int8_t>(position));
+        out.writeDouble(itemUid);
+        if (send && send(packet::equipItemRequest, out)) {
+            worn_ = std::move(callback);
         }
     }
     void sendSetArmyRequest(const std::string& army, int slot, double cardUid) override
     {
-        lineUp(army).set("army" + std::to_string(slot), cardUid);
+        host::net::ByteStream out;
+        out.writeText(army);
+        out.writeInt8(static_cast<std::int8_t>(slot));
+        out.writeDouble(cardUid);
+        if (send) {
+            send(packet::setArmyRequest, out);
+        }
+    }
+    void lineupAnswered(std::string_view op) override
+    {
+        auto callback = std::move(worn_);
+        worn_ = nullptr;
+        if (op == "equipItem" && callback) {
+            callback();
+        }
     }
     void updateArmyCardStat(double cardUid) override { updates.push_back(cardUid); }
     bool sendSetArmyPosRequest(const std::string& army, int a, int b) override
@@ -52,15 +68,7 @@ public:
     std::function<bool(std::string_view, const host::net::ByteStream&)> send;
 
 private:
-    Unit& lineUp(const std::string& army)
-    {
-        if (Unit* u = units_.getUnit(FieldValue{army})) {
-            return *u;
-        }
-        Unit fresh;
-        fresh.set("name", army);
-        return *units_.addUnit(std::move(fresh));
-    }
+    std::function<void()> worn_;
     NetMultiUnit units_;
 };
 
@@ -129,8 +137,10 @@ public:
     LegacyMapMgr* mapMgr() override { return &maps; }
     LegacyZhenFaMgr* zhenFaMgr() override { return &zhenFa; }
     LegacyTeamMgr* teamMgr() override { return &team; }
+    LegacyItemOps* itemOps() override { return items; }
 
     Army army;
+    LegacyItemOps* items = nullptr;
     Maps maps;
     ZhenFa zhenFa;
     LegacyTeamMgr team;
@@ -186,6 +196,11 @@ bool WorldPeerClient::chouka_add(std::int64_t dataId)
 {
     drawPopups_.push_back(dataId);
     return true;
+}
+
+void WorldPeerClient::setItemOps(LegacyItemOps* items)
+{
+    player_->items = items;
 }
 
 const std::vector<double>& WorldPeerClient::armyUpdates() const

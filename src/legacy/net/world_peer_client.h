@@ -34,6 +34,9 @@ public:
     MapDrop* mapDrop() override { return &mapDrop_; }
     TempPlayerLevel* tempPlayerLevel() override { return &tempPlayerLevel_; }
 
+    // The item operations its player offers (the peer holds no legacy items): none unless set.
+    void setItemOps(LegacyItemOps* items);
+
     // What the client's own stand-ins were asked: draw pop-ups and line-up updates.
     const std::vector<std::int64_t>& drawPopups() const { return drawPopups_; }
     const std::vector<double>& armyUpdates() const;

@@ -27,9 +27,11 @@
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packets.h"
 #include "legacy/screens/old_card.h"
+#include "legacy/screens/card_detail_push.h"
 #include "legacy/screens/old_growth.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/evolve_legacy.h"
+#include "ui/icon_tips.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -447,11 +449,9 @@ host::NodePtr buildRow(app::App& app, std::size_t index)
         });
     }
     if (auto head = memberOf<host::MenuItem>(*row, "btnHead")) {
-        head->setCallback([a, index](host::MenuItem&) {
-            // The card detail `win08a_init(uid, kNoneHandle)`: its modes know no such handling.
-            traceStop(*a, "win07d: the card detail of material " + std::to_string(index + 1) +
-                              " takes no handling mode; stopped");
-        });
+        // `win08a_init(uid, kNoneHandle)`: the card detail only shows the card.
+        const long long uid = m.card.UID.value_or(0);
+        head->setCallback([a, uid](host::MenuItem&) { pushCardDetail(*a, uid, ui::kJustTose); });
     }
     return cell;
 }

@@ -19,14 +19,17 @@
 #include "host/engine/scheduler.h"
 #include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
+#include "legacy/net/army_mgr.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packets.h"
 #include "legacy/screens/old_batch_aptitude.h"
+#include "legacy/screens/card_detail_push.h"
 #include "legacy/screens/old_card.h"
 #include "legacy/screens/old_growth.h"
 #include "legacy/screens/old_strengthen.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/evolve_legacy.h"
+#include "ui/icon_tips.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -51,6 +54,7 @@ struct Win07bModuleState {
     std::weak_ptr<host::TableView> carousel;
     host::TimerId longPress = 0;
     host::TimerId update = 0;
+    host::TimerId ticker = 0; // the welcome ticker, 0 when none
     int pressedSlot = 0;
 };
 
@@ -259,10 +263,30 @@ void lineupExit(app::App& app)
 {
     auto& m = moduleState(app);
     stopLongPress(app);
-    if (m.update != 0) {
-        app.director().scheduler().unschedule(m.update);
-        m.update = 0;
+    for (host::TimerId* timer : {&m.update, &m.ticker}) {
+        if (*timer != 0) {
+            app.director().scheduler().unschedule(*timer);
+            *timer = 0;
+        }
     }
+}
+
+// Entering: the bar, the carousel on the chosen slot and the per-frame update.
+void lineupEnter(app::App& app)
+{
+    auto& m = moduleState(app);
+    auto r = m.root.lock();
+    if (!r) {
+        return;
+    }
+    lineupExit(app);
+    refreshBar(app);
+    centreSlot(app, win07bData(app).touchButtonIndex, false);
+    if (auto strip = memberOf<host::Node>(*r, "scvWelcome")) {
+        m.ticker = app::setbuttomscrollview(app, *strip, std::string(kWelcomeTips), kWelcomeTipsInterval).value_or(0);
+    }
+    app::App* a = &app;
+    m.update = app.director().scheduler().scheduleUpdate([a](double) { carouselUpdate(*a); }, r.get());
 }
 
 } // namespace
@@ -360,7 +384,9 @@ void win07b_init(app::App& app, int slot, double item, bool marker)
     }
 }
 
-// An empty slot opens the picker for it; a card opens its details, which take no handling mode.
+// An empty slot opens the picker for it; a card opens its details (`win08a_init(uid, kReplace /
+// kDisbaord)`): the card detail knows neither handling, so it shows the card and its back comes
+// back here.
 void slotAction(app::App& app, int slot)
 {
     if (slot < 1 || slot > kSlots) {
@@ -371,8 +397,10 @@ void slotAction(app::App& app, int slot)
         openPicker(app);
         return;
     }
-    traceStop(app, "win07b: the card detail takes no handling mode (" +
-                       std::string(slot == 1 ? "kReplace" : "kDisbaord") + "); stopped");
+    const long long uid = d.inCombatCards[static_cast<std::size_t>(slot - 1)].card.UID.value_or(0);
+    app.debug().echo("win07b: card detail " + std::to_string(uid) + " (" + (slot == 1 ? "kReplace" : "kDisbaord") +
+                     ")");
+    pushCardDetail(app, uid, ui::kJustTose);
 }
 
 void previousSlot(app::App& app)
@@ -540,10 +568,11 @@ void win07b_init(app::App& app, host::Scene& scene, const LineupArguments& args)
     if (auto holder = memberOf<host::Node>(*r, "nodCarousel")) {
         buildCarousel(app, *holder);
     }
-    // Entering: the bar, the carousel on the chosen slot and the per-frame update.
-    refreshBar(app);
-    centreSlot(app, win07bData(app).touchButtonIndex, false);
-    m.update = app.director().scheduler().scheduleUpdate([a](double) { carouselUpdate(*a); }, r.get());
+    // Every entry (also the return from a screen pushed over this one) runs the entering again.
+    r->setOnEnterCallback([a](host::Node&) { lineupEnter(*a); });
+    if (r->isRunning()) {
+        lineupEnter(app);
+    }
 }
 
 void zhengrongSceneInit(app::App& app, host::Scene& scene)
@@ -581,8 +610,16 @@ void equipButton(app::App& app, int position)
         army->sendEquipItemRequest(kLineup, d.touchButtonIndex, position, item, [a] { ItemEquipEventCallBack(*a); });
         return;
     }
-    if (d.equipment[static_cast<std::size_t>(position - 1)].item > 0) {
-        traceStop(app, "win07b: the item detail win08b is not part of this client; stopped");
+    if (const double worn = d.equipment[static_cast<std::size_t>(position - 1)].item; worn > 0) {
+        // `win08b_init(layer, unit, 1)`: the module is not part of this client; the current item
+        // detail shows the held item's row over the screen.
+        const Unit* unit = p != nullptr ? p->itemMgr().getUnit(FieldValue{worn}) : nullptr;
+        const auto dataId = unit != nullptr ? unit->integer("DataId") : std::nullopt;
+        if (!dataId) {
+            traceStop(app, "win07b: item " + wholeText(worn) + " is not held; no detail");
+            return;
+        }
+        ui::showItemDetail(app, *dataId);
         return;
     }
     openPicker(app);
@@ -633,6 +670,7 @@ void win07bModule(app::App& app)
 {
     app.makeState<Win07bData>();
     oldCardModule(app);
+    app.modules().need({kArmyMgrModule});
     auto& m = app.makeState<Win07bModuleState>();
     app::App* a = &app;
     for (int s = 1; s <= kSlots; ++s) {

@@ -36,6 +36,9 @@ struct LineupArguments {
 };
 inline constexpr app::ScreenKey<LineupArguments> kLineupScene{"zhengrongScene"};
 inline constexpr std::string_view kLineupCellLayout = "Cell07j";
+// Our text of the welcome ticker in the bottom strip (`scvWelcome`), moved every 0.2 s.
+inline constexpr std::string_view kWelcomeTips = "欢迎来到阵容！长按卡槽可上阵卡牌或查看卡牌详情";
+inline constexpr double kWelcomeTipsInterval = 0.2;
 // clang-format off
 inline constexpr std::string_view kLineupMembers[] = {
     "lblTotalCP", "nodCarousel", "btnPrev", "btnNext", "btnFormation", "btnHelper",
@@ -45,7 +48,8 @@ inline constexpr std::string_view kLineupMembers[] = {
     "nodSlot4", "imgHighlight4", "btnSlot4", "imgQuality4", "imgLevelBg4", "lblLevel4", "imgLock4",
     "nodSlot5", "imgHighlight5", "btnSlot5", "imgQuality5", "imgLevelBg5", "lblLevel5", "imgLock5",
     "btnEquip1", "imgEquipIcon1", "imgEquipFrame1", "btnEquip2", "imgEquipIcon2", "imgEquipFrame2",
-    "btnEquip3", "imgEquipIcon3", "imgEquipFrame3", "btnEquip4", "imgEquipIcon4", "imgEquipFrame4"};
+    "btnEquip3", "imgEquipIcon3", "imgEquipFrame3", "btnEquip4", "imgEquipIcon4", "imgEquipFrame4",
+    "scvWelcome"};
 inline constexpr std::string_view kLineupHandlers[] = {
     "menuhomepageSelector07_50", "menuhomepageSelector07_51", "menuhomepageSelector07_52",
     "menuhomepageSelector07_53", "menuhomepageSelector07_55", "menuhomepageSelector07_56",

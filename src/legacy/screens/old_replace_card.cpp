@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/entry_points.h"
 #include "app/scene_table.h"
 #include "data/card_images.h"
 #include "data/card_legacy.h"
@@ -16,10 +17,13 @@
 #include "host/engine/scheduler.h"
 #include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
+#include "legacy/net/army_mgr.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packets.h"
+#include "legacy/screens/card_detail_push.h"
 #include "legacy/screens/old_card.h"
 #include "legacy/screens/old_growth.h"
+#include "ui/icon_tips.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -39,6 +43,7 @@ constexpr int kStars = 6;
 
 struct Win07cModuleState {
     OwnHandlers own;
+    int placementsAsked = 0; // placements this screen asked for and not yet answered
     std::weak_ptr<host::Node> root;
     std::weak_ptr<host::TableView> list;
     std::array<double, 5> slotBaseY{};
@@ -100,10 +105,13 @@ void raiseAnimated(app::App& app)
     d.oldTouchButtonIndex = d.touchButtonIndex;
 }
 
-// The card details take none of this screen's handling types.
-void cardDetails(app::App& app, std::string_view handling)
+// A long press on a slot's card: `win08a_init(uid, kReplaceCaptain / kDisbaord)`. The card detail
+// knows neither handling (replace the captain, take the card out): it shows the card and its back
+// comes back here.
+void cardDetails(app::App& app, long long uid, std::string_view handling)
 {
-    traceStop(app, "win07c: the card detail takes no handling mode (" + std::string(handling) + "); stopped");
+    app.debug().echo("win07c: card detail " + std::to_string(uid) + " (" + std::string(handling) + ")");
+    pushCardDetail(app, uid, ui::kJustTose);
 }
 
 host::NodePtr buildRow(app::App& app, std::size_t index)
@@ -140,7 +148,15 @@ host::NodePtr buildRow(app::App& app, std::size_t index)
             head->setNormalImage(host::Sprite::createWithTexture(tex));
         }
         head->setTag(static_cast<int>(index) + 1);
-        head->setCallback([a](host::MenuItem&) { cardDetails(*a, "kNoneHandle"); });
+        // `win08a_init(uid, kNoneHandle)` for the card at the button's position: the card detail
+        // only shows the card.
+        head->setCallback([a](host::MenuItem& item) {
+            const auto& cards = win07cData(*a).cards;
+            const int n = item.getTag();
+            if (n >= 1 && n <= static_cast<int>(cards.size())) {
+                pushCardDetail(*a, cards[static_cast<std::size_t>(n - 1)].UID.value_or(0), ui::kJustTose);
+            }
+        });
     }
     if (auto frame = memberOf<host::Sprite>(*row, "imgQuality")) {
         if (auto q = data::getQualitySpriteFrame(ui::engine(app).spriteFrames, quality)) {
@@ -260,6 +276,7 @@ void loadReplaceCard(app::App& app)
 
 void win07c_init(app::App& app, int slot)
 {
+    moduleState(app).placementsAsked = 0; // a refused placement gets no answer
     auto& d = win07cData(app);
     d.touchButtonIndex = std::clamp(slot, 1, kSlots);
     d.oldTouchButtonIndex = d.touchButtonIndex;
@@ -277,10 +294,16 @@ void chooseListCard(app::App& app, int n)
         return;
     }
     d.selectedIndex = n;
+    ++moduleState(app).placementsAsked;
     army->sendSetArmyRequest(kLineup, d.touchButtonIndex,
                              static_cast<double>(d.cards[static_cast<std::size_t>(n - 1)].UID.value_or(0)));
-    // The line-up manager applies the placement at once and then answers.
-    setArmyCallback(app);
+    // The line-up manager's answer calls setArmyCallback.
+    refreshReplaceBar(app);
+}
+
+void setArmyPosCallback(app::App& app)
+{
+    refreshReplaceBar(app);
 }
 
 void setArmyCallback(app::App& app)
@@ -389,8 +412,9 @@ bool replaceTouchBegan(app::App& app, host::Vec2 world)
                 moduleState(*a).longPress = 0;
                 auto& dd = win07cData(*a);
                 dd.isExecuteMenuClick = false;
-                if (slotOf(dd, dd.touchButtonIndex).isExist) {
-                    cardDetails(*a, dd.touchButtonIndex == 1 ? "kReplaceCaptain" : "kDisbaord");
+                if (const auto& held = slotOf(dd, dd.touchButtonIndex); held.isExist) {
+                    cardDetails(*a, held.card.UID.value_or(0),
+                                dd.touchButtonIndex == 1 ? "kReplaceCaptain" : "kDisbaord");
                 }
             },
             kLongPressSeconds);
@@ -484,6 +508,17 @@ void win07cModule(app::App& app)
         m.own.set("menuhomepageSelector07_" + std::to_string(56 + s), [a](host::Node&) { replaceSlotTap(*a); });
     }
     m.own.defineMissing(app);
+    // The line-up manager's answers: the placement applied, and the bar when slots moved.
+    app.modules().need({kArmyMgrModule});
+    // Only the answer to a placement this screen asked for changes its slot and list.
+    app.entries().define<SetArmyCallback>([a] {
+        auto& asked = moduleState(*a).placementsAsked;
+        if (asked > 0) {
+            --asked;
+            setArmyCallback(*a);
+        }
+    });
+    app.entries().define<SetArmyPosCallback>([a] { setArmyPosCallback(*a); });
 }
 
 } // namespace legacy

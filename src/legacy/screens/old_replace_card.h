@@ -108,9 +108,12 @@ void replaceSlotTap(app::App& app);
 
 // `win07c_init(slot)` and the entry: the chosen slot, then Loading.
 void win07c_init(app::App& app, int slot);
-// A tap on card row n (1-based): the placement request for the chosen slot.
+// A tap on card row n (1-based): the placement request for the chosen slot, then the bar.
 void chooseListCard(app::App& app, int n);
-// `setArmyCallback`: the placement applied to the slot and the list.
+// `setArmyCallback`: the placement applied to the slot and the list (the line-up manager's answer
+// to a placement this screen asked for runs it; other placements leave the screen alone).
 void setArmyCallback(app::App& app);
+// `setArmyPosCallback`: the bar refreshed (the line-up manager calls it when slots moved).
+void setArmyPosCallback(app::App& app);
 
 } // namespace legacy
