@@ -9,7 +9,6 @@
 #include "app/scene_id_stack.h"
 #include "app/scene_table.h"
 #include "app/tips.h"
-#include "data/card_images.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "host/engine/layer.h"
