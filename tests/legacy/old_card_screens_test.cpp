@@ -490,6 +490,9 @@ TEST_F(OldCardScreens, TheOlderListEntryAndTheConfirmStubKeepTheirOwnHandlers)
     EXPECT_EQ(legacy::memberOf<host::LabelTTF>(*part, "lblTitle")->getString(), "确认选择");
     ASSERT_TRUE(tapMember(*part, "btnToLineup"));
     ASSERT_TRUE(waitFor([this] { return sceneRunning("buzhenScene"); })) << dump();
+    ASSERT_TRUE(tapMember(*part, "btnToCardList"));
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("bagScene"); })) << dump();
+    EXPECT_TRUE(traced("gui1202: gui1201_init is not called on bagScene"));
     EXPECT_EQ(handlerTypes(), before) << "the stub's buttons run its own functions";
 }
 
