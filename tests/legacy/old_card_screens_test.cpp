@@ -490,7 +490,36 @@ TEST_F(OldCardScreens, TheOlderListEntryAndTheConfirmStubKeepTheirOwnHandlers)
     EXPECT_EQ(legacy::memberOf<host::LabelTTF>(*part, "lblTitle")->getString(), "确认选择");
     ASSERT_TRUE(tapMember(*part, "btnToLineup"));
     ASSERT_TRUE(waitFor([this] { return sceneRunning("buzhenScene"); })) << dump();
+    ASSERT_TRUE(tapMember(*part, "btnToCardList"));
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("bagScene"); })) << dump();
+    EXPECT_TRUE(traced("gui1202: gui1201_init is not called on bagScene"));
     EXPECT_EQ(handlerTypes(), before) << "the stub's buttons run its own functions";
+}
+
+// Loaded before the current screens, the older modules hold the shared names only until those
+// screens load: then the names run the current screens' code.
+class OlderModulesFirst : public logintest::LoginLoopbackTest {};
+
+TEST_F(OlderModulesFirst, TheCurrentScreensLoadedLaterRunTheirOwn)
+{
+    startAtHome();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* module : {"gui19", "gui24", "gui1301", "gui1202"}) {
+        app->modules().exec(module);
+    }
+    const auto legacyType = [this](const char* name) {
+        const auto fn = app->handlers().get(name);
+        return fn && std::string(fn.target_type().name()).find("legacy") != std::string::npos;
+    };
+    EXPECT_TRUE(legacyType("TTmenuhomepageSelector11_08")) << "held by the stub while nothing else defines it";
+    for (const char* module : {"gui13", "gui14", "gui15", "gui_packet"}) {
+        app->modules().exec(module);
+    }
+    for (const char* name :
+         {"TTmenuhomepageSelector11_08", "TTmenuhomepageSelector11_09", "TTmenuhomepageSelector11_18",
+          "TTmenuhomepageSelector11_20", "menuhomepageSelector07_13"}) {
+        EXPECT_FALSE(legacyType(name)) << name;
+    }
 }
 
 } // namespace

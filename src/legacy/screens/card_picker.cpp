@@ -9,7 +9,6 @@
 #include "app/scene_id_stack.h"
 #include "app/scene_table.h"
 #include "app/tips.h"
-#include "data/card_images.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "host/engine/layer.h"
@@ -35,8 +34,6 @@ namespace {
 
 constexpr const char* kSheet = "ccbResources/partner/partner_font.plist";
 constexpr int kTouchPriority = -129;
-constexpr double kCellScale = 0.9;
-constexpr host::Vec2 kCardOffset{-5, -27};
 constexpr host::Size kRowSize{kCardsPerRow * kPickerCellSide, kPickerCellSide};
 constexpr double kListRows = 3.3;
 constexpr double kCardListRows = 4.3;
@@ -174,56 +171,14 @@ void toggle(app::App& app, std::size_t place)
     setValueLabels(s);
 }
 
-void fillCard(app::App& app, host::Node& node, const data::CardView& card, std::size_t place)
-{
-    if (auto icon = app::layoutMember<host::Sprite>(app, node, "attributeIcon")) {
-        if (auto texture = data::getAttackAttributeSpriteFrame(ui::engine(app).textures, card.AttackAttribute)) {
-            icon->setTexture(texture);
-        }
-        icon->setVisible(true);
-    }
-    if (auto level = app::layoutMember<host::LabelTTF>(app, node, "levelLabel")) {
-        level->setString("Lv " + std::to_string(card.Level));
-    }
-    for (const char* mark : {"lineupMark", "newMark", "maxMark"}) {
-        if (auto n = app::layoutMember<host::Node>(app, node, mark)) {
-            n->setVisible(false);
-        }
-    }
-    showSelectMark(app, node, card.IsSelected);
-    if (auto label = app::layoutMember<host::LabelTTF>(app, node, "selectLabel")) {
-        label->setString("1");
-    }
-    if (auto menu = app::layoutMember<host::Node>(app, node, "cardMenu")) {
-        menu->setVisible(true);
-    }
-    if (auto button = app::layoutMember<host::MenuItem>(app, node, "cardButton")) {
-        button->setTag(static_cast<int>(place));
-        app::App* a = &app;
-        button->setCallback(
-            [a](host::MenuItem& item) { tapPickerCard(*a, static_cast<std::size_t>(std::max(item.getTag(), 0))); });
-    }
-}
-
+// The row's cells as the older card screens draw theirs; each mark's label reads "1".
 host::NodePtr buildRow(app::App& app, std::size_t row)
 {
-    auto cell = host::Node::create();
-    cell->setContentSize(kRowSize);
-    auto& cards = cardPickerState(app).data.allCards;
-    const std::size_t first = (row - 1) * kCardsPerRow + 1;
-    const std::size_t last = std::min(row * kCardsPerRow, cards.size());
-    for (std::size_t place = first; place <= last; ++place) {
-        auto built = ui::readLayout(app, std::string(kPickerCellLayout));
-        if (!built) {
-            break;
-        }
-        auto node = built->root;
-        const auto column = static_cast<double>(place - first);
-        node->setAnchorPoint({0, 0});
-        node->setPosition({column * kPickerCellSide + kCardOffset.x, kCardOffset.y});
-        node->setScale(kCellScale);
-        cell->addChild(node);
-        fillCard(app, *node, cards[place - 1], place);
+    app::App* a = &app;
+    auto cell = oldCardRow(app, cardPickerState(app).data.allCards, row, kCardsPerRow, kRowSize,
+                           [a](std::size_t place) { tapPickerCard(*a, place); });
+    for (const auto& node : cell->getChildren()) {
+        setMemberText(*node, "selectLabel", "1");
     }
     return cell;
 }
