@@ -78,6 +78,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"win07b", "win07c", "win07d", "win07e", "win07f", "win07g"}) {
             h.app().modules().exec(module);
         }
+        // The old item bag and the card-piece pop-up.
+        for (const char* module : {"gui17", "gui_cardPiece"}) {
+            h.app().modules().exec(module);
+        }
         // The partner hub, the formation and the slot picker with its compare panel.
         for (const char* module : {"gui11", "gui12", "gui1201"}) {
             h.app().modules().exec(module);

@@ -2,6 +2,7 @@
 
 #include "legacy/screens/add_friend.h"
 #include "legacy/screens/card_picker.h"
+#include "legacy/screens/card_piece_popup.h"
 #include "legacy/screens/defeat.h"
 #include "legacy/screens/earlier_friends.h"
 #include "legacy/screens/formation_array.h"
@@ -9,6 +10,7 @@
 #include "legacy/screens/friend_info.h"
 #include "legacy/screens/new_card.h"
 #include "legacy/screens/old_evolution.h"
+#include "legacy/screens/old_item_bag.h"
 #include "legacy/screens/old_level_up.h"
 #include "legacy/screens/old_lineup.h"
 #include "legacy/screens/old_refine.h"
@@ -33,6 +35,11 @@ constexpr app::ScreenEntry kScreens[] = {
      .module = kRefineModule,
      .members = kRefineMembers,
      .handlers = kRefineHandlers},
+    {.key = kOldItemBagScene,
+     .init = gui17_init,
+     .module = kOldItemBagModule,
+     .members = kOldItemBagMembers,
+     .handlers = kOldItemBagHandlers},
     {.key = "friendScene", .init = win03b_init, .module = "win03b", .members = kEarlierFriendsMembers},
     {.key = "genghuanScene",
      .init = genghuanSceneInit,
@@ -59,6 +66,8 @@ constexpr app::ScreenEntry kScreens[] = {
 // Sorted by name.
 // clang-format off
 constexpr app::ModuleEntry kModules[] = {
+    {"gui17", gui17Module},
+    {"gui_cardPiece", guiCardPieceModule},
     {"win03a", win03aModule},
     {"win03b", win03bModule},
     {"win03c", win03cModule},
@@ -106,6 +115,9 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kNewCardLayout, kNewCardMembers},
     {kPickerCellLayout, kPickerCellMembers},
     {kOldLevelUpLayout, kOldLevelUpMembers, kOldLevelUpHandlers},
+    {kOldItemTileLayout, kOldItemTileMembers, kOldItemTileHandlers},
+    {kPieceDetailsLayout, kPieceDetailsMembers, kPieceDetailsHandlers},
+    {kPieceStageCellLayout, kPieceStageCellMembers, kPieceStageCellHandlers},
     {kActRowLayout, kActRowMembers},
 };
 // clang-format on
