@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/open_screen.h"
+#include "app/app_fixture.h"
 #include "app/scene_fuc.h"
 #include "app/win01b_data.h"
 #include "host/engine/label.h"
@@ -85,6 +86,51 @@ TEST(OldItemBagRules, RowsOfFive)
     }
     EXPECT_EQ(itemRow(2, 7), (std::vector<std::size_t>{5, 6}));
     EXPECT_TRUE(itemRow(0, 7).empty());
+}
+
+// Loading the old item bag and the piece pop-up, before or after the current card list and bag,
+// leaves the current screens' buttons and the card list's handler 3 as those screens set them.
+TEST(OldScreensKeepTheirOwn, TheCurrentListAndBagKeepTheirNamesAndHandler3)
+{
+    const char* names[] = {"TTmenuhomepageSelector11_08", "TTmenuhomepageSelector11_09", "TTmenuhomepageSelector11_11",
+                           gear::kLeftoverBackHandler, gear::kLeftoverOpenHandler};
+    struct Seen {
+        std::vector<std::string> handlers;
+        std::string handler3;
+    };
+    const auto seen = [&names](app::App& app) {
+        Seen out;
+        for (const char* name : names) {
+            const auto fn = app.handlers().get(name);
+            out.handlers.push_back(fn ? fn.target_type().name() : "none");
+        }
+        const auto* decoder = app.state<app::SceneFuc>().get({8, 3});
+        out.handler3 = decoder != nullptr ? decoder->target_type().name() : "none";
+        return out;
+    };
+    Seen alone;
+    {
+        apptest::AppHarness h;
+        for (const char* module : {"gui13", "gui_packet"}) {
+            h.app().modules().exec(module);
+        }
+        alone = seen(h.app());
+    }
+    for (const bool oldFirst : {false, true}) {
+        SCOPED_TRACE(oldFirst ? "old modules first" : "old modules last");
+        apptest::AppHarness h;
+        const std::vector<const char*> current = {"gui13", "gui_packet"};
+        const std::vector<const char*> old = {"gui17", "gui_cardPiece"};
+        for (const auto* list : oldFirst ? std::vector{&old, &current} : std::vector{&current, &old}) {
+            for (const char* module : *list) {
+                h.app().modules().exec(module);
+            }
+        }
+        const auto now = seen(h.app());
+        EXPECT_EQ(now.handlers, alone.handlers);
+        EXPECT_EQ(now.handler3, alone.handler3);
+        EXPECT_NE(now.handler3, "none");
+    }
 }
 
 struct OldItemBagRoad : logintest::LoginLoopbackTest {
