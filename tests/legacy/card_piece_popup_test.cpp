@@ -225,5 +225,50 @@ TEST_F(CardPieceRoad, TwoComposesFromThePopupOverTheCardList)
     EXPECT_EQ(app->state<app::SceneFuc>().get(cards::ComposeCardPiece::code)->target_type().name(), handler3Type);
 }
 
+// Types 0, 3 and 4 open at once with `missionesc` as one text line and no stage cells; a type
+// outside 0 to 4 opens nothing; none of them asks the server.
+TEST_F(CardPieceRoad, TextSourcesOpenAtOnceAndOtherTypesDoNothing)
+{
+    startAtHome();
+    ASSERT_TRUE(waitFor([this] { return idle(); })) << dump();
+    app->modules().exec(std::string(kCardPieceModule));
+    const auto asked = server.logEntries().size();
+    struct Case {
+        double type;
+        bool opens;
+    } cases[] = {{0, true}, {3, true}, {4, true}, {5, false}, {-1, false}, {1.5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        cardPieceTable(*app).detailLayer.reset();
+        data::FragmentView piece;
+        piece.num = 4;
+        piece.localData = data::Record({{"missiontype", c.type},
+                                        {"missionesc", "活动副本掉落"},
+                                        {"missionid", "[1,2]"},
+                                        {"num", 10.0},
+                                        {"cardCode", 4004001.0}});
+        gui_cardPiece_request(*app, piece);
+        backend->frames(2);
+        auto layer = cardPieceTable(*app).detailLayer.lock();
+        ASSERT_EQ(static_cast<bool>(layer), c.opens);
+        if (!layer) {
+            continue;
+        }
+        std::shared_ptr<host::LabelTTF> text;
+        for (const auto& child : layer->getChildren()) {
+            if (child->getName() == kPieceWhereText) {
+                text = std::dynamic_pointer_cast<host::LabelTTF>(child);
+            }
+        }
+        ASSERT_TRUE(text);
+        EXPECT_DOUBLE_EQ(text->getScale(), 0.5);
+        EXPECT_EQ(text->getString(), "活动副本掉落");
+        EXPECT_TRUE(stageCells().empty());
+        EXPECT_EQ(count(), "4/10");
+        layer->removeFromParent();
+    }
+    EXPECT_EQ(server.logEntries().size(), asked);
+}
+
 } // namespace
 } // namespace legacy
