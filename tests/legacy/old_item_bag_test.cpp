@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/entry_points.h"
 #include "app/open_screen.h"
 #include "app/app_fixture.h"
 #include "app/scene_fuc.h"
@@ -14,6 +15,7 @@
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/table_view.h"
+#include "legacy/net/item_mgr.h"
 #include "legacy/screens/old_item_bag.h"
 #include "screens/gear/bag_screen.h"
 #include "screens/gear/gear_entries.h"
@@ -257,6 +259,20 @@ TEST_F(OldItemBagRoad, ListSortPopupAndOnePackAgainstTheDevServer)
     }
     EXPECT_TRUE(award) << "the reward pop-up shows";
     EXPECT_TRUE(app->state<app::SceneFuc>().reachesWithoutScene(gear::OpenOnePack::code.code()));
+
+    // A sale notice of the legacy item manager reloads the grid from the store; the room label
+    // keeps its value.
+    const auto room = label(kItemCapacityLabel);
+    auto& heldItems = app->state<app::Win01bData>().playerHoldItemInfo;
+    const auto sold = std::find_if(heldItems.begin(), heldItems.end(),
+                                   [](const auto& entry) { return entry.second.itemCode != kPack; });
+    ASSERT_NE(sold, heldItems.end());
+    heldItems.erase(sold);
+    app::callEntry<SellItemCallback>(*app, Unit{});
+    backend->frames(2);
+    EXPECT_EQ(d.currAllItems.size(), 5u);
+    EXPECT_EQ(oldItemList(*app)->numberOfCells(), 1u);
+    EXPECT_EQ(label(kItemCapacityLabel), room);
 
     // The current bag's buttons of the same names still run its own functions.
     ASSERT_TRUE(bagOpen);
