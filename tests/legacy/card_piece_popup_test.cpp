@@ -100,16 +100,6 @@ TEST(CardPieceStages, ActivityRowsGroupByHundredsInReplyOrder)
 
 struct CardPieceRoad : logintest::LoginLoopbackTest {
     static constexpr std::int64_t kUser = 10001;
-    std::vector<std::string> bodies(const std::string& c, const std::string& m) const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : server.logEntries()) {
-            if (e.c == c && e.m == m) {
-                out.push_back(e.body);
-            }
-        }
-        return out;
-    }
     bool idle() const { return app->http().pending() == 0; }
     std::string count() const
     {
@@ -164,7 +154,7 @@ TEST_F(CardPieceRoad, TwoComposesFromThePopupOverTheCardList)
     }());
     ASSERT_TRUE(waitFor([this] { return cardPieceTable(*app).detailLayer.lock() && idle(); })) << dump();
     backend->advance(0.3);
-    EXPECT_EQ(bodies("Mission", "getInfo").back(), "c=Mission&m=getInfo&params={}&k=***");
+    EXPECT_EQ(bodiesOf("Mission", "getInfo").back(), "c=Mission&m=getInfo&params={}&k=***");
     EXPECT_TRUE(cardPieceState(*app).missionInfo.has_value());
     EXPECT_EQ(count(), "60/30");
     const auto cells = stageCells();
@@ -179,14 +169,14 @@ TEST_F(CardPieceRoad, TwoComposesFromThePopupOverTheCardList)
         backend->frames(2);
         EXPECT_EQ(count(), want);
     }
-    EXPECT_EQ(bodies("Card", "pieceCompose"),
+    EXPECT_EQ(bodiesOf("Card", "pieceCompose"),
               std::vector<std::string>(2, "c=Card&m=pieceCompose&params={cardCode:4004201}&k=***"));
     EXPECT_EQ(app->state<app::Win01bData>().playerHoldCardInfo.size(), cardsBefore + 2);
     EXPECT_TRUE(list.allCardPieces.empty()) << "the card list rebuilt its piece list";
     // Too few: the tip, nothing sent.
     press(kPieceComposeHandler);
     EXPECT_TRUE(shows(ui::texts(*app).textOrEmpty("gui_cardpiece", 1))) << "the too-few tip";
-    EXPECT_EQ(bodies("Card", "pieceCompose").size(), 2u);
+    EXPECT_EQ(bodiesOf("Card", "pieceCompose").size(), 2u);
     // Closed: it slides out and goes.
     press(kPieceBackHandler);
     backend->advance(0.3);
@@ -195,14 +185,14 @@ TEST_F(CardPieceRoad, TwoComposesFromThePopupOverTheCardList)
 
     // An elite piece asks for the elite records; a stage among them leads to the elite map, one
     // outside them gives tip 2 and the pop-up stays.
-    const auto essenceAsked = bodies("Mission", "getEssenceInfo").size();
+    const auto essenceAsked = bodiesOf("Mission", "getEssenceInfo").size();
     const data::HeldCardPiece elite{.id = 2, .pieceCode = 9002, .num = 1};
     const auto view = data::getCardPieceData(ui::repository(*app), &elite, ui::viewTrace(*app));
     ASSERT_TRUE(view);
     gui_cardPiece_request(*app, *view);
     ASSERT_TRUE(waitFor([this] { return idle(); })) << dump();
     backend->advance(0.3);
-    EXPECT_EQ(bodies("Mission", "getEssenceInfo").size(), essenceAsked + 1);
+    EXPECT_EQ(bodiesOf("Mission", "getEssenceInfo").size(), essenceAsked + 1);
     auto& records = cardPieceState(*app).missionEssenceInfo;
     ASSERT_TRUE(records.has_value());
     EXPECT_EQ(count(), "1/50");

@@ -139,16 +139,6 @@ struct OldItemBagRoad : logintest::LoginLoopbackTest {
     static constexpr std::int64_t kUser = 10001;
     static constexpr long long kPack = 117; // a type-5 item with an item-pack row of its code
 
-    std::vector<std::string> bodies(const std::string& m) const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : server.logEntries()) {
-            if (e.c == "Player" && e.m == m) {
-                out.push_back(e.body);
-            }
-        }
-        return out;
-    }
     bool idle() const { return app->http().pending() == 0; }
     long long held(long long code) const
     {
@@ -203,7 +193,7 @@ TEST_F(OldItemBagRoad, ListSortPopupAndOnePackAgainstTheDevServer)
     ASSERT_TRUE(activate(tiles(0).front(), kItemTileButton));
     EXPECT_FALSE(oldItemPopup(*app));
     backend->frames(30);
-    ASSERT_EQ(bodies("getItemInfo"), std::vector<std::string>{"c=Player&m=getItemInfo&params={}&k=***"});
+    ASSERT_EQ(bodiesOf("Player", "getItemInfo"), std::vector<std::string>{"c=Player&m=getItemInfo&params={}&k=***"});
     EXPECT_EQ(held(kPack), 2) << "the reply is merged into the store";
     const auto& d = app->state<Gui17Data>();
     ASSERT_EQ(d.currAllItems.size(), 6u) << dump();
@@ -246,8 +236,8 @@ TEST_F(OldItemBagRoad, ListSortPopupAndOnePackAgainstTheDevServer)
     // One pack: the pop-up goes, the request asks for one, the store is merged and the reward shows.
     ASSERT_TRUE(activate(popup, shop::kOpenButton));
     EXPECT_FALSE(oldItemPopup(*app));
-    ASSERT_TRUE(waitFor([this] { return bodies("openPack").size() == 1 && idle(); })) << dump();
-    EXPECT_EQ(bodies("openPack").front(), "c=Player&m=openPack&params={code:'117',nums:1}&k=***");
+    ASSERT_TRUE(waitFor([this] { return bodiesOf("Player", "openPack").size() == 1 && idle(); })) << dump();
+    EXPECT_EQ(bodiesOf("Player", "openPack").front(), "c=Player&m=openPack&params={code:'117',nums:1}&k=***");
     backend->frames(2);
     EXPECT_EQ(held(kPack), 1);
     EXPECT_TRUE(app->state<shop::Gui3105Data>().itemPackData.empty());
