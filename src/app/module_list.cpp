@@ -76,7 +76,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "doSwitch",
     "gui33",
     "gui34",
-    "gui_cardPiece",
     "gui_room_opera",
 };
 // clang-format on

@@ -320,7 +320,8 @@ void onHandleHttpRequest(App& app, const std::string& text, const std::string& c
     const int slot = *code / 1000;
     const int handlerNumber = *code % 1000;
     const auto key = sceneKeyOfSlot(slot);
-    if (!key || !app.state<SceneTable>().has(std::string(*key))) {
+    if ((!key || !app.state<SceneTable>().has(std::string(*key))) &&
+        !app.state<SceneFuc>().reachesWithoutScene(*code)) {
         app.debug().echo("reply " + codeText + ": slot " + std::to_string(slot) + " has no built screen; dropped");
         return;
     }

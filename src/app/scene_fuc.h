@@ -11,6 +11,10 @@
 // `result` decodes into a record with every field at its default. The tutorial failure handler (51)
 // of a slot is registered with onTutorialFailure.
 //
+// A request may say that its replies reach their handler whatever scene runs
+// (`static constexpr bool kReachesWithoutScene = true`): registering its handler marks its code, and
+// the reply path then skips its live-scene check for that code.
+//
 // A reply type is a record: `on` refuses `Reply = nlohmann::json` unless the request says, in
 // `kOpenReply`, why its reply stays open (a value no screen reads fields of, or one whose shape is
 // another party's).
@@ -20,6 +24,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -95,6 +100,11 @@ public:
         static_assert(kTypedOrStatedOpen<R>, "a reply is a record: give R a Reply type, or say in R::kOpenReply why "
                                              "it stays JSON");
         set(R::code, decoderFor<R>(std::move(handler)));
+        if constexpr (requires { R::kReachesWithoutScene; }) {
+            if (R::kReachesWithoutScene) {
+                sceneFree_.insert(R::code.code());
+            }
+        }
     }
     template <Request R>
     void remove()
@@ -113,12 +123,15 @@ public:
     // The decoder, or null.
     const ReplyDecoder* get(RequestCode code) const;
     std::size_t slotCount() const { return slots_.size(); }
+    // True for a code whose request reaches its handler without its slot's scene (see above).
+    bool reachesWithoutScene(int code) const { return sceneFree_.count(code) != 0; }
 
 private:
     template <Request R, class F>
     static ReplyDecoder decoderFor(F handler);
 
     std::map<int, std::map<int, ReplyDecoder>> slots_;
+    std::set<int> sceneFree_;
 };
 
 template <Request R, class F>

@@ -88,6 +88,10 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         for (const char* module : {"gui19", "gui24", "gui1301", "gui1202"}) {
             h.app().modules().exec(module);
         }
+        // The old item bag and the card-piece pop-up.
+        for (const char* module : {"gui17", "gui_cardPiece"}) {
+            h.app().modules().exec(module);
+        }
         // The partner hub, the formation and the slot picker with its compare panel.
         for (const char* module : {"gui11", "gui12", "gui1201"}) {
             h.app().modules().exec(module);

@@ -141,6 +141,38 @@ TEST_F(ReplyRouting, UnknownCodesAreDroppedSilently)
     EXPECT_TRUE(tips().empty());
 }
 
+// A request that says its replies reach their handler whatever scene runs: only its own code
+// skips the live-scene check; a neighbour of the same unbuilt slot is still dropped.
+struct SceneFreeOpen {
+    static constexpr app::RequestCode code{45, 1};
+    static constexpr bool kReachesWithoutScene = true;
+    using Reply = DailyInfo;
+    app::GameCall call() const { return app::GameCall::of("Player", "openPack"); }
+};
+struct SceneBoundNeighbour {
+    static constexpr app::RequestCode code{45, 2};
+    using Reply = DailyInfo;
+    app::GameCall call() const { return app::GameCall::of("Player", "other"); }
+};
+
+TEST_F(ReplyRouting, ARequestThatReachesWithoutSceneGetsItsReplyWhileItsSlotIsNotBuilt)
+{
+    int free = 0;
+    int bound = 0;
+    auto& fuc = app().state<app::SceneFuc>();
+    fuc.on<SceneFreeOpen>([&](const DailyInfo&) { ++free; });
+    fuc.on<SceneBoundNeighbour>([&](const DailyInfo&) { ++bound; });
+    EXPECT_TRUE(fuc.reachesWithoutScene(45001));
+    EXPECT_FALSE(fuc.reachesWithoutScene(45002));
+    app::onHandleHttpRequest(app(), ok().dump(), "45001"); // arenaScene: never built
+    app::onHandleHttpRequest(app(), ok().dump(), "45002");
+    EXPECT_EQ(free, 1);
+    EXPECT_EQ(bound, 0);
+    // An error reply still goes the error road: its tip, no success handler.
+    app::onHandleHttpRequest(app(), nlohmann::json{{"errorCode", 3}, {"result", nullptr}}.dump(), "45001");
+    EXPECT_EQ(free, 1);
+}
+
 TEST_F(ReplyRouting, ATypedRequestGoesOutWithItsCodeAndItsHandlerGetsTheRecord)
 {
     std::vector<DailyInfo> got;

@@ -37,6 +37,7 @@
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/support_pick.h"
 #include "legacy/screens/old_card.h"
+#include "legacy/screens/old_item_bag.h"
 #include "legacy/screens/old_level_up.h"
 #include "legacy/screens/old_lineup.h"
 #include "legacy/screens/old_replace_card.h"
@@ -56,6 +57,7 @@
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/add_friend.h"
 #include "legacy/screens/card_picker.h"
+#include "legacy/screens/card_piece_popup.h"
 #include "legacy/screens/defeat.h"
 #include "legacy/screens/earlier_friends.h"
 #include "legacy/screens/friend_info.h"
@@ -1082,6 +1084,53 @@ legacytest::RecordingClient& oldGrowthClient(apptest::AppHarness& h)
     client.player()->basicInfo().unit().set("Gold", std::int64_t{120});
     client.player()->basicInfo().unit().set("Level", std::int64_t{36});
     return client;
+}
+
+// The old item bag on home's items, a pack among them, by count; and the pack's information pop-up.
+void oldItemBag(apptest::AppHarness& h)
+{
+    home(h);
+    h.app().state<app::Win01bData>().playerHoldItemInfo[90] = {.id = 90, .itemCode = 117, .num = 2};
+    app::openScreen(h.app(), std::string(legacy::kOldItemBagScene));
+    h.advance(1.2);
+}
+
+void oldItemBagByType(apptest::AppHarness& h)
+{
+    oldItemBag(h);
+    ASSERT_TRUE(itemOf(h, std::string(legacy::kItemSortHandler)));
+    itemOf(h, std::string(legacy::kItemSortHandler))->activate();
+    h.advance(0.5);
+}
+
+void oldItemPopup(apptest::AppHarness& h)
+{
+    oldItemBag(h);
+    auto tap = h.app().handlers().get(std::string(legacy::kItemTileHandler));
+    ASSERT_TRUE(tap);
+    const auto& items = h.app().state<legacy::Gui17Data>().currAllItems;
+    const auto pack = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.Id == 117; });
+    ASSERT_NE(pack, items.end());
+    auto sender = host::MenuItem::create();
+    sender->setTag(static_cast<int>(pack - items.begin()) + 1);
+    tap(*sender);
+    h.advance(0.5);
+}
+
+// The card-piece pop-up over the card list's piece mode: a first-chapter piece and its two stages.
+void cardPiecePopup(apptest::AppHarness& h)
+{
+    cardsPlayer(h);
+    app::openScreen(h.app(), ui::kBagScene, {.cardListMode = "kCardPieceList"});
+    h.advance(1.0);
+    ASSERT_TRUE(answer(h, 8002, {{"playerHoldCardPieceInfo", {{{"id", 1}, {"pieceCode", 9001}, {"num", 25}}}}}));
+    h.advance(0.3);
+    const auto& pieces = h.app().state<cards::Gui13Data>().allCardPieces;
+    ASSERT_FALSE(pieces.empty());
+    h.app().modules().exec(std::string(legacy::kCardPieceModule));
+    legacy::gui_cardPiece_request(h.app(), pieces.front());
+    ASSERT_TRUE(answer(h, 8004, {{"missionInfo", 200103}, {"missionSweepNum", 0}}));
+    h.advance(0.5);
 }
 
 // The old level-up screen on "Gui14": a main card and two of its three materials chosen, the panel
@@ -2653,6 +2702,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"GUI13_picker", {640, 960}, earlierCardPicker}, Screen{"Gui19", {640, 960}, olderFate},
         Screen{"Gui19_bond", {640, 960}, olderFateBond}, Screen{"Gui24", {640, 960}, olderSoul},
         Screen{"Gui12_3", {640, 960}, confirmStub}, Screen{"Gui15", {640, 960}, evolution},
+        Screen{"Gui17", {640, 960}, oldItemBag}, Screen{"Gui17_by_type", {640, 960}, oldItemBagByType},
+        Screen{"Gui17_popup", {640, 960}, oldItemPopup}, Screen{"Gui_cardPiece", {640, 960}, cardPiecePopup},
         Screen{"popPublicHint", {640, 960}, evolutionFinalForm}, Screen{"chraup", {640, 960}, breakthrough},
         Screen{"Gui15_1", {640, 960}, itemSources}, Screen{"Gui33", {640, 960}, fateScreen},
         Screen{"Gui33_partners", {640, 960}, fatePartners}, Screen{"Gui33_7", {640, 960}, fatePurchase},

@@ -268,6 +268,9 @@ void registerBagOperations(HandlerRegistry& handlers)
     handlers.onGame("Card", "pieceCompose", [](const GameRequest& req, ServerContext& ctx) {
         return withBag(req, ctx, [&req, &ctx](json& doc) { return composePiece(req, ctx, doc); });
     });
+    handlers.onGame("Player", "getItemInfo", [](const GameRequest& req, ServerContext& ctx) {
+        return withBag(req, ctx, [](json& doc) { return okEnvelope({{"playerHoldItemInfo", doc["items"]}}); });
+    });
     handlers.onGame("Card", "pieceInfo", [](const GameRequest& req, ServerContext& ctx) {
         return withBag(req, ctx, [](json& doc) {
             return okEnvelope({{"playerHoldCardPieceInfo", doc["cardPieces"]}});

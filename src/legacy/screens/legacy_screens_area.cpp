@@ -2,6 +2,7 @@
 
 #include "legacy/screens/add_friend.h"
 #include "legacy/screens/card_picker.h"
+#include "legacy/screens/card_piece_popup.h"
 #include "legacy/screens/defeat.h"
 #include "legacy/screens/earlier_friends.h"
 #include "legacy/screens/formation_array.h"
@@ -12,6 +13,7 @@
 #include "legacy/screens/old_batch_aptitude.h"
 #include "legacy/screens/old_evolution.h"
 #include "legacy/screens/old_fate.h"
+#include "legacy/screens/old_item_bag.h"
 #include "legacy/screens/old_level_up.h"
 #include "legacy/screens/old_lineup.h"
 #include "legacy/screens/old_refine.h"
@@ -42,6 +44,11 @@ constexpr app::ScreenEntry kScreens[] = {
      .module = kRefineModule,
      .members = kRefineMembers,
      .handlers = kRefineHandlers},
+    {.key = kOldItemBagScene,
+     .init = gui17_init,
+     .module = kOldItemBagModule,
+     .members = kOldItemBagMembers,
+     .handlers = kOldItemBagHandlers},
     {.key = "friendScene", .init = win03b_init, .module = "win03b", .members = kEarlierFriendsMembers},
     {.key = "genghuanScene",
      .init = genghuanSceneInit,
@@ -82,8 +89,10 @@ constexpr app::ScreenEntry kScreens[] = {
 constexpr app::ModuleEntry kModules[] = {
     {"gui1202", gui1202Module},
     {"gui1301", gui1301Module},
+    {"gui17", gui17Module},
     {"gui19", gui19Module},
     {"gui24", gui24Module},
+    {"gui_cardPiece", guiCardPieceModule},
     {"win03a", win03aModule},
     {"win03b", win03bModule},
     {"win03c", win03cModule},
@@ -142,6 +151,9 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kConfirmStubLayout, kConfirmStubMembers, kConfirmStubHandlers},
     {kPickerCellLayout, kPickerCellMembers},
     {kOldLevelUpLayout, kOldLevelUpMembers, kOldLevelUpHandlers},
+    {kOldItemTileLayout, kOldItemTileMembers, kOldItemTileHandlers},
+    {kPieceDetailsLayout, kPieceDetailsMembers, kPieceDetailsHandlers},
+    {kPieceStageCellLayout, kPieceStageCellMembers, kPieceStageCellHandlers},
     {kActRowLayout, kActRowMembers},
 };
 // clang-format on

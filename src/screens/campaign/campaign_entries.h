@@ -26,6 +26,7 @@
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
 #include "screens/campaign/campaign_state.h"
+#include "screens/campaign/chapter_lists.h"
 #include "screens/campaign/elite_purchase.h"
 #include "screens/campaign/fight_handover.h"
 #include "screens/campaign/fight_reward_tally.h"

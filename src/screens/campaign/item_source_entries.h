@@ -9,5 +9,7 @@ class App;
 
 void takeItemSourceProgress(App& app, long long topMission);
 void setCurrentChapter(App& app, long long index);
+// `TopGateID` from the player store's top mission alone (the card-piece pop-up's progress reply).
+void takeTopGateOfStore(App& app);
 
 } // namespace app

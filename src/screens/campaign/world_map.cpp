@@ -585,6 +585,12 @@ void takeItemSourceProgress(App& app, long long topMission)
     std::move(rebuilt.begin(), rebuilt.end(), lists.begin());
 }
 
+void takeTopGateOfStore(App& app)
+{
+    auto& data = app.state<Gui03Data>();
+    data.TopGateID = app.state<Win01bData>().missionInfo.value_or(data.TopGateID);
+}
+
 void setCurrentChapter(App& app, long long index)
 {
     app.state<CampaignLists>().curGkIndex = index;

@@ -717,7 +717,9 @@ void onCardSelected(app::App& app, std::size_t n)
     auto& d = data13(app);
     if (d.model == Gui13Model::kCardPieceList) {
         if (n >= 1 && n <= d.allCardPieces.size()) {
-            app::callEntry<CardPieceRequest>(app, d.allCardPieces[n - 1].ID);
+            // The module is loaded first, so that its entry is defined.
+            app.modules().exec(std::string(CardPieceRequest::module));
+            app::callEntry<CardPieceRequest>(app, d.allCardPieces[n - 1]);
         }
         return;
     }

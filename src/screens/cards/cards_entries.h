@@ -11,6 +11,7 @@
 #include "app/entry_points.h"
 #include "app/open_screen.h"
 #include "data/card_lists.h"
+#include "data/card_piece_view.h"
 #include "legacy/net/card_callbacks.h"
 
 namespace cards {
@@ -71,10 +72,11 @@ struct Gui34InitP {
     static constexpr std::string_view module = "gui34";
     using Signature = void(const data::SoulMaterial& record);
 };
+// The piece pop-up over the list, given the tapped piece's display record.
 struct CardPieceRequest {
     static constexpr std::string_view name = "gui_cardPiece_request";
     static constexpr std::string_view module = "gui_cardPiece";
-    using Signature = void(long long pieceId);
+    using Signature = void(const data::FragmentView& piece);
 };
 // The piece pop-up's count after a composition (its `cardPieceData` lowered, its label rewritten).
 struct PieceComposed {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/mission_sources.h"
 #include "data/player_store.h"
 #include "data/record.h"
 
@@ -78,11 +79,9 @@ struct SourceRow {
     std::string text;
 };
 
-// `missionesc` cut into texts: first and last characters dropped, split at every comma, untrimmed;
-// no texts for an absent cell or one shorter than its two brackets.
-std::vector<std::string> sourceTexts(const std::optional<std::string>& missionesc);
-// `missionid` as a JSON array of whole numbers; nothing when the cell is anything else.
-std::optional<std::vector<long long>> sourceIds(const std::string& missionid);
+// `missionesc` and `missionid` read as the card-piece pop-up reads them (data/mission_sources.h).
+using data::sourceIds;
+using data::sourceTexts;
 
 // The rows of an item's sources. `topMission`: the top normal mission (`missionInfo`), whose
 // chapter group ends the chapter rows. Kind 1 lists the chapters up to the player's; kind 2 one row

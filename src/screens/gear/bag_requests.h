@@ -13,6 +13,7 @@
 #include "app/request.h"
 #include "data/card_piece_view.h"
 #include "data/player_store.h"
+#include "screens/gear/gear_entries.h"
 
 namespace gear {
 
@@ -66,18 +67,6 @@ struct SellBagEquips {
     }
 };
 
-// A pack's reward entry: its `Item_Pack` row.
-struct PackBonus {
-    static constexpr std::string_view kJsonName = "packBonus";
-    long long id = 0;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v.require("id");
-        v("id", s.id);
-    }
-};
 struct OpenPackFields {
     static constexpr std::string_view kJsonName = "openPack";
     std::optional<std::vector<data::HeldCardPiece>> playerHoldCardPieceInfo;

@@ -1431,6 +1431,11 @@ void guiPacketModule(app::App& app)
     fuc.on<SellBagCards>([a](const data::WithStore<SaleFields>& r) { onSaleReply(*a, r, true); });
     fuc.on<SellBagEquips>([a](const data::WithStore<SaleFields>& r) { onSaleReply(*a, r, false); });
     fuc.on<OpenBagPack>([a](const data::WithStore<OpenPackFields>& r) { onOpenReply(*a, r); });
+    // The leftover open's reply merges the store; the old item bag's handler, when its module
+    // loaded first, stays in place (it merges too and shows the reward).
+    if (fuc.get(OpenOnePack::code) == nullptr) {
+        fuc.on<OpenOnePack>([a](const data::WithStore<OpenOnePackFields>& r) { app::updateDataCache(*a, r.update); });
+    }
     fuc.on<ComposeBagPiece>([a](const data::WithStore<PieceComposeFields>& r) { onComposeReply(*a, r); });
     fuc.on<BuyRoom<1>>([a](const data::StoreUpdate& u) { onRoomReply(*a, u); });
     fuc.on<BuyRoom<2>>([a](const data::StoreUpdate& u) { onRoomReply(*a, u); });
@@ -1501,7 +1506,7 @@ void guiPacketModule(app::App& app)
         playSound(*a, ui::kConfirmSound);
         const auto* shop = a->findState<app::Gui31Data>();
         if (shop != nullptr && shop->TagitemCode) {
-            app::send(*a, OpenPackLeftover{*shop->TagitemCode});
+            app::send(*a, OpenOnePack{*shop->TagitemCode});
         }
     });
     app.entries().define<shop::PacketRevealClose>([a] { closeReveal(*a); });

@@ -88,18 +88,6 @@ inline constexpr int kSaleWarningTag = 420;
 inline constexpr int kRoomPopupTag = 421;
 inline constexpr int kRevealTag = 422;
 
-// 29001: the earlier item-information screen's open, whose reply nothing reads.
-struct OpenPackLeftover {
-    static constexpr app::RequestCode code{29, 1};
-    using Reply = data::Unread;
-    long long itemCode = 0;
-    app::GameCall call() const
-    {
-        return app::GameCall::of("Player", "openPack",
-                                 app::Params().text("code", std::to_string(itemCode)).number("nums", 1LL));
-    }
-};
-
 // `guiPacketTable`: the bag's state for the whole run.
 struct GuiPacketTable {
     int pageIndex = 1;

@@ -7,10 +7,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/entry_points.h"
 #include "app/open_screen.h"
+#include "app/request.h"
 #include "data/card_view.h"
+#include "data/player_store.h"
 
 namespace gear {
 
@@ -40,6 +45,45 @@ inline std::optional<int> numberOfLetter(std::string_view letter)
     }
     return static_cast<int>(it - euipTypeChangTable.begin()) + 1;
 }
+
+// A pack's reward entry: its `Item_Pack` row.
+struct PackBonus {
+    static constexpr std::string_view kJsonName = "packBonus";
+    long long id = 0;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v.require("id");
+        v("id", s.id);
+    }
+};
+struct OpenOnePackFields {
+    static constexpr std::string_view kJsonName = "openOnePack";
+    std::vector<PackBonus> playerPackBonusInfo;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("playerPackBonusInfo", s.playerPackBonusInfo);
+    }
+};
+
+// 29001, handler 1 of the item-information slot: one pack of an item code opened, sent by the
+// bag's leftover open button and the old item bag. No screen switches to that slot's scene, so its
+// reply reaches its handler whatever scene runs; every handler of it merges the store.
+inline constexpr int kItemInfoSlot = 29;
+struct OpenOnePack {
+    static constexpr app::RequestCode code{kItemInfoSlot, 1};
+    static constexpr bool kReachesWithoutScene = true;
+    using Reply = data::WithStore<OpenOnePackFields>;
+    long long itemCode = 0;
+    app::GameCall call() const
+    {
+        return app::GameCall::of("Player", "openPack",
+                                 app::Params().text("code", std::to_string(itemCode)).number("nums", 1LL));
+    }
+};
 
 // `currAllEquips` of `equipsData` rebuilt from the held equipment (home on entering and after its
 // equipment replies).

@@ -376,6 +376,10 @@ void gui3105Module(App& app)
     app.makeState<Gui3105Table>();
     App* a = &app;
     app.entries().define<ClearPackContents>([a] { a->state<Gui3105Data>().itemPackData.clear(); });
+    app.entries().define<Gui3105Init>([a](host::Node& popup, int mode) {
+        a->state<Gui3105Table>().popup = popup.shared_from_this();
+        gui3105_init(*a, mode);
+    });
     ui::setHandler(app, "TTmenuhomepageSelector31_31", [a](host::Node&) {
         ui::playInterfaceSound(*a, ui::kCancelSound);
         closeContents(*a);

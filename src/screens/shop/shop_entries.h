@@ -64,6 +64,14 @@ struct ClearPackContents {
     static constexpr std::string_view module = "gui3105";
     using Signature = void();
 };
+// `gui3105_init(mode)` on a pop-up of the layout "Gui31.5" that another screen laid over itself:
+// 4 (`kItemList`, a pack from an item list) or 0 (`kNormal`, one item), for the item code in
+// `TagitemCode` of `gui31Data`. The old item bag uses it.
+struct Gui3105Init {
+    static constexpr std::string_view name = "gui3105_init";
+    static constexpr std::string_view module = "gui3105";
+    using Signature = void(host::Node& popup, int mode);
+};
 // The secret shop over home (module `gui_randomshop`): home's 4045 reply opens it (or redraws it when
 // shown), the 4046 reply redraws it, and the 4047 reply closes its goods pop-up, redraws it and shows
 // what the purchase gave (the reply's packs, else the goods bought).

@@ -278,6 +278,27 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     ASSERT_TRUE(waitFor([this] { return bodies("Player", "openPack").size() == 2 && idle(); })) << dump();
     EXPECT_EQ(bodies("Player", "openPack").back(),
               "c=Player&m=openPack&params={code:'" + std::to_string(pack.Id) + "',nums:1}&k=***");
+    // Its reply merges the store, although the item-information scene never runs: one of a held
+    // item the server opens.
+    long long other = 0;
+    for (const auto& [uid, held] : app->state<app::Win01bData>().playerHoldItemInfo) {
+        if (other == 0 && held.num >= 1 && held.itemCode != pack.Id && held.itemCode <= 86) {
+            other = held.itemCode; // the server opens the item-pack row of that number
+        }
+    }
+    ASSERT_NE(other, 0) << dump();
+    const auto heldOf = [this](long long code) {
+        long long n = 0;
+        for (const auto& [uid, held] : app->state<app::Win01bData>().playerHoldItemInfo) {
+            n += held.itemCode == code ? held.num : 0;
+        }
+        return n;
+    };
+    const long long before = heldOf(other);
+    app->state<app::Gui31Data>().TagitemCode = other;
+    pressWithTag(kLeftoverOpenHandler, 0);
+    ASSERT_TRUE(waitFor([this] { return bodies("Player", "openPack").size() == 3 && idle(); })) << dump();
+    EXPECT_EQ(heldOf(other), before - 1);
 
     // The leftover back button empties the shop's pack rows too.
     app->modules().exec("gui3105");

@@ -136,6 +136,18 @@ protected:
         return body;
     }
 
+    // The bodies of one game call the server saw, in order.
+    std::vector<std::string> bodiesOf(const std::string& c, const std::string& m) const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : server.logEntries()) {
+            if (e.c == c && e.m == m) {
+                out.push_back(e.body);
+            }
+        }
+        return out;
+    }
+
     // Taps the start button; once more when the first tap only logged in to the platform.
     void pressStart()
     {
