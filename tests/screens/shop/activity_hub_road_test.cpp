@@ -148,8 +148,9 @@ struct ActivityHubRoad : logintest::LoginLoopbackTest {
     {
         EXPECT_EQ(hub().seriesInfo.sum, 0);
         ASSERT_TRUE(tap("TTmenumailPageSelector32_3_1"));
+        // The claim's answer locks the strip; no request pending can also mean not yet sent.
+        ASSERT_TRUE(waitFor([this] { return hub().stripLocked; })) << "the strip waits for the timeline\n" << dump();
         ASSERT_TRUE(settled()) << dump();
-        EXPECT_TRUE(hub().stripLocked) << "the strip waits for the timeline";
         backend->advance(1.0);
         EXPECT_FALSE(hub().stripLocked);
         ASSERT_TRUE(dismissAward());
