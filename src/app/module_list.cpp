@@ -78,6 +78,7 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui34",
     "gui_cardPiece",
     "gui_room_opera",
+    "win07l",
 };
 // clang-format on
 

@@ -39,6 +39,11 @@
 #include "legacy/screens/old_lineup.h"
 #include "legacy/screens/old_replace_card.h"
 #include "legacy/screens/old_strengthen.h"
+#include "legacy/screens/old_swallow.h"
+#include "legacy/screens/old_batch_swallow.h"
+#include "legacy/net/packet_names.h"
+#include "legacy/net/packets.h"
+#include "host/net/byte_stream.h"
 #include "screens/cards/evolve_legacy.h"
 #include "legacy/legacy_test_support.h"
 #include "legacy/screens/formation_array.h"
@@ -987,6 +992,42 @@ void oldRefine(apptest::AppHarness& h)
     oldGrowthClient(h);
     h.app().modules().exec("win07f");
     app::openScreen(h.app(), legacy::kBetterScene, {1});
+    h.advance(1.0);
+}
+
+// The swallow screen on a scene of our layout under its key (the scene list gives it none): card 1
+// with two swallows done, card 2 chosen to be swallowed.
+void oldSwallow(apptest::AppHarness& h)
+{
+    auto& client = oldGrowthClient(h);
+    client.player()->cardMgr().getUnit(1.0)->set("TunShiCiShu", std::int64_t{2});
+    h.app().modules().exec("win07m");
+    auto scene = app::buildLayoutScene(h.app(), std::string(legacy::kSwallowLayout));
+    scene->setName(std::string(legacy::kSwallowSceneKey));
+    h.app().state<app::SceneTable>().set(std::string(legacy::kSwallowSceneKey), scene);
+    h.app().director().pushScene(scene);
+    h.frames(1);
+    legacy::win07m_init(h.app(), 1, 2);
+    h.advance(1.0);
+}
+
+// The batch swallow screen after five trials of card 2 by card 1.
+void oldBatchSwallow(apptest::AppHarness& h)
+{
+    auto& client = oldGrowthClient(h);
+    client.player()->cardMgr().getUnit(2.0)->set("TunShiShengMingZiZhi", std::int64_t{200});
+    h.app().modules().exec("win07n");
+    legacy::win07n_init(h.app(), 1, 2);
+    h.frames(1);
+    host::net::ByteStream trials;
+    trials.writeDouble(1);
+    trials.writeInt8(5);
+    for (const int rate : {3, 7, 5, 9, 2}) {
+        for (int v = 0; v < 5; ++v) {
+            trials.writeInt32(2 * rate);
+        }
+    }
+    legacy::deliverPacket(h.app(), legacy::packet::cardSwallowInfo, 0, trials.bytes());
     h.advance(1.0);
 }
 
@@ -2455,7 +2496,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"GUI13_material", {640, 960}, materialPick}, Screen{"Gui14_old", {640, 960}, oldLevelUp},
         Screen{"GUIWindow07b", {640, 960}, oldLineup}, Screen{"GUIWindow07c", {640, 960}, oldReplaceCard},
         Screen{"GUIWindow07e", {640, 960}, oldStrengthen}, Screen{"GUIWindow07f", {640, 960}, oldRefine},
-        Screen{"GUIWindow07g", {640, 960}, oldEvolution}, Screen{"Gui14_result", {640, 960}, levelUpResult},
+        Screen{"GUIWindow07g", {640, 960}, oldEvolution}, Screen{"GUIWindow07m", {640, 960}, oldSwallow},
+        Screen{"GUIWindow07N", {640, 960}, oldBatchSwallow}, Screen{"Gui14_result", {640, 960}, levelUpResult},
         Screen{"GUI13_picker", {640, 960}, earlierCardPicker}, Screen{"Gui15", {640, 960}, evolution},
         Screen{"popPublicHint", {640, 960}, evolutionFinalForm}, Screen{"chraup", {640, 960}, breakthrough},
         Screen{"Gui15_1", {640, 960}, itemSources}, Screen{"Gui33", {640, 960}, fateScreen},

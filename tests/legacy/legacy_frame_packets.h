@@ -48,11 +48,15 @@ inline constexpr std::string_view kPackets[] = {
     // The earlier add-friend screen's request answer and search answers.
     "social apply resp",
     "social search resp",
+    // The swallow screens' trials answer and swallow state.
+    legacy::packet::cardSwallowInfo,
+    legacy::packet::cardSwallowState,
 };
 
 // Run after the legacy packet layer: the modules nothing in the game loads and the earlier
 // screens with packet readers of their own.
 inline constexpr const char* kModules[] = {
-    "party", "eliteMapMgr", "clientPlayerRepository", "win03a", "win03b", "win03c", "win04b", "win05a", "win05b"};
+    "party",  "eliteMapMgr", "clientPlayerRepository", "win03a", "win03b", "win03c", "win04b", "win05a", "win05b",
+    "win07m", "win07n"};
 
 } // namespace legacyframes

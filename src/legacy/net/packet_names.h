@@ -32,4 +32,24 @@ inline constexpr std::string_view setArmyPosRequest = "set army pos request";
 inline constexpr std::string_view setArmyPosResp = "set army pos resp";
 inline constexpr std::string_view arrivedWayPointRequest = "arrived way point request";
 
+// The batch swallow and its save, which the card manager's table lacks (ours):
+// - "card swallow batch" (client): the main card's UId (64-bit real), the trial count (8 bits,
+//   5), the mode (8 bits, 2) and the cost card's UId; answered by "card swallow info": the main
+//   card's UId, a trial count (8 bits) and per trial five 32-bit inherited aptitudes (HP,
+//   physical attack and defence, magic attack and defence), which calls
+//   `swallowInfoCardCallback`.
+// - "card swallow save" (client): the main card's UId and a choice (8 bits: 1 keeps the best
+//   trial and spends the cost card, 0 gives the trials up and keeps it); answered by the cost
+//   card's delete record (on a keep) and a swallow state "swallowSave" (keep) or "giveUpSwallow".
+// - "card swallow state" (world): an operation name, the card's UId and six 32-bit values, the
+//   inherited aptitudes `TunShiShengMingZiZhi`, `TunShiWuGongZiZhi`, `TunShiWuFangZiZhi`,
+//   `TunShiFaGongZiZhi`, `TunShiFaFangZiZhi` and the swallow count `TunShiCiShu`, which the card
+//   unit's registered fields do not carry. It is the change of the swallow ("swallow"), reset
+//   ("swallowReset") and save answers: the unit takes the values, and the hook of the operation
+//   gets the unit and its old values.
+inline constexpr std::string_view cardSwallowBatch = "card swallow batch";
+inline constexpr std::string_view cardSwallowInfo = "card swallow info";
+inline constexpr std::string_view cardSwallowSave = "card swallow save";
+inline constexpr std::string_view cardSwallowState = "card swallow state";
+
 } // namespace legacy::packet

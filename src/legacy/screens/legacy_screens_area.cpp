@@ -8,12 +8,14 @@
 #include "legacy/screens/formation_screen.h"
 #include "legacy/screens/friend_info.h"
 #include "legacy/screens/new_card.h"
+#include "legacy/screens/old_batch_swallow.h"
 #include "legacy/screens/old_evolution.h"
 #include "legacy/screens/old_level_up.h"
 #include "legacy/screens/old_lineup.h"
 #include "legacy/screens/old_refine.h"
 #include "legacy/screens/old_replace_card.h"
 #include "legacy/screens/old_strengthen.h"
+#include "legacy/screens/old_swallow.h"
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/support_list.h"
 
@@ -76,6 +78,8 @@ constexpr app::ModuleEntry kModules[] = {
     {"win07e", win07eModule},
     {"win07f", win07fModule},
     {"win07g", win07gModule},
+    {"win07m", win07mModule},
+    {"win07n", win07nModule},
 };
 // clang-format on
 
@@ -104,6 +108,8 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kFormationSkillsLayout, kFormationSkillsMembers},
     {kDefeatLayout, kDefeatMembers, kDefeatHandlers},
     {kNewCardLayout, kNewCardMembers},
+    {kBatchSwallowLayout, kBatchSwallowMembers, kBatchSwallowHandlers},
+    {kSwallowLayout, kSwallowMembers, kSwallowHandlers},
     {kPickerCellLayout, kPickerCellMembers},
     {kOldLevelUpLayout, kOldLevelUpMembers, kOldLevelUpHandlers},
     {kActRowLayout, kActRowMembers},
