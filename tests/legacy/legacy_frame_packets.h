@@ -51,12 +51,16 @@ inline constexpr std::string_view kPackets[] = {
     // The swallow screens' trials answer and swallow state.
     legacy::packet::cardSwallowInfo,
     legacy::packet::cardSwallowState,
+    // The item manager's skill-item and treasure records answer.
+    legacy::packet::itemRecordsResp,
 };
 
 // Run after the legacy packet layer: the modules nothing in the game loads and the earlier
 // screens with packet readers of their own.
-inline constexpr const char* kModules[] = {
-    "party",  "eliteMapMgr", "clientPlayerRepository", "win03a", "win03b", "win03c", "win04b", "win05a", "win05b",
-    "win07m", "win07n"};
+inline constexpr const char* kModules[] = {"party",  "eliteMapMgr", "clientPlayerRepository",
+                                           "win03a", "win03b",      "win03c",
+                                           "win04b", "win05a",      "win05b",
+                                           "win07m", "win07n",      "win07i",
+                                           "win07j", "win07k"};
 
 } // namespace legacyframes

@@ -73,6 +73,7 @@ public:
         }
         legacy::LegacyMapMgr* mapMgr() override { return owner_.map; }
         legacy::LegacyItemOps* itemOps() override { return owner_.items; }
+        legacy::LegacyItemRecords* itemRecords() override { return owner_.records; }
         legacy::LegacyCooldownMgr* cooldownMgr() override { return cooldowns; }
         legacy::LegacyZhenFaMgr* zhenFaMgr() override { return &owner_.zhenFa; }
 
@@ -97,6 +98,7 @@ public:
     legacy::LegacyMapMgr* map = nullptr;
     RecordingZhenFa zhenFa;
     legacy::LegacyItemOps* items = nullptr;
+    legacy::LegacyItemRecords* records = nullptr; // the skill items and treasures, when a test gives them
     legacy::LegacyArmyMgr* armyInstead = nullptr; // a test's own line-up manager
     std::vector<std::int64_t> draws;
     legacy::WarBalance tally;

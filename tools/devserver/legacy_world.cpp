@@ -349,6 +349,9 @@ LegacyAnswer answerLegacyPacket(ServerContext& ctx, const WorldFrame& packet)
     if (auto modules = answerLegacyModulePacket(ctx, packet)) {
         return std::move(*modules);
     }
+    if (auto items = answerLegacyItemRecords(ctx, packet)) {
+        return std::move(*items);
+    }
     try {
         if (kCombat.contains(packet.name)) {
             return answerCombat(packet);

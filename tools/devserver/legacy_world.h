@@ -39,6 +39,9 @@ std::optional<LegacyAnswer> answerLegacyModulePacket(ServerContext& ctx, const l
 // (legacy_swallow_ops.cpp); nothing for another packet. A body off its form, a card not held, a
 // swallow past five or a save without trials is refused (code 1, result 1, no body).
 std::optional<LegacyAnswer> answerCardSwallowPacket(nlohmann::json& cards, const legacy::WorldFrame& packet);
+// The item manager's skill-item and treasure requests on the role's records (legacy_item_ops.cpp);
+// nothing for another packet. A body off its form or a record not held is refused.
+std::optional<LegacyAnswer> answerLegacyItemRecords(ServerContext& ctx, const legacy::WorldFrame& packet);
 // The elite map records of legacy/eliteMaps.json ("init" records, then the unit list), which
 // the peer sends after its answer to the player login.
 std::vector<legacy::WorldFrame> eliteMapFrames(ServerContext& ctx);

@@ -52,4 +52,20 @@ inline constexpr std::string_view cardSwallowInfo = "card swallow info";
 inline constexpr std::string_view cardSwallowSave = "card swallow save";
 inline constexpr std::string_view cardSwallowState = "card swallow state";
 
+// The skill-item and treasure operations of the item manager (ours): each request's body is the
+// item's UId (64-bit real) followed by
+// - "item records request": nothing (the role's skill items, treasures and stat rows);
+// - "skill item level up request": a count (8 bits) and the fed items' UIds;
+// - "fengling request": a count (8 bits) and the attribute numbers (8 bits each): activate or
+//   re-roll those attributes, or with none a batch of five outcomes;
+// - "fengling save request": the outcome (8 bits, 1 to 5), a count and the attribute numbers.
+// Every answer is "item records resp", one text holding a JSON object: "answer" (the request's
+// name, empty for the records), "uid", "items" (records that are new or changed), "removed"
+// (UIds no longer held), "stats" (stat rows) and, for a batch, "outcomes" (five records).
+inline constexpr std::string_view itemRecordsRequest = "item records request";
+inline constexpr std::string_view skillItemLevelUpRequest = "skill item level up request";
+inline constexpr std::string_view fengLingRequest = "fengling request";
+inline constexpr std::string_view fengLingSaveRequest = "fengling save request";
+inline constexpr std::string_view itemRecordsResp = "item records resp";
+
 } // namespace legacy::packet

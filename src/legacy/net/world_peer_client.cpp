@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/define.h"
+#include "legacy/net/item_records.h"
 #include "legacy/net/packet_names.h"
 #include "legacy/net/packets.h"
 #include "legacy/net/world_frame.h"
@@ -108,7 +109,9 @@ private:
 class WorldPeerClient::Player : public LegacyPlayer {
 public:
     Player(app::App& app, WorldPeerClient& owner, std::int64_t accountId)
-        : LegacyPlayer(app, accountId), maps(*this), zhenFa(*this), owner_(owner)
+        : LegacyPlayer(app, accountId), maps(*this), zhenFa(*this),
+          records([this](std::string_view name, const host::net::ByteStream& out) { return sendWorld(name, out); }),
+          owner_(owner)
     {
         army.send = [this](std::string_view name, const host::net::ByteStream& out) { return sendWorld(name, out); };
     }
@@ -122,10 +125,12 @@ public:
     LegacyArmyMgr* armyMgr() override { return &army; }
     LegacyMapMgr* mapMgr() override { return &maps; }
     LegacyZhenFaMgr* zhenFaMgr() override { return &zhenFa; }
+    LegacyItemRecords* itemRecords() override { return &records; }
 
     Army army;
     Maps maps;
     ZhenFa zhenFa;
+    PeerItemRecords records;
 
 private:
     WorldPeerClient& owner_;

@@ -14,8 +14,11 @@
 #include "legacy/screens/old_lineup.h"
 #include "legacy/screens/old_refine.h"
 #include "legacy/screens/old_replace_card.h"
+#include "legacy/screens/old_skill_item.h"
 #include "legacy/screens/old_strengthen.h"
 #include "legacy/screens/old_swallow.h"
+#include "legacy/screens/old_treasure.h"
+#include "legacy/screens/old_treasure_batch.h"
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/support_list.h"
 
@@ -78,6 +81,9 @@ constexpr app::ModuleEntry kModules[] = {
     {"win07e", win07eModule},
     {"win07f", win07fModule},
     {"win07g", win07gModule},
+    {"win07i", win07iModule},
+    {"win07j", win07jModule},
+    {"win07k", win07kModule},
     {"win07m", win07mModule},
     {"win07n", win07nModule},
 };
@@ -99,6 +105,7 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kOldLevelUpRow, kOldLevelUpRowMembers},
     {kLineupCellLayout, kLineupCellMembers, kLineupCellHandlers},
     {"Cell07L", kEvolutionInfoMembers, kEvolutionInfoHandlers},
+    {kSkillItemCell, kSkillItemCellMembers},
     {"Cell08a", kEvolutionResultMembers},
     {"GUI13", kPickerMembers, kPickerHandlers},
     {kAddFriendLayout, kAddFriendMembers},
@@ -109,6 +116,9 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kDefeatLayout, kDefeatMembers, kDefeatHandlers},
     {kNewCardLayout, kNewCardMembers},
     {kBatchSwallowLayout, kBatchSwallowMembers, kBatchSwallowHandlers},
+    {kSkillItemLayout, kSkillItemMembers, kSkillItemHandlers},
+    {kTreasureLayout, kTreasureMembers, kTreasureHandlers},
+    {kTreasureBatchLayout, kTreasureBatchMembers, kTreasureBatchHandlers},
     {kSwallowLayout, kSwallowMembers, kSwallowHandlers},
     {kPickerCellLayout, kPickerCellMembers},
     {kOldLevelUpLayout, kOldLevelUpMembers, kOldLevelUpHandlers},
