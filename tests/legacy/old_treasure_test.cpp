@@ -13,6 +13,7 @@
 #include "legacy/net/item_records.h"
 #include "legacy/net/packet_names.h"
 #include "legacy/net/packets.h"
+#include "legacy/screens/old_batch_swallow.h"
 #include "legacy/screens/old_growth.h"
 #include "legacy/screens/old_skill_item.h"
 #include "legacy/screens/old_treasure.h"
@@ -294,6 +295,41 @@ TEST(SkillItemScreen, StopsBeforeItsSceneWithoutTheOperations)
     h.app().modules().exec("win07i");
     legacy::win07i_init(h.app(), json{{"UId", 1}});
     EXPECT_FALSE(h.app().state<app::SceneTable>().has(std::string(legacy::kSkillItemSceneKey)));
+}
+
+} // namespace
+
+namespace {
+
+// A keep outside the outcomes received is refused; the trials answer's count is clamped to the
+// rows received and the five rates on screen.
+TEST(ItemScreens, KeepsAndCountsStayWithinWhatWasReceived)
+{
+    apptest::AppHarness h(apptest::debugHarnessOptions());
+    legacytest::runLegacyModules(h.app());
+    auto& client = legacytest::installRecordingClient(h.app());
+    int sent = 0;
+    legacy::PeerItemRecords records([&](std::string_view, const host::net::ByteStream&) { return ++sent > 0; });
+    client.records = &records;
+    records.answered(
+        {{"answer", ""}, {"items", json::array({{{"UId", 601}, {"FengLingkey1", 101}, {"FengLingValue1", 9}}})}});
+    h.app().modules().exec("win07k");
+    legacy::win07k_init(h.app(), *records.record(601));
+    h.frames(1);
+    legacy::treasureBatchAnswer(h.app(), json::array({{{"FengLingValue1", 3}}, {{"FengLingValue1", 12}}}));
+    legacy::treasureBatchChoose(h.app(), 4);
+    EXPECT_FALSE(legacy::treasureBatchSave(h.app())) << "outcome 4 of two received";
+    EXPECT_EQ(sent, 0);
+    legacy::treasureBatchChoose(h.app(), 2);
+    EXPECT_TRUE(legacy::treasureBatchSave(h.app()));
+    EXPECT_EQ(sent, 1);
+
+    h.app().modules().exec("win07n");
+    auto& n = legacy::win07nData(h.app());
+    n.rates = {7, 7, 7, 7, 7};
+    n.costCard.card.hpTunShiZiZhi = 100;
+    legacy::swallowInfoAnswer(h.app(), 1, 9, {{50, 0, 0, 0, 0}, {20, 0, 0, 0, 0}});
+    EXPECT_EQ(n.rates, (std::array<int, 5>{50, 20, 7, 7, 7})) << "rates past the rows received keep their values";
 }
 
 } // namespace
