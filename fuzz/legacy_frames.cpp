@@ -5,7 +5,8 @@
 // combat record; and the readers of the modules nothing in the game loads (guild lists, member,
 // officials, request and search replies, the war tables, other players' line-ups, elite maps,
 // the earlier support list, the stage map's gift claim, the formation array, the line-up manager's
-// answers to the old line-up screens). Whatever the bytes, a
+// answers to the old line-up screens), the swallow trials and state, and the item manager's
+// skill-item and treasure records. Whatever the bytes, a
 // packet fails alone (a record error to the error hook) and nothing crashes. The App is built once; each run installs a
 // fresh client object.
 //
@@ -25,6 +26,7 @@
 #include "app/module_list.h"
 #include "legacy/net/army_mgr.h"
 #include "legacy/net/combat_mgr.h"
+#include "legacy/net/item_records.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packet_names.h"
 #include "legacy/net/packets.h"
@@ -78,9 +80,11 @@ public:
         legacy::LegacyArmyMgr* armyMgr() override { return &owner_.army; }
         legacy::LegacyMapMgr* mapMgr() override { return &owner_.map; }
         legacy::LegacyZhenFaMgr* zhenFaMgr() override { return &owner_.zhenFa; }
+        legacy::LegacyItemRecords* itemRecords() override { return &records_; }
 
     private:
         Client& owner_;
+        legacy::PeerItemRecords records_{[](std::string_view, const host::net::ByteStream&) { return true; }};
     };
     explicit Client(app::App& app) : player_(app, *this) {}
     legacy::LegacyPlayer* player() override { return &player_; }

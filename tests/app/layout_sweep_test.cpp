@@ -77,7 +77,8 @@ TEST(LayoutSweep, EveryLayoutBuildsAndBindsAtEachFrameSize)
         }
         // The old line-up and replace-card screens, the old level-up screen (its part of the level-up
         // layout), strengthen, refine and evolution.
-        for (const char* module : {"win07b", "win07c", "win07d", "win07e", "win07f", "win07g"}) {
+        for (const char* module : {"win07b", "win07c", "win07d", "win07e", "win07f", "win07g", "win07i", "win07j",
+                                   "win07k", "win07m", "win07n"}) {
             h.app().modules().exec(module);
         }
         // The aptitude, batch aptitude and skill re-roll screens.

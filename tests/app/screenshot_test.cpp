@@ -45,6 +45,15 @@
 #include "legacy/screens/old_soul.h"
 #include "legacy/screens/old_strengthen.h"
 #include "legacy/screens/older_card_list.h"
+#include "legacy/screens/old_swallow.h"
+#include "legacy/screens/old_batch_swallow.h"
+#include "legacy/screens/old_skill_item.h"
+#include "legacy/screens/old_treasure.h"
+#include "legacy/screens/old_treasure_batch.h"
+#include "legacy/net/item_records.h"
+#include "legacy/net/packet_names.h"
+#include "legacy/net/packets.h"
+#include "host/net/byte_stream.h"
 #include "screens/cards/evolve_legacy.h"
 #include "legacy/keyless_screen.h"
 #include "legacy/legacy_test_support.h"
@@ -1162,6 +1171,100 @@ void oldRefine(apptest::AppHarness& h)
     oldGrowthClient(h);
     h.app().modules().exec("win07f");
     app::openScreen(h.app(), legacy::kBetterScene, {1});
+    h.advance(1.0);
+}
+
+// The swallow screen on a scene of our layout under its key (the scene list gives it none): card 1
+// with two swallows done, card 2 chosen to be swallowed.
+void oldSwallow(apptest::AppHarness& h)
+{
+    auto& client = oldGrowthClient(h);
+    client.player()->cardMgr().getUnit(1.0)->set("TunShiCiShu", std::int64_t{2});
+    h.app().modules().exec("win07m");
+    auto scene = app::buildLayoutScene(h.app(), std::string(legacy::kSwallowLayout));
+    scene->setName(std::string(legacy::kSwallowSceneKey));
+    h.app().state<app::SceneTable>().set(std::string(legacy::kSwallowSceneKey), scene);
+    h.app().director().pushScene(scene);
+    h.frames(1);
+    legacy::win07m_init(h.app(), 1, 2);
+    h.advance(1.0);
+}
+
+// The batch swallow screen after five trials of card 2 by card 1.
+void oldBatchSwallow(apptest::AppHarness& h)
+{
+    auto& client = oldGrowthClient(h);
+    client.player()->cardMgr().getUnit(2.0)->set("TunShiShengMingZiZhi", std::int64_t{200});
+    h.app().modules().exec("win07n");
+    legacy::win07n_init(h.app(), 1, 2);
+    h.frames(1);
+    host::net::ByteStream trials;
+    trials.writeDouble(1);
+    trials.writeInt8(5);
+    for (const int rate : {3, 7, 5, 9, 2}) {
+        for (int v = 0; v < 5; ++v) {
+            trials.writeInt32(2 * rate);
+        }
+    }
+    legacy::deliverPacket(h.app(), legacy::packet::cardSwallowInfo, 0, trials.bytes());
+    h.advance(1.0);
+}
+
+// The item manager's skill items and treasures of the dev server's fixture, on the recording
+// client; the treasure with its second attribute active.
+legacy::PeerItemRecords& itemRecordsClient(apptest::AppHarness& h)
+{
+    static std::unique_ptr<legacy::PeerItemRecords> records;
+    records =
+        std::make_unique<legacy::PeerItemRecords>([](std::string_view, const host::net::ByteStream&) { return true; });
+    oldGrowthClient(h).records = records.get();
+    std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/legacy/itemRecords.json");
+    const auto doc = nlohmann::json::parse(in);
+    auto items = doc["skillItems"];
+    auto treasure = doc["treasures"][0];
+    treasure["FengLingkey2"] = 102;
+    treasure["FengLingValue2"] = 30;
+    treasure["FengLingName2"] = "防御";
+    treasure["FengLingRange2"] = "1-50";
+    items.push_back(treasure);
+    records->answered({{"answer", ""}, {"items", items}, {"stats", doc["stats"]}});
+    return *records;
+}
+
+void skillItemUpgrade(apptest::AppHarness& h)
+{
+    auto& records = itemRecordsClient(h);
+    h.app().modules().exec("win07i");
+    legacy::win07i_init(h.app(), *records.record(501));
+    h.frames(1);
+    legacy::skillItemToggle(h.app(), 1);
+    h.advance(1.0);
+}
+
+void treasureScreen(apptest::AppHarness& h)
+{
+    auto& records = itemRecordsClient(h);
+    h.app().modules().exec("win07j");
+    legacy::win07j_init(h.app(), *records.record(601));
+    h.frames(2);
+    legacy::treasureToggleLock(h.app(), 1);
+    h.advance(1.0);
+}
+
+// The batch screen after five outcomes, attribute 1 locked and outcome 2 chosen.
+void treasureBatchScreen(apptest::AppHarness& h)
+{
+    auto& records = itemRecordsClient(h);
+    h.app().modules().exec("win07k");
+    legacy::win07k_init(h.app(), *records.record(601));
+    h.frames(1);
+    legacy::treasureBatchToggleLock(h.app(), 1);
+    nlohmann::json outcomes = nlohmann::json::array();
+    for (const int v : {8, 31, 30, 44, 17}) {
+        outcomes.push_back({{"FengLingValue1", v + 3}, {"FengLingValue2", v}, {"FengLingValue3", 0}});
+    }
+    legacy::treasureBatchAnswer(h.app(), outcomes);
+    legacy::treasureBatchChoose(h.app(), 2);
     h.advance(1.0);
 }
 
@@ -2696,28 +2799,30 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"GUI13_material", {640, 960}, materialPick}, Screen{"Gui14_old", {640, 960}, oldLevelUp},
         Screen{"GUIWindow07b", {640, 960}, oldLineup}, Screen{"GUIWindow07c", {640, 960}, oldReplaceCard},
         Screen{"GUIWindow07e", {640, 960}, oldStrengthen}, Screen{"GUIWindow07f", {640, 960}, oldRefine},
-        Screen{"GUIWindow07g", {640, 960}, oldEvolution}, Screen{"GUIWindow07h", {640, 960}, aptitudeReroll},
-        Screen{"GUIWindow07l", {640, 960}, batchAptitudeReroll}, Screen{"Cell07N", {640, 960}, aptitudeChange},
-        Screen{"GUIWindow07o", {640, 960}, skillReroll}, Screen{"Gui14_result", {640, 960}, levelUpResult},
-        Screen{"GUI13_picker", {640, 960}, earlierCardPicker}, Screen{"Gui19", {640, 960}, olderFate},
-        Screen{"Gui19_bond", {640, 960}, olderFateBond}, Screen{"Gui24", {640, 960}, olderSoul},
-        Screen{"Gui12_3", {640, 960}, confirmStub}, Screen{"Gui15", {640, 960}, evolution},
-        Screen{"Gui17", {640, 960}, oldItemBag}, Screen{"Gui17_by_type", {640, 960}, oldItemBagByType},
-        Screen{"Gui17_popup", {640, 960}, oldItemPopup}, Screen{"Gui_cardPiece", {640, 960}, cardPiecePopup},
-        Screen{"popPublicHint", {640, 960}, evolutionFinalForm}, Screen{"chraup", {640, 960}, breakthrough},
-        Screen{"Gui15_1", {640, 960}, itemSources}, Screen{"Gui33", {640, 960}, fateScreen},
-        Screen{"Gui33_partners", {640, 960}, fatePartners}, Screen{"Gui33_7", {640, 960}, fatePurchase},
-        Screen{"Gui34", {640, 960}, soulScreen}, Screen{"Gui20", {640, 960}, friendsHub},
-        Screen{"Gui20_5", {640, 960}, friendList}, Screen{"Gui20_6", {640, 960}, friendRequests},
-        Screen{"Gui_room", {640, 960}, roomHub}, Screen{"Gui_room_02", {640, 960}, roomMissionGroups},
-        Screen{"Gui_room_06", {640, 960}, roomTeamInfo}, Screen{"Gui37", {640, 960}, arena},
-        Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},
-        Screen{"Gui37_4", {640, 960}, arenaBonus}, Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
-        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui37_2", {640, 960}, arenaResult},
-        Screen{"Gui37_top_layer", {640, 960}, arenaRankUp}, Screen{"Gui37_3", {640, 960}, honourShop},
-        Screen{"Gui37_35", {640, 960}, honourShopGoods}, Screen{"Gui23", {640, 960}, taskScreen},
-        Screen{"Gui23_daily", {640, 960}, taskDaily}, Screen{"Gui25_panel", {640, 960}, mailPanel},
-        Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
+        Screen{"GUIWindow07g", {640, 960}, oldEvolution}, Screen{"GUIWindow07m", {640, 960}, oldSwallow},
+        Screen{"GUIWindow07N", {640, 960}, oldBatchSwallow}, Screen{"GUIWindow07i", {640, 960}, skillItemUpgrade},
+        Screen{"GUIWindow07j", {640, 960}, treasureScreen}, Screen{"GUIWindow07k", {640, 960}, treasureBatchScreen},
+        Screen{"GUIWindow07h", {640, 960}, aptitudeReroll}, Screen{"GUIWindow07l", {640, 960}, batchAptitudeReroll},
+        Screen{"Cell07N", {640, 960}, aptitudeChange}, Screen{"GUIWindow07o", {640, 960}, skillReroll},
+        Screen{"Gui14_result", {640, 960}, levelUpResult}, Screen{"GUI13_picker", {640, 960}, earlierCardPicker},
+        Screen{"Gui19", {640, 960}, olderFate}, Screen{"Gui19_bond", {640, 960}, olderFateBond},
+        Screen{"Gui24", {640, 960}, olderSoul}, Screen{"Gui12_3", {640, 960}, confirmStub},
+        Screen{"Gui15", {640, 960}, evolution}, Screen{"Gui17", {640, 960}, oldItemBag},
+        Screen{"Gui17_by_type", {640, 960}, oldItemBagByType}, Screen{"Gui17_popup", {640, 960}, oldItemPopup},
+        Screen{"Gui_cardPiece", {640, 960}, cardPiecePopup}, Screen{"popPublicHint", {640, 960}, evolutionFinalForm},
+        Screen{"chraup", {640, 960}, breakthrough}, Screen{"Gui15_1", {640, 960}, itemSources},
+        Screen{"Gui33", {640, 960}, fateScreen}, Screen{"Gui33_partners", {640, 960}, fatePartners},
+        Screen{"Gui33_7", {640, 960}, fatePurchase}, Screen{"Gui34", {640, 960}, soulScreen},
+        Screen{"Gui20", {640, 960}, friendsHub}, Screen{"Gui20_5", {640, 960}, friendList},
+        Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui_room", {640, 960}, roomHub},
+        Screen{"Gui_room_02", {640, 960}, roomMissionGroups}, Screen{"Gui_room_06", {640, 960}, roomTeamInfo},
+        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
+        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
+        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
+        Screen{"Gui37_2", {640, 960}, arenaResult}, Screen{"Gui37_top_layer", {640, 960}, arenaRankUp},
+        Screen{"Gui37_3", {640, 960}, honourShop}, Screen{"Gui37_35", {640, 960}, honourShopGoods},
+        Screen{"Gui23", {640, 960}, taskScreen}, Screen{"Gui23_daily", {640, 960}, taskDaily},
+        Screen{"Gui25_panel", {640, 960}, mailPanel}, Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
         Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},
         Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},

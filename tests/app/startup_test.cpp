@@ -233,10 +233,12 @@ TEST(ModuleLoader, TheLoginModulesLoginToGameStartsIt)
     for (const auto packet : {app::W_C_CARD_INFO_EVENT, app::W_C_ITEM_UNIT_LIST, app::W_C_COMBAT_DELE_EVENT}) {
         EXPECT_TRUE(legacyPackets.recv.contains(packet)) << packet;
     }
-    EXPECT_EQ(legacyPackets.recv.size(), 14u)
-        << "the managers' twelve, the string code and the earlier stage map's gift claim answer";
+    EXPECT_EQ(legacyPackets.recv.size(), 17u) << "the managers' twelve, the string code, the earlier stage map's "
+                                                 "gift claim answer, the card module's two swallow answers and "
+                                                 "the item module's records answer";
     EXPECT_TRUE(legacyPackets.recv.contains(legacy::packet::claimStagePrizeResp));
-    EXPECT_EQ(legacyPackets.handlers.size(), 14u);
+    EXPECT_TRUE(legacyPackets.recv.contains(legacy::packet::cardSwallowState));
+    EXPECT_EQ(legacyPackets.handlers.size(), 17u);
     EXPECT_EQ(c.progress, 17);
     EXPECT_EQ(c.enter, 1);
 }

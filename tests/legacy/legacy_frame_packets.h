@@ -52,6 +52,11 @@ inline constexpr std::string_view kPackets[] = {
     legacy::packet::recordMapResp,
     // The old line-up and replace-card screens: the line-up manager's answer.
     legacy::packet::armyInfoEvent,
+    // The swallow screens' trials answer and swallow state.
+    legacy::packet::cardSwallowInfo,
+    legacy::packet::cardSwallowState,
+    // The item manager's skill-item and treasure records answer.
+    legacy::packet::itemRecordsResp,
 };
 
 // Run after the legacy packet layer: the modules nothing in the game loads and the earlier
@@ -64,6 +69,8 @@ inline constexpr const char* kModules[] = {"party", "eliteMapMgr", "clientPlayer
                                            // notices reach.
                                            "gui19", "gui24",
                                            // The line-up manager's answer reader.
-                                           "armyMgr"};
+                                           "armyMgr",
+                                           // The swallow, skill-item and treasure screens.
+                                           "win07m", "win07n", "win07i", "win07j", "win07k"};
 
 } // namespace legacyframes

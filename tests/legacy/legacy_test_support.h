@@ -88,6 +88,7 @@ public:
         }
         legacy::LegacyMapMgr* mapMgr() override { return owner_.map; }
         legacy::LegacyItemOps* itemOps() override { return owner_.items; }
+        legacy::LegacyItemRecords* itemRecords() override { return owner_.records; }
         legacy::LegacyCooldownMgr* cooldownMgr() override { return cooldowns; }
         legacy::LegacyZhenFaMgr* zhenFaMgr() override { return &owner_.zhenFa; }
         legacy::LegacyTeamMgr* teamMgr() override { return &owner_.team; }
@@ -116,6 +117,7 @@ public:
     RecordingZhenFa zhenFa;
     legacy::LegacyTeamMgr team;
     legacy::LegacyItemOps* items = nullptr;
+    legacy::LegacyItemRecords* records = nullptr; // the skill items and treasures, when a test gives them
     legacy::LegacyArmyMgr* armyInstead = nullptr; // a test's own line-up manager
     std::vector<std::int64_t> draws;
     legacy::WarBalance tally;

@@ -16,8 +16,9 @@
 #include <thread>
 
 #include "devserver/frame.h"
-#include "devserver/legacy_reroll_ops.h"
+#include "devserver/legacy_body.h"
 #include "devserver/legacy_lineup_ops.h"
+#include "devserver/legacy_reroll_ops.h"
 #include "devserver/listener.h"
 #include "host/net/byte_stream.h"
 #include "legacy/net/packet_names.h"
@@ -29,6 +30,9 @@ namespace {
 using json = nlohmann::json;
 using host::net::ByteStream;
 using legacy::WorldFrame;
+using legacybody::Body;
+using legacybody::findCard;
+using legacybody::Refused;
 
 constexpr const char* kSeed = "game/Player.getInfo.json";
 constexpr int kRefused = 1;
@@ -37,58 +41,6 @@ constexpr int kMaxLevel = 99; // the card unit's level travels in 8 bits
 
 // The card unit's fields, in code order, as the client's card manager registers them.
 enum CardCode : std::uint8_t { kUId = 1, kDataId, kLevel, kExp, kIsLocked };
-
-struct Refused {};
-
-// The body read strictly: a read past the end, or bytes left at the end, refuses the packet.
-class Body {
-public:
-    explicit Body(const std::string& bytes) : in_(bytes) {}
-    double id()
-    {
-        const auto v = in_.readDouble();
-        if (!v) {
-            throw Refused{};
-        }
-        return *v;
-    }
-    int byte()
-    {
-        const auto v = in_.readInt8();
-        if (!v) {
-            throw Refused{};
-        }
-        return *v;
-    }
-    std::int32_t int32()
-    {
-        const auto v = in_.readInt32();
-        if (!v) {
-            throw Refused{};
-        }
-        return *v;
-    }
-    std::vector<double> ids(std::size_t count)
-    {
-        if (count > in_.remaining() / 8) {
-            throw Refused{};
-        }
-        std::vector<double> out;
-        for (std::size_t i = 0; i < count; ++i) {
-            out.push_back(id());
-        }
-        return out;
-    }
-    void end() const
-    {
-        if (in_.remaining() != 0) {
-            throw Refused{};
-        }
-    }
-
-private:
-    ByteStream in_;
-};
 
 // The role's cards, seeded from the player information on first use.
 json& cardsOf(ServerContext& ctx, json& doc)
@@ -107,16 +59,6 @@ json& cardsOf(ServerContext& ctx, json& doc)
         doc["cards"] = held;
     }
     return doc["cards"];
-}
-
-json* findCard(json& cards, double uid)
-{
-    for (auto& c : cards) {
-        if (c.is_object() && c.value("id", 0.0) == uid) {
-            return &c;
-        }
-    }
-    return nullptr;
 }
 
 void writeCardField(ByteStream& out, std::uint8_t code, const json& card)
@@ -217,11 +159,13 @@ void removeCards(json& cards, const std::vector<double>& uids)
 LegacyAnswer answerCard(json& cards, const WorldFrame& packet)
 {
     static const std::set<std::string_view> kAnswered{
-        app::C_W_PLAYER_LOGIN, app::C_W_CARD_SELL,        app::C_W_CARD_LEVEL_UP,      app::C_W_CARD_ADVANCE,
-        app::C_W_CARD_LOCK,    app::C_W_CARD_XILIAN,      app::C_W_CARD_SKILL_XILIAN,  app::C_W_CARD_STRENGTH,
-        app::C_W_CARD_BETTER,  app::C_W_CARD_XILIAN_SAVE, app::C_W_CARD_SWALLOW_RESET, app::C_W_CARD_SKILL_XILIAN_SAVE,
-        app::C_W_CARD_SWALLOW};
+        app::C_W_PLAYER_LOGIN, app::C_W_CARD_SELL,        app::C_W_CARD_LEVEL_UP,         app::C_W_CARD_ADVANCE,
+        app::C_W_CARD_LOCK,    app::C_W_CARD_XILIAN,      app::C_W_CARD_SKILL_XILIAN,     app::C_W_CARD_STRENGTH,
+        app::C_W_CARD_BETTER,  app::C_W_CARD_XILIAN_SAVE, app::C_W_CARD_SKILL_XILIAN_SAVE};
     LegacyAnswer a;
+    if (auto swallow = answerCardSwallowPacket(cards, packet)) {
+        return std::move(*swallow);
+    }
     if (!kAnswered.contains(packet.name)) {
         a.code = kNotAnswered;
         return a;
@@ -344,9 +288,7 @@ LegacyAnswer answerCard(json& cards, const WorldFrame& packet)
         int bytes;
         const char* op;
     };
-    static constexpr Plain kPlain[] = {{app::C_W_CARD_STRENGTH, 1, "strength"},
-                                       {app::C_W_CARD_BETTER, 2, "better"},
-                                       {app::C_W_CARD_SWALLOW_RESET, 0, "swallowReset"}};
+    static constexpr Plain kPlain[] = {{app::C_W_CARD_STRENGTH, 1, "strength"}, {app::C_W_CARD_BETTER, 2, "better"}};
     for (const auto& p : kPlain) {
         if (name == p.packet) {
             for (int i = 0; i < p.bytes; ++i) {
@@ -356,15 +298,6 @@ LegacyAnswer answerCard(json& cards, const WorldFrame& packet)
             a.frames.push_back(partialCard(p.op, *card, {kExp}));
             return a;
         }
-    }
-    if (name == app::C_W_CARD_SWALLOW) {
-        const double material = body.id();
-        body.end();
-        checkMaterials(cards, uid, {material});
-        a.frames.push_back(deleteRecord(app::W_C_CARD_INFO_EVENT, "deleteCard", material));
-        removeCards(cards, {material});
-        a.frames.push_back(partialCard("swallow", *findCard(cards, uid), {kExp}));
-        return a;
     }
     return a;
 }
@@ -430,6 +363,9 @@ LegacyAnswer answerLegacyPacket(ServerContext& ctx, const WorldFrame& packet)
     }
     if (auto lineup = answerLineupPacket(ctx, packet)) {
         return std::move(*lineup);
+    }
+    if (auto items = answerLegacyItemRecords(ctx, packet)) {
+        return std::move(*items);
     }
     try {
         if (kCombat.contains(packet.name)) {

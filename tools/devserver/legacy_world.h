@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "devserver/context.h"
 #include "devserver/result.h"
 #include "legacy/net/world_frame.h"
@@ -33,6 +35,13 @@ LegacyAnswer answerLegacyPacket(ServerContext& ctx, const legacy::WorldFrame& pa
 // players.json); nothing for a packet of another module. A body off its form, an unknown guild or
 // player line-up query beyond what the body holds is refused (code 1, result 1, no body).
 std::optional<LegacyAnswer> answerLegacyModulePacket(ServerContext& ctx, const legacy::WorldFrame& packet);
+// The swallow packets (the swallow, its reset, the batch swallow and its save) on the role's cards
+// (legacy_swallow_ops.cpp); nothing for another packet. A body off its form, a card not held, a
+// swallow past five or a save without trials is refused (code 1, result 1, no body).
+std::optional<LegacyAnswer> answerCardSwallowPacket(nlohmann::json& cards, const legacy::WorldFrame& packet);
+// The item manager's skill-item and treasure requests on the role's records (legacy_item_ops.cpp);
+// nothing for another packet. A body off its form or a record not held is refused.
+std::optional<LegacyAnswer> answerLegacyItemRecords(ServerContext& ctx, const legacy::WorldFrame& packet);
 // The elite map records of legacy/eliteMaps.json ("init" records, then the unit list), which
 // the peer sends after its answer to the player login.
 std::vector<legacy::WorldFrame> eliteMapFrames(ServerContext& ctx);

@@ -65,6 +65,18 @@ struct SwallowResetCardCallback {
     static constexpr std::string_view module = "card";
     using Signature = void(const Unit& unit, const OldView& old);
 };
+// The batch swallow's trials (ours: the card manager's table has no such answer).
+struct SwallowInfoCardCallback {
+    static constexpr std::string_view name = "swallowInfoCardCallback";
+    static constexpr std::string_view module = "card";
+    using Signature = void(double cardId, int count, const std::vector<XiLianRow>& trials);
+};
+// The batch swallow's save: `gaveUp` true when the trials were given up and the cost card kept.
+struct SwallowSaveCardCallback {
+    static constexpr std::string_view name = "swallowSaveCardCallback";
+    static constexpr std::string_view module = "card";
+    using Signature = void(bool gaveUp, const Unit& unit, const OldView& old);
+};
 struct SkillXiLianInfoCardCallback {
     static constexpr std::string_view name = "skillXiLianInfoCardCallback";
     static constexpr std::string_view module = "card";

@@ -5,6 +5,7 @@
 #include "app/scene_table.h"
 #include "host/engine/director.h"
 #include "legacy/net/card_callbacks.h"
+#include "legacy/net/card_swallow.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/notice_slots.h"
 #include "legacy/net/packets.h"
@@ -305,6 +306,7 @@ void cardModule(app::App& app)
     declareEmptySlot<SkillXiLianInfoCardCallback>(app);
     declareEmptySlot<SkillXiLianSaveCardCallback>(app);
     declareEmptySlot<ShopChouKa>(app);
+    cardSwallowPackets(app);
     // The two the current card screens call as well hold a function that does nothing.
     app.entries().define<SellCardCallback>([] {});
     app.entries().define<LevelupCardCallback>([](long long) {});

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/define.h"
+#include "legacy/net/item_records.h"
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/notice_slots.h"
 #include "legacy/net/packets.h"
@@ -92,6 +93,7 @@ void itemModule(app::App& app)
     app::App* a = &app;
     recvPacket(app, app::W_C_ITEM_INFO_RESP, "HandleItemInfoEvent");
     recvPacket(app, app::W_C_ITEM_UNIT_LIST, "HandleItemUnitList");
+    itemRecordsPackets(app);
     defineHandler(app, "HandleItemInfoEvent", [a](int result, host::net::ByteStream& in) {
         if (refusedByWorld(*a, "HandleItemInfoEvent", result)) {
             return;

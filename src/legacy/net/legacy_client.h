@@ -108,6 +108,29 @@ public:
     virtual void sendFenglingSaveEventRequest(const nlohmann::json& args) = 0;
 };
 
+// The skill-item and treasure operations of `mItemMgr` with their answers (ours: no module
+// defines them). Records are JSON objects: a skill item `UId`, `DataId`, `Icon`, `Name`, `Level`,
+// `Exp`, `LevelupExp`, `StatsID`, `Quality`; a treasure `UId`, `Icon`, `Quality`, `Name` and per
+// attribute i `FengLingkey`i, `FengLingValue`i, `FengLingName`i, `FengLingRange`i.
+class LegacyItemRecords {
+public:
+    virtual ~LegacyItemRecords() = default;
+    // `getDatByunitId`: the record held under the unit id, or nothing.
+    virtual std::optional<nlohmann::json> record(double uid) const = 0;
+    // `getHoleDatByunit`: the feed candidates of a skill item, in the manager's order.
+    virtual std::vector<nlohmann::json> candidates(double uid) const = 0;
+    // A stat row (`Name` and percentage fields) by id, or nothing.
+    virtual std::optional<nlohmann::json> statsRow(std::int64_t id) const = 0;
+    // The requests; false when nothing was sent. Each answer runs its callback once: the level-up
+    // with the item's unit id, the activation or re-roll with no outcomes, the batch with five.
+    virtual bool sendLevelUpRequestEvent(double uid, std::function<void(double uid)> answer,
+                                         const std::vector<double>& feeds) = 0;
+    virtual bool sendJihuofenglingEvent(double uid, std::function<void(const nlohmann::json& outcomes)> answer,
+                                        const std::vector<int>& attributes) = 0;
+    virtual bool sendFenglingSaveEventRequest(double uid, std::function<void()> answer, int outcome,
+                                              const std::vector<int>& attributes) = 0;
+};
+
 // `mCooldownMgr`: the player's cooldowns, which no module defines (the elite map manager asks it).
 class LegacyCooldownMgr {
 public:
@@ -189,6 +212,7 @@ public:
     virtual LegacyArmyMgr* armyMgr() { return nullptr; }
     virtual LegacyMapMgr* mapMgr() { return nullptr; }
     virtual LegacyItemOps* itemOps() { return nullptr; }
+    virtual LegacyItemRecords* itemRecords() { return nullptr; }
     virtual LegacyCooldownMgr* cooldownMgr() { return nullptr; }
     virtual LegacyZhenFaMgr* zhenFaMgr() { return nullptr; }
     virtual LegacyTeamMgr* teamMgr() { return nullptr; }

@@ -44,4 +44,40 @@ inline constexpr std::string_view setArmyRequest = "set army request";
 inline constexpr std::string_view equipItemRequest = "equip item request";
 inline constexpr std::string_view armyInfoEvent = "army info event";
 
+// The batch swallow and its save, which the card manager's table lacks (ours):
+// - "card swallow batch" (client): the main card's UId (64-bit real), the trial count (8 bits,
+//   5), the mode (8 bits, 2) and the cost card's UId; answered by "card swallow info": the main
+//   card's UId, a trial count (8 bits) and per trial five 32-bit inherited aptitudes (HP,
+//   physical attack and defence, magic attack and defence), which calls
+//   `swallowInfoCardCallback`.
+// - "card swallow save" (client): the main card's UId and a choice (8 bits: 1 keeps the best
+//   trial and spends the cost card, 0 gives the trials up and keeps it); answered by the cost
+//   card's delete record (on a keep) and a swallow state "swallowSave" (keep) or "giveUpSwallow".
+// - "card swallow state" (world): an operation name, the card's UId and six 32-bit values, the
+//   inherited aptitudes `TunShiShengMingZiZhi`, `TunShiWuGongZiZhi`, `TunShiWuFangZiZhi`,
+//   `TunShiFaGongZiZhi`, `TunShiFaFangZiZhi` and the swallow count `TunShiCiShu`, which the card
+//   unit's registered fields do not carry. It is the change of the swallow ("swallow"), reset
+//   ("swallowReset") and save answers: the unit takes the values, and the hook of the operation
+//   gets the unit and its old values.
+inline constexpr std::string_view cardSwallowBatch = "card swallow batch";
+inline constexpr std::string_view cardSwallowInfo = "card swallow info";
+inline constexpr std::string_view cardSwallowSave = "card swallow save";
+inline constexpr std::string_view cardSwallowState = "card swallow state";
+
+// The skill-item and treasure operations of the item manager (ours): each request's body is the
+// item's UId (64-bit real) followed by
+// - "item records request": nothing (the role's skill items, treasures and stat rows);
+// - "skill item level up request": a count (8 bits) and the fed items' UIds;
+// - "fengling request": a count (8 bits) and the attribute numbers (8 bits each): activate or
+//   re-roll those attributes, or with none a batch of five outcomes;
+// - "fengling save request": the outcome (8 bits, 1 to 5), a count and the attribute numbers.
+// Every answer is "item records resp", one text holding a JSON object: "answer" (the request's
+// name, empty for the records), "uid", "items" (records that are new or changed), "removed"
+// (UIds no longer held), "stats" (stat rows) and, for a batch, "outcomes" (five records).
+inline constexpr std::string_view itemRecordsRequest = "item records request";
+inline constexpr std::string_view skillItemLevelUpRequest = "skill item level up request";
+inline constexpr std::string_view fengLingRequest = "fengling request";
+inline constexpr std::string_view fengLingSaveRequest = "fengling save request";
+inline constexpr std::string_view itemRecordsResp = "item records resp";
+
 } // namespace legacy::packet

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/define.h"
 #include "legacy/net/army_mgr.h"
+#include "legacy/net/item_records.h"
 #include "legacy/net/packet_names.h"
 #include "legacy/net/packets.h"
 #include "legacy/net/world_frame.h"
@@ -122,7 +123,9 @@ private:
 class WorldPeerClient::Player : public LegacyPlayer {
 public:
     Player(app::App& app, WorldPeerClient& owner, std::int64_t accountId)
-        : LegacyPlayer(app, accountId), maps(*this), zhenFa(*this), owner_(owner)
+        : LegacyPlayer(app, accountId), maps(*this), zhenFa(*this),
+          records([this](std::string_view name, const host::net::ByteStream& out) { return sendWorld(name, out); }),
+          owner_(owner)
     {
         army.send = [this](std::string_view name, const host::net::ByteStream& out) { return sendWorld(name, out); };
     }
@@ -138,12 +141,14 @@ public:
     LegacyZhenFaMgr* zhenFaMgr() override { return &zhenFa; }
     LegacyTeamMgr* teamMgr() override { return &team; }
     LegacyItemOps* itemOps() override { return items; }
+    LegacyItemRecords* itemRecords() override { return &records; }
 
     Army army;
     LegacyItemOps* items = nullptr;
     Maps maps;
     ZhenFa zhenFa;
     LegacyTeamMgr team;
+    PeerItemRecords records;
 
 private:
     WorldPeerClient& owner_;

@@ -11,6 +11,7 @@
 #include "legacy/screens/new_card.h"
 #include "legacy/screens/old_aptitude.h"
 #include "legacy/screens/old_batch_aptitude.h"
+#include "legacy/screens/old_batch_swallow.h"
 #include "legacy/screens/old_evolution.h"
 #include "legacy/screens/old_fate.h"
 #include "legacy/screens/old_item_bag.h"
@@ -18,9 +19,13 @@
 #include "legacy/screens/old_lineup.h"
 #include "legacy/screens/old_refine.h"
 #include "legacy/screens/old_replace_card.h"
+#include "legacy/screens/old_skill_item.h"
 #include "legacy/screens/old_skill_reroll.h"
 #include "legacy/screens/old_soul.h"
 #include "legacy/screens/old_strengthen.h"
+#include "legacy/screens/old_swallow.h"
+#include "legacy/screens/old_treasure.h"
+#include "legacy/screens/old_treasure_batch.h"
 #include "legacy/screens/older_card_list.h"
 #include "legacy/screens/stage_map.h"
 #include "legacy/screens/support_list.h"
@@ -112,7 +117,12 @@ constexpr app::ModuleEntry kModules[] = {
     {"win07f", win07fModule},
     {"win07g", win07gModule},
     {"win07h", win07hModule},
+    {"win07i", win07iModule},
+    {"win07j", win07jModule},
+    {"win07k", win07kModule},
     {"win07l", win07lModule},
+    {"win07m", win07mModule},
+    {"win07n", win07nModule},
     {"win07o", win07oModule},
 };
 // clang-format on
@@ -134,6 +144,7 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kLineupCellLayout, kLineupCellMembers, kLineupCellHandlers},
     {"Cell07L", kEvolutionInfoMembers, kEvolutionInfoHandlers},
     {kAptitudeChangeLayout, kAptitudeChangeMembers},
+    {kSkillItemCell, kSkillItemCellMembers},
     {"Cell08a", kEvolutionResultMembers},
     {"GUI13", kPickerMembers, kPickerHandlers},
     {kAddFriendLayout, kAddFriendMembers},
@@ -149,6 +160,11 @@ constexpr app::LayoutMembers kLayouts[] = {
     {kBatchAptitudeLayout, kBatchAptitudeMembers, kBatchAptitudeHandlers},
     {kSkillRerollLayout, kSkillRerollMembers, kSkillRerollHandlers},
     {kConfirmStubLayout, kConfirmStubMembers, kConfirmStubHandlers},
+    {kBatchSwallowLayout, kBatchSwallowMembers, kBatchSwallowHandlers},
+    {kSkillItemLayout, kSkillItemMembers, kSkillItemHandlers},
+    {kTreasureLayout, kTreasureMembers, kTreasureHandlers},
+    {kTreasureBatchLayout, kTreasureBatchMembers, kTreasureBatchHandlers},
+    {kSwallowLayout, kSwallowMembers, kSwallowHandlers},
     {kPickerCellLayout, kPickerCellMembers},
     {kOldLevelUpLayout, kOldLevelUpMembers, kOldLevelUpHandlers},
     {kOldItemTileLayout, kOldItemTileMembers, kOldItemTileHandlers},

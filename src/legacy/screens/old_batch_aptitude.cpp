@@ -16,6 +16,7 @@
 #include "legacy/net/packets.h"
 #include "legacy/screens/old_aptitude.h"
 #include "legacy/screens/old_growth.h"
+#include "legacy/screens/old_swallow.h"
 #include "ui/ui_services.h"
 
 namespace legacy {
@@ -380,8 +381,11 @@ void win07lModule(app::App& app)
     m.own.set("menuhomepageSelector07_91", [a](host::Node&) { batchRoll(*a, 5); });
     m.own.set("menuhomepageSelector07_92", [a](host::Node&) { batchKeep(*a); });
     m.own.set("menuhomepageSelector07_76", [a](host::Node& b) { batchTab(*a, b.getTag()); });
-    m.own.set("menuhomepageSelector07_88",
-              [a](host::Node&) { traceStop(*a, "win07l: the swallow screen is not part of this client; stopped"); });
+    m.own.set("menuhomepageSelector07_88", [a](host::Node&) {
+        a->modules().exec(std::string(kSwallowModule));
+        // The scene list names no layout for the key: the switch changes nothing.
+        app::openScreen(*a, kSwallowSceneKey);
+    });
     m.own.set("menuhomepageSelector07_110", [a](host::Node&) { openOldCardPicker(*a, "win07l"); });
     for (int i = 0; i < 3; ++i) {
         m.own.set("menuhomepageSelector07_" + std::to_string(79 + i), [a, i](host::Node&) { toggleBatchLock(*a, i); });
