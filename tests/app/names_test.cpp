@@ -195,7 +195,6 @@ const std::set<std::string> kNotSceneKeys = {
     "TT_close_Scene",                      // the VIP details pop-up's close button
     "chouka2Scene",                        // the legacy card manager's second draw scene, built by nothing
     "TT_close_Shop_Scene",                 // the secret shop's close button
-    "batchXiLianScene",                    // the batch re-roll screen's key, which the scene list lacks
     "swallowScene",                        // the swallow screen's key, which the scene list lacks
     "batchSwallowScene",                   // the batch swallow screen builds and keeps its own
 };

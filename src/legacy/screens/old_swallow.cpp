@@ -22,6 +22,7 @@
 #include "legacy/screens/battle_results.h"
 #include "legacy/screens/old_batch_aptitude.h"
 #include "legacy/screens/old_growth.h"
+#include "legacy/screens/old_reroll.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -283,12 +284,6 @@ void popopWinButtonClick(host::Node& button)
     if (n != &button) {
         n->setVisible(false);
     }
-}
-
-bool isPhysical(const data::OlderCardRecord& card)
-{
-    const double prof = card.prof.value_or(0);
-    return prof == 0 || prof == 1;
 }
 
 std::optional<SwallowCard> swallowCardRecord(app::App& app, long long uid)

@@ -76,8 +76,7 @@ struct SwallowCard {
     long long uid() const { return card.UID.value_or(0); }
 };
 std::optional<SwallowCard> swallowCardRecord(app::App& app, long long uid);
-// Classes 0 and 1 use the physical aptitudes.
-bool isPhysical(const data::OlderCardRecord& card);
+// Classes 0 and 1 use the physical aptitudes (`isPhysical`, shared with the re-roll screens).
 
 // The rules of the two swallow screens, ours where no module defines them.
 // The share inherited: 0.1 when the cost card's level equals the main card's maximum level.
