@@ -593,8 +593,20 @@ bool NetCbtProcedure::awaitingMember() const
     if (rec->combatState != 1 || !tickShots.empty()) {
         return false;
     }
-    const auto seat = seats.find(nowAvailableTarget);
-    return seat != seats.end() && !seat->second.isOffline && !isMyTurn();
+    return seats.count(nowAvailableTarget) != 0 && !shotAutomatically(nowAvailableTarget) && !isMyTurn();
+}
+
+bool NetCbtProcedure::shotAutomatically(int slot) const
+{
+    const auto seat = seats.find(slot);
+    if (seat == seats.end() || !seat->second.isOffline) {
+        return false;
+    }
+    const int owner = seat->second.memPos;
+    const auto fromOwner = [owner](const ShotSnapshot& shot) { return shot.memberPosition == owner; };
+    return std::none_of(infoQueue.begin(), infoQueue.end(),
+                        [&](const QueueEntry& e) { return e.kind == 0 && e.shot && fromOwner(*e.shot); }) &&
+           std::none_of(tickShots.begin(), tickShots.end(), [&](const auto& entry) { return fromOwner(entry.second); });
 }
 
 void NetCbtProcedure::advanceFrame(double seconds)

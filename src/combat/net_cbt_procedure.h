@@ -179,6 +179,10 @@ public:
     // The target of an offline ball's automatic shot: the nearest living enemy within 400 units,
     // else the nearest living one (lowest slot on ties); none when every enemy is dead.
     std::optional<Point> offlineTarget(int slot);
+    // Whether the ball in `slot` is shot automatically: its owner is known to be offline and no
+    // shot the owner made before it was lost still waits here (the team server relays those
+    // before the loss, so every phone plays them first, whenever it learnt of the loss).
+    bool shotAutomatically(int slot) const;
     // A zero-impulse "Scroll": the state and the turn without a shot.
     void sendZeroSync();
 

@@ -161,6 +161,31 @@ TEST_F(TeamEndTest, TeamHpAtZeroSendsTheZeroSyncOrEndsAtOnceWithAQueuedEnd)
     EXPECT_EQ(saves, 2) << "doEnd saves 0 again";
 }
 
+TEST_F(TeamEndTest, TheLastWavesFinalSyncsLeaveTheSharedGeneratorAsItWas)
+{
+    // A phone that finds the end notice already queued at the wave end sends one final sync,
+    // one that waits for it sends two (at the wave end and when the notice is played): neither
+    // may move the shared generator, or the phones draw the coins and drops apart.
+    NetCbtProcedure& p = run.procedure();
+    CombatRecord& rec = run.record();
+    rec.lastCombatTimes = 1;
+    for (auto& [slot, unit] : rec.army) {
+        if (slot >= CombatSlot::kFirstEnemy) {
+            unit.isDead = true;
+            unit.HP = 0;
+        }
+    }
+    const auto seed = seededState(run.netCRD());
+    p.doAutoCombat(7);
+    ASSERT_EQ(sent.size(), 1u) << "the final sync";
+    EXPECT_EQ(sent[0].x, 0);
+    EXPECT_EQ(sent[0].y, 0);
+    EXPECT_EQ(seededState(run.netCRD()), seed);
+    p.endNotice(true, false);
+    ASSERT_EQ(sent.size(), 2u) << "the sync again when the won end is played";
+    EXPECT_EQ(sent[1].random, sent[0].random) << "both drawn from the same generator state";
+}
+
 struct EndCase {
     const char* name;
     bool win;
