@@ -513,7 +513,7 @@ bool NetCbtProcedure::playShotNow(ShotSnapshot shot, bool direct)
         return false;
     }
     checkSnapshot(shot);
-    if (math::hypot(shot.x, shot.y) > longestImpulse(*slot)) {
+    if (math::hypot(shot.x, shot.y) > longestImpulse(*slot, shot.bigSkill.value_or(false))) {
         ctx_.echo("team battle: relayed shot " + std::to_string(shot.timstamp) + " is faster than its card, dropped");
         return false;
     }

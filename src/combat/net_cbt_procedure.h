@@ -200,8 +200,9 @@ public:
     // The card buttons arm an ultimate only on this member's turn.
     void juejiPressed(int slot) override;
     // The longest impulse the ball in `slot` can be given: its shot speed with its present speed
-    // buffs, x 28, and the rounding up of both components.
-    double longestImpulse(int slot);
+    // buffs (and, for an `ultimate`, those its launch adds), x 28, and the rounding up of both
+    // components.
+    double longestImpulse(int slot, bool ultimate = false);
 
     // The inbound notices (each taken live, or again from the queue with `replay`).
     // A relayed shot notice: an automatic one is played at once, any other is queued.
