@@ -688,6 +688,9 @@ bool NetCbtProcedure::dealQueue(std::optional<bool> mode)
     if (!mode && state != 1 && state != 7) {
         return false;
     }
+    if (!mode && state == 1 && shotAutomatically(nowAvailableTarget)) {
+        return false; // the offline ball's own shot comes first; the next turn pumps again
+    }
     std::size_t chosen = 0;
     if (mode || state == 7) {
         bool found = false;

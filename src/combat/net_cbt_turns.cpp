@@ -321,6 +321,19 @@ void NetCbtProcedure::scrollNotice(const ShotSnapshot& shot, bool replay)
         takeRelayedShot(shot);
         return;
     }
+    if (!replay) {
+        // The team server's own shot is played at once where the phone waits in that ball's turn
+        // with nothing before it; a phone that is behind plays it in its place in the queue, so
+        // that it goes off in the same turn at the same tick everywhere.
+        const auto slot = findSeq(shot.memberPosition, shot.cardPosition);
+        if (!slot || shot.timstamp <= scrollTimstamp) {
+            return;
+        }
+        if (rec->combatState != 1 || nowAvailableTarget != *slot || !infoQueue.empty() || !tickShots.empty()) {
+            addQueue(QueueEntry{0, shot, [this, shot] { scrollNotice(shot, true); }});
+            return;
+        }
+    }
     if (rec->lastCombatTimes > shot.screenNo && shot.screenNo > 0) {
         scrollInfoDTO = shot;
         doAutoCombat(10);

@@ -68,6 +68,7 @@ protected:
             members.back()->backend->setFrameSeconds(1.0 / 30);
         }
         watches.assign(members.size(), Watch{});
+        silent.assign(members.size(), false);
         for (auto& m : members) {
             auto& connection = m->app->longConnection();
             connection.LongConLogin(connection.dictionaries().c2s(app::kLoginGameName), false);
@@ -136,7 +137,7 @@ protected:
             combat::NetCbtProcedure* p = members[i]->battle();
             Watch& w = watches[i];
             const int turn = static_cast<int>(w.turnHashes.size());
-            if (p != nullptr && team_test::dueToShoot(*p, turn, w.shotThisTurn)) {
+            if (p != nullptr && !silent[i] && team_test::dueToShoot(*p, turn, w.shotThisTurn)) {
                 dragOwnBall(*members[i], w, turn);
             }
         }
@@ -157,7 +158,7 @@ protected:
     bool ended(std::size_t i)
     {
         combat::NetCbtProcedure* p = members[i] ? members[i]->battle() : nullptr;
-        return members[i] == nullptr || p == nullptr || p->isWin != -1;
+        return members[i] == nullptr || p == nullptr || p->released() || p->isWin != -1;
     }
 
     // Plays until every phone still present has taken the end notice; `during` runs before each
@@ -335,6 +336,7 @@ protected:
     devserver::Ports ports;
     std::vector<std::unique_ptr<Member>> members;
     std::vector<Watch> watches;
+    std::vector<bool> silent; // phones whose owner never drags
     std::optional<pb::StartNotice_S2C_Msg> startNotice;
 };
 
@@ -387,6 +389,67 @@ TEST_P(TeamLockstepLoss, FourPhonesStayInStepWhenAMemberIsLostAfterItsBallsShot)
 INSTANTIATE_TEST_SUITE_P(Moments, TeamLockstepLoss,
                          ::testing::Values(LossMoment{"ShotGoesOut", false}, LossMoment{"EnemyPhase", true}),
                          [](const ::testing::TestParamInfo<LossMoment>& info) { return info.param.name; });
+
+TEST_F(TeamLockstep, AMemberWhoLetsItsTurnStallIsDroppedAndTheOthersPlayOnInStep)
+{
+    // The second member never shoots. About 16 s into its first turn the waiting phones send the
+    // idle sync; the team server shoots its ball itself (by angle, at the turn's start), tells the
+    // others it is lost and tells it that it was dropped: its phone goes home, the others shoot
+    // its ball themselves from then on and stay in step to the won end.
+    ASSERT_NO_FATAL_FAILURE(startRoom(4));
+    startNotice = members[0]->start;
+    for (auto& m : members) {
+        m->app->state<app::ScreenRegistry>().setInit("homeScene", [](app::App&, host::Scene&) {});
+    }
+    silent[1] = true;
+    // Once it has left, the dropped phone's battle takes no notice and sends nothing.
+    combat::NetCbtProcedure& gone = *members[1]->battle();
+    int sentAfterLeaving = 0;
+    gone.sendPushScreenMessage = [send = gone.sendPushScreenMessage, &gone, &sentAfterLeaving](int wave) {
+        sentAfterLeaving += gone.released() ? 1 : 0;
+        send(wave);
+    };
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd([&](int f, std::vector<bool>& paused) {
+        // The fourth phone takes no frames for a while: the others' shots wait in its queue.
+        paused[3] = f >= 150 && f < 450;
+    }));
+    app::App& dropped = *members[1]->app;
+    const auto home = dropped.state<app::SceneTable>().scene("homeScene");
+    EXPECT_TRUE(home && dropped.director().runningScene() == home) << "the dropped member's phone went home";
+    EXPECT_EQ(dropped.settings().getInteger("MModelState" + std::to_string(members[1]->userId)), 0);
+    EXPECT_TRUE(gone.released());
+    EXPECT_EQ(sentAfterLeaving, 0);
+    const std::size_t turns = expectSameTurns({0, 2, 3});
+    EXPECT_GE(turns, 6u);
+    std::vector<std::string> names;
+    bool automatic = false;
+    for (const auto& e : server.logEntries()) {
+        if (e.server == "team" && e.path == "notice") {
+            names.push_back(e.body.substr(0, e.body.find(' ')));
+            if (names.back() == "ScrollNotice") {
+                pb::ScrollNotice_S2C_Msg m;
+                ASSERT_TRUE(m.ParseFromString(hexDecode(e.body.substr(e.body.find(' ') + 1))));
+                automatic = automatic || (m.scrollinfodto().auto_() && m.scrollinfodto().memberposition() == 2);
+            }
+        }
+    }
+    EXPECT_TRUE(automatic) << "the team server's own shot for the stalled ball";
+    const auto offline = std::find(names.begin(), names.end(), "OfflineNotice");
+    EXPECT_NE(offline, names.end());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "OfflineNotice"), 1);
+    for (std::size_t i : {0u, 2u, 3u}) {
+        const auto& log = members[i]->battle()->commandLog();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                                [](const combat::BattleCommand& c) {
+                                    return c.kind == combat::BattleCommand::Kind::Shoot && c.automatic && c.slot == 3;
+                                }))
+            << "phone " << i << " shot the dropped member's ball itself later";
+        EXPECT_EQ(members[i]->battle()->isWin, 1) << i;
+    }
+    expectRelayLogHoldsTheScrolls();
+    const std::vector<std::uint64_t> replayed = replayTheLog();
+    EXPECT_EQ(replayed, watches[0].turnHashes) << "the replay of the notice log";
+}
 
 TEST_F(TeamLockstep, TwoPhonesLoseTheBattleAndBothReturnHomeWithTheTeamStateCleared)
 {

@@ -1,6 +1,7 @@
 // The team server over a raw loopback socket: framing, the login, rooms, fixtures and drops.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -409,6 +410,131 @@ TEST_F(TeamServerTest, AMemberWhoComesBackIsHandedItsRoomAndTheLastShotUntilTheB
     EXPECT_FALSE(players[0]->read<pb::EndNotice_S2C_Msg>(10060).win());
     players[1].reset();
     EXPECT_FALSE(login(1).inteam());
+}
+
+TEST_F(TeamServerTest, TheNextBallAndAStalledTurnFollowTheBattlesShootingOrder)
+{
+    // Shots in a room of n, each with the NextMemberNotice the others get: the battle's balls in
+    // order are one a member for four, the first member's two then one each for three.
+    struct Shot {
+        int shooter; // index, seat order
+        int card;
+        int nextMember;
+        int nextCard;
+    };
+    struct Case {
+        int members;
+        std::vector<Shot> shots;
+    };
+    const Case cases[] = {
+        {4, {{0, 1, 2, 1}, {3, 1, 1, 1}}},
+        {3, {{0, 1, 1, 2}, {0, 2, 2, 1}, {2, 1, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        server.stop();
+        std::atomic<std::int64_t> now{5000};
+        Options o;
+        o.fixtureDir = test::shippedFixtures();
+        o.clockMs = [&now] { return now.load(); };
+        auto started = server.start(o);
+        ASSERT_TRUE(started.ok()) << started.error();
+        const std::size_t stalledBefore = teamEntries("stalled").size();
+        std::vector<std::unique_ptr<Player>> players;
+        for (int i = 0; i < c.members; ++i) {
+            const std::string account = "order" + std::to_string(c.members) + std::to_string(i);
+            server.state().addAccount({account, "pw", "", {Role{0, 1, "o" + std::to_string(i)}}});
+            auto session = server.state().loginRole(account, "pw", 1);
+            ASSERT_TRUE(session.ok());
+            players.push_back(std::make_unique<Player>(started->team));
+            players.back()->userId = session->userId;
+            ASSERT_TRUE(players.back()->client.sendEnvelope(kLoginType, loginRequest(session->key)));
+            ASSERT_EQ(loginReply(*players.back()->client.readEnvelope()).retcode(), 1);
+        }
+        pb::CreateTeam_C2S_Msg create;
+        *create.mutable_carddto() = joinBody(0, "a").carddto();
+        create.set_instanceid(1013);
+        ASSERT_TRUE(players[0]->client.sendEnvelope(10007, create.SerializeAsString()));
+        const int room = players[0]->read<pb::CreateTeam_S2C_Msg>(10008).teamdto().id();
+        for (std::size_t i = 1; i < players.size(); ++i) {
+            ASSERT_TRUE(players[i]->client.sendEnvelope(10011, joinBody(room, "b").SerializeAsString()));
+            ASSERT_EQ(players[i]->read<pb::JoinTeam_S2C_Msg>(10012).retcode(), 1);
+            for (std::size_t k = 0; k < i; ++k) {
+                players[k]->read<pb::JoinTeamNotice_S2C_Msg>(10014);
+            }
+        }
+        ASSERT_TRUE(players[0]->client.sendEnvelope(10025, ""));
+        EXPECT_EQ(players[0]->retCode(10026), 1);
+        for (auto& p : players) {
+            p->read<pb::PreStartNotice_S2C_Msg>(10028);
+            p->read<pb::StartNotice_S2C_Msg>(10032);
+        }
+        for (const Shot& shot : c.shots) {
+            pb::Scroll_C2S_Msg scroll;
+            scroll.set_cardposition(shot.card);
+            scroll.set_x(10);
+            scroll.set_y(300);
+            ASSERT_TRUE(players[shot.shooter]->client.sendEnvelope(10045, scroll.SerializeAsString()));
+            EXPECT_EQ(players[shot.shooter]->retCode(10046), 1);
+            for (int i = 0; i < c.members; ++i) {
+                if (i != shot.shooter) {
+                    players[i]->read<pb::ScrollNotice_S2C_Msg>(10048);
+                    const auto next = players[i]->read<pb::NextMemberNotice_S2C_Msg>(10054);
+                    EXPECT_EQ(next.nextmemberposition(), shot.nextMember) << shot.shooter << " " << shot.card;
+                    EXPECT_EQ(next.nextcardposition(), shot.nextCard) << shot.shooter << " " << shot.card;
+                }
+            }
+        }
+        // Every case ends on a shot before the first member's first ball, which stalls: the
+        // second member's idle sync brings the team server's own shot for it (by angle, at the
+        // turn's start, the sync's state) and the member's loss to the others, and the member is
+        // told it was dropped.
+        pb::SynAutoScroll_C2S_Msg sync;
+        sync.set_ourhp(800);
+        sync.set_screenno(2);
+        sync.set_bossround(4);
+        sync.add_monsterdto()->set_n(11);
+        ASSERT_TRUE(players[1]->client.sendEnvelope(10051, sync.SerializeAsString()));
+        for (int i = 1; i < c.members; ++i) {
+            const auto info = players[i]->read<pb::ScrollNotice_S2C_Msg>(10048).scrollinfodto();
+            EXPECT_TRUE(info.auto_());
+            EXPECT_EQ(info.angle(), 270);
+            EXPECT_EQ(info.memberposition(), 1);
+            EXPECT_EQ(info.cardposition(), 1);
+            EXPECT_EQ(info.timstamp(), static_cast<std::int64_t>(c.shots.size()) + 1);
+            EXPECT_EQ(info.tick(), 0);
+            EXPECT_EQ(info.ourhp(), 800);
+            EXPECT_EQ(info.bossround(), 4);
+            EXPECT_EQ(info.monsterdto_size(), 1);
+            const auto offline = players[i]->read<pb::OfflineNotice_S2C_Msg>(10062);
+            EXPECT_EQ(offline.memberdto().position(), 1);
+            EXPECT_EQ(offline.memberdto().status(), 2);
+        }
+        players[0]->read<pb::OfflineTip_S2C_Msg>(10064);
+        // The same stall's sync from another phone settles nothing more; the dropped member's own
+        // shot is refused and not relayed: the next thing the others hear is an aim.
+        ASSERT_TRUE(players[2]->client.sendEnvelope(10051, sync.SerializeAsString()));
+        pb::Scroll_C2S_Msg late;
+        late.set_cardposition(1);
+        late.set_y(300);
+        ASSERT_TRUE(players[0]->client.sendEnvelope(10045, late.SerializeAsString()));
+        EXPECT_EQ(players[0]->retCode(10046), 1004);
+        pb::Aim_C2S_Msg aim;
+        aim.set_x(5);
+        ASSERT_TRUE(players[1]->client.sendEnvelope(10041, aim.SerializeAsString()));
+        EXPECT_EQ(players[2]->read<pb::AimNotice_S2C_Msg>(10044).x(), 5);
+        // Long after, a sync is the next ball's own stall: the dropped member's balls are passed
+        // (every phone shoots them), so it is the second member's.
+        now += 9000;
+        ASSERT_TRUE(players[2]->client.sendEnvelope(10051, sync.SerializeAsString()));
+        const auto second = players[2]->read<pb::ScrollNotice_S2C_Msg>(10048).scrollinfodto();
+        EXPECT_TRUE(second.auto_());
+        EXPECT_EQ(second.memberposition(), 2);
+        EXPECT_EQ(players[2]->read<pb::OfflineNotice_S2C_Msg>(10062).memberdto().position(), 2);
+        players[1]->read<pb::OfflineTip_S2C_Msg>(10064);
+        EXPECT_EQ(teamEntries("stalled").size(), stalledBefore + 2);
+        players.clear();
+    }
 }
 
 TEST_F(TeamServerTest, TestSwitchesStartAFullRoomByItselfAndAnnounceMaintenance)
