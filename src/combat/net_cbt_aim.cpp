@@ -26,7 +26,9 @@ constexpr double kAimReachY = 10 * kFieldHeight;
 
 bool NetCbtProcedure::touchAllowed()
 {
-    return forcedTouch_ || isMyTurn();
+    // An own ball that is shot automatically (this member is offline for the others) takes no
+    // drag: every phone shoots it alike.
+    return forcedTouch_ || (isMyTurn() && !shotAutomatically(nowAvailableTarget));
 }
 
 void NetCbtProcedure::aimed(Point offset)
@@ -76,7 +78,7 @@ void NetCbtProcedure::aimNotice(int x, int y, bool send, bool replay)
 
 void NetCbtProcedure::juejiPressed(int slot)
 {
-    if (!isMyTurn()) {
+    if (!isMyTurn() || shotAutomatically(nowAvailableTarget)) {
         return;
     }
     CombatProcedure::juejiPressed(slot);

@@ -123,6 +123,33 @@ TEST_F(TeamNoticesTest, RelayedShotsThatCannotBePlayedAreDroppedAlike)
     EXPECT_TRUE(receiver.infoQueue.empty());
 }
 
+TEST_F(TeamNoticesTest, AnOwnBallShotAutomaticallyTakesNoDragAndNoUltimate)
+{
+    // A phone back in the battle after it dropped out: the room record has its member offline,
+    // as the others have it, so its own balls are shot automatically here too.
+    NetCbtProcedure& p = owner.procedure();
+    for (int slot : {2, 3}) {
+        p.seats.at(slot).isOffline = true;
+    }
+    for (int i = 0; i < 4000 && owner.state() != 1; ++i) {
+        owner.frame();
+    }
+    ASSERT_EQ(owner.state(), 1);
+    ASSERT_TRUE(p.isMyTurn());
+    EXPECT_FALSE(p.touchBegan(ballAt(owner, p.nowAvailableTarget))) << "no drag";
+    const int slot = p.nowAvailableTarget;
+    p.juejiSelfPoint[slot] = 0;
+    p.juejiPressed(slot);
+    EXPECT_FALSE(owner.record().unit(slot)->juejiThisHit) << "no ultimate armed";
+    for (int i = 0; i < 60 && owner.state() == 1; ++i) {
+        owner.frame();
+    }
+    const auto& log = p.commandLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [slot](const BattleCommand& c) {
+        return c.automatic && c.slot == slot;
+    })) << "shot automatically";
+}
+
 TEST(TeamUltimateSpeed, TheLaunchsOwnSpeedBuffsOnTheCasterWidenTheLongestRelayedImpulse)
 {
     // Hand-made rows: effect 1 (+20 % and +30 speed), effect 2 (+50 %), effect 3 (no speed).

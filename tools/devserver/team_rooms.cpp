@@ -605,9 +605,14 @@ bool TeamRooms::returned(TeamConnection& conn, ServerContext& ctx)
     if (room == nullptr || room->ended) {
         return false;
     }
-    for (pb::MemberDTO& m : *room->team.mutable_memberdto()) {
-        if (m.userid() == conn.userId()) {
-            m.set_status(kOnline);
+    // Once the battle runs, a member who dropped out stays offline for the rest of it: the others
+    // shoot its balls and no notice brings them back into their turn order, so its own phone
+    // shoots them alike (the room record it gets says so).
+    if (room->team.status() != kStarted) {
+        for (pb::MemberDTO& m : *room->team.mutable_memberdto()) {
+            if (m.userid() == conn.userId()) {
+                m.set_status(kOnline);
+            }
         }
     }
     pb::ReEnterTeam_S2C_Msg reEnter;

@@ -387,15 +387,15 @@ TEST_F(TeamServerTest, AMemberWhoComesBackIsHandedItsRoomAndTheLastShotUntilTheB
     EXPECT_EQ(players[0]->retCode(10046), 1);
     players[1]->read<pb::ScrollNotice_S2C_Msg>(10048);
 
-    // The mate drops and logs in again: in a team, then the room (the mate online again) and the
-    // last shot relayed.
+    // The mate drops and logs in again: in a team, then the room (the mate still offline: its
+    // balls are shot by every phone for the rest of the battle) and the last shot relayed.
     players[1].reset();
     players[0]->read<pb::OfflineNotice_S2C_Msg>(10062);
     EXPECT_TRUE(login(1).inteam());
     const auto back = players[1]->read<pb::ReEnterTeam_S2C_Msg>(10036);
     EXPECT_EQ(back.teamdto().id(), room);
     ASSERT_EQ(back.teamdto().memberdto_size(), 2);
-    EXPECT_EQ(back.teamdto().memberdto(1).status(), 1);
+    EXPECT_EQ(back.teamdto().memberdto(1).status(), 2);
     EXPECT_EQ(back.scrollinfodto().memberposition(), 1);
     EXPECT_EQ(back.scrollinfodto().x(), -40);
     EXPECT_EQ(back.scrollinfodto().timstamp(), 1);
