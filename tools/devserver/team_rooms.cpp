@@ -47,6 +47,7 @@ struct Room {
     std::optional<pb::ScrollInfoDTO> latest; // the last shot relayed, for a member who returns
     std::int64_t settled = -1;               // the shot count when a stalled turn was last settled
     std::int64_t settledMs = 0;              // and when
+    std::int64_t startAt = 0;                // a pending start's time for the start notice; 0: none
 };
 
 // The balls of the battle in shooting order as (member position, card position): the members by
@@ -106,7 +107,7 @@ public:
     void join(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
     void leave(TeamConnection& conn);
     void tick(TeamConnection& conn, const GameMsg& msg);
-    void start(TeamConnection& conn);
+    void start(TeamConnection& conn, ServerContext& ctx);
     void scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
     void pushScreen(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
     void autoScrollEnd(TeamConnection& conn);
@@ -119,6 +120,7 @@ public:
     // shot relayed, the member online again. False when no room holds it.
     bool returned(TeamConnection& conn, ServerContext& ctx);
     bool holds(std::int64_t userId);
+    void due(TeamConnection& conn, ServerContext& ctx);
 
 private:
     // `tell`, and a "notice" log line with the message's name and bytes (hex), which a replay
@@ -143,6 +145,8 @@ private:
     void tell(TeamConnection& conn, const Room& room, const char* name, const google::protobuf::Message& body,
               std::int64_t except) const;
     void removeMember(TeamConnection& conn, Room& room, std::int64_t userId);
+    // The member count changed while a start was pending: CancalStart to every member.
+    void cancelStart(TeamConnection& conn, Room& room);
     // The battle begins: status 2, the drops, and the start notice of that name to every member.
     void beginBattle(TeamConnection& conn, Room& room, const char* noticeName);
     static pb::MemberDTO memberFrom(std::int64_t userId, const pb::JoinTeam_C2S_Msg& body, int position);
@@ -230,12 +234,41 @@ void TeamRooms::removeMember(TeamConnection& conn, Room& room, std::int64_t user
         rooms_.erase(room.team.id());
         return;
     }
+    cancelStart(conn, room);
     if (room.team.captain() == userId) {
         pb::ChangeCaptainNotice_S2C_Msg change;
         *change.mutable_oldcaptaindto() = left;
         *change.mutable_newcaptaindto() = members->Get(0);
         room.team.set_captain(members->Get(0).userid());
         tell(conn, room, "ChangeCaptainNotice", change, 0);
+    }
+}
+
+void TeamRooms::cancelStart(TeamConnection& conn, Room& room)
+{
+    if (room.startAt == 0) {
+        return;
+    }
+    room.startAt = 0;
+    tell(conn, room, "CancalStart", pb::CancalStart_S2C_Msg{}, 0);
+}
+
+void TeamRooms::due(TeamConnection& conn, ServerContext& ctx)
+{
+    const std::lock_guard lock(mutex_);
+    const std::int64_t now = ctx.nowMs();
+    for (auto& [id, room] : rooms_) {
+        if (room.startAt != 0 && now >= room.startAt && room.team.status() != kStarted) {
+            room.startAt = 0;
+            beginBattle(conn, room, "StartNotice");
+        }
+    }
+}
+
+void teamRoomsDue(ServerContext& ctx, TeamConnection& conn)
+{
+    if (ctx.teamRooms) {
+        ctx.teamRooms->due(conn, ctx);
     }
 }
 
@@ -317,6 +350,7 @@ void TeamRooms::join(TeamConnection& conn, const GameMsg& msg, ServerContext& ct
     if (room->team.status() == kStarted) {
         return refuse(kAlreadyStarted);
     }
+    bool joinedNow = false;
     if (memberOf(*room, conn.userId()) == nullptr) {
         if (room->team.memberdto_size() >= kMaxMembers) {
             return refuse(kNoCause);
@@ -342,10 +376,14 @@ void TeamRooms::join(TeamConnection& conn, const GameMsg& msg, ServerContext& ct
         pb::JoinTeamNotice_S2C_Msg notice;
         *notice.mutable_memberdto() = *memberOf(*room, conn.userId());
         tell(conn, *room, "JoinTeamNotice", notice, conn.userId());
+        joinedNow = true;
     }
     reply.set_retcode(kOk);
     *reply.mutable_teamdto() = room->team;
     conn.send(s2c("JoinTeam"), reply.SerializeAsString());
+    if (joinedNow) {
+        cancelStart(conn, *room);
+    }
     if (ctx.options.teamAutoStart && room->team.memberdto_size() >= kMaxMembers) {
         beginBattle(conn, *room, "AutoStartNotice");
     }
@@ -401,7 +439,7 @@ void TeamRooms::tick(TeamConnection& conn, const GameMsg& msg)
     }
 }
 
-void TeamRooms::start(TeamConnection& conn)
+void TeamRooms::start(TeamConnection& conn, ServerContext& ctx)
 {
     const std::lock_guard lock(mutex_);
     Room* room = roomOf(conn.userId());
@@ -418,7 +456,14 @@ void TeamRooms::start(TeamConnection& conn)
         return answer(conn, "StartGame", kAlone);
     }
     answer(conn, "StartGame", kOk);
+    if (room->startAt != 0) {
+        return; // a start already pending
+    }
     tell(conn, *room, "PreStartNotice", pb::PreStartNotice_S2C_Msg{}, 0);
+    if (ctx.options.teamStartDelayMs > 0) {
+        room->startAt = ctx.nowMs() + ctx.options.teamStartDelayMs;
+        return;
+    }
     beginBattle(conn, *room, "StartNotice");
 }
 
@@ -777,7 +822,7 @@ void registerTeamRooms(ServerContext& ctx)
         {"JoinTeam", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.join(c, m, x); }},
         {"LeaveTeam", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext&) { r.leave(c); }},
         {"TickMember", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext&) { r.tick(c, m); }},
-        {"StartGame", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext&) { r.start(c); }},
+        {"StartGame", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext& x) { r.start(c, x); }},
         {"Scroll", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.scroll(c, m, x); }},
         {"PushScreen", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.pushScreen(c, m, x); }},
         {"Aim", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.aim(c, m, x); }},

@@ -166,6 +166,44 @@ pb::JoinTeam_C2S_Msg joinBody(int teamId, const std::string& name)
     return body;
 }
 
+// The team server started anew with `o` (the shipped fixtures), `n` players logged in (accounts
+// `prefix` + index), the first one's room for mission 1013 with every player joined and the
+// join notices read. Gives the room id.
+int roomOfPlayers(DevServer& server, Options o, int n, const std::string& prefix,
+                  std::vector<std::unique_ptr<Player>>& players)
+{
+    server.stop();
+    o.fixtureDir = test::shippedFixtures();
+    auto started = server.start(o);
+    EXPECT_TRUE(started.ok()) << started.error();
+    if (!started.ok()) {
+        return 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::string account = prefix + std::to_string(i);
+        server.state().addAccount({account, "pw", "", {Role{0, 1, account}}});
+        auto session = server.state().loginRole(account, "pw", 1);
+        EXPECT_TRUE(session.ok());
+        players.push_back(std::make_unique<Player>(started->team));
+        players.back()->userId = session->userId;
+        EXPECT_TRUE(players.back()->client.sendEnvelope(kLoginType, loginRequest(session->key)));
+        EXPECT_EQ(loginReply(*players.back()->client.readEnvelope()).retcode(), 1);
+    }
+    pb::CreateTeam_C2S_Msg create;
+    *create.mutable_carddto() = joinBody(0, "a").carddto();
+    create.set_instanceid(1013);
+    EXPECT_TRUE(players[0]->client.sendEnvelope(10007, create.SerializeAsString()));
+    const int room = players[0]->read<pb::CreateTeam_S2C_Msg>(10008).teamdto().id();
+    for (std::size_t i = 1; i < players.size(); ++i) {
+        EXPECT_TRUE(players[i]->client.sendEnvelope(10011, joinBody(room, "b").SerializeAsString()));
+        EXPECT_EQ(players[i]->read<pb::JoinTeam_S2C_Msg>(10012).retcode(), 1);
+        for (std::size_t k = 0; k < i; ++k) {
+            players[k]->read<pb::JoinTeamNotice_S2C_Msg>(10014);
+        }
+    }
+    return room;
+}
+
 TEST_F(TeamServerTest, RoomsAreAnsweredInCodeFromCreateToTheRelayedShot)
 {
     server.stop();
@@ -432,37 +470,14 @@ TEST_F(TeamServerTest, TheNextBallAndAStalledTurnFollowTheBattlesShootingOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.members);
-        server.stop();
-        std::atomic<std::int64_t> now{5000};
+        // The server's clock outlives the case: its thread reads it until the server stops.
+        static std::atomic<std::int64_t> now{0};
+        now = 5000;
         Options o;
-        o.fixtureDir = test::shippedFixtures();
-        o.clockMs = [&now] { return now.load(); };
-        auto started = server.start(o);
-        ASSERT_TRUE(started.ok()) << started.error();
-        const std::size_t stalledBefore = teamEntries("stalled").size();
+        o.clockMs = [] { return now.load(); };
         std::vector<std::unique_ptr<Player>> players;
-        for (int i = 0; i < c.members; ++i) {
-            const std::string account = "order" + std::to_string(c.members) + std::to_string(i);
-            server.state().addAccount({account, "pw", "", {Role{0, 1, "o" + std::to_string(i)}}});
-            auto session = server.state().loginRole(account, "pw", 1);
-            ASSERT_TRUE(session.ok());
-            players.push_back(std::make_unique<Player>(started->team));
-            players.back()->userId = session->userId;
-            ASSERT_TRUE(players.back()->client.sendEnvelope(kLoginType, loginRequest(session->key)));
-            ASSERT_EQ(loginReply(*players.back()->client.readEnvelope()).retcode(), 1);
-        }
-        pb::CreateTeam_C2S_Msg create;
-        *create.mutable_carddto() = joinBody(0, "a").carddto();
-        create.set_instanceid(1013);
-        ASSERT_TRUE(players[0]->client.sendEnvelope(10007, create.SerializeAsString()));
-        const int room = players[0]->read<pb::CreateTeam_S2C_Msg>(10008).teamdto().id();
-        for (std::size_t i = 1; i < players.size(); ++i) {
-            ASSERT_TRUE(players[i]->client.sendEnvelope(10011, joinBody(room, "b").SerializeAsString()));
-            ASSERT_EQ(players[i]->read<pb::JoinTeam_S2C_Msg>(10012).retcode(), 1);
-            for (std::size_t k = 0; k < i; ++k) {
-                players[k]->read<pb::JoinTeamNotice_S2C_Msg>(10014);
-            }
-        }
+        ASSERT_NE(roomOfPlayers(server, o, c.members, "order" + std::to_string(c.members), players), 0);
+        const std::size_t stalledBefore = teamEntries("stalled").size();
         ASSERT_TRUE(players[0]->client.sendEnvelope(10025, ""));
         EXPECT_EQ(players[0]->retCode(10026), 1);
         for (auto& p : players) {
@@ -535,6 +550,49 @@ TEST_F(TeamServerTest, TheNextBallAndAStalledTurnFollowTheBattlesShootingOrder)
         EXPECT_EQ(teamEntries("stalled").size(), stalledBefore + 2);
         players.clear();
     }
+}
+
+TEST_F(TeamServerTest, ADelayedStartIsCalledOffWhenTheMemberCountChanges)
+{
+    Options o;
+    o.teamStartDelayMs = 150;
+    std::vector<std::unique_ptr<Player>> players;
+    const int room = roomOfPlayers(server, o, 2, "delay", players);
+    ASSERT_NE(room, 0);
+    server.state().addAccount({"delay2", "pw", "", {Role{0, 1, "delay2"}}});
+    auto third = server.state().loginRole("delay2", "pw", 1);
+    ASSERT_TRUE(third.ok());
+    players.push_back(std::make_unique<Player>(server.ports().team));
+    ASSERT_TRUE(players.back()->client.sendEnvelope(kLoginType, loginRequest(third->key)));
+    ASSERT_EQ(loginReply(*players.back()->client.readEnvelope()).retcode(), 1);
+
+    // The start waits; a third member joins meanwhile: everyone hears the start called off, the
+    // newcomer after its own answer, and no start notice follows.
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10025, ""));
+    EXPECT_EQ(players[0]->retCode(10026), 1);
+    players[0]->read<pb::PreStartNotice_S2C_Msg>(10028);
+    players[1]->read<pb::PreStartNotice_S2C_Msg>(10028);
+    ASSERT_TRUE(players[2]->client.sendEnvelope(10011, joinBody(room, "c").SerializeAsString()));
+    EXPECT_EQ(players[2]->read<pb::JoinTeam_S2C_Msg>(10012).retcode(), 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(players[i]->read<pb::JoinTeamNotice_S2C_Msg>(10014).memberdto().position(), 3);
+    }
+    for (auto& p : players) {
+        p->read<pb::CancalStart_S2C_Msg>(10030);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Started again, and left alone: the pre-start notice, then the start notice 150 ms later,
+    // and the room's battle runs (a second start is refused).
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10025, ""));
+    EXPECT_EQ(players[0]->retCode(10026), 1) << "no start notice came before this answer";
+    for (auto& p : players) {
+        p->read<pb::PreStartNotice_S2C_Msg>(10028);
+        const auto notice = p->read<pb::StartNotice_S2C_Msg>(10032);
+        EXPECT_EQ(notice.teamdto().status(), 2);
+        EXPECT_EQ(notice.teamdto().memberdto_size(), 3);
+    }
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10025, ""));
+    EXPECT_EQ(players[0]->retCode(10026), 1006);
 }
 
 TEST_F(TeamServerTest, TestSwitchesStartAFullRoomByItselfAndAnnounceMaintenance)
