@@ -143,6 +143,9 @@ public:
 
     // --- 23..34: settlement, damage, death ----------------------------------------------------
     void combatEndRelease();
+    // True once combatEndRelease ran: the battle's units and timers are gone, and nothing may
+    // act on it any more.
+    bool released() const { return released_; }
     std::string getCombatStr();
     virtual void combatEnd(bool victory);
     void checkOpponent(int slotA, int slotB);
@@ -397,6 +400,7 @@ private:
     BattleClock clock_;
     std::deque<BattleCommand> pendingCommands_;
     std::vector<BattleCommand> commandLog_;
+    bool released_ = false;
     bool replay_ = false;
     bool inTick_ = false;
     std::shared_ptr<host::Scheduler> sharedScheduler_;

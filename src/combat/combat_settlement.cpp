@@ -432,6 +432,7 @@ void CombatProcedure::combatEndRelease()
     CombatRecord* rec = record();
     realCS(2);
     bCanSpeedUp = false;
+    released_ = true;
     if (rec == nullptr) {
         return;
     }

@@ -22,6 +22,14 @@ std::optional<bool> checkOK(CombatProcedure& procedure, std::optional<int> slot)
 // The nearest living opponent closer than 400 units and the distance (400 when none).
 std::pair<std::optional<int>, double> getNearestBody(CombatProcedure& procedure, bool mine, int slot);
 
+// A shot's strength at a speed: max(speed^0.6 x 4.064, 33.3); an impulse is up to 28 times it.
+double shotStrength(double speed);
+// The summed speed changes of a unit's buffs: ten-thousandths as a fraction, and flat.
+std::pair<double, double> speedBonus(const CombatUnit& unit);
+// The speed changes an active skill's launch puts on its caster (the effects of its triggers aimed
+// at the caster), each counted once whatever the caster holds already.
+std::pair<double, double> launchSpeedBonus(const data::Repository& data, const data::Record& skill);
+
 // A new bullet record at `node`'s place (index returned), or the record `index` put back in play.
 std::optional<int> placeBullet(CombatProcedure& procedure, host::Node& node, double size, host::Node* parent,
                                std::optional<int> index);

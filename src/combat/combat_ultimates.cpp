@@ -36,7 +36,15 @@ void setVisibleAt(host::Node* from, std::initializer_list<int> tags, bool visibl
     }
 }
 
-// The summed speed changes of a unit's buffs: ten-thousandths as a fraction, and flat.
+constexpr int kOnCaster = 3;
+
+} // namespace
+
+double shotStrength(double speed)
+{
+    return std::max(math::pow(std::max(speed, 0.0), 0.6) * 4.064, 33.3);
+}
+
 std::pair<double, double> speedBonus(const CombatUnit& unit)
 {
     double per = 0;
@@ -49,6 +57,26 @@ std::pair<double, double> speedBonus(const CombatUnit& unit)
     }
     return {per, flat};
 }
+
+std::pair<double, double> launchSpeedBonus(const data::Repository& data, const data::Record& skill)
+{
+    double per = 0;
+    double flat = 0;
+    for (const char* letter : {"A", "B", "C"}) {
+        const std::string column = std::string("Trigger") + letter;
+        const double code = skill.numberOr(column, 0);
+        if (code == 0 || skill.numberOr(column + "Target", 0) != kOnCaster) {
+            continue;
+        }
+        if (const data::Record* effect = data.find("SkillEffect", code)) {
+            per += effect->numberOr("SpeedPer", 0) / 10000;
+            flat += effect->numberOr("Speed", 0);
+        }
+    }
+    return {per, flat};
+}
+
+namespace {
 
 // The two trail particle systems on the game layer, following the ball while `states` hold.
 void addTrail(CombatProcedure& procedure, CombatUnit& shooter, bool automatic)
@@ -205,7 +233,7 @@ void CombatProcedure::manualUltimateLaunch(int slot, Point start, Point release,
     const int position = slot - 1;
     if ((per != 0 || flat != 0) && position >= 1 && position <= static_cast<int>(rec->selfarmy.size())) {
         const double speed = rec->selfarmy[static_cast<std::size_t>(position - 1)].speed * (1 + per) + flat;
-        const double strength = std::max(math::pow(std::max(speed, 0.0), 0.6) * 4.064, 33.3);
+        const double strength = shotStrength(speed);
         if (auto boosted = dragImpulse(start, release, strength)) {
             impulse = *boosted;
         }

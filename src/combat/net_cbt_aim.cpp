@@ -7,8 +7,10 @@
 
 #include "combat/battle_math.h"
 #include "combat/combat_record.h"
+#include "combat/combat_skills.h"
 #include "combat/net_cbt_procedure.h"
 #include "data/record.h"
+#include "data/repository.h"
 
 namespace combat {
 
@@ -24,7 +26,9 @@ constexpr double kAimReachY = 10 * kFieldHeight;
 
 bool NetCbtProcedure::touchAllowed()
 {
-    return forcedTouch_ || isMyTurn();
+    // An own ball that is shot automatically (this member is offline for the others) takes no
+    // drag: every phone shoots it alike.
+    return forcedTouch_ || (isMyTurn() && !shotAutomatically(nowAvailableTarget));
 }
 
 void NetCbtProcedure::aimed(Point offset)
@@ -74,29 +78,29 @@ void NetCbtProcedure::aimNotice(int x, int y, bool send, bool replay)
 
 void NetCbtProcedure::juejiPressed(int slot)
 {
-    if (!isMyTurn()) {
+    if (!isMyTurn() || shotAutomatically(nowAvailableTarget)) {
         return;
     }
     CombatProcedure::juejiPressed(slot);
 }
 
-double NetCbtProcedure::longestImpulse(int slot)
+double NetCbtProcedure::longestImpulse(int slot, bool ultimate)
 {
     CombatRecord* rec = record();
     const CombatUnit* unit = rec != nullptr ? rec->unit(slot) : nullptr;
     double strength = getDecryptSpeed(slot);
     const auto index = static_cast<std::size_t>(slot - 2);
     if (unit != nullptr && index < rec->selfarmy.size()) {
-        double per = 0;
-        double flat = 0;
-        for (const ActiveBuff& buff : unit->buffTable) {
-            if (buff.effect != nullptr) {
-                per += buff.effect->numberOr("SpeedPer", 0) / 10000;
-                flat += buff.effect->numberOr("Speed", 0);
-            }
+        auto [per, flat] = speedBonus(*unit);
+        const data::Record* skill =
+            ultimate ? ctx_.data.find("Skill", static_cast<double>(unit->activeSkillCode)) : nullptr;
+        if (skill != nullptr) {
+            // The launch's own buffs come on top of those the ball holds.
+            const auto [launchPer, launchFlat] = launchSpeedBonus(ctx_.data, *skill);
+            per += launchPer;
+            flat += launchFlat;
         }
-        const double speed = rec->selfarmy[index].speed * (1 + per) + flat;
-        strength = std::max(strength, std::max(math::pow(std::max(speed, 0.0), 0.6) * 4.064, 33.3));
+        strength = std::max(strength, shotStrength(rec->selfarmy[index].speed * (1 + per) + flat));
     }
     // Each component rounded up adds less than one: under 1.5 to the length.
     return strength * 28 + 1.5;

@@ -96,13 +96,7 @@ void NetCbtProcedure::makeDamage(int slot, double damage)
         }
         setEncryptHP(0.0);
         if (!bQueueEnd()) {
-            // The team server decides the end from this state. The sync's seed is not this
-            // battle's to draw: the shared generator goes on as every phone has it.
-            const SharedDraw kept = netCRD != nullptr ? *netCRD : SharedDraw{};
-            sendZeroSync();
-            if (netCRD != nullptr) {
-                *netCRD = kept;
-            }
+            sendZeroSync(); // the team server decides the end from this state
             return;
         }
         receiveEND = false;

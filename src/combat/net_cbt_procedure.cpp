@@ -513,7 +513,7 @@ bool NetCbtProcedure::playShotNow(ShotSnapshot shot, bool direct)
         return false;
     }
     checkSnapshot(shot);
-    if (math::hypot(shot.x, shot.y) > longestImpulse(*slot)) {
+    if (math::hypot(shot.x, shot.y) > longestImpulse(*slot, shot.bigSkill.value_or(false))) {
         ctx_.echo("team battle: relayed shot " + std::to_string(shot.timstamp) + " is faster than its card, dropped");
         return false;
     }
@@ -593,8 +593,20 @@ bool NetCbtProcedure::awaitingMember() const
     if (rec->combatState != 1 || !tickShots.empty()) {
         return false;
     }
-    const auto seat = seats.find(nowAvailableTarget);
-    return seat != seats.end() && !seat->second.isOffline && !isMyTurn();
+    return seats.count(nowAvailableTarget) != 0 && !shotAutomatically(nowAvailableTarget) && !isMyTurn();
+}
+
+bool NetCbtProcedure::shotAutomatically(int slot) const
+{
+    const auto seat = seats.find(slot);
+    if (seat == seats.end() || !seat->second.isOffline) {
+        return false;
+    }
+    const int owner = seat->second.memPos;
+    const auto fromOwner = [owner](const ShotSnapshot& shot) { return shot.memberPosition == owner; };
+    return std::none_of(infoQueue.begin(), infoQueue.end(),
+                        [&](const QueueEntry& e) { return e.kind == 0 && e.shot && fromOwner(*e.shot); }) &&
+           std::none_of(tickShots.begin(), tickShots.end(), [&](const auto& entry) { return fromOwner(entry.second); });
 }
 
 void NetCbtProcedure::advanceFrame(double seconds)
@@ -675,6 +687,9 @@ bool NetCbtProcedure::dealQueue(std::optional<bool> mode)
     }
     if (!mode && state != 1 && state != 7) {
         return false;
+    }
+    if (!mode && state == 1 && shotAutomatically(nowAvailableTarget)) {
+        return false; // the offline ball's own shot comes first; the next turn pumps again
     }
     std::size_t chosen = 0;
     if (mode || state == 7) {

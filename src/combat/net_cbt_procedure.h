@@ -179,6 +179,10 @@ public:
     // The target of an offline ball's automatic shot: the nearest living enemy within 400 units,
     // else the nearest living one (lowest slot on ties); none when every enemy is dead.
     std::optional<Point> offlineTarget(int slot);
+    // Whether the ball in `slot` is shot automatically: its owner is known to be offline and no
+    // shot the owner made before it was lost still waits here (the team server relays those
+    // before the loss, so every phone plays them first, whenever it learnt of the loss).
+    bool shotAutomatically(int slot) const;
     // A zero-impulse "Scroll": the state and the turn without a shot.
     void sendZeroSync();
 
@@ -196,8 +200,9 @@ public:
     // The card buttons arm an ultimate only on this member's turn.
     void juejiPressed(int slot) override;
     // The longest impulse the ball in `slot` can be given: its shot speed with its present speed
-    // buffs, x 28, and the rounding up of both components.
-    double longestImpulse(int slot);
+    // buffs (and, for an `ultimate`, those its launch adds), x 28, and the rounding up of both
+    // components.
+    double longestImpulse(int slot, bool ultimate = false);
 
     // The inbound notices (each taken live, or again from the queue with `replay`).
     // A relayed shot notice: an automatic one is played at once, any other is queued.

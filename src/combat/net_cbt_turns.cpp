@@ -57,7 +57,14 @@ bool NetCbtProcedure::battleFinishedHere()
 
 void NetCbtProcedure::sendZeroSync()
 {
-    if (const auto shot = prepareShot(0, 0); shot && sendShot) {
+    // The sync's seed is not this battle's to draw: it fires nothing, and the team server relays
+    // it to no one, so the shared generator goes on as every phone has it.
+    const std::optional<SharedDraw> kept = netCRD != nullptr ? std::optional<SharedDraw>(*netCRD) : std::nullopt;
+    const auto shot = prepareShot(0, 0);
+    if (kept) {
+        *netCRD = *kept;
+    }
+    if (shot && sendShot) {
         sendShot(*shot);
     }
 }
@@ -149,8 +156,7 @@ void NetCbtProcedure::teamTurn(int previous)
         }
     }
     const int slot = nowAvailableTarget;
-    const auto seat = seats.find(slot);
-    if (seat != seats.end() && seat->second.isOffline) {
+    if (shotAutomatically(slot)) {
         std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
         NetCbtProcedure* self = this;
         autoHandle = static_cast<long long>(battleScheduler().scheduleOnce(
@@ -315,6 +321,19 @@ void NetCbtProcedure::scrollNotice(const ShotSnapshot& shot, bool replay)
         takeRelayedShot(shot);
         return;
     }
+    if (!replay) {
+        // The team server's own shot is played at once where the phone waits in that ball's turn
+        // with nothing before it; a phone that is behind plays it in its place in the queue, so
+        // that it goes off in the same turn at the same tick everywhere.
+        const auto slot = findSeq(shot.memberPosition, shot.cardPosition);
+        if (!slot || shot.timstamp <= scrollTimstamp) {
+            return;
+        }
+        if (rec->combatState != 1 || nowAvailableTarget != *slot || !infoQueue.empty() || !tickShots.empty()) {
+            addQueue(QueueEntry{0, shot, [this, shot] { scrollNotice(shot, true); }});
+            return;
+        }
+    }
     if (rec->lastCombatTimes > shot.screenNo && shot.screenNo > 0) {
         scrollInfoDTO = shot;
         doAutoCombat(10);
@@ -437,11 +456,13 @@ void NetCbtProcedure::offlineNotice(int position, const std::string& name)
         }
     }
     CombatRecord* rec = record();
-    const auto current = seats.find(nowAvailableTarget);
-    if (marked && rec != nullptr && rec->combatState == 1 && current != seats.end() && current->second.isOffline) {
+    if (marked && rec != nullptr && rec->combatState == 1 && shotAutomatically(nowAvailableTarget)) {
         doAutoCombat(1); // the turn again: the ball is shot automatically
     }
     stopNcbtHandle();
+    if (rec != nullptr && rec->combatState == 1 && !isMyTurn() && !infoQueue.empty()) {
+        startNcbtHandle(); // the member's last shots, relayed before the loss, are still played
+    }
 }
 
 void NetCbtProcedure::endNotice(std::optional<bool> win, bool replay)

@@ -129,6 +129,39 @@ TEST_F(TeamEndTest, AnEscapingBossTakesItsGuardWithItsOwnDropAndCarriesTheOverfl
     EXPECT_TRUE(rec.unit(enemies[1])->isDead);
 }
 
+TEST_F(TeamEndTest, OnTheLastWaveADyingBossDropsNothingWhileItsGuardDropsItsWavesReward)
+{
+    // The sample mission's first wave taken for its last (one wave left): the rewards are the
+    // last wave's (type 2), dropped from the end of its list.
+    NetCbtProcedure& p = run.procedure();
+    CombatRecord& rec = run.record();
+    rec.lastCombatTimes = 1;
+    std::vector<int> enemies;
+    for (const auto& [slot, unit] : rec.army) {
+        if (slot >= CombatSlot::kFirstEnemy && !unit.isDead) {
+            enemies.push_back(slot);
+        }
+    }
+    ASSERT_GE(enemies.size(), 2u);
+    const auto wave = static_cast<std::size_t>(rec.maxCombatTimes - 1);
+    ASSERT_LT(wave, p.dropCountTable.size());
+    ASSERT_EQ(p.dropCountTable[wave], 2);
+    CombatUnit& boss = *rec.unit(enemies[0]);
+    boss.nKind = 1;
+    boss.pronhp = 1; // dies, no escape
+    boss.defMon = {enemies[1]};
+    p.makeDamage(enemies[0], boss.HP + 10);
+    frames([&] { return rec.unit(enemies[0])->isDead && !p.dropped.empty(); }, 600);
+    for (int i = 0; i < 300; ++i) {
+        run.frame();
+    }
+    ASSERT_EQ(p.dropped.size(), 1u) << "the guard's drop only";
+    EXPECT_EQ(p.dropped[0].code, 22);
+    EXPECT_EQ(p.dropCountTable[wave], 1);
+    EXPECT_EQ(rec.bossOverHP, 0) << "a boss that dies carries nothing over";
+    EXPECT_TRUE(rec.unit(enemies[1])->isDead);
+}
+
 TEST_F(TeamEndTest, TeamHpAtZeroSendsTheZeroSyncOrEndsAtOnceWithAQueuedEnd)
 {
     NetCbtProcedure& p = run.procedure();
@@ -159,6 +192,31 @@ TEST_F(TeamEndTest, TeamHpAtZeroSendsTheZeroSyncOrEndsAtOnceWithAQueuedEnd)
     EXPECT_EQ(homes, 1);
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(saves, 2) << "doEnd saves 0 again";
+}
+
+TEST_F(TeamEndTest, TheLastWavesFinalSyncsLeaveTheSharedGeneratorAsItWas)
+{
+    // A phone that finds the end notice already queued at the wave end sends one final sync,
+    // one that waits for it sends two (at the wave end and when the notice is played): neither
+    // may move the shared generator, or the phones draw the coins and drops apart.
+    NetCbtProcedure& p = run.procedure();
+    CombatRecord& rec = run.record();
+    rec.lastCombatTimes = 1;
+    for (auto& [slot, unit] : rec.army) {
+        if (slot >= CombatSlot::kFirstEnemy) {
+            unit.isDead = true;
+            unit.HP = 0;
+        }
+    }
+    const auto seed = seededState(run.netCRD());
+    p.doAutoCombat(7);
+    ASSERT_EQ(sent.size(), 1u) << "the final sync";
+    EXPECT_EQ(sent[0].x, 0);
+    EXPECT_EQ(sent[0].y, 0);
+    EXPECT_EQ(seededState(run.netCRD()), seed);
+    p.endNotice(true, false);
+    ASSERT_EQ(sent.size(), 2u) << "the sync again when the won end is played";
+    EXPECT_EQ(sent[1].random, sent[0].random) << "both drawn from the same generator state";
 }
 
 struct EndCase {

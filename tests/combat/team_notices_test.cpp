@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/combat_skills.h"
+#include "data/repository.h"
 #include "team_battle_run.h"
 
 namespace combat::test {
@@ -119,6 +121,67 @@ TEST_F(TeamNoticesTest, RelayedShotsThatCannotBePlayedAreDroppedAlike)
     shot.y = 100;
     EXPECT_FALSE(receiver.takeRelayedShot(shot));
     EXPECT_TRUE(receiver.infoQueue.empty());
+}
+
+TEST_F(TeamNoticesTest, AnOwnBallShotAutomaticallyTakesNoDragAndNoUltimate)
+{
+    // A phone back in the battle after it dropped out: the room record has its member offline,
+    // as the others have it, so its own balls are shot automatically here too.
+    NetCbtProcedure& p = owner.procedure();
+    for (int slot : {2, 3}) {
+        p.seats.at(slot).isOffline = true;
+    }
+    for (int i = 0; i < 4000 && owner.state() != 1; ++i) {
+        owner.frame();
+    }
+    ASSERT_EQ(owner.state(), 1);
+    ASSERT_TRUE(p.isMyTurn());
+    EXPECT_FALSE(p.touchBegan(ballAt(owner, p.nowAvailableTarget))) << "no drag";
+    const int slot = p.nowAvailableTarget;
+    p.juejiSelfPoint[slot] = 0;
+    p.juejiPressed(slot);
+    EXPECT_FALSE(owner.record().unit(slot)->juejiThisHit) << "no ultimate armed";
+    for (int i = 0; i < 60 && owner.state() == 1; ++i) {
+        owner.frame();
+    }
+    const auto& log = p.commandLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [slot](const BattleCommand& c) {
+        return c.automatic && c.slot == slot;
+    })) << "shot automatically";
+}
+
+TEST(TeamUltimateSpeed, TheLaunchsOwnSpeedBuffsOnTheCasterWidenTheLongestRelayedImpulse)
+{
+    // Hand-made rows: effect 1 (+20 % and +30 speed), effect 2 (+50 %), effect 3 (no speed).
+    data::Repository rows;
+    rows.RepositoryInsertData("SkillEffect", {{"ID", 1.0}, {"SpeedPer", 2000.0}, {"Speed", 30.0}});
+    rows.RepositoryInsertData("SkillEffect", {{"ID", 2.0}, {"SpeedPer", 5000.0}, {"Speed", 0.0}});
+    rows.RepositoryInsertData("SkillEffect", {{"ID", 3.0}, {"SpeedPer", 0.0}, {"Speed", 0.0}});
+    struct Case {
+        const char* name;
+        double a, aTarget, b, bTarget, c, cTarget;
+        double per, flat;
+    };
+    const Case cases[] = {
+        {"no trigger", 0, 0, 0, 0, 0, 0, 0, 0},
+        {"on the caster", 1, 3, 0, 0, 0, 0, 0.2, 30},
+        {"on the enemies: not the caster's", 1, 4, 2, 2, 0, 0, 0, 0},
+        {"two on the caster, one without speed", 1, 3, 3, 3, 2, 3, 0.7, 30},
+        {"an effect that is not in the table", 9, 3, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const double id = static_cast<double>(&c - cases) + 10;
+        rows.RepositoryInsertData("Skill", {{"ID", id},
+                                            {"TriggerA", c.a},
+                                            {"TriggerATarget", c.aTarget},
+                                            {"TriggerB", c.b},
+                                            {"TriggerBTarget", c.bTarget},
+                                            {"TriggerC", c.c},
+                                            {"TriggerCTarget", c.cTarget}});
+        const auto [per, flat] = launchSpeedBonus(rows, *rows.find("Skill", id));
+        EXPECT_DOUBLE_EQ(per, c.per) << c.name;
+        EXPECT_DOUBLE_EQ(flat, c.flat) << c.name;
+    }
 }
 
 TEST_F(TeamNoticesTest, AShotNoticeStopsTheIdleCounterAndAnAutomaticOneFliesByItsAngle)

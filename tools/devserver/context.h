@@ -41,6 +41,10 @@ struct Options {
     // (AutoStartNotice); every team login is followed by InMaintenanceNotice.
     bool teamAutoStart = false;
     bool teamMaintenance = false;
+    // A test switch: the start notice follows the pre-start notice this long after the
+    // captain's start (0: at once); a member who joins or leaves meanwhile calls it off
+    // (CancalStart).
+    int teamStartDelayMs = 0;
 };
 
 struct Ports {

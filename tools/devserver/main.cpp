@@ -25,6 +25,10 @@ int main(int argc, char** argv)
     app.add_option("--log", options.logFile, "request log file (JSON lines, secrets masked)");
     app.add_flag("--team-auto-start", options.teamAutoStart, "a team room that fills up starts by itself");
     app.add_flag("--team-maintenance", options.teamMaintenance, "every team login hears of a maintenance");
+    app.add_option("--team-start-delay-ms", options.teamStartDelayMs,
+                   "the team start notice this long after the pre-start notice; a member count change meanwhile "
+                   "cancels the start")
+        ->check(CLI::Range(0, 60000));
     app.add_option("--data", options.dataDir,
                    "folder keeping the players, sessions and answered requests across restarts (default: none)");
     std::string clockAt;

@@ -32,6 +32,12 @@ constexpr int kStarted = 2;
 constexpr int kOnline = 1;
 constexpr int kOffline = 2;
 constexpr int kFirstRoomId = 1001;
+// The angle of the team server's own shot for a member who let its turn stall: the impulse points
+// against it, so straight up the field, towards the enemies.
+constexpr int kStalledShotAngle = 270;
+// The idle syncs of one stalled turn come from every waiting phone within moments; a sync this
+// long after the turn was settled, with no shot since, is the next ball's own stall.
+constexpr std::int64_t kSameStallMs = 8000;
 
 struct Room {
     pb::TeamDTO team;                        // members in seat order
@@ -39,7 +45,45 @@ struct Room {
     int pushedTo = 1;                        // the highest wave a push was relayed for
     bool ended = false;                      // the end notice went out
     std::optional<pb::ScrollInfoDTO> latest; // the last shot relayed, for a member who returns
+    std::int64_t settled = -1;               // the shot count when a stalled turn was last settled
+    std::int64_t settledMs = 0;              // and when
+    std::int64_t startAt = 0;                // a pending start's time for the start notice; 0: none
 };
+
+// The balls of the battle in shooting order as (member position, card position): the members by
+// seat; four members one ball each (their first card), three the first member's two then one
+// each, two members two each.
+std::vector<std::pair<int, int>> battleBalls(const pb::TeamDTO& team)
+{
+    std::vector<const pb::MemberDTO*> members;
+    for (const pb::MemberDTO& m : team.memberdto()) {
+        members.push_back(&m);
+    }
+    std::stable_sort(members.begin(), members.end(),
+                     [](const pb::MemberDTO* a, const pb::MemberDTO* b) { return a->position() < b->position(); });
+    std::vector<std::pair<std::size_t, int>> cards;
+    switch (members.size()) {
+    case 4:
+        cards = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+        break;
+    case 3:
+        cards = {{0, 0}, {0, 1}, {1, 0}, {2, 0}};
+        break;
+    case 2:
+        cards = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+        break;
+    default:
+        return {};
+    }
+    std::vector<std::pair<int, int>> balls;
+    for (const auto& [m, c] : cards) {
+        const pb::MemberDTO& member = *members[m];
+        const int card =
+            c < member.carddto_size() && member.carddto(c).has_position() ? member.carddto(c).position() : c + 1;
+        balls.emplace_back(member.position(), card);
+    }
+    return balls;
+}
 
 std::string hexOf(const std::string& bytes)
 {
@@ -63,10 +107,12 @@ public:
     void join(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
     void leave(TeamConnection& conn);
     void tick(TeamConnection& conn, const GameMsg& msg);
-    void start(TeamConnection& conn);
+    void start(TeamConnection& conn, ServerContext& ctx);
     void scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
     void pushScreen(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
     void autoScrollEnd(TeamConnection& conn);
+    // An idle sync: the turn of the ball in play has stalled. Its owner is dropped from the room.
+    void synAutoScroll(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
     int waiting(std::int64_t instanceId);
     void aim(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx);
     void dropped(TeamConnection& conn, ServerContext& ctx);
@@ -74,6 +120,7 @@ public:
     // shot relayed, the member online again. False when no room holds it.
     bool returned(TeamConnection& conn, ServerContext& ctx);
     bool holds(std::int64_t userId);
+    void due(TeamConnection& conn, ServerContext& ctx);
 
 private:
     // `tell`, and a "notice" log line with the message's name and bytes (hex), which a replay
@@ -87,10 +134,19 @@ private:
     void answer(TeamConnection& conn, const char* name, int code) const;
     Room* roomOf(std::int64_t userId);
     static const pb::MemberDTO* memberOf(const Room& room, std::int64_t userId);
+    // A member dropped from the battle (its turn stalled, or its connection went): what it still
+    // sends is not relayed, since every phone shoots its balls without it now.
+    static bool isDropped(const Room& room, std::int64_t userId)
+    {
+        const pb::MemberDTO* m = memberOf(room, userId);
+        return m == nullptr || m->status() == kOffline;
+    }
     // Sends to every member of the room but `except` (0: to all).
     void tell(TeamConnection& conn, const Room& room, const char* name, const google::protobuf::Message& body,
               std::int64_t except) const;
     void removeMember(TeamConnection& conn, Room& room, std::int64_t userId);
+    // The member count changed while a start was pending: CancalStart to every member.
+    void cancelStart(TeamConnection& conn, Room& room);
     // The battle begins: status 2, the drops, and the start notice of that name to every member.
     void beginBattle(TeamConnection& conn, Room& room, const char* noticeName);
     static pb::MemberDTO memberFrom(std::int64_t userId, const pb::JoinTeam_C2S_Msg& body, int position);
@@ -178,12 +234,41 @@ void TeamRooms::removeMember(TeamConnection& conn, Room& room, std::int64_t user
         rooms_.erase(room.team.id());
         return;
     }
+    cancelStart(conn, room);
     if (room.team.captain() == userId) {
         pb::ChangeCaptainNotice_S2C_Msg change;
         *change.mutable_oldcaptaindto() = left;
         *change.mutable_newcaptaindto() = members->Get(0);
         room.team.set_captain(members->Get(0).userid());
         tell(conn, room, "ChangeCaptainNotice", change, 0);
+    }
+}
+
+void TeamRooms::cancelStart(TeamConnection& conn, Room& room)
+{
+    if (room.startAt == 0) {
+        return;
+    }
+    room.startAt = 0;
+    tell(conn, room, "CancalStart", pb::CancalStart_S2C_Msg{}, 0);
+}
+
+void TeamRooms::due(TeamConnection& conn, ServerContext& ctx)
+{
+    const std::lock_guard lock(mutex_);
+    const std::int64_t now = ctx.nowMs();
+    for (auto& [id, room] : rooms_) {
+        if (room.startAt != 0 && now >= room.startAt && room.team.status() != kStarted) {
+            room.startAt = 0;
+            beginBattle(conn, room, "StartNotice");
+        }
+    }
+}
+
+void teamRoomsDue(ServerContext& ctx, TeamConnection& conn)
+{
+    if (ctx.teamRooms) {
+        ctx.teamRooms->due(conn, ctx);
     }
 }
 
@@ -265,6 +350,7 @@ void TeamRooms::join(TeamConnection& conn, const GameMsg& msg, ServerContext& ct
     if (room->team.status() == kStarted) {
         return refuse(kAlreadyStarted);
     }
+    bool joinedNow = false;
     if (memberOf(*room, conn.userId()) == nullptr) {
         if (room->team.memberdto_size() >= kMaxMembers) {
             return refuse(kNoCause);
@@ -290,10 +376,14 @@ void TeamRooms::join(TeamConnection& conn, const GameMsg& msg, ServerContext& ct
         pb::JoinTeamNotice_S2C_Msg notice;
         *notice.mutable_memberdto() = *memberOf(*room, conn.userId());
         tell(conn, *room, "JoinTeamNotice", notice, conn.userId());
+        joinedNow = true;
     }
     reply.set_retcode(kOk);
     *reply.mutable_teamdto() = room->team;
     conn.send(s2c("JoinTeam"), reply.SerializeAsString());
+    if (joinedNow) {
+        cancelStart(conn, *room);
+    }
     if (ctx.options.teamAutoStart && room->team.memberdto_size() >= kMaxMembers) {
         beginBattle(conn, *room, "AutoStartNotice");
     }
@@ -349,7 +439,7 @@ void TeamRooms::tick(TeamConnection& conn, const GameMsg& msg)
     }
 }
 
-void TeamRooms::start(TeamConnection& conn)
+void TeamRooms::start(TeamConnection& conn, ServerContext& ctx)
 {
     const std::lock_guard lock(mutex_);
     Room* room = roomOf(conn.userId());
@@ -366,7 +456,14 @@ void TeamRooms::start(TeamConnection& conn)
         return answer(conn, "StartGame", kAlone);
     }
     answer(conn, "StartGame", kOk);
+    if (room->startAt != 0) {
+        return; // a start already pending
+    }
     tell(conn, *room, "PreStartNotice", pb::PreStartNotice_S2C_Msg{}, 0);
+    if (ctx.options.teamStartDelayMs > 0) {
+        room->startAt = ctx.nowMs() + ctx.options.teamStartDelayMs;
+        return;
+    }
     beginBattle(conn, *room, "StartNotice");
 }
 
@@ -417,6 +514,9 @@ void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& 
         return answer(conn, "Scroll", kInNoRoom);
     }
     const pb::MemberDTO* shooter = memberOf(*room, conn.userId());
+    if (isDropped(*room, conn.userId())) {
+        return answer(conn, "Scroll", kInNoRoom);
+    }
     answer(conn, "Scroll", kOk);
     if (body.x() == 0 && body.y() == 0) {
         // A zero-impulse Scroll reports the state: not relayed; it may end the battle.
@@ -457,18 +557,16 @@ void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& 
              std::to_string(room->team.memberdto_size() - 1);
     ctx.log.add(std::move(e));
 
-    // The next ball in seat order (two a member), for the others.
-    pb::NextMemberNotice_S2C_Msg next;
-    const int members = room->team.memberdto_size();
-    int index = 0;
-    for (int i = 0; i < members; ++i) {
-        if (room->team.memberdto(i).userid() == conn.userId()) {
-            index = i * 2 + (body.cardposition() == 2 ? 1 : 0);
-        }
+    // The next ball in the battle's shooting order, for the others.
+    const auto balls = battleBalls(room->team);
+    const auto shot = std::find(balls.begin(), balls.end(), std::pair{shooter->position(), body.cardposition()});
+    if (shot == balls.end()) {
+        return;
     }
-    const int following = (index + 1) % (members * 2);
-    next.set_nextmemberposition(room->team.memberdto(following / 2).position());
-    next.set_nextcardposition(following % 2 + 1);
+    const auto& following = balls[static_cast<std::size_t>(shot - balls.begin() + 1) % balls.size()];
+    pb::NextMemberNotice_S2C_Msg next;
+    next.set_nextmemberposition(following.first);
+    next.set_nextcardposition(following.second);
     tell(conn, *room, "NextMemberNotice", next, conn.userId());
 }
 
@@ -506,7 +604,8 @@ void TeamRooms::aim(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx
     pb::Aim_C2S_Msg body;
     const std::lock_guard lock(mutex_);
     Room* room = roomOf(conn.userId());
-    if (room == nullptr || room->team.status() != kStarted || !body.ParseFromString(msg.content())) {
+    if (room == nullptr || room->team.status() != kStarted || isDropped(*room, conn.userId()) ||
+        !body.ParseFromString(msg.content())) {
         return answer(conn, "Aim", kInNoRoom);
     }
     const pb::MemberDTO* aimer = memberOf(*room, conn.userId());
@@ -551,9 +650,14 @@ bool TeamRooms::returned(TeamConnection& conn, ServerContext& ctx)
     if (room == nullptr || room->ended) {
         return false;
     }
-    for (pb::MemberDTO& m : *room->team.mutable_memberdto()) {
-        if (m.userid() == conn.userId()) {
-            m.set_status(kOnline);
+    // Once the battle runs, a member who dropped out stays offline for the rest of it: the others
+    // shoot its balls and no notice brings them back into their turn order, so its own phone
+    // shoots them alike (the room record it gets says so).
+    if (room->team.status() != kStarted) {
+        for (pb::MemberDTO& m : *room->team.mutable_memberdto()) {
+            if (m.userid() == conn.userId()) {
+                m.set_status(kOnline);
+            }
         }
     }
     pb::ReEnterTeam_S2C_Msg reEnter;
@@ -597,7 +701,8 @@ void TeamRooms::pushScreen(TeamConnection& conn, const GameMsg& msg, ServerConte
     pb::PushScreen_C2S_Msg body;
     const std::lock_guard lock(mutex_);
     Room* room = roomOf(conn.userId());
-    if (room == nullptr || room->team.status() != kStarted || !body.ParseFromString(msg.content())) {
+    if (room == nullptr || room->team.status() != kStarted || isDropped(*room, conn.userId()) ||
+        !body.ParseFromString(msg.content())) {
         return answer(conn, "PushScreen", kInNoRoom);
     }
     answer(conn, "PushScreen", kOk);
@@ -615,6 +720,76 @@ void TeamRooms::autoScrollEnd(TeamConnection& conn)
     const std::lock_guard lock(mutex_);
     Room* room = roomOf(conn.userId());
     answer(conn, "AutoScrollEnd", room != nullptr && room->team.status() == kStarted ? kOk : kInNoRoom);
+}
+
+void TeamRooms::synAutoScroll(TeamConnection& conn, const GameMsg& msg, ServerContext& ctx)
+{
+    pb::SynAutoScroll_C2S_Msg body;
+    const std::lock_guard lock(mutex_);
+    Room* room = roomOf(conn.userId());
+    // Every waiting phone sends the sync of one stalled turn: the first settles it.
+    const bool sameStall =
+        room != nullptr && room->settled == room->shots && ctx.nowMs() - room->settledMs < kSameStallMs;
+    if (room == nullptr || room->team.status() != kStarted || room->ended || sameStall ||
+        isDropped(*room, conn.userId()) || !body.ParseFromString(msg.content())) {
+        return;
+    }
+    // The ball in play: the one after the last shot relayed (the first before any), passing the
+    // balls of members already offline, which every phone shoots by itself.
+    const auto balls = battleBalls(room->team);
+    std::size_t at = 0;
+    if (room->latest) {
+        const auto last = std::find(balls.begin(), balls.end(),
+                                    std::pair{room->latest->memberposition(), room->latest->cardposition()});
+        at = last != balls.end() ? static_cast<std::size_t>(last - balls.begin() + 1) : 0;
+    }
+    pb::MemberDTO* idle = nullptr;
+    std::pair<int, int> ball;
+    for (std::size_t k = 0; k < balls.size() && idle == nullptr; ++k) {
+        ball = balls[(at + k) % balls.size()];
+        for (pb::MemberDTO& m : *room->team.mutable_memberdto()) {
+            if (m.position() == ball.first && m.status() != kOffline) {
+                idle = &m;
+            }
+        }
+    }
+    if (idle == nullptr) {
+        return;
+    }
+    // The team server's own shot for that ball, by angle, from the sync's state, at the start of
+    // the turn (where every waiting phone stands); then the member is dropped.
+    pb::ScrollNotice_S2C_Msg notice;
+    pb::ScrollInfoDTO& info = *notice.mutable_scrollinfodto();
+    info.set_memberposition(ball.first);
+    info.set_cardposition(ball.second);
+    info.set_auto_(true);
+    info.set_angle(kStalledShotAngle);
+    info.set_ourhp(body.ourhp());
+    info.set_random(static_cast<google::protobuf::int32>(1 + ((room->shots + 1) * 104729) % 1000000));
+    info.set_screenno(body.screenno());
+    info.set_bossround(body.bossround());
+    info.set_timstamp(++room->shots);
+    info.set_tick(0);
+    *info.mutable_postiondto() = body.postiondto();
+    *info.mutable_monsterdto() = body.monsterdto();
+    room->settled = room->shots;
+    room->settledMs = ctx.nowMs();
+    room->latest = info;
+    const std::int64_t idleUser = idle->userid();
+    tellLogged(conn, *room, "ScrollNotice", notice, idleUser, ctx);
+    idle->set_status(kOffline);
+    pb::OfflineNotice_S2C_Msg offline;
+    *offline.mutable_memberdto() = *idle;
+    tellLogged(conn, *room, "OfflineNotice", offline, idleUser, ctx);
+    conn.sendToUser(idleUser, s2c("OfflineTip"), pb::OfflineTip_S2C_Msg{}.SerializeAsString());
+    LogEntry e;
+    e.timeMs = ctx.nowMs();
+    e.server = "team";
+    e.path = "stalled";
+    e.type = s2c("OfflineTip");
+    e.body = "room " + std::to_string(room->team.id()) + " member " + std::to_string(ball.first) + " card " +
+             std::to_string(ball.second) + " timstamp " + std::to_string(info.timstamp()) + " dropped";
+    ctx.log.add(std::move(e));
 }
 
 int TeamRooms::waiting(std::int64_t instanceId)
@@ -647,11 +822,13 @@ void registerTeamRooms(ServerContext& ctx)
         {"JoinTeam", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.join(c, m, x); }},
         {"LeaveTeam", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext&) { r.leave(c); }},
         {"TickMember", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext&) { r.tick(c, m); }},
-        {"StartGame", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext&) { r.start(c); }},
+        {"StartGame", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext& x) { r.start(c, x); }},
         {"Scroll", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.scroll(c, m, x); }},
         {"PushScreen", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.pushScreen(c, m, x); }},
         {"Aim", [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.aim(c, m, x); }},
         {"AutoScrollEnd", [](Rooms& r, TeamConnection& c, const GameMsg&, ServerContext&) { r.autoScrollEnd(c); }},
+        {"SynAutoScroll",
+         [](Rooms& r, TeamConnection& c, const GameMsg& m, ServerContext& x) { r.synAutoScroll(c, m, x); }},
     };
     for (const auto& entry : table) {
         const char* name = entry.first;

@@ -21,6 +21,10 @@ bool teamRoomHolds(ServerContext& ctx, std::int64_t userId);
 // After the login of a member a room holds: ReEnterTeam with the room and its last relayed shot.
 void teamMemberReturned(ServerContext& ctx, TeamConnection& conn);
 
+// The starts whose delay has run out (the team switch `teamStartDelayMs`): their start notices go
+// out now. Called by the team server between polls.
+void teamRoomsDue(ServerContext& ctx, TeamConnection& conn);
+
 // The id of a room of the mission `instanceId` that waits for members (not started, a free seat,
 // no password), the lowest id first; 0 when none waits (the platform server's quick join).
 int waitingRoom(ServerContext& ctx, std::int64_t instanceId);

@@ -228,7 +228,9 @@ void TeamServer::Impl::run()
             fds.push_back({c->fd, events, 0});
             ids.push_back(id);
         }
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        // A delayed start (a test switch) is looked at every 20 ms; otherwise only messages wake it.
+        const int timeout = ctx.options.teamStartDelayMs > 0 ? 20 : -1;
+        if (::poll(fds.data(), fds.size(), timeout) < 0) {
             if (errno == EINTR) {
                 continue;
             }
@@ -254,6 +256,10 @@ void TeamServer::Impl::run()
             if (rev & (POLLIN | POLLHUP | POLLERR)) {
                 readFrom(*it->second);
             }
+        }
+        if (ctx.options.teamStartDelayMs > 0 && !conns.empty()) {
+            View any(*this, *conns.begin()->second);
+            teamRoomsDue(ctx, any);
         }
         // Replies and room messages queued by the handlers go out now; closed ones are removed.
         for (auto it = conns.begin(); it != conns.end();) {

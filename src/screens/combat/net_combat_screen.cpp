@@ -99,7 +99,7 @@ void traceTeamHashes(App& app, combat::NetCbtProcedure& p)
 void onScrollNotice(App& app, const pb::ScrollNotice_S2C_Msg& notice)
 {
     combat::NetCbtProcedure* p = runningTeamBattle(app);
-    if (p == nullptr || !notice.has_scrollinfodto()) {
+    if (p == nullptr || p->released() || !notice.has_scrollinfodto()) {
         app.debug().echo("ScrollNotice: no team battle runs");
         return;
     }
@@ -112,7 +112,8 @@ void onBattleNotice(App& app, const char* name, std::function<void(combat::NetCb
 {
     App* a = &app;
     app.longConnection().onMessage<Msg>([a, name, act](const Msg& m) {
-        if (combat::NetCbtProcedure* p = runningTeamBattle(*a)) {
+        // A battle left (released) takes no more notices: its units are gone.
+        if (combat::NetCbtProcedure* p = runningTeamBattle(*a); p != nullptr && !p->released()) {
             act(*p, m);
         } else {
             a->debug().echo(std::string(name) + ": no team battle runs");

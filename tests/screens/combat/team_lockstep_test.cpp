@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <thread>
 
 #include "team_drag.h"
@@ -67,6 +68,7 @@ protected:
             members.back()->backend->setFrameSeconds(1.0 / 30);
         }
         watches.assign(members.size(), Watch{});
+        silent.assign(members.size(), false);
         for (auto& m : members) {
             auto& connection = m->app->longConnection();
             connection.LongConLogin(connection.dictionaries().c2s(app::kLoginGameName), false);
@@ -135,7 +137,7 @@ protected:
             combat::NetCbtProcedure* p = members[i]->battle();
             Watch& w = watches[i];
             const int turn = static_cast<int>(w.turnHashes.size());
-            if (p != nullptr && team_test::dueToShoot(*p, turn, w.shotThisTurn)) {
+            if (p != nullptr && !silent[i] && team_test::dueToShoot(*p, turn, w.shotThisTurn)) {
                 dragOwnBall(*members[i], w, turn);
             }
         }
@@ -156,7 +158,7 @@ protected:
     bool ended(std::size_t i)
     {
         combat::NetCbtProcedure* p = members[i] ? members[i]->battle() : nullptr;
-        return members[i] == nullptr || p == nullptr || p->isWin != -1;
+        return members[i] == nullptr || p == nullptr || p->released() || p->isWin != -1;
     }
 
     // Plays until every phone still present has taken the end notice; `during` runs before each
@@ -285,10 +287,56 @@ protected:
         return w.turnHashes;
     }
 
+    // Four phones, the fourth paused for a while; the second member's phone is dropped once
+    // `lose` holds. The other three keep equal turn hashes to the won end, every relayed shot is
+    // in the relay log, the notice log replays to the same hashes, and the lost member's ball is
+    // shot automatically on every phone after the loss. `shotBefore`: the member's own shot was
+    // played by every phone (from its relay, not automatically).
+    void playFourAndLoseTheSecond(const std::function<bool()>& lose, bool shotBefore = false)
+    {
+        ASSERT_NO_FATAL_FAILURE(startRoom(4));
+        startNotice = members[0]->start;
+        bool dropped = false;
+        ASSERT_NO_FATAL_FAILURE(playToTheEnd([&](int f, std::vector<bool>& paused) {
+            // The fourth phone takes no frames for a while: the others' shots wait in its queue.
+            paused[3] = f >= 150 && f < 450;
+            if (!dropped && lose()) {
+                members[1].reset();
+                dropped = true;
+            }
+        }));
+        ASSERT_TRUE(dropped);
+        const std::size_t turns = expectSameTurns({0, 2, 3});
+        EXPECT_GE(turns, 6u);
+        EXPECT_GE(watches[3].longestQueue, 2u) << "the phone behind caught up through its queue";
+        // The lost member's ball (slot 3) was shot automatically on every phone after the loss.
+        for (std::size_t i : {0u, 2u, 3u}) {
+            const auto& log = members[i]->battle()->commandLog();
+            const auto automatic = [](const combat::BattleCommand& c) {
+                return c.kind == combat::BattleCommand::Kind::Shoot && c.automatic && c.slot == 3;
+            };
+            const auto firstAutomatic = std::find_if(log.begin(), log.end(), automatic);
+            EXPECT_NE(firstAutomatic, log.end()) << "phone " << i;
+            if (shotBefore) {
+                EXPECT_TRUE(std::any_of(log.begin(), firstAutomatic,
+                                        [](const combat::BattleCommand& c) {
+                                            return c.kind == combat::BattleCommand::Kind::Shoot && c.relayed != 0 &&
+                                                   c.slot == 3;
+                                        }))
+                    << "phone " << i << ": the member's own shot before the automatic ones";
+            }
+            EXPECT_EQ(members[i]->battle()->isWin, members[0]->battle()->isWin) << i;
+        }
+        expectRelayLogHoldsTheScrolls();
+        const std::vector<std::uint64_t> replayed = replayTheLog();
+        EXPECT_EQ(replayed, watches[0].turnHashes) << "the replay of the notice log";
+    }
+
     devserver::DevServer server;
     devserver::Ports ports;
     std::vector<std::unique_ptr<Member>> members;
     std::vector<Watch> watches;
+    std::vector<bool> silent; // phones whose owner never drags
     std::optional<pb::StartNotice_S2C_Msg> startNotice;
 };
 
@@ -309,31 +357,94 @@ TEST_F(TeamLockstep, TwoPhonesPlayTheBattleToItsEndInStepAndTheLogReplaysIt)
 
 TEST_F(TeamLockstep, FourPhonesWithALostMemberAndOneBehindStayInStep)
 {
+    // The second member leaves in the first turn, before its ball's turn comes.
+    ASSERT_NO_FATAL_FAILURE(
+        playFourAndLoseTheSecond([this] { return watches[0].turnHashes.size() == 1 && members[0]->state() == 1; }));
+}
+
+// The team server relays the member's shot before it tells of the loss. A phone that has not
+// played that shot yet when it learns of the loss still plays it (not an automatic shot); the
+// automatic shots come from the ball's next turn on, on every phone at the same tick.
+struct LossMoment {
+    const char* name;
+    bool inEnemyPhase; // else in the frame the member's shot goes out
+    friend void PrintTo(const LossMoment& m, std::ostream* os) { *os << m.name; }
+};
+
+class TeamLockstepLoss : public TeamLockstep, public ::testing::WithParamInterface<LossMoment> {};
+
+TEST_P(TeamLockstepLoss, FourPhonesStayInStepWhenAMemberIsLostAfterItsBallsShot)
+{
+    const bool inEnemyPhase = GetParam().inEnemyPhase;
+    ASSERT_NO_FATAL_FAILURE(playFourAndLoseTheSecond(
+        [this, inEnemyPhase] {
+            const auto& sent = watches[1].sent;
+            const bool shot = std::any_of(sent.begin(), sent.end(),
+                                          [](const combat::ShotSnapshot& s) { return s.x != 0 || s.y != 0; });
+            return shot && (!inEnemyPhase || members[0]->state() == 4);
+        },
+        true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, TeamLockstepLoss,
+                         ::testing::Values(LossMoment{"ShotGoesOut", false}, LossMoment{"EnemyPhase", true}),
+                         [](const ::testing::TestParamInfo<LossMoment>& info) { return info.param.name; });
+
+TEST_F(TeamLockstep, AMemberWhoLetsItsTurnStallIsDroppedAndTheOthersPlayOnInStep)
+{
+    // The second member never shoots. About 16 s into its first turn the waiting phones send the
+    // idle sync; the team server shoots its ball itself (by angle, at the turn's start), tells the
+    // others it is lost and tells it that it was dropped: its phone goes home, the others shoot
+    // its ball themselves from then on and stay in step to the won end.
     ASSERT_NO_FATAL_FAILURE(startRoom(4));
     startNotice = members[0]->start;
-    bool dropped = false;
+    for (auto& m : members) {
+        m->app->state<app::ScreenRegistry>().setInit("homeScene", [](app::App&, host::Scene&) {});
+    }
+    silent[1] = true;
+    // Once it has left, the dropped phone's battle takes no notice and sends nothing.
+    combat::NetCbtProcedure& gone = *members[1]->battle();
+    int sentAfterLeaving = 0;
+    gone.sendPushScreenMessage = [send = gone.sendPushScreenMessage, &gone, &sentAfterLeaving](int wave) {
+        sentAfterLeaving += gone.released() ? 1 : 0;
+        send(wave);
+    };
     ASSERT_NO_FATAL_FAILURE(playToTheEnd([&](int f, std::vector<bool>& paused) {
         // The fourth phone takes no frames for a while: the others' shots wait in its queue.
         paused[3] = f >= 150 && f < 450;
-        // The second member leaves in the first turn, before its ball's turn comes.
-        if (!dropped && watches[0].turnHashes.size() == 1 && members[0]->state() == 1) {
-            members[1].reset();
-            dropped = true;
-        }
     }));
-    ASSERT_TRUE(dropped);
+    app::App& dropped = *members[1]->app;
+    const auto home = dropped.state<app::SceneTable>().scene("homeScene");
+    EXPECT_TRUE(home && dropped.director().runningScene() == home) << "the dropped member's phone went home";
+    EXPECT_EQ(dropped.settings().getInteger("MModelState" + std::to_string(members[1]->userId)), 0);
+    EXPECT_TRUE(gone.released());
+    EXPECT_EQ(sentAfterLeaving, 0);
     const std::size_t turns = expectSameTurns({0, 2, 3});
     EXPECT_GE(turns, 6u);
-    EXPECT_GE(watches[3].longestQueue, 2u) << "the phone behind caught up through its queue";
-    // The lost member's ball (slot 3) was shot automatically on every phone after the loss.
+    std::vector<std::string> names;
+    bool automatic = false;
+    for (const auto& e : server.logEntries()) {
+        if (e.server == "team" && e.path == "notice") {
+            names.push_back(e.body.substr(0, e.body.find(' ')));
+            if (names.back() == "ScrollNotice") {
+                pb::ScrollNotice_S2C_Msg m;
+                ASSERT_TRUE(m.ParseFromString(hexDecode(e.body.substr(e.body.find(' ') + 1))));
+                automatic = automatic || (m.scrollinfodto().auto_() && m.scrollinfodto().memberposition() == 2);
+            }
+        }
+    }
+    EXPECT_TRUE(automatic) << "the team server's own shot for the stalled ball";
+    const auto offline = std::find(names.begin(), names.end(), "OfflineNotice");
+    EXPECT_NE(offline, names.end());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "OfflineNotice"), 1);
     for (std::size_t i : {0u, 2u, 3u}) {
         const auto& log = members[i]->battle()->commandLog();
         EXPECT_TRUE(std::any_of(log.begin(), log.end(),
                                 [](const combat::BattleCommand& c) {
                                     return c.kind == combat::BattleCommand::Kind::Shoot && c.automatic && c.slot == 3;
                                 }))
-            << "phone " << i;
-        EXPECT_EQ(members[i]->battle()->isWin, members[0]->battle()->isWin) << i;
+            << "phone " << i << " shot the dropped member's ball itself later";
+        EXPECT_EQ(members[i]->battle()->isWin, 1) << i;
     }
     expectRelayLogHoldsTheScrolls();
     const std::vector<std::uint64_t> replayed = replayTheLog();

@@ -5,7 +5,8 @@
 // second client quick-joins (49002) and is handed that room. The reward screen, entered with a
 // room record as the victory leaves it, counts up, shows its icons and returns home through
 // 53001. Every request body as the dev server received it. Both members play the battle to
-// the victory and reach the reward screen.
+// the victory and reach the reward screen; a room of two with cards of 1 HP loses and both go
+// home with the team state cleared.
 
 #include <gtest/gtest.h>
 
@@ -152,139 +153,176 @@ protected:
         return name ? name->getString() : "<empty>";
     }
 
+    // The held cards' HP on this client (0: as held): they go into the room's card records.
+    void setCardHp(double hp)
+    {
+        if (hp > 0) {
+            for (auto& [id, card] : app->state<app::Win01bData>().playerHoldCardInfo) {
+                card.hp = hp;
+            }
+        }
+    }
+
+    // From home the captain ("tester") opens the list, a board and a room on the team server; the
+    // mate quick-joins it; the captain starts and both reach the team battle. The captain's
+    // client ends in `first`, the mate's in `app`. Every room message is checked on the way.
+    void twoInTheBattle(double cardHp = 0)
+    {
+        ASSERT_NO_FATAL_FAILURE(toHome("tester"));
+        setCardHp(cardHp);
+        ASSERT_NO_FATAL_FAILURE(handler("TTmenuhomepageSelector02_02", 0));
+        ASSERT_TRUE(waitFor([this] {
+            return sceneRunning("multiModelListScene") && !multiModelList(*app).cells.empty();
+        })) << dump();
+        EXPECT_EQ(bodies("getGroupInfo"), std::vector<std::string>{"c=Mission&m=getGroupInfo&params={}&k=***"});
+        // Type 5, then type 1; the type without a board (2) and the code without a row are left out.
+        const auto& list = multiModelList(*app);
+        EXPECT_EQ(list.allMissionType, (std::vector<int>{5, 1}));
+        EXPECT_EQ(list.currentMissionIDs.at(5), 500011);
+        EXPECT_TRUE(traced("code 500021 has no board"));
+        EXPECT_TRUE(traced("code 599991 has no board"));
+
+        // The board of type 5 opens; 0.2 s later its selector hangs on the cell.
+        tapBoard(*app, 5);
+        backend->frames(20);
+        auto cell = std::dynamic_pointer_cast<ui::ScrollViewExCell>(list.cells.front().lock());
+        ASSERT_TRUE(cell);
+        EXPECT_TRUE(cell->isExpanded);
+        auto selector = cell->getChildByTag(kSelectorTag);
+        ASSERT_TRUE(selector) << dump();
+        // The toggle shows the two difficulties beside the current one (1): 2 and 3.
+        ASSERT_NO_FATAL_FAILURE(handler(kToggleHandler, 5));
+        EXPECT_FALSE(selector->getMember("diffEntry1")->isVisible());
+        EXPECT_TRUE(selector->getMember("diffEntry2")->isVisible());
+        EXPECT_TRUE(selector->getMember("diffEntry3")->isVisible());
+        chooseDifficulty(*app, 5, 2);
+        EXPECT_EQ(multiModelList(*app).currentMissionIDs.at(5), 500012);
+        EXPECT_FALSE(selector->getMember("diffEntry2")->isVisible());
+
+        // Create: the platform server's team server, saved, and the room opened on it with the chosen
+        // row; it logs in and creates the room.
+        ASSERT_NO_FATAL_FAILURE(handler(kCreateHandler, 5));
+        ASSERT_TRUE(waitFor([this] { return sceneRunning("multiModelRoomScene") && teamOf(*app) != nullptr; }))
+            << dump() << serverLog();
+        EXPECT_EQ(bodies("getMostIdleServer"), std::vector<std::string>{"k=***"});
+        const auto& room = team::multiModelRoom(*app);
+        EXPECT_EQ(room.missionRow->numberOr("ID", 0), 500012);
+        EXPECT_FALSE(room.teamId);
+        EXPECT_TRUE(room.create);
+        EXPECT_EQ(app->longConnection().g_accountIP(), "127.0.0.1");
+        EXPECT_EQ(app->longConnection().g_accountPort(), ports.team);
+        const long long captain = app->state<app::Win01bData>().playerInfo->userId;
+        const std::string user = std::to_string(captain);
+        EXPECT_EQ(app->settings().getInteger("MModelState" + user), 11);
+        EXPECT_EQ(app->settings().getString("MModelHost" + user), "127.0.0.1");
+        EXPECT_EQ(app->settings().getInteger("MModelPort" + user), ports.team);
+        // The room the team server made from the CreateTeam it received: the chosen mission, this player.
+        const pb::TeamDTO& made = *teamOf(*app);
+        EXPECT_EQ(made.instanceid(), 500012);
+        EXPECT_EQ(made.captain(), captain);
+        const long long roomId = made.id();
+        const std::string captainName = app->state<app::Win01bData>().playerInfo->nickName;
+        EXPECT_EQ(seatName(*app, 1), captainName);
+        EXPECT_EQ(seatName(*app, 2), "<empty>");
+
+        // A second client quick-joins the same mission, is handed that room and joins it.
+        first = std::move(app);
+        firstBackend = std::move(backend);
+        firstDriver = std::move(driver);
+        firstBackend->setBeforeFrame([] {});
+        // The first client's idle HTTP connections hold the dev server's workers until their
+        // keep-alive runs out (5 s): the second client's requests wait for that. The first client's
+        // long connection is served meanwhile.
+        for (int i = 0; i < 550; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            firstBackend->frame();
+        }
+        otherBackend = firstBackend.get();
+        lines.clear();
+        ASSERT_NO_FATAL_FAILURE(toHome("mate"));
+        setCardHp(cardHp);
+        ASSERT_NO_FATAL_FAILURE(handler("TTmenuhomepageSelector02_02", 0));
+        ASSERT_TRUE(waitFor([this] {
+            return sceneRunning("multiModelListScene") && !multiModelList(*app).cells.empty();
+        })) << dump();
+        chooseDifficulty(*app, 5, 2);
+        ASSERT_NO_FATAL_FAILURE(handler(kQuickJoinHandler, 5));
+        const auto bothSeated = [&] {
+            const auto* mine = teamOf(*app);
+            const auto* theirs = teamOf(*first);
+            return sceneRunning("multiModelRoomScene") && mine != nullptr && mine->memberdto_size() == 2 &&
+                   theirs != nullptr && theirs->memberdto_size() == 2;
+        };
+        ASSERT_TRUE(waitFor(bothSeated)) << dump() << serverLog();
+        EXPECT_EQ(bodies("quikJoin").back(), "k=***&instanceId=500012");
+        EXPECT_EQ(team::multiModelRoom(*app).missionRow->numberOr("ID", 0), 500012);
+        EXPECT_EQ(team::multiModelRoom(*app).teamId, roomId);
+        EXPECT_EQ(app->longConnection().g_accountPort(), ports.team);
+        const std::string mateName = app->state<app::Win01bData>().playerInfo->nickName;
+        EXPECT_NE(mateName, captainName);
+        for (app::App* client : {first.get(), app.get()}) {
+            EXPECT_EQ(teamOf(*client)->id(), roomId);
+            EXPECT_EQ(seatName(*client, 1), captainName);
+            EXPECT_EQ(seatName(*client, 2), mateName);
+            EXPECT_EQ(seatName(*client, 3), "<empty>");
+            EXPECT_EQ(seatName(*client, 4), "<empty>");
+        }
+
+        // The captain starts: both show the pre-start notice's state and reach the team battle
+        // through the loading scene, seated two balls each.
+        team::askStart(*first);
+        ASSERT_TRUE(waitFor([&] { return running(*first, "netCombatScene") && running(*app, "netCombatScene"); }, 6000))
+            << dump() << serverLog();
+        const std::string mateUser = std::to_string(app->state<app::Win01bData>().playerInfo->userId);
+        EXPECT_EQ(first->settings().getInteger("MModelState" + user), 21);
+        EXPECT_EQ(app->settings().getInteger("MModelState" + mateUser), 21);
+        EXPECT_EQ(first->state<app::TeamModeState>().myPos1, 2);
+        EXPECT_EQ(first->state<app::TeamModeState>().myPos2, 3);
+        EXPECT_EQ(app->state<app::TeamModeState>().myPos1, 4);
+        EXPECT_EQ(app->state<app::TeamModeState>().myPos2, 5);
+        EXPECT_GE(first->state<app::LoadFlashState>().handOvers, 1);
+        EXPECT_GE(app->state<app::LoadFlashState>().handOvers, 1);
+
+        // Every room message as the team server received it, in order.
+        const auto frames = roomFrames(*app);
+        ASSERT_EQ(frames.size(), 5u) << serverLog();
+        EXPECT_EQ(frames[0].first, "LoginGame");
+        EXPECT_EQ(frames[0].second, "content=***");
+        EXPECT_EQ(frames[1].first, "CreateTeam");
+        pb::CreateTeam_C2S_Msg sentCreate;
+        ASSERT_TRUE(sentCreate.ParseFromString(unhex(frames[1].second)));
+        EXPECT_EQ(sentCreate.instanceid(), 500012);
+        EXPECT_FALSE(sentCreate.has_password());
+        EXPECT_EQ(frames[2].first, "LoginGame");
+        EXPECT_EQ(frames[3].first, "JoinTeam");
+        pb::JoinTeam_C2S_Msg sentJoin;
+        ASSERT_TRUE(sentJoin.ParseFromString(unhex(frames[3].second)));
+        EXPECT_EQ(sentJoin.teamid(), roomId);
+        EXPECT_EQ(sentJoin.carddto_size(), 2);
+        EXPECT_EQ(frames[4], (std::pair<std::string, std::string>{"StartGame", "content="}));
+    }
+
+    // Both clients go, the mate's first (it serves the captain's frames).
+    void releaseBoth()
+    {
+        driver.reset();
+        backend.reset();
+        app.reset();
+        otherBackend = nullptr;
+        firstDriver.reset();
+        firstBackend.reset();
+        first.reset();
+    }
+
+    std::unique_ptr<app::App> first;
+    std::unique_ptr<host::HeadlessBackend> firstBackend;
+    std::unique_ptr<host::TestDriver> firstDriver;
     host::HeadlessBackend* otherBackend = nullptr;
 };
 
 TEST_F(TeamRoad, FromHomeTheListOpensTheRoomAMateJoinsAndBothReachTheTeamBattle)
 {
-    ASSERT_NO_FATAL_FAILURE(toHome("tester"));
-    ASSERT_NO_FATAL_FAILURE(handler("TTmenuhomepageSelector02_02", 0));
-    ASSERT_TRUE(waitFor([this] { return sceneRunning("multiModelListScene") && !multiModelList(*app).cells.empty(); }))
-        << dump();
-    EXPECT_EQ(bodies("getGroupInfo"), std::vector<std::string>{"c=Mission&m=getGroupInfo&params={}&k=***"});
-    // Type 5, then type 1; the type without a board (2) and the code without a row are left out.
-    const auto& list = multiModelList(*app);
-    EXPECT_EQ(list.allMissionType, (std::vector<int>{5, 1}));
-    EXPECT_EQ(list.currentMissionIDs.at(5), 500011);
-    EXPECT_TRUE(traced("code 500021 has no board"));
-    EXPECT_TRUE(traced("code 599991 has no board"));
-
-    // The board of type 5 opens; 0.2 s later its selector hangs on the cell.
-    tapBoard(*app, 5);
-    backend->frames(20);
-    auto cell = std::dynamic_pointer_cast<ui::ScrollViewExCell>(list.cells.front().lock());
-    ASSERT_TRUE(cell);
-    EXPECT_TRUE(cell->isExpanded);
-    auto selector = cell->getChildByTag(kSelectorTag);
-    ASSERT_TRUE(selector) << dump();
-    // The toggle shows the two difficulties beside the current one (1): 2 and 3.
-    ASSERT_NO_FATAL_FAILURE(handler(kToggleHandler, 5));
-    EXPECT_FALSE(selector->getMember("diffEntry1")->isVisible());
-    EXPECT_TRUE(selector->getMember("diffEntry2")->isVisible());
-    EXPECT_TRUE(selector->getMember("diffEntry3")->isVisible());
-    chooseDifficulty(*app, 5, 2);
-    EXPECT_EQ(multiModelList(*app).currentMissionIDs.at(5), 500012);
-    EXPECT_FALSE(selector->getMember("diffEntry2")->isVisible());
-
-    // Create: the platform server's team server, saved, and the room opened on it with the chosen
-    // row; it logs in and creates the room.
-    ASSERT_NO_FATAL_FAILURE(handler(kCreateHandler, 5));
-    ASSERT_TRUE(waitFor([this] { return sceneRunning("multiModelRoomScene") && teamOf(*app) != nullptr; }))
-        << dump() << serverLog();
-    EXPECT_EQ(bodies("getMostIdleServer"), std::vector<std::string>{"k=***"});
-    const auto& room = team::multiModelRoom(*app);
-    EXPECT_EQ(room.missionRow->numberOr("ID", 0), 500012);
-    EXPECT_FALSE(room.teamId);
-    EXPECT_TRUE(room.create);
-    EXPECT_EQ(app->longConnection().g_accountIP(), "127.0.0.1");
-    EXPECT_EQ(app->longConnection().g_accountPort(), ports.team);
-    const long long captain = app->state<app::Win01bData>().playerInfo->userId;
-    const std::string user = std::to_string(captain);
-    EXPECT_EQ(app->settings().getInteger("MModelState" + user), 11);
-    EXPECT_EQ(app->settings().getString("MModelHost" + user), "127.0.0.1");
-    EXPECT_EQ(app->settings().getInteger("MModelPort" + user), ports.team);
-    // The room the team server made from the CreateTeam it received: the chosen mission, this player.
-    const pb::TeamDTO& made = *teamOf(*app);
-    EXPECT_EQ(made.instanceid(), 500012);
-    EXPECT_EQ(made.captain(), captain);
-    const long long roomId = made.id();
-    const std::string captainName = app->state<app::Win01bData>().playerInfo->nickName;
-    EXPECT_EQ(seatName(*app, 1), captainName);
-    EXPECT_EQ(seatName(*app, 2), "<empty>");
-
-    // A second client quick-joins the same mission, is handed that room and joins it.
-    auto first = std::move(app);
-    auto firstBackend = std::move(backend);
-    auto firstDriver = std::move(driver);
-    firstBackend->setBeforeFrame([] {});
-    // The first client's idle HTTP connections hold the dev server's workers until their
-    // keep-alive runs out (5 s): the second client's requests wait for that. The first client's
-    // long connection is served meanwhile.
-    for (int i = 0; i < 550; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        firstBackend->frame();
-    }
-    otherBackend = firstBackend.get();
-    lines.clear();
-    ASSERT_NO_FATAL_FAILURE(toHome("mate"));
-    ASSERT_NO_FATAL_FAILURE(handler("TTmenuhomepageSelector02_02", 0));
-    ASSERT_TRUE(waitFor([this] { return sceneRunning("multiModelListScene") && !multiModelList(*app).cells.empty(); }))
-        << dump();
-    chooseDifficulty(*app, 5, 2);
-    ASSERT_NO_FATAL_FAILURE(handler(kQuickJoinHandler, 5));
-    const auto bothSeated = [&] {
-        const auto* mine = teamOf(*app);
-        const auto* theirs = teamOf(*first);
-        return sceneRunning("multiModelRoomScene") && mine != nullptr && mine->memberdto_size() == 2 &&
-               theirs != nullptr && theirs->memberdto_size() == 2;
-    };
-    ASSERT_TRUE(waitFor(bothSeated)) << dump() << serverLog();
-    EXPECT_EQ(bodies("quikJoin").back(), "k=***&instanceId=500012");
-    EXPECT_EQ(team::multiModelRoom(*app).missionRow->numberOr("ID", 0), 500012);
-    EXPECT_EQ(team::multiModelRoom(*app).teamId, roomId);
-    EXPECT_EQ(app->longConnection().g_accountPort(), ports.team);
-    const std::string mateName = app->state<app::Win01bData>().playerInfo->nickName;
-    EXPECT_NE(mateName, captainName);
-    for (app::App* client : {first.get(), app.get()}) {
-        EXPECT_EQ(teamOf(*client)->id(), roomId);
-        EXPECT_EQ(seatName(*client, 1), captainName);
-        EXPECT_EQ(seatName(*client, 2), mateName);
-        EXPECT_EQ(seatName(*client, 3), "<empty>");
-        EXPECT_EQ(seatName(*client, 4), "<empty>");
-    }
-
-    // The captain starts: both show the pre-start notice's state and reach the team battle
-    // through the loading scene, seated two balls each.
-    team::askStart(*first);
-    ASSERT_TRUE(waitFor([&] { return running(*first, "netCombatScene") && running(*app, "netCombatScene"); }, 6000))
-        << dump() << serverLog();
-    const std::string mateUser = std::to_string(app->state<app::Win01bData>().playerInfo->userId);
-    EXPECT_EQ(first->settings().getInteger("MModelState" + user), 21);
-    EXPECT_EQ(app->settings().getInteger("MModelState" + mateUser), 21);
-    EXPECT_EQ(first->state<app::TeamModeState>().myPos1, 2);
-    EXPECT_EQ(first->state<app::TeamModeState>().myPos2, 3);
-    EXPECT_EQ(app->state<app::TeamModeState>().myPos1, 4);
-    EXPECT_EQ(app->state<app::TeamModeState>().myPos2, 5);
-    EXPECT_GE(first->state<app::LoadFlashState>().handOvers, 1);
-    EXPECT_GE(app->state<app::LoadFlashState>().handOvers, 1);
-
-    // Every room message as the team server received it, in order.
-    const auto frames = roomFrames(*app);
-    ASSERT_EQ(frames.size(), 5u) << serverLog();
-    EXPECT_EQ(frames[0].first, "LoginGame");
-    EXPECT_EQ(frames[0].second, "content=***");
-    EXPECT_EQ(frames[1].first, "CreateTeam");
-    pb::CreateTeam_C2S_Msg sentCreate;
-    ASSERT_TRUE(sentCreate.ParseFromString(unhex(frames[1].second)));
-    EXPECT_EQ(sentCreate.instanceid(), 500012);
-    EXPECT_FALSE(sentCreate.has_password());
-    EXPECT_EQ(frames[2].first, "LoginGame");
-    EXPECT_EQ(frames[3].first, "JoinTeam");
-    pb::JoinTeam_C2S_Msg sentJoin;
-    ASSERT_TRUE(sentJoin.ParseFromString(unhex(frames[3].second)));
-    EXPECT_EQ(sentJoin.teamid(), roomId);
-    EXPECT_EQ(sentJoin.carddto_size(), 2);
-    EXPECT_EQ(frames[4], (std::pair<std::string, std::string>{"StartGame", "content="}));
+    ASSERT_NO_FATAL_FAILURE(twoInTheBattle());
 
     // Both play the battle, each dragging its own balls: at the start of every turn both phones
     // hold the same state, the drops fly in the same order, and the victory opens the reward
@@ -365,13 +403,80 @@ TEST_F(TeamRoad, FromHomeTheListOpensTheRoomAMateJoinsAndBothReachTheTeamBattle)
     EXPECT_FALSE(team::multiModelRoom(*app).teamId);
     EXPECT_TRUE(team::multiModelRoom(*app).create);
 
-    driver.reset();
-    backend.reset();
-    app.reset();
-    otherBackend = nullptr;
-    firstDriver.reset();
-    firstBackend.reset();
-    first.reset();
+    releaseBoth();
+}
+
+TEST_F(TeamRoad, ARoomOfTwoLosesTheBattleAndBothGoHomeWithTheTeamStateCleared)
+{
+    // Cards of 1 HP: the first enemy hit ends the team HP; the team server hears it from the
+    // zero-impulse Scroll and sends the lost end notice to both.
+    ASSERT_NO_FATAL_FAILURE(twoInTheBattle(1));
+    const std::array<app::App*, 2> clients{first.get(), app.get()};
+    std::array<std::vector<std::uint64_t>, 2> hashes;
+    std::array<long long, 2> starts{-1, -1};
+    std::array<bool, 2> shot{false, false};
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        combat::NetCbtProcedure* p = app::runningTeamBattle(*clients[i]);
+        ASSERT_NE(p, nullptr);
+        p->afterTick = [p, &h = hashes[i], &start = starts[i], &s = shot[i]](long long) {
+            const combat::CombatRecord* rec = p->record();
+            if (rec != nullptr && rec->combatState == 1 && p->turnStartTick != start) {
+                start = p->turnStartTick;
+                s = false;
+                h.push_back(p->teamStateHash(false));
+            }
+        };
+    }
+    backend->setFrameSeconds(1.0 / 30);
+    firstBackend->setFrameSeconds(1.0 / 30);
+    const auto bothHome = [&] { return running(*first, "homeScene") && running(*app, "homeScene"); };
+    int rewards = 0;
+    for (int f = 0; f < 40000 && !bothHome(); ++f) {
+        backend->frame(); // the first client's frame runs before it
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            rewards += running(*clients[i], "multiModelRewardScene") ? 1 : 0;
+            combat::NetCbtProcedure* p = app::runningTeamBattle(*clients[i]);
+            if (p == nullptr || p->record() == nullptr || p->released()) {
+                continue;
+            }
+            const int turn = static_cast<int>(hashes[i].size());
+            if (team_test::dueToShoot(*p, turn, shot[i])) {
+                shot[i] = true;
+                team_test::dragOwnBall(*p, turn);
+            }
+        }
+    }
+    ASSERT_TRUE(bothHome()) << dump() << serverLog();
+    EXPECT_EQ(rewards, 0) << "no reward screen after a defeat";
+    ASSERT_FALSE(hashes[0].empty());
+    // Up to the end, which each phone meets in its own turn.
+    for (std::size_t t = 0; t < std::min(hashes[0].size(), hashes[1].size()); ++t) {
+        EXPECT_EQ(hashes[0][t], hashes[1][t]) << "turn " << t;
+    }
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        app::App& client = *clients[i];
+        const std::string id = std::to_string(client.state<app::Win01bData>().playerInfo->userId);
+        EXPECT_EQ(client.settings().getInteger("MModelState" + id), 0) << i;
+        EXPECT_FALSE(client.state<app::TeamModeState>().TeamInfo.has_value()) << "the room record goes with a defeat";
+        EXPECT_FALSE(client.state<app::TeamModeState>().netCRD) << "the battle released";
+        EXPECT_FALSE(client.tcp().isConnected()) << "the long connection closed";
+    }
+    // The team server's log: one end notice, lost.
+    std::vector<bool> ends;
+    for (const auto& e : server.logEntries()) {
+        if (e.server == "team" && e.path == "notice" && e.body.rfind("EndNotice ", 0) == 0) {
+            pb::EndNotice_S2C_Msg m;
+            std::string bytes;
+            const std::string hex = e.body.substr(e.body.find(' ') + 1);
+            for (std::size_t k = 0; k + 1 < hex.size(); k += 2) {
+                bytes += static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
+            }
+            ASSERT_TRUE(m.ParseFromString(bytes));
+            ends.push_back(m.win());
+        }
+    }
+    EXPECT_EQ(ends, std::vector<bool>{false});
+    releaseBoth();
 }
 
 TEST_F(TeamRoad, TheRewardScreenCountsUpShowsItsIconsAndReturnsHomeWithFreshFigures)

@@ -1,6 +1,7 @@
 // The team server over a raw loopback socket: framing, the login, rooms, fixtures and drops.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -163,6 +164,44 @@ pb::JoinTeam_C2S_Msg joinBody(int teamId, const std::string& name)
     body.add_carddto()->set_cardcode(4004001);
     body.add_carddto()->set_cardcode(4004101);
     return body;
+}
+
+// The team server started anew with `o` (the shipped fixtures), `n` players logged in (accounts
+// `prefix` + index), the first one's room for mission 1013 with every player joined and the
+// join notices read. Gives the room id.
+int roomOfPlayers(DevServer& server, Options o, int n, const std::string& prefix,
+                  std::vector<std::unique_ptr<Player>>& players)
+{
+    server.stop();
+    o.fixtureDir = test::shippedFixtures();
+    auto started = server.start(o);
+    EXPECT_TRUE(started.ok()) << started.error();
+    if (!started.ok()) {
+        return 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::string account = prefix + std::to_string(i);
+        server.state().addAccount({account, "pw", "", {Role{0, 1, account}}});
+        auto session = server.state().loginRole(account, "pw", 1);
+        EXPECT_TRUE(session.ok());
+        players.push_back(std::make_unique<Player>(started->team));
+        players.back()->userId = session->userId;
+        EXPECT_TRUE(players.back()->client.sendEnvelope(kLoginType, loginRequest(session->key)));
+        EXPECT_EQ(loginReply(*players.back()->client.readEnvelope()).retcode(), 1);
+    }
+    pb::CreateTeam_C2S_Msg create;
+    *create.mutable_carddto() = joinBody(0, "a").carddto();
+    create.set_instanceid(1013);
+    EXPECT_TRUE(players[0]->client.sendEnvelope(10007, create.SerializeAsString()));
+    const int room = players[0]->read<pb::CreateTeam_S2C_Msg>(10008).teamdto().id();
+    for (std::size_t i = 1; i < players.size(); ++i) {
+        EXPECT_TRUE(players[i]->client.sendEnvelope(10011, joinBody(room, "b").SerializeAsString()));
+        EXPECT_EQ(players[i]->read<pb::JoinTeam_S2C_Msg>(10012).retcode(), 1);
+        for (std::size_t k = 0; k < i; ++k) {
+            players[k]->read<pb::JoinTeamNotice_S2C_Msg>(10014);
+        }
+    }
+    return room;
 }
 
 TEST_F(TeamServerTest, RoomsAreAnsweredInCodeFromCreateToTheRelayedShot)
@@ -386,15 +425,15 @@ TEST_F(TeamServerTest, AMemberWhoComesBackIsHandedItsRoomAndTheLastShotUntilTheB
     EXPECT_EQ(players[0]->retCode(10046), 1);
     players[1]->read<pb::ScrollNotice_S2C_Msg>(10048);
 
-    // The mate drops and logs in again: in a team, then the room (the mate online again) and the
-    // last shot relayed.
+    // The mate drops and logs in again: in a team, then the room (the mate still offline: its
+    // balls are shot by every phone for the rest of the battle) and the last shot relayed.
     players[1].reset();
     players[0]->read<pb::OfflineNotice_S2C_Msg>(10062);
     EXPECT_TRUE(login(1).inteam());
     const auto back = players[1]->read<pb::ReEnterTeam_S2C_Msg>(10036);
     EXPECT_EQ(back.teamdto().id(), room);
     ASSERT_EQ(back.teamdto().memberdto_size(), 2);
-    EXPECT_EQ(back.teamdto().memberdto(1).status(), 1);
+    EXPECT_EQ(back.teamdto().memberdto(1).status(), 2);
     EXPECT_EQ(back.scrollinfodto().memberposition(), 1);
     EXPECT_EQ(back.scrollinfodto().x(), -40);
     EXPECT_EQ(back.scrollinfodto().timstamp(), 1);
@@ -409,6 +448,151 @@ TEST_F(TeamServerTest, AMemberWhoComesBackIsHandedItsRoomAndTheLastShotUntilTheB
     EXPECT_FALSE(players[0]->read<pb::EndNotice_S2C_Msg>(10060).win());
     players[1].reset();
     EXPECT_FALSE(login(1).inteam());
+}
+
+TEST_F(TeamServerTest, TheNextBallAndAStalledTurnFollowTheBattlesShootingOrder)
+{
+    // Shots in a room of n, each with the NextMemberNotice the others get: the battle's balls in
+    // order are one a member for four, the first member's two then one each for three.
+    struct Shot {
+        int shooter; // index, seat order
+        int card;
+        int nextMember;
+        int nextCard;
+    };
+    struct Case {
+        int members;
+        std::vector<Shot> shots;
+    };
+    const Case cases[] = {
+        {4, {{0, 1, 2, 1}, {3, 1, 1, 1}}},
+        {3, {{0, 1, 1, 2}, {0, 2, 2, 1}, {2, 1, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        // The server's clock outlives the case: its thread reads it until the server stops.
+        static std::atomic<std::int64_t> now{0};
+        now = 5000;
+        Options o;
+        o.clockMs = [] { return now.load(); };
+        std::vector<std::unique_ptr<Player>> players;
+        ASSERT_NE(roomOfPlayers(server, o, c.members, "order" + std::to_string(c.members), players), 0);
+        const std::size_t stalledBefore = teamEntries("stalled").size();
+        ASSERT_TRUE(players[0]->client.sendEnvelope(10025, ""));
+        EXPECT_EQ(players[0]->retCode(10026), 1);
+        for (auto& p : players) {
+            p->read<pb::PreStartNotice_S2C_Msg>(10028);
+            p->read<pb::StartNotice_S2C_Msg>(10032);
+        }
+        for (const Shot& shot : c.shots) {
+            pb::Scroll_C2S_Msg scroll;
+            scroll.set_cardposition(shot.card);
+            scroll.set_x(10);
+            scroll.set_y(300);
+            ASSERT_TRUE(players[shot.shooter]->client.sendEnvelope(10045, scroll.SerializeAsString()));
+            EXPECT_EQ(players[shot.shooter]->retCode(10046), 1);
+            for (int i = 0; i < c.members; ++i) {
+                if (i != shot.shooter) {
+                    players[i]->read<pb::ScrollNotice_S2C_Msg>(10048);
+                    const auto next = players[i]->read<pb::NextMemberNotice_S2C_Msg>(10054);
+                    EXPECT_EQ(next.nextmemberposition(), shot.nextMember) << shot.shooter << " " << shot.card;
+                    EXPECT_EQ(next.nextcardposition(), shot.nextCard) << shot.shooter << " " << shot.card;
+                }
+            }
+        }
+        // Every case ends on a shot before the first member's first ball, which stalls: the
+        // second member's idle sync brings the team server's own shot for it (by angle, at the
+        // turn's start, the sync's state) and the member's loss to the others, and the member is
+        // told it was dropped.
+        pb::SynAutoScroll_C2S_Msg sync;
+        sync.set_ourhp(800);
+        sync.set_screenno(2);
+        sync.set_bossround(4);
+        sync.add_monsterdto()->set_n(11);
+        ASSERT_TRUE(players[1]->client.sendEnvelope(10051, sync.SerializeAsString()));
+        for (int i = 1; i < c.members; ++i) {
+            const auto info = players[i]->read<pb::ScrollNotice_S2C_Msg>(10048).scrollinfodto();
+            EXPECT_TRUE(info.auto_());
+            EXPECT_EQ(info.angle(), 270);
+            EXPECT_EQ(info.memberposition(), 1);
+            EXPECT_EQ(info.cardposition(), 1);
+            EXPECT_EQ(info.timstamp(), static_cast<std::int64_t>(c.shots.size()) + 1);
+            EXPECT_EQ(info.tick(), 0);
+            EXPECT_EQ(info.ourhp(), 800);
+            EXPECT_EQ(info.bossround(), 4);
+            EXPECT_EQ(info.monsterdto_size(), 1);
+            const auto offline = players[i]->read<pb::OfflineNotice_S2C_Msg>(10062);
+            EXPECT_EQ(offline.memberdto().position(), 1);
+            EXPECT_EQ(offline.memberdto().status(), 2);
+        }
+        players[0]->read<pb::OfflineTip_S2C_Msg>(10064);
+        // The same stall's sync from another phone settles nothing more; the dropped member's own
+        // shot is refused and not relayed: the next thing the others hear is an aim.
+        ASSERT_TRUE(players[2]->client.sendEnvelope(10051, sync.SerializeAsString()));
+        pb::Scroll_C2S_Msg late;
+        late.set_cardposition(1);
+        late.set_y(300);
+        ASSERT_TRUE(players[0]->client.sendEnvelope(10045, late.SerializeAsString()));
+        EXPECT_EQ(players[0]->retCode(10046), 1004);
+        pb::Aim_C2S_Msg aim;
+        aim.set_x(5);
+        ASSERT_TRUE(players[1]->client.sendEnvelope(10041, aim.SerializeAsString()));
+        EXPECT_EQ(players[2]->read<pb::AimNotice_S2C_Msg>(10044).x(), 5);
+        // Long after, a sync is the next ball's own stall: the dropped member's balls are passed
+        // (every phone shoots them), so it is the second member's.
+        now += 9000;
+        ASSERT_TRUE(players[2]->client.sendEnvelope(10051, sync.SerializeAsString()));
+        const auto second = players[2]->read<pb::ScrollNotice_S2C_Msg>(10048).scrollinfodto();
+        EXPECT_TRUE(second.auto_());
+        EXPECT_EQ(second.memberposition(), 2);
+        EXPECT_EQ(players[2]->read<pb::OfflineNotice_S2C_Msg>(10062).memberdto().position(), 2);
+        players[1]->read<pb::OfflineTip_S2C_Msg>(10064);
+        EXPECT_EQ(teamEntries("stalled").size(), stalledBefore + 2);
+        players.clear();
+    }
+}
+
+TEST_F(TeamServerTest, ADelayedStartIsCalledOffWhenTheMemberCountChanges)
+{
+    Options o;
+    o.teamStartDelayMs = 150;
+    std::vector<std::unique_ptr<Player>> players;
+    const int room = roomOfPlayers(server, o, 2, "delay", players);
+    ASSERT_NE(room, 0);
+    server.state().addAccount({"delay2", "pw", "", {Role{0, 1, "delay2"}}});
+    auto third = server.state().loginRole("delay2", "pw", 1);
+    ASSERT_TRUE(third.ok());
+    players.push_back(std::make_unique<Player>(server.ports().team));
+    ASSERT_TRUE(players.back()->client.sendEnvelope(kLoginType, loginRequest(third->key)));
+    ASSERT_EQ(loginReply(*players.back()->client.readEnvelope()).retcode(), 1);
+
+    // The start waits; a third member joins meanwhile: everyone hears the start called off, the
+    // newcomer after its own answer, and no start notice follows.
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10025, ""));
+    EXPECT_EQ(players[0]->retCode(10026), 1);
+    players[0]->read<pb::PreStartNotice_S2C_Msg>(10028);
+    players[1]->read<pb::PreStartNotice_S2C_Msg>(10028);
+    ASSERT_TRUE(players[2]->client.sendEnvelope(10011, joinBody(room, "c").SerializeAsString()));
+    EXPECT_EQ(players[2]->read<pb::JoinTeam_S2C_Msg>(10012).retcode(), 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(players[i]->read<pb::JoinTeamNotice_S2C_Msg>(10014).memberdto().position(), 3);
+    }
+    for (auto& p : players) {
+        p->read<pb::CancalStart_S2C_Msg>(10030);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Started again, and left alone: the pre-start notice, then the start notice 150 ms later,
+    // and the room's battle runs (a second start is refused).
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10025, ""));
+    EXPECT_EQ(players[0]->retCode(10026), 1) << "no start notice came before this answer";
+    for (auto& p : players) {
+        p->read<pb::PreStartNotice_S2C_Msg>(10028);
+        const auto notice = p->read<pb::StartNotice_S2C_Msg>(10032);
+        EXPECT_EQ(notice.teamdto().status(), 2);
+        EXPECT_EQ(notice.teamdto().memberdto_size(), 3);
+    }
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10025, ""));
+    EXPECT_EQ(players[0]->retCode(10026), 1006);
 }
 
 TEST_F(TeamServerTest, TestSwitchesStartAFullRoomByItselfAndAnnounceMaintenance)
