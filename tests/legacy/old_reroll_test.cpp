@@ -438,3 +438,36 @@ TEST_F(Reroll, ASkillRollIsKeptAndTheSlotsShowWhatTheyHold)
 }
 
 } // namespace
+
+// The aptitude screens share the card manager's hooks: opened in turns, each stands once in the
+// chain, so a notice with neither open reaches what stood before them (it looped before, and the
+// hooks' states held each other for good).
+TEST_F(Reroll, HooksOfScreensOpenedInTurnsStandOnceInTheirChain)
+{
+    using Info = legacy::XiLianInfoCardCallback;
+    int before = 0;
+    int first = 0;
+    int second = 0;
+    bool firstOpen = false;
+    bool secondOpen = false;
+    auto& entries = h.app().entries();
+    entries.define<Info>([&](double, int, const std::vector<legacy::XiLianRow>&) { ++before; });
+    const legacy::OpenScreenHook<Info> a([&] { return firstOpen; },
+                                         [&](double, int, const std::vector<legacy::XiLianRow>&) { ++first; });
+    const legacy::OpenScreenHook<Info> b([&] { return secondOpen; },
+                                         [&](double, int, const std::vector<legacy::XiLianRow>&) { ++second; });
+    for (const auto* hook : {&a, &b, &a, &b, &a}) {
+        hook->install(h.app());
+    }
+    const auto notice = [&] { (*entries.find<Info>())(kCard, 0, {}); };
+    notice();
+    EXPECT_EQ(before, 1) << "neither open: the definition before them, once";
+    firstOpen = true;
+    notice();
+    secondOpen = true;
+    firstOpen = false;
+    notice();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(before, 1);
+}

@@ -34,7 +34,9 @@ private:
 };
 
 // A card-manager hook that runs the screen's own function while the screen is open and whatever
-// stood before otherwise. `install` puts it in front of the current definition unless it is there.
+// stood before otherwise. `install` puts it in front of the current definition unless it is
+// already in the chain: screens that share a hook and open in turns would otherwise chain each
+// other in a loop (a notice with neither open never returning, and the states never freed).
 template <app::EntryPoint E>
 class OpenScreenHook {
 public:
@@ -45,9 +47,15 @@ public:
     void install(app::App& app) const
     {
         const auto* current = app.entries().find<E>();
-        if (current != nullptr && current->template target<Call>() != nullptr &&
-            current->template target<Call>()->state == state_) {
-            return;
+        for (const Fn* link = current; link != nullptr;) {
+            const auto* call = link->template target<Call>();
+            if (call == nullptr) {
+                break;
+            }
+            if (call->state == state_) {
+                return;
+            }
+            link = &call->state->previous;
         }
         state_->previous = current != nullptr ? *current : Fn{};
         app.entries().define<E>(Fn(Call{state_}));
