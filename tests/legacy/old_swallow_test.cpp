@@ -85,11 +85,11 @@ TEST(SwallowRules, BatchRatesRoundDownAndNeverDivideByZero)
         int rate;
     };
     const Case cases[] = {
-        {179, 100, 1000, 7}, // 7.9 % shows 7
-        {150, 100, 1000, 5}, // exact
-        {90, 100, 1000, -1}, // below the main card's own value
-        {150, 100, 0, 0},    // a cost card without inherited HP
-        {100, 100, 1000, 0},
+        {179, 100, 1000, 7},                                    // 7.9 % shows 7
+        {150, 100, 1000, 5},                                    // exact
+        {90, 100, 1000, -1},                                    // below the main card's own value
+        {150, 100, 0, 0},                                       // a cost card without inherited HP
+        {100, 100, 1000, 0}, {150, 100, 1e-300, 1'000'000'000}, // a share past an int's range is held
     };
     for (const auto& c : cases) {
         EXPECT_EQ(legacy::batchSwallowRate(c.trial, c.main, c.cost), c.rate) << c.trial << " " << c.cost;

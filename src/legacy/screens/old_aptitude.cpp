@@ -10,6 +10,7 @@
 #include "legacy/net/packets.h"
 #include "legacy/screens/old_batch_aptitude.h"
 #include "legacy/screens/old_growth.h"
+#include "legacy/screens/old_card.h"
 
 namespace legacy {
 
@@ -114,7 +115,7 @@ void infoCallback(app::App& app, double, int count, const std::vector<XiLianRow>
 void saveCallback(app::App& app, bool gaveUp, const Unit& unit, const OldView&)
 {
     auto& d = win07hData(app);
-    const auto uid = static_cast<long long>(unit.real("UId").value_or(0));
+    const auto uid = wholeFigure(unit.real("UId").value_or(0));
     if (!gaveUp && !d.rows.empty()) {
         keepAptitudes(app, uid, rowAptitudes(d.rows.back(), d.isPhy));
     }

@@ -17,6 +17,7 @@
 #include "legacy/screens/old_aptitude.h"
 #include "legacy/screens/old_growth.h"
 #include "legacy/screens/old_swallow.h"
+#include "legacy/screens/old_card.h"
 #include "ui/ui_services.h"
 
 namespace legacy {
@@ -249,7 +250,7 @@ void saveCallback(app::App& app, bool gaveUp, const Unit& unit, const OldView&)
         drawCard(app);
         return;
     }
-    const auto uid = static_cast<long long>(unit.real("UId").value_or(0));
+    const auto uid = wholeFigure(unit.real("UId").value_or(0));
     if (d.keptRow >= 1 && static_cast<std::size_t>(d.keptRow) <= d.nowValues.size()) {
         keepAptitudes(app, uid, rowAptitudes(d.nowValues[static_cast<std::size_t>(d.keptRow - 1)], d.isPhy));
     }

@@ -110,7 +110,7 @@ void display(app::App& app)
 
 void saveAnswer(app::App& app, bool gaveUp, const Unit& unit, const OldView&)
 {
-    const auto uid = static_cast<long long>(unit.real("UId").value_or(0));
+    const auto uid = wholeFigure(unit.real("UId").value_or(0));
     // Given up: the cost card stays and stays chosen; kept: it was spent.
     const long long cost = gaveUp ? win07nData(app).costCard.uid() : 0;
     if (!gaveUp) {
@@ -122,7 +122,7 @@ void saveAnswer(app::App& app, bool gaveUp, const Unit& unit, const OldView&)
 
 void resetAnswer(app::App& app, const Unit& unit, const OldView&)
 {
-    const auto uid = static_cast<long long>(unit.real("UId").value_or(0));
+    const auto uid = wholeFigure(unit.real("UId").value_or(0));
     if (auto fresh = swallowCardRecord(app, uid)) {
         win07nData(app).currCard = *fresh;
     }
@@ -141,7 +141,11 @@ int batchSwallowRate(double trialHp, double mainHp, double costHp)
     if (costHp == 0) {
         return 0;
     }
-    return static_cast<int>(std::floor((trialHp - mainHp) / costHp * 100));
+    // Held within a billion per cent: the figures come from the peer, and a tiny cost card's share
+    // would not fit an int.
+    constexpr double kMostRate = 1e9;
+    const double rate = std::floor((trialHp - mainHp) / costHp * 100);
+    return std::isnan(rate) ? 0 : static_cast<int>(std::clamp(rate, -kMostRate, kMostRate));
 }
 
 int bestSwallowRate(const std::array<int, kBatchSwallowTrials>& rates)

@@ -11,6 +11,8 @@
 //   strength, better <- what this client last set for the card (the units carry neither), else 0
 // A unit whose Card row is missing gives no record.
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +27,14 @@ class App;
 }
 
 namespace legacy {
+
+// A figure from a packet or the peer's records read as a whole number: its whole part, held within
+// ±2^53 (not-a-number reads 0), so no id or count converts out of range.
+inline long long wholeFigure(double v)
+{
+    constexpr double kMost = 9007199254740992.0;
+    return std::isnan(v) ? 0 : static_cast<long long>(std::clamp(v, -kMost, kMost));
+}
 
 // HP, attack and defence of a card record.
 struct HpAtkDef {

@@ -505,7 +505,7 @@ void confirmButton(app::App& app, int tag)
 void advanceCardCallback(app::App& app, const Unit& unit)
 {
     auto& d = win07gData(app);
-    const long long uid = static_cast<long long>(unit.real("UId").value_or(0));
+    const long long uid = wholeFigure(unit.real("UId").value_or(0));
     app.debug().echo(
         "advanceCardCallback: " + std::to_string(uid) + " " + std::to_string(unit.integer("DataId").value_or(0)) + " " +
         std::to_string(unit.integer("Level").value_or(0)) + " " + std::to_string(unit.integer("Exp").value_or(0)));

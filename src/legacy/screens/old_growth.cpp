@@ -190,7 +190,7 @@ void showMember(const host::Node& root, std::string_view member, bool shown)
 
 std::string wholeText(double v)
 {
-    return std::to_string(static_cast<long long>(std::floor(v)));
+    return std::to_string(wholeFigure(std::floor(v)));
 }
 
 void showCardPictures(app::App& app, const host::Node& root, const data::OlderCardRecord& card)

@@ -85,11 +85,6 @@ void setText(app::App& app, std::string_view member, const std::string& text, ho
     }
 }
 
-std::string whole(double v)
-{
-    return std::to_string(static_cast<long long>(std::floor(v)));
-}
-
 void guide(app::App& app, std::string_view step)
 {
     if (legacyLevel(app) == 5) {
@@ -202,13 +197,14 @@ void showCard(app::App& app, const data::OlderCardRecord* card, bool predicted)
     setText(app, "lblName", card->Name.value_or(""));
     const bool higher = predicted && main && card->level.value_or(0) > main->level.value_or(0);
     const bool gained = predicted && d.addedExp != 0;
-    setText(app, "lblLevel", whole(card->level.value_or(0)) + "/" + whole(levelCap(*card)), higher ? kGreen : kWhite);
-    setText(app, "lblExp", whole(card->Exp.value_or(0)) + "/" + whole(card->maxExp.value_or(0)),
+    setText(app, "lblLevel", wholeText(card->level.value_or(0)) + "/" + wholeText(levelCap(*card)),
+            higher ? kGreen : kWhite);
+    setText(app, "lblExp", wholeText(card->Exp.value_or(0)) + "/" + wholeText(card->maxExp.value_or(0)),
             gained ? kGreen : kWhite);
     const HpAtkDef f = finalHpAtkDef(*card);
-    setText(app, "lblHp", whole(f.hp));
-    setText(app, "lblAtk", whole(f.atk));
-    setText(app, "lblDef", whole(f.def));
+    setText(app, "lblHp", wholeText(f.hp));
+    setText(app, "lblAtk", wholeText(f.atk));
+    setText(app, "lblDef", wholeText(f.def));
     setBar(app, percentOf(card->Exp.value_or(0), card->maxExp.value_or(0)));
 }
 
@@ -216,24 +212,24 @@ void showGains(app::App& app, bool shown)
 {
     auto& d = win07dData(app);
     const bool any = shown && d.addedHP != 0;
-    setText(app, "lblAddedHp", any ? "+" + whole(d.addedHP) : "", kGreen);
-    setText(app, "lblAddedAtk", any ? "+" + whole(d.addedPA) : "", kGreen);
-    setText(app, "lblAddedDef", any ? "+" + whole(d.addedPD) : "", kGreen);
+    setText(app, "lblAddedHp", any ? "+" + wholeText(d.addedHP) : "", kGreen);
+    setText(app, "lblAddedAtk", any ? "+" + wholeText(d.addedPA) : "", kGreen);
+    setText(app, "lblAddedDef", any ? "+" + wholeText(d.addedPD) : "", kGreen);
 }
 
 void showFigures(app::App& app)
 {
     auto& d = win07dData(app);
     for (const char* name : {"lblGetExp", "lblPanelGetExp"}) {
-        setText(app, name, whole(d.getExpNum));
+        setText(app, name, wholeText(d.getExpNum));
     }
     for (const char* name : {"lblCost", "lblPanelCost"}) {
-        setText(app, name, whole(d.costGoldNum));
+        setText(app, name, wholeText(d.costGoldNum));
     }
     d.haveMoney = legacyMoney(app);
     d.haveGold = legacyGold(app);
-    setText(app, "lblHaveMoney", whole(d.haveMoney));
-    setText(app, "lblHaveGold", whole(d.haveGold));
+    setText(app, "lblHaveMoney", wholeText(d.haveMoney));
+    setText(app, "lblHaveGold", wholeText(d.haveGold));
 }
 
 void drawSlots(app::App& app)
@@ -424,10 +420,10 @@ host::NodePtr buildRow(app::App& app, std::size_t index)
         name->setString(m.card.Name.value_or(""));
     }
     if (auto level = memberOf<host::LabelTTF>(*row, "lblLevel")) {
-        level->setString(whole(m.card.level.value_or(0)));
+        level->setString(wholeText(m.card.level.value_or(0)));
     }
     if (auto exp = memberOf<host::LabelTTF>(*row, "lblOfferExp")) {
-        exp->setString(whole(m.offerExp));
+        exp->setString(wholeText(m.offerExp));
     }
     if (auto check = memberOf<host::Sprite>(*row, "imgCheck")) {
         check->setVisible(selected);
@@ -527,14 +523,14 @@ void tick(app::App& app, double dt, const std::vector<BarLeg>& legs, HpAtkDef fr
         if (auto need = data::getExpWithLevel(ui::repository(app), level, quality)) {
             d.shownMax = *need;
         }
-        setText(app, "lblLevel", whole(level) + "/" + whole(levelCap(main)));
+        setText(app, "lblLevel", wholeText(level) + "/" + wholeText(levelCap(main)));
     }
     setBar(app, at.percent);
     const double t = d.elapsed / kExpBarSeconds;
-    setText(app, "lblHp", whole(from.hp + gain.hp * t));
-    setText(app, "lblAtk", whole(from.atk + gain.atk * t));
-    setText(app, "lblDef", whole(from.def + gain.def * t));
-    setText(app, "lblExp", whole(d.shownMax * at.percent / 100) + "/" + whole(d.shownMax));
+    setText(app, "lblHp", wholeText(from.hp + gain.hp * t));
+    setText(app, "lblAtk", wholeText(from.atk + gain.atk * t));
+    setText(app, "lblDef", wholeText(from.def + gain.def * t));
+    setText(app, "lblExp", wholeText(d.shownMax * at.percent / 100) + "/" + wholeText(d.shownMax));
     if (d.elapsed >= kExpBarSeconds) {
         endRun(app);
     }

@@ -362,7 +362,7 @@ void win07b_init(app::App& app, int slot, double item, bool marker)
         auto& held = d.inCombatCards[static_cast<std::size_t>(s - 1)];
         held = {};
         const double uid = record != nullptr ? record->real("army" + std::to_string(s)).value_or(0) : 0;
-        if (auto card = uid != 0 ? oldCardRecord(app, static_cast<long long>(uid)) : std::nullopt) {
+        if (auto card = uid != 0 ? oldCardRecord(app, wholeFigure(uid)) : std::nullopt) {
             held.card = *card;
             held.isExist = true;
         }

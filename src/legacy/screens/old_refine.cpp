@@ -133,7 +133,7 @@ void refine(app::App& app, bool withGold)
 void betterCardCallback(app::App& app, const Unit& unit, const OldView& old)
 {
     auto& d = win07fData(app);
-    const long long uid = static_cast<long long>(unit.real("UId").value_or(0));
+    const long long uid = wholeFigure(unit.real("UId").value_or(0));
     const double was = d.currCard.better.value_or(0);
     const double now = unit.integer("XiaoQiangHua") ? static_cast<double>(*unit.integer("XiaoQiangHua")) : was + 1;
     app.debug().echo("betterCardCallback: " + wholeText(old.integer("XiaoQiangHua").value_or(0)) + " -> " +

@@ -37,11 +37,6 @@ const data::Record* cardRow(app::App& app, const data::OlderCardRecord& card)
     return card.ID ? ui::repository(app).find("Card", static_cast<double>(*card.ID)) : nullptr;
 }
 
-std::string whole(double v)
-{
-    return std::to_string(static_cast<long long>(std::floor(v)));
-}
-
 } // namespace
 
 host::Color3B RerollRules::getZiZhiColor(double value) const
@@ -165,10 +160,10 @@ ChangeMark changeMark(double now, double was)
 {
     const double d = now - was;
     if (d > 0) {
-        return {1, "+" + whole(d), kGreen};
+        return {1, "+" + wholeText(d), kGreen};
     }
     if (d < 0) {
-        return {-1, "-" + whole(-d), kRed};
+        return {-1, "-" + wholeText(-d), kRed};
     }
     return {0, "-", kWhite};
 }
@@ -182,10 +177,10 @@ std::array<ChangeMark, 3> changeMarks(const Aptitudes& now, const data::OlderCar
 ChangeMark changeFigure(double delta)
 {
     if (delta > 0) {
-        return {1, "+" + whole(delta), kGreen};
+        return {1, "+" + wholeText(delta), kGreen};
     }
     if (delta < 0) {
-        return {-1, "-" + whole(-delta), kRed};
+        return {-1, "-" + wholeText(-delta), kRed};
     }
     return {0, "0", kWhite};
 }
@@ -243,7 +238,7 @@ void showAptitudeCard(app::App& app, const host::Node& root, const data::OlderCa
     const auto& rules = rerollRules(app);
     const auto line = [&](const char* member, double aptitude, double swallowed, double max) {
         const double extra = withSwallowed ? swallowed : 0;
-        setMemberText(root, member, "(" + whole(aptitude + extra) + "/" + whole(max + extra) + ")",
+        setMemberText(root, member, "(" + wholeText(aptitude + extra) + "/" + wholeText(max + extra) + ")",
                       rules.getZiZhiColor(aptitude + extra));
     };
     line("lblHp", card->hpZiZhi.value_or(0), card->hpTunShiZiZhi.value_or(0), maxima.hp);

@@ -19,6 +19,7 @@
 #include "legacy/net/packets.h"
 #include "legacy/screens/old_growth.h"
 #include "legacy/screens/old_treasure.h"
+#include "legacy/screens/old_card.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -73,9 +74,9 @@ void fillPanel(app::App& app)
         bar->setScaleX(skillItemBarScale(itemNumber(item, "Exp"), itemNumber(item, "LevelupExp")));
     }
     LegacyItemRecords* ops = records(app, "getStatsRow");
-    auto row = [ops](double id) { return ops != nullptr ? ops->statsRow(static_cast<long long>(id)) : std::nullopt; };
+    auto row = [ops](double id) { return ops != nullptr ? ops->statsRow(wholeFigure(id)) : std::nullopt; };
     setMemberText(*r, "lblBonus", skillBonusText(row(itemNumber(item, "StatsID"))));
-    const auto next = nextLevelStats(ui::repository(app), static_cast<long long>(itemNumber(item, "DataId")));
+    const auto next = nextLevelStats(ui::repository(app), wholeFigure(itemNumber(item, "DataId")));
     setMemberText(*r, "lblNextBonus", next ? skillBonusText(row(static_cast<double>(*next))) : "");
 }
 

@@ -11,6 +11,7 @@
 #include "legacy/net/card_mgr.h"
 #include "legacy/net/packets.h"
 #include "legacy/screens/old_growth.h"
+#include "legacy/screens/old_card.h"
 #include "ui/ui_services.h"
 
 namespace legacy {
@@ -142,7 +143,7 @@ void showPanels(app::App& app, bool saving)
 void infoCallback(app::App& app, double id, int count, const std::vector<std::int32_t>& ids)
 {
     auto& d = win07oData(app);
-    if (static_cast<long long>(id) != d.currCard.UID.value_or(0)) {
+    if (wholeFigure(id) != d.currCard.UID.value_or(0)) {
         app.debug().echo("UID不同");
         return;
     }
@@ -161,7 +162,7 @@ void infoCallback(app::App& app, double id, int count, const std::vector<std::in
 void saveCallback(app::App& app, const Unit& unit, const OldView&)
 {
     auto& d = win07oData(app);
-    const auto uid = static_cast<long long>(unit.real("UId").value_or(0));
+    const auto uid = wholeFigure(unit.real("UId").value_or(0));
     if (uid == d.currCard.UID.value_or(0) && !d.isShowCurrCard) {
         std::array<long long, kRerollSkills> kept{};
         for (std::size_t k = 0; k < d.xiLianSkills.size(); ++k) {

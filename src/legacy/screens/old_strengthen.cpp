@@ -116,7 +116,7 @@ void strengthCardCallback(app::App& app, const Unit& unit, const OldView& old)
     auto& d = win07eData(app);
     app.debug().echo("strengthCardCallback: " + std::to_string(old.integer("DaQiangHua").value_or(0)) + " -> " +
                      std::to_string(unit.integer("DaQiangHua").value_or(0)));
-    const long long uid = static_cast<long long>(unit.real("UId").value_or(0));
+    const long long uid = wholeFigure(unit.real("UId").value_or(0));
     const HpAtkDef before = oldCardRules(app).getStrengthHpAtkDef(d.currCard);
     // The unit carries no strengthen level: the level asked for is the card's now.
     oldCardGrowth(app, uid).strength = d.nextLevel;

@@ -23,6 +23,7 @@
 #include "legacy/screens/old_batch_aptitude.h"
 #include "legacy/screens/old_growth.h"
 #include "legacy/screens/old_reroll.h"
+#include "legacy/screens/old_card.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -181,7 +182,7 @@ void swallowAnswer(app::App& app, const Unit& unit, const OldView& old)
 {
     auto& d = win07mData(app);
     answerArrived(app);
-    const auto uid = static_cast<long long>(unit.real("UId").value_or(0));
+    const auto uid = wholeFigure(unit.real("UId").value_or(0));
     if (auto fresh = swallowCardRecord(app, uid)) {
         d.currCard = *fresh;
     }
@@ -218,7 +219,7 @@ void resetAnswer(app::App& app, const Unit& unit, const OldView&)
 {
     auto& d = win07mData(app);
     answerArrived(app);
-    const auto uid = static_cast<long long>(unit.real("UId").value_or(0));
+    const auto uid = wholeFigure(unit.real("UId").value_or(0));
     if (auto fresh = swallowCardRecord(app, uid)) {
         d.currCard = *fresh;
     }

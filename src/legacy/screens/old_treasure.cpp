@@ -15,6 +15,7 @@
 #include "legacy/net/packets.h"
 #include "legacy/screens/old_growth.h"
 #include "legacy/screens/old_treasure_batch.h"
+#include "legacy/screens/old_card.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -88,7 +89,7 @@ std::string itemText(const nlohmann::json& item, std::string_view field)
 
 std::int64_t fengLingKey(const nlohmann::json& t, int i)
 {
-    return static_cast<std::int64_t>(itemNumber(t, row("FengLingkey", i)));
+    return wholeFigure(itemNumber(t, row("FengLingkey", i)));
 }
 
 double fengLingValue(const nlohmann::json& t, int i)
