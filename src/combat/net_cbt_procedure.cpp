@@ -129,8 +129,11 @@ void NetCbtProcedure::fillShotSnapshot(ShotSnapshot& shot)
             if (auto at = rec->tempPhySpace->position(unit->body); at.ok()) {
                 ball.x = roundUp(at.value().x);
                 ball.y = roundUp(at.value().y);
+                // The sender goes on from what every receiver sets: the rounded place at rest. A
+                // ball still creeping when the turn began would otherwise move on here only.
                 (void)rec->tempPhySpace->setPosition(unit->body,
                                                      {static_cast<double>(ball.x), static_cast<double>(ball.y)});
+                (void)rec->tempPhySpace->setVelocity(unit->body, {0, 0});
             }
         }
         ball.playerSkillPoint = countdownOf(juejiSelfPoint, slot).value_or(0);

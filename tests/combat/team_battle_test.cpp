@@ -417,6 +417,39 @@ TEST_F(TeamBattleTest, RelayedShotsLeaveBothPhonesInTheSameState)
     EXPECT_EQ(enemyHp, enemyMax) << "the second wave stands whole";
 }
 
+TEST_F(TeamBattleTest, AShotWhileAnotherBallStillCreepsLeavesBothPhonesAlike)
+{
+    // A turn begins once the balls are slow enough, not still: one may keep a little speed. The
+    // snapshot carries places only, so the sender must go on from them at rest as the receiver does.
+    runBothUntil(1);
+    ASSERT_TRUE(owner.procedure().isMyTurn());
+    for (TeamBattleRun* run : {&owner, &mate}) {
+        CombatRecord& rec = run->record();
+        ASSERT_TRUE(rec.tempPhySpace->setVelocity(rec.unit(4)->body, {6.9, 1.4}).ok());
+    }
+    ASSERT_EQ(owner.procedure().teamStateHash(), mate.procedure().teamStateHash());
+    NetCbtProcedure& sender = owner.procedure();
+    const int slot = sender.nowAvailableTarget;
+    std::optional<ShotSnapshot> sent;
+    sender.sendShot = [&sent](const ShotSnapshot& shot) { sent = shot; };
+    sender.command(BattleCommand::shoot(slot, Point{0, 300}, false));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(owner.record().tempPhySpace->velocity(owner.record().unit(4)->body).value(), (Point{0, 0}));
+    ShotSnapshot relayed = *sent;
+    relayed.timstamp = 1;
+    ASSERT_TRUE(mate.procedure().takeRelayedShot(relayed));
+    for (int i = 0; i < 600 && mate.procedure().scrollTimstamp != relayed.timstamp; ++i) {
+        owner.frame();
+        mate.frame();
+    }
+    ASSERT_EQ(mate.procedure().scrollTimstamp, relayed.timstamp);
+    for (int i = 0; i < 300; ++i) {
+        owner.frame();
+        mate.frame();
+        ASSERT_NO_FATAL_FAILURE(expectSameTicks("after the shot", i));
+    }
+}
+
 // With one entry queued during a teammate's turn the pump plays it 1.024 / 4 s later, looks once
 // more 1.024 / 2 s after that, and stops.
 TEST_F(TeamBattleTest, ThePumpPlaysOneEntryAtItsPace)

@@ -19,6 +19,9 @@ HttpRunner::HttpRunner()
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // Each idle keep-alive connection holds a worker for its timeout; a client opens several at
+    // once, so a pool of the default size (the cores) kept a second player waiting seconds.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server_.set_payload_max_length(1024 * 1024);
     server_.set_read_timeout(5, 0);
     server_.set_write_timeout(5, 0);

@@ -2,6 +2,7 @@
 // The HTTP side shared by the platform and the game server: one httplib server on its own thread,
 // the request text as the client sent it, and the JSON reply.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <thread>
@@ -27,6 +28,8 @@ public:
     void stop();
 
 private:
+    // Enough for four players' connections at once.
+    static constexpr std::size_t kWorkers = 64;
     httplib::Server server_;
     std::thread thread_;
 };
