@@ -272,6 +272,14 @@ void NetCbtProcedure::reEnterScrollInfo(const ShotSnapshot& shot)
     doAutoCombat(10);
 }
 
+void NetCbtProcedure::reEnterScrollInfo(const ShotSnapshot& shot, const std::vector<int>& offlineMembers)
+{
+    for (const int position : offlineMembers) {
+        (void)markOffline(position);
+    }
+    reEnterScrollInfo(shot);
+}
+
 void NetCbtProcedure::reEnterLoginGame()
 {
     if (showTip) {

@@ -212,6 +212,9 @@ public:
     void scrollReply(int retCode);
     void nextMemberNotice(int memberPosition, int cardPosition);
     void offlineNotice(int position, const std::string& name);
+    // Marks the balls of the member at `position` offline (shot automatically from now on);
+    // whether any was not yet.
+    bool markOffline(int position);
     void endNotice(std::optional<bool> win, bool replay);
     void pushScreenReply(int retCode, bool replay);
     void pushScreenNotice(int screen, bool replay);
@@ -264,6 +267,10 @@ public:
     // Re-entry: the server's latest snapshot (applied at the wave intro's end for the same wave,
     // else at once through state 10), the battle found over (tip, 34001), the home's rejoin.
     void reEnterScrollInfo(const ShotSnapshot& shot);
+    // The same with the room as the team server holds it now: the members it lists offline
+    // (this one too, when it was dropped while away) lost their balls to the automatic shot on
+    // the other phones meanwhile, so they are marked here before the resynchronisation.
+    void reEnterScrollInfo(const ShotSnapshot& shot, const std::vector<int>& offlineMembers);
     void reEnterLoginGame();
     void reEnterHomePageScrollInfo(const ShotSnapshot&) {}
     // The application's side of the end.
@@ -332,6 +339,10 @@ public:
     // counter (not what each phone learns at its own time: the newest shot taken, the queue, which
     // members are known to be offline; a difference there shows in the state once it matters).
     std::uint64_t teamStateHash(bool withTicks = true);
+    // teamStateHash at any tick without the record of shots gone by (the damage totals the
+    // labels count up to, the per-shot checks): what a phone resynchronised from a snapshot
+    // shares with the others, since it did not see those shots.
+    std::uint64_t resumableStateHash();
 
 protected:
     using CombatProcedure::CombatProcedure;
@@ -341,6 +352,8 @@ protected:
     void applyCommand(const BattleCommand& c) override;
 
 private:
+    // A phone's state hash with the team battle's own state mixed in.
+    std::uint64_t mixTeamState(std::uint64_t h);
     void teamTurn(int previous);
     void teamWaveEnd();
     void resynchronise();
@@ -376,6 +389,8 @@ NetCbtProcedure* runningNetCbt(CombatGlobals& globals);
 // stateHash without the ticks run: two phones that played one shot at different ticks of their
 // own clocks compare the rest.
 std::uint64_t stateHashAtAnyTick(CombatProcedure& p);
+// stateHashAtAnyTick without the record of shots gone by (damage totals, per-shot checks).
+std::uint64_t stateHashWithoutHistory(CombatProcedure& p);
 
 // An enemy's countdown labels from the four countdown tables (the passive value on the label for
 // 1 or on the other; the lead label hidden).

@@ -448,13 +448,7 @@ void NetCbtProcedure::offlineNotice(int position, const std::string& name)
         leaveBattle ? leaveBattle() : selfKicked();
         return;
     }
-    bool marked = false;
-    for (auto& [slot, seat] : seats) {
-        if (seat.memPos == position && !seat.isOffline) {
-            seat.isOffline = true;
-            marked = true;
-        }
-    }
+    const bool marked = markOffline(position);
     CombatRecord* rec = record();
     if (marked && rec != nullptr && rec->combatState == 1 && shotAutomatically(nowAvailableTarget)) {
         doAutoCombat(1); // the turn again: the ball is shot automatically
@@ -463,6 +457,18 @@ void NetCbtProcedure::offlineNotice(int position, const std::string& name)
     if (rec != nullptr && rec->combatState == 1 && !isMyTurn() && !infoQueue.empty()) {
         startNcbtHandle(); // the member's last shots, relayed before the loss, are still played
     }
+}
+
+bool NetCbtProcedure::markOffline(int position)
+{
+    bool marked = false;
+    for (auto& [slot, seat] : seats) {
+        if (seat.memPos == position && !seat.isOffline) {
+            seat.isOffline = true;
+            marked = true;
+        }
+    }
+    return marked;
 }
 
 void NetCbtProcedure::endNotice(std::optional<bool> win, bool replay)

@@ -340,6 +340,17 @@ TEST_F(TeamEndTest, TheWaysBackOfAPhoneThatWasAway)
     EXPECT_EQ(rec.combatState, 8);
     ASSERT_TRUE(p.scrollInfoDTO.has_value());
 
+    // The room as the team server holds it lists this member offline (dropped while away): its
+    // balls are marked so before the resynchronisation, shot automatically as on the other phones.
+    for (const auto& [slot, seat] : p.seats) {
+        ASSERT_FALSE(seat.isOffline) << slot;
+    }
+    p.reEnterScrollInfo(shot, {1});
+    for (const auto& [slot, seat] : p.seats) {
+        EXPECT_EQ(seat.isOffline, seat.memPos == 1) << slot;
+        EXPECT_EQ(p.shotAutomatically(slot), seat.memPos == 1) << slot;
+    }
+
     // The ultimate's particles and hint go when the phone comes back.
     for (int tag : {1023, 101, 102}) {
         rec.gameLayer->addChild(host::Node::create(), 0, tag);

@@ -514,11 +514,14 @@ void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& 
         return answer(conn, "Scroll", kInNoRoom);
     }
     const pb::MemberDTO* shooter = memberOf(*room, conn.userId());
-    if (isDropped(*room, conn.userId())) {
+    const bool report = body.x() == 0 && body.y() == 0;
+    // A dropped member back in the room shoots nothing any more, but its phone still reports the
+    // state as every phone does; refused, it would leave the battle it is watching.
+    if (isDropped(*room, conn.userId()) && (shooter == nullptr || !report)) {
         return answer(conn, "Scroll", kInNoRoom);
     }
     answer(conn, "Scroll", kOk);
-    if (body.x() == 0 && body.y() == 0) {
+    if (report) {
         // A zero-impulse Scroll reports the state: not relayed; it may end the battle.
         checkEnd(conn, *room, body, ctx);
         return;
@@ -701,7 +704,8 @@ void TeamRooms::pushScreen(TeamConnection& conn, const GameMsg& msg, ServerConte
     pb::PushScreen_C2S_Msg body;
     const std::lock_guard lock(mutex_);
     Room* room = roomOf(conn.userId());
-    if (room == nullptr || room->team.status() != kStarted || isDropped(*room, conn.userId()) ||
+    // A dropped member back in the room asks for the next wave as every phone does.
+    if (room == nullptr || room->team.status() != kStarted || memberOf(*room, conn.userId()) == nullptr ||
         !body.ParseFromString(msg.content())) {
         return answer(conn, "PushScreen", kInNoRoom);
     }

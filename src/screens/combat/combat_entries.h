@@ -81,12 +81,13 @@ struct NetCbtRejoin {
 };
 
 // The room's re-entry into the running team battle after a new login: with the server's latest
-// snapshot the battle resynchronises from it (checked first); without one the battle is over on
-// the server (the tip and the player's figures, then home).
+// snapshot the battle resynchronises from it (checked first), the members the room lists offline
+// marked so; without one the battle is over on the server (the tip and the player's figures,
+// then home).
 struct NetCbtReEnter {
     static constexpr std::string_view name = "netCbtReEnter";
     static constexpr std::string_view module = "netCbtProcedure";
-    using Signature = void(std::optional<combat::ShotSnapshot> snapshot);
+    using Signature = void(std::optional<combat::ShotSnapshot> snapshot, std::vector<int> offlineMembers);
 };
 
 // Where the arena and team screens put their loader object before the switch.

@@ -253,18 +253,19 @@ void netCbtProcedureModule(App& app)
             warning(*a, started.error());
         }
     });
-    app.entries().define<NetCbtReEnter>([a](std::optional<combat::ShotSnapshot> snapshot) {
-        combat::NetCbtProcedure* p = runningTeamBattle(*a);
-        if (p == nullptr) {
-            return;
-        }
-        if (snapshot) {
-            p->checkSnapshot(*snapshot);
-            p->reEnterScrollInfo(*snapshot);
-        } else {
-            p->reEnterLoginGame();
-        }
-    });
+    app.entries().define<NetCbtReEnter>(
+        [a](std::optional<combat::ShotSnapshot> snapshot, const std::vector<int>& offlineMembers) {
+            combat::NetCbtProcedure* p = runningTeamBattle(*a);
+            if (p == nullptr) {
+                return;
+            }
+            if (snapshot) {
+                p->checkSnapshot(*snapshot);
+                p->reEnterScrollInfo(*snapshot, offlineMembers);
+            } else {
+                p->reEnterLoginGame();
+            }
+        });
     LongConnection& connection = app.longConnection();
     connection.onMessage<pb::ScrollNotice_S2C_Msg>([a](const pb::ScrollNotice_S2C_Msg& m) { onScrollNotice(*a, m); });
     registerBattleNotices(app);

@@ -48,6 +48,7 @@ using app::App;
 constexpr long long kInRoom = 11;
 constexpr long long kInBattle = 21;
 constexpr long long kBattleStarted = 2; // the room's status once its battle runs
+constexpr int kMemberOffline = 2;       // a member's status once the team server dropped it
 constexpr double kPopupSeconds = 0.2;
 constexpr double kStartGuardSeconds = 1.0;
 constexpr int kOverlayZ = 400;
@@ -346,7 +347,7 @@ void onLoginGame(App& app, const pb::LoginGame_S2C_Msg& m)
         ui::saveMultiModelData(app, data::kMModelState, 0LL);
         closeConnection(app);
     } else if (running(app, kBattleScene)) {
-        app::callEntry<app::NetCbtReEnter>(app, std::nullopt);
+        app::callEntry<app::NetCbtReEnter>(app, std::nullopt, std::vector<int>{});
     }
 }
 
@@ -389,9 +390,15 @@ void onReEnterTeam(App& app, const pb::ReEnterTeam_S2C_Msg& m)
         rejoinBattle(app, team, snapshot);
     } else if (running(app, kBattleScene)) {
         if (saved > 20 && saved < 30 && snapshot) {
-            app::callEntry<app::NetCbtReEnter>(app, snapshot);
+            std::vector<int> offline;
+            for (const auto& member : team.memberdto()) {
+                if (member.status() == kMemberOffline) {
+                    offline.push_back(member.position());
+                }
+            }
+            app::callEntry<app::NetCbtReEnter>(app, snapshot, std::move(offline));
         } else if (saved == 0) {
-            app::callEntry<app::NetCbtReEnter>(app, std::nullopt);
+            app::callEntry<app::NetCbtReEnter>(app, std::nullopt, std::vector<int>{});
         }
     }
 }

@@ -47,6 +47,7 @@ protected:
         std::unique_ptr<app::App> app;
         std::unique_ptr<host::HeadlessBackend> backend;
         std::unique_ptr<host::TestDriver> driver;
+        bool paused = false; // in the background: a phone runs no frames there
     };
 
     void TearDown() override
@@ -69,7 +70,9 @@ protected:
         backend->setBeforeFrame([this] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             for (auto& c : parked) {
-                c.backend->frame();
+                if (!c.paused) {
+                    c.backend->frame();
+                }
             }
         });
         app->settings().setString(data::kServerId1.key, "1");
@@ -362,20 +365,29 @@ protected:
     // What one client saw of the battle: the state at the start of every turn, the drops, the end.
     struct Turns {
         std::vector<std::uint64_t> hashes;
+        // The same turns: the hash without the record of shots gone by, the tick they began at
+        // and the ball in play.
+        std::vector<std::uint64_t> resumable;
+        std::vector<long long> starts;
+        std::vector<int> balls;
         long long start = -1;
         bool shot = false;
         std::vector<combat::DropShow> drops;
         int isWin = -1;
-        int rewardFrames = 0; // frames with the reward screen running
-        int drags = 0;        // of the client's own balls
+        int rewardFrames = 0;                     // frames with the reward screen running
+        int drags = 0;                            // of the client's own balls
+        std::vector<combat::BattleCommand> shots; // the battle's commands as run, the last seen
     };
 
     // Every client drags its own ball in play once a turn, after a different while each turn,
-    // at 30 frames a second, until `done` or `maxFrames`; whether `done` came.
+    // at 30 frames a second, until `done` or `maxFrames`; whether `done` came. A later call goes
+    // on with the turns seen so far; a paused client is left alone.
     bool playBattle(const std::function<bool()>& done, int maxFrames = 40000)
     {
         const auto all = clients();
-        turns.assign(all.size(), Turns{});
+        if (turns.size() != all.size()) {
+            turns.assign(all.size(), Turns{});
+        }
         for (std::size_t i = 0; i < all.size(); ++i) {
             combat::NetCbtProcedure* p = app::runningTeamBattle(*all[i]);
             if (p == nullptr) {
@@ -388,6 +400,9 @@ protected:
                     t.start = p->turnStartTick;
                     t.shot = false;
                     t.hashes.push_back(p->teamStateHash(false));
+                    t.resumable.push_back(p->resumableStateHash());
+                    t.starts.push_back(p->turnStartTick);
+                    t.balls.push_back(p->nowAvailableTarget);
                 }
             };
         }
@@ -395,6 +410,9 @@ protected:
         for (int f = 0; f < maxFrames && !done(); ++f) {
             backend->frame(); // the parked clients' frames run before it
             for (std::size_t i = 0; i < all.size(); ++i) {
+                if (i < parked.size() && parked[i].paused) {
+                    continue;
+                }
                 Turns& t = turns[i];
                 t.rewardFrames += running(*all[i], "multiModelRewardScene") ? 1 : 0;
                 combat::NetCbtProcedure* p = app::runningTeamBattle(*all[i]);
@@ -402,6 +420,7 @@ protected:
                     continue;
                 }
                 t.drops = p->dropped;
+                t.shots = p->commandLog();
                 t.isWin = p->isWin;
                 const int turn = static_cast<int>(t.hashes.size());
                 if (!p->released() && team_test::dueToShoot(*p, turn, t.shot)) {

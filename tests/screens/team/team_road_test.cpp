@@ -93,6 +93,93 @@ TEST_F(TeamRoad, FourClientsMeetInOneRoomAndPlayTheBattleToVictoryInStep)
     }
 }
 
+TEST_F(TeamRoad, AMemberBackFromTheBackgroundResynchronisesAndStaysInStepToTheVictory)
+{
+    ASSERT_NO_FATAL_FAILURE(roomInTheBattle(2));
+    app::App& away = captain();
+    const auto seen = [this](std::size_t client) { return turns.size() > client ? turns[client].hashes.size() : 0u; };
+    ASSERT_TRUE(playBattle([&] { return seen(1) >= 3; })) << dump() << serverLog();
+
+    // The captain's phone goes to the background: the long connection closes, it runs no frames.
+    // The team server drops it; the mate's phone shoots its balls from then on.
+    away.native().lifeEvents().raiseEnterBackground();
+    parked[0].paused = true;
+    EXPECT_FALSE(away.tcp().isConnected());
+    const std::size_t before = seen(0);
+    const std::size_t mateBefore = seen(1);
+    ASSERT_TRUE(playBattle([&] { return seen(1) >= mateBefore + 3; })) << dump() << serverLog();
+
+    // Back: the connection mask, a forced login, and the room's latest shot resynchronises the
+    // battle, the captain's own balls now shot automatically on its phone as on the mate's.
+    parked[0].paused = false;
+    away.native().lifeEvents().raiseEnterForeground();
+    ASSERT_TRUE(playBattle([this] { return allRunning("multiModelRewardScene"); })) << dump() << serverLog();
+    // The captain's phone runs on its own clock from the resynchronisation: its shots are
+    // matched to the mate's in order, not by tick.
+    const auto& back = turns[0];
+    const auto& mate = turns[1];
+    ASSERT_GE(back.hashes.size(), before + 4) << "turns played after the return";
+    const auto shotsOf = [](const Turns& t, long long after) {
+        std::vector<combat::BattleCommand> out;
+        for (const auto& c : t.shots) {
+            if (c.kind == combat::BattleCommand::Kind::Shoot && c.tick > after) {
+                out.push_back(c);
+            }
+        }
+        return out;
+    };
+    const auto backShots = shotsOf(back, back.starts[before]);
+    const auto mateShots = shotsOf(mate, 0);
+    ASSERT_FALSE(backShots.empty());
+    const auto sameShot = [](const combat::BattleCommand& a, const combat::BattleCommand& b) {
+        return a.slot == b.slot && a.impulse == b.impulse && a.automatic == b.automatic;
+    };
+    const auto onMate = std::find_if(mateShots.begin(), mateShots.end(),
+                                     [&](const combat::BattleCommand& c) { return sameShot(c, backShots.front()); });
+    ASSERT_NE(onMate, mateShots.end()) << "the captain's first shot after the return is one the mate played";
+    EXPECT_GT(onMate - mateShots.begin(), 0) << "the mate played on while it was away";
+    const std::vector<combat::BattleCommand> mateAfter(onMate, mateShots.end());
+    // The end notice stops each phone where it finds it: the one behind may have shot once more.
+    ASSERT_GE(backShots.size(), mateAfter.size());
+    ASSERT_LE(backShots.size(), mateAfter.size() + 1);
+    // The turn a shot was fired in: the last that began at or before it.
+    const auto turnOf = [](const Turns& t, long long tick) {
+        const auto after = std::upper_bound(t.starts.begin(), t.starts.end(), tick);
+        return static_cast<std::size_t>(after - t.starts.begin()) - 1;
+    };
+    // Every shot from the return to the end is the one the mate's phone played: the same ball,
+    // the same impulse to the bit (an automatic one is aimed from the ball's place, so the places
+    // agreed), each in the turn of that ball on both phones.
+    for (std::size_t k = 0; k < mateAfter.size(); ++k) {
+        ASSERT_TRUE(sameShot(backShots[k], mateAfter[k])) << "shot " << k << " after the return";
+        EXPECT_EQ(back.balls[turnOf(back, backShots[k].tick)], mate.balls[turnOf(mate, mateAfter[k].tick)]) << k;
+    }
+    // The turn after the resynchronisation begins as it began on the mate's phone, but for the
+    // record of shots gone by (damage totals, per-shot checks) that the captain's phone missed.
+    const auto resumed = std::find(mate.resumable.begin(), mate.resumable.end(), back.resumable[before + 1]);
+    EXPECT_NE(resumed, mate.resumable.end()) << "the first turn after the resynchronisation";
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        EXPECT_EQ(turns[i].isWin, 1) << i;
+    }
+
+    // The team server heard the captain log in twice and sent it the room with its latest shot.
+    const std::string captainId = userOf(away);
+    int logins = 0;
+    int reEnters = 0;
+    for (const auto& e : server.logEntries()) {
+        logins += e.server == "team" && e.path == "frame" && e.type &&
+                          *e.type == away.longConnection().dictionaries().c2s("LoginGame") && e.body == "content=***"
+                      ? 1
+                      : 0;
+        if (e.server == "team" && e.path == "reenter") {
+            ++reEnters;
+            EXPECT_NE(e.body.find("user " + captainId + " timstamp "), std::string::npos) << e.body;
+        }
+    }
+    EXPECT_EQ(logins, 3) << "the captain's two logins and the mate's";
+    EXPECT_EQ(reEnters, 1);
+}
+
 TEST_F(TeamRoad, ARoomOfTwoLosesTheBattleAndBothGoHomeWithTheTeamStateCleared)
 {
     // Cards of 1 HP: the first enemy hit ends the team HP; the team server hears it from the
