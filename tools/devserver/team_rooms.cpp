@@ -515,10 +515,11 @@ void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& 
     }
     const pb::MemberDTO* shooter = memberOf(*room, conn.userId());
     const bool report = body.x() == 0 && body.y() == 0;
-    // A dropped member back in the room shoots nothing any more, but its phone still reports the
-    // state as every phone does; refused, it would leave the battle it is watching.
-    if (isDropped(*room, conn.userId()) && (shooter == nullptr || !report)) {
-        return answer(conn, "Scroll", kInNoRoom);
+    if (isDropped(*room, conn.userId())) {
+        // A dropped member back in the room shoots nothing any more, but its phone still reports
+        // the state as every phone does: answered (refused, it would leave the battle it is
+        // watching), never taken for the end, which the members who play decide.
+        return answer(conn, "Scroll", shooter != nullptr && report ? kOk : kInNoRoom);
     }
     answer(conn, "Scroll", kOk);
     if (report) {
@@ -704,13 +705,14 @@ void TeamRooms::pushScreen(TeamConnection& conn, const GameMsg& msg, ServerConte
     pb::PushScreen_C2S_Msg body;
     const std::lock_guard lock(mutex_);
     Room* room = roomOf(conn.userId());
-    // A dropped member back in the room asks for the next wave as every phone does.
     if (room == nullptr || room->team.status() != kStarted || memberOf(*room, conn.userId()) == nullptr ||
         !body.ParseFromString(msg.content())) {
         return answer(conn, "PushScreen", kInNoRoom);
     }
     answer(conn, "PushScreen", kOk);
-    if (body.sreenno() <= room->pushedTo) {
+    // A dropped member back in the room asks for the next wave as every phone does; the members
+    // who play move the others on.
+    if (isDropped(*room, conn.userId()) || body.sreenno() <= room->pushedTo) {
         return; // a later push to the same wave: answered, not relayed
     }
     room->pushedTo = body.sreenno();

@@ -439,10 +439,12 @@ TEST_F(TeamServerTest, AMemberWhoComesBackIsHandedItsRoomAndTheLastShotUntilTheB
     EXPECT_EQ(back.scrollinfodto().timstamp(), 1);
     EXPECT_EQ(teamEntries("reenter").size(), 1u);
     // Back in the room it shoots nothing any more, but its phone's state reports and its ask
-    // for the next wave are answered as every phone's: refused, it would leave the battle.
+    // for the next wave are answered (refused, it would leave the battle), neither taken: the
+    // members who play end the battle and move the others on.
+    const std::size_t notices = teamEntries("notice").size();
     pb::Scroll_C2S_Msg report;
     report.set_cardposition(1);
-    report.set_ourhp(1500);
+    report.set_ourhp(0); // taken, it would lose the battle for everyone
     report.set_screenno(3);
     ASSERT_TRUE(players[1]->client.sendEnvelope(10045, report.SerializeAsString()));
     EXPECT_EQ(players[1]->retCode(10046), 1);
@@ -453,7 +455,7 @@ TEST_F(TeamServerTest, AMemberWhoComesBackIsHandedItsRoomAndTheLastShotUntilTheB
     push.set_sreenno(2);
     ASSERT_TRUE(players[1]->client.sendEnvelope(10055, push.SerializeAsString()));
     EXPECT_EQ(players[1]->retCode(10056), 1);
-    players[0]->read<pb::PushScreenNotice_S2C_Msg>(10058);
+    EXPECT_EQ(teamEntries("notice").size(), notices) << "nothing relayed, no end";
 
     // Lost: once the end notice went out, a login finds no room.
     scroll.set_x(0);
