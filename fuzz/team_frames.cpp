@@ -5,12 +5,14 @@
 // shot it decodes also goes through the battle's snapshot check, after which each entry kept must
 // meet the check's rules. The same stream then goes to an application with the room module
 // and the team battle modules loaded, whose room and battle handlers take it with no room or
-// battle screen showing.
+// battle screen showing, and to one in a small team battle, whose battle handlers take it with the
+// battle running (a few frames after it play what it queued).
 //
 // Input: byte 0 is the slice length (1 + its value), the rest is the stream.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,13 +23,22 @@
 #include "app/module_list.h"
 #include "app/team_mode_state.h"
 #include "app/team_messages.h"
+#include "app/win01b_data.h"
+#include "app/entry_points.h"
+#include "app/open_screen.h"
+#include "data/settings_keys.h"
 #include "combat/net_cbt_procedure.h"
+#include "combat/seeded_random.h"
+#include "host/backend/headless/headless_backend.h"
 #include "host/engine/director.h"
 #include "host/native/wall_clock.h"
 #include "host/net/scripted_tcp_client.h"
 #include "host/store/settings_store.h"
 #include "legacy/room/room_hub.h"
 #include "proto/team_msg.pb.h"
+#include "screens/combat/combat_entries.h"
+#include "screens/combat/net_combat_screen.h"
+#include "ui/services_app.h"
 #include "source_dir.h"
 
 namespace {
@@ -187,6 +198,109 @@ struct AppRig {
     host::net::ScriptedTcpClient* tcp = nullptr;
 };
 
+// A second application in a small team battle of two members (this phone the first, balls 2
+// and 3), so that the battle's handlers take every inbound battle message with a battle running.
+// The battle goes on from input to input and is started again once it ended or was left, so a
+// crash found here may need the inputs run before it.
+struct BattleRig {
+    BattleRig()
+    {
+        app::AppOptions o;
+        o.resDir = std::string(BALL_SOURCE_DIR) + "/res";
+        app::HostParts parts;
+        auto scripted = std::make_unique<host::net::ScriptedTcpClient>();
+        tcp = scripted.get();
+        parts.tcp = std::move(scripted);
+        app = std::make_unique<app::App>(o, std::move(parts));
+        backend = std::make_unique<host::HeadlessBackend>(app->director());
+        for (auto* p : app->pollables()) {
+            backend->addPollable(p);
+        }
+        app::registerModules(*app);
+        for (const char* module : {"httpPost", "connection", "Error", "repository", "translate", "combatProcedure",
+                                   "LoadFlash", "multiModelRoom", "netCbtProcedure"}) {
+            app->modules().exec(module);
+        }
+        app->director().runWithScene(host::Scene::create());
+        backend->frame();
+        auto& repo = app->state<app::RepositoryState>().repository;
+        repo.hooks().LoginToGame = {};
+        repo.hooks().updateLoadingProgress = {};
+        (void)repo.load();
+        (void)backend->runUntil([&repo] { return repo.loadFinished(); }, 2000);
+        auto& store = app->state<app::Win01bData>();
+        store.playerInfo.emplace();
+        store.playerInfo->userId = kUser;
+        store.playerInfo->level = 30;
+        team.set_id(1001);
+        team.set_instanceid(500001);
+        team.set_status(2);
+        team.set_captain(kUser);
+        for (int member = 1; member <= 2; ++member) {
+            pb::MemberDTO* m = team.add_memberdto();
+            m->set_userid(kUser + member - 1);
+            m->set_position(member);
+            m->set_status(1);
+            for (int card = 0; card < 2; ++card) {
+                pb::CardDTO* c = m->add_carddto();
+                c->set_cardcode(4004001 + 100 * card);
+                c->set_hp(3000);
+                c->set_attack(200);
+                c->set_speed(300);
+                c->set_position(card + 1);
+            }
+        }
+    }
+
+    combat::NetCbtProcedure* battle() { return app::runningTeamBattle(*app); }
+
+    // The battle in its first turn, started anew unless one runs.
+    void ensureBattle()
+    {
+        combat::NetCbtProcedure* p = battle();
+        if (p != nullptr && !p->released() && !p->combatEndState && p->record() != nullptr) {
+            return;
+        }
+        auto& state = app->state<app::TeamModeState>();
+        state.TeamInfo = team;
+        state.netCRD = combat::GetRandomLCG(4711);
+        state.myIDPos = 1;
+        state.myPos1 = 2;
+        state.myPos2 = 3;
+        auto& inputs = app->state<app::BattleInputs>();
+        inputs.mission = {3, team.instanceid()};
+        inputs.army.ranks[0].clear();
+        for (int k = 0; k < 4; ++k) {
+            const pb::MemberDTO& member = team.memberdto(k / 2);
+            const pb::CardDTO& dto = member.carddto(k % 2);
+            combat::LineupCard card;
+            card.cardCode = dto.cardcode();
+            card.hp = dto.hp();
+            card.attack = dto.attack();
+            card.speed = dto.speed();
+            card.position = dto.position();
+            inputs.army.ranks[0].push_back(card);
+            inputs.army.memPos[static_cast<std::size_t>(k)] = member.position();
+            inputs.army.status[static_cast<std::size_t>(k)] = member.status();
+        }
+        ui::saveMultiModelData(*app, data::kMModelState, 21LL);
+        app::openScreen(*app, "netCombatScene");
+        app::callEntry<app::NetCbtBegin>(*app, false);
+        (void)backend->runUntil(
+            [this] {
+                combat::NetCbtProcedure* b = battle();
+                return b != nullptr && b->record() != nullptr && b->record()->combatState == 1;
+            },
+            1500);
+    }
+
+    static constexpr long long kUser = 90001;
+    std::unique_ptr<app::App> app;
+    std::unique_ptr<host::HeadlessBackend> backend;
+    host::net::ScriptedTcpClient* tcp = nullptr;
+    pb::TeamDTO team;
+};
+
 void feed(host::net::ScriptedTcpClient& tcp, std::string_view stream, std::size_t slice)
 {
     tcp.connect("127.0.0.1", 1);
@@ -217,5 +331,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     feed(*room.tcp, stream, slice);
     room.tcp->disconnect();
     room.tcp->poll();
+
+    // The same stream into a running battle, a few frames after it so that what it queued plays.
+    // A fresh application now and then, so that what one battle gathers stays small.
+    static std::unique_ptr<BattleRig> fight;
+    static int inputs = 0;
+    if (!fight || ++inputs % 256 == 0) {
+        fight.reset();
+        fight = std::make_unique<BattleRig>();
+    }
+    fight->ensureBattle();
+    feed(*fight->tcp, stream, slice);
+    fight->backend->frames(20);
+    fight->tcp->disconnect();
+    fight->tcp->poll();
     return 0;
 }
