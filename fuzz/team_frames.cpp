@@ -38,6 +38,7 @@
 #include "proto/team_msg.pb.h"
 #include "screens/combat/combat_entries.h"
 #include "screens/combat/net_combat_screen.h"
+#include "screens/team/team_room.h"
 #include "ui/services_app.h"
 #include "source_dir.h"
 
@@ -177,25 +178,31 @@ struct Rig {
 // One application for the whole run, its long connection on a scripted TCP client, with the room
 // module's handlers and the team battle module's (its notices, the re-entry entries the room's
 // ReEnterTeam and LoginGame call) registered.
+// An application of the shipped resources whose long connection runs on a scripted TCP client.
+std::unique_ptr<app::App> scriptedApp(host::net::ScriptedTcpClient*& tcp)
+{
+    app::AppOptions o;
+    o.resDir = std::string(BALL_SOURCE_DIR) + "/res";
+    app::HostParts parts;
+    auto scripted = std::make_unique<host::net::ScriptedTcpClient>();
+    tcp = scripted.get();
+    parts.tcp = std::move(scripted);
+    auto made = std::make_unique<app::App>(o, std::move(parts));
+    app::registerModules(*made);
+    return made;
+}
+
 struct AppRig {
-    AppRig()
+    AppRig() : app(scriptedApp(tcp))
     {
-        app::AppOptions o;
-        o.resDir = std::string(BALL_SOURCE_DIR) + "/res";
-        app::HostParts parts;
-        auto scripted = std::make_unique<host::net::ScriptedTcpClient>();
-        tcp = scripted.get();
-        parts.tcp = std::move(scripted);
-        app = std::make_unique<app::App>(o, std::move(parts));
-        app::registerModules(*app);
         for (const char* module : {"connection", "Error", "translate", "multiModelRoom", "netCbtProcedure"}) {
             app->modules().exec(module);
         }
         app->director().runWithScene(host::Scene::create());
     }
 
-    std::unique_ptr<app::App> app;
     host::net::ScriptedTcpClient* tcp = nullptr;
+    std::unique_ptr<app::App> app;
 };
 
 // A second application in a small team battle of two members (this phone the first, balls 2
@@ -203,20 +210,11 @@ struct AppRig {
 // The battle goes on from input to input and is started again once it ended or was left, so a
 // crash found here may need the inputs run before it.
 struct BattleRig {
-    BattleRig()
+    BattleRig() : app(scriptedApp(tcp)), backend(std::make_unique<host::HeadlessBackend>(app->director()))
     {
-        app::AppOptions o;
-        o.resDir = std::string(BALL_SOURCE_DIR) + "/res";
-        app::HostParts parts;
-        auto scripted = std::make_unique<host::net::ScriptedTcpClient>();
-        tcp = scripted.get();
-        parts.tcp = std::move(scripted);
-        app = std::make_unique<app::App>(o, std::move(parts));
-        backend = std::make_unique<host::HeadlessBackend>(app->director());
         for (auto* p : app->pollables()) {
             backend->addPollable(p);
         }
-        app::registerModules(*app);
         for (const char* module : {"httpPost", "connection", "Error", "repository", "translate", "combatProcedure",
                                    "LoadFlash", "multiModelRoom", "netCbtProcedure"}) {
             app->modules().exec(module);
@@ -261,28 +259,12 @@ struct BattleRig {
         if (p != nullptr && !p->released() && !p->combatEndState && p->record() != nullptr) {
             return;
         }
+        // Seated as the room seats its members, the generator from the start notice's seed.
         auto& state = app->state<app::TeamModeState>();
         state.TeamInfo = team;
         state.netCRD = combat::GetRandomLCG(4711);
-        state.myIDPos = 1;
-        state.myPos1 = 2;
-        state.myPos2 = 3;
-        auto& inputs = app->state<app::BattleInputs>();
-        inputs.mission = {3, team.instanceid()};
-        inputs.army.ranks[0].clear();
-        for (int k = 0; k < 4; ++k) {
-            const pb::MemberDTO& member = team.memberdto(k / 2);
-            const pb::CardDTO& dto = member.carddto(k % 2);
-            combat::LineupCard card;
-            card.cardCode = dto.cardcode();
-            card.hp = dto.hp();
-            card.attack = dto.attack();
-            card.speed = dto.speed();
-            card.position = dto.position();
-            inputs.army.ranks[0].push_back(card);
-            inputs.army.memPos[static_cast<std::size_t>(k)] = member.position();
-            inputs.army.status[static_cast<std::size_t>(k)] = member.status();
-        }
+        app->state<app::BattleInputs>().mission = {3, team.instanceid()};
+        (void)team::assignRoomSeats(*app);
         ui::saveMultiModelData(*app, data::kMModelState, 21LL);
         app::openScreen(*app, "netCombatScene");
         app::callEntry<app::NetCbtBegin>(*app, false);
@@ -295,9 +277,9 @@ struct BattleRig {
     }
 
     static constexpr long long kUser = 90001;
+    host::net::ScriptedTcpClient* tcp = nullptr;
     std::unique_ptr<app::App> app;
     std::unique_ptr<host::HeadlessBackend> backend;
-    host::net::ScriptedTcpClient* tcp = nullptr;
     pb::TeamDTO team;
 };
 
