@@ -112,11 +112,16 @@ json getInfo(const GameRequest& req, ServerContext& ctx)
         }
         return env;
     }
-    // A seeded role answers from the fixture, under the name it carries now.
+    // A seeded role answers from the fixture, under the name and at the level it carries now.
     json env = fixture(ctx, "Player", "getInfo");
-    if (envelopeCode(env) == codes::kOk && env["result"].is_object() && env["result"]["playerInfo"].is_object() &&
-        !role->nickName.empty()) {
-        env["result"]["playerInfo"]["nickName"] = role->nickName;
+    if (envelopeCode(env) == codes::kOk && env["result"].is_object() && env["result"]["playerInfo"].is_object()) {
+        auto& player = env["result"]["playerInfo"];
+        if (!role->nickName.empty()) {
+            player["nickName"] = role->nickName;
+        }
+        if (role->level > 0) {
+            player["level"] = role->level;
+        }
     }
     if (envelopeCode(env) == codes::kOk) {
         addEquipmentTo(ctx, req.session.userId, env["result"]);

@@ -264,6 +264,12 @@ Result<bool> PlayerState::seed(const nlohmann::json& accounts)
                 if (r.contains("nickName") && r["nickName"].is_string()) {
                     role.nickName = r["nickName"].get<std::string>();
                 }
+                if (r.contains("level")) {
+                    if (!r["level"].is_number_integer() || r["level"].get<int>() < 1) {
+                        return Failure{where + ".roles: \"level\" must be a whole number from 1"};
+                    }
+                    role.level = r["level"].get<int>();
+                }
                 acc.roles.push_back(role);
             }
         }
@@ -410,6 +416,7 @@ void PlayerState::keepRole(std::int64_t userId)
                   {"guideStep", r.guideStep},
                   {"cardCode", r.cardCode},
                   {"platformUserId", r.platformUserId},
+                  {"level", r.level},
                   {"progress", progress == progress_.end() ? nlohmann::json::object() : progress->second}});
             return;
         }
@@ -491,6 +498,7 @@ Result<bool> PlayerState::keepIn(const std::filesystem::path& dir)
         r.guideStep = fieldOf<int>(d, "guideStep").value_or(0);
         r.cardCode = fieldOf<std::int64_t>(d, "cardCode").value_or(0);
         r.platformUserId = fieldOf<std::string>(d, "platformUserId").value_or("");
+        r.level = std::max(0, fieldOf<int>(d, "level").value_or(0));
         auto& roles = accounts[*owner].roles;
         std::erase_if(roles,
                       [&](const Role& other) { return other.serverId == r.serverId || other.userId == r.userId; });

@@ -36,6 +36,8 @@ struct Role {
     int guideStep = 0;
     std::int64_t cardCode = 0;
     std::string platformUserId;
+    // A seeded role's level (0: the fixture's): the accounts for the team mode play above its gate.
+    int level = 0;
 
     // The role record of a platform login reply.
     nlohmann::json toRecord() const;
