@@ -114,7 +114,9 @@ void NetCbtProcedure::teamTurn(int previous)
         ++type5BossRound;
         setLabelText(childByTags(interfacePanel(), {15, 11}), std::to_string(type5BossRound) + ctx_.text("combat", 9));
     }
-    if (screenReset) {
+    if (linkReset || screenReset) {
+        // A rejoin's first wave intro has ended, or a snapshot waits: resynchronise from it.
+        linkReset = false;
         doAutoCombat(10);
         return;
     }

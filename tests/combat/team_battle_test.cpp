@@ -450,6 +450,48 @@ TEST_F(TeamBattleTest, AShotWhileAnotherBallStillCreepsLeavesBothPhonesAlike)
     }
 }
 
+// A phone that rejoins with the latest relayed shot resynchronises from it when its first wave
+// intro ends: it plays that shot from the snapshot's places, round and seed, and starts the next
+// turn in the state the shooter's phone starts it (the shot was the battle's first, so nothing
+// before it is missing on the rejoining phone).
+TEST_F(TeamBattleTest, ARejoiningPhonePlaysItsSnapshotWhenTheFirstWaveIntroEnds)
+{
+    runBothUntil(1);
+    for (int i = 0; i < 5; ++i) {
+        owner.frame();
+        mate.frame();
+    }
+    NetCbtProcedure& sender = owner.procedure();
+    ASSERT_TRUE(sender.isMyTurn());
+    std::optional<ShotSnapshot> sent;
+    sender.sendShot = [&sent](const ShotSnapshot& shot) { sent = shot; };
+    sender.command(BattleCommand::shoot(sender.nowAvailableTarget, Point{40, 320}, false));
+    ASSERT_TRUE(sent);
+    ShotSnapshot relayed = *sent;
+    relayed.timstamp = 1;
+
+    TeamBattleRun back(2, 99); // a fresh start: another seed, the relayed one takes over
+    ASSERT_TRUE(back.begin(relayed));
+    NetCbtProcedure& p = back.procedure();
+    std::optional<std::uint64_t> shooterNext;
+    std::optional<std::uint64_t> backNext;
+    for (int i = 0; i < 8000 && !(shooterNext && backNext); ++i) {
+        owner.frame();
+        back.frame();
+        if (!shooterNext && owner.state() == 1 && sender.type5BossRound == 2) {
+            shooterNext = sender.teamStateHash(false);
+        }
+        if (!backNext && back.state() == 1 && p.type5BossRound == 2) {
+            backNext = p.teamStateHash(false);
+        }
+    }
+    EXPECT_FALSE(p.linkReset);
+    EXPECT_EQ(p.scrollTimstamp, 1) << "the snapshot's shot was played";
+    ASSERT_TRUE(shooterNext);
+    ASSERT_TRUE(backNext) << "the rejoining phone's next turn, in round " << p.type5BossRound;
+    EXPECT_EQ(*backNext, *shooterNext);
+}
+
 // With one entry queued during a teammate's turn the pump plays it 1.024 / 4 s later, looks once
 // more 1.024 / 2 s after that, and stops.
 TEST_F(TeamBattleTest, ThePumpPlaysOneEntryAtItsPace)

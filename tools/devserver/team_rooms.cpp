@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ struct Room {
     std::int64_t settled = -1;               // the shot count when a stalled turn was last settled
     std::int64_t settledMs = 0;              // and when
     std::int64_t startAt = 0;                // a pending start's time for the start notice; 0: none
+    // Members who logged in again during the battle: offline still, their phones follow it and
+    // reach the wave ends and the end like the others'.
+    std::set<std::int64_t> watching;
 };
 
 // The balls of the battle in shooting order as (member position, card position): the members by
@@ -514,15 +518,13 @@ void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& 
         return answer(conn, "Scroll", kInNoRoom);
     }
     const pb::MemberDTO* shooter = memberOf(*room, conn.userId());
-    const bool report = body.x() == 0 && body.y() == 0;
+    const bool sync = body.x() == 0 && body.y() == 0;
     if (isDropped(*room, conn.userId())) {
-        // A dropped member back in the room shoots nothing any more, but its phone still reports
-        // the state as every phone does: answered (refused, it would leave the battle it is
-        // watching), never taken for the end, which the members who play decide.
-        return answer(conn, "Scroll", shooter != nullptr && report ? kOk : kInNoRoom);
+        // A watcher's state sync is taken, not weighed: its phone does not decide the end.
+        return answer(conn, "Scroll", sync && room->watching.count(conn.userId()) != 0 ? kOk : kInNoRoom);
     }
     answer(conn, "Scroll", kOk);
-    if (report) {
+    if (sync) {
         // A zero-impulse Scroll reports the state: not relayed; it may end the battle.
         checkEnd(conn, *room, body, ctx);
         return;
@@ -656,13 +658,16 @@ bool TeamRooms::returned(TeamConnection& conn, ServerContext& ctx)
     }
     // Once the battle runs, a member who dropped out stays offline for the rest of it: the others
     // shoot its balls and no notice brings them back into their turn order, so its own phone
-    // shoots them alike (the room record it gets says so).
+    // shoots them alike (the room record it gets says so). It watches: its phone follows the
+    // waves the room reached and the end the others' phones decide.
     if (room->team.status() != kStarted) {
         for (pb::MemberDTO& m : *room->team.mutable_memberdto()) {
             if (m.userid() == conn.userId()) {
                 m.set_status(kOnline);
             }
         }
+    } else if (isDropped(*room, conn.userId())) {
+        room->watching.insert(conn.userId());
     }
     pb::ReEnterTeam_S2C_Msg reEnter;
     *reEnter.mutable_teamdto() = room->team;
@@ -705,14 +710,18 @@ void TeamRooms::pushScreen(TeamConnection& conn, const GameMsg& msg, ServerConte
     pb::PushScreen_C2S_Msg body;
     const std::lock_guard lock(mutex_);
     Room* room = roomOf(conn.userId());
-    if (room == nullptr || room->team.status() != kStarted || memberOf(*room, conn.userId()) == nullptr ||
+    if (room == nullptr || room->team.status() != kStarted ||
+        (isDropped(*room, conn.userId()) && room->watching.count(conn.userId()) == 0) ||
         !body.ParseFromString(msg.content())) {
         return answer(conn, "PushScreen", kInNoRoom);
     }
+    if (isDropped(*room, conn.userId())) {
+        // A watcher follows the room: a wave the room has reached is allowed, a later one waits
+        // for the push notice of a member still playing.
+        return answer(conn, "PushScreen", body.sreenno() <= room->pushedTo ? kOk : kNoCause);
+    }
     answer(conn, "PushScreen", kOk);
-    // A dropped member back in the room asks for the next wave as every phone does; the members
-    // who play move the others on.
-    if (isDropped(*room, conn.userId()) || body.sreenno() <= room->pushedTo) {
+    if (body.sreenno() <= room->pushedTo) {
         return; // a later push to the same wave: answered, not relayed
     }
     room->pushedTo = body.sreenno();

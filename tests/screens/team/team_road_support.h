@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +67,9 @@ protected:
         if (account != "tester") {
             server.state().addAccount({account, "1", "", {devserver::Role{0, 1, account}}});
         }
+        if (!dataRoot.empty()) {
+            dataDir = dataRoot / account;
+        }
         ASSERT_NO_FATAL_FAILURE(start(1, account, "1"));
         backend->setBeforeFrame([this] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -73,6 +77,9 @@ protected:
                 if (!c.paused) {
                     c.backend->frame();
                 }
+            }
+            if (afterParkedFrames) {
+                afterParkedFrames();
             }
         });
         app->settings().setString(data::kServerId1.key, "1");
@@ -90,6 +97,16 @@ protected:
         backend->setBeforeFrame([] {});
         parked.push_back({std::move(app), std::move(backend), std::move(driver)});
         lines.clear();
+    }
+
+    // The parked client `i` goes as a killed phone goes: its App ends, its connections close.
+    void dropParked(std::size_t i)
+    {
+        Client gone = std::move(parked.at(i));
+        parked.erase(parked.begin() + static_cast<std::ptrdiff_t>(i));
+        gone.driver.reset();
+        gone.backend.reset();
+        gone.app.reset();
     }
 
     // Every client, in the order they were started (the driven one last).
@@ -365,10 +382,11 @@ protected:
     // What one client saw of the battle: the state at the start of every turn, the drops, the end.
     struct Turns {
         std::vector<std::uint64_t> hashes;
-        // The same turns: the hash without the record of shots gone by, the tick they began at
-        // and the ball in play.
+        // The same turns: the hash without the record of shots gone by, the tick they began at,
+        // waves left and round counter, and the ball in play.
         std::vector<std::uint64_t> resumable;
         std::vector<long long> starts;
+        std::vector<std::pair<int, int>> rounds;
         std::vector<int> balls;
         long long start = -1;
         bool shot = false;
@@ -394,17 +412,7 @@ protected:
                 ADD_FAILURE() << "client " << i << " runs no team battle";
                 return false;
             }
-            p->afterTick = [p, &t = turns[i]](long long) {
-                const combat::CombatRecord* rec = p->record();
-                if (rec != nullptr && rec->combatState == 1 && p->turnStartTick != t.start) {
-                    t.start = p->turnStartTick;
-                    t.shot = false;
-                    t.hashes.push_back(p->teamStateHash(false));
-                    t.resumable.push_back(p->resumableStateHash());
-                    t.starts.push_back(p->turnStartTick);
-                    t.balls.push_back(p->nowAvailableTarget);
-                }
-            };
+            followTurns(*p, turns[i]);
         }
         setFrameSeconds(1.0 / 30);
         for (int f = 0; f < maxFrames && !done(); ++f) {
@@ -422,15 +430,38 @@ protected:
                 t.drops = p->dropped;
                 t.shots = p->commandLog();
                 t.isWin = p->isWin;
-                const int turn = static_cast<int>(t.hashes.size());
-                if (!p->released() && team_test::dueToShoot(*p, turn, t.shot)) {
-                    t.shot = true;
-                    ++t.drags;
-                    team_test::dragOwnBall(*p, turn);
-                }
+                shootWhenDue(*p, t);
             }
         }
         return done();
+    }
+
+    // Records into `t` the state at the start of every turn of the battle `p`.
+    static void followTurns(combat::NetCbtProcedure& p, Turns& t)
+    {
+        p.afterTick = [&p, &t](long long) {
+            const combat::CombatRecord* rec = p.record();
+            if (rec != nullptr && rec->combatState == 1 && p.turnStartTick != t.start) {
+                t.start = p.turnStartTick;
+                t.shot = false;
+                t.hashes.push_back(p.teamStateHash(false));
+                t.resumable.push_back(p.resumableStateHash());
+                t.starts.push_back(p.turnStartTick);
+                t.rounds.emplace_back(rec->lastCombatTimes, p.type5BossRound);
+                t.balls.push_back(p.nowAvailableTarget);
+            }
+        };
+    }
+
+    // Drags the client's own ball in play once a turn, after a different while each turn.
+    static void shootWhenDue(combat::NetCbtProcedure& p, Turns& t)
+    {
+        const int turn = static_cast<int>(t.hashes.size());
+        if (!p.released() && team_test::dueToShoot(p, turn, t.shot)) {
+            t.shot = true;
+            ++t.drags;
+            team_test::dragOwnBall(p, turn);
+        }
     }
 
     // Whether every client runs the scene of `key`.
@@ -453,6 +484,10 @@ protected:
 
     std::vector<Client> parked;
     std::vector<Turns> turns; // by client, as playBattle saw them
+    // Set: each account's stores persist in its own folder below it (a restarted App finds them).
+    std::filesystem::path dataRoot;
+    // Set: runs after the parked clients' frames, before each frame of a client toHome starts.
+    std::function<void()> afterParkedFrames;
 };
 
 } // namespace teamroad

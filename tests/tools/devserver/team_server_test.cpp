@@ -438,23 +438,28 @@ TEST_F(TeamServerTest, AMemberWhoComesBackIsHandedItsRoomAndTheLastShotUntilTheB
     EXPECT_EQ(back.scrollinfodto().x(), -40);
     EXPECT_EQ(back.scrollinfodto().timstamp(), 1);
     EXPECT_EQ(teamEntries("reenter").size(), 1u);
-    // Back in the room it shoots nothing any more, but its phone's state reports and its ask
-    // for the next wave are answered (refused, it would leave the battle), neither taken: the
-    // members who play end the battle and move the others on.
-    const std::size_t notices = teamEntries("notice").size();
-    pb::Scroll_C2S_Msg report;
-    report.set_cardposition(1);
-    report.set_ourhp(0); // taken, it would lose the battle for everyone
-    report.set_screenno(3);
-    ASSERT_TRUE(players[1]->client.sendEnvelope(10045, report.SerializeAsString()));
-    EXPECT_EQ(players[1]->retCode(10046), 1);
-    report.set_y(300);
-    ASSERT_TRUE(players[1]->client.sendEnvelope(10045, report.SerializeAsString()));
-    EXPECT_EQ(players[1]->retCode(10046), 1004) << "a shot of its own";
+    // Back, the mate watches. Its push to a wave the room has not reached waits for a playing
+    // member's (answered 0, not relayed: the captain's next message is its own answer); the room's
+    // push reaches it, and then its own to that wave is allowed. Its state sync is answered and
+    // decides nothing (the captain's own sync below brings the end); a shot of its own is refused.
     pb::PushScreen_C2S_Msg push;
     push.set_sreenno(2);
     ASSERT_TRUE(players[1]->client.sendEnvelope(10055, push.SerializeAsString()));
+    EXPECT_EQ(players[1]->retCode(10056), 0);
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10055, push.SerializeAsString()));
+    EXPECT_EQ(players[0]->retCode(10056), 1);
+    EXPECT_EQ(players[1]->read<pb::PushScreenNotice_S2C_Msg>(10058).sreenno(), 2);
+    ASSERT_TRUE(players[1]->client.sendEnvelope(10055, push.SerializeAsString()));
     EXPECT_EQ(players[1]->retCode(10056), 1);
+    const std::size_t notices = teamEntries("notice").size();
+    pb::Scroll_C2S_Msg sync = scroll;
+    sync.set_x(0);
+    sync.set_y(0);
+    sync.set_ourhp(0); // weighed, it would lose the battle for everyone
+    ASSERT_TRUE(players[1]->client.sendEnvelope(10045, sync.SerializeAsString()));
+    EXPECT_EQ(players[1]->retCode(10046), 1);
+    ASSERT_TRUE(players[1]->client.sendEnvelope(10045, scroll.SerializeAsString()));
+    EXPECT_EQ(players[1]->retCode(10046), 1004);
     EXPECT_EQ(teamEntries("notice").size(), notices) << "nothing relayed, no end";
 
     // Lost: once the end notice went out, a login finds no room.
