@@ -130,6 +130,18 @@ json getInfo(const GameRequest& req, ServerContext& ctx)
     return env;
 }
 
+// The fixture's figures, at the level a seeded role carries.
+json getMiniInfo(const GameRequest& req, ServerContext& ctx)
+{
+    json env = fixture(ctx, "Player", "getMiniInfo");
+    const auto role = ctx.state.role(req.session.userId);
+    if (role && !role->fresh && role->level > 0 && envelopeCode(env) == codes::kOk && env["result"].is_object() &&
+        env["result"]["playerMiniInfo"].is_object()) {
+        env["result"]["playerMiniInfo"]["level"] = role->level;
+    }
+    return env;
+}
+
 json selectCard(const GameRequest& req, ServerContext& ctx)
 {
     const auto code = integerParam(req.params, "cardCode");
@@ -186,6 +198,7 @@ json updateGuideStep(const GameRequest& req, ServerContext& ctx)
 void registerPlayerOperations(HandlerRegistry& handlers)
 {
     handlers.onGame("Player", "getInfo", getInfo);
+    handlers.onGame("Player", "getMiniInfo", getMiniInfo);
     handlers.onGame("Player", "selectCard", selectCard);
     handlers.onGame("Player", "updateNickName", updateNickName);
     handlers.onGame("Player", "updateGuideStep", updateGuideStep);

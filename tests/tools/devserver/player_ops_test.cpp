@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "devserver/envelope.h"
+#include "devserver/player_state.h"
 #include "devserver/server.h"
 #include "devserver_test_support.h"
 
@@ -104,6 +105,40 @@ TEST_F(NewPlayerRoad, TheSeededRoleKeepsItsFixture)
     EXPECT_EQ(info["result"]["playerInfo"]["guideStep"], 15);
     EXPECT_EQ(info["result"]["playerInfo"]["nickName"], "测试玩家");
     EXPECT_EQ(call(key, "updateGuideStep", "{step:3}")["result"], json::object()) << "the fixture's answer";
+}
+
+TEST_F(NewPlayerRoad, TheTeamAccountsPlayAboveTheTeamGateWhileTheTesterKeepsTheFixturesLevel)
+{
+    struct Case {
+        const char* name;
+        const char* nickName;
+        int level;
+    };
+    for (const Case& c :
+         {Case{"tester", "测试玩家", 12}, Case{"team1", "组队一号", 30}, Case{"team2", "组队二号", 30}}) {
+        json login = test::postForm(ports.platform, "/ZOZovu/index",
+                                    std::string("op=loginPlayer&pType=1&name=") + c.name + "&pass=1&serverId=1&uuid=d");
+        ASSERT_EQ(login["errorCode"], 0) << c.name << " " << login.dump();
+        const std::string key = login["result"].get<std::string>();
+        json info = call(key, "getInfo", "{}");
+        EXPECT_EQ(info["result"]["playerInfo"]["nickName"], c.nickName);
+        EXPECT_EQ(info["result"]["playerInfo"]["level"], c.level) << c.name;
+        EXPECT_EQ(call(key, "getMiniInfo", "{}")["result"]["playerMiniInfo"]["level"], c.level) << c.name;
+    }
+}
+
+TEST(SeededAccounts, ARoleLevelMustBeAWholeNumberFromOne)
+{
+    for (const char* level : {"0", "-3", "2.5", "\"30\""}) {
+        PlayerState state;
+        const auto doc = json::parse(std::string(R"([{"name": "a", "pass": "1", "roles": [{"serverId": 1, "level": )") +
+                                     level + "}]}]");
+        EXPECT_FALSE(state.seed(doc).ok()) << level;
+    }
+    PlayerState state;
+    ASSERT_TRUE(
+        state.seed(json::parse(R"([{"name": "a", "pass": "1", "roles": [{"serverId": 1, "level": 30}]}])")).ok());
+    EXPECT_EQ(state.account("a")->roles.at(0).level, 30);
 }
 
 } // namespace
