@@ -201,7 +201,7 @@ namespace {
 
 // The state hash, with the ticks run or without them (two phones that run one shot at different
 // ticks compare the rest).
-std::uint64_t hashState(CombatProcedure& p, bool withTicks, bool withHistory = true)
+std::uint64_t hashState(CombatProcedure& p, bool withTicks)
 {
     StateHasher h;
     CombatRecord* rec = p.record();
@@ -233,9 +233,7 @@ std::uint64_t hashState(CombatProcedure& p, bool withTicks, bool withHistory = t
         h.flag(unit.invincible.first);
         h.whole(unit.invincible.second);
         h.optional(unit.nothingNess);
-        if (withHistory) {
-            h.number(unit.curDamage);
-        }
+        h.number(unit.curDamage);
         h.flag(unit.juejiThisHit);
         h.flag(unit.touchedThisHit);
         h.whole(static_cast<long long>(unit.buffTable.size()));
@@ -286,9 +284,7 @@ std::uint64_t hashState(CombatProcedure& p, bool withTicks, bool withHistory = t
         h.whole(trap.CdNum);
         h.flag(trap.release);
     }
-    if (withHistory) {
-        h.whole(static_cast<long long>(rec->verifyTable.size()));
-    }
+    h.whole(static_cast<long long>(rec->verifyTable.size()));
     h.whole(rec->verifyCollision);
     h.number(rec->verifyDamage);
     // The runtime's own generator counts only while it draws: in a team battle the shared one
@@ -309,11 +305,6 @@ std::uint64_t CombatProcedure::stateHash()
 std::uint64_t stateHashAtAnyTick(CombatProcedure& p)
 {
     return hashState(p, false);
-}
-
-std::uint64_t stateHashWithoutHistory(CombatProcedure& p)
-{
-    return hashState(p, false, false);
 }
 
 } // namespace combat

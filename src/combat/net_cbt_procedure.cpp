@@ -746,16 +746,7 @@ const ShotSnapshot& NetCbtProcedure::checkQueueScrollInfo(const ShotSnapshot& sh
 
 std::uint64_t NetCbtProcedure::teamStateHash(bool withTicks)
 {
-    return mixTeamState(withTicks ? stateHash() : stateHashAtAnyTick(*this));
-}
-
-std::uint64_t NetCbtProcedure::resumableStateHash()
-{
-    return mixTeamState(stateHashWithoutHistory(*this));
-}
-
-std::uint64_t NetCbtProcedure::mixTeamState(std::uint64_t h)
-{
+    std::uint64_t h = withTicks ? stateHash() : stateHashAtAnyTick(*this);
     const auto shared = netCRD != nullptr ? seededState(*netCRD) : std::nullopt;
     h = mix(h, shared ? static_cast<long long>(*shared) : -1);
     for (const auto& [slot, seat] : seats) {

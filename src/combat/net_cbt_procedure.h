@@ -339,10 +339,6 @@ public:
     // counter (not what each phone learns at its own time: the newest shot taken, the queue, which
     // members are known to be offline; a difference there shows in the state once it matters).
     std::uint64_t teamStateHash(bool withTicks = true);
-    // teamStateHash at any tick without the record of shots gone by (the damage totals the
-    // labels count up to, the per-shot checks): what a phone resynchronised from a snapshot
-    // shares with the others, since it did not see those shots.
-    std::uint64_t resumableStateHash();
 
 protected:
     using CombatProcedure::CombatProcedure;
@@ -352,8 +348,6 @@ protected:
     void applyCommand(const BattleCommand& c) override;
 
 private:
-    // A phone's state hash with the team battle's own state mixed in.
-    std::uint64_t mixTeamState(std::uint64_t h);
     void teamTurn(int previous);
     void teamWaveEnd();
     void resynchronise();
@@ -389,8 +383,6 @@ NetCbtProcedure* runningNetCbt(CombatGlobals& globals);
 // stateHash without the ticks run: two phones that played one shot at different ticks of their
 // own clocks compare the rest.
 std::uint64_t stateHashAtAnyTick(CombatProcedure& p);
-// stateHashAtAnyTick without the record of shots gone by (damage totals, per-shot checks).
-std::uint64_t stateHashWithoutHistory(CombatProcedure& p);
 
 // An enemy's countdown labels from the four countdown tables (the passive value on the label for
 // 1 or on the other; the lead label hidden).

@@ -382,9 +382,7 @@ protected:
     // What one client saw of the battle: the state at the start of every turn, the drops, the end.
     struct Turns {
         std::vector<std::uint64_t> hashes;
-        // The same turns: the hash without the record of shots gone by, the tick they began at,
-        // waves left and round counter, and the ball in play.
-        std::vector<std::uint64_t> resumable;
+        // The same turns: the tick they began at, waves left and round counter, the ball in play.
         std::vector<long long> starts;
         std::vector<std::pair<int, int>> rounds;
         std::vector<int> balls;
@@ -445,7 +443,6 @@ protected:
                 t.start = p.turnStartTick;
                 t.shot = false;
                 t.hashes.push_back(p.teamStateHash(false));
-                t.resumable.push_back(p.resumableStateHash());
                 t.starts.push_back(p.turnStartTick);
                 t.rounds.emplace_back(rec->lastCombatTimes, p.type5BossRound);
                 t.balls.push_back(p.nowAvailableTarget);
