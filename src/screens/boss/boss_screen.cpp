@@ -730,7 +730,7 @@ void onRefresh(App& app, const RefreshFields& r)
         setText(app, kMyShare, *refresh.myHurtPercent);
     }
     takeInspiration(app, refresh.myAddupId, refresh.allAddupId, refresh.maxUserName);
-    if (r.bossAttackCd && s.cd) {
+    if (r.bossAttackCd && s.cd && now > s.attackAnsweredAt) {
         s.cd = *r.bossAttackCd == 0 ? 1 : *r.bossAttackCd;
     }
 }
@@ -738,6 +738,7 @@ void onRefresh(App& app, const RefreshFields& r)
 void onAttack(App& app, const AttackFields& r)
 {
     auto& s = worldBossState(app);
+    s.attackAnsweredAt = app::getServerTime(app);
     s.fight = r.bossAttackResult;
     s.award = r.bossAttackAward;
     if (s.running) {

@@ -106,6 +106,9 @@ struct WorldBossState {
     double shownHealth = 0;
     double fullHealth = 0;
     long long lastRefreshTime = 0;
+    // The server second of the last attack answer: a refresh answered no later went out before the
+    // attack and knows nothing of its cooldown.
+    long long attackAnsweredAt = 0;
     bool foregroundMark = false;
     bool playing = false;
     bool autoAttack = false;

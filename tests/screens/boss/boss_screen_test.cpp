@@ -418,6 +418,28 @@ TEST_F(BossScreen, TheAttackTakesTheShownPagesLetterAndClearingNeedsTenGold)
     EXPECT_EQ(state().startState, StartState::Ready);
 }
 
+TEST_F(BossScreen, ARefreshAnsweredBeforeTheAttackLeavesItsCooldownAlone)
+{
+    index(0);
+    tick();
+    ASSERT_EQ(state().startState, StartState::Ready);
+    const nlohmann::json refresh{{"bossRefresh", {{"bossEnd", false}, {"bossHp", "5000000"}}}, {"bossAttackCd", 0}};
+    tick(3); // a refresh goes out
+    attack(app());
+    answer(57002, {{"bossAttackResult", nlohmann::json::array()}}, 10);
+    ASSERT_EQ(state().cd, 31);
+    // The refresh sent before the attack comes back after it, answered in the same second with
+    // no cooldown: it would end the attack's cooldown at once.
+    answer(57003, refresh, 10);
+    EXPECT_EQ(state().cd, 31);
+    // A later refresh sets the countdown to the server's.
+    tick(3);
+    auto later = refresh;
+    later["bossAttackCd"] = 26;
+    answer(57003, later, 15);
+    EXPECT_EQ(state().cd, 26);
+}
+
 TEST_F(BossScreen, VipSevenOpensAutomaticAttackButNotAutomaticClearing)
 {
     index(0);
