@@ -70,7 +70,7 @@ void fillList(app::App& app, host::ScrollView& view, const data::Record& item, i
     for (std::size_t i = 0; i < state.rows.size(); ++i) {
         if (auto node = sourceRowNode(app, state.rows[i], static_cast<int>(i) + 1)) {
             node->setPosition(0, height - kSourceRowHeight * static_cast<double>(i + 1));
-            view.addChild(node);
+            view.getContainer()->addChild(node); // in what scrolls, from its top
         }
     }
     // Opened at its top.

@@ -270,6 +270,21 @@ TEST_F(EvolveRoad, AnItemsSourcesListTheReachedChaptersAndARowLeadsToThatChapter
         }
     });
     ASSERT_EQ(buttons.size(), 2U);
+    // The rows stand in what the list scrolls, from its top.
+    host::ScrollView* list = nullptr;
+    host::forEachDescendant(*sourcePopup(), [&](host::Node& n) {
+        if (auto* view = dynamic_cast<host::ScrollView*>(&n); view != nullptr && list == nullptr) {
+            list = view;
+        }
+    });
+    ASSERT_NE(list, nullptr);
+    for (host::MenuItem* button : buttons) {
+        bool inContainer = false;
+        for (host::Node* up = button; up != nullptr; up = up->getParent()) {
+            inContainer = inContainer || up == list->getContainer().get();
+        }
+        EXPECT_TRUE(inContainer) << "a row outside the scrolled container stays put";
+    }
     ASSERT_TRUE(driver->tapNode(*buttons.back()));
     ASSERT_TRUE(reach("stageScene")) << running() << dump();
     settle();
