@@ -10,6 +10,7 @@
 #include "devserver/context.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
+#include "devserver/json_util.h"
 #include "devserver/seeded_progress.h"
 
 namespace devserver {
@@ -24,16 +25,6 @@ constexpr int kRefused = 10001;
 constexpr std::size_t kMaxMaterials = 10;
 constexpr long long kDefaultCap = 99;
 
-json* cardOf(json& cards, long long id)
-{
-    for (auto& c : cards) {
-        if (c.value("id", 0LL) == id) {
-            return &c;
-        }
-    }
-    return nullptr;
-}
-
 json strengthen(const GameRequest& req, json& cards)
 {
     const auto materials = idListParam(req.params, "cardIdList");
@@ -46,13 +37,13 @@ json strengthen(const GameRequest& req, json& cards)
         distinct.count(*target) != 0) {
         return errorEnvelope(kRefused, "材料不正确");
     }
-    json* master = cardOf(cards, *target);
+    json* master = entryWithId(cards, *target);
     if (master == nullptr) {
         return errorEnvelope(kRefused, "没有这个伙伴");
     }
     long long gained = 0;
     for (long long id : *materials) {
-        const json* m = cardOf(cards, id);
+        const json* m = entryWithId(cards, id);
         if (m == nullptr || m->value("hsingFlag", false)) {
             return errorEnvelope(kRefused, "材料不正确");
         }
@@ -97,7 +88,7 @@ json evolve(const GameRequest& req, const ServerContext& ctx, json& doc)
     if (!target) {
         return errorEnvelope(kBadRequest, "masterCardId is needed");
     }
-    json* card = cardOf(doc["cards"], *target);
+    json* card = entryWithId(doc["cards"], *target);
     if (card == nullptr) {
         return errorEnvelope(kRefused, "没有这个伙伴");
     }
@@ -165,7 +156,7 @@ json upShift(const GameRequest& req, const ServerContext& ctx, json& doc)
     }
     const long long deputyId = deputies->front();
     json& cards = doc["cards"];
-    json* main = cardOf(cards, master->front());
+    json* main = entryWithId(cards, master->front());
     if (main == nullptr) {
         return errorEnvelope(kRefused, "没有这个伙伴");
     }
@@ -198,7 +189,7 @@ json upShift(const GameRequest& req, const ServerContext& ctx, json& doc)
             return errorEnvelope(kRefused, "没有这个灵魂材料");
         }
     } else {
-        const json* deputy = cardOf(cards, deputyId);
+        const json* deputy = entryWithId(cards, deputyId);
         if (deputy == nullptr || deputyId == master->front() || deputy->value("hsingFlag", false) ||
             std::to_string(deputy->value("cardCode", 0LL)).substr(0, 5) !=
                 std::to_string(main->value("cardCode", 0LL)).substr(0, 5)) {

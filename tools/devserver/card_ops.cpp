@@ -33,16 +33,6 @@ std::string family(long long cardCode)
     return std::to_string(cardCode).substr(0, 5);
 }
 
-const json* cardOf(const json& cards, long long id)
-{
-    for (const auto& c : cards) {
-        if (c.value("id", 0LL) == id) {
-            return &c;
-        }
-    }
-    return nullptr;
-}
-
 // The line-up entries of the role, from the fixture on first use.
 json& lineupEntries(json& doc, const json& fixture)
 {
@@ -78,7 +68,7 @@ json hsing(const GameRequest& req, ServerContext& ctx)
         return errorEnvelope(kUnreadable, std::string("the player fixture ") + kPlayerFixture + " cannot be read");
     }
     const json cards = (*fixture)["result"].value("playerHoldCardInfo", json::array());
-    const json* card = cardOf(cards, *cardId);
+    const json* card = entryWithId(cards, *cardId);
     if (card == nullptr) {
         return errorEnvelope(kNotHeld, "card " + std::to_string(*cardId) + " is not held");
     }
@@ -101,7 +91,7 @@ json hsing(const GameRequest& req, ServerContext& ctx)
                 answer = errorEnvelope(kAlreadyHere, "the card stands in this line-up");
                 return;
             }
-            const json* other = cardOf(cards, hid);
+            const json* other = entryWithId(cards, hid);
             if (other != nullptr && hid != occupant && family(other->value("cardCode", 0LL)) == fam) {
                 answer = errorEnvelope(kSameFamily, "a card of that family stands in this line-up");
                 return;
@@ -137,7 +127,7 @@ json fate(const GameRequest& req, ServerContext& ctx, bool remove)
         return errorEnvelope(kUnreadable, std::string("the player fixture ") + kPlayerFixture + " cannot be read");
     }
     const json cards = (*fixture)["result"].value("playerHoldCardInfo", json::array());
-    if (cardOf(cards, *cardId) == nullptr) {
+    if (entryWithId(cards, *cardId) == nullptr) {
         return errorEnvelope(kNotHeld, "card " + std::to_string(*cardId) + " is not held");
     }
     json answer;
@@ -184,7 +174,7 @@ json fate(const GameRequest& req, ServerContext& ctx, bool remove)
             placed[letter] = json::array();
             for (const auto& e : entries) {
                 if (e.value("rank", std::string()) == letter) {
-                    if (const json* c = cardOf(ranked, e.value("hid", 0LL))) {
+                    if (const json* c = entryWithId(ranked, e.value("hid", 0LL))) {
                         placed[letter].push_back(*c);
                     }
                 }
@@ -282,7 +272,7 @@ json lineupFigures(const json& cards, const json& entries)
             if (e.value("rank", std::string()) != letter) {
                 continue;
             }
-            const json* card = cardOf(cards, e.value("hid", 0LL));
+            const json* card = entryWithId(cards, e.value("hid", 0LL));
             if (card == nullptr) {
                 continue;
             }

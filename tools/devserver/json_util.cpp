@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "host/util/json_parse.h"
 
@@ -77,6 +78,24 @@ long long whole(const nlohmann::json& object, const char* key)
     }
     const auto it = object.find(key);
     return it != object.end() ? bareWhole(*it).value_or(0) : 0;
+}
+
+const nlohmann::json* entryWithId(const nlohmann::json& list, long long id)
+{
+    if (!list.is_array()) {
+        return nullptr;
+    }
+    for (const auto& entry : list) {
+        if (entry.is_object() && entry.value("id", 0LL) == id) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+nlohmann::json* entryWithId(nlohmann::json& list, long long id)
+{
+    return const_cast<nlohmann::json*>(entryWithId(std::as_const(list), id));
 }
 
 } // namespace devserver

@@ -27,5 +27,8 @@ std::optional<long long> wholeValue(const nlohmann::json& value);
 std::optional<long long> wholeParam(const nlohmann::json& params, const char* name);
 // A bare whole number of a record the dev server keeps: 0 when absent or of another kind.
 long long whole(const nlohmann::json& object, const char* key);
+// The first record of a list whose "id" is `id` (a held card, say); null when none is.
+nlohmann::json* entryWithId(nlohmann::json& list, long long id);
+const nlohmann::json* entryWithId(const nlohmann::json& list, long long id);
 
 } // namespace devserver

@@ -20,16 +20,6 @@ constexpr int kNotHeld = 9101;
 constexpr int kRefused = 9111;
 constexpr std::size_t kMostBonds = 5;
 
-json* cardOf(json& cards, long long id)
-{
-    for (auto& c : cards) {
-        if (c.value("id", 0LL) == id) {
-            return &c;
-        }
-    }
-    return nullptr;
-}
-
 bool seedCards(ServerContext& ctx, json& doc)
 {
     if (doc.contains("cards")) {
@@ -53,8 +43,8 @@ bool seedCards(ServerContext& ctx, json& doc)
 json bond(long long master, long long vice, json& doc)
 {
     json& cards = doc["cards"];
-    json* m = cardOf(cards, master);
-    json* v = cardOf(cards, vice);
+    json* m = entryWithId(cards, master);
+    json* v = entryWithId(cards, vice);
     if (m == nullptr || v == nullptr) {
         return errorEnvelope(kNotHeld, "card " + std::to_string(m == nullptr ? master : vice) + " is not held");
     }
