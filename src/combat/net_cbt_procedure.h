@@ -161,7 +161,8 @@ public:
     // What the battle shows and where it leaves to, set by the application.
     std::function<void(const std::string&)> showTip;
     std::function<void()> leaveBattle; // `selfKicked`: back to the home screen
-    std::function<void()> offlineTip;  // this member was dropped from the room
+    // This member was dropped from the room (`OfflineTip`): the room is forgotten and the battle left.
+    void offlineTip();
 
     // The team battle's turn loop (states -1 and 0..11).
     void doAutoCombat(int state) override;
@@ -351,6 +352,8 @@ private:
     void teamTurn(int previous);
     void teamWaveEnd();
     void resynchronise();
+    // `selfKicked` for a phone the team server no longer counts in the battle.
+    void leaveDropped();
     void offlineShot(int slot);
     void setCatchUpSpeed();
     // Applies a relayed shot's snapshot and fires it now (`direct`: through command(), else on

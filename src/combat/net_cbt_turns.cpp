@@ -446,8 +446,7 @@ void NetCbtProcedure::offlineNotice(int position, const std::string& name)
         showTip(name + "失去连接");
     }
     if (position == myIDPos) {
-        stopNcbtHandle();
-        leaveBattle ? leaveBattle() : selfKicked();
+        leaveDropped();
         return;
     }
     const bool marked = markOffline(position);
@@ -459,6 +458,28 @@ void NetCbtProcedure::offlineNotice(int position, const std::string& name)
     if (rec != nullptr && rec->combatState == 1 && !isMyTurn() && !infoQueue.empty()) {
         startNcbtHandle(); // the member's last shots, relayed before the loss, are still played
     }
+}
+
+void NetCbtProcedure::offlineTip()
+{
+    if (saveEnded) {
+        saveEnded();
+    }
+    if (dropTeamInfo) {
+        dropTeamInfo();
+    }
+    leaveDropped();
+}
+
+void NetCbtProcedure::leaveDropped()
+{
+    stopNcbtHandle();
+    // The team server holds this phone for gone: the long connection closes, so that the next
+    // room or the re-entry logs in again instead of taking the old login for a live one.
+    if (disconnect) {
+        disconnect();
+    }
+    leaveBattle ? leaveBattle() : selfKicked();
 }
 
 bool NetCbtProcedure::markOffline(int position)

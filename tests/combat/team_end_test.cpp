@@ -296,6 +296,51 @@ TEST_F(TeamEndTest, AMemberNoLongerInATeamLeavesThirteenSecondsLaterUnlessTheEnd
     EXPECT_EQ(left, 0);
 }
 
+// A phone the team server holds for gone closes its long connection as it leaves, so that its
+// next room or its re-entry logs in again; the offline tip also ends the saved team state.
+TEST_F(TeamEndTest, APhoneTheTeamServerDroppedClosesItsConnectionAsItLeaves)
+{
+    struct Case {
+        const char* name;
+        bool tip;      // the offline tip, else an offline notice
+        bool mine;     // the notice names this phone
+        int leaves;    // home, the connection closed
+        int saved;     // MModelState 0
+        int forgotten; // the room record dropped
+    };
+    const Case cases[] = {
+        {"offline notice of this phone", false, true, 1, 0, 0},
+        {"offline notice of the mate", false, false, 0, 0, 0},
+        {"offline tip", true, false, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        TeamBattleRun phone{2, 77};
+        ASSERT_TRUE(phone.begin()) << c.name;
+        NetCbtProcedure& p = phone.procedure();
+        int homesHere = 0;
+        int closed = 0;
+        int savedHere = 0;
+        int forgot = 0;
+        p.leaveBattle = [&] { ++homesHere; };
+        p.disconnect = [&] { ++closed; };
+        p.saveEnded = [&] { ++savedHere; };
+        p.dropTeamInfo = [&] { ++forgot; };
+        for (int i = 0; i < 4000 && phone.state() != 1; ++i) {
+            phone.frame();
+        }
+        ASSERT_EQ(phone.state(), 1) << c.name;
+        if (c.tip) {
+            p.offlineTip();
+        } else {
+            p.offlineNotice(c.mine ? p.myIDPos : p.myIDPos % 2 + 1, "mate");
+        }
+        EXPECT_EQ(homesHere, c.leaves) << c.name;
+        EXPECT_EQ(closed, c.leaves) << c.name;
+        EXPECT_EQ(savedHere, c.saved) << c.name;
+        EXPECT_EQ(forgot, c.forgotten) << c.name;
+    }
+}
+
 TEST_F(TeamEndTest, AnInvincibleEnemyTakesNoDamageAndTheVoidStateGivesNoProtection)
 {
     NetCbtProcedure& p = run.procedure();

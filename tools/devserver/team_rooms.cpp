@@ -52,6 +52,10 @@ struct Room {
     // Members who logged in again during the battle: offline still, their phones follow it and
     // reach the wave ends and the end like the others'.
     std::set<std::int64_t> watching;
+    // Members told they were dropped (their turn stalled): out of the room, though their balls
+    // stay in the battle's order. No notice of the room reaches them, and their logins no longer
+    // find it.
+    std::set<std::int64_t> dismissed;
 };
 
 // The balls of the battle in shooting order as (member position, card position): the members by
@@ -199,7 +203,7 @@ void TeamRooms::tell(TeamConnection& conn, const Room& room, const char* name, c
 {
     const std::string bytes = body.SerializeAsString();
     for (const pb::MemberDTO& m : room.team.memberdto()) {
-        if (m.userid() != except) {
+        if (m.userid() != except && room.dismissed.count(m.userid()) == 0) {
             conn.sendToUser(m.userid(), s2c(name), bytes);
         }
     }
@@ -797,6 +801,8 @@ void TeamRooms::synAutoScroll(TeamConnection& conn, const GameMsg& msg, ServerCo
     *offline.mutable_memberdto() = *idle;
     tellLogged(conn, *room, "OfflineNotice", offline, idleUser, ctx);
     conn.sendToUser(idleUser, s2c("OfflineTip"), pb::OfflineTip_S2C_Msg{}.SerializeAsString());
+    room->dismissed.insert(idleUser);
+    roomOfUser_.erase(idleUser);
     LogEntry e;
     e.timeMs = ctx.nowMs();
     e.server = "team";

@@ -150,7 +150,7 @@ void registerBattleNotices(App& app)
     app.longConnection().onMessage<pb::OfflineTip_S2C_Msg>([a](const pb::OfflineTip_S2C_Msg&) {
         ui::saveMultiModelData(*a, data::kMModelState, 0);
         if (combat::NetCbtProcedure* p = runningTeamBattle(*a)) {
-            p->offlineTip ? p->offlineTip() : p->selfKicked();
+            p->offlineTip();
         }
     });
 }

@@ -10,6 +10,7 @@
 #include "app/scene_table.h"
 #include "app/screen_state.h"
 #include "app/session.h"
+#include "app/team_mode_state.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
 #include "data/card_images.h"
@@ -437,6 +438,8 @@ void onServerChoice(App& app, const ServerChoice& reply, bool quick)
         return;
     }
     ui::saveMultiModelData(app, data::kMModelState, 0LL);
+    // The room of an earlier visit is not the one entered now: the room's login answer brings it.
+    app.state<app::TeamModeState>().TeamInfo.reset();
     ui::saveMultiModelData(app, data::kMModelHost, address->host());
     ui::saveMultiModelData(app, data::kMModelPort, static_cast<long long>(address->port()));
     std::optional<long long> teamId;

@@ -556,11 +556,14 @@ void refreshRoomView(App& app)
     removePreStartOverlay(app);
     auto& info = teamState(app).TeamInfo;
     auto layer = roomLayer(app);
-    if (!info || !layer) {
+    if (!layer) {
         return;
     }
-    setText(app, *layer, kRoomNumber, ui::texts(app).textOrEmpty("multiModelRoom", 1) + std::to_string(info->id()));
-    sortMembers(*info);
+    // Before the team server's answer every seat waits.
+    if (info) {
+        setText(app, *layer, kRoomNumber, ui::texts(app).textOrEmpty("multiModelRoom", 1) + std::to_string(info->id()));
+        sortMembers(*info);
+    }
     for (int i = 0; i < 4; ++i) {
         auto seat = app::layoutMember<host::Node>(app, *layer, kSeat[i]);
         if (!seat) {
@@ -569,8 +572,8 @@ void refreshRoomView(App& app)
         while (auto old = seat->getChildByTag(kSeatContentTag)) {
             old->removeFromParent();
         }
-        const pb::MemberDTO* member = i < info->memberdto_size() ? &info->memberdto(i) : nullptr;
-        fillSeat(app, *seat, i + 1, member, info->captain());
+        const pb::MemberDTO* member = info && i < info->memberdto_size() ? &info->memberdto(i) : nullptr;
+        fillSeat(app, *seat, i + 1, member, info ? info->captain() : 0);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/session.h"
+#include "app/team_mode_state.h"
 #include "app/win01b_data.h"
 #include "host/backend/headless/test_driver.h"
 #include "host/engine/director.h"
@@ -165,11 +166,13 @@ TEST_F(MissionList, SpiritOrTicketsDecidesTheRequest)
     answerList();
     tap(kCreateHandler, 5);
     EXPECT_EQ(posted(49001), 1) << "spirit at exactly the cost";
-    // The room screen opens on the chosen server.
+    // The room screen opens on the chosen server, without the room of an earlier visit.
+    app().state<app::TeamModeState>().TeamInfo.emplace().set_id(1001);
     ASSERT_TRUE(h.http().answer(49001, R"({"errorCode": 0, "result": {"host": "127.0.0.1", "port": 4000}})"));
     h.advance(0.5);
     EXPECT_EQ(h.director().runningScene(), app().state<app::SceneTable>().scene("multiModelRoomScene"));
     EXPECT_EQ(app().settings().getString("MModelHost10001"), "127.0.0.1");
+    EXPECT_FALSE(app().state<app::TeamModeState>().TeamInfo);
 
     player.spirit = 1;
     tap(kQuickJoinHandler, 5);

@@ -46,16 +46,6 @@ protected:
         }
     }
 
-    // The team server's log entries of one path whose body holds `needle`.
-    int logged(const std::string& path, const std::string& needle) const
-    {
-        int n = 0;
-        for (const auto& e : server.logEntries()) {
-            n += e.server == "team" && e.path == path && e.body.find(needle) != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
-
     // The timstamp of the last shot the team server relayed.
     long long lastRelayed() const
     {

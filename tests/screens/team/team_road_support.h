@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -142,13 +143,25 @@ protected:
         return out;
     }
 
-    void handler(const char* name, int tag)
+    void handler(const char* name, int tag) { handler(*app, name, tag); }
+
+    static void handler(app::App& client, const char* name, int tag)
     {
-        auto fn = app->handlers().get(name);
+        auto fn = client.handlers().get(name);
         ASSERT_TRUE(fn) << name;
         auto sender = host::MenuItem::create();
         sender->setTag(tag);
         fn(*sender);
+    }
+
+    // The team server's log entries of one path whose body holds `needle`.
+    int logged(const std::string& path, const std::string& needle) const
+    {
+        int n = 0;
+        for (const auto& e : server.logEntries()) {
+            n += e.server == "team" && e.path == path && e.body.find(needle) != std::string::npos ? 1 : 0;
+        }
+        return n;
     }
 
     std::vector<std::string> bodies(const std::string& needle) const
@@ -428,7 +441,9 @@ protected:
                 t.drops = p->dropped;
                 t.shots = p->commandLog();
                 t.isWin = p->isWin;
-                shootWhenDue(*p, t);
+                if (silent.count(i) == 0) {
+                    shootWhenDue(*p, t);
+                }
             }
         }
         return done();
@@ -480,7 +495,8 @@ protected:
     }
 
     std::vector<Client> parked;
-    std::vector<Turns> turns; // by client, as playBattle saw them
+    std::vector<Turns> turns;     // by client, as playBattle saw them
+    std::set<std::size_t> silent; // clients whose players never drag (by index in clients())
     // Set: each account's stores persist in its own folder below it (a restarted App finds them).
     std::filesystem::path dataRoot;
     // Set: runs after the parked clients' frames, before each frame of a client toHome starts.

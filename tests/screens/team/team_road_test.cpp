@@ -189,6 +189,50 @@ TEST_F(TeamRoad, AMemberBackFromTheBackgroundResynchronisesAndStaysInStepToTheVi
     EXPECT_EQ(reEnters, 1);
 }
 
+TEST_F(TeamRoad, AMemberWhoLetsItsTurnStallGoesHomeAndItsNextRoomLogsInAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(roomInTheBattle(2));
+    app::App& idle = captain();
+    const std::string user = userOf(idle);
+    const long long firstRoom = teamOf(idle)->id();
+    // The captain's player never drags: about 16 s into its turn the waiting phone's idle sync has
+    // the team server shoot the ball itself and drop the captain, whose phone goes home.
+    silent.insert(0);
+    ASSERT_TRUE(playBattle([&] { return running(idle, "homeScene"); })) << dump() << serverLog();
+    EXPECT_EQ(logged("stalled", "member 1 "), 1) << serverLog();
+    EXPECT_EQ(idle.settings().getInteger("MModelState" + user), 0);
+    EXPECT_EQ(teamOf(idle), nullptr) << "the room is forgotten";
+    EXPECT_FALSE(idle.tcp().isConnected()) << "the dropped phone's login is over";
+
+    // While the mate plays on, the captain's player opens the list again and creates a room: its
+    // phone logs in to the team server again and gets a new room, alone in it.
+    combat::NetCbtProcedure* mateBattle = app::runningTeamBattle(*app);
+    ASSERT_NE(mateBattle, nullptr);
+    afterParkedFrames = [this] {
+        if (combat::NetCbtProcedure* p = app::runningTeamBattle(*app); p != nullptr && p->record() != nullptr) {
+            shootWhenDue(*p, turns[1]);
+        }
+    };
+    const std::size_t framesBefore = roomFrames(idle).size();
+    ASSERT_NO_FATAL_FAILURE(handler(idle, "TTmenuhomepageSelector02_02", 0));
+    ASSERT_TRUE(waitFor([&idle] {
+        return running(idle, "multiModelListScene") && !team::multiModelList(idle).cells.empty();
+    })) << dump();
+    team::tapBoard(idle, 5);
+    backend->frames(20);
+    ASSERT_NO_FATAL_FAILURE(handler(idle, team::kCreateHandler, 5));
+    ASSERT_TRUE(waitFor([&idle] { return running(idle, "multiModelRoomScene") && teamOf(idle) != nullptr; }))
+        << dump() << serverLog();
+    afterParkedFrames = nullptr;
+    EXPECT_NE(teamOf(idle)->id(), firstRoom);
+    EXPECT_EQ(seatName(idle, 1), nameOf(idle));
+    EXPECT_EQ(seatName(idle, 2), "<empty>");
+    const auto frames = roomFrames(idle);
+    ASSERT_EQ(frames.size(), framesBefore + 2) << serverLog();
+    EXPECT_EQ(frames[framesBefore].first, "LoginGame");
+    EXPECT_EQ(frames[framesBefore + 1].first, "CreateTeam");
+}
+
 TEST_F(TeamRoad, ARoomOfTwoLosesTheBattleAndBothGoHomeWithTheTeamStateCleared)
 {
     // Cards of 1 HP: the first enemy hit ends the team HP; the team server hears it from the
