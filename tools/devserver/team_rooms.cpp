@@ -633,7 +633,8 @@ void TeamRooms::dropped(TeamConnection& conn, ServerContext& ctx)
 {
     const std::lock_guard lock(mutex_);
     Room* room = roomOf(conn.userId());
-    if (room == nullptr || room->team.status() != kStarted) {
+    // After the end notice the phones leave by themselves: their connections close unremarked.
+    if (room == nullptr || room->team.status() != kStarted || room->ended) {
         return;
     }
     for (pb::MemberDTO& m : *room->team.mutable_memberdto()) {

@@ -69,17 +69,18 @@ protected:
         userId = session->userId;
     }
 
-    // The frames logged, once there are at least `count`: the first reply the client reads can be
-    // the login's, sent before the server has read the frames after it (at most 2 s).
-    std::vector<LogEntry> framesLogged(std::size_t count)
+    // The entries of `path` logged, once there are at least `count`: the first reply the client
+    // reads can be the login's, sent before the server has read the frames after it (at most 2 s).
+    std::vector<LogEntry> entriesLogged(const std::string& path, std::size_t count)
     {
-        auto frames = teamEntries("frame");
-        for (int i = 0; i < 200 && frames.size() < count; ++i) {
+        auto entries = teamEntries(path);
+        for (int i = 0; i < 200 && entries.size() < count; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            frames = teamEntries("frame");
+            entries = teamEntries(path);
         }
-        return frames;
+        return entries;
     }
+    std::vector<LogEntry> framesLogged(std::size_t count) { return entriesLogged("frame", count); }
 
     std::vector<LogEntry> teamEntries(const std::string& path)
     {
@@ -359,17 +360,18 @@ TEST_F(TeamServerTest, RoomsAreAnsweredInCodeFromCreateToTheRelayedShot)
     EXPECT_TRUE(mate.read<pb::EndNotice_S2C_Msg>(10060).win());
     ASSERT_TRUE(captain.client.sendEnvelope(10045, sync.SerializeAsString()));
     EXPECT_EQ(captain.retCode(10046), 1);
-    // The mate's connection drops: the captain hears it, with the mate's seat.
+    // The mate's phone leaves after the end: its connection closes and nobody is told; the
+    // captain's next answer is the one to its own report.
     players[1].reset();
-    const auto offline = captain.read<pb::OfflineNotice_S2C_Msg>(10062);
-    EXPECT_EQ(offline.memberdto().position(), 2);
-    EXPECT_EQ(offline.memberdto().status(), 2);
+    ASSERT_EQ(entriesLogged("disconnect", 1).size(), 1u);
+    ASSERT_TRUE(captain.client.sendEnvelope(10045, sync.SerializeAsString()));
+    EXPECT_EQ(captain.retCode(10046), 1);
     std::vector<std::string> notices;
     for (const auto& e : teamEntries("notice")) {
         notices.push_back(e.body.substr(0, e.body.find(' ')));
     }
-    EXPECT_EQ(notices, (std::vector<std::string>{"ScrollNotice", "ScrollNotice", "PushScreenNotice", "AimNotice",
-                                                 "EndNotice", "OfflineNotice"}));
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{"ScrollNotice", "ScrollNotice", "PushScreenNotice", "AimNotice", "EndNotice"}));
 }
 
 TEST_F(TeamServerTest, AMemberWhoComesBackIsHandedItsRoomAndTheLastShotUntilTheBattleEnds)
