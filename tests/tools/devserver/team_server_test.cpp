@@ -501,7 +501,8 @@ TEST_F(TeamServerTest, TheNextBallAndAStalledTurnFollowTheBattlesShootingOrder)
         Options o;
         o.clockMs = [] { return now.load(); };
         std::vector<std::unique_ptr<Player>> players;
-        ASSERT_NE(roomOfPlayers(server, o, c.members, "order" + std::to_string(c.members), players), 0);
+        const int room = roomOfPlayers(server, o, c.members, "order" + std::to_string(c.members), players);
+        ASSERT_NE(room, 0);
         const std::size_t stalledBefore = teamEntries("stalled").size();
         ASSERT_TRUE(players[0]->client.sendEnvelope(10025, ""));
         EXPECT_EQ(players[0]->retCode(10026), 1);
@@ -563,6 +564,15 @@ TEST_F(TeamServerTest, TheNextBallAndAStalledTurnFollowTheBattlesShootingOrder)
         aim.set_x(5);
         ASSERT_TRUE(players[1]->client.sendEnvelope(10041, aim.SerializeAsString()));
         EXPECT_EQ(players[2]->read<pb::AimNotice_S2C_Msg>(10044).x(), 5);
+        // The told member is out of the room: the aim did not reach it (the next it reads is the
+        // answer to its own create), and it may make a room of its own while the battle goes on.
+        pb::CreateTeam_C2S_Msg create;
+        *create.mutable_carddto() = joinBody(0, "a").carddto();
+        create.set_instanceid(1013);
+        ASSERT_TRUE(players[0]->client.sendEnvelope(10007, create.SerializeAsString()));
+        const auto own = players[0]->read<pb::CreateTeam_S2C_Msg>(10008);
+        EXPECT_EQ(own.retcode(), 1);
+        EXPECT_NE(own.teamdto().id(), room);
         // Long after, a sync is the next ball's own stall: the dropped member's balls are passed
         // (every phone shoots them), so it is the second member's.
         now += 9000;
