@@ -261,15 +261,6 @@ void CombatProcedure::pickUpContact(int pickUp, int other)
             particles->resetSystem();
         }
     }
-    if (auto* timelines = animationManagerOf(node.get())) {
-        host::WeakNodePtr weak = node;
-        timelines->setCompletedCallback([weak](const std::string&) {
-            if (auto held = weak.lock()) {
-                held->removeFromParent(true);
-            }
-        });
-        timelines->runAnimationsForSequenceNamed("fade");
-    }
     (void)rec->tempPhySpace->setCollisionType(item.shape, CombatSlot::kRetired);
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
     const int index = pickUp - 87;
@@ -282,6 +273,7 @@ void CombatProcedure::pickUpContact(int pickUp, int other)
         held->Procedure->cleanUpShape(nullptr, shape);
         held->buffItem[index].reset();
     }));
+    runTimelineThenRemove(node, "fade");
 }
 
 void CombatProcedure::trapContact(int trapType, int other)
@@ -304,15 +296,6 @@ void CombatProcedure::trapContact(int trapType, int other)
         return;
     }
     ctx_.playTableSound("fight", 27);
-    if (auto* timelines = animationManagerOf(trap.node.get())) {
-        host::WeakNodePtr weak = trap.node;
-        timelines->setCompletedCallback([weak](const std::string&) {
-            if (auto held = weak.lock()) {
-                held->removeFromParent(true);
-            }
-        });
-        timelines->runAnimationsForSequenceNamed("out");
-    }
     trap.release = true;
     (void)rec->tempPhySpace->setCollisionType(trap.shape, CombatSlot::kRetired);
     std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
@@ -327,6 +310,7 @@ void CombatProcedure::trapContact(int trapType, int other)
         held->Procedure->cleanUpShape(nullptr, found->second.shape);
         found->second.shape = {};
     }));
+    runTimelineThenRemove(trap.node, "out");
 }
 
 } // namespace combat

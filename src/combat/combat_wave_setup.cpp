@@ -378,18 +378,7 @@ void CombatProcedure::clearPickUps()
                     particles->resetSystem();
                 }
             }
-            host::WeakNodePtr weak = pickUp.node;
-            auto* timelines = animationManagerOf(pickUp.node.get());
-            if (timelines != nullptr && timelines->hasSequence("fade")) {
-                timelines->setCompletedCallback([weak](const std::string&) {
-                    if (auto node = weak.lock()) {
-                        node->removeFromParent(true);
-                    }
-                });
-                timelines->runAnimationsForSequenceNamed("fade");
-            } else {
-                pickUp.node->removeFromParent(true);
-            }
+            runTimelineThenRemove(pickUp.node, "fade");
         }
         if (rec->tempPhySpace && pickUp.shape.valid() && rec->tempPhySpace->contains(pickUp.shape)) {
             (void)rec->tempPhySpace->freeShape(pickUp.shape);

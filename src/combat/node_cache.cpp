@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/engine/actions_instant.h"
 #include "host/engine/layout_animation.h"
 
 namespace combat {
@@ -69,6 +70,27 @@ bool runTimeline(host::Node* root, const std::string& name)
 {
     host::LayoutAnimationManager* timelines = animationManagerOf(root);
     return timelines != nullptr && timelines->runAnimationsForSequenceNamed(name);
+}
+
+void runTimelineThenRemove(const host::NodePtr& root, const std::string& name)
+{
+    if (!root) {
+        return;
+    }
+    host::LayoutAnimationManager* timelines = animationManagerOf(root.get());
+    if (timelines == nullptr || !timelines->hasSequence(name)) {
+        // After the node's actions already queued (a pick-up's or a trap's clean-up call).
+        root->setVisible(false);
+        root->runAction(host::RemoveSelf::create());
+        return;
+    }
+    host::WeakNodePtr weak = root;
+    timelines->setCompletedCallback([weak](const std::string&) {
+        if (auto held = weak.lock()) {
+            held->removeFromParent(true);
+        }
+    });
+    timelines->runAnimationsForSequenceNamed(name);
 }
 
 std::shared_ptr<const host::LayoutDocument> cacheCCBData(CombatContext& ctx, const std::string& name,

@@ -17,6 +17,11 @@ host::LayoutAnimationManager* animationManagerOf(host::Node* root);
 // Runs the named timeline of a built layout; false when the node has no timelines or no such one.
 bool runTimeline(host::Node* root, const std::string& name);
 
+// Runs the named timeline of a built layout and takes the node off its parent when it ends; a
+// node without that timeline is hidden at once and goes after the actions it already runs, so
+// that no leftover stays on the field.
+void runTimelineThenRemove(const host::NodePtr& root, const std::string& name);
+
 // Parses the layout `name` into the cache and gives it; nothing when the cache does not exist,
 // already holds the name, or the file cannot be parsed (a debug line says which). `reader`
 // parses (the context's when null).

@@ -3,6 +3,7 @@
 // reflection fix, pick-ups and traps, deaths, escapes and the final blast.
 
 #include "battle_fixture.h"
+#include "combat/node_cache.h"
 #include "combat/node_helpers.h"
 #include "host/engine/progress_timer.h"
 
@@ -179,7 +180,7 @@ TEST_F(HitsTest, TheReflectionFixAfterTheStep)
     EXPECT_NEAR(velocity(2).y, 40, 1e-9);
 }
 
-TEST_F(HitsTest, RestingBallsTakeNoPickUpAndOwnTrapsStay)
+TEST_F(HitsTest, ATakenPickUpOrSpentTrapLeavesTheFieldWhileRestingBallsAndOwnTrapsLeaveThemAlone)
 {
     start();
     auto shape = space().createCircle(space().staticBody(), 28, {200, 300});
@@ -199,6 +200,25 @@ TEST_F(HitsTest, RestingBallsTakeNoPickUpAndOwnTrapsStay)
     frame();
     EXPECT_FALSE(rec().buffItem[1]);
     EXPECT_FALSE(space().contains(*shape));
+    EXPECT_EQ(item.node->getParent(), nullptr) << "a taken pick-up without a fade timeline goes at once";
+    // A taken pick-up of the game's own layout fades, then leaves the field.
+    auto second = space().createCircle(space().staticBody(), 28, {100, 300});
+    ASSERT_TRUE(second);
+    BuffPickUp shown;
+    shown.node = getCCBINode(*ctx, std::string("Effect_buff_01"));
+    ASSERT_TRUE(shown.node);
+    shown.shape = *second;
+    rec().gameLayer->addChild(shown.node);
+    rec().buffItem[2] = shown;
+    moveBall(2, {100, 300}, {30, 0});
+    EXPECT_EQ(collisionCallBack(globals, 89, 2), 0);
+    frame();
+    EXPECT_FALSE(rec().buffItem[2]);
+    EXPECT_NE(shown.node->getParent(), nullptr) << "fading";
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    EXPECT_EQ(shown.node->getParent(), nullptr);
     // A player's trap touched by a player ball stays.
     Trap trap;
     trap.node = host::Node::create();
@@ -207,6 +227,23 @@ TEST_F(HitsTest, RestingBallsTakeNoPickUpAndOwnTrapsStay)
     rec().trap[1] = trap;
     EXPECT_EQ(collisionCallBack(globals, 71, 2), 0);
     EXPECT_FALSE(rec().trap[1].release);
+    // An enemy's trap is spent: its node goes once its timeline has run.
+    Trap enemyTrap;
+    enemyTrap.node = getCCBINode(*ctx, std::string("Effect_038"));
+    ASSERT_TRUE(enemyTrap.node);
+    auto trapShape = space().createCircle(space().staticBody(), 25, {200, 300});
+    ASSERT_TRUE(trapShape);
+    enemyTrap.shape = *trapShape;
+    enemyTrap.owner = 15;
+    rec().gameLayer->addChild(enemyTrap.node);
+    rec().trap[2] = enemyTrap;
+    EXPECT_EQ(collisionCallBack(globals, 72, 2), 0);
+    EXPECT_TRUE(rec().trap[2].release);
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    EXPECT_EQ(enemyTrap.node->getParent(), nullptr);
+    EXPECT_FALSE(rec().trap[2].node);
 }
 
 TEST_F(HitsTest, AWeakPointHitTriplesAndPlaysTwoSounds)
