@@ -554,7 +554,6 @@ void ArenaProcedure::addBallEffect(int slot)
         return;
     }
     if (auto glow = getCCBINode(ctx_, std::string("Effect_002"), true, false)) {
-        glow->setScale(0.4); // a ring about the ball
         picture->addChild(glow, -10, kTurnGlowTag);
         (void)runTimeline(glow.get(), "2");
     }

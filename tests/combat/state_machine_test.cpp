@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "battle_run_test_support.h"
+#include "combat/node_cache.h"
+#include "host/engine/layout_animation.h"
 
 namespace combat::test {
 namespace {
@@ -49,11 +51,22 @@ TEST_F(StateMachineTest, AShotThenTheEnemiesTurn)
     ASSERT_NE(rec().unit(12), nullptr);
     EXPECT_TRUE(rec().tempPhySpace->inSpace(rec().unit(12)->shape));
     EXPECT_EQ(proc().juejiEnemycomPoint.at(12), 1);
+    // The ball in play glows under its picture; the glow's own timeline plays.
+    const auto glowOf = [this](int slot) {
+        const host::NodePtr holder = rec().unit(slot)->rootNode->parentPtr();
+        return holder ? holder->getChildByTag(60) : nullptr;
+    };
+    const host::NodePtr glow = glowOf(2);
+    ASSERT_TRUE(glow);
+    ASSERT_NE(animationManagerOf(glow.get()), nullptr);
+    EXPECT_TRUE(animationManagerOf(glow.get())->hasSequence("2"));
 
     const std::size_t mark = states.size();
     ASSERT_TRUE(missAndWait());
     EXPECT_EQ(statesSince(mark), (std::vector<int>{2, 0, 4, 5, 1}));
     EXPECT_EQ(proc().nowAvailableTarget, 3);
+    EXPECT_FALSE(glowOf(2)) << "the glow leaves the ball whose turn ended";
+    EXPECT_TRUE(glowOf(3));
     EXPECT_EQ(rec().lastMyTurn, 3);
     // Each enemy cast its due common skill, which starts again at its cold time.
     EXPECT_EQ(proc().juejiEnemycomPoint.at(12), 2);
