@@ -237,12 +237,12 @@ TEST_F(BossScreen, AFullHealthWrittenAsTextGivesTheSameBar)
 // written): the bar reads the number.
 TEST_F(BossScreen, TheSampleEveningBossHoldsItsHealthAsTextAndTheBarReadsIt)
 {
-    const auto* evening = ui::repository(app()).find("WorldBoss", 2.0);
+    const auto* evening = ui::repository(app()).find("WorldBoss", 101.0);
     ASSERT_TRUE(evening);
     const auto blood = evening->find("bossBlood");
     ASSERT_TRUE(blood);
     EXPECT_TRUE(std::holds_alternative<std::string_view>(*blood)) << "the sample keeps a text";
-    answer(57001, {{"bossId", 2}, {"bossAttackCd", 0}, {"bossSpecialCard", {40043}}});
+    answer(57001, {{"bossId", 101}, {"bossAttackCd", 0}, {"bossSpecialCard", {40043}}});
     EXPECT_EQ(state().fullHealth, 8000000);
     EXPECT_EQ(label(kBossHp), "8000000/8000000");
 }

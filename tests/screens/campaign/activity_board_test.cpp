@@ -10,6 +10,8 @@
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "host/engine/director.h"
+#include "host/engine/menu.h"
+#include "host/engine/label.h"
 #include "screens/campaign/activity_board.h"
 #include "screens/tutorial/fresh_guider.h"
 #include "screens/tutorial/guide_mask.h"
@@ -197,6 +199,49 @@ TEST_F(ActivityBoardScreen, AStaleRecordIsSkippedAndTheOtherRowsStillShow)
     ASSERT_TRUE(list);
     EXPECT_EQ(list->containedCells.size(), 4u);
     EXPECT_TRUE(driver.showsText(texts().textOrEmpty("gui_mission_activity", 7) + "2"));
+}
+
+// The world-boss panel names the boss the status list points at (type t is row (t - 1) * 100 + 1;
+// the second boss without any fightable or coming one) and its button enters only when one can
+// be fought.
+TEST_F(ActivityBoardScreen, TheWorldBossPanelNamesTheBossOfItsStatusAndItsButtonEntersWhenOneIsOpen)
+{
+    store().playerInfo->level = 30;
+    struct Case {
+        std::vector<campaign::BossStatus> statuses;
+        const char* name;
+        bool enters;
+    };
+    const Case cases[] = {
+        {{}, "深渊魔王", false},
+        {{campaign::BossStatus{.type = 1, .status = 1}}, "深渊魔王", false},
+        {{campaign::BossStatus{.type = 1, .status = 2}}, "远古巨龙", true},
+        {{campaign::BossStatus{.type = 2, .status = 2}}, "深渊魔王", true},
+    };
+    for (const Case& c : cases) {
+        fight().openBossData = c.statuses;
+        app::switchScene(app(), "missionActivityScene");
+        harness.frames(30);
+        auto root = app::rootLayerOf(*harness.director().runningScene());
+        ASSERT_TRUE(root);
+        auto list = std::dynamic_pointer_cast<ui::ScrollViewEx>(root->getChildByTag(campaign::kBoardListTag));
+        ASSERT_TRUE(list);
+        ASSERT_FALSE(list->containedCells.empty());
+        const host::NodePtr panel = list->containedCells.front()->childNode;
+        auto info = std::dynamic_pointer_cast<host::LabelTTF>(panel->getMember("panelInfo"));
+        ASSERT_TRUE(info) << c.name;
+        EXPECT_EQ(info->getString(), c.name);
+        auto enter = std::dynamic_pointer_cast<host::MenuItem>(panel->getMember("enterButton"));
+        ASSERT_TRUE(enter);
+        const auto asked = app().state<app::SceneSwitchState>().unbuiltAsked.size();
+        enter->activate();
+        harness.frames(30);
+        const bool entered =
+            app().state<app::SceneSwitchState>().unbuiltAsked.size() > asked ||
+            harness.director().runningScene() == app().state<app::SceneTable>().scene("worldBossScene");
+        EXPECT_EQ(entered, c.enters) << c.name;
+        EXPECT_EQ(driver.showsText("请等待开放时间"), !c.enters) << c.name;
+    }
 }
 
 // The board starts the activity stages' guide at level 8 and the tower's at level 22, and only
