@@ -101,6 +101,13 @@ public:
 
     void frame(double dt = 1.0 / 60) { director_.mainLoop(dt, nullptr); }
     int state() const { return globals_.gCombat ? globals_.gCombat->combatState : -100; }
+    // Frames until the battle stands in a team turn (state 1), at most `limit`.
+    void toTeamTurn(int limit = 4000)
+    {
+        for (int i = 0; i < limit && state() != 1; ++i) {
+            frame();
+        }
+    }
 
     NetCbtProcedure& procedure() { return *runningNetCbt(globals_); }
     CombatRecord& record() { return *globals_.gCombat; }

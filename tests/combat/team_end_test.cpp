@@ -40,9 +40,7 @@ protected:
         p.leaveBattle = [this] { ++homes; };
         p.sendShot = [this](const ShotSnapshot& s) { sent.push_back(s); };
         p.battleSceneRunning = [this] { return sceneRuns; };
-        for (int i = 0; i < 4000 && run.state() != 1; ++i) {
-            run.frame();
-        }
+        run.toTeamTurn();
         ASSERT_EQ(run.state(), 1);
     }
 
@@ -247,9 +245,7 @@ TEST_F(TeamEndTest, TheEndNoticeLeadsToTheRewardScreenOrHome)
         p->leaveBattle = [&] { ++homesHere; };
         p->dropTeamInfo = [&] { ++dropped; };
         p->battleSceneRunning = [] { return true; };
-        for (int i = 0; i < 4000 && phone.state() != 1; ++i) {
-            phone.frame();
-        }
+        phone.toTeamTurn();
         ASSERT_EQ(phone.state(), 1) << c.name;
         if (c.teamHpZero) {
             p->setEncryptHP(0.0);
@@ -325,9 +321,7 @@ TEST_F(TeamEndTest, APhoneTheTeamServerDroppedClosesItsConnectionAsItLeaves)
         p.disconnect = [&] { ++closed; };
         p.saveEnded = [&] { ++savedHere; };
         p.dropTeamInfo = [&] { ++forgot; };
-        for (int i = 0; i < 4000 && phone.state() != 1; ++i) {
-            phone.frame();
-        }
+        phone.toTeamTurn();
         ASSERT_EQ(phone.state(), 1) << c.name;
         if (c.tip) {
             p.offlineTip();

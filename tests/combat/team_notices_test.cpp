@@ -131,9 +131,7 @@ TEST_F(TeamNoticesTest, AnOwnBallShotAutomaticallyTakesNoDragAndNoUltimate)
     for (int slot : {2, 3}) {
         p.seats.at(slot).isOffline = true;
     }
-    for (int i = 0; i < 4000 && owner.state() != 1; ++i) {
-        owner.frame();
-    }
+    owner.toTeamTurn();
     ASSERT_EQ(owner.state(), 1);
     ASSERT_TRUE(p.isMyTurn());
     EXPECT_FALSE(p.touchBegan(ballAt(owner, p.nowAvailableTarget))) << "no drag";
