@@ -1,6 +1,7 @@
 #pragma once
 // What the other screen areas use of the arena: the participant record `ArenaFighter` the arena
-// screen builds and the arena battle and its result screen read, with the line-up cards it holds.
+// screen builds and the arena battle and its result screen read, with the line-up cards it holds,
+// and the server's record of one entry (`ArenaEntry`), which the battle's result reply carries too.
 
 #include <map>
 #include <optional>
@@ -59,6 +60,33 @@ inline long long seatOf(const ArenaCard& card, bool npc)
     const auto it = card.rankMap.find("a");
     return it != card.rankMap.end() ? it->second : 0;
 }
+
+// One entry of `arenaInfo` or `arenaRank`.
+struct ArenaEntry {
+    static constexpr std::string_view kJsonName = "arenaEntry";
+    long long status = 0; // 2: the player's own entry
+    bool npcFlag = false;
+    std::vector<ArenaCard> npcCardList;
+    std::vector<ArenaCard> cardList;
+    long long userId = 0;
+    long long index = -1;
+    std::string nickname;
+    long long level = 0;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("status", s.status);
+        v("npcFlag", s.npcFlag);
+        v("npcCardList", s.npcCardList);
+        v("cardList", s.cardList);
+        v("userId", s.userId);
+        v("index", s.index);
+        v("nickname", s.nickname);
+        v("level", s.level, data::kCount);
+    }
+    const std::vector<ArenaCard>& lineup() const { return npcFlag ? npcCardList : cardList; }
+};
 
 // `ArenaFighter`: one arena participant.
 struct ArenaFighter {

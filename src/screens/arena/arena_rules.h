@@ -21,33 +21,6 @@ class Repository;
 
 namespace arena {
 
-// One entry of `arenaInfo` or `arenaRank`.
-struct ArenaEntry {
-    static constexpr std::string_view kJsonName = "arenaEntry";
-    long long status = 0; // 2: the player's own entry
-    bool npcFlag = false;
-    std::vector<ArenaCard> npcCardList;
-    std::vector<ArenaCard> cardList;
-    long long userId = 0;
-    long long index = -1;
-    std::string nickname;
-    long long level = 0;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("status", s.status);
-        v("npcFlag", s.npcFlag);
-        v("npcCardList", s.npcCardList);
-        v("cardList", s.cardList);
-        v("userId", s.userId);
-        v("index", s.index);
-        v("nickname", s.nickname);
-        v("level", s.level, data::kCount);
-    }
-    const std::vector<ArenaCard>& lineup() const { return npcFlag ? npcCardList : cardList; }
-};
-
 // The replies that carry `arenaInfo` (Arena.getInfo, and Arena.finish for the result screen).
 struct ArenaInfoReply {
     static constexpr std::string_view kJsonName = "arenaInfoReply";

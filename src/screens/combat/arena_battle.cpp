@@ -202,18 +202,11 @@ DamageRows damageRows(const std::map<int, double>& damage, const std::set<int>& 
     return rows;
 }
 
-long long ownRankOf(const nlohmann::json& arenaInfo)
+long long ownRankOf(const std::vector<arena::ArenaEntry>& arenaInfo)
 {
-    if (!arenaInfo.is_array()) {
-        return -1;
-    }
-    for (const auto& entry : arenaInfo) {
-        if (entry.is_object() && entry.value("status", 0LL) == 2) {
-            const auto it = entry.find("index");
-            return it != entry.end() && it->is_number_integer() ? it->get<long long>() : -1;
-        }
-    }
-    return -1;
+    const auto own = std::find_if(arenaInfo.begin(), arenaInfo.end(),
+                                  [](const arena::ArenaEntry& entry) { return entry.status == 2; });
+    return own != arenaInfo.end() ? own->index : -1;
 }
 
 void arenaCombatScene_init(App& app, host::Scene& scene)
@@ -279,7 +272,11 @@ void gui3701_Init(App& app, host::Scene& scene)
         return;
     }
     const ArenaFinishFields& reply = *state.reply;
-    t.result = nlohmann::json{{"arenaInfo", reply.arenaInfo}};
+    nlohmann::json entries = nlohmann::json::array();
+    for (const auto& entry : reply.arenaInfo) {
+        entries.push_back(data::toJson(entry));
+    }
+    t.result = nlohmann::json{{"arenaInfo", std::move(entries)}};
     t.myIndex = ownRankOf(reply.arenaInfo);
     if (reply.arenaFinishInfo) {
         t.lastRank = reply.arenaFinishInfo->lastRank;

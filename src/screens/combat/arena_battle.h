@@ -43,7 +43,7 @@ struct ArenaFinishInfo {
 };
 struct ArenaFinishFields {
     static constexpr std::string_view kJsonName = "arenaFinish";
-    nlohmann::json arenaInfo = nlohmann::json::array();
+    std::vector<arena::ArenaEntry> arenaInfo;
     std::optional<ArenaFinishInfo> arenaFinishInfo;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
@@ -103,7 +103,7 @@ DamageRows damageRows(const std::map<int, double>& damage, const std::set<int>& 
                       const std::set<int>& enemySlots);
 
 // The own record of the reply's `arenaInfo` (status 2): its rank; -1 without one.
-long long ownRankOf(const nlohmann::json& arenaInfo);
+long long ownRankOf(const std::vector<arena::ArenaEntry>& arenaInfo);
 
 inline constexpr std::string_view kResultWinTitle = "resultWinTitle";
 inline constexpr std::string_view kResultLossTitle = "resultLossTitle";

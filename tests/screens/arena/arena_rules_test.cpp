@@ -5,6 +5,7 @@
 
 #include "screens/arena/arena_rules.h"
 #include "screens/arena/arena_screen.h"
+#include "screens/combat/arena_battle.h"
 
 namespace arena {
 namespace {
@@ -191,6 +192,35 @@ TEST(ArenaPurchase, OnlyAWholeNumberGoesOutAsTheRowId)
     EXPECT_EQ(offeredConfigId(nlohmann::json("1}&m=other")), std::nullopt);
     EXPECT_EQ(offeredConfigId(nlohmann::json()), std::nullopt);
     EXPECT_EQ(offeredConfigId(nlohmann::json(1e300)), std::nullopt);
+}
+
+// The battle's result reply reads its entries with the arena's own record: a whole number in
+// another form is the same rank, and a text where a number belongs makes the reply unreadable
+// (it threw out of the result screen's init before).
+TEST(ArenaFinishReply, TheOwnRankReadsAsTheArenaScreenReadsIt)
+{
+    struct Case {
+        const char* arenaInfo;
+        std::optional<long long> rank; // nothing: the reply does not read
+    };
+    const Case cases[] = {
+        {R"([{"status": 0, "index": 3}, {"status": 2, "index": 7}])", 7},
+        {R"([{"status": 2, "index": 7.0}])", 7},
+        {R"([{"status": "2", "index": "7"}])", 7},
+        {R"([{"status": 0, "index": 3}])", -1},
+        {R"([])", -1},
+        {R"([{"status": "p"}])", std::nullopt},
+        {R"([{"status": 2, "index": 7.5}])", std::nullopt},
+        {R"({"status": 2})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto reply = nlohmann::json::parse(std::string(R"({"result": {"arenaInfo": )") + c.arenaInfo + "}}");
+        const auto read = app::ArenaFinishReply::fromJsonValue(reply.at("result"), "result");
+        ASSERT_EQ(read.ok(), c.rank.has_value()) << c.arenaInfo;
+        if (c.rank) {
+            EXPECT_EQ(app::ownRankOf(read.value().fields.arenaInfo), *c.rank) << c.arenaInfo;
+        }
+    }
 }
 
 } // namespace
