@@ -169,6 +169,17 @@ void showRoomErrorTip(App& app, long long code)
     }
 }
 
+void seatJoinedMember(pb::TeamDTO& team, const pb::MemberDTO& member)
+{
+    for (pb::MemberDTO& held : *team.mutable_memberdto()) {
+        if (held.userid() == member.userid()) {
+            held = member;
+            return;
+        }
+    }
+    *team.add_memberdto() = member;
+}
+
 combat::ShotSnapshot shotOf(const pb::ScrollInfoDTO& info)
 {
     combat::ShotSnapshot shot;

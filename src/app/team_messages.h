@@ -43,6 +43,11 @@ void loadErrorCodeDes(App& app);
 // The text of code 0 or 1001..1012 as a tip; any other code, or one without a text, shows nothing.
 void showRoomErrorTip(App& app, long long code);
 
+// The member of a join notice into the room: an entry of the same user takes the notice's
+// record in its place (a notice the server sends twice seats nobody twice); anyone else is added.
+void seatJoinedMember(com::vekt::velin::network::proto::TeamDTO& team,
+                      const com::vekt::velin::network::proto::MemberDTO& member);
+
 // A relayed shot as the battle takes it, field for field (no check: that is the battle's).
 combat::ShotSnapshot shotOf(const com::vekt::velin::network::proto::ScrollInfoDTO& info);
 // An own shot as "Scroll" carries it.

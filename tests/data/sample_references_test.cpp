@@ -347,7 +347,8 @@ TEST_F(SampleReferencesTest, BattleRowsNameMonstersAndEffects)
 TEST_F(SampleReferencesTest, CardRulesHold)
 {
     const auto soulLines = valuesOf("Card_soul", "soulCode");
-    const double topLevel = static_cast<double>(repo().table("CardExp")->countFromOne());
+    // The last CardExp row is the need past the top level (the old level-up reads it at the cap).
+    const double topLevel = static_cast<double>(repo().table("CardExp")->countFromOne()) - 1;
     for (const Record* card : rows("Card")) {
         const double id = card->number("ID").value();
         const double soul = card->numberOr("soulCode", 0);

@@ -212,6 +212,33 @@ TEST_F(OldLevelUp, RefusalsShowTheirTipAndSendNothing)
     EXPECT_TRUE(logOf(app::C_W_CARD_LEVEL_UP).empty());
 }
 
+TEST_F(OldLevelUp, AtItsCapTheCardTakesNoMoreMaterialsAndAMissingExpRowIsTold)
+{
+    loggedIn(1e9);
+    open(1);
+    ASSERT_TRUE(data().targetCard);
+    ASSERT_GE(data().materialCards.size(), 2u);
+    // Quality 2 caps at level 60; experience past the need of level 61 fills the card: the pop-up,
+    // and the material is not taken.
+    auto& main = *data().targetCard;
+    main.quality = 2;
+    main.level = 60;
+    main.Exp = 5000;
+    legacy::toggleMaterial(h.app(), 0);
+    EXPECT_TRUE(data().selectedCards.empty());
+    EXPECT_TRUE(data().isUnenableCellSelect) << "the cap pop-up shows";
+    EXPECT_EQ(h.countLines(std::string("tip: {cr/") + std::string(legacy::kNoExpRowTip) + "}"), 0u);
+
+    // A level whose next row the table lacks: the player is told, and nothing is selected.
+    main.quality = 3;
+    main.level = 61;
+    main.Exp = 0;
+    data().isUnenableCellSelect = false;
+    legacy::toggleMaterial(h.app(), 1);
+    EXPECT_TRUE(data().selectedCards.empty());
+    EXPECT_EQ(h.countLines(std::string("tip: {cr/") + std::string(legacy::kNoExpRowTip) + "}"), 1u);
+}
+
 TEST_F(OldLevelUp, WithoutAMainCardASlotTapGivesTheTipAndThePanelStaysClosed)
 {
     loggedIn(100);

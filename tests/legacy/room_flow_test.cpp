@@ -294,15 +294,19 @@ TEST_F(RoomFlowTest, MendedAnswersLeaveNoStaleTeam)
     EXPECT_EQ(held()->memberdto(1).carddto(0).cardcode(), 70015);
 
     // A leave notice of a user who is no member removes nothing; a join notice of a listed member
-    // does not list it twice.
+    // does not list it twice: its entry takes the notice's record where it stands (the seats of
+    // three or four go by the order held).
     pb::LeaveTeamNotice_S2C_Msg stranger;
     stranger.mutable_memberdto()->set_userid(4242);
     legacy::onRoomLeaveNotice(app(), stranger);
     EXPECT_EQ(held()->memberdto_size(), 2);
     pb::JoinTeamNotice_S2C_Msg again;
     *again.mutable_memberdto() = member(8, 1);
+    again.mutable_memberdto()->set_name("renamed");
     legacy::onRoomJoinNotice(app(), again);
-    EXPECT_EQ(held()->memberdto_size(), 2);
+    ASSERT_EQ(held()->memberdto_size(), 2);
+    EXPECT_EQ(held()->memberdto(0).userid(), 8);
+    EXPECT_EQ(held()->memberdto(0).name(), "renamed");
 
     // This player kicked: the team and the seats go, a tip shows, the team list opens (joining).
     pb::BeTickedNotice_S2C_Msg kicked;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "app/core_globals.h"
 #include "app/define.h"
 #include "app/scene_table.h"
 #include "devserver/frame.h"
@@ -187,6 +190,16 @@ TEST_F(SupportList, WithoutSupportEntersAtOnceAndRandomAndRefreshWaitThreeSecond
     ASSERT_TRUE(legacy::sendTeamEventRequest(h.app(), legacy::kTeamEventChosen, 42));
     ASSERT_TRUE(pollUntil(client, [&] { return logOf(legacy::kTeamEventRequest).size() == 3; }));
     EXPECT_EQ(logOf(legacy::kTeamEventRequest)[2].code, 1);
+}
+
+TEST_F(SupportList, ARandomPickDrawsFromTheGamesSeededGenerator)
+{
+    auto& random = h.app().state<app::CoreGlobals>().random;
+    random.seed(11);
+    std::mt19937 expected(11);
+    const std::size_t row = std::uniform_int_distribution<std::size_t>(1, 7)(expected);
+    EXPECT_EQ(state().draw(7), row);
+    EXPECT_TRUE(random == expected) << "a run with the same seed draws the same row";
 }
 
 TEST_F(SupportList, WithoutAClientObjectTheOpeningStopsWithATrace)

@@ -527,6 +527,14 @@ void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& 
         // A watcher's state sync is taken, not weighed: its phone does not decide the end.
         return answer(conn, "Scroll", sync && room->watching.count(conn.userId()) != 0 ? kOk : kInNoRoom);
     }
+    // A ball is named by its owner's position and the card's place in that owner's line-up; a
+    // shot of a ball the sender does not shoot in this battle is not relayed, so the turn order
+    // and the blame for a stalled turn keep to the balls the battle has.
+    const auto balls = battleBalls(room->team);
+    const auto shot = std::find(balls.begin(), balls.end(), std::pair{shooter->position(), body.cardposition()});
+    if (!sync && shot == balls.end()) {
+        return answer(conn, "Scroll", kNoCause);
+    }
     answer(conn, "Scroll", kOk);
     if (sync) {
         // A zero-impulse Scroll reports the state: not relayed; it may end the battle.
@@ -568,11 +576,6 @@ void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& 
     ctx.log.add(std::move(e));
 
     // The next ball in the battle's shooting order, for the others.
-    const auto balls = battleBalls(room->team);
-    const auto shot = std::find(balls.begin(), balls.end(), std::pair{shooter->position(), body.cardposition()});
-    if (shot == balls.end()) {
-        return;
-    }
     const auto& following = balls[static_cast<std::size_t>(shot - balls.begin() + 1) % balls.size()];
     pb::NextMemberNotice_S2C_Msg next;
     next.set_nextmemberposition(following.first);

@@ -434,9 +434,7 @@ void onRoomJoinNotice(app::App& app, const pb::JoinTeamNotice_S2C_Msg& msg)
     if (!held) {
         return;
     }
-    // A member already listed is replaced rather than listed twice.
-    removeMember(app, msg.memberdto().userid());
-    *held->add_memberdto() = msg.memberdto();
+    app::seatJoinedMember(*held, msg.memberdto());
     if (seatTeamMembers(app)) {
         refreshTeamInfo(app);
     }

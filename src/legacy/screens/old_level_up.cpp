@@ -127,7 +127,10 @@ std::optional<data::LevelReached> reached(app::App& app, const data::OlderCardRe
     auto r = data::getLevelWithCardTotalExp(ui::repository(app), main.Exp.value_or(0) + gained, main.level.value_or(1),
                                             main.quality.value_or(0));
     if (!r) {
+        // A table that lacks a level's row gives no prediction: the player is told, not left
+        // with a selection that seems to do nothing.
         app.debug().echo("win07d: " + r.error());
+        colouredTip(app, rootNode(app), "cr", kNoExpRowTip);
         return std::nullopt;
     }
     return *r;
@@ -824,7 +827,10 @@ void toggleMaterial(app::App& app, std::size_t index)
             return;
         }
         auto r = reached(app, *d.targetCard, gainedExp(d));
-        if (r && r->capped) {
+        if (!r) {
+            return;
+        }
+        if (r->capped) {
             d.isUnenableCellSelect = true;
             if (auto* root = rootNode(app)) {
                 richPopup(app, *root, "{cr/已达当前等级上限！}");

@@ -36,6 +36,8 @@ inline constexpr std::string_view kOldLevelUpScene = "shengjiScene";
 inline constexpr std::string_view kOldLevelUpLayout = "Gui14";
 inline constexpr std::string_view kOldLevelUpPanel = "oldLevelUp";
 inline constexpr std::string_view kOldLevelUpRow = "Cell07g";
+// The tip when the experience table lacks a row the prediction needs.
+inline constexpr std::string_view kNoExpRowTip = "经验表缺少该等级的数据";
 inline constexpr std::string_view kOldLevelUpEffects[] = {"GUIWindow07d01", "GUIWindow07d02", "GUIWindow07d03"};
 // The members of the screen's part of "Gui14" and of its row.
 inline constexpr std::string_view kOldLevelUpMembers[] = {

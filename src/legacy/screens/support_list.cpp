@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/application.h"
+#include "app/core_globals.h"
 #include "app/layout_binding.h"
 #include "app/scene_table.h"
 #include "data/card_images.h"
@@ -266,11 +267,11 @@ void win03aModule(app::App& app)
 {
     app.modules().need({"clientPlayerRepository"});
     auto& s = app.makeState<SupportListState>();
-    s.draw = [](std::size_t n) {
-        static std::mt19937 engine{std::random_device{}()};
-        return std::uniform_int_distribution<std::size_t>(1, n)(engine);
-    };
     app::App* a = &app;
+    // The game's seeded generator, so that a run with the same seed draws the same rows.
+    s.draw = [a](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(1, n)(a->state<app::CoreGlobals>().random);
+    };
     recvPacket(app, kTeamListResp, "sendTeamlistRequestResp");
     defineHandler(app, "sendTeamlistRequestResp", [a](int result, host::net::ByteStream& stream) {
         if (refusedByWorld(*a, "sendTeamlistRequestResp", result)) {

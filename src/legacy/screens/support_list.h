@@ -74,7 +74,7 @@ struct SupportListState {
     std::weak_ptr<host::TableView> list;
     host::TimerId refreshTimer = 0;
     host::TimerId randomTimer = 0;
-    // Draws a row from 1 to n; the device's random source unless a test sets one.
+    // Draws a row from 1 to n; the game's seeded generator unless a test sets one.
     std::function<std::size_t(std::size_t n)> draw;
     // Declared empty when the module loads; nothing reads them.
     std::string fightbegin, firstbat, freemove, lastbat;

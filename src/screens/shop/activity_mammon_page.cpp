@@ -256,10 +256,12 @@ void drawPage(App& app)
     const auto* row = levelRow(app, r.level);
     setText(app, kMammonPrice, data::formatNumber(priceOf(app, r.level)));
     if (row != nullptr) {
-        const auto range = ui::texts(app).compose("gui32", kRangeText,
-                                                  {data::formatNumber(row->numberOr("showlowIncome", 0)), "",
-                                                   data::formatNumber(row->numberOr("showtopIncome", 0))});
-        setText(app, kMammonRange, range.value_or(""));
+        // Texts 1 and 2 follow the lowest return, texts 3 and 4 frame the highest.
+        const auto& texts = ui::texts(app);
+        const auto part = [&texts](std::size_t n) { return texts.part("gui32", kRangeText, n).value_or(""); };
+        setText(app, kMammonRange,
+                part(1) + data::formatNumber(row->numberOr("showlowIncome", 0)) + part(2) + part(3) +
+                    data::formatNumber(row->numberOr("showtopIncome", 0)) + part(4));
     }
     if (auto page = hubPageRoot(app, kMammonActivity)) {
         buildReel(app, *page);

@@ -51,7 +51,13 @@ std::optional<TeamSeats> assignTeamSeats(pb::TeamDTO& team, long long userId)
     seats.cardsSet = true;
     for (const auto& [m, c] : cards) {
         const auto& dto = members[m];
-        seats.rankA.push_back(c < dto.carddto_size() ? dto.carddto(c) : pb::CardDTO{});
+        pb::CardDTO card = c < dto.carddto_size() ? dto.carddto(c) : pb::CardDTO{};
+        // The ball is named by its place in its owner's line-up; a card sent without one is
+        // taken at its place in the member's list.
+        if (!card.has_position()) {
+            card.set_position(c + 1);
+        }
+        seats.rankA.push_back(card);
         seats.memPos.push_back(dto.position());
         seats.status.push_back(dto.status());
     }

@@ -246,7 +246,7 @@ void putSeats(App& app, const TeamSeats& seats)
         if (dto.has_soullvl()) {
             card.soulLvl = dto.soullvl();
         }
-        card.position = static_cast<int>(k) + 1;
+        card.position = dto.position();
         army.ranks[0].push_back(card);
         army.memPos[k] = seats.memPos[k];
         army.status[k] = seats.status[k];
@@ -460,7 +460,7 @@ void registerHandlers(App& app)
     c.onMessage<pb::JoinTeam_S2C_Msg>([a](const pb::JoinTeam_S2C_Msg& m) { onJoinTeam(*a, m); });
     c.onMessage<pb::JoinTeamNotice_S2C_Msg>([a](const pb::JoinTeamNotice_S2C_Msg& m) {
         if (auto& info = teamState(*a).TeamInfo) {
-            *info->add_memberdto() = m.memberdto();
+            app::seatJoinedMember(*info, m.memberdto());
             refreshRoomView(*a);
             assignRoomSeats(*a);
         }

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/application.h"
+#include "app/core_globals.h"
 #include "app/layout_binding.h"
 #include "app/node_utils.h"
 #include "app/open_screen.h"
@@ -209,9 +210,9 @@ void towerAttribute(App& app, host::MenuItem* button)
     if (!layer) {
         return;
     }
+    // The game's seeded generator: a run with the same seed shows the same element.
     std::uniform_int_distribution<int> pick(1, 5);
-    static std::minstd_rand draws{std::random_device{}()};
-    int element = pick(draws);
+    int element = pick(app.state<app::CoreGlobals>().random);
     if (element < 1 || element > 5) {
         element = 1;
     }
@@ -550,7 +551,7 @@ void towerRestart(App& app)
     if (!popup) {
         return;
     }
-    campaign::setPopupText(app, popup, "textLabel", resetConfirmText(texts, price));
+    campaign::setPopupText(app, popup, "textLabel", resetConfirmText(texts, records.towerResetInfo, price));
     App* a = &app;
     if (auto cancel = campaign::popupButton(app, popup, "firstButton")) {
         cancel->setCallback([a](host::MenuItem&) {

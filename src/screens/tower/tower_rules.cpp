@@ -51,12 +51,11 @@ std::optional<int> resetRefusal(long long layerNow, long long resetsUsed, const 
     return std::nullopt;
 }
 
-std::string resetConfirmText(const data::TranslateTable& texts, double price)
+std::string resetConfirmText(const data::TranslateTable& texts, long long resetsUsed, double price)
 {
     std::string text = texts.textOrEmpty("tower", 8);
-    // Only a free reset says so: the first one used to name no price even when the ladder charged
-    // one.
-    if (price <= 0) {
+    // The first reset's text names no price; confirming it still weighs the price.
+    if (resetsUsed == 0) {
         return text + texts.textOrEmpty("tower", 9);
     }
     return text + texts.part("tower", 10, 1).value_or("") + std::to_string(static_cast<long long>(price)) +

@@ -28,9 +28,9 @@ const data::Record* floorRow(const data::Repository& repo, long long floor);
 // Why a reset is refused: the `tower` text of the tip, or nothing when the confirmation may open.
 std::optional<int> resetRefusal(long long layerNow, long long resetsUsed, const std::vector<app::LadderStep>& ladder,
                                 long long vipLevel);
-// The confirmation's text: the warning and, whenever the next reset costs gold, its price (else
-// that it is free).
-std::string resetConfirmText(const data::TranslateTable& texts, double price);
+// The confirmation's text: the warning, then for the first reset (`resetsUsed` 0) the first
+// reset's note, for any later one its price.
+std::string resetConfirmText(const data::TranslateTable& texts, long long resetsUsed, double price);
 
 // The restraint of a monster's element against a card's: 3 each restrains the other, 1 the
 // monster's restrains the card's, 2 the card's the monster's, 0 neither (or an element outside 1-5).

@@ -392,18 +392,20 @@ INSTANTIATE_TEST_SUITE_P(Moments, TeamLockstepLoss,
 
 TEST_F(TeamLockstep, AMemberWhoLetsItsTurnStallIsDroppedAndTheOthersPlayOnInStep)
 {
-    // The second member never shoots. About 16 s into its first turn the waiting phones send the
-    // idle sync; the team server shoots its ball itself (by angle, at the turn's start), tells the
-    // others it is lost and tells it that it was dropped: its phone goes home, the others shoot
-    // its ball themselves from then on and stay in step to the won end.
+    // The third member never shoots. About 16 s into its first turn the waiting phones send the
+    // idle sync; the team server finds the ball in play after the second member's shot (named by
+    // its owner and its place in that owner's line-up), shoots it itself (by angle, at the turn's
+    // start), tells the others its owner is lost and tells the owner that it was dropped: its
+    // phone goes home, the others shoot its ball themselves from then on and stay in step to the
+    // won end.
     ASSERT_NO_FATAL_FAILURE(startRoom(4));
     startNotice = members[0]->start;
     for (auto& m : members) {
         m->app->state<app::ScreenRegistry>().setInit("homeScene", [](app::App&, host::Scene&) {});
     }
-    silent[1] = true;
+    silent[2] = true;
     // Once it has left, the dropped phone's battle takes no notice and sends nothing.
-    combat::NetCbtProcedure& gone = *members[1]->battle();
+    combat::NetCbtProcedure& gone = *members[2]->battle();
     int sentAfterLeaving = 0;
     gone.sendPushScreenMessage = [send = gone.sendPushScreenMessage, &gone, &sentAfterLeaving](int wave) {
         sentAfterLeaving += gone.released() ? 1 : 0;
@@ -413,13 +415,13 @@ TEST_F(TeamLockstep, AMemberWhoLetsItsTurnStallIsDroppedAndTheOthersPlayOnInStep
         // The fourth phone takes no frames for a while: the others' shots wait in its queue.
         paused[3] = f >= 150 && f < 450;
     }));
-    app::App& dropped = *members[1]->app;
+    app::App& dropped = *members[2]->app;
     const auto home = dropped.state<app::SceneTable>().scene("homeScene");
     EXPECT_TRUE(home && dropped.director().runningScene() == home) << "the dropped member's phone went home";
-    EXPECT_EQ(dropped.settings().getInteger("MModelState" + std::to_string(members[1]->userId)), 0);
+    EXPECT_EQ(dropped.settings().getInteger("MModelState" + std::to_string(members[2]->userId)), 0);
     EXPECT_TRUE(gone.released());
     EXPECT_EQ(sentAfterLeaving, 0);
-    const std::size_t turns = expectSameTurns({0, 2, 3});
+    const std::size_t turns = expectSameTurns({0, 1, 3});
     EXPECT_GE(turns, 6u);
     std::vector<std::string> names;
     bool automatic = false;
@@ -429,7 +431,7 @@ TEST_F(TeamLockstep, AMemberWhoLetsItsTurnStallIsDroppedAndTheOthersPlayOnInStep
             if (names.back() == "ScrollNotice") {
                 pb::ScrollNotice_S2C_Msg m;
                 ASSERT_TRUE(m.ParseFromString(hexDecode(e.body.substr(e.body.find(' ') + 1))));
-                automatic = automatic || (m.scrollinfodto().auto_() && m.scrollinfodto().memberposition() == 2);
+                automatic = automatic || (m.scrollinfodto().auto_() && m.scrollinfodto().memberposition() == 3);
             }
         }
     }
@@ -437,11 +439,19 @@ TEST_F(TeamLockstep, AMemberWhoLetsItsTurnStallIsDroppedAndTheOthersPlayOnInStep
     const auto offline = std::find(names.begin(), names.end(), "OfflineNotice");
     EXPECT_NE(offline, names.end());
     EXPECT_EQ(std::count(names.begin(), names.end(), "OfflineNotice"), 1);
-    for (std::size_t i : {0u, 2u, 3u}) {
+    std::vector<std::string> stalled;
+    for (const auto& e : server.logEntries()) {
+        if (e.server == "team" && e.path == "stalled") {
+            stalled.push_back(e.body);
+        }
+    }
+    ASSERT_EQ(stalled.size(), 1u);
+    EXPECT_NE(stalled[0].find(" member 3 card 1 "), std::string::npos) << stalled[0];
+    for (std::size_t i : {0u, 1u, 3u}) {
         const auto& log = members[i]->battle()->commandLog();
         EXPECT_TRUE(std::any_of(log.begin(), log.end(),
                                 [](const combat::BattleCommand& c) {
-                                    return c.kind == combat::BattleCommand::Kind::Shoot && c.automatic && c.slot == 3;
+                                    return c.kind == combat::BattleCommand::Kind::Shoot && c.automatic && c.slot == 4;
                                 }))
             << "phone " << i << " shot the dropped member's ball itself later";
         EXPECT_EQ(members[i]->battle()->isWin, 1) << i;

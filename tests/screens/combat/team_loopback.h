@@ -34,6 +34,7 @@
 #include "screens/combat/combat_entries.h"
 #include "screens/combat/combat_screen.h"
 #include "screens/combat/net_combat_screen.h"
+#include "screens/team/team_room.h"
 #include "source_dir.h"
 #include "ui/team_mode_keys.h"
 #include "app/loopback_phone.h"
@@ -71,7 +72,7 @@ struct Member : apptest::LoopbackPhone {
             store.playerHoldCardHsingInfo.push_back({.hid = card.id, .rank = "a", .position = i + 1});
         }
 
-        // The long connection to the team server; the room's handlers (not built yet) stand in.
+        // The long connection to the team server; these handlers stand in for the room screen's.
         auto& connection = app->longConnection();
         auto address = app::TeamServerAddress::fromPlatformReply("127.0.0.1", ports.team);
         EXPECT_TRUE(address.ok());
@@ -83,55 +84,27 @@ struct Member : apptest::LoopbackPhone {
         connection.onMessage<pb::StartNotice_S2C_Msg>([this](const pb::StartNotice_S2C_Msg& m) { start = m; });
     }
 
-    // Seats as the room's seat assignment will give them (four members: one ball each; three:
-    // the first member two; two: two balls each; all in member order), the generator from the
-    // start notice's seed, then the battle scene and its start. `seated` false: a phone with no
-    // ball of its own (a replay of the battle's notices).
+    // The seats from the room's own seat assignment, the generator from the start notice's seed,
+    // then the battle scene and its start. `seated` false: a phone with no ball of its own (a
+    // replay of the battle's notices): the line-up the room gives every member, no ball to shoot.
     void startBattle(bool seated = true)
     {
         const pb::TeamDTO& team = start->teamdto();
         auto& state = app->state<app::TeamModeState>();
         state.TeamInfo = team;
         state.netCRD = combat::GetRandomLCG(start->random());
-        auto& inputs = app->state<app::BattleInputs>();
-        inputs.mission = {3, team.instanceid()};
-        inputs.army.ranks[0].clear();
-        std::vector<pb::MemberDTO> members(team.memberdto().begin(), team.memberdto().end());
-        std::sort(members.begin(), members.end(),
-                  [](const pb::MemberDTO& a, const pb::MemberDTO& b) { return a.position() < b.position(); });
-        const std::size_t n = members.size();
-        // Battle card k (0-based): (member index, card index).
-        std::vector<std::pair<std::size_t, int>> cards;
-        if (n >= 4) {
-            cards = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
-        } else if (n == 3) {
-            cards = {{0, 0}, {0, 1}, {1, 0}, {2, 0}};
-        } else {
-            cards = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+        app->state<app::BattleInputs>().mission = {3, team.instanceid()};
+        auto& player = *app->state<app::Win01bData>().playerInfo;
+        const auto own = player.userId;
+        if (!seated && team.memberdto_size() > 0) {
+            player.userId = team.memberdto(0).userid();
         }
-        state.myPos1 = 0;
-        state.myPos2 = 0;
-        state.myIDPos = 0;
-        for (std::size_t k = 0; k < cards.size(); ++k) {
-            const pb::MemberDTO& member = members[cards[k].first];
-            const pb::CardDTO& dto = member.carddto(cards[k].second);
-            combat::LineupCard card;
-            card.cardCode = dto.cardcode();
-            card.hp = dto.hp();
-            card.attack = dto.attack();
-            card.speed = dto.speed();
-            card.position = dto.position();
-            inputs.army.ranks[0].push_back(card);
-            inputs.army.memPos[k] = member.position();
-            inputs.army.status[k] = member.status();
-            if (seated && member.userid() == userId) {
-                state.myIDPos = member.position();
-                if (*state.myPos1 == 0) {
-                    state.myPos1 = static_cast<long long>(k) + 2;
-                } else {
-                    state.myPos2 = static_cast<long long>(k) + 2;
-                }
-            }
+        EXPECT_TRUE(team::assignRoomSeats(*app));
+        player.userId = own;
+        if (!seated) {
+            state.myPos1 = 0;
+            state.myPos2 = 0;
+            state.myIDPos = 0;
         }
         app::openScreen(*app, "netCombatScene");
         app::callEntry<app::NetCbtBegin>(*app, false);

@@ -427,6 +427,14 @@ TEST_F(ActivityHubRoad, ARefusedInvestmentStopsTheReelAndUsedUpPagesSendNothing)
     };
     EXPECT_EQ(endLabel(), "剩余时间:01:01:01");
     EXPECT_TRUE(hub().countdown.has_value());
+    // Level 1's range: the lowest return, then the highest, each with its texts.
+    {
+        auto root = hub().activity[position("QX0001")].rootNode.lock();
+        ASSERT_TRUE(root);
+        auto range = std::dynamic_pointer_cast<host::LabelTTF>(root->getMember(std::string(kMammonRange)));
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->getString(), "预计返还60钻石，最高可得150钻石");
+    }
     backend->advance(1.05);
     EXPECT_EQ(endLabel(), "剩余时间:01:01:00");
     // The reel: level 1 turns and stops; then the client asks for a level the server does not

@@ -206,7 +206,21 @@ TEST(MailRules, WhatThePanelOffers)
     both.itemNum = 2;
     auto claimedWithAttachments = both;
     claimedWithAttachments.mailState = 2;
-    EXPECT_TRUE(hasSomethingToClaim(goldOnly));
+    // Any one currency above 0 is something to claim, as is any attachment; none at all is not.
+    struct Claim {
+        const char* name;
+        long long gold, money, friendPoint;
+        bool claimable;
+    };
+    for (const Claim c : {Claim{"gold only", 10, 0, 0, true}, Claim{"money only", 0, 5, 0, true},
+                          Claim{"friend points only", 0, 0, 20, true}, Claim{"nothing", 0, 0, 0, false},
+                          Claim{"zero and below", 0, -1, 0, false}}) {
+        auto gift = mail(5, 2, 1, 0);
+        gift.gold = c.gold;
+        gift.money = c.money;
+        gift.friendPoint = c.friendPoint;
+        EXPECT_EQ(hasSomethingToClaim(gift), c.claimable) << c.name;
+    }
     EXPECT_FALSE(hasSomethingToClaim(empty));
     ASSERT_EQ(attachmentsOf(both).size(), 2u);
     EXPECT_TRUE(attachmentsOf(both)[0].card) << "the card comes first";

@@ -19,6 +19,7 @@
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "proto/team_msg.pb.h"
+#include "screens/combat/combat_entries.h"
 #include "screens/team/room_rules.h"
 #include "screens/team/team_entries.h"
 #include "screens/team/team_room.h"
@@ -32,7 +33,7 @@ using namespace team;
 constexpr long long kMe = 10001;
 
 // A room of members at `positions` (in the order held); member at position p has user id
-// 20000 + p (kMe for `mine`) and cards 1000p + 1 and 1000p + 2.
+// 20000 + p (kMe for `mine`) and cards 1000p + 1 and 1000p + 2 at line-up positions 1 and 2.
 pb::TeamDTO roomOf(const std::vector<int>& positions, int mine)
 {
     pb::TeamDTO team;
@@ -53,7 +54,9 @@ pb::TeamDTO roomOf(const std::vector<int>& positions, int mine)
         m->set_position(p);
         m->set_status(p == 3 ? 2 : 1);
         for (int c = 1; c <= 2; ++c) {
-            m->add_carddto()->set_cardcode(1000 * p + c);
+            auto* card = m->add_carddto();
+            card->set_cardcode(1000 * p + c);
+            card->set_position(c);
         }
     }
     return team;
@@ -251,6 +254,55 @@ TEST_F(RoomScreen, SeatsShowMembersByPositionWithTheirBadgesInAnyOrder)
     EXPECT_TRUE(seatPart(1, kSeatCrownTag));
     EXPECT_FALSE(seatPart(2, kSeatCrownTag));
     EXPECT_EQ(name(4), "member4");
+}
+
+TEST_F(RoomScreen, AJoinNoticeOfASeatedMemberUpdatesItsSeatAndBallsAreNamedByLineupPlace)
+{
+    open();
+    pb::CreateTeam_S2C_Msg reply;
+    reply.set_retcode(1);
+    *reply.mutable_teamdto() = roomOf({1, 2}, 1);
+    deliver("CreateTeam", reply);
+    pb::JoinTeamNotice_S2C_Msg joined;
+    *joined.mutable_memberdto() = roomOf({3}, 0).memberdto(0);
+    deliver("JoinTeamNotice", joined);
+    // The same notice again, and one of the first member with a new name: each updates its seat.
+    joined.mutable_memberdto()->set_name("renamed3");
+    deliver("JoinTeamNotice", joined);
+    pb::JoinTeamNotice_S2C_Msg again;
+    *again.mutable_memberdto() = roomOf({1}, 1).memberdto(0);
+    again.mutable_memberdto()->set_name("renamed1");
+    deliver("JoinTeamNotice", again);
+    const auto& info = app().state<app::TeamModeState>().TeamInfo;
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->memberdto_size(), 3);
+    EXPECT_EQ(name(1), "renamed1");
+    EXPECT_EQ(name(3), "renamed3");
+    EXPECT_EQ(badge(4), "waiting");
+
+    // Three members: the first member's two cards, then one card each; every ball is named by
+    // its owner's position and its card's place in that owner's line-up, as the relay names it.
+    const auto& army = app().state<app::BattleInputs>().army;
+    std::vector<std::pair<int, int>> balls;
+    for (std::size_t k = 0; k < army.ranks[0].size(); ++k) {
+        balls.emplace_back(army.memPos[k], army.ranks[0][k].position);
+    }
+    EXPECT_EQ(balls, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {2, 1}, {3, 1}}));
+
+    // Cards sent without a position take their place in the member's list.
+    pb::TeamDTO bare = roomOf({1, 2}, 1);
+    for (auto& m : *bare.mutable_memberdto()) {
+        for (auto& card : *m.mutable_carddto()) {
+            card.clear_position();
+        }
+    }
+    const auto seats = assignTeamSeats(bare, kMe);
+    ASSERT_TRUE(seats);
+    std::vector<int> places;
+    for (const auto& card : seats->rankA) {
+        places.push_back(card.position());
+    }
+    EXPECT_EQ(places, (std::vector<int>{1, 2, 1, 2}));
 }
 
 TEST_F(RoomScreen, TheLoginAnswerActsByScreenAndSavedState)

@@ -149,11 +149,10 @@ TEST_F(TowerTables, TheResetLadderByVipAndItsConfirmationNamesEveryPrice)
     }
     const auto& texts = ui::texts(app());
     const std::string warning = texts.textOrEmpty("tower", 8);
-    // The first reset costs 50 gold: its confirmation says so.
-    const std::string first = resetConfirmText(texts, ladder[0].gold);
-    EXPECT_EQ(first,
-              warning + texts.part("tower", 10, 1).value_or("") + "50" + texts.part("tower", 10, 2).value_or(""));
-    EXPECT_EQ(resetConfirmText(texts, 0), warning + texts.textOrEmpty("tower", 9));
+    // The first reset names no price, though it costs 50 gold; a later one names its own.
+    EXPECT_EQ(resetConfirmText(texts, 0, ladder[0].gold), warning + texts.textOrEmpty("tower", 9));
+    EXPECT_EQ(resetConfirmText(texts, 2, ladder[2].gold),
+              warning + texts.part("tower", 10, 1).value_or("") + "100" + texts.part("tower", 10, 2).value_or(""));
 }
 
 TEST_F(TowerTables, FirstClearRewardsAreClaimedInFloorOrder)

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
+#include "app/core_globals.h"
 #include "app/data_modules.h"
 #include "app/layout_binding.h"
 #include "app/player_store_app.h"
@@ -133,6 +135,25 @@ TEST_F(TowerScreen, AResetIsRefusedInOrderAndConfirmedOnlyWithTheGold)
         EXPECT_FALSE(h.director().runningScene()->getChildByTag(kPopupTag)) << c.tip;
         h.advance(3.0);
     }
+    // The first reset's text names no price, yet its confirmation weighs the first 50 gold.
+    records().towerInfo.layerNow = 3;
+    records().towerResetInfo = 0;
+    app().state<app::Win01bData>().playerInfo->vipLevel = 0;
+    app().state<app::Win01bData>().playerInfo->gold = 49;
+    towerRestart(app());
+    auto first = h.director().runningScene()->getChildByTag(kPopupTag);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(tipShown(text(8) + text(9)));
+    auto firstConfirm = std::dynamic_pointer_cast<host::MenuItem>(first->getMember("secondButton"));
+    auto firstCancel = std::dynamic_pointer_cast<host::MenuItem>(first->getMember("firstButton"));
+    ASSERT_TRUE(firstConfirm && firstCancel);
+    firstConfirm->activate();
+    EXPECT_TRUE(tipShown(text(14)));
+    EXPECT_EQ(postsOf(56006), 0u);
+    firstCancel->activate();
+    EXPECT_FALSE(h.director().runningScene()->getChildByTag(kPopupTag));
+    app().state<app::Win01bData>().playerInfo->gold = 50;
+    h.advance(3.0);
     // The second reset costs 100 gold from VIP 3; the player has 50.
     records().towerInfo.layerNow = 3;
     records().towerResetInfo = 1;
@@ -158,6 +179,18 @@ TEST_F(TowerScreen, AResetIsRefusedInOrderAndConfirmedOnlyWithTheGold)
     EXPECT_EQ(records().towerResetInfo, 2);
     EXPECT_EQ(towerMainTable(app()).curFightLayer, 1);
     EXPECT_TRUE(fightEnabled());
+}
+
+TEST_F(TowerScreen, TheElementChartDrawsFromTheGamesSeededGenerator)
+{
+    enter();
+    auto& random = app().state<app::CoreGlobals>().random;
+    random.seed(7);
+    std::mt19937 expected(7);
+    std::uniform_int_distribution<int>(1, 5)(expected);
+    auto sender = host::Node::create();
+    app().handlers().get(kAttributeHandler)(*sender);
+    EXPECT_TRUE(random == expected) << "one draw of the game's generator, so that a seed repeats it";
 }
 
 // A dark monster against a light card (each restrains the other) or a dark one (no restraint).

@@ -318,6 +318,14 @@ TEST_F(TeamServerTest, RoomsAreAnsweredInCodeFromCreateToTheRelayedShot)
         EXPECT_EQ(next.nextmemberposition(), 2);
         EXPECT_EQ(next.nextcardposition(), 1);
     }
+    // A shot of a ball that is not the shooter's (card 3 is the mate's first ball by battle
+    // index; the captain's balls are its cards 1 and 2) is refused and not relayed.
+    pb::Scroll_C2S_Msg foreign;
+    foreign.set_cardposition(3);
+    foreign.set_x(5);
+    foreign.set_y(250);
+    ASSERT_TRUE(captain.client.sendEnvelope(10045, foreign.SerializeAsString()));
+    EXPECT_EQ(captain.retCode(10046), 0);
     pb::PushScreen_C2S_Msg push;
     push.set_sreenno(2);
     ASSERT_TRUE(mate.client.sendEnvelope(10055, push.SerializeAsString()));
