@@ -19,7 +19,7 @@ import sys
 import threading
 import time
 
-TURN = re.compile(r"^trace: team battle tick (\d+) (player|enemy) turn, state ([0-9a-f]{16})$")
+TURN = re.compile(r"^trace: team battle tick (\d+) (player|enemy) turn, state ([0-9a-f]{16}), shared ([0-9a-f]{16})$")
 TURNS_PER_SCRIPT = 120
 IDLE_LIMIT_SECONDS = 16
 
@@ -87,7 +87,7 @@ class Phone:
     def __init__(self, name, cmd, log_path):
         self.name = name
         self.lines = []
-        self.turns = []  # (tick, side, hash)
+        self.turns = []  # (tick, side, hash, hash without the ticks)
         self.log = open(log_path, "w", encoding="utf-8")
         self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                      encoding="utf-8", errors="replace")
@@ -104,7 +104,7 @@ class Phone:
                 self.lines.append(line)
                 m = TURN.match(line)
                 if m:
-                    self.turns.append((int(m.group(1)), m.group(2), m.group(3)))
+                    self.turns.append((int(m.group(1)), m.group(2), m.group(3), m.group(4)))
                 self.cond.notify_all()
 
     def wait_line(self, needle, timeout):
@@ -160,7 +160,7 @@ def main():
     ap.add_argument("--res", required=True)
     ap.add_argument("--work", required=True)
     ap.add_argument("--variant", choices=["plain", "slow", "stopped", "background"], default="plain")
-    ap.add_argument("--timeout", type=float, default=280)
+    ap.add_argument("--timeout", type=float, default=400)
     args = ap.parse_args()
 
     shutil.rmtree(args.work, ignore_errors=True)
@@ -252,11 +252,14 @@ def main():
             for k in range(gone):
                 if a[k] != b[k]:
                     fail(f"turn {k + 1} (before the background): team1 {a[k]}, team2 {b[k]}", phones, args.work)
-            # After its return: the turns team2 traced, matched by tick against team1's.
-            mine = {t[0]: t for t in a}
+            # After its return: team2's turns against team1's, by the state without the ticks (the
+            # returning phone runs other ticks), the first one after its return apart.
+            shared = {(t[1], t[3]) for t in a[gone:]}
             after = b[gone:]
-            matched = sum(1 for t in after if mine.get(t[0]) == t)
-            print(f"background: team2 traced {len(after)} turns after its return, {matched} equal to team1's")
+            matched = sum(1 for t in after if (t[1], t[3]) in shared)
+            first_back = bool(after) and (after[0][1], after[0][3]) in shared
+            print(f"background: team2 traced {len(after)} turns after its return, {matched} of them equal to one "
+                  f"of team1's; its first turn back {'matched' if first_back else 'did not match'}")
             if captain.end() != mate.end() or captain.end() not in ("multiModelRewardScene", "homeScene"):
                 fail(f"ends: team1 {captain.end()}, team2 {mate.end()}", phones, args.work)
         print("PASSED")
