@@ -186,13 +186,23 @@ void LongConnection::OnClientDisconnected(int code)
     }
     isAccountConnect_ = false;
     oldChain_.gateConnected = false;
+    // A connection the server or the network ended goes the broken pipe's way (our own close, as
+    // going to the background makes it, does not): left alone, the battle would wait forever.
+    if (code == host::net::kPeerClosed || code == host::net::kIoError || code == host::net::kReadIdle) {
+        reconnectInTeamBattle();
+    }
 }
 
 void LongConnection::OnPIPE()
 {
     game_.showConnectionTip(connection_text::kBrokenPipe);
     tcp_.disconnect();
-    if (!teamBattleRunning()) {
+    reconnectInTeamBattle();
+}
+
+void LongConnection::reconnectInTeamBattle()
+{
+    if (inBackground_ || !teamBattleRunning()) {
         return;
     }
     if (game_.runningSceneIs(kNetCombatSceneKey) || game_.runningSceneIs(kRoomSceneKey)) {

@@ -15,6 +15,8 @@
 //
 // Disconnection codes (the TCP client's): -1 the server closed the connection, -2 a read or write
 // failed, -3 the server sent a frame that cannot be read; 0 is our own close and shows nothing.
+// After -1 and -2 (and -4, when a read-idle limit is set), as after a broken pipe, a running team
+// battle reconnects.
 
 #include <cstdint>
 #include <functional>
@@ -178,6 +180,9 @@ private:
     void dispatch(const std::string& bytes);
     void drop(std::size_t bytes, const std::string& reason);
     void startReconnectLoop(host::Scene& scene);
+    // The reconnect loop on the battle or room scene while a team battle runs (not in the
+    // background, where the connection stays closed).
+    void reconnectInTeamBattle();
     void stopReconnectLoopOnBattleScene();
     // One foreground step: the native call-back and each round of the reconnect loop.
     void foregroundStep();

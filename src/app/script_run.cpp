@@ -1,7 +1,11 @@
 #include "app/script_run.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "app/application.h"
 #include "app/entry_points.h"
@@ -11,6 +15,7 @@
 #include "host/backend/headless/test_driver.h"
 #include "host/engine/director.h"
 #include "host/engine/node.h"
+#include "host/native/native_services.h"
 #include "host/store/protected_store.h"
 #include "host/util/number_text.h"
 
@@ -85,6 +90,16 @@ bool oneOf(std::string_view keys, std::string_view key)
     }
 }
 
+// Seconds from a word, in (0, 3600]; nothing when it is not such a number.
+std::optional<double> positiveSeconds(const std::string& word)
+{
+    const auto seconds = host::parseNumber<double>(word);
+    if (!seconds || !(*seconds > 0) || *seconds > kMaxWaitSeconds) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
 // Runs frames until `done` or `seconds` of game time have passed.
 bool runUntil(host::HeadlessBackend& backend, double seconds, const std::function<bool()>& done)
 {
@@ -132,6 +147,22 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
                    (step.first.back() == ' ' || step.first.back() == '\t' || step.first.back() == '\r')) {
                 step.first.pop_back();
             }
+        } else if (w[0] == "wait-text" && w.size() >= 2) {
+            step.kind = Step::Kind::WaitText;
+            step.seconds = kDefaultWaitSeconds;
+            auto text = w;
+            if (text.size() > 2) {
+                if (const auto seconds = host::parseNumber<double>(text.back())) {
+                    if (!(*seconds > 0) || *seconds > kMaxWaitSeconds) {
+                        return lineError(lineNo, "wait-text waits up to 3600 seconds, not \"" + text.back() + "\"");
+                    }
+                    step.seconds = *seconds;
+                    text.pop_back();
+                }
+            }
+            for (std::size_t i = 1; i < text.size(); ++i) {
+                step.first += (i > 1 ? " " : "") + text[i];
+            }
         } else if (w[0] == "wait" && w.size() == 2) {
             const auto seconds = host::parseNumber<double>(w[1]);
             if (!seconds || !(*seconds >= 0) || *seconds > kMaxWaitSeconds) {
@@ -156,8 +187,8 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
             step.first = w[1];
             step.seconds = kDefaultWaitSeconds;
             if (w.size() == 3) {
-                const auto seconds = host::parseNumber<double>(w[2]);
-                if (!seconds || !(*seconds > 0) || *seconds > kMaxWaitSeconds) {
+                const auto seconds = positiveSeconds(w[2]);
+                if (!seconds) {
                     return lineError(lineNo, w[0] + " waits up to 3600 seconds, not \"" + w[2] + "\"");
                 }
                 step.seconds = *seconds;
@@ -168,14 +199,49 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
         } else if (w[0] == "auto-shots" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
             step.kind = Step::Kind::AutoShots;
             step.first = w[1];
+        } else if (w[0] == "drag" && (w.size() == 5 || w.size() == 6)) {
+            step.kind = Step::Kind::Drag;
+            for (std::size_t i = 0; i < 4; ++i) {
+                const auto v = host::parseNumber<double>(w[i + 1]);
+                if (!v || !std::isfinite(*v)) {
+                    return lineError(lineNo, "drag takes four numbers X1 Y1 X2 Y2, not \"" + w[i + 1] + "\"");
+                }
+                step.points[i] = *v;
+            }
+            step.seconds = kDefaultDragSeconds;
+            if (w.size() == 6) {
+                const auto seconds = positiveSeconds(w[5]);
+                if (!seconds) {
+                    return lineError(lineNo, "drag lasts up to 3600 seconds, not \"" + w[5] + "\"");
+                }
+                step.seconds = *seconds;
+            }
+        } else if (w[0] == "wait-turn" && w.size() <= 2) {
+            step.kind = Step::Kind::WaitTurn;
+            step.seconds = kDefaultWaitSeconds;
+            if (w.size() == 2) {
+                const auto seconds = positiveSeconds(w[1]);
+                if (!seconds) {
+                    return lineError(lineNo, "wait-turn waits up to 3600 seconds, not \"" + w[1] + "\"");
+                }
+                step.seconds = *seconds;
+            }
+        } else if (w[0] == "background" && w.size() == 2) {
+            const auto seconds = positiveSeconds(w[1]);
+            if (!seconds) {
+                return lineError(lineNo, "background takes seconds up to 3600, not \"" + w[1] + "\"");
+            }
+            step.kind = Step::Kind::Background;
+            step.seconds = *seconds;
         } else if (w[0] == "show" && w.size() == 1) {
             step.kind = Step::Kind::Show;
         } else {
             return lineError(lineNo, "expected \"account NAME PASSWORD\", \"tap HANDLER\", \"tap-text TEXT\", "
                                      "\"tap-member NAME\", \"wait SECONDS\", \"wait-scene KEY [SECONDS]\", "
-                                     "\"wait-member NAME [SECONDS]\", \"screenshot FILE\", \"auto-shots on|off\", "
-                                     "\"battle MISSION SECONDS\" "
-                                     "or \"show\"");
+                                     "\"wait-member NAME [SECONDS]\", \"wait-text TEXT [SECONDS]\", \"screenshot "
+                                     "FILE\", \"auto-shots on|off\", "
+                                     "\"battle MISSION SECONDS\", \"drag X1 Y1 X2 Y2 [SECONDS]\", "
+                                     "\"wait-turn [SECONDS]\", \"background SECONDS\" or \"show\"");
         }
         steps.push_back(std::move(step));
     }
@@ -187,7 +253,12 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
 {
     host::TestDriver driver(backend);
     bool allFound = true;
+    bool battleOver = false; // a wait-turn found it so: on to the next wait-scene
     for (const auto& step : steps) {
+        if (battleOver && step.kind != Step::Kind::WaitScene) {
+            continue;
+        }
+        battleOver = false;
         switch (step.kind) {
         case Step::Kind::Account:
             // Saved as the account screen saves it: both in the protected store.
@@ -231,10 +302,17 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
             break;
         }
         case Step::Kind::WaitScene:
-        case Step::Kind::WaitMember: {
+        case Step::Kind::WaitMember:
+        case Step::Kind::WaitText: {
             const bool scene = step.kind == Step::Kind::WaitScene;
-            const char* verb = scene ? "wait-scene " : "wait-member ";
+            const char* verb = scene                                 ? "wait-scene "
+                               : step.kind == Step::Kind::WaitMember ? "wait-member "
+                                                                     : "wait-text ";
             const bool reached = runUntil(backend, step.seconds, [&] {
+                if (step.kind == Step::Kind::WaitText) {
+                    const auto texts = driver.visibleTexts();
+                    return std::find(texts.begin(), texts.end(), step.first) != texts.end();
+                }
                 return scene ? oneOf(step.first, runningKey(app)) : visibleMember(app, step.first) != nullptr;
             });
             if (!reached) {
@@ -272,6 +350,43 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
             }
             out << "> battle " << step.first << ": " << (outcome.empty() ? std::string("no outcome yet") : outcome)
                 << "\n";
+            break;
+        }
+        case Step::Kind::Drag: {
+            const host::Vec2 from{step.points[0], step.points[1]};
+            const host::Vec2 to{step.points[2], step.points[3]};
+            driver.drag(from, to, std::max(1, static_cast<int>(std::lround(step.seconds / backend.frameSeconds()))));
+            out << "> drag " << from.x << " " << from.y << " " << to.x << " " << to.y << "\n";
+            break;
+        }
+        case Step::Kind::WaitTurn: {
+            if (app.entries().find<ScriptTurnUp>() == nullptr) {
+                app.modules().exec(std::string(ScriptTurnUp::module)); // the battle module may not have run yet
+            }
+            const auto* turnUp = app.entries().find<ScriptTurnUp>();
+            int seen = -1;
+            const bool reached = runUntil(backend, step.seconds, [&] {
+                const int now = turnUp != nullptr ? (*turnUp)() : -1;
+                battleOver = seen >= 0 && now < 0;
+                seen = std::max(seen, now);
+                return now == 1 || battleOver;
+            });
+            if (!reached) {
+                out << "> wait-turn: FAILED, no turn to shoot after " << step.seconds << " s (line " << step.line
+                    << "; the screen is " << runningKey(app) << ")\n";
+                return false;
+            }
+            out << (battleOver ? "> wait-turn: the battle is over (" + runningKey(app) + ")\n" : "> wait-turn\n");
+            break;
+        }
+        case Step::Kind::Background: {
+            // As the platform does it: the events on the main thread, and no frame in between.
+            auto& life = app.native().lifeEvents();
+            life.raiseEnterBackground();
+            out << "> background " << step.seconds << "\n" << std::flush;
+            std::this_thread::sleep_for(std::chrono::duration<double>(step.seconds));
+            life.raiseEnterForeground();
+            out << "> foreground\n";
             break;
         }
         case Step::Kind::Wait:

@@ -13,12 +13,23 @@
 //                           script stops, failed, when it is not there within SEC seconds (30
 //                           by default)
 //   wait-member NAME [SEC]  the same for a visible node a layout stored under NAME
+//   wait-text TEXT [SEC]    the same for a visible label showing TEXT (a last word that is a
+//                           number is the seconds)
 //   show                    print the running scene and the texts it shows (no traces)
 //   screenshot FILE         write the current frame as a PNG
 //   auto-shots on|off       the battles shoot by themselves (the player's aim stands aside)
+//   drag X1 Y1 X2 Y2 [SEC]  a touch pressed at X1 Y1, moved to X2 Y2 over SEC seconds (0.2 by
+//                           default) and released, in design coordinates, through the touch input
+//   wait-turn [SEC]         run until this phone's ball is up for its shot in a team or arena
+//                           battle; failed as wait-scene is after SEC (30 by default); when the
+//                           battle is over instead, the script goes on at its next wait-scene
+//   background SECONDS      the game goes to the background (its long connection closes, as
+//                           the platform closes it) and runs no frames for SECONDS of real time,
+//                           then comes back to the foreground
 //   battle MISSION SECONDS  fight the campaign mission with automatic shots, from the loading
 //                           screen to the result reply, for at most SECONDS of game time
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -54,6 +65,13 @@ struct ScriptAutoShots {
     static constexpr std::string_view module = "combatProcedure";
     using Signature = void(bool on);
 };
+// The `wait-turn` step's look at the running battle: -1 when no team or arena battle is being
+// fought, 1 when this phone's ball is up for its shot, 0 otherwise.
+struct ScriptTurnUp {
+    static constexpr std::string_view name = "scriptTurnUp";
+    static constexpr std::string_view module = "combatProcedure";
+    using Signature = int();
+};
 struct ScriptBattleOutcome {
     static constexpr std::string_view name = "scriptBattleOutcome";
     static constexpr std::string_view module = "combatProcedure";
@@ -69,15 +87,20 @@ struct Step {
         Wait,
         WaitScene,
         WaitMember,
+        WaitText,
         Show,
         Screenshot,
         AutoShots,
-        Battle
+        Battle,
+        Drag,
+        WaitTurn,
+        Background
     };
     Kind kind = Kind::Show;
     std::string first;  // account name, handler, text, member, scene key, file, mission
     std::string second; // password (never printed)
     double seconds = 0;
+    std::array<double, 4> points{}; // drag: from x, y, to x, y
     int line = 0;
 };
 
@@ -85,12 +108,13 @@ struct Step {
 host::Result<std::vector<Step>> parseScript(std::string_view text);
 
 inline constexpr double kDefaultWaitSeconds = 30;
+inline constexpr double kDefaultDragSeconds = 0.2;
 
 // Writes the current frame to a PNG; gives the reason when it cannot.
 using ScreenshotWriter = std::function<std::optional<std::string>(const std::filesystem::path&)>;
 
 // Runs the steps; false when a tap found no button (the run goes on) or a screenshot was not
-// written, and when a wait-scene or wait-member step timed out (the run stops there).
+// written, and when a wait-scene, wait-member, wait-text or wait-turn step timed out (the run stops there).
 bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<Step>& steps, std::ostream& out,
                const ScreenshotWriter& screenshot = {});
 

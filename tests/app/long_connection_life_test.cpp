@@ -104,6 +104,48 @@ TEST_F(ReconnectLoopTest, ABrokenPipeInATeamBattleRetriesEveryFiveSecondsUntilCo
     EXPECT_EQ(game.logouts, 0);
 }
 
+TEST_F(ReconnectLoopTest, AConnectionTheServerOrTheNetworkEndedReconnectsAsABrokenPipeDoes)
+{
+    struct Case {
+        int code;
+        const char* scene;
+        bool loop;
+    };
+    const Case cases[] = {
+        {host::net::kPeerClosed, kNetCombatSceneKey, true},     {host::net::kIoError, kNetCombatSceneKey, true},
+        {host::net::kPeerClosed, kRoomSceneKey, true},          {host::net::kReadIdle, kNetCombatSceneKey, true},
+        {host::net::kClosedLocally, kNetCombatSceneKey, false}, {host::net::kBadFrame, kNetCombatSceneKey, false},
+        {host::net::kPeerClosed, "homeScene", false},
+    };
+    for (const auto& c : cases) {
+        scene->stopActionByTag(app::kReconnectActionTag);
+        game.sceneKey = c.scene;
+        logIn();
+        const auto before = tcp.connects().size();
+        tcp.injectDisconnected(c.code);
+        backend.frame();
+        EXPECT_EQ(scene->getActionByTag(app::kReconnectActionTag) != nullptr, c.loop) << c.code << " " << c.scene;
+        // The loop's first round at once, the next after five seconds.
+        EXPECT_EQ(tcp.connects().size(), before + (c.loop ? 1 : 0)) << c.code << " " << c.scene;
+        backend.advance(5.1);
+        EXPECT_EQ(tcp.connects().size(), before + (c.loop ? 2 : 0)) << c.code << " " << c.scene;
+        if (c.loop) {
+            tcp.injectConnected(true);
+            backend.frame();
+        }
+    }
+    // In the background the connection stays closed.
+    game.sceneKey = kNetCombatSceneKey;
+    scene->stopActionByTag(app::kReconnectActionTag);
+    logIn();
+    life.raiseEnterBackground();
+    const auto before = tcp.connects().size();
+    tcp.injectDisconnected(host::net::kPeerClosed);
+    backend.frame();
+    EXPECT_EQ(scene->getActionByTag(app::kReconnectActionTag), nullptr);
+    EXPECT_EQ(tcp.connects().size(), before);
+}
+
 TEST_F(ReconnectLoopTest, OnTheRoomSceneOnlyTheSceneEndsTheLoop)
 {
     game.sceneKey = kRoomSceneKey;

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <sstream>
 
 #include "app/app_fixture.h"
+#include "app/application.h"
+#include "app/entry_points.h"
 #include "host/engine/director.h"
+#include "host/engine/layer.h"
+#include "host/native/native_services.h"
 #include "host/engine/menu.h"
 #include "host/engine/node.h"
 
@@ -53,7 +59,19 @@ TEST(ScriptFile, BadLinesAreNamed)
                             "screenshot",
                             "screenshot a b",
                             "auto-shots",
-                            "auto-shots maybe"}) {
+                            "auto-shots maybe",
+                            "drag 1 2 3",
+                            "drag 1 2 3 x",
+                            "drag 1 2 3 4 0",
+                            "drag 1 2 3 4 5 6",
+                            "drag 1 2 3 nan",
+                            "wait-turn 0",
+                            "wait-turn 1 2",
+                            "background",
+                            "background 0",
+                            "background -3",
+                            "wait-text",
+                            "wait-text 组队二号 0"}) {
         auto steps = gamescript::parseScript(std::string("show\n") + bad);
         ASSERT_FALSE(steps) << bad;
         EXPECT_NE(steps.error().find("script line 2"), std::string::npos) << steps.error();
@@ -78,6 +96,29 @@ TEST(ScriptFile, WaitsTapsOfMembersScreenshotsAndAutomaticShots)
     EXPECT_EQ(s[4].kind, gamescript::Step::Kind::Screenshot);
     EXPECT_EQ(s[4].first, "shots/home.png");
     EXPECT_EQ(s[5].kind, gamescript::Step::Kind::AutoShots);
+}
+
+TEST(ScriptFile, DragsTurnsAndTheBackground)
+{
+    auto steps = gamescript::parseScript("drag 320 400 300.5 600\ndrag 1 2 3 4 0.5\nwait-turn\nwait-turn 90\n"
+                                         "background 8\nwait-text 组队二号 20\nwait-text 一区 晨曦");
+    ASSERT_TRUE(steps) << steps.error();
+    ASSERT_EQ(steps->size(), 7u);
+    const auto& s = steps.value();
+    EXPECT_EQ(s[0].kind, gamescript::Step::Kind::Drag);
+    EXPECT_EQ(s[0].points, (std::array<double, 4>{320, 400, 300.5, 600}));
+    EXPECT_DOUBLE_EQ(s[0].seconds, gamescript::kDefaultDragSeconds);
+    EXPECT_DOUBLE_EQ(s[1].seconds, 0.5);
+    EXPECT_EQ(s[2].kind, gamescript::Step::Kind::WaitTurn);
+    EXPECT_DOUBLE_EQ(s[2].seconds, gamescript::kDefaultWaitSeconds);
+    EXPECT_DOUBLE_EQ(s[3].seconds, 90);
+    EXPECT_EQ(s[4].kind, gamescript::Step::Kind::Background);
+    EXPECT_DOUBLE_EQ(s[4].seconds, 8);
+    EXPECT_EQ(s[5].kind, gamescript::Step::Kind::WaitText);
+    EXPECT_EQ(s[5].first, "组队二号");
+    EXPECT_DOUBLE_EQ(s[5].seconds, 20);
+    EXPECT_EQ(s[6].first, "一区 晨曦");
+    EXPECT_DOUBLE_EQ(s[6].seconds, gamescript::kDefaultWaitSeconds);
 }
 
 class ScriptRun : public ::testing::Test {
@@ -149,6 +190,92 @@ TEST_F(ScriptRun, AScreenshotGoesToTheWriterAndItsFailureCounts)
     EXPECT_EQ(written, (std::vector<std::string>{"shots/a.png"}));
     const auto refused = [](const std::filesystem::path&) -> std::optional<std::string> { return "disk full"; };
     EXPECT_NE(run("screenshot b.png", false, refused).find("not written: disk full"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScriptRun, ADragPressesMovesAndReleasesOnTheSceneOverItsSeconds)
+{
+    auto field = host::Layer::create();
+    std::vector<std::pair<host::Layer::TouchEvent, host::Vec2>> seen;
+    field->enableTouch(0, false, [&](host::Layer::TouchEvent e, const host::Touch& t) {
+        seen.emplace_back(e, t.location);
+        return true;
+    });
+    scene->addChild(field);
+    harness.frames(1);
+    const double before = harness.director().totalTime();
+    const std::string out = run("drag 100 200 160 260 0.1", true);
+    EXPECT_NE(out.find("> drag 100 200 160 260\n"), std::string::npos) << out;
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front().first, host::Layer::TouchEvent::Began);
+    EXPECT_EQ(seen.front().second, (host::Vec2{100, 200}));
+    EXPECT_EQ(seen.back().first, host::Layer::TouchEvent::Ended);
+    EXPECT_EQ(seen.back().second, (host::Vec2{160, 260}));
+    // Six moves of a frame each at 60 a second, the press's and the release's frames besides.
+    EXPECT_EQ(seen.size(), 8u);
+    EXPECT_EQ(seen[seen.size() - 2].second, (host::Vec2{160, 260}));
+    EXPECT_NEAR(harness.director().totalTime() - before, 8.0 / 60, 1e-9);
+}
+
+TEST_F(ScriptRun, WaitTurnWaitsForTheBallAndPassesOverTheRestOfAnEndedBattle)
+{
+    int turnUp = -1; // no battle yet
+    int calls = 0;
+    harness.app().entries().define<gamescript::ScriptTurnUp>([&] {
+        ++calls;
+        return turnUp;
+    });
+    // No battle at all: the wait fails naming the screen.
+    std::string out = run("wait-turn 0.2\nshow", false);
+    EXPECT_NE(out.find("> wait-turn: FAILED, no turn to shoot after 0.2 s (line 1; the screen is homeScene)"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("> show"), std::string::npos);
+
+    // The ball comes up a few frames on.
+    turnUp = 0;
+    calls = 0;
+    harness.backend().setBeforeFrame([&] {
+        if (calls > 5) {
+            turnUp = 1;
+        }
+    });
+    out = run("wait-turn 5\nshow", true);
+    EXPECT_NE(out.find("> wait-turn\n> show homeScene"), std::string::npos) << out;
+
+    // The battle ends during the wait: the drags and turns after it are passed over, up to the
+    // next wait-scene.
+    turnUp = 0;
+    calls = 0;
+    harness.backend().setBeforeFrame([&] {
+        if (calls > 3) {
+            turnUp = -1;
+        }
+    });
+    out = run("wait-turn 5\ndrag 1 1 9 9\nwait-turn 5\nshow\nwait-scene homeScene 1\nshow", true);
+    EXPECT_NE(out.find("> wait-turn: the battle is over (homeScene)\n> wait-scene homeScene\n> show homeScene"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("> drag"), std::string::npos) << out;
+}
+
+TEST_F(ScriptRun, BackgroundRaisesBothLifeEventsWithNoFrameBetween)
+{
+    auto& life = harness.app().native().lifeEvents();
+    std::vector<std::string> events;
+    int frames = 0;
+    harness.backend().setBeforeFrame([&] { ++frames; });
+    life.onEnterBackground([&] { events.push_back("background at frame " + std::to_string(frames)); });
+    life.onEnterForeground([&] { events.push_back("foreground at frame " + std::to_string(frames)); });
+    const auto start = std::chrono::steady_clock::now();
+    const std::string out = run("background 0.05", true);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_EQ(events, (std::vector<std::string>{"background at frame 0", "foreground at frame 0"}));
+    EXPECT_FALSE(life.inBackground());
+    EXPECT_NE(out.find("> background 0.05\n> foreground\n"), std::string::npos) << out;
 }
 
 } // namespace

@@ -103,8 +103,8 @@ Result<Ports> DevServer::start(const Options& options)
             return Failure{"kept replies: " + kept.error()};
         }
     }
-    // Without the type table the team server still answers fixtures by number, but knows no
-    // login; a table that is there but broken is an error.
+    // Without the type table the team server would know no login and answer none: a missing
+    // table is an error at start, as a broken one is.
     std::string typeTable = options.typeTableFile;
     if (typeTable.empty()) {
         std::filesystem::path dir(options.fixtureDir);
@@ -113,15 +113,15 @@ Result<Ports> DevServer::start(const Options& options)
         }
         typeTable = (dir.parent_path() / "PdlMsgType.json").string();
     }
-    if (std::filesystem::exists(typeTable)) {
-        auto types = TeamTypes::load(typeTable);
-        if (!types) {
-            return Failure{types.error()};
-        }
-        ctx_->teamTypes = std::move(types.value());
-    } else {
-        ctx_->teamTypes = TeamTypes{};
+    if (!std::filesystem::exists(typeTable)) {
+        return Failure{"team server: no message-type table " + typeTable +
+                       " (the team login's numbers are there; it belongs beside the fixture folder)"};
     }
+    auto types = TeamTypes::load(typeTable);
+    if (!types) {
+        return Failure{types.error()};
+    }
+    ctx_->teamTypes = std::move(types.value());
     auto loginType = ctx_->teamTypes.c2s(kTeamLoginName);
     auto loginReply = ctx_->teamTypes.s2c(kTeamLoginName);
     if (loginType && loginReply && !ctx_->handlers.team(*loginType)) {

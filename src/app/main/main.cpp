@@ -40,6 +40,7 @@
 #include "host/net/http_client.h"
 #include "host/util/frame_stats.h"
 #include "host/util/number_text.h"
+#include "host/net/tcp_client.h"
 #include "source_dir.h"
 
 namespace {
@@ -52,6 +53,7 @@ struct RunOptions {
     std::vector<gamescript::Step> script; // headless only
     bool scripted = false;
     bool frameStats = false; // print the frames' wall time at exit
+    double fps = 60;         // headless frames a second
 };
 
 constexpr int kHeadlessDefaultFrames = 120;
@@ -137,7 +139,7 @@ gamescript::ScreenshotWriter offscreenWriter(app::App& app)
 
 int runHeadless(app::App& app, const RunOptions& run)
 {
-    host::HeadlessBackend backend(app.director());
+    host::HeadlessBackend backend(app.director(), 1.0 / run.fps);
     FrameStatsPrinter printer(run.frameStats, "headless: virtual frames, wall time per phase, nothing drawn");
     backend.setFrameStats(printer.stats());
     backend.setErrorHandler([&app](const std::exception& e) { app::errorHook(app, e.what()); });
@@ -149,8 +151,23 @@ int runHeadless(app::App& app, const RunOptions& run)
     if (run.scripted) {
         // Loopback replies take real time while the script's clock is virtual: a frame waits a
         // millisecond, and 20 while a request is in flight, so that a loaded machine's slow reply
-        // is not taken for a lost one (the reconnect panel comes after 600 such frames).
-        backend.setBeforeFrame([&app] {
+        // is not taken for a lost one (the reconnect panel comes after 600 such frames). While a
+        // long connection is open the frames keep to real time instead: the team server's clock
+        // is the wall's, and the other phones' too.
+        using Clock = std::chrono::steady_clock;
+        std::optional<Clock::time_point> paced; // when the last real-time frame was due
+        backend.setBeforeFrame([&app, &backend, &paced] {
+            if (app.tcp().isConnected()) {
+                const auto now = Clock::now();
+                if (!paced || now - *paced > std::chrono::seconds(1)) {
+                    paced = now; // starting, or too far behind (a stopped process) to catch up
+                }
+                *paced +=
+                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(backend.frameSeconds()));
+                std::this_thread::sleep_until(*paced);
+                return;
+            }
+            paced.reset();
             const bool waiting = app.http().pending() > 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 20 : 1));
         });
@@ -253,6 +270,8 @@ int main(int argc, char** argv)
     std::string server;
     cli.add_option("--frames", run.frames, "Frames to run (headless default 120; window: until closed)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--fps", run.fps, "Headless: frames a second of the game's clock (default 60)")
+        ->check(CLI::Range(1.0, 240.0));
     cli.add_option("--scale", run.scale, "Window scale")->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", run.screenshot, "Write the frame after --frames frames to this PNG and exit");
     cli.add_option("--server", server, "Platform server HOST:PORT (default: the embedded dev server)");
@@ -296,6 +315,8 @@ int main(int argc, char** argv)
         }
         run.script = steps.value();
         run.scripted = true;
+        // Each step's line goes out as it is written: a harness that follows the run reads it there.
+        std::cout.setf(std::ios::unitbuf);
         headless = true;
         debug = !quiet; // the traces show where the run went; errors are written either way
     }

@@ -542,6 +542,19 @@ void scriptBattle(App& app, long long mission, bool automatic)
     send(app, ScriptedMissionEnter{mission});
 }
 
+// The script's wait-turn: whether a team or arena battle is fought and this phone's ball is up.
+int scriptTurnUp(App& app)
+{
+    const auto* state = app.findState<CombatAppState>();
+    const auto& record = state != nullptr ? state->globals.gCombat : nullptr;
+    if (!record || record->combatType == 1 || !record->Procedure || record->Procedure->released()) {
+        return -1;
+    }
+    combat::CombatProcedure& p = *record->Procedure;
+    const combat::CombatRecord* rec = p.record();
+    return rec != nullptr && rec->combatState == 1 && p.touchAllowed() ? 1 : 0;
+}
+
 std::string scriptBattleOutcome(App& app)
 {
     const BattleResults& results = app.state<BattleResults>();
@@ -729,6 +742,7 @@ void combatProcedureModule(App& app)
         [a](long long mission, bool automatic) { scriptBattle(*a, mission, automatic); });
     app.entries().define<gamescript::ScriptBattleOutcome>([a] { return scriptBattleOutcome(*a); });
     app.entries().define<gamescript::ScriptAutoShots>([a](bool on) { setAutoShots(*a, on); });
+    app.entries().define<gamescript::ScriptTurnUp>([a] { return scriptTurnUp(*a); });
     handlers.set("menuhomepageSelector07_12", [a](host::Node&) { menuhomepageSelector07_12(*a); });
     handlers.set("menuhomepageSelector07_15", [a](host::Node&) { menuhomepageSelector07_15(*a); });
     // A leftover end button: hides itself and asks the legacy combat manager's end request, which

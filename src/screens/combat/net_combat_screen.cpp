@@ -87,8 +87,12 @@ void traceTeamHashes(App& app, combat::NetCbtProcedure& p)
         const combat::CombatRecord* rec = p.record();
         const int state = rec != nullptr ? rec->combatState : -1;
         if (state != *last && (state == 1 || state == 4)) {
-            char hash[17];
-            std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(p.teamStateHash()));
+            // The state as a whole, and without the ticks run (a phone that came back from the
+            // background may have run other ticks to the same state).
+            char hash[48];
+            std::snprintf(hash, sizeof hash, "%016llx, shared %016llx",
+                          static_cast<unsigned long long>(p.teamStateHash()),
+                          static_cast<unsigned long long>(p.teamStateHash(false)));
             a->debug().echo("team battle tick " + std::to_string(tick) + (state == 1 ? " player" : " enemy") +
                             " turn, state " + hash);
         }

@@ -355,6 +355,7 @@ TEST(DevServerStart, BrokenFixtureIsAnErrorEnvelopeNotACrash)
     DevServer server;
     Options o;
     o.fixtureDir = dir.path();
+    o.typeTableFile = test::shippedTypeTable();
     auto ports = server.start(o);
     ASSERT_TRUE(ports.ok()) << ports.error();
     server.state().addAccount({"a", "b", "", {Role{0, 1, "n"}}});

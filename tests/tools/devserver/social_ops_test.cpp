@@ -93,6 +93,7 @@ TEST(SocialOpsAtTheCap, AcceptingStopsAtTheCapAndLeavesTheRestPending)
     DevServer server;
     Options o;
     o.fixtureDir = dir.path();
+    o.typeTableFile = test::shippedTypeTable();
     auto started = server.start(o);
     ASSERT_TRUE(started.ok()) << started.error();
     const auto ports = *started;

@@ -684,21 +684,21 @@ TEST_F(TeamServerTest, TestSwitchesStartAFullRoomByItselfAndAnnounceMaintenance)
     EXPECT_GE(seeds[0], 1);
 }
 
-TEST_F(TeamServerTest, WithoutTheTypeTableNoContentIsLogged)
+TEST_F(TeamServerTest, WithoutTheTypeTableTheServerDoesNotStartAndNamesTheFile)
 {
     server.stop();
     Options o;
     o.fixtureDir = fixtures.path(); // a scratch folder: no table beside it
     auto started = server.start(o);
-    ASSERT_TRUE(started.ok()) << started.error();
-    test::RawClient client(started->team);
-    ASSERT_TRUE(client.sendEnvelope(kLoginType, loginRequest(key)));
-    ASSERT_TRUE(client.sendEnvelope(7, "sync"));
-    ASSERT_TRUE(client.readEnvelope());
-    auto frames = framesLogged(2);
-    ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0].body, "content=***");
-    EXPECT_EQ(frames[1].body, "content=***");
+    ASSERT_FALSE(started.ok());
+    const std::string table = (std::filesystem::path(fixtures.path()).parent_path() / "PdlMsgType.json").string();
+    EXPECT_NE(started.error().find(table), std::string::npos) << started.error();
+    EXPECT_FALSE(server.running());
+
+    o.typeTableFile = fixtures.path() + "/elsewhere.json"; // named, and not there
+    started = server.start(o);
+    ASSERT_FALSE(started.ok());
+    EXPECT_NE(started.error().find("elsewhere.json"), std::string::npos) << started.error();
 }
 
 TEST_F(TeamServerTest, FramesSplitAnywhereOrBatchedAreAllAnswered)

@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""The team battle between separate processes: one dev server and two game processes run by
+--script (the seeded accounts team1 and team2), through home, the mission list and the room into
+a team battle, each phone shooting its own turns by `drag`. Every phone traces its state hash at
+the start of every turn (`team battle tick T player turn, state H`); the run compares them turn by
+turn and checks that both reach the same end.
+
+Variants: plain; slow (the second phone at 20 frames a second); stopped (the second phone's
+process stopped on its turn for longer than the idle limit: the room drops it, the first plays
+on); background (the second phone in the background for 8 s, then back in the battle)."""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+TURN = re.compile(r"^trace: team battle tick (\d+) (player|enemy) turn, state ([0-9a-f]{16}), shared ([0-9a-f]{16})$")
+TURNS_PER_SCRIPT = 120
+IDLE_LIMIT_SECONDS = 16
+
+
+def login(account):
+    return f"""account {account} 1
+tap TTmenuhomepageSelector01_002
+wait 1
+tap TTmenuhomepageSelector01_003
+wait-text 一区 晨曦 60
+tap-text 一区 晨曦
+wait 0.5
+tap TTmenuhomepageSelector01_002
+wait-scene homeScene 120
+wait 2
+tap TTmenuhomepageSelector02_02
+wait-scene multiModelListScene 60
+wait-member {BOARD_MEMBER} 60
+tap-member {BOARD_MEMBER}
+wait 1
+"""
+
+
+BOARD_MEMBER = "boardBg"
+
+
+def turns(background_after=None):
+    """The battle: each turn of this phone shot by a drag pulled back a little differently."""
+    out = []
+    for k in range(TURNS_PER_SCRIPT):
+        out.append("wait-turn 120")
+        out.append("wait 0.%d" % (2 + k % 5))
+        pull = 80 + 15 * (k % 4)
+        side = (k % 3 - 1) * 20
+        out.append(f"drag 320 420 {320 + side} {420 - pull} 0.25")
+        if background_after is not None and k == background_after:
+            out.append("wait 1")
+            out.append("background 8")
+    return "\n".join(out) + "\n"
+
+
+def captain_script():
+    return (login("team1") + """tap TTmenuhomepageSelector49_003
+wait-scene multiModelRoomScene 60
+wait-text 组队二号 120
+wait 1
+tap TTmenuMultiModelRoomSelector02
+wait-scene netCombatScene 120
+""" + turns() + """wait-scene multiModelRewardScene|homeScene 300
+show
+""")
+
+
+def mate_script(variant):
+    return (login("team2") + """tap TTmenuhomepageSelector49_011
+wait-scene multiModelRoomScene 60
+wait-scene netCombatScene 180
+""" + turns(background_after=1 if variant == "background" else None) +
+            """wait-scene multiModelRewardScene|homeScene 300
+show
+""")
+
+
+class Phone:
+    def __init__(self, name, cmd, log_path):
+        self.name = name
+        self.lines = []
+        self.turns = []  # (tick, side, hash, hash without the ticks)
+        self.log = open(log_path, "w", encoding="utf-8")
+        self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                     encoding="utf-8", errors="replace")
+        self.cond = threading.Condition()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            line = line.rstrip("\n")
+            self.log.write(line + "\n")
+            self.log.flush()
+            with self.cond:
+                self.lines.append(line)
+                m = TURN.match(line)
+                if m:
+                    self.turns.append((int(m.group(1)), m.group(2), m.group(3), m.group(4)))
+                self.cond.notify_all()
+
+    def wait_line(self, needle, timeout):
+        deadline = time.monotonic() + timeout
+        with self.cond:
+            seen = 0
+            while True:
+                for line in self.lines[seen:]:
+                    if needle in line:
+                        return True
+                seen = len(self.lines)
+                left = deadline - time.monotonic()
+                if left <= 0 or self.proc.poll() is not None and not self.reader.is_alive():
+                    return False
+                self.cond.wait(min(left, 0.5))
+
+    def steps(self):
+        with self.cond:
+            return [l for l in self.lines if l.startswith("> ")]
+
+    def end(self):
+        """The screen the phone ended on: the last show step's key."""
+        for line in reversed(self.steps()):
+            if line.startswith("> show "):
+                return line[len("> show "):]
+        return None
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGCONT)
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+        self.reader.join(5)
+        self.log.close()
+
+
+def fail(why, phones, work):
+    print("FAILED: " + why)
+    for p in phones:
+        print(f"--- {p.name}: last steps (full log in {work}/{p.name}.log)")
+        for line in p.steps()[-15:]:
+            print("  " + line)
+    sys.exit(1)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--game", required=True)
+    ap.add_argument("--devserver", required=True)
+    ap.add_argument("--res", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--variant", choices=["plain", "slow", "stopped", "background"], default="plain")
+    ap.add_argument("--timeout", type=float, default=400)
+    args = ap.parse_args()
+
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    started = time.monotonic()
+    server = subprocess.Popen([args.devserver, "--fixtures", os.path.join(args.res, "devserver"), "--platform-port",
+                               "0", "--game-port", "0", "--team-port", "0", "--legacy-port", "0"],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    first = server.stdout.readline()
+    m = re.search(r"platform=(\d+)", first)
+    if not m:
+        print("FAILED: the dev server did not start: " + first + server.stdout.read())
+        server.kill()
+        sys.exit(1)
+    platform = m.group(1)
+    threading.Thread(target=lambda: [None for _ in server.stdout], daemon=True).start()
+
+    phones = []
+    try:
+        def start(name, script, extra=()):
+            path = os.path.join(args.work, name + ".txt")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(script)
+            cmd = [args.game, "--script", path, "--server", "127.0.0.1:" + platform, "--res", args.res,
+                   "--data-dir", os.path.join(args.work, name), "--seed", "1", *extra]
+            phone = Phone(name, cmd, os.path.join(args.work, name + ".log"))
+            phones.append(phone)
+            return phone
+
+        captain = start("team1", captain_script())
+        if not captain.wait_line("> wait-scene multiModelRoomScene", 120):
+            fail("the first phone opened no room", phones, args.work)
+        mate = start("team2", mate_script(args.variant), ["--fps", "20"] if args.variant == "slow" else [])
+
+        stopped_turn = None
+        if args.variant == "stopped":
+            # On the second phone's second turn its process stops for longer than the idle limit.
+            if not mate.wait_line("> wait-scene netCombatScene", 180):
+                fail("the second phone reached no battle", phones, args.work)
+            deadline = time.monotonic() + 120
+            while time.monotonic() < deadline:
+                if sum(1 for l in mate.steps() if l == "> wait-turn") >= 2:
+                    break
+                time.sleep(0.05)
+            else:
+                fail("the second phone had no second turn", phones, args.work)
+            stopped_turn = len(mate.turns)
+            mate.proc.send_signal(signal.SIGSTOP)
+            time.sleep(IDLE_LIMIT_SECONDS + 6)
+            mate.proc.send_signal(signal.SIGCONT)
+
+        for p in phones:
+            left = args.timeout - (time.monotonic() - started)
+            try:
+                p.proc.wait(max(left, 1))
+            except subprocess.TimeoutExpired:
+                fail(f"{p.name} did not finish within {args.timeout:.0f} s", phones, args.work)
+            p.reader.join(10)
+
+        a, b = captain.turns, mate.turns
+        print(f"{args.variant}: {len(a)} turns on team1, {len(b)} on team2, "
+              f"{time.monotonic() - started:.0f} s, ends {captain.end()!r} / {mate.end()!r}")
+        if len(a) < 4:
+            fail(f"team1 traced {len(a)} turns", phones, args.work)
+        if args.variant in ("plain", "slow"):
+            for k, (x, y) in enumerate(zip(a, b)):
+                if x != y:
+                    fail(f"turn {k + 1}: team1 {x}, team2 {y}", phones, args.work)
+            if len(a) != len(b):
+                fail(f"team1 traced {len(a)} turns, team2 {len(b)}", phones, args.work)
+            if captain.end() != mate.end() or captain.end() not in ("multiModelRewardScene", "homeScene"):
+                fail(f"ends: team1 {captain.end()}, team2 {mate.end()}", phones, args.work)
+        elif args.variant == "stopped":
+            # Equal up to the stop; the dropped phone is sent home, the other plays to the end.
+            for k in range(min(stopped_turn, len(a))):
+                if a[k] != b[k]:
+                    fail(f"turn {k + 1}: team1 {a[k]}, team2 {b[k]}", phones, args.work)
+            if len(a) <= stopped_turn:
+                fail("team1 did not play on after team2 was stopped", phones, args.work)
+            if captain.end() not in ("multiModelRewardScene", "homeScene"):
+                fail(f"team1 ended on {captain.end()}", phones, args.work)
+            if mate.end() != "homeScene":
+                fail(f"the dropped team2 ended on {mate.end()}", phones, args.work)
+        else:
+            before = next((k for k, l in enumerate(mate.lines) if l.startswith("> background")), None)
+            if before is None:
+                fail("team2 never went to the background", phones, args.work)
+            gone = sum(1 for l in mate.lines[:before] if TURN.match(l))
+            for k in range(gone):
+                if a[k] != b[k]:
+                    fail(f"turn {k + 1} (before the background): team1 {a[k]}, team2 {b[k]}", phones, args.work)
+            # After its return: team2's turns against team1's, by the state without the ticks (the
+            # returning phone runs other ticks), the first one after its return apart.
+            shared = {(t[1], t[3]) for t in a[gone:]}
+            after = b[gone:]
+            matched = sum(1 for t in after if (t[1], t[3]) in shared)
+            first_back = bool(after) and (after[0][1], after[0][3]) in shared
+            print(f"background: team2 traced {len(after)} turns after its return, {matched} of them equal to one "
+                  f"of team1's; its first turn back {'matched' if first_back else 'did not match'}")
+            if captain.end() != mate.end() or captain.end() not in ("multiModelRewardScene", "homeScene"):
+                fail(f"ends: team1 {captain.end()}, team2 {mate.end()}", phones, args.work)
+        print("PASSED")
+    finally:
+        for p in phones:
+            p.stop()
+        server.terminate()
+        try:
+            server.wait(10)
+        except subprocess.TimeoutExpired:
+            server.kill()
+
+
+if __name__ == "__main__":
+    main()
