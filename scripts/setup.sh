@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang lld clang-format clang-tidy pkg-config git
   libchipmunk-dev nlohmann-json3-dev libprotobuf-dev protobuf-compiler
-  libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev libarchive-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev libarchive-dev libsqlite3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libspdlog-dev
   python3 python3-cairo

@@ -14,6 +14,7 @@
 #include "devserver/handlers.h"
 #include "devserver/player_state.h"
 #include "devserver/replay_cache.h"
+#include "devserver/role_db.h"
 #include "devserver/request_log.h"
 #include "devserver/team_types.h"
 
@@ -29,8 +30,8 @@ struct Options {
     int legacyPort = 0; // the legacy world peer
     std::string fixtureDir = "res/devserver";
     std::string logFile; // empty: the log stays in memory only
-    // Where the players, their sessions and the answered requests are kept across restarts;
-    // empty: in memory only (each test its own).
+    // Where the players, their sessions and the answered requests are kept across restarts (the
+    // database "devserver.sqlite" in it); empty: in memory only (each test its own).
     std::string dataDir;
     std::size_t maxFrameBytes = 64 * 1024; // team frames above this drop the connection
     // The message-type table shared with the client; empty: PdlMsgType.json beside the fixture
@@ -60,6 +61,7 @@ struct ServerContext {
     std::atomic<int> gamePort{0};
     std::atomic<int> teamPort{0};
     std::atomic<int> legacyPort{0};
+    RoleDb db; // open with a data folder; before the state and the replies, which write to it
     PlayerState state;
     FixtureStore fixtures;
     RequestLog log;

@@ -9,16 +9,18 @@
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
+#include "devserver/kept_files.h"
 
 namespace devserver {
 namespace {
 
 using nlohmann::json;
 
-// The open fights by (player, mission) and the gold the revives took, for the server's lifetime.
+// The gold the revives took, for the server's lifetime, and the maker of fight keys. The open
+// fights are the role's (its progress's "openFights": the key's hash by mission), so that a result
+// posted again after a restart still finds its fight.
 struct MissionFights {
     std::mutex mutex;
-    std::map<std::pair<std::int64_t, long long>, std::string> keys;
     std::map<std::int64_t, long long> goldSpent;
     std::mt19937_64 random{std::random_device{}()};
 
@@ -87,6 +89,40 @@ json refuse(int code, const std::string& text)
     return refusalEnvelope({code, text});
 }
 
+constexpr const char* kOpenFights = "openFights";
+
+void openFight(ServerContext& ctx, std::int64_t userId, long long code, const std::string& key)
+{
+    ctx.state.editProgress(userId, [&](json& p) {
+        if (!p[kOpenFights].is_object()) {
+            p[kOpenFights] = json::object();
+        }
+        p[kOpenFights][std::to_string(code)] = hashKey(key);
+    });
+}
+
+// Whether the role has an open fight of the mission; with `key`, only one opened under that key,
+// which it then closes.
+bool takeFight(ServerContext& ctx, std::int64_t userId, long long code, const std::string* key)
+{
+    bool found = false;
+    ctx.state.editProgress(userId, [&](json& p) {
+        const auto open = p.find(kOpenFights);
+        if (open == p.end() || !open->is_object()) {
+            return;
+        }
+        const auto fight = open->find(std::to_string(code));
+        if (fight == open->end() || !fight->is_string()) {
+            return;
+        }
+        found = key == nullptr || fight->get<std::string>() == hashKey(*key);
+        if (found && key != nullptr) {
+            open->erase(fight);
+        }
+    });
+    return found;
+}
+
 } // namespace
 
 void registerFightOperations(HandlerRegistry& handlers)
@@ -103,9 +139,12 @@ void registerFightOperations(HandlerRegistry& handlers)
             if (envelopeCode(answer) != codes::kOk || !answer["result"].is_object()) {
                 return answer; // refused: no fight opens
             }
-            std::lock_guard lock(fights->mutex);
-            std::string key = fights->newKey();
-            fights->keys[{req.session.userId, *code}] = key;
+            std::string key;
+            {
+                std::lock_guard lock(fights->mutex);
+                key = fights->newKey();
+            }
+            openFight(ctx, req.session.userId, *code, key);
             answer["result"]["missionFightKey"] = key;
             return answer;
         };
@@ -126,12 +165,10 @@ void registerFightOperations(HandlerRegistry& handlers)
                                  activity ? "params: an activity result has no star" : "params: star missing");
         }
         const json& sent = req.params["missionFightKey"];
-        std::lock_guard lock(fights->mutex);
-        auto it = fights->keys.find({req.session.userId, *code});
-        if (it == fights->keys.end() || !sent.is_string() || sent.get<std::string>() != it->second) {
+        if (!sent.is_string() || !takeFight(ctx, req.session.userId, *code, &sent.get_ref<const std::string&>())) {
             return refuse(kFightKeyRefused, "no open fight of mission " + std::to_string(*code) + " with that key");
         }
-        fights->keys.erase(it);
+        std::lock_guard lock(fights->mutex);
         json player = playerRecord(ctx, fights->goldSpent[req.session.userId]);
         if (player.contains("exp") && player["exp"].is_number()) {
             player["exp"] = player["exp"].get<long long>() + 10;
@@ -147,10 +184,10 @@ void registerFightOperations(HandlerRegistry& handlers)
         if (!code) {
             return errorEnvelope(codes::kBadParams, "params: missionCode missing or not a number");
         }
-        std::lock_guard lock(fights->mutex);
-        if (fights->keys.count({req.session.userId, *code}) == 0) {
+        if (!takeFight(ctx, req.session.userId, *code, nullptr)) {
             return refuse(kFightKeyRefused, "no open fight of mission " + std::to_string(*code));
         }
+        std::lock_guard lock(fights->mutex);
         long long& spent = fights->goldSpent[req.session.userId];
         json player = playerRecord(ctx, spent);
         if (!player.contains("gold") || !player["gold"].is_number() || player["gold"].get<long long>() < kRevivePrice) {

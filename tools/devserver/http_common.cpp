@@ -99,6 +99,7 @@ void respond(ServerContext& ctx, const httplib::Request& req, httplib::Response&
     nlohmann::json env;
     const std::string id = req.get_header_value("X-Request-Id");
     if (!req.has_header("X-Request-Id")) {
+        const auto writing = ctx.db.transaction();
         env = run();
     } else if (!ReplayCache::isValidId(id)) {
         env = errorEnvelope(codes::kBadRequest, "malformed X-Request-Id");
@@ -108,6 +109,8 @@ void respond(ServerContext& ctx, const httplib::Request& req, httplib::Response&
         const auto lookup = ctx.replies.begin(entry.server, id, req.path + "\n" + text);
         if (std::holds_alternative<ReplayCache::Fresh>(lookup)) {
             ReplayClaim claim(ctx.replies, entry.server, id);
+            // The request's changes and its answer are kept together or not at all.
+            const auto writing = ctx.db.transaction();
             env = run();
             claim.finish(env);
         } else if (const auto* earlier = std::get_if<nlohmann::json>(&lookup)) {

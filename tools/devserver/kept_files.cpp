@@ -7,11 +7,6 @@
 
 namespace devserver {
 
-std::optional<std::string> writeKeptFile(const std::filesystem::path& file, const nlohmann::json& doc)
-{
-    return host::store::writeFileAtomically(file, dumpJson(doc) + "\n", host::store::kPrivateFilePerms);
-}
-
 Result<std::optional<nlohmann::json>> readKeptFile(const std::filesystem::path& file)
 {
     std::string bytes;

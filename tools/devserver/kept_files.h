@@ -1,6 +1,6 @@
 #pragma once
-// The dev server's files in its data folder: JSON documents replaced atomically (the host store's
-// write, owner-only), and the hashes by which secrets are kept there instead of themselves.
+// The JSON files an earlier dev server kept its players in (read once, into the database), and the
+// hashes by which secrets are kept instead of themselves.
 
 #include <filesystem>
 #include <optional>
@@ -12,9 +12,6 @@
 
 namespace devserver {
 
-// Writes `doc` to `file` so that a crash leaves the old or the new document; gives the reason on
-// failure.
-std::optional<std::string> writeKeptFile(const std::filesystem::path& file, const nlohmann::json& doc);
 // A document written so; nothing when there is no such file; a failure when it does not read.
 Result<std::optional<nlohmann::json>> readKeptFile(const std::filesystem::path& file);
 

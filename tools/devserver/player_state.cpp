@@ -18,12 +18,20 @@ nlohmann::json Role::toRecord() const
 
 PlayerState::PlayerState() : random_(std::random_device{}()) {}
 
+PlayerState::Writing PlayerState::write() const
+{
+    // The database's transaction first, then the state's lock: every writer takes them in this
+    // order, so a request that holds its transaction and edits a role cannot wait on a writer that
+    // holds the lock and waits for the database.
+    return Writing{db_ != nullptr ? db_->transaction() : RoleDb::Transaction(), std::unique_lock(mutex_)};
+}
+
 Result<std::vector<Role>, Refusal> PlayerState::loginPlatform(const std::string& name, const std::string& password)
 {
     if (name.empty()) {
         return Refusal{codes::kUnknownUser, "empty account name"};
     }
-    std::lock_guard lock(mutex_);
+    const auto writing = write();
     auto it = accounts_.find(name);
     if (it == accounts_.end()) {
         Account a;
@@ -45,7 +53,7 @@ Result<ChannelLogin, Refusal> PlayerState::loginChannel(int pType, const std::st
     if (p1.empty()) {
         return Refusal{codes::kPlatformCheck, "channel login without p1"};
     }
-    std::lock_guard lock(mutex_);
+    const auto writing = write();
     std::string name = "ch" + std::to_string(pType) + "_" + p1;
     auto it = accounts_.find(name);
     if (it == accounts_.end()) {
@@ -79,7 +87,7 @@ Result<Account*, Refusal> PlayerState::checkedAccount(const std::string& name, c
 
 Result<Session, Refusal> PlayerState::loginRole(const std::string& name, const std::string& password, int serverId)
 {
-    std::lock_guard lock(mutex_);
+    const auto writing = write();
     auto acc = checkedAccount(name, password);
     if (!acc) {
         return acc.failure();
@@ -94,7 +102,7 @@ Result<Session, Refusal> PlayerState::loginRole(const std::string& name, const s
 
 Result<Session, Refusal> PlayerState::registerRole(const std::string& name, const std::string& password, int serverId)
 {
-    std::lock_guard lock(mutex_);
+    const auto writing = write();
     auto acc = checkedAccount(name, password);
     if (!acc) {
         return acc.failure();
@@ -186,7 +194,7 @@ std::optional<Role> PlayerState::role(std::int64_t userId) const
 
 bool PlayerState::changeRole(std::int64_t userId, const std::function<void(Role&)>& change)
 {
-    std::lock_guard lock(mutex_);
+    const auto writing = write();
     Role* found = findRole(userId);
     if (found == nullptr) {
         return false;
@@ -319,7 +327,7 @@ nlohmann::json PlayerState::progress(std::int64_t userId) const
 
 void PlayerState::editProgress(std::int64_t userId, const std::function<void(nlohmann::json&)>& edit)
 {
-    std::lock_guard lock(mutex_);
+    const auto writing = write();
     auto& doc = progress_[userId];
     if (!doc.is_object()) {
         doc = nlohmann::json::object();
@@ -343,20 +351,10 @@ bool PlayerState::passwordMatches(Account& account, const std::string& password)
 
 namespace {
 
-std::filesystem::path accountFile(const std::filesystem::path& dir, const std::string& name)
+void keep(RoleDb& db, KeptTable table, const std::string& key, const nlohmann::json& doc)
 {
-    return dir / "accounts" / (toHex(name) + ".json");
-}
-
-std::filesystem::path roleFile(const std::filesystem::path& dir, std::int64_t userId)
-{
-    return dir / "roles" / (std::to_string(userId) + ".json");
-}
-
-void keep(const std::filesystem::path& file, const nlohmann::json& doc)
-{
-    if (auto error = writeKeptFile(file, doc)) {
-        spdlog::warn("dev server: {} not kept: {}", file.string(), *error);
+    if (auto error = db.put(table, key, doc)) {
+        spdlog::warn("dev server: {} not kept: {}", key, *error);
     }
 }
 
@@ -374,11 +372,53 @@ std::optional<T> fieldOf(const nlohmann::json& doc, const char* name)
     }
 }
 
+// The documents of the folder an earlier version kept its players in, one JSON file each
+// (accounts/, roles/ and sessions.json), for a database that starts empty beside them.
+struct KeptDocs {
+    std::vector<std::pair<std::string, nlohmann::json>> accounts; // (where, document)
+    std::vector<std::pair<std::string, nlohmann::json>> roles;
+    std::vector<std::pair<std::string, nlohmann::json>> sessions;
+};
+
+Result<bool> readFolder(const std::filesystem::path& dir, KeptDocs& docs)
+{
+    std::error_code ec;
+    const auto filesIn = [&ec](const std::filesystem::path& folder) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            if (entry.path().extension() == ".json") {
+                files.push_back(entry.path());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    for (auto [folder, list] : {std::pair{"accounts", &docs.accounts}, std::pair{"roles", &docs.roles}}) {
+        for (const auto& file : filesIn(dir / folder)) {
+            auto doc = readKeptFile(file);
+            if (!doc) {
+                return Failure{doc.error()};
+            }
+            list->emplace_back(file.string(), doc->value_or(nlohmann::json()));
+        }
+    }
+    auto kept = readKeptFile(dir / "sessions.json");
+    if (!kept) {
+        return Failure{kept.error()};
+    }
+    if (kept->has_value() && (*kept)->is_array()) {
+        for (const auto& entry : **kept) {
+            docs.sessions.emplace_back((dir / "sessions.json").string(), entry);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void PlayerState::keepAccount(Account& account)
 {
-    if (dir_.empty()) {
+    if (db_ == nullptr) {
         return;
     }
     if (account.passwordHash.empty()) {
@@ -389,13 +429,13 @@ void PlayerState::keepAccount(Account& account)
         }
         account.passwordHash = std::move(*hash);
     }
-    keep(accountFile(dir_, account.name),
+    keep(*db_, KeptTable::accounts, account.name,
          {{"name", account.name}, {"platformUserId", account.platformUserId}, {"passwordHash", account.passwordHash}});
 }
 
 void PlayerState::keepRole(std::int64_t userId)
 {
-    if (dir_.empty()) {
+    if (db_ == nullptr) {
         return;
     }
     for (auto& [name, account] : accounts_) {
@@ -407,7 +447,7 @@ void PlayerState::keepRole(std::int64_t userId)
                 keepAccount(account); // a seeded account: kept with its first change
             }
             auto progress = progress_.find(userId);
-            keep(roleFile(dir_, userId),
+            keep(*db_, KeptTable::roles, std::to_string(userId),
                  {{"account", name},
                   {"userId", r.userId},
                   {"serverId", r.serverId},
@@ -425,12 +465,16 @@ void PlayerState::keepRole(std::int64_t userId)
 
 void PlayerState::keepSessions()
 {
-    if (dir_.empty()) {
+    if (db_ == nullptr) {
         return;
     }
-    nlohmann::json list = nlohmann::json::array();
-    const auto add = [&list](const std::string& keyHash, const Session& s) {
-        list.push_back({{"keyHash", keyHash}, {"account", s.account}, {"userId", s.userId}, {"serverId", s.serverId}});
+    if (auto error = db_->clear(KeptTable::sessions)) {
+        spdlog::warn("dev server: sessions not kept: {}", *error);
+        return;
+    }
+    const auto add = [this](const std::string& keyHash, const Session& s) {
+        keep(*db_, KeptTable::sessions, keyHash,
+             {{"keyHash", keyHash}, {"account", s.account}, {"userId", s.userId}, {"serverId", s.serverId}});
     };
     for (const auto& [key, s] : sessions_) {
         add(hashKey(key), s);
@@ -438,58 +482,57 @@ void PlayerState::keepSessions()
     for (const auto& [keyHash, s] : keptSessions_) {
         add(keyHash, s);
     }
-    keep(dir_ / "sessions.json", list);
 }
 
-Result<bool> PlayerState::keepIn(const std::filesystem::path& dir)
+Result<bool> PlayerState::keepIn(RoleDb& db, const std::filesystem::path& earlierFolder)
 {
+    KeptDocs docs;
+    const bool fromFolder = !earlierFolder.empty();
+    if (fromFolder) {
+        if (auto read = readFolder(earlierFolder, docs); !read) {
+            return read.failure();
+        }
+    } else {
+        for (auto [table, list] :
+             {std::pair{KeptTable::accounts, &docs.accounts}, std::pair{KeptTable::roles, &docs.roles},
+              std::pair{KeptTable::sessions, &docs.sessions}}) {
+            auto rows = db.all(table);
+            if (!rows) {
+                return rows.failure();
+            }
+            for (auto& [key, doc] : rows.value()) {
+                list->emplace_back(db.file().string() + ": " + key, std::move(doc));
+            }
+        }
+    }
+    const auto writing = db.transaction();
     std::lock_guard lock(mutex_);
     std::map<std::string, Account> accounts = accounts_;
     std::map<std::int64_t, nlohmann::json> progress = progress_;
     std::map<std::string, Session> sessions;
     std::int64_t nextUserId = nextUserId_;
     std::int64_t nextPlatformId = nextPlatformId_;
-    std::error_code ec;
-    const auto filesIn = [&ec](const std::filesystem::path& folder) {
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-            if (entry.path().extension() == ".json") {
-                files.push_back(entry.path());
-            }
-        }
-        std::sort(files.begin(), files.end());
-        return files;
-    };
-    for (const auto& file : filesIn(dir / "accounts")) {
-        auto doc = readKeptFile(file);
-        if (!doc) {
-            return Failure{doc.error()};
-        }
-        const auto name = doc->has_value() ? fieldOf<std::string>(**doc, "name") : std::nullopt;
-        const auto hash = doc->has_value() ? fieldOf<std::string>(**doc, "passwordHash") : std::nullopt;
+    for (const auto& [where, doc] : docs.accounts) {
+        const auto name = fieldOf<std::string>(doc, "name");
+        const auto hash = fieldOf<std::string>(doc, "passwordHash");
         if (!name || !hash) {
-            return Failure{file.string() + ": needs a text \"name\" and \"passwordHash\""};
+            return Failure{where + ": needs a text \"name\" and \"passwordHash\""};
         }
         // A seeded account of the name keeps its roles; the kept ones replace them by area below.
         Account& a = accounts[*name];
         a.name = *name;
         a.passwordHash = *hash;
-        a.platformUserId = fieldOf<std::string>(**doc, "platformUserId").value_or(a.platformUserId);
+        a.platformUserId = fieldOf<std::string>(doc, "platformUserId").value_or(a.platformUserId);
         if (auto id = host::parseNumber<std::int64_t>(a.platformUserId)) {
             nextPlatformId = std::max(nextPlatformId, *id + 1);
         }
     }
-    for (const auto& file : filesIn(dir / "roles")) {
-        auto doc = readKeptFile(file);
-        if (!doc) {
-            return Failure{doc.error()};
-        }
-        const auto owner = doc->has_value() ? fieldOf<std::string>(**doc, "account") : std::nullopt;
-        const auto userId = doc->has_value() ? fieldOf<std::int64_t>(**doc, "userId") : std::nullopt;
+    for (const auto& [where, d] : docs.roles) {
+        const auto owner = fieldOf<std::string>(d, "account");
+        const auto userId = fieldOf<std::int64_t>(d, "userId");
         if (!owner || !userId || accounts.count(*owner) == 0) {
-            return Failure{file.string() + ": needs the \"account\" it belongs to and its \"userId\""};
+            return Failure{where + ": needs the \"account\" it belongs to and its \"userId\""};
         }
-        const nlohmann::json& d = **doc;
         Role r;
         r.userId = *userId;
         r.serverId = fieldOf<int>(d, "serverId").value_or(0);
@@ -508,20 +551,14 @@ Result<bool> PlayerState::keepIn(const std::filesystem::path& dir)
         }
         nextUserId = std::max(nextUserId, r.userId + 1);
     }
-    auto kept = readKeptFile(dir / "sessions.json");
-    if (!kept) {
-        return Failure{kept.error()};
-    }
-    if (kept->has_value() && (*kept)->is_array()) {
-        for (const auto& entry : **kept) {
-            const auto keyHash = fieldOf<std::string>(entry, "keyHash");
-            Session s;
-            s.account = fieldOf<std::string>(entry, "account").value_or("");
-            s.userId = fieldOf<std::int64_t>(entry, "userId").value_or(0);
-            s.serverId = fieldOf<int>(entry, "serverId").value_or(0);
-            if (keyHash && accounts.count(s.account) != 0) {
-                sessions[*keyHash] = s;
-            }
+    for (const auto& [where, entry] : docs.sessions) {
+        const auto keyHash = fieldOf<std::string>(entry, "keyHash");
+        Session s;
+        s.account = fieldOf<std::string>(entry, "account").value_or("");
+        s.userId = fieldOf<std::int64_t>(entry, "userId").value_or(0);
+        s.serverId = fieldOf<int>(entry, "serverId").value_or(0);
+        if (keyHash && accounts.count(s.account) != 0) {
+            sessions[*keyHash] = s;
         }
     }
     accounts_ = std::move(accounts);
@@ -529,7 +566,20 @@ Result<bool> PlayerState::keepIn(const std::filesystem::path& dir)
     keptSessions_ = std::move(sessions);
     nextUserId_ = nextUserId;
     nextPlatformId_ = nextPlatformId;
-    dir_ = dir;
+    db_ = &db;
+    if (fromFolder) {
+        // What the folder held goes into the database in one transaction; the files stay as they
+        // were, and the database is read from now on.
+        for (auto& [name, account] : accounts_) {
+            if (!account.passwordHash.empty()) {
+                keepAccount(account);
+            }
+        }
+        for (const auto& [where, d] : docs.roles) {
+            keepRole(*fieldOf<std::int64_t>(d, "userId"));
+        }
+        keepSessions();
+    }
     return true;
 }
 

@@ -3,11 +3,12 @@
 // login keys handed out at role login. Shared by the platform, game and team servers; every
 // operation locks, so any server thread may call it.
 //
-// In memory unless keepIn() names a folder: then every change is written there at once, each
-// file replaced atomically, and a restart on the same folder finds the players where they left:
-//   accounts/<hex of the name>.json  name, platform id, the password as a salted hash
-//   roles/<user id>.json             the role, its account's name and its game progress
-//   sessions.json                    the open sessions, each login key as a hash only
+// In memory unless keepIn() names a database (role_db.h): then every change is written there at
+// once, inside the transaction of the request that makes it, and a restart on the same database
+// finds the players where they left. Its tables hold, each as a JSON document:
+//   accounts   name, platform id, the password as a salted hash
+//   roles      the role, its account's name and its game progress
+//   sessions   the open sessions, each login key as a hash only
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/result.h"
+#include "devserver/role_db.h"
 
 namespace devserver {
 
@@ -101,18 +103,27 @@ public:
     nlohmann::json progress(std::int64_t userId) const;
     void editProgress(std::int64_t userId, const std::function<void(nlohmann::json&)>& edit);
 
-    // Reads the players kept in `dir` (over the seeded ones of the same name) and keeps every
-    // change there from now on. Fails, changing nothing, on a file that does not read.
-    Result<bool> keepIn(const std::filesystem::path& dir);
+    // Reads the players kept in `db` (over the seeded ones of the same name) and keeps every
+    // change there from now on. With `earlierFolder` (for a database that is still empty) the
+    // players come from the files an earlier version kept there instead (accounts/, roles/,
+    // sessions.json) and go into the database. Fails, changing nothing, on a document that does
+    // not read.
+    Result<bool> keepIn(RoleDb& db, const std::filesystem::path& earlierFolder = {});
 
 private:
+    // What a change holds while it runs: the database's transaction, then the state's lock.
+    struct Writing {
+        RoleDb::Transaction transaction;
+        std::unique_lock<std::mutex> lock;
+    };
+    Writing write() const;
     Role* findRole(std::int64_t userId);
     Result<Account*, Refusal> checkedAccount(const std::string& name, const std::string& password);
     Session openSession(const Account& account, const Role& role);
     std::string newKey();
     std::int64_t newUserId();
     bool passwordMatches(Account& account, const std::string& password) const;
-    // Writes to the kept folder (nothing without one); a write that fails is logged.
+    // Writes to the database (nothing without one); a write that fails is logged.
     void keepAccount(Account& account);
     void keepRole(std::int64_t userId);
     void keepSessions();
@@ -121,7 +132,7 @@ private:
     std::map<std::string, Account> accounts_;
     std::map<std::string, Session> sessions_;     // by key
     std::map<std::string, Session> keptSessions_; // read back, by the hash of their key
-    std::filesystem::path dir_;                   // empty: in memory only
+    RoleDb* db_ = nullptr;                        // none: in memory only
     std::map<std::int64_t, nlohmann::json> progress_;
     std::mt19937_64 random_;
     std::vector<std::string> nextKeys_;

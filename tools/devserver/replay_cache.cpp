@@ -76,9 +76,10 @@ void ReplayCache::finish(const std::string& scope, const std::string& id, const 
         found->second.bytes = dumpJson(reply).size();
         bytes_ += found->second.bytes;
         evict();
-        if (std::find(keptScopes_.begin(), keptScopes_.end(), scope) != keptScopes_.end()) {
-            keep();
+        if (isKept(scope)) {
+            keep(keyOf(scope, id), found->second);
         }
+        forgetEvicted();
     }
     answered_.notify_all();
 }
@@ -101,53 +102,78 @@ std::size_t ReplayCache::size() const
     return entries_.size();
 }
 
-Result<bool> ReplayCache::keepIn(const std::filesystem::path& file, std::vector<std::string> scopes)
+Result<bool> ReplayCache::keepIn(RoleDb& db, std::vector<std::string> scopes, const std::filesystem::path& earlierFile)
 {
-    auto doc = readKeptFile(file);
-    if (!doc) {
-        return Failure{doc.error()};
-    }
-    std::lock_guard lock(mutex_);
-    if (doc->has_value() && (*doc)->is_array()) {
-        for (const auto& kept : **doc) {
-            if (!kept.is_object() || !kept.contains("key") || !kept["key"].is_string() || !kept.contains("reply") ||
-                !kept.contains("fingerprint") || !kept["fingerprint"].is_number_unsigned()) {
-                continue;
-            }
-            const auto key = kept["key"].get<std::string>();
-            if (entries_.count(key) != 0) {
-                continue;
-            }
-            Entry entry{kept["fingerprint"].get<std::size_t>(), kept["reply"], dumpJson(kept["reply"]).size()};
-            bytes_ += entry.bytes;
-            entries_.emplace(key, std::move(entry));
-            order_.push_back(key);
+    nlohmann::json list = nlohmann::json::array();
+    if (!earlierFile.empty()) {
+        auto doc = readKeptFile(earlierFile);
+        if (!doc) {
+            return Failure{doc.error()};
         }
-        evict();
+        if (doc->has_value() && (*doc)->is_array()) {
+            list = std::move(**doc);
+        }
+    } else {
+        auto rows = db.all(KeptTable::replies);
+        if (!rows) {
+            return rows.failure();
+        }
+        for (auto& [key, doc] : rows.value()) {
+            doc["key"] = key;
+            list.push_back(std::move(doc));
+        }
     }
-    file_ = file;
+    const auto writing = db.transaction();
+    std::lock_guard lock(mutex_);
+    db_ = &db;
     keptScopes_ = std::move(scopes);
+    for (auto& kept : list) {
+        if (!kept.is_object() || !kept.contains("key") || !kept["key"].is_string() || !kept.contains("reply") ||
+            !kept.contains("fingerprint") || !kept["fingerprint"].is_number_unsigned()) {
+            continue;
+        }
+        const auto key = kept["key"].get<std::string>();
+        if (entries_.count(key) != 0) {
+            continue;
+        }
+        Entry entry{kept["fingerprint"].get<std::size_t>(), kept["reply"], dumpJson(kept["reply"]).size()};
+        bytes_ += entry.bytes;
+        if (!earlierFile.empty()) {
+            keep(key, entry);
+        }
+        entries_.emplace(key, std::move(entry));
+        order_.push_back(key);
+    }
+    evict();
+    forgetEvicted();
     return true;
 }
 
-void ReplayCache::keep() const
+bool ReplayCache::isKept(const std::string& scope) const
 {
-    if (file_.empty()) {
-        return;
+    return db_ != nullptr && std::find(keptScopes_.begin(), keptScopes_.end(), scope) != keptScopes_.end();
+}
+
+void ReplayCache::keep(const std::string& key, const Entry& entry)
+{
+    if (auto error = db_->put(KeptTable::replies, key, {{"fingerprint", entry.fingerprint}, {"reply", *entry.reply}})) {
+        spdlog::warn("dev server: an answered request was not kept: {}", *error);
     }
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& key : order_) {
-        const auto found = entries_.find(key);
-        const auto scope = key.substr(0, key.find('\n'));
-        if (found == entries_.end() || !found->second.reply ||
-            std::find(keptScopes_.begin(), keptScopes_.end(), scope) == keptScopes_.end()) {
-            continue;
+}
+
+void ReplayCache::forgetEvicted()
+{
+    // Evictions made outside a request's transaction (at a claim) leave the database with the
+    // next answer's transaction, so that no write happens with this cache's lock held but without
+    // the database's.
+    if (db_ != nullptr) {
+        for (const auto& key : evicted_) {
+            if (auto error = db_->erase(KeptTable::replies, key)) {
+                spdlog::warn("dev server: an old answer stays kept: {}", *error);
+            }
         }
-        list.push_back({{"key", key}, {"fingerprint", found->second.fingerprint}, {"reply", *found->second.reply}});
     }
-    if (auto error = writeKeptFile(file_, list)) {
-        spdlog::warn("dev server: answered requests not kept: {}", *error);
-    }
+    evicted_.clear();
 }
 
 void ReplayCache::evict()
@@ -167,6 +193,9 @@ void ReplayCache::evict()
             continue;
         }
         bytes_ -= found->second.bytes;
+        if (isKept(key.substr(0, key.find('\n')))) {
+            evicted_.push_back(key);
+        }
         entries_.erase(found);
     }
 }

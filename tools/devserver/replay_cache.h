@@ -4,6 +4,8 @@
 // purchase posted again from the reconnect panel cannot happen twice. A repeat that arrives while
 // the first is still being answered waits (a while) for that answer. Bounded: the oldest answered
 // ids go first. With keepIn() the answers outlive a restart: a re-post after it is answered too.
+// Kept answers are written in the database's transaction of the request that made them, beside
+// that request's changes.
 
 #include <condition_variable>
 #include <cstddef>
@@ -20,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/result.h"
+#include "devserver/role_db.h"
 
 namespace devserver {
 
@@ -42,9 +45,11 @@ public:
 
     std::size_t size() const;
 
-    // Reads the answers kept in `file`, then keeps there every answer of a scope in `scopes`,
-    // rewritten atomically with each new one. Fails, changing nothing, on a file that does not read.
-    Result<bool> keepIn(const std::filesystem::path& file, std::vector<std::string> scopes);
+    // Reads the answers kept in `db`, then keeps there every answer of a scope in `scopes`. With
+    // `earlierFile` (for a database that is still empty) the answers come from the file an earlier
+    // version kept them in and go into the database. Fails, changing nothing, on a file that does
+    // not read.
+    Result<bool> keepIn(RoleDb& db, std::vector<std::string> scopes, const std::filesystem::path& earlierFile = {});
 
     // Whether an id can be used: 1 to 64 letters, digits, '-' or '_'.
     static bool isValidId(std::string_view id);
@@ -56,7 +61,9 @@ private:
         std::size_t bytes = 0;
     };
     void evict();
-    void keep() const;
+    bool isKept(const std::string& scope) const;
+    void keep(const std::string& key, const Entry& entry);
+    void forgetEvicted();
 
     const std::size_t keepIds_;
     const std::size_t keepBytes_;
@@ -65,8 +72,9 @@ private:
     std::map<std::string, Entry> entries_; // by scope + id
     std::deque<std::string> order_;        // oldest first
     std::size_t bytes_ = 0;
-    std::filesystem::path file_; // empty: in memory only
+    RoleDb* db_ = nullptr; // none: in memory only
     std::vector<std::string> keptScopes_;
+    std::vector<std::string> evicted_; // kept answers evicted, still to leave the database
 };
 
 // Claims an id for one request and lets it go unanswered unless finish() was called.

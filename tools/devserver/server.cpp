@@ -95,11 +95,21 @@ Result<Ports> DevServer::start(const Options& options)
     }
     if (!options.dataDir.empty()) {
         const std::filesystem::path dir(options.dataDir);
-        if (auto kept = ctx_->state.keepIn(dir); !kept) {
+        if (auto opened = ctx_->db.open(dir / kDatabaseFile); !opened) {
+            return Failure{"kept players: " + opened.error()};
+        }
+        // A new database takes what an earlier version kept as files in the same folder.
+        auto fresh = ctx_->db.empty();
+        if (!fresh) {
+            return Failure{"kept players: " + fresh.error()};
+        }
+        if (auto kept = ctx_->state.keepIn(ctx_->db, *fresh ? dir : std::filesystem::path()); !kept) {
             return Failure{"kept players: " + kept.error()};
         }
         // Game replies only: the platform's carry login keys and tokens, which are kept nowhere.
-        if (auto kept = ctx_->replies.keepIn(dir / "replies.json", {"game"}); !kept) {
+        if (auto kept =
+                ctx_->replies.keepIn(ctx_->db, {"game"}, *fresh ? dir / "replies.json" : std::filesystem::path());
+            !kept) {
             return Failure{"kept replies: " + kept.error()};
         }
     }

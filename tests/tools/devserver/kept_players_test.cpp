@@ -9,6 +9,7 @@
 #include <httplib.h>
 
 #include "devserver/envelope.h"
+#include "devserver/kept_files.h"
 #include "devserver/server.h"
 #include "devserver_test_support.h"
 
@@ -131,14 +132,61 @@ TEST(KeptPlayers, ARepostAfterARestartIsAnsweredNotApplied)
     EXPECT_EQ(purchases.load(), 2);
 }
 
-TEST(KeptPlayers, AKeptFileThatDoesNotReadStopsTheStart)
+TEST(KeptPlayers, WhatDoesNotReadStopsTheStartNamingIt)
 {
-    test::ScratchDir dir("devserver-kept-broken");
-    dir.write("devserver/sessions.json", "[{");
-    DevServer server;
-    auto started = server.start(keptIn(dir));
-    ASSERT_FALSE(started.ok());
-    EXPECT_NE(started.error().find("sessions.json"), std::string::npos) << started.error();
+    struct Case {
+        const char* file;
+        const char* bytes;
+    };
+    // An earlier version's files, taken into a new database, and the database itself.
+    const Case cases[] = {
+        {"devserver/sessions.json", "[{"},
+        {"devserver/roles/10001.json", R"({"userId": 10001})"},
+        {"devserver/devserver.sqlite", "not a database, but long enough to look like a header of one"},
+    };
+    for (const auto& c : cases) {
+        test::ScratchDir dir("devserver-kept-broken");
+        dir.write(c.file, c.bytes);
+        DevServer server;
+        auto started = server.start(keptIn(dir));
+        ASSERT_FALSE(started.ok()) << c.file;
+        const std::string name = std::filesystem::path(c.file).filename().string();
+        EXPECT_NE(started.error().find(name), std::string::npos) << started.error();
+    }
+}
+
+// A data folder of an earlier version (one JSON file a player) is taken into the database at the
+// first start, and the players are found there from then on.
+TEST(KeptPlayers, PlayersKeptAsFilesByAnEarlierVersionComeIntoTheDatabase)
+{
+    test::ScratchDir dir("devserver-kept-files");
+    dir.write("devserver/accounts/6f6c64.json", R"({"name": "old", "platformUserId": "50007",
+        "passwordHash": ")" + *hashPassword("pw") + R"("})");
+    dir.write("devserver/roles/10042.json", R"({"account": "old", "userId": 10042, "serverId": 1,
+        "nickName": "老玩家", "fresh": true, "guideStep": 6, "progress": {"gold": 9}})");
+    dir.write("devserver/replies.json", R"([{"key": "game\nold-1", "fingerprint": 7, "reply": {"errorCode": 0}}])");
+    for (int start = 0; start < 2; ++start) {
+        DevServer server;
+        auto started = server.start(keptIn(dir));
+        ASSERT_TRUE(started.ok()) << started.error();
+        auto role = server.state().role(10042);
+        ASSERT_TRUE(role.has_value()) << "start " << start;
+        EXPECT_EQ(role->guideStep, 6);
+        EXPECT_TRUE(server.state().loginRole("old", "pw", 1).ok());
+        if (start == 0) {
+            EXPECT_EQ(server.state().progress(10042)["gold"], 9);
+            // From now on the database is read: a change there outlives the files.
+            server.state().editProgress(10042, [](json& p) { p["gold"] = 10; });
+            dir.write("devserver/roles/10042.json", "[");
+        } else {
+            EXPECT_EQ(server.state().progress(10042)["gold"], 10);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/devserver/devserver.sqlite"));
+    EXPECT_EQ(std::filesystem::status(dir.path() + "/devserver/devserver.sqlite").permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none)
+        << "owner-only";
 }
 
 } // namespace
