@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 
+#include "devserver/card_ops.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
 #include "devserver/game_server.h"
+#include "devserver/held_cards.h"
 
 namespace devserver {
 namespace {
@@ -59,8 +61,8 @@ std::size_t utf8Characters(const std::string& text)
     return n;
 }
 
-// The fixture's player information made to tell the fresh role's story: its step, its name and
-// the one card it chose (none before the choice).
+// The fixture's player information made to tell the fresh role's story: its step, its name, the
+// cards it holds (none before the starter choice) and its line-ups.
 json freshPlayerInfo(ServerContext& ctx, const Role& role)
 {
     json env = fixture(ctx, "Player", "getInfo");
@@ -75,26 +77,17 @@ json freshPlayerInfo(ServerContext& ctx, const Role& role)
     player["level"] = 1;
     player["exp"] = 0;
     json cards = json::array();
-    if (role.cardCode != 0) {
-        json card = {{"id", 1},
-                     {"cardCode", role.cardCode},
-                     {"lvl", 1},
-                     {"exp", 0},
-                     {"hp", 820},
-                     {"attack", 160},
-                     {"speed", 105},
-                     {"soulLvl", 0},
-                     {"IsLocked", 0},
-                     {"hsingFlag", true},
-                     {"fateFlag", false},
-                     {"equipMap", json::object()},
-                     {"rankMap", {{"a", 1}}}};
-        cards.push_back(card);
-    }
-    result["playerHoldCardInfo"] = cards;
-    result["playerHoldFateCardInfo"] = {{"a", cards}};
-    result["playerHoldCardHsingInfo"] =
-        role.cardCode != 0 ? json::array({{{"hid", 1}, {"rank", "a"}, {"position", 1}}}) : json::array();
+    json entries = json::array();
+    ctx.state.editProgress(role.userId, [&](json& doc) {
+        if (const json* held = heldCards(ctx, role, doc)) {
+            cards = *held;
+        }
+        entries = doc.contains("lineups") ? doc["lineups"] : freshLineups(role);
+    });
+    const json ranked = cardsWithRanks(cards, entries);
+    result["playerHoldCardInfo"] = ranked;
+    result["playerHoldFateCardInfo"] = lineupFigures(ranked, entries);
+    result["playerHoldCardHsingInfo"] = entries;
     return env;
 }
 

@@ -1,0 +1,85 @@
+// A fresh role on the tutorial's road through the game server: what each guided request answers
+// from the role's own holdings and progress, never the seeded account's fixtures.
+
+#include <gtest/gtest.h>
+
+#include "logged_in_server.h"
+
+namespace devserver {
+namespace {
+
+using nlohmann::json;
+
+// The seeded tester's server, the requests made under a newly registered account's role.
+class GuideRoad : public test::LoggedInServer {
+protected:
+    void SetUp() override
+    {
+        test::LoggedInServer::SetUp();
+        const std::string form = "name=guided&pass=6&serverId=1&uuid=d";
+        ASSERT_EQ(test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlatform&" + form)["errorCode"], 0);
+        json role = test::postForm(ports.platform, "/ZOZovu/index", "op=registerPlayer&pType=1&" + form);
+        ASSERT_EQ(role["errorCode"], 0) << role.dump();
+        key = role["result"].get<std::string>();
+    }
+
+    // The starter chosen and the name given, at the home screen's first guide step.
+    void toHome()
+    {
+        ASSERT_EQ(call("Player", "selectCard", "{cardCode:4004001}")["errorCode"], 0);
+        ASSERT_EQ(call("Player", "updateGuideStep", "{step:2}")["errorCode"], 0);
+    }
+
+    static const json* cardWithCode(const json& cards, long long code)
+    {
+        for (const auto& c : cards) {
+            if (c.value("cardCode", 0LL) == code) {
+                return &c;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(GuideRoad, TheGuidedDrawGivesTheCardTheSlotPickersLessonPlaces)
+{
+    toHome();
+    json drawn = call("Card", "draw", "{type:6,tenFlag:0}");
+    ASSERT_EQ(drawn["errorCode"], 0) << drawn.dump();
+    EXPECT_EQ(drawn["result"]["cardDrawResultInfo"], json::array({4004411}));
+    ASSERT_EQ(drawn["result"]["playerCardAddInfo"].size(), 1U);
+    const json info = call("Player", "getInfo", "{}");
+    EXPECT_NE(cardWithCode(info["result"]["playerHoldCardInfo"], 4004411), nullptr) << "the role holds it";
+}
+
+TEST_F(GuideRoad, TheGuidedLineUpChangeAndFeedReadTheRolesOwnCards)
+{
+    toHome();
+    json drawn = call("Card", "draw", "{type:6,tenFlag:0}");
+    ASSERT_EQ(drawn["errorCode"], 0) << drawn.dump();
+    const long long drawnId = drawn["result"]["playerCardAddInfo"][0]["id"].get<long long>();
+    json placed = call("Card", "hsing", "{position:2,masterCardId:" + std::to_string(drawnId) + ",rank:'a'}");
+    ASSERT_EQ(placed["errorCode"], 0) << placed.dump();
+    EXPECT_EQ(placed["result"]["playerHoldCardHsingInfo"].size(), 2U) << "the starter and the drawn card";
+    EXPECT_EQ(placed["result"]["playerHoldFateCardInfo"]["a"].size(), 2U);
+    EXPECT_EQ(call("Card", "hsing", "{position:3,masterCardId:1000001,rank:'a'}")["errorCode"], 9101)
+        << "a card the role does not hold";
+
+    const json info = call("Player", "getInfo", "{}");
+    const json& cards = info["result"]["playerHoldCardInfo"];
+    const json* starter = cardWithCode(cards, 4004001);
+    const json* exp = cardWithCode(cards, 4022301);
+    ASSERT_NE(starter, nullptr);
+    ASSERT_NE(exp, nullptr) << "the lesson's material";
+    EXPECT_EQ(info["result"]["playerHoldCardHsingInfo"].size(), 2U) << "the change is kept";
+    const std::string feed = "{cardIdList:'" + std::to_string((*exp)["id"].get<long long>()) +
+                             "',masterCardId:" + std::to_string((*starter)["id"].get<long long>()) + "}";
+    json fed = call("Card", "strengthen", feed);
+    ASSERT_EQ(fed["errorCode"], 0) << fed.dump();
+    EXPECT_EQ(fed["result"]["playerCardDelInfo"], json::array({(*exp)["id"]}));
+    EXPECT_EQ(cardWithCode(call("Player", "getInfo", "{}")["result"]["playerHoldCardInfo"], 4022301), nullptr)
+        << "the fed card is gone and stays gone";
+}
+
+} // namespace
+} // namespace devserver
