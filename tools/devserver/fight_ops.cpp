@@ -9,6 +9,7 @@
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
+#include "devserver/player_ops.h"
 
 namespace devserver {
 namespace {
@@ -54,11 +55,17 @@ std::optional<long long> missionCodeOf(const json& params)
     return std::nullopt;
 }
 
-// The player record of the fixture, with the gold the revives took.
-json playerRecord(ServerContext& ctx, long long goldSpent)
+// The role's player record (a fresh role's own: its level and tutorial step; a seeded role's the
+// fixture's), with the gold the revives took.
+json playerRecord(ServerContext& ctx, std::int64_t userId, long long goldSpent)
 {
     json player = json::object();
-    if (auto fixture = ctx.fixtures.envelope("game/Player.getInfo.json")) {
+    if (const auto role = ctx.state.role(userId); role && role->fresh) {
+        json env = freshPlayerInfo(ctx, *role);
+        if (envelopeCode(env) == codes::kOk && env["result"].is_object()) {
+            player = env["result"].value("playerInfo", json::object());
+        }
+    } else if (auto fixture = ctx.fixtures.envelope("game/Player.getInfo.json")) {
         const json& env = fixture.value();
         if (env.contains("result") && env["result"].is_object() && env["result"].contains("playerInfo")) {
             player = env["result"]["playerInfo"];
@@ -132,7 +139,7 @@ void registerFightOperations(HandlerRegistry& handlers)
             return refuse(kFightKeyRefused, "no open fight of mission " + std::to_string(*code) + " with that key");
         }
         fights->keys.erase(it);
-        json player = playerRecord(ctx, fights->goldSpent[req.session.userId]);
+        json player = playerRecord(ctx, req.session.userId, fights->goldSpent[req.session.userId]);
         if (player.contains("exp") && player["exp"].is_number()) {
             player["exp"] = player["exp"].get<long long>() + 10;
         }
@@ -152,7 +159,7 @@ void registerFightOperations(HandlerRegistry& handlers)
             return refuse(kFightKeyRefused, "no open fight of mission " + std::to_string(*code));
         }
         long long& spent = fights->goldSpent[req.session.userId];
-        json player = playerRecord(ctx, spent);
+        json player = playerRecord(ctx, req.session.userId, spent);
         if (!player.contains("gold") || !player["gold"].is_number() || player["gold"].get<long long>() < kRevivePrice) {
             return refuse(kNotEnoughGold, "not enough gold to revive");
         }

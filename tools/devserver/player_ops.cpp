@@ -10,6 +10,7 @@
 #include "devserver/equip_ops.h"
 #include "devserver/game_server.h"
 #include "devserver/held_cards.h"
+#include "devserver/player_ops.h"
 
 namespace devserver {
 namespace {
@@ -61,36 +62,6 @@ std::size_t utf8Characters(const std::string& text)
     return n;
 }
 
-// The fixture's player information made to tell the fresh role's story: its step, its name, the
-// cards it holds (none before the starter choice) and its line-ups.
-json freshPlayerInfo(ServerContext& ctx, const Role& role)
-{
-    json env = fixture(ctx, "Player", "getInfo");
-    if (envelopeCode(env) != codes::kOk || !env["result"].is_object()) {
-        return env;
-    }
-    auto& result = env["result"];
-    auto& player = result["playerInfo"];
-    player["guideStep"] = role.guideStep;
-    player["nickName"] = role.nickName;
-    player["platformUserId"] = role.platformUserId;
-    player["level"] = 1;
-    player["exp"] = 0;
-    json cards = json::array();
-    json entries = json::array();
-    ctx.state.editProgress(role.userId, [&](json& doc) {
-        if (const json* held = heldCards(ctx, role, doc)) {
-            cards = *held;
-        }
-        entries = doc.contains("lineups") ? doc["lineups"] : freshLineups(role);
-    });
-    const json ranked = cardsWithRanks(cards, entries);
-    result["playerHoldCardInfo"] = ranked;
-    result["playerHoldFateCardInfo"] = lineupFigures(ranked, entries);
-    result["playerHoldCardHsingInfo"] = entries;
-    return env;
-}
-
 json getInfo(const GameRequest& req, ServerContext& ctx)
 {
     auto role = ctx.state.role(req.session.userId);
@@ -123,14 +94,21 @@ json getInfo(const GameRequest& req, ServerContext& ctx)
     return env;
 }
 
-// The fixture's figures, at the level a seeded role carries.
+// The fixture's figures, at the level a seeded role carries; a fresh role is at level 1.
 json getMiniInfo(const GameRequest& req, ServerContext& ctx)
 {
     json env = fixture(ctx, "Player", "getMiniInfo");
     const auto role = ctx.state.role(req.session.userId);
-    if (role && !role->fresh && role->level > 0 && envelopeCode(env) == codes::kOk && env["result"].is_object() &&
-        env["result"]["playerMiniInfo"].is_object()) {
-        env["result"]["playerMiniInfo"]["level"] = role->level;
+    if (!role || envelopeCode(env) != codes::kOk || !env["result"].is_object() ||
+        !env["result"]["playerMiniInfo"].is_object()) {
+        return env;
+    }
+    auto& mini = env["result"]["playerMiniInfo"];
+    if (role->fresh) {
+        mini["level"] = 1;
+        mini["exp"] = 0;
+    } else if (role->level > 0) {
+        mini["level"] = role->level;
     }
     return env;
 }
@@ -187,6 +165,36 @@ json updateGuideStep(const GameRequest& req, ServerContext& ctx)
 }
 
 } // namespace
+
+// The fixture's player information made to tell the fresh role's story: its step, its name, the
+// cards it holds (none before the starter choice) and its line-ups.
+json freshPlayerInfo(ServerContext& ctx, const Role& role)
+{
+    json env = fixture(ctx, "Player", "getInfo");
+    if (envelopeCode(env) != codes::kOk || !env["result"].is_object()) {
+        return env;
+    }
+    auto& result = env["result"];
+    auto& player = result["playerInfo"];
+    player["guideStep"] = role.guideStep;
+    player["nickName"] = role.nickName;
+    player["platformUserId"] = role.platformUserId;
+    player["level"] = 1;
+    player["exp"] = 0;
+    json cards = json::array();
+    json entries = json::array();
+    ctx.state.editProgress(role.userId, [&](json& doc) {
+        if (const json* held = heldCards(ctx, role, doc)) {
+            cards = *held;
+        }
+        entries = doc.contains("lineups") ? doc["lineups"] : freshLineups(role);
+    });
+    const json ranked = cardsWithRanks(cards, entries);
+    result["playerHoldCardInfo"] = ranked;
+    result["playerHoldFateCardInfo"] = lineupFigures(ranked, entries);
+    result["playerHoldCardHsingInfo"] = entries;
+    return env;
+}
 
 void registerPlayerOperations(HandlerRegistry& handlers)
 {

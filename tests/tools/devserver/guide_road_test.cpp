@@ -81,5 +81,30 @@ TEST_F(GuideRoad, TheGuidedLineUpChangeAndFeedReadTheRolesOwnCards)
         << "the fed card is gone and stays gone";
 }
 
+TEST_F(GuideRoad, AFreshRoleStartsTheCampaignAtLevelOneAndAStageWinKeepsItsOwnRecord)
+{
+    toHome();
+    ASSERT_EQ(call("Player", "updateGuideStep", "{step:5}")["errorCode"], 0);
+    const json campaign = call("Mission", "getInfo", "{}");
+    ASSERT_EQ(campaign["errorCode"], 0) << campaign.dump();
+    EXPECT_EQ(campaign["result"]["missionInfo"], 200101) << "the first stage of chapter 1 is the newest";
+    EXPECT_TRUE(call("Mission", "getInfoByGc", "{groupCode:2001}")["result"]["missionSpInfo"].empty())
+        << "no stage played";
+    EXPECT_EQ(call("Mission", "enter", "{missionCode:200201}")["errorCode"], 9001) << "chapter 2 is locked";
+    const json mini = call("Player", "getMiniInfo", "{}");
+    EXPECT_EQ(mini["result"]["playerMiniInfo"]["level"], 1);
+
+    const json entered = call("Mission", "enter", "{missionCode:200101}");
+    ASSERT_EQ(entered["errorCode"], 0) << entered.dump();
+    const std::string fightKey = entered["result"]["missionFightKey"].get<std::string>();
+    const json won =
+        call("Mission", "finish",
+             "{missionCode:200101,friendId:0,costTime:30,rank:'a',star:3,missionFightKey:'" + fightKey + "'}");
+    ASSERT_EQ(won["errorCode"], 0) << won.dump();
+    const json& player = won["result"]["playerInfo"];
+    EXPECT_EQ(player["guideStep"], 5) << "the win must not jump the guide";
+    EXPECT_EQ(player["level"], 1);
+}
+
 } // namespace
 } // namespace devserver
