@@ -15,6 +15,9 @@ namespace devserver {
 // The exp card a fresh role holds beside its starter, the one the level-up lesson feeds.
 inline constexpr long long kLessonExpCard = 4022301;
 
+// Where the ids of cards given later (draws, rewards) start.
+inline constexpr long long kFirstGivenCardId = 1000;
+
 // A fresh role's first cards once it chose its starter (id 1, in line-up a at 1), else none.
 nlohmann::json freshStarterCards(const Role& role);
 

@@ -106,5 +106,26 @@ TEST_F(GuideRoad, AFreshRoleStartsTheCampaignAtLevelOneAndAStageWinKeepsItsOwnRe
     EXPECT_EQ(player["level"], 1);
 }
 
+TEST_F(GuideRoad, TheActivitiesOpenOnTheLoginBonusWhoseGuidedClaimHandsOverTheSecondLessonsCard)
+{
+    toHome();
+    const json list = call("Canal", "getActivityList", "{}");
+    ASSERT_EQ(list["errorCode"], 0) << list.dump();
+    double login = 0;
+    double level = 0;
+    for (const auto& a : list["result"]["canalActivityInfo"]) {
+        login = a["code"] == "QX0007" ? a["sort"].get<double>() : login;
+        level = a["code"] == "QX0009" ? a["sort"].get<double>() : level;
+    }
+    EXPECT_LT(login, level) << "the hub's first page is the login bonus the guide's hole lies on";
+
+    ASSERT_EQ(call("Player", "updateGuideStep", "{step:6}")["errorCode"], 0);
+    const json claimed = call("Canal", "tLoginBonus", "{activityId:'1'}");
+    ASSERT_EQ(claimed["errorCode"], 0) << claimed.dump();
+    ASSERT_EQ(claimed["result"]["playerCardAddInfo"].size(), 1U);
+    EXPECT_EQ(claimed["result"]["playerCardAddInfo"][0]["cardCode"], 4015801);
+    EXPECT_NE(cardWithCode(call("Player", "getInfo", "{}")["result"]["playerHoldCardInfo"], 4015801), nullptr);
+}
+
 } // namespace
 } // namespace devserver
