@@ -263,6 +263,11 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
                                                  "QX0003", "QX0001", "QX0004", "QX0005"}));
     EXPECT_EQ(hub().pageIndex, 1u);
     EXPECT_EQ(hub().loginRows, (std::vector<long long>{1, 2, 3}));
+    bool named = false;
+    host::forEachDescendant(*app->director().runningScene(), [&named](host::Node& n) {
+        named = named || n.getMember(std::string(kStripIconMember) + "QX0009") != nullptr;
+    });
+    EXPECT_TRUE(named) << "a script reaches a strip icon by its activity's code";
     EXPECT_TRUE(dotShown("QX0009"));
     EXPECT_TRUE(dotShown("QX0007"));
     EXPECT_TRUE(dotShown("QX0002")) << "the fixture's prompts";
