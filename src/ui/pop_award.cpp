@@ -53,6 +53,8 @@ std::optional<Panel> buildPanel(app::App& app, int priority)
         menu->setTouchPriority(priority);
         if (auto ok = std::dynamic_pointer_cast<host::MenuItem>(menu->getChildByTag(1))) {
             app::App* a = &app;
+            // Named like the handler it runs, so that a script reaches it as it reaches a layout's.
+            ok->setHandlerName(kPopAwardOkHandler);
             ok->setCallback(
                 [a](host::MenuItem& sender) { TTmenuhomepageSelectorPopAward_sure(*a, sender.getTag(), sender); });
         }

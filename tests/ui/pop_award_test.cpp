@@ -209,6 +209,15 @@ TEST_F(PopAwardTest, OkStaysTheRewardPopUpsOwnWhenAnotherModuleNamesTheHandler)
     EXPECT_EQ(popup->getParent(), nullptr);
 }
 
+TEST_F(PopAwardTest, AScriptReachesOkByItsHandlerName)
+{
+    auto popup = ui::showPopAward(app(), std::optional(entries(1)));
+    harness.frames(1);
+    EXPECT_EQ(okButton(*popup).handlerName(), ui::kPopAwardOkHandler);
+    ASSERT_TRUE(driver.tapHandler(ui::kPopAwardOkHandler));
+    EXPECT_EQ(popup->getParent(), nullptr);
+}
+
 TEST_F(PopAwardTest, PopUpSwallowsTouchesBelowIt)
 {
     int& below = touchesBelow();

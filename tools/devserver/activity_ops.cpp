@@ -7,6 +7,7 @@
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
+#include "devserver/held_cards.h"
 #include "devserver/seeded_progress.h"
 
 namespace devserver {
@@ -33,6 +34,8 @@ struct TierList {
     const char* claimed; // the seed's claimed ids
     const char* activity;
 };
+constexpr int kGuidedClaimStep = 6;
+constexpr long long kGuidedClaimCard = 4015801;
 constexpr TierList kLevel{"canalLvlUpBonusInfo", "level", "levelTiers", "levelClaimed", "QX0009"};
 constexpr TierList kLogin{"canalTLoginBonusInfo", "cumulative", "loginTiers", "loginClaimed", "QX0007"};
 
@@ -529,6 +532,29 @@ json getPrompt(const GameRequest& req, ServerContext& ctx, json& s)
     return okEnvelope({{"playerPromptInfo", prompts}});
 }
 
+// The tutorial's login bonus claim (a fresh role at guide step 6) also hands over the card the
+// second line-up lesson places, 4015801.
+GameHandler guidedLoginClaim(GameHandler claim)
+{
+    return [claim = std::move(claim)](const GameRequest& req, ServerContext& ctx) -> json {
+        const auto role = ctx.state.role(req.session.userId);
+        json answer = claim(req, ctx);
+        if (!role || !role->fresh || role->guideStep != kGuidedClaimStep || envelopeCode(answer) != codes::kOk) {
+            return answer;
+        }
+        ctx.state.editProgress(req.session.userId, [&](json& doc) {
+            json* held = heldCards(ctx, role, doc);
+            if (held == nullptr) {
+                return;
+            }
+            json card = newHeldCard(nextHeldId(*held, kFirstGivenCardId), kGuidedClaimCard);
+            held->push_back(card);
+            answer["result"]["playerCardAddInfo"] = json::array({card});
+        });
+        return answer;
+    };
+}
+
 } // namespace
 
 void registerActivityOperations(HandlerRegistry& handlers)
@@ -537,7 +563,7 @@ void registerActivityOperations(HandlerRegistry& handlers)
     handlers.onGame("Canal", "lvlBonusInfo", withSeededProgress(key, kSeed, infoOf(kLevel)));
     handlers.onGame("Canal", "lvlBonus", withSeededProgress(key, kSeed, claimOf(kLevel)));
     handlers.onGame("Canal", "tLoginBonusInfo", withSeededProgress(key, kSeed, infoOf(kLogin)));
-    handlers.onGame("Canal", "tLoginBonus", withSeededProgress(key, kSeed, claimOf(kLogin)));
+    handlers.onGame("Canal", "tLoginBonus", guidedLoginClaim(withSeededProgress(key, kSeed, claimOf(kLogin))));
     handlers.onGame("Canal", "sLoginBonusInfo", withSeededProgress(key, kSeed, sLoginBonusInfo));
     handlers.onGame("Canal", "sLoginBonus", withSeededProgress(key, kSeed, sLoginBonus));
     handlers.onGame("Canal", "getFundInfo", withSeededProgress(key, kSeed, getFundInfo));

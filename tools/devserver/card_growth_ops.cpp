@@ -10,6 +10,7 @@
 #include "devserver/context.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
+#include "devserver/held_cards.h"
 #include "devserver/json_util.h"
 #include "devserver/seeded_progress.h"
 
@@ -227,9 +228,12 @@ json upShift(const GameRequest& req, const ServerContext& ctx, json& doc)
 }
 
 // The role's cards, money and items, seeded from the player information on first use.
-bool seedGrowth(ServerContext& ctx, json& doc)
+bool seedGrowth(ServerContext& ctx, const std::optional<Role>& role, json& doc)
 {
-    if (doc.contains("cards") && doc.contains("money") && doc.contains("items")) {
+    if (heldCards(ctx, role, doc) == nullptr) {
+        return false;
+    }
+    if (doc.contains("money") && doc.contains("items")) {
         return true;
     }
     if (!ctx.fixtures.exists(kSeed)) {
@@ -240,13 +244,6 @@ bool seedGrowth(ServerContext& ctx, json& doc)
         return false;
     }
     const json result = seed.value().value("result", json::object());
-    const json held = result.value("playerHoldCardInfo", json());
-    if (!held.is_array()) {
-        return false;
-    }
-    if (!doc.contains("cards")) {
-        doc["cards"] = held;
-    }
     if (!doc.contains("money")) {
         doc["money"] = result.value("playerInfo", json::object()).value("money", 0LL);
     }
@@ -264,20 +261,11 @@ void registerCardGrowthOperations(HandlerRegistry& handlers)
     handlers.onGame("Card", "strengthen", [](const GameRequest& req, ServerContext& ctx) -> json {
         json answer;
         bool seeded = true;
+        const auto role = ctx.state.role(req.session.userId);
         ctx.state.editProgress(req.session.userId, [&](json& doc) {
-            if (!doc.contains("cards")) {
-                json held;
-                if (ctx.fixtures.exists(kSeed)) {
-                    auto seed = ctx.fixtures.document(kSeed);
-                    if (seed && seed.value().is_object()) {
-                        held = seed.value().value("result", json::object()).value("playerHoldCardInfo", json());
-                    }
-                }
-                if (!held.is_array()) {
-                    seeded = false;
-                    return;
-                }
-                doc["cards"] = std::move(held);
+            if (heldCards(ctx, role, doc) == nullptr) {
+                seeded = false;
+                return;
             }
             answer = strengthen(req, doc["cards"]);
         });
@@ -289,8 +277,9 @@ void registerCardGrowthOperations(HandlerRegistry& handlers)
     handlers.onGame("Card", "upShift", [](const GameRequest& req, ServerContext& ctx) -> json {
         json answer;
         bool seeded = true;
+        const auto role = ctx.state.role(req.session.userId);
         ctx.state.editProgress(req.session.userId, [&](json& doc) {
-            seeded = seedGrowth(ctx, doc);
+            seeded = seedGrowth(ctx, role, doc);
             if (seeded) {
                 answer = upShift(req, ctx, doc);
             }
@@ -303,8 +292,9 @@ void registerCardGrowthOperations(HandlerRegistry& handlers)
     handlers.onGame("Card", "evolve", [](const GameRequest& req, ServerContext& ctx) -> json {
         json answer;
         bool seeded = true;
+        const auto role = ctx.state.role(req.session.userId);
         ctx.state.editProgress(req.session.userId, [&](json& doc) {
-            seeded = seedGrowth(ctx, doc);
+            seeded = seedGrowth(ctx, role, doc);
             if (seeded) {
                 answer = evolve(req, ctx, doc);
             }

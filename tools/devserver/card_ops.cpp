@@ -8,6 +8,7 @@
 #include "devserver/json_util.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
+#include "devserver/held_cards.h"
 #include "devserver/old_fate_ops.h"
 
 namespace devserver {
@@ -33,11 +34,12 @@ std::string family(long long cardCode)
     return std::to_string(cardCode).substr(0, 5);
 }
 
-// The line-up entries of the role, from the fixture on first use.
-json& lineupEntries(json& doc, const json& fixture)
+// The line-up entries of the role, from the fixture on first use; a fresh role's from its starter.
+json& lineupEntries(json& doc, const json& fixture, const std::optional<Role>& role)
 {
     if (!doc.contains("lineups")) {
-        doc["lineups"] = fixture["result"].value("playerHoldCardHsingInfo", json::array());
+        doc["lineups"] = role && role->fresh ? freshLineups(*role)
+                                             : fixture["result"].value("playerHoldCardHsingInfo", json::array());
     }
     return doc["lineups"];
 }
@@ -67,14 +69,21 @@ json hsing(const GameRequest& req, ServerContext& ctx)
     if (!fixture || !fixture->contains("result")) {
         return errorEnvelope(kUnreadable, std::string("the player fixture ") + kPlayerFixture + " cannot be read");
     }
-    const json cards = (*fixture)["result"].value("playerHoldCardInfo", json::array());
-    const json* card = entryWithId(cards, *cardId);
-    if (card == nullptr) {
-        return errorEnvelope(kNotHeld, "card " + std::to_string(*cardId) + " is not held");
-    }
+    const auto role = ctx.state.role(req.session.userId);
     json answer;
     ctx.state.editProgress(req.session.userId, [&](json& doc) {
-        json& entries = lineupEntries(doc, *fixture);
+        const json* held = heldCards(ctx, role, doc);
+        if (held == nullptr) {
+            answer = errorEnvelope(kUnreadable, std::string("the held cards of ") + kPlayerFixture + " cannot be read");
+            return;
+        }
+        const json cards = *held;
+        const json* card = entryWithId(cards, *cardId);
+        if (card == nullptr) {
+            answer = errorEnvelope(kNotHeld, "card " + std::to_string(*cardId) + " is not held");
+            return;
+        }
+        json& entries = lineupEntries(doc, *fixture, role);
         std::optional<long long> occupant;
         for (const auto& e : entries) {
             if (e.value("rank", std::string()) == rank && e.value("position", 0LL) == *position) {
@@ -126,13 +135,20 @@ json fate(const GameRequest& req, ServerContext& ctx, bool remove)
     if (!fixture || !fixture->contains("result")) {
         return errorEnvelope(kUnreadable, std::string("the player fixture ") + kPlayerFixture + " cannot be read");
     }
-    const json cards = (*fixture)["result"].value("playerHoldCardInfo", json::array());
-    if (entryWithId(cards, *cardId) == nullptr) {
-        return errorEnvelope(kNotHeld, "card " + std::to_string(*cardId) + " is not held");
-    }
+    const auto role = ctx.state.role(req.session.userId);
     json answer;
     ctx.state.editProgress(req.session.userId, [&](json& doc) {
-        json& entries = lineupEntries(doc, *fixture);
+        const json* held = heldCards(ctx, role, doc);
+        if (held == nullptr) {
+            answer = errorEnvelope(kUnreadable, std::string("the held cards of ") + kPlayerFixture + " cannot be read");
+            return;
+        }
+        const json cards = *held;
+        if (entryWithId(cards, *cardId) == nullptr) {
+            answer = errorEnvelope(kNotHeld, "card " + std::to_string(*cardId) + " is not held");
+            return;
+        }
+        json& entries = lineupEntries(doc, *fixture, role);
         const json& slots = fateState(doc, *fixture);
         const long long open = slots.value("fateLimit", 0LL) + slots.value("fateBuyLimit", 0LL);
         const auto here = [&](const json& e) {

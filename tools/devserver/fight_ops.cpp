@@ -10,6 +10,7 @@
 #include "devserver/context.h"
 #include "devserver/envelope.h"
 #include "devserver/kept_files.h"
+#include "devserver/player_ops.h"
 
 namespace devserver {
 namespace {
@@ -56,11 +57,17 @@ std::optional<long long> missionCodeOf(const json& params)
     return std::nullopt;
 }
 
-// The player record of the fixture, with the gold the revives took.
-json playerRecord(ServerContext& ctx, long long goldSpent)
+// The role's player record (a fresh role's own: its level and tutorial step; a seeded role's the
+// fixture's), with the gold the revives took.
+json playerRecord(ServerContext& ctx, std::int64_t userId, long long goldSpent)
 {
     json player = json::object();
-    if (auto fixture = ctx.fixtures.envelope("game/Player.getInfo.json")) {
+    if (const auto role = ctx.state.role(userId); role && role->fresh) {
+        json env = freshPlayerInfo(ctx, *role);
+        if (envelopeCode(env) == codes::kOk && env["result"].is_object()) {
+            player = env["result"].value("playerInfo", json::object());
+        }
+    } else if (auto fixture = ctx.fixtures.envelope("game/Player.getInfo.json")) {
         const json& env = fixture.value();
         if (env.contains("result") && env["result"].is_object() && env["result"].contains("playerInfo")) {
             player = env["result"]["playerInfo"];
@@ -169,7 +176,7 @@ void registerFightOperations(HandlerRegistry& handlers)
             return refuse(kFightKeyRefused, "no open fight of mission " + std::to_string(*code) + " with that key");
         }
         std::lock_guard lock(fights->mutex);
-        json player = playerRecord(ctx, fights->goldSpent[req.session.userId]);
+        json player = playerRecord(ctx, req.session.userId, fights->goldSpent[req.session.userId]);
         if (player.contains("exp") && player["exp"].is_number()) {
             player["exp"] = player["exp"].get<long long>() + 10;
         }
@@ -189,7 +196,7 @@ void registerFightOperations(HandlerRegistry& handlers)
         }
         std::lock_guard lock(fights->mutex);
         long long& spent = fights->goldSpent[req.session.userId];
-        json player = playerRecord(ctx, spent);
+        json player = playerRecord(ctx, req.session.userId, spent);
         if (!player.contains("gold") || !player["gold"].is_number() || player["gold"].get<long long>() < kRevivePrice) {
             return refuse(kNotEnoughGold, "not enough gold to revive");
         }

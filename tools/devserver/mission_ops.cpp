@@ -9,6 +9,7 @@
 #include "devserver/json_util.h"
 #include "devserver/envelope.h"
 #include "devserver/seeded_progress.h"
+#include "devserver/seeded_section.h"
 
 namespace devserver {
 
@@ -25,12 +26,43 @@ constexpr int kNoStamina = 2001;
 constexpr int kNoGold = 2007;
 constexpr long long kGoldPerSweep = 2;
 
-// Runs `body` over the role's campaign state, seeded on first use.
+constexpr long long kFirstStage = 200101;
+
+// A fresh role's campaign: the seed's tables (costs, chests, the elite pool) with nothing played,
+// at level 1, the first stage of chapter 1 the newest.
+void startFresh(json& s)
+{
+    s["missionInfo"] = kFirstStage;
+    s["stars"] = json::object();
+    s["claimed"] = json::object();
+    s["level"] = 1;
+    s["exp"] = 0;
+    for (auto& e : s["essence"]) {
+        e["star"] = 0;
+        e["challengeNum"] = 0;
+        e["firstFlag"] = false;
+    }
+    s["freshCampaign"] = true;
+}
+
+// Runs `body` over the role's campaign state, seeded on first use (a fresh role's started afresh).
 template <class F>
 GameHandler withProgress(F body)
 {
-    return withSeededProgress("campaign", kSeed,
-                              [body](const GameRequest& req, ServerContext&, json& s) { return body(req, s); });
+    return [body](const GameRequest& req, ServerContext& ctx) -> json {
+        const auto role = ctx.state.role(req.session.userId); // read before the progress is locked
+        const bool fresh = role && role->fresh;
+        auto answer = inSeededSection(ctx, req.session.userId, "campaign", kSeed, [&](json& s) {
+            if (fresh && !s.value("freshCampaign", false)) {
+                startFresh(s);
+            }
+            return body(req, s);
+        });
+        if (!answer) {
+            return errorEnvelope(codes::kSystemError, std::string("the campaign seed ") + kSeed + " cannot be read");
+        }
+        return *answer;
+    };
 }
 
 bool inGroup(long long code, long long group)

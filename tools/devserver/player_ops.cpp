@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 
+#include "devserver/card_ops.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
 #include "devserver/game_server.h"
+#include "devserver/held_cards.h"
+#include "devserver/player_ops.h"
 
 namespace devserver {
 namespace {
@@ -59,45 +62,6 @@ std::size_t utf8Characters(const std::string& text)
     return n;
 }
 
-// The fixture's player information made to tell the fresh role's story: its step, its name and
-// the one card it chose (none before the choice).
-json freshPlayerInfo(ServerContext& ctx, const Role& role)
-{
-    json env = fixture(ctx, "Player", "getInfo");
-    if (envelopeCode(env) != codes::kOk || !env["result"].is_object()) {
-        return env;
-    }
-    auto& result = env["result"];
-    auto& player = result["playerInfo"];
-    player["guideStep"] = role.guideStep;
-    player["nickName"] = role.nickName;
-    player["platformUserId"] = role.platformUserId;
-    player["level"] = 1;
-    player["exp"] = 0;
-    json cards = json::array();
-    if (role.cardCode != 0) {
-        json card = {{"id", 1},
-                     {"cardCode", role.cardCode},
-                     {"lvl", 1},
-                     {"exp", 0},
-                     {"hp", 820},
-                     {"attack", 160},
-                     {"speed", 105},
-                     {"soulLvl", 0},
-                     {"IsLocked", 0},
-                     {"hsingFlag", true},
-                     {"fateFlag", false},
-                     {"equipMap", json::object()},
-                     {"rankMap", {{"a", 1}}}};
-        cards.push_back(card);
-    }
-    result["playerHoldCardInfo"] = cards;
-    result["playerHoldFateCardInfo"] = {{"a", cards}};
-    result["playerHoldCardHsingInfo"] =
-        role.cardCode != 0 ? json::array({{{"hid", 1}, {"rank", "a"}, {"position", 1}}}) : json::array();
-    return env;
-}
-
 json getInfo(const GameRequest& req, ServerContext& ctx)
 {
     auto role = ctx.state.role(req.session.userId);
@@ -130,14 +94,21 @@ json getInfo(const GameRequest& req, ServerContext& ctx)
     return env;
 }
 
-// The fixture's figures, at the level a seeded role carries.
+// The fixture's figures, at the level a seeded role carries; a fresh role is at level 1.
 json getMiniInfo(const GameRequest& req, ServerContext& ctx)
 {
     json env = fixture(ctx, "Player", "getMiniInfo");
     const auto role = ctx.state.role(req.session.userId);
-    if (role && !role->fresh && role->level > 0 && envelopeCode(env) == codes::kOk && env["result"].is_object() &&
-        env["result"]["playerMiniInfo"].is_object()) {
-        env["result"]["playerMiniInfo"]["level"] = role->level;
+    if (!role || envelopeCode(env) != codes::kOk || !env["result"].is_object() ||
+        !env["result"]["playerMiniInfo"].is_object()) {
+        return env;
+    }
+    auto& mini = env["result"]["playerMiniInfo"];
+    if (role->fresh) {
+        mini["level"] = 1;
+        mini["exp"] = 0;
+    } else if (role->level > 0) {
+        mini["level"] = role->level;
     }
     return env;
 }
@@ -194,6 +165,36 @@ json updateGuideStep(const GameRequest& req, ServerContext& ctx)
 }
 
 } // namespace
+
+// The fixture's player information made to tell the fresh role's story: its step, its name, the
+// cards it holds (none before the starter choice) and its line-ups.
+json freshPlayerInfo(ServerContext& ctx, const Role& role)
+{
+    json env = fixture(ctx, "Player", "getInfo");
+    if (envelopeCode(env) != codes::kOk || !env["result"].is_object()) {
+        return env;
+    }
+    auto& result = env["result"];
+    auto& player = result["playerInfo"];
+    player["guideStep"] = role.guideStep;
+    player["nickName"] = role.nickName;
+    player["platformUserId"] = role.platformUserId;
+    player["level"] = 1;
+    player["exp"] = 0;
+    json cards = json::array();
+    json entries = json::array();
+    ctx.state.editProgress(role.userId, [&](json& doc) {
+        if (const json* held = heldCards(ctx, role, doc)) {
+            cards = *held;
+        }
+        entries = doc.contains("lineups") ? doc["lineups"] : freshLineups(role);
+    });
+    const json ranked = cardsWithRanks(cards, entries);
+    result["playerHoldCardInfo"] = ranked;
+    result["playerHoldFateCardInfo"] = lineupFigures(ranked, entries);
+    result["playerHoldCardHsingInfo"] = entries;
+    return env;
+}
 
 void registerPlayerOperations(HandlerRegistry& handlers)
 {

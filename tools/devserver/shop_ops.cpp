@@ -13,6 +13,7 @@
 #include "devserver/context.h"
 #include "devserver/json_util.h"
 #include "devserver/envelope.h"
+#include "devserver/held_cards.h"
 
 namespace devserver {
 
@@ -33,6 +34,7 @@ constexpr int kFreeCd = 5003;
 constexpr long long kTier2Cd = 86400;  // seconds, record 4
 constexpr long long kTier3Cd = 172800; // record 8
 constexpr long long kFirstHeldId = 1000;
+constexpr long long kGuidedDrawCard = 4004411;
 // The cards the draws give, in turn: one to five stars.
 constexpr std::array<long long, 10> kPool = {4022301, 4004401, 4004001, 4004102, 4015801,
                                              4022201, 4004601, 4004101, 4004301, 4022302};
@@ -156,6 +158,11 @@ json draw(const GameRequest& req, ServerContext& ctx)
     const long long nowMs = ctx.nowMs();
     json answer;
     ctx.state.editProgress(req.session.userId, [&](json& doc) {
+        json* held = heldCards(ctx, role, doc);
+        if (held == nullptr) {
+            answer = errorEnvelope(kUnreadable, "the held cards of the player fixture cannot be read");
+            return;
+        }
         json& shop = shopSection(doc, *player, *draws, role && role->fresh);
         json& records = shop["records"];
         if (cost->firstType != 0 && recordOf(records, cost->firstType) != nullptr) {
@@ -197,23 +204,14 @@ json draw(const GameRequest& req, ServerContext& ctx)
         json added = json::array();
         long long drawn = shop.value("drawn", 0LL);
         for (int i = 0; i < count; ++i, ++drawn) {
-            // The tutorial's guided draw gives its 4-star card.
-            const long long code =
-                *type == 6 && role && role->fresh ? 4004102 : kPool[static_cast<std::size_t>(drawn) % kPool.size()];
+            // The tutorial's guided draw gives the card the slot picker's lesson places.
+            const long long code = *type == 6 && role && role->fresh
+                                       ? kGuidedDrawCard
+                                       : kPool[static_cast<std::size_t>(drawn) % kPool.size()];
             codes.push_back(code);
-            added.push_back({{"id", kFirstHeldId + drawn},
-                             {"cardCode", code},
-                             {"lvl", 1},
-                             {"exp", 0},
-                             {"hp", 500},
-                             {"attack", 100},
-                             {"speed", 100},
-                             {"soulLvl", 0},
-                             {"IsLocked", 0},
-                             {"hsingFlag", false},
-                             {"fateFlag", false},
-                             {"equipMap", json::object()},
-                             {"rankMap", json::object()}});
+            json card = newHeldCard(nextHeldId(*held, kFirstHeldId + drawn), code);
+            held->push_back(card);
+            added.push_back(std::move(card));
         }
         shop["drawn"] = drawn;
         if (role && role->fresh && role->guideStep == 2) {

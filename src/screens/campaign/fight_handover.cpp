@@ -5,19 +5,9 @@
 #include "app/application.h"
 #include "app/entry_points.h"
 #include "data/card_view.h"
+#include "screens/combat/combat_entries.h"
 
 namespace campaign {
-
-namespace {
-
-// The battle module's release of its state; traced until the battle is wired in.
-struct ReleaseGcombatEntry {
-    static constexpr std::string_view name = "releaseGcombat";
-    static constexpr std::string_view module = "combat";
-    using Signature = void();
-};
-
-} // namespace
 
 FightHandover& handover(app::App& app)
 {
@@ -90,7 +80,7 @@ bool endBattleState(app::App& app)
 void releaseGcombat(app::App& app)
 {
     if (endBattleState(app)) {
-        app::callEntry<ReleaseGcombatEntry>(app);
+        app::callEntry<app::ReleaseGcombat>(app);
     }
 }
 

@@ -366,11 +366,15 @@ void gui06_init(app::App& app, host::Scene& scene)
         }
     }
     app::App* a = &app;
-    layer->setOnEnterCallback([a](host::Node& node) {
-        ui::addTopAndDownCCB(*a, node);
-        attachMapBackdrop(*a, node, std::nullopt); // it keeps the place it was attached at
+    // On the scene, as the screens that show the shared bars do: the bars attach on its entry.
+    std::weak_ptr<host::Node> weakLayer = layer;
+    scene.setOnEnterCallback([a, weakLayer](host::Node&) {
+        if (auto l = weakLayer.lock()) {
+            ui::addTopAndDownCCB(*a, *l);
+            attachMapBackdrop(*a, *l, std::nullopt); // it keeps the place it was attached at
+        }
     });
-    layer->setOnExitCallback([a](host::Node&) {
+    scene.setOnExitCallback([a](host::Node&) {
         if (!a->state<LaunchState>().launched) {
             releaseMapBackdrop(*a); // after a launch the loading step takes the map node
         }

@@ -151,8 +151,14 @@ void gui05_init(app::App& app, host::Scene& scene)
         return;
     }
     app::App* a = &app;
-    layer->setOnEnterCallback([a](host::Node& node) { onSupportEnter(*a, node); });
-    layer->setOnExitCallback([a](host::Node&) { releaseMapBackdrop(*a); });
+    // On the scene, as the screens that show the shared bars do: the bars attach on its entry.
+    std::weak_ptr<host::Node> weakLayer = layer;
+    scene.setOnEnterCallback([a, weakLayer](host::Node&) {
+        if (auto l = weakLayer.lock()) {
+            onSupportEnter(*a, *l);
+        }
+    });
+    scene.setOnExitCallback([a](host::Node&) { releaseMapBackdrop(*a); });
     const auto& store = ui::store(app);
     const auto step = store.guideStep().value_or(0);
     const auto level = store.playerInfo ? store.playerInfo->level : 0;

@@ -452,7 +452,11 @@ void onGuideStepDone(App& app, const data::PlayerUpdate& update)
     app::updatePlayerCache(app, update);
     const long long step = guideStep(app);
     if (step == 4 || step == 8) {
-        app::openScreen(app, "homeScene");
+        // After a refused change the failure handler has opened home already: not a second time.
+        const auto current = app::currentScene(app);
+        if (!current || current->getName() != "homeScene") {
+            app::openScreen(app, "homeScene");
+        }
         home::refreshTopBarPower(app);
     }
 }

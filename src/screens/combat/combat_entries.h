@@ -113,6 +113,13 @@ struct ClearNodeDataTable {
     using Signature = std::size_t();
 };
 
+// Drops the solo battle's state (`gCombat`) once its result and level-up screens are done with it.
+struct ReleaseGcombat {
+    static constexpr std::string_view name = "releaseGcombat";
+    static constexpr std::string_view module = "combatProcedure";
+    using Signature = void();
+};
+
 // The arena battle's entry, which the loading step calls once the arena's pictures are in: it
 // takes the fighters of the challenge; the battle starts with the arena battle screen.
 struct ArenaBegin {

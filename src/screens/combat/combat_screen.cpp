@@ -738,6 +738,7 @@ void combatProcedureModule(App& app)
         return node;
     });
     app.entries().define<ClearNodeDataTable>([g] { return combat::clearNodeDataTable(*g); });
+    app.entries().define<ReleaseGcombat>([g] { g->releaseGcombat(); });
     app.entries().define<gamescript::ScriptBattle>(
         [a](long long mission, bool automatic) { scriptBattle(*a, mission, automatic); });
     app.entries().define<gamescript::ScriptBattleOutcome>([a] { return scriptBattleOutcome(*a); });

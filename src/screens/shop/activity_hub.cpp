@@ -289,6 +289,8 @@ host::NodePtr stripCell(App& app, std::size_t index)
     icon->setScale(0.5);
     icon->setPosition(kStripCell.width / 2, kStripCell.height / 2);
     cell->addChild(icon);
+    // A script taps an activity's icon by its code ("activityIconQX0007"), through the strip's touch.
+    cell->setMember(std::string(kStripIconMember) + code, icon);
     if (auto ring = app::addTextureByName(app, kRing)) {
         auto sprite = host::Sprite::createWithTexture(ring);
         sprite->setPosition(kRingAt);

@@ -37,6 +37,8 @@ inline constexpr std::string_view kActivitySceneKey = "activityScene";
 
 // "Gui32": the frame.
 inline constexpr std::string_view kHubStripHolder = "activityStrip";
+// The member name of a strip cell's icon, followed by its activity code.
+inline constexpr std::string_view kStripIconMember = "activityIcon";
 inline constexpr std::string_view kHubPageHolder = "activityPages";
 inline constexpr std::string_view kHubTitle = "activityTitle";
 inline constexpr std::string_view kHubCurrencyPanel = "currencyPanel";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/node_utils.h"
 #include "app/layout_binding.h"
 #include "app/module_registry.h"
 #include "app/scene_table.h"
@@ -235,7 +236,7 @@ void buyFromContents(App& app, host::MenuItem* sender)
 {
     ui::playInterfaceSound(app, ui::kConfirmSound);
     if (sender != nullptr) {
-        sender->runAction(host::Sequence::create(host::ScaleTo::create(0.1, 0.6), host::ScaleTo::create(0.1, 0.5)));
+        app::pressPulse(sender, 1.2);
     }
     app.state<Gui3105Data>().itemPackData.clear();
     App* a = &app;

@@ -4,6 +4,7 @@
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
+#include "app/node_utils.h"
 #include "app/layout_binding.h"
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
@@ -138,11 +139,10 @@ bool guideMaskUp(App& app)
     return scene != nullptr && scene->getChildByTag(kGuideMaskTag) != nullptr;
 }
 
-void bounce(host::MenuItem* item, double to)
+// The press pulse from the button's own resting scale (the layout's, whatever it is).
+void bounce(host::MenuItem* item, double grow)
 {
-    if (item != nullptr) {
-        item->runAction(host::Sequence::create(host::ScaleTo::create(0.1, to), host::ScaleTo::create(0.1, 0.5)));
-    }
+    app::pressPulse(item, grow);
 }
 
 void refusalTip(App& app, Refusal refusal)
@@ -384,7 +384,7 @@ void tapTier(App& app, int tier, host::MenuItem* sender)
 {
     ui::MenuItemDisableSec(sender, kTapLock);
     ui::playInterfaceSound(app, ui::kConfirmSound);
-    bounce(sender, 0.6);
+    bounce(sender, 1.2);
     auto& s = state(app);
     s.tier = tier;
     s.drawType[static_cast<std::size_t>(tier)] =
@@ -461,7 +461,7 @@ void singleDraw(App& app, host::MenuItem* sender)
 {
     if (sender != nullptr) {
         ui::MenuItemDisableSec(sender, kTapLock);
-        bounce(sender, 0.55);
+        bounce(sender, 1.1);
     }
     ui::playInterfaceSound(app, ui::kConfirmSound);
     auto& s = state(app);
@@ -483,7 +483,7 @@ void tenDraw(App& app, host::MenuItem* sender)
 {
     if (sender != nullptr) {
         ui::MenuItemDisableSec(sender, kTapLock);
-        bounce(sender, 0.55);
+        bounce(sender, 1.1);
     }
     ui::playInterfaceSound(app, ui::kConfirmSound);
     const int tier = state(app).tier;
@@ -502,7 +502,7 @@ void freeDraw(App& app, host::MenuItem* sender)
     ui::playInterfaceSound(app, ui::kConfirmSound);
     if (sender != nullptr) {
         ui::MenuItemDisableSec(sender, kTapLock);
-        bounce(sender, 0.55);
+        bounce(sender, 1.1);
     }
     auto& s = state(app);
     if (s.tier == 2 || s.tier == 3) {

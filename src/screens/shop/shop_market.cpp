@@ -7,6 +7,7 @@
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
+#include "app/node_utils.h"
 #include "app/layout_binding.h"
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
@@ -182,7 +183,7 @@ void bounce(host::MenuItem* item)
     if (item == nullptr) {
         return;
     }
-    item->runAction(host::Sequence::create(host::ScaleTo::create(0.1, 0.6), host::ScaleTo::create(0.1, 0.5)));
+    app::pressPulse(item, 1.2); // from the button's own resting scale
 }
 
 // A pop-up over the shop that takes every touch below it, its menus served before them.

@@ -5,6 +5,7 @@
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
+#include "app/node_utils.h"
 #include "app/layout_binding.h"
 #include "app/open_screen.h"
 #include "app/player_store_app.h"
@@ -520,7 +521,7 @@ void revealModule(App& app)
     auto close = [a, item](host::Node& n) {
         auto* button = item(n);
         if (button != nullptr) {
-            button->runAction(host::Sequence::create(host::ScaleTo::create(0.1, 0.6), host::ScaleTo::create(0.1, 0.5)));
+            app::pressPulse(button, 1.2);
         }
         clearDrawReveal(*a);
         ui::playInterfaceSound(*a, ui::kConfirmSound);
@@ -531,7 +532,7 @@ void revealModule(App& app)
     ui::setHandler(app, "TTmenuhomepageSelector31_113", close);
     ui::setHandler(app, "TTmenuhomepageSelector31_112", [a, item](host::Node& n) {
         if (auto* button = item(n)) {
-            button->runAction(host::Sequence::create(host::ScaleTo::create(0.1, 0.6), host::ScaleTo::create(0.1, 0.5)));
+            app::pressPulse(button, 1.2);
         }
         auto& s = state(*a);
         s.drawType[static_cast<std::size_t>(s.tier)] = tierPrices(s.tier).ordinary;
@@ -539,7 +540,7 @@ void revealModule(App& app)
     });
     ui::setHandler(app, "TTmenuhomepageSelector31_114", [a, item](host::Node& n) {
         if (auto* button = item(n)) {
-            button->runAction(host::Sequence::create(host::ScaleTo::create(0.1, 0.6), host::ScaleTo::create(0.1, 0.5)));
+            app::pressPulse(button, 1.2);
         }
         auto& s = state(*a);
         const auto& player = ui::store(*a).playerInfo;

@@ -12,6 +12,7 @@
 #include "campaign_test_support.h"
 #include "screens/campaign/lineup_launch.h"
 #include "screens/campaign/support_pick.h"
+#include "ui/shared_bars.h"
 #include "ui/ui_services.h"
 
 namespace {
@@ -208,6 +209,26 @@ TEST_F(Preparation, TheScreensOpenAndTheLaunchGoesToTheLoadingScreen)
     const std::string running = harness.director().runningScene()->getName();
     EXPECT_TRUE(running == "LoadFlashScene" || running == "combatScene") << running;
     EXPECT_TRUE(app().state<campaign::LaunchState>().launched);
+}
+
+TEST_F(Preparation, BothScreensShowTheSharedBarsOnTheirEntry)
+{
+    offerFive();
+    const auto onRunningScene = [this](const host::NodePtr& bar) {
+        const host::Node* n = bar.get();
+        while (n != nullptr && n->getParent() != nullptr) {
+            n = n->getParent();
+        }
+        return bar && n == harness.director().runningScene().get();
+    };
+    for (const char* key : {"zhuzhanScene", "fighterScene"}) {
+        app::switchScene(app(), key);
+        harness.frames(60);
+        ASSERT_EQ(harness.director().runningScene()->getName(), key);
+        const auto& bars = app().state<ui::SharedBarsState>();
+        EXPECT_TRUE(onRunningScene(bars.TopTipsCCB)) << key << ": no top bar";
+    }
+    EXPECT_TRUE(onRunningScene(app().state<ui::SharedBarsState>().DownMenuCCB)) << "the line-up's bottom menu";
 }
 
 TEST_F(Preparation, InPageArrowsWrapAndTheScreensLeftArrowStopsAtTheFirstPage)

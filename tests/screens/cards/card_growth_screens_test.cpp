@@ -387,6 +387,38 @@ TEST_F(CardGrowthScreens, AtGuideStepFourTheListsShowTheirRowStepsOverTheAnchore
     }
 }
 
+TEST_F(CardGrowthScreens, ATapInARowStepsHoleReachesTheRowsSelectButtonAndTheGuideGoesOn)
+{
+    auto& store = h.app().state<app::Win01bData>();
+    store.playerInfo->guideStep = 4;
+    store.playerHoldCardInfo.erase(3);
+    struct Case {
+        const char* mode;
+        const char* step;
+        const char* next;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"kCardlevelup", "bagview_2.3", "bagview_2.32", "shengjiScene"},
+        {"kCardwujiangxuanze", "bagview_2.33", "bagview_2.34", "bagScene"},
+    };
+    for (const Case& c : cases) {
+        app::openScreen(h.app(), ui::kBagScene, {.cardListMode = c.mode});
+        h.advance(1.0);
+        ASSERT_EQ(h.app().state<tutorial::FreshGuiderState>().curStep, std::optional<std::string>(c.step)) << c.mode;
+        auto mask = tutorial::guideMaskOf(*h.director().runningScene());
+        ASSERT_TRUE(mask && !mask->holes().empty()) << c.step;
+        const host::Rect hole = mask->holes().front();
+        h.tap({hole.midX(), hole.midY()});
+        h.advance(1.0);
+        EXPECT_TRUE(tutorial::checkFreshGuider(h.app(), c.step)) << c.step << " not recorded";
+        EXPECT_EQ(running(), c.scene) << c.step;
+        EXPECT_EQ(h.app().state<tutorial::FreshGuiderState>().curStep, std::optional<std::string>(c.next))
+            << c.step << ": the tap under its hole led nowhere";
+        h.app().state<tutorial::FreshGuiderState>().curStep.reset();
+    }
+}
+
 TEST_F(CardGrowthScreens, TheModuleLoadedLastHoldsTheAfterSaleRefresh)
 {
     // Loaded after the list, the slot picker holds the name: the list's choice stays.

@@ -180,6 +180,31 @@ TEST_F(LineupScreens, AtTutorialStepThreeTheChangeAdvancesTheStepAndGoesHome)
     EXPECT_GE(ui::store(*app).guideStep().value_or(0), 4); // home's own guide goes on from there
 }
 
+TEST_F(LineupScreens, ARefusedTutorialChangeOpensHomeOnceThoughTheStepReplyFollows)
+{
+    openPicker({.occupied = false, .position = 3, .rank = "b"});
+    ui::store(*app).playerInfo->guideStep = 3;
+    auto& fuc = app->state<app::SceneFuc>();
+    const auto deliver = [&](app::RequestCode code, app::IncomingReply::Kind kind, const nlohmann::json& body) {
+        const auto* decoder = fuc.get(code);
+        ASSERT_NE(decoder, nullptr);
+        const auto delivery = (*decoder)(
+            app::IncomingReply{kind, code.code(), &body, kind == app::IncomingReply::Kind::Failure ? 9101 : 0});
+        ASSERT_TRUE(delivery.ok());
+        ASSERT_TRUE(delivery.value().call);
+        delivery.value().call();
+    };
+    deliver({kPickerSlot, app::kTutorialFailureHandler}, app::IncomingReply::Kind::Failure,
+            nlohmann::json{{"errorCode", 9101}, {"errorMsg", "card 1000 is not held"}});
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); })) << dump();
+    backend->advance(1.0);
+    const auto home = app->director().runningScene();
+    deliver(PickerGuideStep::code, app::IncomingReply::Kind::Success,
+            nlohmann::json{{"playerMiniInfo", {{"guideStep", 4}}}});
+    backend->advance(2.0);
+    EXPECT_EQ(app->director().runningScene(), home) << "home built a second time";
+}
+
 TEST_F(LineupScreens, APositionsDetailComesBackOntoOneFormationWhoseBackThenLeadsToTheHub)
 {
     app::openScreen(*app, ui::kBuzhenScene, {.model = "homeScene"});

@@ -15,6 +15,7 @@
 #include "host/engine/director.h"
 #include "screens/combat/combat_screen.h"
 #include "screens/combat/load_flash.h"
+#include "screens/campaign/fight_handover.h"
 
 namespace {
 
@@ -196,6 +197,10 @@ TEST_F(LoadFlashScreen, EveryPictureLeavesTheListOnceAndTheBattleFollows)
         h->frames(30);
         const auto& globals = h->app().state<app::CombatAppState>().globals;
         ASSERT_TRUE(globals.gCombat && globals.gCombat->Procedure) << "the solo battle starts";
+        // The result screens' release reaches the battle module's record.
+        h->app().state<campaign::FightHandover>().combatAlive = true;
+        campaign::releaseGcombat(h->app());
+        EXPECT_FALSE(globals.gCombat) << "the battle record stays after its result";
         h->app().state<app::CombatAppState>().globals.releaseGcombat();
     }
 }

@@ -258,16 +258,32 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
     ASSERT_TRUE(waitFor([this] { return running() == "activityScene"; })) << running() << dump();
     ASSERT_TRUE(settled()) << dump();
     backend->frames(3);
-    // By sort; the seven-day goals have no page.
-    EXPECT_EQ(codes(), (std::vector<std::string>{"QX0009", "QX0007", "QX0008", "QX0002", "QX0012", "QX0013", "QX0006",
+    // By sort, the login bonus first (the tutorial's claim); the seven-day goals have no page.
+    EXPECT_EQ(codes(), (std::vector<std::string>{"QX0007", "QX0009", "QX0008", "QX0002", "QX0012", "QX0013", "QX0006",
                                                  "QX0003", "QX0001", "QX0004", "QX0005"}));
     EXPECT_EQ(hub().pageIndex, 1u);
-    EXPECT_EQ(hub().levelRows, (std::vector<long long>{1, 2, 3, 4}));
+    EXPECT_EQ(hub().loginRows, (std::vector<long long>{1, 2, 3}));
+    bool named = false;
+    host::forEachDescendant(*app->director().runningScene(), [&named](host::Node& n) {
+        named = named || n.getMember(std::string(kStripIconMember) + "QX0009") != nullptr;
+    });
+    EXPECT_TRUE(named) << "a script reaches a strip icon by its activity's code";
     EXPECT_TRUE(dotShown("QX0009"));
     EXPECT_TRUE(dotShown("QX0007"));
     EXPECT_TRUE(dotShown("QX0002")) << "the fixture's prompts";
     EXPECT_FALSE(dotShown("QX0003")) << "home's prompts hold no flag for it";
+    ASSERT_TRUE(tap("TTmenumailPageSelector32_6_1", 1));
+    ASSERT_TRUE(settled()) << dump();
+    ASSERT_TRUE(dismissAward());
+    EXPECT_EQ(hub().loginRows, (std::vector<long long>{2, 3}));
+    EXPECT_TRUE(dotShown("QX0007")) << "tier 2 (3 days) is still to claim";
 
+    // Every page through the strip; a second tap within the same second switches nothing.
+    ASSERT_TRUE(tapIcon(1));
+    ASSERT_TRUE(tapIcon(2, false));
+    ASSERT_TRUE(settled()) << dump();
+    EXPECT_EQ(hub().pageIndex, 2u);
+    EXPECT_EQ(hub().levelRows, (std::vector<long long>{1, 2, 3, 4}));
     // Level 12 reaches tiers 1 and 2: each claimed from the first row, the rows below moving up.
     for (long long claimed = 1; claimed <= 2; ++claimed) {
         ASSERT_TRUE(tap("TTmenumailPageSelector32_7_1", 1));
@@ -280,18 +296,6 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
     EXPECT_TRUE(dotShown("QX0007"));
     // Tier 3 needs level 15: its row shows the not-reached button, no claim.
     EXPECT_FALSE(tap("TTmenumailPageSelector32_7_1", 1));
-
-    // Every page through the strip; a second tap within the same second switches nothing.
-    ASSERT_TRUE(tapIcon(1));
-    ASSERT_TRUE(tapIcon(2, false));
-    ASSERT_TRUE(settled()) << dump();
-    EXPECT_EQ(hub().pageIndex, 2u);
-    EXPECT_EQ(hub().loginRows, (std::vector<long long>{1, 2, 3}));
-    ASSERT_TRUE(tap("TTmenumailPageSelector32_6_1", 1));
-    ASSERT_TRUE(settled()) << dump();
-    ASSERT_TRUE(dismissAward());
-    EXPECT_EQ(hub().loginRows, (std::vector<long long>{2, 3}));
-    EXPECT_TRUE(dotShown("QX0007")) << "tier 2 (3 days) is still to claim";
     for (std::size_t position = 2; position < hub().activity.size(); ++position) {
         ASSERT_TRUE(tapIcon(position)) << position;
         ASSERT_TRUE(settled()) << dump();
@@ -337,13 +341,13 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
     }
     const std::vector<std::string> expected = {
         "c=Canal&m=getActivityList&params={}&k=***",            // 4018, home's activity button
-        "c=Canal&m=lvlBonusInfo&params={}&k=***",               // 24002, the first page shows
+        "c=Canal&m=tLoginBonusInfo&params={}&k=***",            // 24004, the first page shows
+        "c=Canal&m=tLoginBonus&params={activityId:'1'}&k=***",  // 24005
+        "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
+        "c=Canal&m=lvlBonusInfo&params={}&k=***",               // 24002
         "c=Canal&m=lvlBonus&params={activityId:'1'}&k=***",     // 24003
         "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
         "c=Canal&m=lvlBonus&params={activityId:'2'}&k=***",     // 24003
-        "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
-        "c=Canal&m=tLoginBonusInfo&params={}&k=***",            // 24004
-        "c=Canal&m=tLoginBonus&params={activityId:'1'}&k=***",  // 24005
         "c=Player&m=getPrompt&params={rank:'a'}&k=***",         // 24059
         "c=Canal&m=sLoginBonusInfo&params={}&k=***",            // 24006
         "c=Canal&m=sLoginBonus&params={}&k=***",                // 24007

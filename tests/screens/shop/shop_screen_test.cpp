@@ -12,6 +12,8 @@
 #include "app/startup_entries.h"
 #include "app/win01b_data.h"
 #include "host/engine/director.h"
+#include "host/engine/menu.h"
+#include "screens/login/login_entries.h"
 #include "screens/shop/shop_screen.h"
 #include "ui/market_lists.h"
 #include "ui/shared_bars.h"
@@ -84,6 +86,26 @@ TEST_F(ShopScreen, AnEmptyMarketAsksAgainAtEveryTapAndAHeldOneIsShownWithoutAReq
     selectTab(h.app(), 1, nullptr);
     selectTab(h.app(), 2, nullptr);
     EXPECT_EQ(sent("c=Market&m=getInfo&params={}"), 2) << "the rows held: no request";
+}
+
+TEST_F(ShopScreen, PressedButtonsPulseAndComeBackToTheirOwnScale)
+{
+    open();
+    h.app().state<app::LoginGlobals>().openChargeSwitch = false; // the recharge stops at its tip
+    for (const char* name :
+         {"TTmenuhomepageSelector31_82", "TTmenuhomepageSelector31_001", "TTmenuhomepageSelector31_004"}) {
+        auto handler = h.app().handlers().get(name);
+        ASSERT_TRUE(handler) << name;
+        auto button = host::MenuItem::create();
+        button->setScale(0.8);
+        runningShop(h.app())->addChild(button);
+        handler(*button);
+        handler(*button); // a second tap during the pulse
+        h.advance(1.0);
+        EXPECT_DOUBLE_EQ(button->getScaleX(), 0.8) << name << " left at another scale";
+        EXPECT_DOUBLE_EQ(button->getScaleY(), 0.8) << name;
+        button->removeFromParent();
+    }
 }
 
 TEST_F(ShopScreen, ATicketPaysTheSingleDrawButNeverTheTen)

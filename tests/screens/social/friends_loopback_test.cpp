@@ -108,6 +108,36 @@ TEST_F(FriendsLoopback, FromHomeAFriendIsAddedRequestsAcceptedAndAFriendDeleted)
     EXPECT_FALSE(list->detail.lock());
 }
 
+TEST_F(FriendsLoopback, TheHubTheFriendListAndTheTasksHaveTheSharedBackButton)
+{
+    startAtHome();
+    ASSERT_TRUE(quiet()) << dump();
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_11")) << "the side menu opens";
+    backend->advance(0.5);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_20")) << dump();
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("friendsScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector20_06"));
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("friendsListScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13")) << "the friend list's back button";
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("friendsScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13")) << "the hub's back button";
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_16")) << "the tasks";
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("renwuScene"); })) << dump();
+    ASSERT_TRUE(quiet());
+    backend->advance(1.0);
+    ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_13")) << "the task screen's back button";
+    ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); })) << dump();
+}
+
 TEST_F(FriendsLoopback, TheServersRefusalLeavesThePopupOpenWithTheText)
 {
     startAtHome();

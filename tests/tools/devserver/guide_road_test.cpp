@@ -1,0 +1,131 @@
+// A fresh role on the tutorial's road through the game server: what each guided request answers
+// from the role's own holdings and progress, never the seeded account's fixtures.
+
+#include <gtest/gtest.h>
+
+#include "logged_in_server.h"
+
+namespace devserver {
+namespace {
+
+using nlohmann::json;
+
+// The seeded tester's server, the requests made under a newly registered account's role.
+class GuideRoad : public test::LoggedInServer {
+protected:
+    void SetUp() override
+    {
+        test::LoggedInServer::SetUp();
+        const std::string form = "name=guided&pass=6&serverId=1&uuid=d";
+        ASSERT_EQ(test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlatform&" + form)["errorCode"], 0);
+        json role = test::postForm(ports.platform, "/ZOZovu/index", "op=registerPlayer&pType=1&" + form);
+        ASSERT_EQ(role["errorCode"], 0) << role.dump();
+        key = role["result"].get<std::string>();
+    }
+
+    // The starter chosen and the name given, at the home screen's first guide step.
+    void toHome()
+    {
+        ASSERT_EQ(call("Player", "selectCard", "{cardCode:4004001}")["errorCode"], 0);
+        ASSERT_EQ(call("Player", "updateGuideStep", "{step:2}")["errorCode"], 0);
+    }
+
+    static const json* cardWithCode(const json& cards, long long code)
+    {
+        for (const auto& c : cards) {
+            if (c.value("cardCode", 0LL) == code) {
+                return &c;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(GuideRoad, TheGuidedDrawGivesTheCardTheSlotPickersLessonPlaces)
+{
+    toHome();
+    json drawn = call("Card", "draw", "{type:6,tenFlag:0}");
+    ASSERT_EQ(drawn["errorCode"], 0) << drawn.dump();
+    EXPECT_EQ(drawn["result"]["cardDrawResultInfo"], json::array({4004411}));
+    ASSERT_EQ(drawn["result"]["playerCardAddInfo"].size(), 1U);
+    const json info = call("Player", "getInfo", "{}");
+    EXPECT_NE(cardWithCode(info["result"]["playerHoldCardInfo"], 4004411), nullptr) << "the role holds it";
+}
+
+TEST_F(GuideRoad, TheGuidedLineUpChangeAndFeedReadTheRolesOwnCards)
+{
+    toHome();
+    json drawn = call("Card", "draw", "{type:6,tenFlag:0}");
+    ASSERT_EQ(drawn["errorCode"], 0) << drawn.dump();
+    const long long drawnId = drawn["result"]["playerCardAddInfo"][0]["id"].get<long long>();
+    json placed = call("Card", "hsing", "{position:2,masterCardId:" + std::to_string(drawnId) + ",rank:'a'}");
+    ASSERT_EQ(placed["errorCode"], 0) << placed.dump();
+    EXPECT_EQ(placed["result"]["playerHoldCardHsingInfo"].size(), 2U) << "the starter and the drawn card";
+    EXPECT_EQ(placed["result"]["playerHoldFateCardInfo"]["a"].size(), 2U);
+    EXPECT_EQ(call("Card", "hsing", "{position:3,masterCardId:1000001,rank:'a'}")["errorCode"], 9101)
+        << "a card the role does not hold";
+
+    const json info = call("Player", "getInfo", "{}");
+    const json& cards = info["result"]["playerHoldCardInfo"];
+    const json* starter = cardWithCode(cards, 4004001);
+    const json* exp = cardWithCode(cards, 4022301);
+    ASSERT_NE(starter, nullptr);
+    ASSERT_NE(exp, nullptr) << "the lesson's material";
+    EXPECT_EQ(info["result"]["playerHoldCardHsingInfo"].size(), 2U) << "the change is kept";
+    const std::string feed = "{cardIdList:'" + std::to_string((*exp)["id"].get<long long>()) +
+                             "',masterCardId:" + std::to_string((*starter)["id"].get<long long>()) + "}";
+    json fed = call("Card", "strengthen", feed);
+    ASSERT_EQ(fed["errorCode"], 0) << fed.dump();
+    EXPECT_EQ(fed["result"]["playerCardDelInfo"], json::array({(*exp)["id"]}));
+    EXPECT_EQ(cardWithCode(call("Player", "getInfo", "{}")["result"]["playerHoldCardInfo"], 4022301), nullptr)
+        << "the fed card is gone and stays gone";
+}
+
+TEST_F(GuideRoad, AFreshRoleStartsTheCampaignAtLevelOneAndAStageWinKeepsItsOwnRecord)
+{
+    toHome();
+    ASSERT_EQ(call("Player", "updateGuideStep", "{step:5}")["errorCode"], 0);
+    const json campaign = call("Mission", "getInfo", "{}");
+    ASSERT_EQ(campaign["errorCode"], 0) << campaign.dump();
+    EXPECT_EQ(campaign["result"]["missionInfo"], 200101) << "the first stage of chapter 1 is the newest";
+    EXPECT_TRUE(call("Mission", "getInfoByGc", "{groupCode:2001}")["result"]["missionSpInfo"].empty())
+        << "no stage played";
+    EXPECT_EQ(call("Mission", "enter", "{missionCode:200201}")["errorCode"], 9001) << "chapter 2 is locked";
+    const json mini = call("Player", "getMiniInfo", "{}");
+    EXPECT_EQ(mini["result"]["playerMiniInfo"]["level"], 1);
+
+    const json entered = call("Mission", "enter", "{missionCode:200101}");
+    ASSERT_EQ(entered["errorCode"], 0) << entered.dump();
+    const std::string fightKey = entered["result"]["missionFightKey"].get<std::string>();
+    const json won =
+        call("Mission", "finish",
+             "{missionCode:200101,friendId:0,costTime:30,rank:'a',star:3,missionFightKey:'" + fightKey + "'}");
+    ASSERT_EQ(won["errorCode"], 0) << won.dump();
+    const json& player = won["result"]["playerInfo"];
+    EXPECT_EQ(player["guideStep"], 5) << "the win must not jump the guide";
+    EXPECT_EQ(player["level"], 1);
+}
+
+TEST_F(GuideRoad, TheActivitiesOpenOnTheLoginBonusWhoseGuidedClaimHandsOverTheSecondLessonsCard)
+{
+    toHome();
+    const json list = call("Canal", "getActivityList", "{}");
+    ASSERT_EQ(list["errorCode"], 0) << list.dump();
+    double login = 0;
+    double level = 0;
+    for (const auto& a : list["result"]["canalActivityInfo"]) {
+        login = a["code"] == "QX0007" ? a["sort"].get<double>() : login;
+        level = a["code"] == "QX0009" ? a["sort"].get<double>() : level;
+    }
+    EXPECT_LT(login, level) << "the hub's first page is the login bonus the guide's hole lies on";
+
+    ASSERT_EQ(call("Player", "updateGuideStep", "{step:6}")["errorCode"], 0);
+    const json claimed = call("Canal", "tLoginBonus", "{activityId:'1'}");
+    ASSERT_EQ(claimed["errorCode"], 0) << claimed.dump();
+    ASSERT_EQ(claimed["result"]["playerCardAddInfo"].size(), 1U);
+    EXPECT_EQ(claimed["result"]["playerCardAddInfo"][0]["cardCode"], 4015801);
+    EXPECT_NE(cardWithCode(call("Player", "getInfo", "{}")["result"]["playerHoldCardInfo"], 4015801), nullptr);
+}
+
+} // namespace
+} // namespace devserver

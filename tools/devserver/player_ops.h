@@ -1,0 +1,16 @@
+#pragma once
+// The player information of a role made by a role registration, as the game server's getInfo
+// answers it and the replies that carry the player record (a stage result) repeat it.
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/context.h"
+#include "devserver/player_state.h"
+
+namespace devserver {
+
+// The getInfo envelope of a fresh role: the fixture's figures with its step, name, level 1, its
+// own cards and line-ups.
+nlohmann::json freshPlayerInfo(ServerContext& ctx, const Role& role);
+
+} // namespace devserver
