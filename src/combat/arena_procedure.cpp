@@ -672,6 +672,9 @@ host::Status ArenaProcedure::begin(host::Node& scene, const ArenaSide& mineSide,
         }
     });
     rec.tempPhySpace->setReduceEnabled(true);
+    // A shot's slow-down from the start: a battle fought by automatic shots alone never has the
+    // drag that sets it, and its balls would roll on for minutes.
+    (void)rec.tempPhySpace->setReduceNum(globals.tableTemp.entry(4));
     rec.tempPhySpace->start();
     touchInit();
     sharedBegin();
