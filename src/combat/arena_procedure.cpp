@@ -672,6 +672,9 @@ host::Status ArenaProcedure::begin(host::Node& scene, const ArenaSide& mineSide,
         }
     });
     rec.tempPhySpace->setReduceEnabled(true);
+    // A shot's slow-down from the start: a battle fought by automatic shots alone never has the
+    // drag that sets it, and its balls would roll on for minutes.
+    (void)rec.tempPhySpace->setReduceNum(globals.tableTemp.entry(4));
     rec.tempPhySpace->start();
     touchInit();
     sharedBegin();
@@ -850,10 +853,10 @@ void ArenaProcedure::sharedBegin()
     rec->isFight = false;
     rec->autoFightFlag = true;
     attEnemyPoint.clear();
-    // The battle's own generator takes a new seed from the host clock's milliseconds and a draw.
+    // The battle's own generator takes a new seed from the clock's milliseconds and a draw: the
+    // battle clock's, as every battle's, so that a run's seed repeats the battle on any host.
     const long long extra = ctx_.random.whole(1, 10000).value_or(1);
-    ctx_.random.reseed(static_cast<std::uint32_t>(
-        (ctx_.hooks.hostSeconds ? static_cast<long long>(ctx_.hooks.hostSeconds() * 1000) : 0) + extra));
+    ctx_.random.reseed(static_cast<std::uint32_t>(this->clock().millis() + extra));
     totalHP = 0;
     rec->youbaoThisTurn = false;
     setUpSide(false);

@@ -6,6 +6,7 @@
 #include "combat/battle_math.h"
 #include "combat/combat_procedure.h"
 #include "combat/node_cache.h"
+#include "data/card_lists.h"
 #include "data/record.h"
 #include "data/repository.h"
 
@@ -333,8 +334,8 @@ void CombatProcedure::addOpenGearsBuff()
             continue;
         }
         std::vector<const data::Record*>& list = rec->gearsBuff[slot];
-        for (const data::Record* soul : ctx_.data.walkFromOne("Card_soul")) {
-            if (soul->numberOr("soulCode", 0) != soulCode || soul->numberOr("level", 0) > *unit->soulLvl) {
+        for (const data::Record* soul : data::soulLineRows(ctx_.data, soulCode)) {
+            if (soul->numberOr("level", 0) > *unit->soulLvl) {
                 continue;
             }
             const data::Record* skill = ctx_.data.find("Skill", soul->numberOr("soulskill", 0));

@@ -81,11 +81,24 @@ CardViews getAllCardsWithyuanfenxuanzeFunc(const Repository& repository, const H
     return out;
 }
 
+std::vector<const Record*> soulLineRows(const Repository& repository, double soulCode)
+{
+    std::vector<const Record*> out;
+    if (const Table* table = repository.table("Card_soul")) {
+        for (const Record& row : table->records()) {
+            if (row.optionalNumber("soulCode") == soulCode) {
+                out.push_back(&row);
+            }
+        }
+    }
+    return out;
+}
+
 long long soulCap(const Repository& repository, long long soulCode, double star)
 {
     long long cap = 0;
-    for (const Record* row : repository.walkFromOne("Card_soul")) {
-        if (row->numberOr("soulCode", 0) == static_cast<double>(soulCode) && row->numberOr("needStar", 0) <= star) {
+    for (const Record* row : soulLineRows(repository, static_cast<double>(soulCode))) {
+        if (row->numberOr("needStar", 0) <= star) {
             cap = std::max(cap, static_cast<long long>(row->numberOr("level", 0)));
         }
     }

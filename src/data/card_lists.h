@@ -39,8 +39,11 @@ CardViews getAllCardsWithjinhuaFunc(const Repository& repository, const HeldCard
 CardViews getAllCardsWithyuanfenxuanzeFunc(const Repository& repository, const HeldCards& held,
                                            const std::vector<HeldCard>& bagList, const ViewTrace& trace);
 
-// The soul cap of a soul line at a star: the largest `level` of its Card_soul rows (walked from 1)
-// whose `needStar` is at most the star; 0 when none.
+// The Card_soul rows of one soul line: every row of the table whose `soulCode` it is, in table
+// order, whatever gaps the ids leave. Every reader of soul levels goes through it.
+std::vector<const Record*> soulLineRows(const Repository& repository, double soulCode);
+// The soul cap of a soul line at a star: the largest `level` of its Card_soul rows whose
+// `needStar` is at most the star; 0 when none.
 long long soulCap(const Repository& repository, long long soulCode, double star);
 // Cards that can still grow by soul; during the soul tutorial its card comes first.
 CardViews getAllCardsWithlinghunFunc(const Repository& repository, const HeldCards& held, bool soulTutorial,

@@ -148,7 +148,8 @@ struct Screen {
     host::Size frame;
     // Puts what the screenshot shows on top of the login screen (nothing for the screen itself).
     std::function<void(apptest::AppHarness&)> show;
-    // The phone's clock at UTC+8 rather than the machine's (the world boss's windows are local times).
+    // The phone's clock at UTC+8 rather than the machine's (the world boss's windows and the free
+    // gold hours are local times).
     bool phoneAtUtc8 = false;
 };
 
@@ -2508,7 +2509,8 @@ void activityFirstCharge(apptest::AppHarness& h)
     shop::swithActivityPage(h.app(), 3);
     h.advance(0.8);
 }
-// Its free gold page (the eleventh icon) at 11:30 of the server's zone with the gift open: lit.
+// Its free gold page (the eleventh icon) at 11:30 on the phone's clock (UTC+8) with the gift open:
+// lit.
 void activityFreeGold(apptest::AppHarness& h)
 {
     activityHub(h);
@@ -2790,7 +2792,7 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui32_3", {640, 960}, activitySeriesLogin}, Screen{"activity_fund", {640, 960}, activityFund},
         Screen{"activity_month_main", {640, 960}, activityMonthCard}, Screen{"Gui32_1", {640, 960}, activityMammon},
         Screen{"Gui32_2", {640, 960}, activityTotalRecharge}, Screen{"Gui32_8", {640, 960}, activityFirstCharge},
-        Screen{"Gui32_4", {640, 960}, activityFreeGold}, Screen{"Gui32_5", {640, 960}, activityMoneyFortune},
+        Screen{"Gui32_4", {640, 960}, activityFreeGold, true}, Screen{"Gui32_5", {640, 960}, activityMoneyFortune},
         Screen{"Gui32_9", {640, 960}, secretShop}, Screen{"Gui32_95", {640, 960}, secretShopGoods},
         Screen{"Gui38", {640, 960}, sevenDay}, Screen{"Gui38_day1", {640, 960}, sevenDayFirst},
         Screen{"UI_ZD01_7", {640, 960}, quickCharge}, Screen{"Gui18", {640, 960}, cardDetailSkills},

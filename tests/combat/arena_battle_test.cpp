@@ -51,11 +51,13 @@ TEST(ArenaBattle, AutomaticShotsTakeTurnsAndReachAWin)
             shots.push_back(c.slot);
         }
     }
-    // Each side shoots once a turn, each card once a cycle; a dead card costs its side the turn.
-    ASSERT_GE(shots.size(), 4u);
-    EXPECT_EQ(std::vector<int>(shots.begin(), shots.begin() + 3), (std::vector<int>{2, 11, 3}));
+    // Each side shoots once a turn, each card once a cycle; a dead card or the empty seat 14 costs
+    // its side the turn, so the player's 5 is followed by the player's 2.
+    ASSERT_GE(shots.size(), 8u);
+    EXPECT_EQ(std::vector<int>(shots.begin(), shots.begin() + 8), (std::vector<int>{2, 11, 3, 12, 4, 13, 5, 2}));
     for (std::size_t i = 1; i < shots.size(); ++i) {
-        EXPECT_FALSE(shots[i] < 10 && shots[i - 1] < 10 && shots[i] <= shots[i - 1]) << "shot " << i;
+        EXPECT_FALSE(shots[i] < 10 && shots[i - 1] < 10 && shots[i] <= shots[i - 1] && shots[i - 1] != 5)
+            << "shot " << i;
     }
     double dealt = 0;
     for (int slot = 2; slot <= 5; ++slot) {
@@ -112,6 +114,29 @@ TEST(ArenaBattle, SkipMakesUpTheDamageFiguresAndWins)
     EXPECT_EQ(p.getDecryptHP(11).first, hpBefore) << "the cards' HP stay";
     runUntilOver(run);
     EXPECT_EQ(run.reports, std::vector<int>{1});
+}
+
+// Automatic shots from the start, no drag ever: the balls are slowed as after a drag from the first
+// shot on, so the turns follow a few seconds apart rather than a minute.
+TEST(ArenaBattle, AnAutomaticBattlePlaysAtThePaceOfAPlayedOne)
+{
+    ArenaBattleRun run(13, 1e9, 1e9); // nobody falls
+    ASSERT_TRUE(run.begin());
+    ArenaProcedure& p = run.procedure();
+    long long ticks = 0;
+    p.afterTick = [&ticks](long long) { ++ticks; };
+    constexpr long long kMinute = 120 * 60;
+    for (long long f = 0; ticks < kMinute && f < kMinute; ++f) {
+        run.frame(1.0 / 60);
+        run.hostNow += 1.0 / 60;
+    }
+    ASSERT_GE(ticks, kMinute);
+    std::size_t shots = 0;
+    for (const BattleCommand& c : p.commandLog()) {
+        shots += c.kind == BattleCommand::Kind::Shoot ? 1 : 0;
+    }
+    EXPECT_GE(shots, 8u) << "shots in a minute of battle time (2 when the balls rolled on unslowed)";
+    EXPECT_FALSE(p.endResult);
 }
 
 // The player's own shot by a drag: shorter than 28 units it does nothing, longer it fires the card

@@ -157,10 +157,12 @@ struct ArenaOutcome {
     std::vector<BattleCommand> commands;
 };
 
-ArenaOutcome arenaByFrames(const std::function<double(long long)>& frameTime)
+// `hostStart`: what the host clock reads when the battle begins (seconds).
+ArenaOutcome arenaByFrames(const std::function<double(long long)>& frameTime, double hostStart = 1000)
 {
     ArenaOutcome out;
     ArenaBattleRun run(kSeed);
+    run.hostNow = hostStart;
     EXPECT_TRUE(run.begin());
     ArenaProcedure* p = &run.procedure();
     p->afterTick = [&out, p](long long tick) {
@@ -179,6 +181,17 @@ ArenaOutcome arenaByFrames(const std::function<double(long long)>& frameTime)
     return out;
 }
 
+void expectSameArenaBattle(const ArenaOutcome& reference, const ArenaOutcome& other)
+{
+    ASSERT_EQ(other.endTick, reference.endTick);
+    for (long long t = 0; t < reference.endTick; ++t) {
+        ASSERT_EQ(other.hashes[static_cast<std::size_t>(t)], reference.hashes[static_cast<std::size_t>(t)])
+            << "the states part after tick " << t + 1;
+    }
+    EXPECT_EQ(other.commands, reference.commands);
+    EXPECT_EQ(other.reports, reference.reports);
+}
+
 TEST(BattleDeterminism, AnArenaBattleIsTheSameAtAnyFrameRate)
 {
     const ArenaOutcome steady = arenaByFrames([](long long) { return 1.0 / 60; });
@@ -193,13 +206,20 @@ TEST(BattleDeterminism, AnArenaBattleIsTheSameAtAnyFrameRate)
              {"1/30", [](long long) { return 1.0 / 30; }},
              {"jittery", [](long long f) { return kJitteryFrames[f % std::size(kJitteryFrames)]; }}}) {
         SCOPED_TRACE(name);
-        const ArenaOutcome other = arenaByFrames(frames);
-        ASSERT_EQ(other.endTick, steady.endTick);
-        for (long long t = 0; t < steady.endTick; ++t) {
-            ASSERT_EQ(other.hashes[static_cast<std::size_t>(t)], steady.hashes[static_cast<std::size_t>(t)])
-                << "the states part after tick " << t + 1;
-        }
-        EXPECT_EQ(other.commands, steady.commands);
+        expectSameArenaBattle(steady, arenaByFrames(frames));
+    }
+}
+
+// The seed alone makes the battle: the host clock at its start (a run begun at another moment of
+// the day) changes nothing of it.
+TEST(BattleDeterminism, AnArenaBattleRepeatsWhateverTheHostClockReadsAtItsStart)
+{
+    const auto steady = [](long long) { return 1.0 / 60; };
+    const ArenaOutcome first = arenaByFrames(steady);
+    ASSERT_GT(first.endTick, 0) << "the arena battle did not end";
+    for (const double hostStart : {1000.437, 86'399.999, 1.7e9}) {
+        SCOPED_TRACE(hostStart);
+        expectSameArenaBattle(first, arenaByFrames(steady, hostStart));
     }
 }
 

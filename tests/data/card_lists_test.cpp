@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/card_lists.h"
+#include "host/native/data_file.h"
 #include "view_test_support.h"
 
 namespace data {
@@ -77,6 +78,27 @@ TEST_F(CardListsTest, SoulCapsFollowTheStar)
     EXPECT_EQ(soulCap(repo(), 1, 2), 0);
     EXPECT_EQ(soulCap(repo(), 2, 3), 3);
     EXPECT_EQ(soulCap(repo(), 7, 7), 0);
+}
+
+// Ids 1, 2, 5 and 9: a walk from 1 stopped at the gap and lost the line's top levels.
+TEST(SoulLineRows, EveryRowOfTheLineCountsPastAGapInTheIds)
+{
+    auto table = host::native::parseDataFile("ID\tsoulCode\tlevel\tneedStar\n"
+                                             "1\t1\t1\t3\n2\t1\t2\t3\n5\t2\t1\t3\n9\t1\t3\t4\n",
+                                             "data/config_card_soul.dat");
+    ASSERT_TRUE(table) << table.error().text();
+    Repository repository;
+    repository.insertRows("Card_soul", std::move(table).value());
+    std::vector<double> levels;
+    for (const Record* row : soulLineRows(repository, 1)) {
+        levels.push_back(row->numberOr("level", 0));
+    }
+    EXPECT_EQ(levels, (std::vector<double>{1, 2, 3})) << "in table order";
+    EXPECT_EQ(soulLineRows(repository, 2).size(), 1u);
+    EXPECT_TRUE(soulLineRows(repository, 3).empty());
+    EXPECT_TRUE(soulLineRows(Repository(), 1).empty()) << "no table";
+    EXPECT_EQ(soulCap(repository, 1, 4), 3);
+    EXPECT_EQ(soulCap(repository, 2, 3), 1);
 }
 
 TEST_F(CardListsTest, TheSoulListPutsTheTutorialCardFirstDuringTheTutorial)

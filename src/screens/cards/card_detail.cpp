@@ -8,6 +8,7 @@
 #include "app/open_screen.h"
 #include "app/scene_table.h"
 #include "data/card_images.h"
+#include "data/card_lists.h"
 #include "data/item_icons.h"
 #include "data/json_record.h"
 #include "data/translate.h"
@@ -390,14 +391,8 @@ void refreshGearsInfo(app::App& app, const host::Node& root, const ShownCard& ca
     app.debug().echo("refreshGearsInfo");
     tabLook(app, root, 3);
     ui::addPlist(app, std::string(kTitleSheet));
-    std::vector<const data::Record*> souls;
-    if (const data::Table* table = ui::repository(app).table("Card_soul")) {
-        for (const data::Record& r : table->records()) {
-            if (r.optionalNumber("soulCode") == static_cast<double>(card.soulCode)) {
-                souls.push_back(&r);
-            }
-        }
-    }
+    const std::vector<const data::Record*> souls =
+        data::soulLineRows(ui::repository(app), static_cast<double>(card.soulCode));
     const int shown = soulRowsShown(souls.size());
     std::array<Row, 5> rows;
     for (std::size_t i = 0; i < rows.size(); ++i) {

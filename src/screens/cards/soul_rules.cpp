@@ -3,26 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "data/card_lists.h"
+
 namespace cards {
-
-namespace {
-
-std::vector<const data::Record*> trackRows(const data::Repository& repository, double soulCode)
-{
-    std::vector<const data::Record*> out;
-    for (const data::Record* row : repository.walkFromOne("Card_soul")) {
-        if (row->numberOr("soulCode", -1) == soulCode) {
-            out.push_back(row);
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 long long soulLevelCap(const data::Repository& repository, double soulCode, double star)
 {
-    const auto rows = trackRows(repository, soulCode);
+    const auto rows = data::soulLineRows(repository, soulCode);
     return std::count_if(rows.begin(), rows.end(),
                          [&](const data::Record* r) { return r->numberOr("needStar", 0) <= star; });
 }
@@ -34,7 +21,7 @@ SoulPreview soulPreview(const data::Repository& repository, double soulCode, lon
     const long long passed = deputy.item ? 0 : deputy.soulLvl;
     const long long base = deputy.item ? mainSoul : std::max(mainSoul, deputy.soulLvl);
     p.level = std::min(cap, mainSoul + passed + 1);
-    for (const data::Record* row : trackRows(repository, soulCode)) {
+    for (const data::Record* row : data::soulLineRows(repository, soulCode)) {
         const auto level = static_cast<long long>(row->numberOr("level", 0));
         if (level == p.level) {
             p.price = row->numberOr("needMoney", 0);
@@ -55,7 +42,7 @@ SoulPreview soulPreview(const data::Repository& repository, double soulCode, lon
 std::vector<SoulSkill> soulSkills(const data::Repository& repository, double soulCode)
 {
     std::vector<SoulSkill> out;
-    for (const data::Record* row : trackRows(repository, soulCode)) {
+    for (const data::Record* row : data::soulLineRows(repository, soulCode)) {
         const auto skill = static_cast<long long>(row->numberOr("soulskill", 0));
         if (skill != 0) {
             out.push_back({skill, static_cast<long long>(row->numberOr("level", 0))});

@@ -18,6 +18,7 @@
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/sprite.h"
+#include "host/native/native_services.h"
 #include "host/engine/table_view.h"
 #include "screens/shop/activity_hub.h"
 #include "ui/guide_step.h"
@@ -244,7 +245,8 @@ void drawSeries(App& app)
     if (auto label = app::layoutMember<host::LabelTTF>(app, *page, kSeriesProgress)) {
         label->setString(std::to_string(info.sum) + "/" + std::to_string(goal));
     }
-    const bool open = seriesClaimOpen(info.commitTime, static_cast<double>(ui::serverSeconds(app)) * 1000);
+    const bool open =
+        seriesClaimOpen(app.native().clock(), info.commitTime, static_cast<double>(ui::serverSeconds(app)) * 1000);
     bool anyMark = false;
     for (auto name : kSeriesMarks) {
         if (auto mark = app::layoutMember<host::Sprite>(app, *page, name)) {
@@ -309,11 +311,11 @@ app::GameCall ClaimSeriesLogin::call() const
     return app::GameCall::of("Canal", "sLoginBonus", app::Params());
 }
 
-bool seriesClaimOpen(double commitTimeMs, double serverTimeMs, int utcOffsetMinutes)
+bool seriesClaimOpen(const host::native::WallClock& clock, double commitTimeMs, double serverTimeMs)
 {
-    constexpr double kDayMs = 86'400'000;
-    const double shift = static_cast<double>(utcOffsetMinutes) * 60'000;
-    return std::floor((commitTimeMs + shift) / kDayMs) != std::floor((serverTimeMs + shift) / kDayMs);
+    constexpr std::string_view kDate = "%Y-%m-%d";
+    const std::string today = localTimeText(clock, serverTimeMs, kDate);
+    return !today.empty() && localTimeText(clock, commitTimeMs, kDate) != today;
 }
 
 app::GameCall GetLevelBonusInfo::call() const

@@ -1,7 +1,8 @@
-// The gold pages of the activities hub: free gold, lit at two times of the server's day while the
-// server says the gift can be taken, and money fortune, which sells money for gold a number of
-// times set by the VIP level.
+// The gold pages of the activities hub: free gold, lit at two times of the day (the server's time
+// on the device's clock) while the server says the gift can be taken, and money fortune, which
+// sells money for gold a number of times set by the VIP level.
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -16,7 +17,9 @@
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/sprite.h"
+#include "host/native/native_services.h"
 #include "screens/shop/activity_hub.h"
+#include "ui/formats.h"
 #include "ui/ui_services.h"
 
 namespace shop {
@@ -32,8 +35,6 @@ constexpr std::size_t kFortuneDone = 20;
 constexpr std::size_t kFortuneWon = 21;
 constexpr host::Color3B kDimmed{95, 95, 95};
 constexpr host::Color3B kFull{255, 255, 255};
-constexpr double kDayMs = 86'400'000;
-constexpr double kHourMs = 3'600'000;
 
 std::string gui32Text(App& app, std::size_t index)
 {
@@ -59,11 +60,11 @@ bool flagOf(const nlohmann::json& value)
     return !value.is_null() && !(value.is_boolean() && !value.get<bool>());
 }
 
-// The pictures light by the hour of the server's zone, not the device's.
+// The pictures light by the hour of the server's time on the device's clock.
 void drawFreeGold(App& app)
 {
-    const bool lit =
-        freeGoldLit(serverHour(static_cast<double>(ui::serverSeconds(app)) * 1000), gui32Table(app).broadGold);
+    const bool lit = freeGoldLit(serverHour(app.native().clock(), static_cast<double>(ui::serverSeconds(app)) * 1000),
+                                 gui32Table(app).broadGold);
     for (auto name : kFreeGoldLights) {
         if (auto light = pageMember(app, kFreeGoldActivity, name)) {
             light->setVisible(lit);
@@ -166,14 +167,25 @@ app::GameCall DrawGold::call() const
     return app::GameCall::of("Canal", "drawGold", app::Params().text("activityId", std::to_string(activityId)));
 }
 
-int serverHour(double serverTimeMs, int utcOffsetMinutes)
+std::string localTimeText(const host::native::WallClock& clock, double timeMs, std::string_view pattern)
 {
-    if (!std::isfinite(serverTimeMs)) {
-        return 0;
+    // Beyond a few hundred thousand years no calendar answers; the bound keeps the cast defined.
+    constexpr double kLimitMs = 1e16;
+    if (!std::isfinite(timeMs) || std::abs(timeMs) > kLimitMs) {
+        return {};
     }
-    const double local = serverTimeMs + static_cast<double>(utcOffsetMinutes) * 60'000;
-    const double ofDay = local - std::floor(local / kDayMs) * kDayMs;
-    return static_cast<int>(std::floor(ofDay / kHourMs)) % 24;
+    return ui::formatDate(clock, static_cast<long long>(timeMs), pattern);
+}
+
+int serverHour(const host::native::WallClock& clock, double serverTimeMs)
+{
+    const std::string text = localTimeText(clock, serverTimeMs, "%H");
+    int hour = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hour);
+    if (error != std::errc() || end != text.data() + text.size() || hour < 0 || hour > 23) {
+        return -1;
+    }
+    return hour;
 }
 
 bool freeGoldLit(int hour, bool flag)

@@ -31,6 +31,7 @@
 #include "host/engine/table_view.h"
 #include "host/native/native_services.h"
 #include "screens/home/home_entries.h"
+#include "screens/shop/shop_entries.h"
 #include "screens/social/social_entries.h"
 #include "ui/guide_step.h"
 #include "ui/link_entries.h"
@@ -670,6 +671,7 @@ void gui32Module(App& app)
         }
     });
     fuc.on<GetActivityPrompt>([a](const HubPromptReply& r) { onPrompt(*a, r); });
+    app.entries().define<ActivityPromptKey>([a](std::string_view code) { gui32Table(*a).promptInfoKey = code; });
     // After a paid month card (the payment path runs this module first): the card's record and the
     // player's summary again; the days come from the server's record.
     app.entries().define<app::BuyAsynMonthEndCallback>([a] {

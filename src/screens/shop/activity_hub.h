@@ -20,6 +20,7 @@
 #include "data/player_store.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
+#include "host/native/wall_clock.h"
 #include "screens/shop/activity_hub_rules.h"
 
 namespace app {
@@ -472,9 +473,6 @@ struct HubPage {
     host::WeakNodePtr rootNode; // the page's layout root once built
 };
 
-// The game server's zone for calendar days (the series login's "claimed today", the free gold hours): UTC+8.
-inline constexpr int kServerUtcOffsetMinutes = 8 * 60;
-
 // The mammon reel: five columns of the digits 0 to 9, each label's y by digit.
 inline constexpr std::size_t kReelColumns = 5;
 using ReelColumn = std::array<double, 10>;
@@ -509,9 +507,13 @@ struct MammonState {
 enum class ChargeTierLook { claim, notReached, claimed };
 ChargeTierLook chargeTierLook(const std::vector<ChargeTierState>& states, long long tierId);
 
-// Free gold: the hour (0 to 23) of a server time (ms) in the server's zone, and whether the gift's
-// pictures light at that hour with the flag set (11:00 to 12:59 and 17:00 to 18:59).
-int serverHour(double serverTimeMs, int utcOffsetMinutes = kServerUtcOffsetMinutes);
+// A time (ms) in the device's local time through a strftime pattern (`formatDate`); empty for a
+// time the clock cannot tell or that is no number of milliseconds.
+std::string localTimeText(const host::native::WallClock& clock, double timeMs, std::string_view pattern);
+// Free gold: the hour (0 to 23) of a server time (ms) in the device's local time, -1 when the clock
+// cannot tell it; and whether the gift's pictures light at that hour with the flag set (11:00 to
+// 12:59 and 17:00 to 18:59).
+int serverHour(const host::native::WallClock& clock, double serverTimeMs);
 bool freeGoldLit(int hour, bool flag);
 // Money fortune: the draws a VIP level allows (the largest `Draw_gold` ID of its rows, 0 when it
 // has none), and the money a draw row gives at a player level (paraA L² + paraB L + paraC).
@@ -617,9 +619,9 @@ struct MonthButtons {
 };
 MonthButtons monthButtons(long long leftDays);
 
-// Whether the series login may be claimed: the last claim (ms) lies on another calendar day of
-// the server's zone than the server time (ms).
-bool seriesClaimOpen(double commitTimeMs, double serverTimeMs, int utcOffsetMinutes = kServerUtcOffsetMinutes);
+// Whether the series login may be claimed: the last claim (ms) lies on another local calendar day
+// of the device than the server time (ms). Closed when the clock cannot tell the dates.
+bool seriesClaimOpen(const host::native::WallClock& clock, double commitTimeMs, double serverTimeMs);
 
 // The tiers of `table` ("Activity_lvlUp", "Total_login") whose ID no claimed record names, in
 // table order.

@@ -25,6 +25,7 @@
 #include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
 #include "host/engine/text_field.h"
+#include "screens/shop/shop_entries.h"
 #include "screens/social/friend_cells.h"
 #include "screens/social/friends_data.h"
 #include "screens/social/social_popups.h"
@@ -492,7 +493,7 @@ void onTierClaimed(app::App& app, const app::ReplyOf<ClaimInviteTier>& reply)
     if (const auto* ok = std::get_if<InviteClaimReply>(&reply)) {
         app::updateDataCache(app, ok->update);
         invitationLists(app) = ok->fields;
-        table.promptInfoKey = std::string(kInvitationActivity);
+        app::callEntry<shop::ActivityPromptKey>(app, kInvitationActivity);
         app::send(app, GetInvitePrompt{.rank = ui::currentLineupLetter(app)}, {.silent = true});
         if (page && tier) {
             showTierClaimed(*page, *tier);
@@ -509,7 +510,7 @@ void onRebateClaimed(app::App& app, const InviteClaimReply& reply)
 {
     app::updateDataCache(app, reply.update);
     invitationLists(app) = reply.fields;
-    inviteTable(app).promptInfoKey = std::string(kInvitationActivity);
+    app::callEntry<shop::ActivityPromptKey>(app, kInvitationActivity);
     app::send(app, GetInvitePrompt{.rank = ui::currentLineupLetter(app)}, {.silent = true});
 }
 

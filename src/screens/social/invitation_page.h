@@ -73,7 +73,6 @@ struct InviteTable {
     std::optional<std::string> revtenpeoplegift;  // declared empty, as the game does
     std::optional<long long> packShown;           // the pack pop-up's item id
     std::optional<int> tierInFlight;              // a tier whose claim awaits its reply
-    std::optional<std::string> promptInfoKey;     // the activity screen's `promptInfoKey`
     host::WeakNodePtr page;                       // the page root of the last init
     host::WeakNodePtr codeField;                  // its code field while it is shown
 };

@@ -48,6 +48,24 @@ TEST_F(SoulTables, TheCapCountsTheTracksRowsAtOrBelowTheStar)
     EXPECT_EQ(soulLevelCap(repo, 3, 5), 0) << "no track";
 }
 
+// Track 3's rows stand past a gap in the ids (30, 31, then 40): every one of them counts.
+TEST(SoulTablesWithAGap, TheCapThePreviewAndTheSkillsReadEveryRow)
+{
+    data::Repository repo;
+    repo.insertRows("Card_soul", parsed("ID\tsoulCode\tlevel\tneedStar\tneedMoney\taddHp\taddAtt\taddSpd\tsoulskill\n"
+                                        "30\t3\t1\t3\t100\t10\t1\t1\t601\n"
+                                        "31\t3\t2\t3\t200\t10\t1\t1\t0\n"
+                                        "40\t3\t3\t3\t300\t10\t1\t1\t602\n"));
+    EXPECT_EQ(soulLevelCap(repo, 3, 3), 3);
+    const SoulPreview p = soulPreview(repo, 3, 2, 3, SoulDeputy{.item = true});
+    EXPECT_EQ(p.level, 3);
+    EXPECT_EQ(p.price, 300);
+    EXPECT_EQ(p.hp, 10);
+    const auto skills = soulSkills(repo, 3);
+    ASSERT_EQ(skills.size(), 2u);
+    EXPECT_EQ(skills.back().level, 3);
+}
+
 TEST_F(SoulTables, ThePreviewsLevelCostAndGains)
 {
     struct Case {

@@ -3,20 +3,23 @@
 // total login tier are claimed, the reel takes an investment, a recharge tier, a money fortune draw
 // and the free gold are taken (the reward pop-up each time, then the silent red-dot refresh whose
 // reply hides the level icon's dot once nothing is left to claim), and the back button leads home;
-// every body is checked where the dev server took it.
+// every body is checked where the dev server took it. The invitation page's claims redraw its dot.
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 #include <gtest/gtest.h>
 
 #include "app/win01b_data.h"
+#include "devserver/envelope.h"
 #include "host/native/wall_clock.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/table_view.h"
 #include "screens/login/login_test_support.h"
 #include "screens/shop/activity_hub.h"
+#include "screens/social/invitation_page.h"
 
 namespace shop {
 namespace {
@@ -28,7 +31,7 @@ struct ActivityHubRoad : logintest::LoginLoopbackTest {
         auto fake = std::make_unique<host::native::FakeWallClock>(1'800'000'000'000, 8 * 60);
         clock = fake.get();
         wallClock = std::move(fake);
-        // The server's clock stands at 11:30 of its zone (UTC+8): inside the first free gold window.
+        // The server's clock stands at 11:30 on the device's clock (UTC+8): inside the first free gold window.
         serverClockMs = [] { return std::int64_t{1'799'983'800'000}; };
         logintest::LoginLoopbackTest::SetUp();
     }
@@ -76,6 +79,22 @@ struct ActivityHubRoad : logintest::LoginLoopbackTest {
         backend->frames(2);
         auto cell = list->cellAtIndex(position);
         return cell && driver->tapNode(*cell);
+    }
+    // Logs in, waits for home and opens the hub from its activity button.
+    void openHubFromHome()
+    {
+        startAtHome();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(settled()) << dump();
+        ASSERT_TRUE(tap("TTmenuhomepageSelectoractived"));
+        ASSERT_TRUE(waitFor([this] { return running() == "activityScene"; })) << running() << dump();
+        ASSERT_TRUE(settled()) << dump();
+    }
+    // The strip position of an activity (the strip's size when it has none).
+    std::size_t positionOf(std::string_view code)
+    {
+        const auto all = codes();
+        return static_cast<std::size_t>(std::find(all.begin(), all.end(), code) - all.begin());
     }
     Gui32Table& hub() { return app->state<Gui32Table>(); }
     std::vector<std::string> codes()
@@ -213,7 +232,7 @@ struct ActivityHubRoad : logintest::LoginLoopbackTest {
         EXPECT_EQ(player.money, money + 364);
         EXPECT_TRUE(dotShown("QX0006")) << "three draws are left";
     }
-    // 11:30 of the server's zone with the gift open: lit; claimed once, then dark.
+    // 11:30 on the device's clock with the gift open: lit; claimed once, then dark.
     void claimFreeGold()
     {
         auto& player = *app->state<app::Win01bData>().playerInfo;
@@ -386,16 +405,8 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
 // text and no price, and with no draw left neither page sends anything more.
 TEST_F(ActivityHubRoad, ARefusedInvestmentStopsTheReelAndUsedUpPagesSendNothing)
 {
-    startAtHome();
+    openHubFromHome();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(settled()) << dump();
-    ASSERT_TRUE(tap("TTmenuhomepageSelectoractived"));
-    ASSERT_TRUE(waitFor([this] { return running() == "activityScene"; })) << running() << dump();
-    ASSERT_TRUE(settled()) << dump();
-    const auto position = [this](std::string_view code) {
-        const auto all = codes();
-        return static_cast<std::size_t>(std::find(all.begin(), all.end(), code) - all.begin());
-    };
     // A page comes to rest, asks for its state and has its answer.
     const auto show = [this](std::size_t at) {
         if (!tapIcon(at)) {
@@ -406,7 +417,7 @@ TEST_F(ActivityHubRoad, ARefusedInvestmentStopsTheReelAndUsedUpPagesSendNothing)
     };
 
     // Money fortune at VIP 4 (the server's purse): four draws, then none; a press sends nothing.
-    ASSERT_TRUE(show(position("QX0006"))) << dump();
+    ASSERT_TRUE(show(positionOf("QX0006"))) << dump();
     for (long long draw = 1; draw <= 4; ++draw) {
         EXPECT_EQ(hub().drawGold, draw);
         ASSERT_TRUE(tap("TTmenumailPageSelector32_5_1")) << draw;
@@ -421,10 +432,10 @@ TEST_F(ActivityHubRoad, ARefusedInvestmentStopsTheReelAndUsedUpPagesSendNothing)
     // The reel's page ends an hour, a minute and a second after the server's clock (the role
     // registered at 0): the end label ticks as a clock, and stops when another page shows.
     constexpr double kServerMs = 1'799'983'800'000;
-    hub().activity[position("QX0001")].config.endDay = (kServerMs + 3'661'000) / 86'400'000;
-    ASSERT_TRUE(show(position("QX0001"))) << dump();
-    auto endLabel = [this, &position] {
-        auto root = hub().activity[position("QX0001")].rootNode.lock();
+    hub().activity[positionOf("QX0001")].config.endDay = (kServerMs + 3'661'000) / 86'400'000;
+    ASSERT_TRUE(show(positionOf("QX0001"))) << dump();
+    auto endLabel = [this] {
+        auto root = hub().activity[positionOf("QX0001")].rootNode.lock();
         auto label =
             root ? std::dynamic_pointer_cast<host::LabelTTF>(root->getMember(std::string(kMammonEnd))) : nullptr;
         return label ? label->getString() : std::string("none");
@@ -463,7 +474,7 @@ TEST_F(ActivityHubRoad, ARefusedInvestmentStopsTheReelAndUsedUpPagesSendNothing)
         ASSERT_TRUE(waitFor([&reel] { return !reel.turning; })) << dump();
     }
     EXPECT_EQ(reel.level, 0);
-    auto page = hub().activity[position("QX0001")].rootNode.lock();
+    auto page = hub().activity[positionOf("QX0001")].rootNode.lock();
     ASSERT_TRUE(page);
     auto range = std::dynamic_pointer_cast<host::LabelTTF>(page->getMember(std::string(kMammonRange)));
     auto price = std::dynamic_pointer_cast<host::LabelTTF>(page->getMember(std::string(kMammonPrice)));
@@ -479,6 +490,46 @@ TEST_F(ActivityHubRoad, ARefusedInvestmentStopsTheReelAndUsedUpPagesSendNothing)
     ASSERT_TRUE(show(0)) << dump();
     EXPECT_EQ(hub().pageIndex, 1u) << "the strip switches again";
     EXPECT_FALSE(hub().countdown.has_value()) << "another page: the countdown stops";
+}
+
+// The invitation page's claims (another area's page in the hub) name its activity for the prompt
+// reply that follows: a tier claim answered {"QX0003": true} shows the badge, the rebate's
+// {"QX0003": false} clears it.
+TEST_F(ActivityHubRoad, InvitationClaimsRedrawTheirActivitysBadge)
+{
+    std::atomic<bool> inviteFlag = true;
+    server.onGame("Player", "getPrompt", [&inviteFlag](const devserver::GameRequest&, devserver::ServerContext&) {
+        return devserver::okEnvelope({{"playerPromptInfo", {{"QX0003", inviteFlag.load()}}}});
+    });
+    openHubFromHome();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::size_t at = positionOf("QX0003");
+    ASSERT_LT(at, hub().activity.size());
+    ASSERT_TRUE(tapIcon(at)) << dump();
+    backend->frames(30);
+    ASSERT_TRUE(settled()) << dump();
+    auto page = hub().activity[at].rootNode.lock();
+    ASSERT_TRUE(page);
+    const auto claim = [&](int button) {
+        backend->advance(1);
+        const int prompts = requests("getPrompt");
+        auto* item = dynamic_cast<host::MenuItem*>(social::invitePageButton(*page, button));
+        if (item == nullptr || !item->isEnabled()) {
+            return false;
+        }
+        item->activate();
+        return waitFor([&] { return requests("getPrompt") > prompts; }) && settled();
+    };
+    server.clearLog();
+    ASSERT_TRUE(claim(5)) << "tier 1\n" << dump();
+    backend->frames(2);
+    EXPECT_EQ(requests("inviteReward"), 1);
+    EXPECT_TRUE(dotShown("QX0003")) << "{\"QX0003\": true}";
+    inviteFlag = false;
+    ASSERT_TRUE(claim(4)) << "the rebate\n" << dump();
+    backend->frames(2);
+    EXPECT_EQ(requests("invitePay"), 1);
+    EXPECT_FALSE(dotShown("QX0003")) << "{\"QX0003\": false}";
 }
 
 } // namespace

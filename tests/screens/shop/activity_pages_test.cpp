@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "host/native/data_file.h"
+#include "host/native/wall_clock.h"
 #include "screens/shop/activity_hub.h"
 
 namespace shop {
@@ -129,25 +130,44 @@ TEST(ActivityPages, TheMonthCardsButtonsFollowTheDaysLeft)
     }
 }
 
-// Calendar days of the server's zone (UTC+8), whatever the device's zone.
-TEST(ActivityPages, TheSeriesLoginOpensOnAnotherServerDay)
+// Device zones the date and hour cases run in: UTC, UTC+8 and UTC-5.
+constexpr int kZones[] = {0, 8 * 60, -5 * 60};
+constexpr double kMinuteMs = 60'000;
+constexpr double kHourMs = 60 * kMinuteMs;
+// 2026-01-01 00:00 UTC, in ms.
+constexpr double kUtcMidnight = 1'767'225'600'000;
+
+// Calendar days of the device's local zone.
+TEST(ActivityPages, TheSeriesLoginOpensOnAnotherLocalDay)
 {
-    constexpr double kHour = 3'600'000;
-    const double midnight = 1'767'196'800'000; // 00:00 of a day in UTC+8 (16:00 UTC)
     struct Case {
-        double commit, now;
+        double commit, now; // from the local midnight
         bool open;
     };
     const Case cases[] = {
-        {midnight - 1, midnight + 1, true},         // 23:59:59.999 and 00:00:00.001: less than a day apart
-        {midnight, midnight + 23.9 * kHour, false}, // the same day
-        {midnight + 20 * kHour, midnight + 25 * kHour, true},
-        {0, midnight, true}, // never claimed
+        {-1, 1, true},              // 23:59:59.999 and 00:00:00.001: less than a day apart
+        {0, 23.9 * kHourMs, false}, // the same day
+        {20 * kHourMs, 25 * kHourMs, true},
+        {-20 * 24 * kHourMs, 0, true},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(seriesClaimOpen(c.commit, c.now), c.open) << c.commit << " " << c.now;
+    for (const int zone : kZones) {
+        const host::native::FakeWallClock clock(0, zone);
+        const double midnight = kUtcMidnight - zone * kMinuteMs;
+        for (const auto& c : cases) {
+            EXPECT_EQ(seriesClaimOpen(clock, midnight + c.commit, midnight + c.now), c.open)
+                << "zone " << zone << ": " << c.commit << " " << c.now;
+        }
+        EXPECT_TRUE(seriesClaimOpen(clock, 0, midnight)) << "never claimed";
     }
-    EXPECT_FALSE(seriesClaimOpen(midnight - 1, midnight + 1, 0)) << "in UTC both are one day";
+    // 15:00 and 17:00 UTC: one day at UTC and UTC-5, 23:00 and 01:00 of the next at UTC+8.
+    const double commit = kUtcMidnight + 15 * kHourMs;
+    const double now = kUtcMidnight + 17 * kHourMs;
+    for (const auto& [zone, open] : {std::pair{0, false}, std::pair{8 * 60, true}, std::pair{-5 * 60, false}}) {
+        EXPECT_EQ(seriesClaimOpen(host::native::FakeWallClock(0, zone), commit, now), open) << zone;
+    }
+    host::native::FakeWallClock broken;
+    broken.setLocalTimeUnavailable(true);
+    EXPECT_FALSE(seriesClaimOpen(broken, 0, now)) << "no dates, no claim";
 }
 
 std::string params(const app::GameCall& call)
@@ -230,25 +250,34 @@ TEST(ActivityPages, OnlyTheServersStateOpensARechargeClaim)
     EXPECT_EQ(chargeTierLook({}, 1), ChargeTierLook::notReached);
 }
 
-// The hours are the server zone's (UTC+8), whatever the device's zone.
-TEST(ActivityPages, FreeGoldLightsInItsTwoWindowsOfTheServersDay)
+// The hours are the device's local ones: 12:59 and 17:00 light in every zone.
+TEST(ActivityPages, FreeGoldLightsInItsTwoWindowsOfTheLocalDay)
 {
-    // 2027-01-15 00:00 of UTC+8, in ms.
-    constexpr double kMidnight = 1'799'942'400'000;
-    constexpr double kMinute = 60'000;
     const std::tuple<double, int, bool> cases[] = {
         {10 * 60 + 59, 10, false}, {11 * 60, 11, true},           {12 * 60 + 59, 12, true}, {13 * 60, 13, false},
         {16 * 60 + 59, 16, false}, {17 * 60, 17, true},           {18 * 60 + 59, 18, true}, {19 * 60, 19, false},
-        {23 * 60 + 59, 23, false}, {24 * 60 + 11 * 60, 11, true},
+        {23 * 60 + 59, 23, false}, {24 * 60 + 11 * 60, 11, true}, {-1, 23, false},
     };
-    for (const auto& [minutes, hour, lit] : cases) {
-        const int h = serverHour(kMidnight + minutes * kMinute);
-        EXPECT_EQ(h, hour) << minutes;
-        EXPECT_EQ(freeGoldLit(h, true), lit) << minutes;
-        EXPECT_FALSE(freeGoldLit(h, false)) << "no gift, no light";
+    for (const int zone : kZones) {
+        const host::native::FakeWallClock clock(0, zone);
+        const double midnight = kUtcMidnight - zone * kMinuteMs;
+        for (const auto& [minutes, hour, lit] : cases) {
+            const int h = serverHour(clock, midnight + minutes * kMinuteMs);
+            EXPECT_EQ(h, hour) << "zone " << zone << ": " << minutes;
+            EXPECT_EQ(freeGoldLit(h, true), lit) << "zone " << zone << ": " << minutes;
+            EXPECT_FALSE(freeGoldLit(h, false)) << "no gift, no light";
+        }
     }
-    EXPECT_EQ(serverHour(kMidnight + 11 * 60 * kMinute, 0), 3) << "the same moment at UTC";
-    EXPECT_EQ(serverHour(-1), 7) << "before 1970 in UTC+8";
+    // One moment, 04:59 UTC: 12:59 at UTC+8, dark at UTC and UTC-5.
+    const double moment = kUtcMidnight + 4 * kHourMs + 59 * kMinuteMs;
+    EXPECT_EQ(serverHour(host::native::FakeWallClock(0, 8 * 60), moment), 12);
+    EXPECT_EQ(serverHour(host::native::FakeWallClock(0, 0), moment), 4);
+    EXPECT_EQ(serverHour(host::native::FakeWallClock(0, -5 * 60), moment), 23);
+    host::native::FakeWallClock broken;
+    broken.setLocalTimeUnavailable(true);
+    EXPECT_EQ(serverHour(broken, moment), -1);
+    EXPECT_EQ(serverHour(host::native::FakeWallClock(), std::nan("")), -1);
+    EXPECT_FALSE(freeGoldLit(-1, true)) << "no hour, no light";
 }
 
 TEST(ActivityPages, MoneyFortuneDrawsByVipAndPaysByLevel)

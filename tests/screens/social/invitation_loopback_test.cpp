@@ -14,6 +14,7 @@
 #include "host/engine/node_path.h"
 #include "host/engine/text_field.h"
 #include "screens/login/login_test_support.h"
+#include "screens/shop/shop_entries.h"
 #include "screens/social/earlier_code_entry.h"
 #include "screens/social/friends_data.h"
 #include "screens/social/invitation_page.h"
@@ -54,11 +55,14 @@ struct InvitationLoopback : logintest::LoginLoopbackTest {
                 gui_invite_init(*a, *p);
             }
         });
+        // The activity screen's key of the badge its prompt reply redraws.
+        app->entries().define<shop::ActivityPromptKey>([this](std::string_view code) { promptKey = code; });
         app::send(*app, HolderGetInviteInfo{});
         ASSERT_TRUE(quiet()) << dump();
         backend->frames(2);
     }
     host::Node& pageNode() { return *page.lock(); }
+    std::string promptKey;
     bool tapButton(int k)
     {
         auto* button = invitePageButton(pageNode(), k);
@@ -139,7 +143,7 @@ TEST_F(InvitationLoopback, AnInvitersCodeIsEnteredAndATierClaimed)
     EXPECT_EQ(lastBody("inviteReward"), "c=Canal&m=inviteReward&params={code:1}&k=***");
     ASSERT_TRUE(waitFor([this] { return requests("getPrompt") >= 2; })) << "after home's own prompt request";
     EXPECT_EQ(lastBody("getPrompt"), "c=Player&m=getPrompt&params={rank:'a'}&k=***");
-    EXPECT_EQ(inviteTable(*app).promptInfoKey, std::optional<std::string>("QX0003"));
+    EXPECT_EQ(promptKey, "QX0003");
     EXPECT_FALSE(invitePageButton(pageNode(), 5)->isVisible());
     EXPECT_FALSE(host::childByTags(&pageNode(), {80, 5})->isVisible()) << "the claim picture";
     EXPECT_TRUE(host::childByTags(&pageNode(), {80, 15})->isVisible()) << "the claimed picture";
@@ -150,13 +154,15 @@ TEST_F(InvitationLoopback, AnInvitersCodeIsEnteredAndATierClaimed)
     // Tier 3 needs five: a tip, nothing sent; its button was disabled at init.
     EXPECT_FALSE(dynamic_cast<host::MenuItem*>(invitePageButton(pageNode(), 7))->isEnabled());
 
-    // The rebate: sent once, then the button stays disabled.
+    // The rebate: sent once, then the button stays disabled; the badge key is set again.
+    promptKey.clear();
     backend->advance(1);
     ASSERT_TRUE(tapButton(4));
     ASSERT_TRUE(waitFor([this] { return requests("invitePay") == 1; })) << dump();
     ASSERT_TRUE(quiet());
     EXPECT_EQ(lastBody("invitePay"), "c=Canal&m=invitePay&params={}&k=***");
     EXPECT_FALSE(dynamic_cast<host::MenuItem*>(invitePageButton(pageNode(), 4))->isEnabled());
+    EXPECT_EQ(promptKey, "QX0003");
 }
 
 TEST_F(InvitationLoopback, TheInvitedPlayersPopupBefriendsOnlyThoseNotYetFriends)
