@@ -51,11 +51,15 @@ git ls-files -z 'src/*.cpp' | xargs -0 run-clang-tidy -quiet -p "${BUILD_DIR:-bu
     { grep -E "warning:|error:" /tmp/ball-names.$$ | sort -u; rm -f /tmp/ball-names.$$; exit 1; }
 rm -f /tmp/ball-names.$$
 
-# A smoke, not a gate: every benchmark runs once, briefly (figures: docs/performance.md).
+# A smoke, not a gate for the figures: every benchmark runs once, briefly (figures:
+# docs/performance.md). One that reports an error or runs nothing fails the run.
 echo "=== benchmarks ==="
+bench_report=$(mktemp)
 for bench in "${BUILD_DIR:-build}"/bench/*_bench; do
-    "$bench" --benchmark_min_time=0.01
+    "$bench" --benchmark_min_time=0.01 --benchmark_out="$bench_report" --benchmark_out_format=json
+    python3 scripts/bench_check.py "$(basename "$bench")" "$bench_report" || { rm -f "$bench_report"; exit 1; }
 done
+rm -f "$bench_report"
 bash bench/startup.sh --build "${BUILD_DIR:-build}" --runs 3
 prune "${BUILD_DIR:-build}"
 if [ "${BALL_QUICK:-0}" != 1 ]; then
