@@ -81,3 +81,17 @@ function(ball_bit_identical)
   endforeach()
 endfunction()
 
+# ball_link_game_objects(TARGET): with BALL_GAME_STATIC, TARGET links the objects of the game's own
+# libraries in instead of loading them as shared objects (which the tests keep): the loader then
+# has a dozen libraries fewer to map and no symbol of theirs to look up at start. The objects are
+# the shared libraries' own, so nothing compiles twice; --as-needed leaves the shared copies out.
+set(BALL_GAME_LIBRARIES game_lib game_data game_combat game_proto host_util host_engine host_store host_net
+                        host_physics host_native host_backend_headless host_backend_sdl devserver_lib)
+function(ball_link_game_objects target)
+  if(BALL_GAME_STATIC AND BALL_LIBRARY_TYPE STREQUAL "SHARED")
+    foreach(_lib ${BALL_GAME_LIBRARIES})
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:${_lib}>)
+    endforeach()
+    target_link_options(${target} PRIVATE -Wl,--as-needed)
+  endif()
+endfunction()
