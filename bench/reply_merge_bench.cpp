@@ -56,7 +56,7 @@ std::string largeReply()
                             {"level", 52},
                             {"exp", 3400},
                             {"vipLevel", 5},
-                            {"guideStep", 99},
+                            {"guideStep", 15},
                             {"money", 5200000},
                             {"gold", 3800},
                             {"soul", 1200},

@@ -34,6 +34,18 @@ else()
   set(BALL_LIBRARY_TYPE STATIC)
 endif()
 
+# ball_pch(TARGET [HEADERS...]): with BALL_PCH, the headers most files include, parsed once for
+# the target instead of once per file (about half of a small file's compile). Off by default: a
+# file missing one of these includes would still compile, and the compiler cache takes a build
+# with precompiled headers only under CCACHE_SLOPPINESS=pch_defines,time_macros.
+set(BALL_PCH_HEADERS <algorithm> <array> <chrono> <cmath> <cstdint> <filesystem> <functional> <map> <memory>
+                     <optional> <set> <sstream> <string> <string_view> <vector> <nlohmann/json.hpp>)
+function(ball_pch target)
+  if(BALL_PCH)
+    target_precompile_headers(${target} PRIVATE ${BALL_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 # ball_library(NAME DIR [LIBS...]): a library of every .cpp in DIR.
 function(ball_library name dir)
   file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -43,6 +55,7 @@ function(ball_library name dir)
     add_library(${name} ${BALL_LIBRARY_TYPE} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   target_link_libraries(${name} PUBLIC project_options ${ARGN})
+  ball_pch(${name})
 endfunction()
 
 # ball_test(NAME DIR [LIBS...]): one test program of every .cpp in DIR, cases registered with ctest.
@@ -54,6 +67,7 @@ function(ball_test name dir)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE project_options ${ARGN} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  ball_pch(${name} <gmock/gmock.h> <gtest/gtest.h>)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "BALL_RES_DIR=${PROJECT_SOURCE_DIR}/res;BALL_PICTURES_DIR=${BALL_PICTURES_DIR}")
 endfunction()
@@ -65,4 +79,19 @@ function(ball_bit_identical)
   foreach(_target ${ARGN})
     target_compile_options(${_target} PRIVATE -ffp-contract=off -fno-fast-math)
   endforeach()
+endfunction()
+
+# ball_link_game_objects(TARGET): with BALL_GAME_STATIC, TARGET links the objects of the game's own
+# libraries in instead of loading them as shared objects (which the tests keep): the loader then
+# has a dozen libraries fewer to map and no symbol of theirs to look up at start. The objects are
+# the shared libraries' own, so nothing compiles twice; --as-needed leaves the shared copies out.
+set(BALL_GAME_LIBRARIES game_lib game_data game_combat game_proto host_util host_engine host_store host_net
+                        host_physics host_native host_backend_headless host_backend_sdl devserver_lib)
+function(ball_link_game_objects target)
+  if(BALL_GAME_STATIC AND BALL_LIBRARY_TYPE STREQUAL "SHARED")
+    foreach(_lib ${BALL_GAME_LIBRARIES})
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:${_lib}>)
+    endforeach()
+    target_link_options(${target} PRIVATE -Wl,--as-needed)
+  endif()
 endfunction()

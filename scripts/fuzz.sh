@@ -18,7 +18,9 @@ if command -v ccache >/dev/null; then
 fi
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBALL_FUZZ=ON \
     -DBALL_BUILD_TESTS=OFF -DBALL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+build_start=$SECONDS
 cmake --build "$dir" -j"$jobs" --target fuzz_all
+awk -v s=$((SECONDS - build_start)) 'BEGIN { printf "fuzz build: %.1f wall minutes\n", s / 60 }'
 
 artifacts="$dir/fuzz-artifacts"
 mkdir -p "$artifacts"

@@ -3,19 +3,55 @@
 # and runs every test: a gcc build (followed by the naming check of .clang-tidy over src/), a clang
 # build, and a gcc build with the address and undefined-behaviour sanitizers, then a minute of fuzzing (scripts/fuzz.sh). BALL_QUICK=1 runs the
 # first build only. BALL_PRUNE_BUILDS=1 (as CI runs it) removes each build tree once its checks
-# have run, so that the run needs the disk of one tree at a time.
+# have run, so that the run needs the disk of one tree at a time. At its end, failed or not, it
+# prints the wall minutes of each stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# stage NAME: ends the stage running and starts NAME (an empty name only ends it).
+stage_names=()
+stage_seconds=()
+stage_now=""
+stage_start=0
+stage() {
+    local now
+    now=$(date +%s)
+    if [ -n "$stage_now" ]; then
+        stage_names+=("$stage_now")
+        stage_seconds+=($((now - stage_start)))
+    fi
+    stage_now=$1
+    stage_start=$now
+    if [ -n "$1" ]; then
+        echo "=== $1 ==="
+    fi
+}
+stage_report() {
+    local status=$? failed=$stage_now i total=0
+    stage ""
+    echo "=== wall minutes ==="
+    for i in "${!stage_names[@]}"; do
+        total=$((total + stage_seconds[i]))
+        awk -v n="${stage_names[i]}" -v s="${stage_seconds[i]}" 'BEGIN { printf "%-20s %6.1f\n", n, s / 60 }'
+    done
+    awk -v s="$total" 'BEGIN { printf "%-20s %6.1f\n", "total", s / 60 }'
+    if [ "$status" != 0 ]; then
+        echo "failed in: ${failed:-?}"
+    fi
+}
+trap stage_report EXIT
+
+stage setup
 bash scripts/setup.sh
 jobs=$(nproc)
 
-echo "=== format ==="
+stage format
 if [ -d .git ] || git rev-parse --git-dir >/dev/null 2>&1; then
     git ls-files -z 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' 'bench/*.cpp' 'fuzz/*.cpp' |
         xargs -0 clang-format --dry-run --Werror
 fi
 
-echo "=== includes ==="
+stage includes
 python3 scripts/include_check.py
 
 # ccache, where the machine has it, keeps the three builds of a re-run short.
@@ -27,11 +63,12 @@ fi
 suite() {
     local dir=$1
     shift
-    echo "=== $dir ==="
+    stage "$dir"
     cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
     # Where a run's disk goes: the tree just built and what the machine has left.
     echo "disk: $(du -sh "$dir" | cut -f1) in $dir, $(df -h --output=avail . | tail -1 | tr -d ' ') left"
+    stage "$dir tests"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
 }
 
@@ -45,17 +82,21 @@ suite "${BUILD_DIR:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # Names: only the naming family, over the project's own sources, with the first build's compile
 # commands (CMakeLists exports them); the game's own names come from naming-allow-list.txt.
-echo "=== names ==="
+stage names
 naming_config=$(python3 scripts/naming_config.py)
 git ls-files -z 'src/*.cpp' | xargs -0 run-clang-tidy -quiet -p "${BUILD_DIR:-build}" -j"$jobs" -config="$naming_config" >/tmp/ball-names.$$ 2>&1 ||
     { grep -E "warning:|error:" /tmp/ball-names.$$ | sort -u; rm -f /tmp/ball-names.$$; exit 1; }
 rm -f /tmp/ball-names.$$
 
-# A smoke, not a gate: every benchmark runs once, briefly (figures: docs/performance.md).
-echo "=== benchmarks ==="
+# A smoke, not a gate for the figures: every benchmark runs once, briefly (figures:
+# docs/performance.md). One that reports an error or runs nothing fails the run.
+stage benchmarks
+bench_report=$(mktemp)
 for bench in "${BUILD_DIR:-build}"/bench/*_bench; do
-    "$bench" --benchmark_min_time=0.01
+    "$bench" --benchmark_min_time=0.01 --benchmark_out="$bench_report" --benchmark_out_format=json
+    python3 scripts/bench_check.py "$(basename "$bench")" "$bench_report" || { rm -f "$bench_report"; exit 1; }
 done
+rm -f "$bench_report"
 bash bench/startup.sh --build "${BUILD_DIR:-build}" --runs 3
 prune "${BUILD_DIR:-build}"
 if [ "${BALL_QUICK:-0}" != 1 ]; then
@@ -63,7 +104,7 @@ if [ "${BALL_QUICK:-0}" != 1 ]; then
     prune build-clang
     ASAN_OPTIONS=detect_leaks=1 suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBALL_SANITIZE=ON -DBALL_BUILD_BENCH=OFF
     prune build-asan
-    echo "=== fuzz ==="
+    stage fuzz
     bash scripts/fuzz.sh
     prune "${BALL_FUZZ_DIR:-build-fuzz}"
 fi
