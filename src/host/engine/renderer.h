@@ -58,6 +58,8 @@ public:
                           const std::vector<MeshVertex>& /*vertices*/, const std::vector<int>& /*indices*/,
                           Color4B /*tint*/, BlendMode /*blend*/)
     {}
+    // Whether drawMesh draws; grid effects are drawn through it only then.
+    virtual bool drawsMeshes() const { return false; }
     // Limits drawing to `local` of the node until the matching popClip.
     virtual void pushClip(const AffineTransform& world, const Rect& local) = 0;
     virtual void popClip() = 0;

@@ -50,6 +50,7 @@ public:
                      Color4B tint, bool flipX, bool flipY, BlendMode blend) override;
     void drawMesh(const AffineTransform& world, const TextureRef& texture, const std::vector<MeshVertex>& vertices,
                   const std::vector<int>& indices, Color4B tint, BlendMode blend) override;
+    bool drawsMeshes() const override { return true; }
     void drawText(const AffineTransform& world, const Rect& local, const std::string& utf8,
                   const TextStyle& style) override;
     void pushClip(const AffineTransform& world, const Rect& local) override;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 
+#include "host/engine/actions_grid.h"
 #include "host/engine/progress_timer.h"
 #include "host/engine/sprite.h"
 #include "host/engine/texture.h"
@@ -93,6 +95,106 @@ TEST_F(SdlMesh, RadialTimerTurnsAboutItsMidpointAndKeepsAFlippedPictureFlipped)
     EXPECT_TRUE(near(shot->at(windowPoint({205, 280})), gradientAt(5, 10), 6));
     EXPECT_TRUE(near(shot->at(windowPoint({115, 200})), gradientAt(95, 90), 6));
     EXPECT_TRUE(near(shot->at(windowPoint({100, 240})), kBlack));
+}
+
+// A picture in a node under a grid effect, placed as the battle places one: the holder at twice
+// its scale and position while the effect runs.
+class SdlGrid : public SdlMesh {
+protected:
+    static constexpr Vec2 kAt{120, 300};
+
+    host::NodePtr holder(const host::ActionPtr& effect)
+    {
+        auto node = host::Node::create();
+        node->setScale(2);
+        node->setPosition(kAt.x * 2, kAt.y * 2);
+        node->addChild(host::Sprite::create(textures, "pic/dial.png"));
+        scene->addChild(node);
+        if (effect) {
+            node->runAction(effect);
+        }
+        return node;
+    }
+    std::unique_ptr<sdl_test::Picture> plainShot()
+    {
+        auto plain = host::Sprite::create(textures, "pic/dial.png");
+        plain->setPosition(kAt.x, kAt.y);
+        scene->addChild(plain);
+        backend.frame();
+        auto shot = shoot("plain.png");
+        scene->removeAllChildren();
+        return shot;
+    }
+    int differing(const sdl_test::Picture& a, const sdl_test::Picture& b) const
+    {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                n += !near(a.at(x, y), b.at(x, y), 24);
+            }
+        }
+        return n;
+    }
+    // Where the picture starts on each row it covers (window pixels).
+    std::set<int> leftEdges(const sdl_test::Picture& p) const
+    {
+        std::set<int> edges;
+        for (int y = 0; y < p.height(); ++y) {
+            for (int x = 0; x < p.width(); ++x) {
+                if (!near(p.at(x, y), kBlack, 12)) {
+                    edges.insert(x);
+                    break;
+                }
+            }
+        }
+        return edges;
+    }
+};
+
+TEST_F(SdlGrid, NodeInAGridAtRestShowsWhereItWouldWithoutTheDoubling)
+{
+    const auto plain = plainShot();
+    auto node = holder(host::Waves3D::create(10, {16, 16}, 1, 0)); // a grid that never lifts
+    backend.frame();
+    ASSERT_TRUE(host::nodeGrid(*node)->active);
+    const auto shot = shoot();
+    EXPECT_LT(differing(*shot, *plain), 40);
+    EXPECT_TRUE(near(shot->at(windowPoint(kAt + Vec2{30, 30})), gradientAt(80, 20), 6));
+}
+
+TEST_F(SdlGrid, WavesRippleTheNodesPicture)
+{
+    const auto plain = plainShot();
+    auto node = holder(host::Waves3D::create(2, {32, 32}, 2, 80));
+    for (int i = 0; i < 15; ++i) {
+        backend.frame();
+    }
+    const auto shot = shoot();
+    EXPECT_GT(differing(*shot, *plain), 300);
+    // Raised and lowered parts lean out and in from the screen's centre: the left edge bends.
+    EXPECT_GE(leftEdges(*shot).size(), 3u);
+    EXPECT_EQ(leftEdges(*plain).size(), 1u);
+    sdl_test::expectLikeReference("grid_waves", dir.path() / "shot.png");
+
+    // Switched off, the node is drawn as it is again.
+    host::setGridActive(*node, false);
+    node->setScale(1);
+    node->setPosition(kAt.x, kAt.y);
+    backend.frame();
+    EXPECT_LT(differing(*shoot(), *plain), 40);
+}
+
+TEST_F(SdlGrid, ShakeMovesEachCornerOfTheMeshOnItsOwn)
+{
+    const auto plain = plainShot();
+    holder(host::Shaky3D::create(2, {16, 16}, 6, false));
+    for (int i = 0; i < 5; ++i) {
+        backend.frame();
+    }
+    const auto shot = shoot();
+    EXPECT_GT(differing(*shot, *plain), 100);
+    EXPECT_GE(leftEdges(*shot).size(), 3u); // not one shift of the whole picture
+    sdl_test::expectLikeReference("grid_shake", dir.path() / "shot.png");
 }
 
 } // namespace
