@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/engine/actions_grid.h"
 #include "host/engine/renderer.h"
 
 namespace host {
@@ -150,18 +151,10 @@ void Director::end()
     stack_.clear();
 }
 
-void visitNode(const Node& node, Renderer& renderer, const AffineTransform& parentWorld, double parentOpacity,
-               Color3B parentColor)
+namespace {
+
+void drawContent(const Node& node, Renderer& renderer, const AffineTransform& world, double opacity, Color3B color)
 {
-    if (!node.isVisible()) {
-        return;
-    }
-    const AffineTransform world = node.nodeToParentTransform().then(parentWorld);
-    const double opacity = parentOpacity * node.getOpacity() / 255.0;
-    const Color3B own = node.getColor();
-    const Color3B color{static_cast<std::uint8_t>(parentColor.r * own.r / 255),
-                        static_cast<std::uint8_t>(parentColor.g * own.g / 255),
-                        static_cast<std::uint8_t>(parentColor.b * own.b / 255)};
     const auto& kids = node.getChildren();
     const bool clip = node.clipsChildren();
     std::size_t i = 0;
@@ -178,6 +171,35 @@ void visitNode(const Node& node, Renderer& renderer, const AffineTransform& pare
     if (clip) {
         renderer.popClip();
     }
+}
+
+} // namespace
+
+void visitNode(const Node& node, Renderer& renderer, const AffineTransform& parentWorld, double parentOpacity,
+               Color3B parentColor)
+{
+    if (!node.isVisible()) {
+        return;
+    }
+    const AffineTransform world = node.nodeToParentTransform().then(parentWorld);
+    const double opacity = parentOpacity * node.getOpacity() / 255.0;
+    const Color3B own = node.getColor();
+    const Color3B color{static_cast<std::uint8_t>(parentColor.r * own.r / 255),
+                        static_cast<std::uint8_t>(parentColor.g * own.g / 255),
+                        static_cast<std::uint8_t>(parentColor.b * own.b / 255)};
+    const NodeGrid* grid = nodeGrid(node);
+    if (grid != nullptr && grid->active && renderer.drawsMeshes() && node.director() != nullptr) {
+        // Into the grid's picture in its pixels (see actions_grid.h), then shown warped.
+        const Size area = node.director()->getWinSize();
+        const unsigned long long target = gridTargetId(node);
+        renderer.beginTarget(target, Size{area.width * kGridPixelsPerUnit, area.height * kGridPixelsPerUnit},
+                             Color4B{0, 0, 0, 0}, true);
+        drawContent(node, renderer, world, opacity, color);
+        renderer.endTarget();
+        drawGridMesh(renderer, *grid, target, area);
+        return;
+    }
+    drawContent(node, renderer, world, opacity, color);
 }
 
 } // namespace host

@@ -237,6 +237,11 @@ void registerStandardLayoutTypes(LayoutReader& reader, EngineServices& services)
         [](Fields& f, EngineServices& s) { return f.done(SpriteBatchNode::create(s.textures, f.text("file"))); });
     add(reader, "ProgressTimer", [](Fields& f, EngineServices& s) {
         auto bar = ProgressTimer::create(makeSprite(f, s, false));
+        if (const std::string type = f.text("barType", "bar"); type == "radial") {
+            bar->setType(ProgressTimerType::Radial);
+        } else if (type != "bar") {
+            f.fail("barType", "expected bar or radial");
+        }
         if (auto m = f.point("midpoint")) {
             bar->setMidpoint(*m);
         }

@@ -127,6 +127,10 @@ ParticleDefinitionParse parseParticleDefinition(const nlohmann::json& doc, const
     r.number("startSizeVariance", d.startSizeVariance, 0);
     r.number("endSize", d.endSize, -1);
     r.number("endSizeVariance", d.endSizeVariance, 0);
+    r.number("rotationStart", d.rotationStart);
+    r.number("rotationStartVariance", d.rotationStartVariance);
+    r.number("rotationEnd", d.rotationEnd);
+    r.number("rotationEndVariance", d.rotationEndVariance);
     r.number("positionVarianceX", d.positionVariance.x, 0);
     r.number("positionVarianceY", d.positionVariance.y, 0);
     if (const auto* t = r.field("texture"); t != nullptr && !r.failed()) {

@@ -36,6 +36,9 @@ struct ParticleDefinition {
     ParticleColor endColor{255, 255, 255, 0}, endColorVariance{0, 0, 0, 0};
     double startSize = 16, startSizeVariance = 0;
     double endSize = -1, endSizeVariance = 0; // -1: the start size throughout
+    // Each particle's turn, degrees clockwise, from its start to its end over its life.
+    double rotationStart = 0, rotationStartVariance = 0;
+    double rotationEnd = 0, rotationEndVariance = 0;
     Vec2 positionVariance;
     std::string texture; // as written; empty when absent
     bool blendAdditive = false;

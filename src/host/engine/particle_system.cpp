@@ -117,6 +117,10 @@ void ParticleSystem::addParticle()
         const double endSize = std::max(0.0, def_.endSize + def_.endSizeVariance * random11());
         p.deltaSize = (endSize - p.size) / life;
     }
+    // A spin's variances draw numbers only when set, so effects without spin keep their particles.
+    auto varied = [this](double base, double variance) { return variance != 0 ? base + variance * random11() : base; };
+    p.rotation = varied(def_.rotationStart, def_.rotationStartVariance);
+    p.deltaRotation = (varied(def_.rotationEnd, def_.rotationEndVariance) - p.rotation) / life;
     const double a = (def_.angle + def_.angleVariance * random11()) * std::numbers::pi / 180.0;
     const double speed = def_.speed + def_.speedVariance * random11();
     p.dir = Vec2{host::math::cos(a), host::math::sin(a)} * speed;
@@ -162,6 +166,7 @@ void ParticleSystem::update(double dt)
         p.color.b = std::clamp(p.color.b + p.deltaColor.b * dt, 0.0, 255.0);
         p.color.a = std::clamp(p.color.a + p.deltaColor.a * dt, 0.0, 255.0);
         p.size = std::max(0.0, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
         ++i;
     }
     if (autoRemove_ && !active_ && particles_.empty() && getParent() != nullptr) {
@@ -198,15 +203,24 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& world, doub
     const Size ts = texture_ ? texture_->getContentSize() : Size{};
     for (const Particle& p : particles_) {
         const Vec2 at = def_.positionType == ParticlePositionType::Grouped ? p.pos : p.pos - (current - p.startPos);
-        const Rect r{at.x - p.size / 2, at.y - p.size / 2, p.size, p.size};
+        Rect r{at.x - p.size / 2, at.y - p.size / 2, p.size, p.size};
+        AffineTransform placed = world;
+        if (p.rotation != 0) {
+            // The square about its centre, turned clockwise as a node's rotation turns it.
+            const double rad = -p.rotation * std::numbers::pi / 180.0;
+            const double cs = host::math::cos(rad), sn = host::math::sin(rad);
+            const AffineTransform turn{cs, sn, -sn, cs, at.x, at.y};
+            placed = turn.then(world);
+            r = Rect{-p.size / 2, -p.size / 2, p.size, p.size};
+        }
         const Color3B c{static_cast<std::uint8_t>(p.color.r * color.r / 255),
                         static_cast<std::uint8_t>(p.color.g * color.g / 255),
                         static_cast<std::uint8_t>(p.color.b * color.b / 255)};
         const Color4B tint = tintOf(c, p.color.a * opacity / 255.0);
         if (textured) {
-            renderer.drawTexture(world, r, ref, Rect{0, 0, ts.width, ts.height}, tint, false, false, blend_);
+            renderer.drawTexture(placed, r, ref, Rect{0, 0, ts.width, ts.height}, tint, false, false, blend_);
         } else {
-            renderer.fillRect(world, r, tint);
+            renderer.fillRect(placed, r, tint);
         }
     }
 }

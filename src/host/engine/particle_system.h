@@ -5,8 +5,8 @@
 //
 // The simulation is deterministic: it steps only in its scheduled per-frame update and draws its
 // random numbers from a generator it owns (seeded; setSeed to vary). Particles are drawn as
-// squares of their size: the texture when there is one, a filled square of the particle's colour
-// when the picture is a placeholder.
+// squares of their size turned by their rotation: the texture when there is one, a filled square
+// of the particle's colour when the picture is a placeholder.
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +29,9 @@ struct Particle {
     ParticleColor color;
     ParticleColor deltaColor; // per second
     double size = 0;
-    double deltaSize = 0; // per second
+    double deltaSize = 0;     // per second
+    double rotation = 0;      // degrees clockwise
+    double deltaRotation = 0; // per second
     double timeToLive = 0;
     double radialAccel = 0;
     double tangentialAccel = 0;

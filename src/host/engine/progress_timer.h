@@ -4,18 +4,20 @@
 // Bar type as in the classic engine: the shown part grows from `midpoint` (0..1 in each axis of
 // the sprite's box) along the axes that `barChangeRate` selects (1 changes with the percentage,
 // 0 always shows the full extent). Midpoint (0, y) with rate (1, 0) fills from the left; midpoint
-// (x, 0) with rate (0, 1) fills from the bottom. Radial timers are not drawn: only the bar type is
-// supported. The sprite is held, not a child: its picture, flips and own colour and opacity are
-// used, not its position. The timer's content size is the sprite's.
+// (x, 0) with rate (0, 1) fills from the bottom. A radial timer shows the sector of the picture
+// swept clockwise from straight up about `midpoint` (0..1 of the picture), the percentage of a full
+// turn; the rate is not used. The sprite is held, not a child: its picture, flips and own colour
+// and opacity are used, not its position. The timer's content size is the sprite's.
 
 #include <memory>
+#include <vector>
 
 #include "host/engine/node.h"
 #include "host/engine/sprite.h"
 
 namespace host {
 
-enum class ProgressTimerType { Bar };
+enum class ProgressTimerType { Bar, Radial };
 
 class ProgressTimer : public Node {
 public:
@@ -36,8 +38,12 @@ public:
     void setBarChangeRate(Vec2 r);
     Vec2 getBarChangeRate() const { return barChangeRate_; }
 
-    // The part of the sprite's box shown now (content space).
+    // The part of the sprite's box shown now (content space), for a bar.
     Rect shownRect() const;
+    // A radial timer's shown sector as a fan (content space): the centre, the point straight above
+    // it on the picture's edge, the corners passed clockwise, and the point the sweep has reached.
+    // Empty at 0 %.
+    std::vector<Vec2> radialFan() const;
 
     void draw(Renderer& renderer, const AffineTransform& world, double opacity, Color3B color) const override;
     std::string describe() const override;

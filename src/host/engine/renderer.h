@@ -3,6 +3,7 @@
 // them to the window. The headless back-end records nothing, the SDL one draws.
 
 #include <string>
+#include <vector>
 
 #include "host/engine/geometry.h"
 
@@ -33,6 +34,13 @@ struct TextureRef {
     bool grey = false;                     // draw desaturated (greyed-out pictures)
 };
 
+// A corner of a textured mesh: where it lies in the node's content space and the point of the picture
+// it shows (in the units of `TextureRef::size`, y down from the picture's top left).
+struct MeshVertex {
+    Vec2 position;
+    Vec2 texCoord;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -44,6 +52,14 @@ public:
                              const Rect& source, Color4B tint, bool flipX, bool flipY, BlendMode blend) = 0;
     virtual void drawText(const AffineTransform& world, const Rect& local, const std::string& utf8,
                           const TextStyle& style) = 0;
+    // Triangles (three `indices` each) of a picture warped over `vertices`: radial progress
+    // timers, warped grids. Back-ends that only record calls may leave it out.
+    virtual void drawMesh(const AffineTransform& /*world*/, const TextureRef& /*texture*/,
+                          const std::vector<MeshVertex>& /*vertices*/, const std::vector<int>& /*indices*/,
+                          Color4B /*tint*/, BlendMode /*blend*/)
+    {}
+    // Whether drawMesh draws; grid effects are drawn through it only then.
+    virtual bool drawsMeshes() const { return false; }
     // Limits drawing to `local` of the node until the matching popClip.
     virtual void pushClip(const AffineTransform& world, const Rect& local) = 0;
     virtual void popClip() = 0;

@@ -206,15 +206,47 @@ void Sprite::drawPart(Renderer& renderer, const AffineTransform& world, const Re
     if (isFlipY()) {
         std::tie(fy0, fy1) = std::pair{1 - fy1, 1 - fy0};
     }
+    const double w = rect_.size.width, h = rect_.size.height;
+    const Rect part{fx0 * w, (1 - fy1) * h, (fx1 - fx0) * w, (fy1 - fy0) * h};
+    drawPicturePart(renderer, world, shown, drawnRef(), rect_, rotated_, part, tintOf(color, opacity), isFlipX(),
+                    isFlipY(), blend_);
+}
+
+TextureRef Sprite::drawnRef() const
+{
     TextureRef ref = texture_->ref();
     ref.grey = grey_;
     if (ref.placeholder && frame_ && !frame_->name().empty()) {
         ref.shortName = std::filesystem::path(frame_->name()).stem().string();
     }
+    return ref;
+}
+
+void Sprite::drawMesh(Renderer& renderer, const AffineTransform& world, const std::vector<Vec2>& points,
+                      const std::vector<int>& indices, double opacity, Color3B color) const
+{
+    const Rect q = pictureRect();
+    if (!texture_ || q.size.width <= 0 || q.size.height <= 0 || points.empty()) {
+        return;
+    }
     const double w = rect_.size.width, h = rect_.size.height;
-    const Rect part{fx0 * w, (1 - fy1) * h, (fx1 - fx0) * w, (fy1 - fy0) * h};
-    drawPicturePart(renderer, world, shown, ref, rect_, rotated_, part, tintOf(color, opacity), isFlipX(), isFlipY(),
-                    blend_);
+    std::vector<MeshVertex> vertices;
+    vertices.reserve(points.size());
+    for (const Vec2& p : points) {
+        double fx = (p.x - q.minX()) / q.size.width, fy = (p.y - q.minY()) / q.size.height;
+        if (isFlipX()) {
+            fx = 1 - fx;
+        }
+        if (isFlipY()) {
+            fy = 1 - fy;
+        }
+        // The upright picture's pixel (y down); a rotated frame holds it turned 90 degrees clockwise.
+        const double px = fx * w, py = (1 - fy) * h;
+        const Vec2 tex =
+            rotated_ ? Vec2{rect_.minX() + h - py, rect_.minY() + px} : Vec2{rect_.minX() + px, rect_.minY() + py};
+        vertices.push_back(MeshVertex{p, tex});
+    }
+    renderer.drawMesh(world, drawnRef(), vertices, indices, tintOf(color, opacity), blend_);
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& world, double opacity, Color3B color) const

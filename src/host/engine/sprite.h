@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/engine/node.h"
 #include "host/engine/renderer.h"
@@ -74,10 +75,16 @@ public:
     // Draws the part of the picture inside `localPart` (content space); progress bars use it.
     void drawPart(Renderer& renderer, const AffineTransform& world, const Rect& localPart, double opacity,
                   Color3B color) const;
+    // Draws the picture warped over triangles whose corners are `points` of content space inside
+    // pictureRect(); each corner shows the picture's point under it at rest. Radial timers use it.
+    void drawMesh(Renderer& renderer, const AffineTransform& world, const std::vector<Vec2>& points,
+                  const std::vector<int>& indices, double opacity, Color3B color) const;
     void draw(Renderer& renderer, const AffineTransform& world, double opacity, Color3B color) const override;
     std::string describe() const override;
 
 private:
+    TextureRef drawnRef() const;
+
     TexturePtr texture_;
     Rect rect_;
     bool rotated_ = false;

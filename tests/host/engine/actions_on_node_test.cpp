@@ -163,7 +163,7 @@ TEST_F(ActionsOnNode, VisibilityInstants)
 
 // --- grid effects ------------------------------------------------------------------------------
 
-TEST_F(ActionsOnNode, WavesMoveTheDrawingAndRestoreItAtTheEnd)
+TEST_F(ActionsOnNode, WavesLiftTheGridAndRestoreItAtTheEnd)
 {
     node->setPosition(40, 50);
     node->setScale(2);
@@ -184,13 +184,15 @@ TEST_F(ActionsOnNode, WavesMoveTheDrawingAndRestoreItAtTheEnd)
     double highest = 0;
     for (int i = 0; i < 64; ++i) { // quarter waves: 8 waves in 1 s
         director.mainLoop(1.0 / 128, nullptr);
-        highest = std::max(highest, std::abs(nodeGrid(*node)->offset.y));
-        EXPECT_LE(std::abs(nodeGrid(*node)->offset.y), 8 + 1e-9);
+        // The corner at the origin rises and falls with the wave's phase.
+        const double lift = gridShift(nodeGrid(*node)->warp, {}, 0, 0).z;
+        highest = std::max(highest, std::abs(lift));
+        EXPECT_LE(std::abs(lift), 8 + 1e-9);
     }
     EXPECT_NEAR(highest, 8, 1e-9);
     frames(6);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(nodeGrid(*node)->offset, (Vec2{}));
+    EXPECT_EQ(nodeGrid(*node)->warp.kind, GridWarp::Kind::Rest);
     EXPECT_FALSE(nodeGrid(*node)->active);
     EXPECT_EQ(node->getPosition(), (Vec2{40, 50}));
     EXPECT_DOUBLE_EQ(node->getScale(), 2);
@@ -202,7 +204,7 @@ TEST_F(ActionsOnNode, GridStaysOnAfterTheEffectUntilStopGrid)
     frames(4);
     ASSERT_NE(nodeGrid(*node), nullptr);
     EXPECT_TRUE(nodeGrid(*node)->active);
-    EXPECT_EQ(nodeGrid(*node)->offset, (Vec2{}));
+    EXPECT_EQ(nodeGrid(*node)->warp.kind, GridWarp::Kind::Rest);
     frames(3);
     EXPECT_FALSE(nodeGrid(*node)->active);
 }
@@ -214,9 +216,9 @@ TEST_F(ActionsOnNode, StoppingAGridEffectHalfWayRestoresTheDrawing)
     wave->setTag(4);
     node->runAction(wave);
     frames(2);
-    EXPECT_NE(nodeGrid(*node)->offset, (Vec2{}));
+    EXPECT_EQ(nodeGrid(*node)->warp.kind, GridWarp::Kind::Waves);
     node->stopActionByTag(4);
-    EXPECT_EQ(nodeGrid(*node)->offset, (Vec2{}));
+    EXPECT_EQ(nodeGrid(*node)->warp.kind, GridWarp::Kind::Rest);
 }
 
 TEST_F(ActionsOnNode, ShakeStaysInRangeRepeatsExactlyAndEndsAtRest)
@@ -225,24 +227,30 @@ TEST_F(ActionsOnNode, ShakeStaysInRangeRepeatsExactlyAndEndsAtRest)
         auto boss = Node::create();
         scene->addChild(boss);
         boss->runAction(Shaky3D::create(2.5, {64, 64}, 4, false));
-        std::vector<Vec2> offsets;
+        std::vector<GridShift> offsets;
         for (int i = 0; i < 30; ++i) {
             director.mainLoop(0.05, nullptr);
-            offsets.push_back(nodeGrid(*boss)->offset);
+            // Two neighbouring corners: a mesh of its own moves, not the whole drawing.
+            offsets.push_back(gridShift(nodeGrid(*boss)->warp, {}, 3, 5));
+            offsets.push_back(gridShift(nodeGrid(*boss)->warp, {}, 4, 5));
         }
         director.mainLoop(5, nullptr);
-        EXPECT_EQ(nodeGrid(*boss)->offset, (Vec2{}));
+        EXPECT_EQ(nodeGrid(*boss)->warp.kind, GridWarp::Kind::Rest);
         boss->removeFromParent();
         return offsets;
     };
     const auto first = run();
-    bool moved = false;
-    for (const Vec2& o : first) {
+    bool moved = false, apart = false;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const GridShift& o = first[i];
         EXPECT_LE(std::abs(o.x), 4);
         EXPECT_LE(std::abs(o.y), 4);
-        moved = moved || o != Vec2{};
+        EXPECT_EQ(o.z, 0); // no depth without shakeZ
+        moved = moved || o != GridShift{};
+        apart = apart || (i % 2 == 1 && o != first[i - 1]);
     }
     EXPECT_TRUE(moved);
+    EXPECT_TRUE(apart);
     EXPECT_EQ(run(), first);
 }
 

@@ -9,6 +9,7 @@
 #include "host/engine/layout_animation.h"
 #include "host/engine/layout_types.h"
 #include "host/engine/menu.h"
+#include "host/engine/progress_timer.h"
 
 using namespace host;
 
@@ -244,6 +245,34 @@ TEST_F(LayoutFixture, MissingFramesFallBackAndATypeMakingNoNodeIsAnError)
     ASSERT_TRUE(r.lastError());
     EXPECT_EQ(r.lastError()->nodePath, "root/children[0]");
     EXPECT_EQ(r.lastError()->field, "type");
+}
+
+TEST_F(LayoutFixture, ProgressTimerTakesItsBarType)
+{
+    EngineServices services(dir);
+    LayoutReader r(dir, &services);
+    registerStandardLayoutTypes(r, services);
+    RegistryBinder binder(handlers);
+    LayoutError parseError;
+    auto doc = r.parse("Timers", R"({"root": {"type": "Node", "children": [
+        {"type": "ProgressTimer", "tag": 1, "file": "ui/ring.png", "barType": "radial", "percent": 40},
+        {"type": "ProgressTimer", "tag": 2, "file": "ui/bar.png"}]}})",
+                       parseError);
+    ASSERT_TRUE(doc);
+    auto inst = r.build(*doc, nullptr, binder);
+    ASSERT_TRUE(inst) << (r.lastError() ? r.lastError()->text() : "");
+    auto ring = std::dynamic_pointer_cast<ProgressTimer>(inst->root->getChildByTag(1));
+    auto bar = std::dynamic_pointer_cast<ProgressTimer>(inst->root->getChildByTag(2));
+    ASSERT_TRUE(ring && bar);
+    EXPECT_EQ(ring->getType(), ProgressTimerType::Radial);
+    EXPECT_EQ(bar->getType(), ProgressTimerType::Bar);
+
+    doc = r.parse("Timers", R"({"root": {"type": "ProgressTimer", "file": "ui/ring.png", "barType": "pie"}})",
+                  parseError);
+    ASSERT_TRUE(doc);
+    EXPECT_FALSE(r.build(*doc, nullptr, binder));
+    ASSERT_TRUE(r.lastError());
+    EXPECT_EQ(r.lastError()->field, "barType");
 }
 
 // A call-back that starts its own timeline again starts it afresh: the run goes on from the start

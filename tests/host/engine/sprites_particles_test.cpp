@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "host/engine/director.h"
 #include "host/engine/particle_system.h"
 #include "sprites_test_support.h"
@@ -194,6 +196,66 @@ TEST_F(Effects, FreeParticlesStayBehindAMovingEmitterGroupedOnesFollow)
     EXPECT_NEAR(fills[0].worldRect().midX(), 100, 1e-9);
     EXPECT_NEAR(fills[1].worldRect().midX(), 200, 1e-9);
     EXPECT_NEAR(fills[0].worldRect().size.width, 4, 1e-9);
+}
+
+TEST_F(Effects, EachParticleSpinsFromItsStartTurnToItsEndTurnAndIsDrawnTurned)
+{
+    const auto doc = nlohmann::json::parse(R"({"totalParticles": 1, "life": 1, "startSize": 10,
+        "rotationStart": 30, "rotationEnd": 90, "rotationEndVariance": 20})");
+    const auto parsed = parseParticleDefinition(doc, "spin.json");
+    ASSERT_TRUE(parsed.status.ok()) << parsed.status.error();
+    EXPECT_EQ(parsed.definition.rotationStart, 30);
+    EXPECT_EQ(parsed.definition.rotationEndVariance, 20);
+    const auto bad =
+        parseParticleDefinition(nlohmann::json::parse(R"({"totalParticles": 1, "rotationEnd": "x"})"), "spin.json");
+    EXPECT_EQ(bad.status.error(), "spin.json: rotationEnd: expected a number");
+
+    ParticleDefinition d = fountain();
+    d.totalParticles = 1;
+    d.emissionRate = 1000;
+    d.life = 1;
+    d.speed = 0;
+    d.startSize = 10;
+    d.rotationStart = 30;
+    d.rotationEnd = 90;
+    auto spun = ParticleSystem::createWithDefinition(d, textures.addImage("missing_spark.png"));
+    spun->setPosition(50, 0);
+    spun->update(0.01); // emitted, and stepped by the same update
+    ASSERT_EQ(spun->getParticleCount(), 1u);
+    EXPECT_NEAR(spun->particles()[0].rotation, 30.6, 1e-9);
+    spun->update(0.4);
+    EXPECT_NEAR(spun->particles()[0].rotation, 54.6, 1e-9);
+    spun->update(0.09);
+    EXPECT_NEAR(spun->particles()[0].rotation, 60, 1e-9);
+
+    RecordingRenderer r;
+    visitNode(*spun, r, AffineTransform::identity(), 255, Color3B{});
+    auto fills = r.ofKind(DrawCall::Fill);
+    ASSERT_EQ(fills.size(), 1u);
+    // Turned 60 degrees clockwise about its centre: its local +x runs right and down.
+    const Vec2 centre = fills[0].world.apply(fills[0].local.origin + Vec2{5, 5});
+    const Vec2 right = fills[0].world.apply(fills[0].local.origin + Vec2{10, 5});
+    EXPECT_NEAR(centre.x, 50, 1e-9);
+    EXPECT_NEAR(centre.y, 0, 1e-9);
+    EXPECT_NEAR(right.x - centre.x, 5 * 0.5, 1e-9);
+    EXPECT_NEAR(right.y - centre.y, -5 * std::sqrt(3.0) / 2, 1e-9);
+
+    // No spin variance draws no number: the same seed gives the particles a spinless effect has.
+    ParticleDefinition plain = fountain();
+    plain.angleVariance = 30;
+    ParticleDefinition turning = plain;
+    turning.rotationStart = 45;
+    turning.rotationEnd = -45;
+    auto a = ParticleSystem::createWithDefinition(plain, nullptr);
+    auto b = ParticleSystem::createWithDefinition(turning, nullptr);
+    for (int i = 0; i < 20; ++i) {
+        a->update(1.0 / 60);
+        b->update(1.0 / 60);
+    }
+    ASSERT_EQ(a->getParticleCount(), b->getParticleCount());
+    for (std::size_t i = 0; i < a->getParticleCount(); ++i) {
+        EXPECT_EQ(a->particles()[i].pos, b->particles()[i].pos);
+    }
 }
 
 TEST_F(Effects, FromFilesWithTexturesAndMissingDefinitions)

@@ -87,6 +87,58 @@ TEST_F(Bars, EmptyBarDrawsNothingAndFlippedSpriteFillsFromTheOtherSideOfThePictu
     EXPECT_NE(p->describe().find("percent=30"), std::string::npos) << p->describe();
 }
 
+TEST_F(Bars, RadialTimerFansClockwiseFromTheTopAboutItsMidpoint)
+{
+    struct Case {
+        const char* name;
+        Vec2 midpoint;
+        double percent;
+        std::vector<Vec2> fan; // content space of a 100 x 100 picture
+    };
+    const Case cases[] = {
+        {"a quarter", {0.5, 0.5}, 25, {{50, 50}, {50, 100}, {100, 100}, {100, 50}}},
+        {"past two corners", {0.5, 0.5}, 60, {{50, 50}, {50, 100}, {100, 100}, {100, 0}, {13.673, 0}}},
+        {"full turn closes at the top",
+         {0.5, 0.5},
+         100,
+         {{50, 50}, {50, 100}, {100, 100}, {100, 0}, {0, 0}, {0, 100}, {50, 100}}},
+        // About a corner: the corner itself and the start straight above it are no corners passed.
+        {"about the bottom left", {0, 0}, 25, {{0, 0}, {0, 100}, {100, 100}, {100, 0}}},
+        {"about the top middle", {0.5, 1}, 50, {{50, 100}, {50, 100}, {100, 100}, {100, 0}, {50, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = bar({100, 100}, c.midpoint, {1, 1});
+        p->setType(ProgressTimerType::Radial);
+        p->setPercentage(c.percent);
+        const auto fan = p->radialFan();
+        ASSERT_EQ(fan.size(), c.fan.size());
+        for (std::size_t i = 0; i < fan.size(); ++i) {
+            EXPECT_NEAR(fan[i].x, c.fan[i].x, 1e-3) << i;
+            EXPECT_NEAR(fan[i].y, c.fan[i].y, 1e-3) << i;
+        }
+    }
+
+    // Drawn as one mesh of that fan: its corners show the picture's points under them (y down).
+    auto p = bar({100, 100}, {0.5, 0.5}, {1, 1});
+    p->setType(ProgressTimerType::Radial);
+    p->setPercentage(25);
+    r.calls.clear();
+    visitNode(*p, r, AffineTransform::identity(), 255.0, Color3B{});
+    const auto meshes = r.ofKind(DrawCall::Mesh);
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_TRUE(r.ofKind(DrawCall::Texture).empty());
+    EXPECT_EQ(meshes[0].indices, (std::vector<int>{0, 1, 2, 0, 2, 3}));
+    ASSERT_EQ(meshes[0].mesh.size(), 4u);
+    EXPECT_EQ(meshes[0].mesh[1].texCoord, Vec2(50, 0));
+    EXPECT_EQ(meshes[0].mesh[3].texCoord, Vec2(100, 50));
+    EXPECT_NE(p->describe().find("radial percent=25"), std::string::npos) << p->describe();
+    p->setPercentage(0);
+    r.calls.clear();
+    visitNode(*p, r, AffineTransform::identity(), 255.0, Color3B{});
+    EXPECT_TRUE(r.calls.empty());
+}
+
 TEST_F(Bars, ProgressActionsMoveThePercentageOverTime)
 {
     Director d;

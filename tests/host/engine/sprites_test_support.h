@@ -15,7 +15,7 @@
 namespace sprites_test {
 
 struct DrawCall {
-    enum Kind { Fill, Texture, Text, PushClip, PopClip, BeginTarget, EndTarget } kind;
+    enum Kind { Fill, Texture, Text, PushClip, PopClip, BeginTarget, EndTarget, Mesh } kind;
     host::AffineTransform world;
     host::Rect local;
     host::TextureRef texture;
@@ -26,6 +26,8 @@ struct DrawCall {
     host::BlendMode blend = host::BlendMode::Normal;
     unsigned long long target = 0;
     bool clearFirst = false;
+    std::vector<host::MeshVertex> mesh;
+    std::vector<int> indices;
 
     // Where `local` lands in the world (axis-aligned box).
     host::Rect worldRect() const { return world.apply(local); }
@@ -42,6 +44,16 @@ public:
                      host::BlendMode blend) override
     {
         calls.push_back({DrawCall::Texture, world, local, texture, source, tint, flipX, flipY, blend});
+    }
+    void drawMesh(const host::AffineTransform& world, const host::TextureRef& texture,
+                  const std::vector<host::MeshVertex>& vertices, const std::vector<int>& indices, host::Color4B tint,
+                  host::BlendMode blend) override
+    {
+        DrawCall c{DrawCall::Mesh, world, {}, texture, {}, tint};
+        c.blend = blend;
+        c.mesh = vertices;
+        c.indices = indices;
+        calls.push_back(c);
     }
     void drawText(const host::AffineTransform& world, const host::Rect& local, const std::string&,
                   const host::TextStyle&) override

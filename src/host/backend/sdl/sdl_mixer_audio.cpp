@@ -14,15 +14,6 @@
 
 namespace host {
 
-namespace {
-
-int mixVolume(double v)
-{
-    return static_cast<int>(std::lround(clampVolume(v) * MIX_MAX_VOLUME));
-}
-
-} // namespace
-
 SdlMixerAudioEngine::SdlMixerAudioEngine(std::filesystem::path resourceRoot, std::filesystem::path soundSet)
     : root_(std::move(resourceRoot)), soundSet_(std::move(soundSet))
 {
@@ -51,8 +42,13 @@ SdlMixerAudioEngine::SdlMixerAudioEngine(std::filesystem::path resourceRoot, std
     open_ = true;
     const int channels = Mix_AllocateChannels(kChannels);
     channelOwner_.assign(static_cast<std::size_t>(std::max(channels, 0)), kNoSound);
-    Mix_VolumeMusic(mixVolume(musicVolume_));
-    Mix_Volume(-1, mixVolume(effectsVolume_));
+    Mix_VolumeMusic(mixerVolume(musicVolume_, kMusicLevel));
+    Mix_Volume(-1, mixerVolume(effectsVolume_, kEffectsLevel));
+}
+
+int SdlMixerAudioEngine::mixerVolume(double volume, double level)
+{
+    return static_cast<int>(std::lround(clampVolume(volume) * level * MIX_MAX_VOLUME));
 }
 
 SdlMixerAudioEngine::~SdlMixerAudioEngine()
@@ -196,7 +192,7 @@ void SdlMixerAudioEngine::setBackgroundMusicVolume(double volume)
 {
     musicVolume_ = clampVolume(volume);
     if (open_) {
-        Mix_VolumeMusic(mixVolume(musicVolume_));
+        Mix_VolumeMusic(mixerVolume(musicVolume_, kMusicLevel));
     }
 }
 
@@ -231,7 +227,7 @@ SoundId SdlMixerAudioEngine::playEffect(const std::string& file, bool loop)
     if (ch < 0 || static_cast<std::size_t>(ch) >= channelOwner_.size()) {
         return kNoSound; // every channel is busy
     }
-    Mix_Volume(ch, mixVolume(effectsVolume_));
+    Mix_Volume(ch, mixerVolume(effectsVolume_, kEffectsLevel));
     const SoundId id = nextId_;
     nextId_ = nextId_ == std::numeric_limits<SoundId>::max() ? 1 : nextId_ + 1;
     channelOwner_[static_cast<std::size_t>(ch)] = id;
@@ -279,7 +275,7 @@ void SdlMixerAudioEngine::setEffectsVolume(double volume)
 {
     effectsVolume_ = clampVolume(volume);
     if (open_) {
-        Mix_Volume(-1, mixVolume(effectsVolume_));
+        Mix_Volume(-1, mixerVolume(effectsVolume_, kEffectsLevel));
     }
 }
 

@@ -21,6 +21,13 @@ class SdlMixerAudioEngine final : public AudioEngine {
 public:
     static constexpr int kChannels = 16;
     static constexpr std::size_t kMaxTracks = 8;
+    // The share of the mixer's full volume that effects and music get at volume 1. SDL_mixer adds
+    // every channel onto the music and cuts the sum at full scale: the levels leave headroom for
+    // the loudest battle moment, many effects at once over the music.
+    static constexpr double kEffectsLevel = 0.28;
+    static constexpr double kMusicLevel = 0.25;
+    // SDL_mixer's volume (0..MIX_MAX_VOLUME) for a volume of the game's at a level.
+    static int mixerVolume(double volume, double level);
 
     explicit SdlMixerAudioEngine(std::filesystem::path resourceRoot, std::filesystem::path soundSet = {});
     ~SdlMixerAudioEngine() override;

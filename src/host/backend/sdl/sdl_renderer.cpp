@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -139,6 +140,59 @@ void SdlRenderer::applyClip()
     }
 }
 
+void SdlRenderer::setBlend(SDL_Texture* texture, BlendMode blend)
+{
+    const SDL_BlendMode mode = sdlBlend(blend, screenBlend_);
+    if (texture != nullptr) {
+        if (SDL_SetTextureBlendMode(texture, mode) != 0) {
+            SDL_SetTextureBlendMode(texture, blend == BlendMode::Screen ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        }
+    } else if (SDL_SetRenderDrawBlendMode(renderer_, mode) != 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, blend == BlendMode::Screen ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    }
+}
+
+void SdlRenderer::triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& v, const std::vector<int>& indices)
+{
+    int tw = 0, th = 0;
+    if (texture == nullptr || !software_ || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) {
+        SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+        return;
+    }
+    // The software rasteriser's limit (see kMaxTexelsTimesArea): big triangles are halved along
+    // each side until small enough.
+    const double side = std::max(tw, th);
+    std::vector<SDL_Vertex> out;
+    auto mid = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+        auto avg = [](float x, float y) { return (x + y) / 2; };
+        auto avgc = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y) / 2); };
+        return SDL_Vertex{SDL_FPoint{avg(a.position.x, b.position.x), avg(a.position.y, b.position.y)},
+                          SDL_Color{avgc(a.color.r, b.color.r), avgc(a.color.g, b.color.g), avgc(a.color.b, b.color.b),
+                                    avgc(a.color.a, b.color.a)},
+                          SDL_FPoint{avg(a.tex_coord.x, b.tex_coord.x), avg(a.tex_coord.y, b.tex_coord.y)}};
+    };
+    std::function<void(const SDL_Vertex&, const SDL_Vertex&, const SDL_Vertex&, int)> add =
+        [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+            const double area = std::fabs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                                          (b.position.y - a.position.y) * (c.position.x - a.position.x));
+            if (depth >= 8 || !(area * side > kMaxTexelsTimesArea)) {
+                out.insert(out.end(), {a, b, c});
+                return;
+            }
+            const SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+            add(a, ab, ca, depth + 1);
+            add(ab, b, bc, depth + 1);
+            add(ca, bc, c, depth + 1);
+            add(ab, bc, ca, depth + 1);
+        };
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        add(v[static_cast<std::size_t>(indices[i])], v[static_cast<std::size_t>(indices[i + 1])],
+            v[static_cast<std::size_t>(indices[i + 2])], 0);
+    }
+    SDL_RenderGeometry(renderer_, texture, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
 void SdlRenderer::quad(const AffineTransform& toOutput, const Rect& local, SDL_Texture* texture, Uv uv, Color4B color,
                        BlendMode blend)
 {
@@ -153,14 +207,7 @@ void SdlRenderer::quad(const AffineTransform& toOutput, const Rect& local, SDL_T
     const SDL_Vertex v[4] = {
         vertex(local.minX(), local.minY(), uv.u0, uv.v1), vertex(local.maxX(), local.minY(), uv.u1, uv.v1),
         vertex(local.maxX(), local.maxY(), uv.u1, uv.v0), vertex(local.minX(), local.maxY(), uv.u0, uv.v0)};
-    const SDL_BlendMode mode = sdlBlend(blend, screenBlend_);
-    if (texture != nullptr) {
-        if (SDL_SetTextureBlendMode(texture, mode) != 0) {
-            SDL_SetTextureBlendMode(texture, blend == BlendMode::Screen ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        }
-    } else if (SDL_SetRenderDrawBlendMode(renderer_, mode) != 0) {
-        SDL_SetRenderDrawBlendMode(renderer_, blend == BlendMode::Screen ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    }
+    setBlend(texture, blend);
     const int pieces = texture != nullptr && software_ ? softwareQuadPieces(v, texture) : 1;
     if (pieces <= 1) {
         SDL_RenderGeometry(renderer_, texture, v, 4, kQuadIndices, 6);
@@ -220,29 +267,12 @@ void SdlRenderer::drawTexture(const AffineTransform& world, const Rect& local, c
         return;
     }
     const AffineTransform toOutput = world.then(view_);
-    SDL_Texture* tex = nullptr;
-    double w = 0, h = 0;
-    if (texture.renderTargetId != 0) {
-        if (texture.renderTargetId == activeTarget_) {
-            return; // a target cannot show itself while it is drawn into
-        }
-        const RenderTarget* t = targets_.find(std::to_string(texture.renderTargetId));
-        if (t == nullptr) {
-            return; // nothing was ever drawn into it
-        }
-        tex = t->texture.get();
-        w = t->width;
-        h = t->height;
-    } else if (!texture.file.empty()) {
-        if (const SdlPicture* p = pictures_.picture(texture.file, texture.grey)) {
-            tex = p->texture.get();
-            // Source rects are in the picture's own units (its pixels over its density, or a
-            // placeholder's size when a substitute stands in for it).
-            const bool sized = texture.size.width > 0 && texture.size.height > 0;
-            w = sized ? texture.size.width : p->width;
-            h = sized ? texture.size.height : p->height;
-        }
+    const Resolved r = resolve(texture);
+    if (r.skip) {
+        return;
     }
+    SDL_Texture* tex = r.texture;
+    const double w = r.width, h = r.height;
     if (tex == nullptr || w <= 0 || h <= 0) {
         placeholder(toOutput, local, texture, source, tint, flipX, flipY);
         return;
@@ -256,6 +286,69 @@ void SdlRenderer::drawTexture(const AffineTransform& world, const Rect& local, c
         std::swap(uv.v0, uv.v1);
     }
     quad(toOutput, local, tex, uv, tint, blend);
+}
+
+SdlRenderer::Resolved SdlRenderer::resolve(const TextureRef& texture)
+{
+    Resolved r;
+    if (texture.renderTargetId != 0) {
+        if (texture.renderTargetId == activeTarget_) {
+            r.skip = true; // a target cannot show itself while it is drawn into
+            return r;
+        }
+        const RenderTarget* t = targets_.find(std::to_string(texture.renderTargetId));
+        if (t == nullptr) {
+            r.skip = true; // nothing was ever drawn into it
+            return r;
+        }
+        r.texture = t->texture.get();
+        r.width = t->width;
+        r.height = t->height;
+    } else if (!texture.file.empty()) {
+        if (const SdlPicture* p = pictures_.picture(texture.file, texture.grey)) {
+            r.texture = p->texture.get();
+            // Source rects are in the picture's own units (its pixels over its density, or a
+            // placeholder's size when a substitute stands in for it).
+            const bool sized = texture.size.width > 0 && texture.size.height > 0;
+            r.width = sized ? texture.size.width : p->width;
+            r.height = sized ? texture.size.height : p->height;
+        }
+    }
+    return r;
+}
+
+void SdlRenderer::drawMesh(const AffineTransform& world, const TextureRef& texture,
+                           const std::vector<MeshVertex>& vertices, const std::vector<int>& indices, Color4B tint,
+                           BlendMode blend)
+{
+    if (drawsNothing() || vertices.empty() || indices.size() < 3 || (tint.a == 0 && blend != BlendMode::None)) {
+        return;
+    }
+    for (const int i : indices) {
+        if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) {
+            spdlog::warn("mesh index {} past its {} vertices; not drawn", i, vertices.size());
+            return;
+        }
+    }
+    const Resolved r = resolve(texture);
+    if (r.skip) {
+        return;
+    }
+    const AffineTransform toOutput = world.then(view_);
+    const bool textured = r.texture != nullptr && r.width > 0 && r.height > 0;
+    // Without its picture the mesh is a flat patch in the placeholder's colour.
+    const SDL_Color c = sdlColor(textured ? tint : placeholderFill(texture.shortName, tint, texture.grey));
+    std::vector<SDL_Vertex> v;
+    v.reserve(vertices.size());
+    for (const MeshVertex& m : vertices) {
+        const Vec2 p = toOutput.apply(m.position);
+        const float u = textured ? static_cast<float>(m.texCoord.x / r.width) : 0.0f;
+        const float t = textured ? static_cast<float>(m.texCoord.y / r.height) : 0.0f;
+        v.push_back(SDL_Vertex{SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)}, c, SDL_FPoint{u, t}});
+    }
+    SDL_Texture* tex = textured ? r.texture : nullptr;
+    setBlend(tex, textured ? blend : BlendMode::Normal);
+    triangles(tex, v, indices);
 }
 
 void SdlRenderer::placeholder(const AffineTransform& toOutput, const Rect& local, const TextureRef& texture,

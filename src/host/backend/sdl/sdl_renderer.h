@@ -48,6 +48,9 @@ public:
     void fillRect(const AffineTransform& world, const Rect& local, Color4B color) override;
     void drawTexture(const AffineTransform& world, const Rect& local, const TextureRef& texture, const Rect& source,
                      Color4B tint, bool flipX, bool flipY, BlendMode blend) override;
+    void drawMesh(const AffineTransform& world, const TextureRef& texture, const std::vector<MeshVertex>& vertices,
+                  const std::vector<int>& indices, Color4B tint, BlendMode blend) override;
+    bool drawsMeshes() const override { return true; }
     void drawText(const AffineTransform& world, const Rect& local, const std::string& utf8,
                   const TextStyle& style) override;
     void pushClip(const AffineTransform& world, const Rect& local) override;
@@ -78,6 +81,15 @@ private:
         bool discard = false;
     };
 
+    struct Resolved {
+        SDL_Texture* texture = nullptr;
+        double width = 0, height = 0; // the units source rects are given in
+        bool skip = false;            // a render target that cannot be shown now
+    };
+    Resolved resolve(const TextureRef& texture);
+    void setBlend(SDL_Texture* texture, BlendMode blend);
+    // Triangles of `v`, cut smaller on the software renderer where it needs it.
+    void triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& v, const std::vector<int>& indices);
     void quad(const AffineTransform& toOutput, const Rect& local, SDL_Texture* texture, Uv uv, Color4B color,
               BlendMode blend);
     // How many pieces per side a textured quad is cut into on the software renderer.

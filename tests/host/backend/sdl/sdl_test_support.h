@@ -16,6 +16,7 @@
 #include "host/backend/sdl/sdl_backend.h"
 #include "support/temp_dir.h"
 #include "host/engine/director.h"
+#include "source_dir.h"
 
 namespace sdl_test {
 
@@ -93,6 +94,37 @@ inline ::testing::AssertionResult near(host::Color4B actual, host::Color4B expec
     return ::testing::AssertionFailure() << "colour (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
                                          << ") is not near (" << int(expected.r) << "," << int(expected.g) << ","
                                          << int(expected.b) << ")";
+}
+
+// Compares the screenshot `shot` with its reference tests/host/backend/sdl/screenshots/`name`.png:
+// fewer than `slackPixels` may differ by more than rounding. BALL_UPDATE_SCREENSHOTS=1 writes the
+// reference anew (look at it before committing); a mismatch leaves the shot in the working folder.
+inline void expectLikeReference(const std::string& name, const std::filesystem::path& shot, int slackPixels = 20)
+{
+    const std::filesystem::path reference =
+        std::filesystem::path(BALL_SOURCE_DIR) / "tests" / "host" / "backend" / "sdl" / "screenshots" / (name + ".png");
+    if (std::getenv("BALL_UPDATE_SCREENSHOTS") != nullptr) {
+        std::filesystem::create_directories(reference.parent_path());
+        std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
+        return;
+    }
+    const Picture got(shot), want(reference);
+    ASSERT_TRUE(got.loaded());
+    ASSERT_TRUE(want.loaded()) << reference << " is missing: run with BALL_UPDATE_SCREENSHOTS=1";
+    ASSERT_EQ(got.width(), want.width());
+    ASSERT_EQ(got.height(), want.height());
+    int differing = 0;
+    for (int y = 0; y < got.height(); ++y) {
+        for (int x = 0; x < got.width(); ++x) {
+            const host::Color4B p = got.at(x, y), q = want.at(x, y);
+            differing += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 48;
+        }
+    }
+    if (differing >= slackPixels) {
+        const auto kept = std::filesystem::current_path() / (name + ".png");
+        std::filesystem::copy_file(shot, kept, std::filesystem::copy_options::overwrite_existing);
+        ADD_FAILURE() << differing << " pixels of " << kept << " differ from " << reference;
+    }
 }
 
 // Writes a picture of `w` x `h` pixels, every pixel from `colourAt(x, y)`.
