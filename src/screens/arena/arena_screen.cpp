@@ -14,6 +14,7 @@
 #include "app/server_time.h"
 #include "app/win01b_data.h"
 #include "data/card_images.h"
+#include "data/market_records.h"
 #include "data/value.h"
 #include "host/engine/actions.h"
 #include "host/engine/audio.h"
@@ -410,9 +411,9 @@ void onHonourShop(App& app, const SecretInfoForHonour& reply)
 {
     home::keepSecretMarket(app, reply.fields);
     app::updatePlayerCache(app, reply.update);
-    if (reply.fields.marketSecretRefreshTimeInfo) {
-        table(app).TimeNum = static_cast<long long>(std::floor(*reply.fields.marketSecretRefreshTimeInfo / 1000)) -
-                             app::getServerTime(app);
+    const auto& ms = reply.fields.marketSecretRefreshTimeInfo;
+    if (const auto seconds = ms ? data::restockSeconds(*ms) : std::nullopt) {
+        table(app).TimeNum = *seconds - app::getServerTime(app);
     }
     app.modules().exec("gui3703");
     if (auto scene = runningArena(app)) {

@@ -11,6 +11,7 @@
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
+#include "data/json_record.h"
 #include "data/repository.h"
 #include "data/translate.h"
 #include "host/engine/label.h"
@@ -173,7 +174,7 @@ int serverHour(double serverTimeMs, int utcOffsetMinutes)
     }
     const double local = serverTimeMs + static_cast<double>(utcOffsetMinutes) * 60'000;
     const double ofDay = local - std::floor(local / kDayMs) * kDayMs;
-    return static_cast<int>(std::floor(ofDay / kHourMs)) % 24;
+    return static_cast<int>(data::wholeNumberClamped(std::floor(ofDay / kHourMs), data::kIntRange)) % 24;
 }
 
 bool freeGoldLit(int hour, bool flag)
