@@ -21,6 +21,18 @@ std::string keyOf(const std::string& scope, const std::string& id)
     return scope + "\n" + id;
 }
 
+// A reply as the file keeps it: without the fight key of a mission's entry, a secret the file would
+// hold in the clear. The file outlives the open fights, so a key replayed after a restart would be
+// refused by the finish all the same.
+nlohmann::json keptForm(const nlohmann::json& reply)
+{
+    nlohmann::json kept = reply;
+    if (auto result = kept.find("result"); result != kept.end() && result->is_object()) {
+        result->erase("missionFightKey");
+    }
+    return kept;
+}
+
 } // namespace
 
 ReplayCache::ReplayCache(std::size_t keepIds, std::size_t keepBytes) : keepIds_(keepIds), keepBytes_(keepBytes) {}
@@ -143,7 +155,8 @@ void ReplayCache::keep() const
             std::find(keptScopes_.begin(), keptScopes_.end(), scope) == keptScopes_.end()) {
             continue;
         }
-        list.push_back({{"key", key}, {"fingerprint", found->second.fingerprint}, {"reply", *found->second.reply}});
+        list.push_back(
+            {{"key", key}, {"fingerprint", found->second.fingerprint}, {"reply", keptForm(*found->second.reply)}});
     }
     if (auto error = writeKeptFile(file_, list)) {
         spdlog::warn("dev server: answered requests not kept: {}", *error);

@@ -43,7 +43,8 @@ public:
     std::size_t size() const;
 
     // Reads the answers kept in `file`, then keeps there every answer of a scope in `scopes`,
-    // rewritten atomically with each new one. Fails, changing nothing, on a file that does not read.
+    // rewritten atomically with each new one (a mission entry's fight key left out). Fails,
+    // changing nothing, on a file that does not read.
     Result<bool> keepIn(const std::filesystem::path& file, std::vector<std::string> scopes);
 
     // Whether an id can be used: 1 to 64 letters, digits, '-' or '_'.

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -148,6 +151,33 @@ TEST(ReplayCacheTest, MemoryIsBounded)
         small.finish("game", id, json{{"text", std::string(30, 'x')}});
     }
     EXPECT_LE(small.size(), 2u);
+}
+
+// The kept file holds the request ids and the replies, never a mission entry's fight key; the
+// running server still answers a repeat with the whole reply.
+TEST(ReplayCacheTest, TheKeptFileHoldsNoFightKey)
+{
+    const test::ScratchDir dir("replay-key");
+    const auto file = std::filesystem::path(dir.path()) / "replies.json";
+    const json reply = okEnvelope({{"missionFightKey", "SECRET-FIGHT-KEY"}, {"missionInfo", 101}});
+    {
+        ReplayCache cache;
+        ASSERT_TRUE(cache.keepIn(file, {"game"}).ok());
+        ASSERT_TRUE(std::holds_alternative<ReplayCache::Fresh>(cache.begin("game", "fight-1", "req")));
+        cache.finish("game", "fight-1", reply);
+        const auto again = cache.begin("game", "fight-1", "req");
+        ASSERT_TRUE(std::holds_alternative<json>(again));
+        EXPECT_EQ(std::get<json>(again), reply);
+    }
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("SECRET-FIGHT-KEY"), std::string::npos) << text;
+    EXPECT_NE(text.find("fight-1"), std::string::npos) << text;
+    ReplayCache restarted;
+    ASSERT_TRUE(restarted.keepIn(file, {"game"}).ok());
+    const auto kept = restarted.begin("game", "fight-1", "req");
+    ASSERT_TRUE(std::holds_alternative<json>(kept));
+    EXPECT_EQ(std::get<json>(kept)["result"], (json{{"missionInfo", 101}}));
 }
 
 TEST(ReplayCacheTest, AnAbandonedClaimLetsTheRepeatAnswerAfresh)
