@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/module_registry.h"
+#include "data/json_record.h"
 #include "host/engine/actions.h"
 #include "host/native/wall_clock.h"
 #include "host/net/tcp_client.h"
@@ -118,7 +119,7 @@ bool LongConnection::sendEnvelope(int type, const google::protobuf::Message& msg
     envelope.set_type(type);
     envelope.set_flag(0);
     envelope.set_content(msg.SerializeAsString());
-    envelope.set_timestamp(static_cast<std::int64_t>(std::floor(game_.serverTimeMilli())));
+    envelope.set_timestamp(data::wholeNumberClamped(std::floor(game_.serverTimeMilli())));
     envelope.set_id(0);
     // The label and the account (getAccountId) only name the send in the native layer; neither
     // goes on the wire.

@@ -8,8 +8,9 @@
 // error's tip (none for the codes R lists in `kErrorsWithoutTip`). The handler's signature alone
 // decides it. The reply is decoded before the router changes anything; a reply that does not decode
 // goes to the error hook, naming the code and the field, and nothing changes. A reply without
-// `result` decodes into a record with every field at its default. The tutorial failure handler (51)
-// of a slot is registered with onTutorialFailure.
+// `result` decodes into a record with every field at its default, unless its request says that the
+// result is what the reply is for (`static constexpr bool kResultRequired = true`): then it does not
+// decode. The tutorial failure handler (51) of a slot is registered with onTutorialFailure.
 //
 // A request may say that its replies reach their handler whatever scene runs
 // (`static constexpr bool kReachesWithoutScene = true`): registering its handler marks its code, and
@@ -57,6 +58,17 @@ concept StatesOpenReply = requires
 };
 template <class R>
 inline constexpr bool kTypedOrStatedOpen = !std::is_same_v<typename R::Reply, nlohmann::json> || StatesOpenReply<R>;
+
+// Whether a reply without `result` (absent or null) is unreadable rather than a record of defaults.
+template <class R>
+constexpr bool resultRequired()
+{
+    if constexpr (requires { R::kResultRequired; }) {
+        return R::kResultRequired;
+    } else {
+        return false;
+    }
+}
 
 // The error codes a handler that takes failures answers without the router's tip.
 template <class R>
@@ -157,6 +169,9 @@ ReplyDecoder SceneFuc::decoderFor(F handler)
             absent = nlohmann::json::object(); // no `result`: a record with every field at its default
         }
         const bool given = in.body != nullptr && !in.body->is_null();
+        if (!given && in.kind == IncomingReply::Kind::Success && resultRequired<R>()) {
+            return data::fail(std::string(path) + ": absent");
+        }
         if (auto e = data::detail::readValue(given ? *in.body : absent, path, reply)) {
             return data::fail(*e);
         }

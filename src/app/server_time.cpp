@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/application.h"
+#include "data/json_record.h"
 #include "data/value.h"
 #include "host/native/native_services.h"
 
@@ -17,9 +18,9 @@ void takeReplyTime(App& app, const nlohmann::json* serverTime)
     constexpr double kMaxMilliseconds = 9007199254740992.0;
     if (server && std::fabs(*server) <= kMaxMilliseconds) {
         clock.recoredSystemTimeMilli = *server - hostNow;
-        clock.replySeconds = static_cast<long long>(std::floor(*server / 1000.0));
+        clock.replySeconds = data::wholeNumberClamped(std::floor(*server / 1000.0));
     } else {
-        clock.replySeconds = static_cast<long long>(std::floor(hostNow / 1000.0));
+        clock.replySeconds = data::wholeNumberClamped(std::floor(hostNow / 1000.0));
     }
     clock.connectionTime = clock.replySeconds;
 }

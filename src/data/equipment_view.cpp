@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/json_record.h"
+
 namespace data {
 
 namespace {
@@ -47,7 +49,7 @@ long long getEquipAbility(const Repository& repository, long long level, const R
                           row.numberOr("waterAttack", 0) + row.numberOr("woodAttack", 0) +
                           row.numberOr("lightAttack", 0) + row.numberOr("darkAttack", 0);
     const double base = row.numberOr("baseHp", 0) * 1.5 + attack + attack / 150 * row.numberOr("baseSpeed", 0);
-    return static_cast<long long>(std::floor(base * intensifyRate(repository, level) + 0.5));
+    return data::wholeNumberClamped(std::floor(base * intensifyRate(repository, level) + 0.5));
 }
 
 std::optional<EquipView> getEquipmentData(const Repository& repository, const HeldEquip* held, const ViewTrace& trace)

@@ -5,23 +5,57 @@
 
 #include "data/value.h"
 
+namespace data {
+
+namespace {
+
+// A span's ends as doubles, never past 2^53, where a double still holds every whole number and a
+// cast back is defined.
+double lowEnd(Span span)
+{
+    return static_cast<double>(std::max(span.lo, -kMaxWholeNumber));
+}
+double highEnd(Span span)
+{
+    return static_cast<double>(std::min(span.hi, kMaxWholeNumber));
+}
+
+} // namespace
+
+std::optional<long long> wholeNumberIn(double value, Span span)
+{
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    const double whole = std::trunc(value);
+    if (whole < lowEnd(span) || whole > highEnd(span)) {
+        return std::nullopt;
+    }
+    return static_cast<long long>(whole);
+}
+
+long long wholeNumberClamped(double value, Span span, long long otherwise)
+{
+    if (std::isnan(value)) {
+        return otherwise;
+    }
+    const double whole = std::clamp(std::trunc(value), lowEnd(span), highEnd(span));
+    return static_cast<long long>(whole);
+}
+
+} // namespace data
+
 namespace data::detail {
 
 using nlohmann::json;
 
-namespace {
-
-constexpr auto kMaxExact = static_cast<double>(kMaxWholeNumber);
-
-} // namespace
-
 std::optional<long long> wholeNumberOf(const json& value)
 {
     const auto number = numberOf(value);
-    if (!number || !std::isfinite(*number) || std::trunc(*number) != *number || std::fabs(*number) > kMaxExact) {
+    if (!number || std::trunc(*number) != *number) {
         return std::nullopt;
     }
-    return static_cast<long long>(*number);
+    return wholeNumberIn(*number);
 }
 
 std::optional<bool> flagOf(const json& value)

@@ -23,6 +23,7 @@
 // a value outside it is refused as one of the wrong type is, and the whole record with it.
 
 #include <array>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,6 +52,15 @@ struct Span {
 };
 // Counts and amounts: never below 0.
 inline constexpr Span kCount{0, kMaxWholeNumber};
+// The values an `int` holds.
+inline constexpr Span kIntRange{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+
+// A number read outside a record (a reply's double, or one worked out from it) as a whole number
+// of `span`: its whole part, toward zero. Nothing for NaN, the infinities and a value outside the
+// span, which a bare cast would make undefined.
+std::optional<long long> wholeNumberIn(double value, Span span = {});
+// The same held at the span's ends, for a figure that is only shown; NaN gives `otherwise`.
+long long wholeNumberClamped(double value, Span span = {}, long long otherwise = 0);
 
 // A type with a field list that the reader can walk.
 template <class T>

@@ -4,6 +4,7 @@
 // rows' buy type and item code and the restock time; the goods lists and the refresh ladder steps
 // of the secret market are kept whole for the two shops that read them (screens/shop/secret_market.h).
 
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,13 @@ struct SecretMarket {
     }
 };
 using SecretInfoReply = SecretMarket;
+
+// A restock time (server milliseconds) in whole seconds; nothing for one that is no time at all
+// (not a number, before 1970 or beyond 2^53 ms), which the shops then leave out.
+inline std::optional<long long> restockSeconds(double ms)
+{
+    return wholeNumberIn(std::floor(ms / 1000), Span{0, kMaxWholeNumber / 1000});
+}
 // The refresh: the secret market and the gold or item it cost.
 using SecretRefreshReply = WithStore<SecretMarket>;
 

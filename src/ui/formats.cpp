@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/json_record.h"
 #include "data/value.h"
 
 namespace ui {
@@ -90,7 +91,7 @@ std::string tenthDown(double value)
         return "0";
     }
     // Down to a tenth, in tenths so that 0.3 stays 0.3.
-    const long long tenths = static_cast<long long>(std::floor(std::round(value * 1e6) / 1e5));
+    const long long tenths = data::wholeNumberClamped(std::floor(std::round(value * 1e6) / 1e5));
     const long long t = tenths < 0 ? -tenths : tenths;
     const std::string sign = tenths < 0 ? "-" : "";
     if (t % 10 == 0) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/json_record.h"
 #include "data/value.h"
 
 namespace ui {
@@ -49,7 +50,7 @@ StaminaCountdown StaminaCountdown::start(long long power, long long powerMax, lo
     if (power >= powerMax) {
         return c;
     }
-    const auto due = static_cast<long long>(
+    const auto due = data::wholeNumberClamped(
         std::floor(static_cast<double>(recentRisePowerMs) / 1000 + static_cast<double>(kStaminaPointSeconds)));
     c.nextPoint = due - serverSeconds;
     c.full = (powerMax - power - 1) * kStaminaPointSeconds + c.nextPoint;

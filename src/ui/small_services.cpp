@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/json_record.h"
 #include "data/text_pattern.h"
 
 namespace ui {
@@ -39,7 +40,7 @@ data::Result<std::vector<std::string>> Split(std::string_view text, std::string_
 long long calBallet(double hp, double attack, double speed)
 {
     // In this order: the arena and team peers compute the same doubles.
-    return static_cast<long long>(std::ceil(hp * 1.5 + attack + attack / 150 * speed + 0.5));
+    return data::wholeNumberClamped(std::ceil(hp * 1.5 + attack + attack / 150 * speed + 0.5));
 }
 
 } // namespace ui

@@ -21,6 +21,38 @@ std::string keyOf(const std::string& scope, const std::string& id)
     return scope + "\n" + id;
 }
 
+// A reply as the database keeps it: a mission entry's fight key sealed, so that the database holds
+// no secret in the clear, while a re-post of the entry after a restart still gets its key (the
+// role's open fight outlives the restart).
+nlohmann::json keptForm(RoleDb& db, const nlohmann::json& reply)
+{
+    nlohmann::json kept = reply;
+    if (auto result = kept.find("result"); result != kept.end() && result->is_object()) {
+        if (auto key = result->find("missionFightKey"); key != result->end() && key->is_string()) {
+            *key = nlohmann::json{{"sealed", db.seal(key->get<std::string>())}};
+        }
+    }
+    return kept;
+}
+
+// The reply a kept one stands for; a fight key that does not open is left out.
+nlohmann::json replyOf(RoleDb& db, nlohmann::json kept)
+{
+    if (auto result = kept.find("result"); result != kept.end() && result->is_object()) {
+        if (auto key = result->find("missionFightKey"); key != result->end() && key->is_object()) {
+            const auto sealed = key->find("sealed");
+            auto opened =
+                sealed != key->end() && sealed->is_string() ? db.unseal(sealed->get<std::string>()) : std::nullopt;
+            if (opened) {
+                *key = std::move(*opened);
+            } else {
+                result->erase(key);
+            }
+        }
+    }
+    return kept;
+}
+
 } // namespace
 
 ReplayCache::ReplayCache(std::size_t keepIds, std::size_t keepBytes) : keepIds_(keepIds), keepBytes_(keepBytes) {}
@@ -136,7 +168,9 @@ Result<bool> ReplayCache::keepIn(RoleDb& db, std::vector<std::string> scopes, co
         if (entries_.count(key) != 0) {
             continue;
         }
-        Entry entry{kept["fingerprint"].get<std::size_t>(), kept["reply"], dumpJson(kept["reply"]).size()};
+        nlohmann::json reply = earlierFile.empty() ? replyOf(db, kept["reply"]) : kept["reply"];
+        const std::size_t bytes = dumpJson(reply).size();
+        Entry entry{kept["fingerprint"].get<std::size_t>(), std::move(reply), bytes};
         bytes_ += entry.bytes;
         if (!earlierFile.empty()) {
             keep(key, entry);
@@ -156,7 +190,8 @@ bool ReplayCache::isKept(const std::string& scope) const
 
 void ReplayCache::keep(const std::string& key, const Entry& entry)
 {
-    if (auto error = db_->put(KeptTable::replies, key, {{"fingerprint", entry.fingerprint}, {"reply", *entry.reply}})) {
+    if (auto error = db_->put(KeptTable::replies, key,
+                              {{"fingerprint", entry.fingerprint}, {"reply", keptForm(*db_, *entry.reply)}})) {
         spdlog::warn("dev server: an answered request was not kept: {}", *error);
     }
 }

@@ -47,8 +47,8 @@ public:
 
     // Reads the answers kept in `db`, then keeps there every answer of a scope in `scopes`. With
     // `earlierFile` (for a database that is still empty) the answers come from the file an earlier
-    // version kept them in and go into the database. Fails, changing nothing, on a file that does
-    // not read.
+    // version kept them in and go into the database. A mission entry's fight key is kept sealed
+    // (RoleDb::seal), never in the clear. Fails, changing nothing, on a file that does not read.
     Result<bool> keepIn(RoleDb& db, std::vector<std::string> scopes, const std::filesystem::path& earlierFile = {});
 
     // Whether an id can be used: 1 to 64 letters, digits, '-' or '_'.

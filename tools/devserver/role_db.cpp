@@ -5,10 +5,12 @@
 
 #include <memory>
 
+#include <sodium.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
 #include "devserver/json_util.h"
+#include "host/store/atomic_file.h"
 
 namespace devserver {
 
@@ -44,6 +46,30 @@ Result<Statement> prepare(sqlite3* db, const std::string& sql)
     return Statement(raw);
 }
 
+// The sealing key beside the database: read, or made and written owner-only when there is none.
+Result<std::string> sealKeyBeside(const std::filesystem::path& file)
+{
+    if (sodium_init() < 0) {
+        return Failure{"libsodium does not start"};
+    }
+    const auto keyFile = file.parent_path() / "devserver.key";
+    std::string key;
+    if (auto error = host::store::readWholeFile(keyFile, key)) {
+        if (error->kind != host::store::FileReadError::Kind::missing) {
+            return Failure{keyFile.string() + ": " + error->reason};
+        }
+        key.resize(crypto_secretbox_KEYBYTES);
+        crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
+        if (auto written = host::store::writeFileAtomically(keyFile, key, host::store::kPrivateFilePerms)) {
+            return Failure{keyFile.string() + ": " + *written};
+        }
+    }
+    if (key.size() != crypto_secretbox_KEYBYTES) {
+        return Failure{keyFile.string() + ": not a key"};
+    }
+    return key;
+}
+
 void bindText(sqlite3_stmt* s, int index, const std::string& text)
 {
     sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -69,6 +95,11 @@ Result<bool> RoleDb::open(const std::filesystem::path& file)
         return Failure{file.string() + ": cannot be opened"};
     }
     ::close(fd);
+    auto sealKey = sealKeyBeside(file);
+    if (!sealKey) {
+        return sealKey.failure();
+    }
+    sealKey_ = std::move(sealKey).value();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
         std::string reason = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
@@ -238,6 +269,39 @@ Result<std::vector<std::pair<std::string, nlohmann::json>>> RoleDb::all(KeptTabl
         return Failure{file_.string() + ": " + sqlite3_errmsg(db_)};
     }
     return rows;
+}
+
+std::string RoleDb::seal(const std::string& secret) const
+{
+    std::string box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + secret.size(), '\0');
+    auto* out = reinterpret_cast<unsigned char*>(box.data());
+    randombytes_buf(out, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(secret.data()),
+                          secret.size(), out, reinterpret_cast<const unsigned char*>(sealKey_.data()));
+    std::string hex(box.size() * 2 + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), out, box.size());
+    hex.pop_back();
+    return hex;
+}
+
+std::optional<std::string> RoleDb::unseal(const std::string& sealed) const
+{
+    std::string box(sealed.size() / 2, '\0');
+    std::size_t length = 0;
+    if (sealKey_.size() != crypto_secretbox_KEYBYTES ||
+        sodium_hex2bin(reinterpret_cast<unsigned char*>(box.data()), box.size(), sealed.data(), sealed.size(), nullptr,
+                       &length, nullptr) != 0 ||
+        length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
+        return std::nullopt;
+    }
+    const auto* in = reinterpret_cast<const unsigned char*>(box.data());
+    std::string secret(length - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(secret.data()), in + crypto_secretbox_NONCEBYTES,
+                                   length - crypto_secretbox_NONCEBYTES, in,
+                                   reinterpret_cast<const unsigned char*>(sealKey_.data())) != 0) {
+        return std::nullopt;
+    }
+    return secret;
 }
 
 Result<bool> RoleDb::empty()

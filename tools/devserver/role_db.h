@@ -67,6 +67,11 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
+    // A secret the database keeps (a fight key in a kept answer) is sealed with the key in
+    // "devserver.key" beside it (owner-only, made at the first open): hex of nonce and box.
+    std::string seal(const std::string& secret) const;
+    std::optional<std::string> unseal(const std::string& sealed) const;
+
 private:
     std::optional<std::string> exec(const char* sql);
     void begin();
@@ -78,6 +83,7 @@ private:
     int depth_ = 0;            // nesting of the transaction under way, on the thread holding mutex_
     bool failed_ = false;      // a write of the transaction under way failed: it rolls back
     std::int64_t nextSeq_ = 1; // the order of writes, so that `all` gives the oldest first
+    std::string sealKey_;      // crypto_secretbox_KEYBYTES
 };
 
 } // namespace devserver

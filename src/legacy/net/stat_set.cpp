@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/json_record.h"
 #include "legacy/net/net_unit.h"
 
 namespace legacy {
@@ -26,7 +27,7 @@ std::int64_t rateCurve(double rating, double base)
     v = v / std::log(k);
     v = v * 100.0;
     v = v + base;
-    return static_cast<std::int64_t>(std::floor(v));
+    return data::wholeNumberClamped(std::floor(v));
 }
 
 StatSet::StatSet(StatTable table) : table_(std::move(table)), sum_(zeroRow()) {}

@@ -104,7 +104,7 @@ host::NodePtr buildPage(app::App& app, int page)
         if (auto summary = app::layoutMember<host::LabelTTF>(app, *root, "summary" + std::to_string(s))) {
             summary->setVisible(slot.filled);
             if (slot.filled) {
-                summary->setString(std::to_string(static_cast<long long>(std::ceil(slot.attack))));
+                summary->setString(std::to_string(data::wholeNumberClamped(std::ceil(slot.attack))));
             }
         }
         if (!slot.filled) {
@@ -167,8 +167,8 @@ FormationPage formationPage(const data::Win01bData& store, const data::Repositor
         power += slot.power;
         hp += slot.hp;
     }
-    page.totalPower = static_cast<long long>(std::ceil(power));
-    page.totalHp = static_cast<long long>(std::ceil(hp));
+    page.totalPower = data::wholeNumberClamped(std::ceil(power));
+    page.totalHp = data::wholeNumberClamped(std::ceil(hp));
     return page;
 }
 

@@ -7,6 +7,7 @@
 #include "data/card_images.h"
 #include "data/card_legacy.h"
 #include "data/item_icons.h"
+#include "data/json_record.h"
 #include "data/record.h"
 #include "data/repository.h"
 #include "host/engine/director.h"
@@ -57,7 +58,8 @@ int expPercent(std::int64_t exp, std::int64_t need)
     if (need <= 0) {
         return 0;
     }
-    return static_cast<int>(std::floor(static_cast<double>(exp) / static_cast<double>(need) * 100));
+    return static_cast<int>(data::wholeNumberClamped(
+        std::floor(static_cast<double>(exp) / static_cast<double>(need) * 100), data::kIntRange));
 }
 
 std::shared_ptr<host::ProgressTimer> barOverPicture(host::Node& image, double scale, double dx)

@@ -12,6 +12,7 @@
 #include "data/card_images.h"
 #include "data/card_levels.h"
 #include "data/item_icons.h"
+#include "data/json_record.h"
 #include "data/win01b_data.h"
 #include "host/engine/director.h"
 #include "host/engine/layer.h"
@@ -306,13 +307,15 @@ CarouselState carouselAt(double x)
     CarouselState c;
     c.scales.fill(0.8);
     const double ax = std::abs(x);
-    const int k = std::clamp(static_cast<int>(std::floor(ax / kCarouselCell)), 0, 4);
+    const int k = static_cast<int>(data::wholeNumberClamped(std::floor(ax / kCarouselCell), {0, 4}));
     const double f = std::fmod(ax, kCarouselCell) / kCarouselCell;
     c.scales[static_cast<std::size_t>(k)] = 1 - 0.2 * f;
     if (k + 1 < kSlots) {
         c.scales[static_cast<std::size_t>(k + 1)] = 1 - 0.2 * (1 - f);
     }
-    c.current = std::clamp(static_cast<int>(std::floor(std::abs(x - kCarouselCell / 2) / kCarouselCell)), 0, 4) + 1;
+    c.current = static_cast<int>(
+                    data::wholeNumberClamped(std::floor(std::abs(x - kCarouselCell / 2) / kCarouselCell), {0, 4})) +
+                1;
     return c;
 }
 
@@ -369,7 +372,7 @@ void win07b_init(app::App& app, int slot, double item, bool marker)
         d.isOpenSlotTable[static_cast<std::size_t>(s - 1)] = slotOpen(level, s);
     }
     const double cp = record != nullptr ? record->real("totalCP").value_or(0) : 0;
-    d.totalCP = std::to_string(static_cast<long long>(std::floor(cp / 10)));
+    d.totalCP = std::to_string(data::wholeNumberClamped(std::floor(cp / 10)));
     refreshEquipment(app);
     if (level == 3) {
         guide(app, slot == 3 ? "SceneTable.qujingScene.zhenrong_level3_finshed.gd"

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "data/json_record.h"
 #include "data/value.h"
 #include "ui/small_services.h"
 
@@ -75,7 +76,7 @@ long long playerBallet(const data::Win01bData& store)
     for (const auto* card : seats) {
         sum += static_cast<double>(card != nullptr ? power(card->hp, card->attack, card->speed) : power(0, 0, 0));
     }
-    return static_cast<long long>(std::floor(sum));
+    return data::wholeNumberClamped(std::floor(sum));
 }
 
 long long lineupBallet(const std::vector<ArenaCard>& cards)
@@ -128,7 +129,7 @@ std::string bonusCountText(double amount)
 {
     amount = std::isnan(amount) ? 0 : std::clamp(amount, -kShownBound, kShownBound);
     if (amount > 100000) {
-        return "x" + std::to_string(static_cast<long long>(std::floor(amount / 10000))) + "w";
+        return "x" + std::to_string(data::wholeNumberClamped(std::floor(amount / 10000))) + "w";
     }
     const auto whole = static_cast<long long>(amount);
     return "x" + (static_cast<double>(whole) == amount ? std::to_string(whole) : data::formatNumber(amount));
@@ -176,12 +177,12 @@ std::string timeAgo(long long now, double commitMs)
     double minutes = (static_cast<double>(now) - commitMs / 1000) / 60;
     minutes = std::isnan(minutes) ? 0 : std::clamp(minutes, -kShownBound, kShownBound);
     if (minutes < 60) {
-        return std::to_string(static_cast<long long>(std::floor(minutes))) + "分钟前";
+        return std::to_string(data::wholeNumberClamped(std::floor(minutes))) + "分钟前";
     }
     if (minutes < 1440) {
-        return std::to_string(static_cast<long long>(std::floor(minutes / 60))) + "小时前";
+        return std::to_string(data::wholeNumberClamped(std::floor(minutes / 60))) + "小时前";
     }
-    return std::to_string(static_cast<long long>(std::floor(minutes / 1440))) + "天前";
+    return std::to_string(data::wholeNumberClamped(std::floor(minutes / 1440))) + "天前";
 }
 
 long long rankChange(const std::vector<FightRecord>& sorted, std::size_t i)

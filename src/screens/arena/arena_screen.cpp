@@ -4,16 +4,21 @@
 #include <limits>
 
 #include "app/application.h"
+#include "app/error_hook.h"
+#include "app/error_texts.h"
 #include "app/http_request.h"
 #include "app/layout_binding.h"
 #include "app/node_utils.h"
 #include "app/open_screen.h"
 #include "app/player_store_app.h"
+#include "app/reply_router.h"
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
 #include "app/server_time.h"
+#include "app/tips.h"
 #include "app/win01b_data.h"
 #include "data/card_images.h"
+#include "data/market_records.h"
 #include "data/value.h"
 #include "host/engine/actions.h"
 #include "host/engine/audio.h"
@@ -410,9 +415,9 @@ void onHonourShop(App& app, const SecretInfoForHonour& reply)
 {
     home::keepSecretMarket(app, reply.fields);
     app::updatePlayerCache(app, reply.update);
-    if (reply.fields.marketSecretRefreshTimeInfo) {
-        table(app).TimeNum = static_cast<long long>(std::floor(*reply.fields.marketSecretRefreshTimeInfo / 1000)) -
-                             app::getServerTime(app);
+    const auto& ms = reply.fields.marketSecretRefreshTimeInfo;
+    if (const auto seconds = ms ? data::restockSeconds(*ms) : std::nullopt) {
+        table(app).TimeNum = *seconds - app::getServerTime(app);
     }
     app.modules().exec("gui3703");
     if (auto scene = runningArena(app)) {
@@ -513,8 +518,43 @@ void showMainView(App& app)
     t.viewIndex = 1;
 }
 
+// The tip goes on the screen the player is led to, once the switch to it is through.
+void showTipOnceSwitched(App& app, std::optional<std::string> text)
+{
+    app.director().scheduler().scheduleOnce(
+        [a = &app, text = std::move(text)](double) {
+            if (a->director().nextScene()) {
+                showTipOnceSwitched(*a, text);
+            } else {
+                app::showTips(*a, nullptr, text);
+            }
+        },
+        0);
+}
+
+// An arena drawn from defaults would not be the server's: a reply that does not read is refused
+// as the reply path refuses any, the error hook told the field, the tip shown, and the way leads home.
+bool refusedEntry(App& app, const data::Result<ArenaInfoReply>& read)
+{
+    if (read.ok()) {
+        return false;
+    }
+    std::string why = read.error();
+    if (const auto cut = why.find(", got "); cut != std::string::npos) {
+        why.erase(cut); // the value may be anything the server sent
+    }
+    app::errorHook(app, "arena: the reply it opened with does not read: " + why);
+    app::openScreen(app, "homeScene");
+    showTipOnceSwitched(app, app.state<app::ErrorDara>().text(app::kErrorReplyNotReadable));
+    return true;
+}
+
 void initArenaWith(App& app, host::Scene& scene, const nlohmann::json& reply)
 {
+    auto read = data::fromJson<ArenaInfoReply>(reply.is_null() ? nlohmann::json::object() : reply);
+    if (refusedEntry(app, read)) {
+        return;
+    }
     auto& t = table(app);
     t = Gui37Table{};
     auto root = app::rootLayerOf(scene);
@@ -541,12 +581,7 @@ void initArenaWith(App& app, host::Scene& scene, const nlohmann::json& reply)
     App* a = &app;
     scene.setOnEnterCallback([a](host::Node& node) { onEnter(*a, node); });
     scene.setOnExitCallback([a](host::Node&) { onExit(*a); });
-    auto read = data::fromJson<ArenaInfoReply>(reply.is_null() ? nlohmann::json::object() : reply);
-    if (read.ok()) {
-        takeFighters(app, read.value());
-    } else {
-        app.debug().echo("arena: the reply it opened with does not read: " + read.error());
-    }
+    takeFighters(app, read.value());
     lockRefresh(app);
     drawHeader(app);
     drawOwnPanel(app);

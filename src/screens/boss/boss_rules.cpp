@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <set>
 
+#include "data/json_record.h"
+
 namespace boss {
 
 namespace {
@@ -131,7 +133,7 @@ long long lineupPower(const HeldLineup& lineup)
 {
     long long sum = 0;
     for (const auto& [position, card] : lineup) {
-        sum += static_cast<long long>(std::ceil(card.hp * 1.5 + card.attack + card.attack / 150.0 * card.speed));
+        sum += data::wholeNumberClamped(std::ceil(card.hp * 1.5 + card.attack + card.attack / 150.0 * card.speed));
     }
     return sum;
 }

@@ -7,6 +7,7 @@
 #include "app/layout_binding.h"
 #include "app/scene_table.h"
 #include "app/win01b_data.h"
+#include "data/json_record.h"
 #include "host/engine/director.h"
 #include "host/engine/layout_animation.h"
 #include "screens/campaign/campaign_globals.h"
@@ -90,7 +91,7 @@ void addPathAndTitle(App& app, host::Node& areaLayer, int area)
         areaLayer.addChild(line->root, 1);
     }
     const long long top = store.missionInfo.value_or(200101);
-    long long step = static_cast<long long>(std::floor(static_cast<double>(top - 200000) / 100)) - 1;
+    long long step = data::wholeNumberClamped(std::floor(static_cast<double>(top - 200000) / 100)) - 1;
     step = std::clamp<long long>(step, 0, kLastPathStep[static_cast<std::size_t>(std::min(area, kAreaCount) - 1)]);
     runTimeline(*line->root, std::to_string(step));
 }

@@ -11,6 +11,7 @@
 #include "app/scene_table.h"
 #include "app/screen_state.h"
 #include "app/tips.h"
+#include "data/json_record.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "host/engine/layout_animation.h"
@@ -236,10 +237,10 @@ LineupPage lineupPage(const data::Win01bData& store, const data::Repository& rep
             continue;
         }
         ElementSummary row{.element = e,
-                           .attack = static_cast<long long>(std::floor(sums[static_cast<std::size_t>(e)])),
+                           .attack = data::wholeNumberClamped(std::floor(sums[static_cast<std::size_t>(e)])),
                            .name = texts.textOrEmpty("gui06", static_cast<std::size_t>(e) + 1)};
         if (e == supportElement) {
-            row.bonus = static_cast<long long>(std::floor(0.05 * support.friendCardAttack * sameElement));
+            row.bonus = data::wholeNumberClamped(std::floor(0.05 * support.friendCardAttack * sameElement));
         }
         page.summary.push_back(row);
     }
@@ -252,13 +253,13 @@ LineupPage lineupPage(const data::Win01bData& store, const data::Repository& rep
         if (slot.element == supportElement) {
             const auto& card = cards[s];
             const double bonus = 0.05 * support.friendCardAttack * 2;
-            slot.power = static_cast<long long>(
+            slot.power = data::wholeNumberClamped(
                 std::floor(card.hp * 1.5 + card.attack + (bonus + card.attack) / 150 * card.speed + 0.5));
         }
         page.power += slot.power;
         hp += slot.hp;
     }
-    page.hp = static_cast<long long>(std::floor(hp));
+    page.hp = data::wholeNumberClamped(std::floor(hp));
     return page;
 }
 

@@ -55,7 +55,7 @@ std::string activityText(App& app, std::size_t index)
 
 std::string numberText(double value)
 {
-    return std::to_string(static_cast<long long>(std::llround(value)));
+    return std::to_string(data::wholeNumberClamped(std::round(value)));
 }
 
 constexpr std::string_view kDifficultyButtons[] = {kDifficulty1, kDifficulty2, kDifficulty3};

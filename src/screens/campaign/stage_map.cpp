@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/application.h"
+#include "data/json_record.h"
 #include "screens/campaign/campaign_state.h"
 #include "app/layout_binding.h"
 #include "app/win01b_data.h"
@@ -221,7 +222,7 @@ std::vector<host::Vec2> pathDots(host::Vec2 from, host::Vec2 to, double w)
     if (d <= 0 || w <= 0) {
         return out;
     }
-    const auto count = static_cast<int>(std::floor(d / (1.05 * w)));
+    const auto count = static_cast<int>(data::wholeNumberClamped(std::floor(d / (1.05 * w)), data::kIntRange));
     const host::Vec2 mid{(from.x + to.x) / 2, (from.y + to.y) / 2};
     for (int k = 1; k <= count; ++k) {
         const double along = -d / 2 + w * (k - 0.5) * 1.05;

@@ -7,6 +7,7 @@
 #include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
+#include "data/json_record.h"
 #include "host/engine/actions.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
@@ -32,7 +33,7 @@ constexpr double kSlideSeconds = 0.33;
 std::string bonusText(const data::TranslateTable& texts, int element, double attack)
 {
     const auto name = texts.part("gui05", static_cast<std::size_t>(element), 1).value_or("");
-    return name + texts.textOrEmpty("gui05", 7) + std::to_string(static_cast<long long>(std::floor(0.05 * attack)));
+    return name + texts.textOrEmpty("gui05", 7) + std::to_string(data::wholeNumberClamped(std::floor(0.05 * attack)));
 }
 
 void setText(app::App& app, const host::Node& row, std::string_view name, const std::string& text)

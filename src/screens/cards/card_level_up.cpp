@@ -17,6 +17,7 @@
 #include "app/screen_adapt.h"
 #include "app/screen_state.h"
 #include "data/card_images.h"
+#include "data/json_record.h"
 #include "host/engine/actions.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
@@ -94,7 +95,7 @@ std::string twoDecimals(double v)
 
 std::string whole(double v)
 {
-    return std::to_string(static_cast<long long>(std::floor(v)));
+    return std::to_string(data::wholeNumberClamped(std::floor(v)));
 }
 
 long long guideStep(app::App& app)
@@ -298,7 +299,7 @@ void previewDisplay(app::App& app, bool addedVisible)
     setText(app, kUpgradeMaxLevel, "/" + std::to_string(cap));
     showAdded(app, d.nextLevel - d.nowLevel, addedVisible);
     setText(app, kGainedExp,
-            d13.selected.uids.empty() ? "" : std::to_string(static_cast<long long>(std::floor(d13.getExp))));
+            d13.selected.uids.empty() ? "" : std::to_string(data::wholeNumberClamped(std::floor(d13.getExp))));
     show(app, kGainedNode, true);
     blinkRule(app);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/json_record.h"
+
 namespace cards {
 
 namespace {
@@ -121,7 +123,7 @@ std::optional<std::string> changeText(double change, bool twoDecimals)
         std::snprintf(buffer, sizeof buffer, "%.2f", change);
         figure = buffer;
     } else {
-        figure = std::to_string(static_cast<long long>(std::floor(change)));
+        figure = std::to_string(data::wholeNumberClamped(std::floor(change)));
     }
     return change > 0 ? "+" + figure : figure;
 }

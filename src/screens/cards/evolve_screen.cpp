@@ -12,6 +12,7 @@
 #include "app/win01b_data.h"
 #include "data/card_images.h"
 #include "data/item_icons.h"
+#include "data/json_record.h"
 #include "data/unlock_gates.h"
 #include "host/engine/actions.h"
 #include "host/engine/audio.h"
@@ -82,7 +83,7 @@ void show(app::App& app, std::string_view name, bool on)
 
 std::string whole(double v)
 {
-    return std::to_string(static_cast<long long>(std::floor(v)));
+    return std::to_string(data::wholeNumberClamped(std::floor(v)));
 }
 
 std::string plusStep(const data::Record* row)

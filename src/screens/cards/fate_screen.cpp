@@ -14,6 +14,7 @@
 #include "app/win01b_data.h"
 #include "data/card_images.h"
 #include "data/card_view.h"
+#include "data/json_record.h"
 #include "data/unlock_gates.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
@@ -123,7 +124,7 @@ void tint(host::Node* node, host::Color3B color)
 
 std::string whole(double v)
 {
-    return std::to_string(static_cast<long long>(std::floor(v)));
+    return std::to_string(data::wholeNumberClamped(std::floor(v)));
 }
 
 std::string texts(app::App& app, std::size_t index)

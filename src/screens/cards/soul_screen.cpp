@@ -13,6 +13,7 @@
 #include "app/win01b_data.h"
 #include "data/card_images.h"
 #include "data/card_view.h"
+#include "data/json_record.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "host/engine/layer.h"
@@ -78,7 +79,7 @@ std::string text(app::App& app, std::size_t index)
 
 std::string whole(double v)
 {
-    return std::to_string(static_cast<long long>(std::floor(v)));
+    return std::to_string(data::wholeNumberClamped(std::floor(v)));
 }
 
 std::string plain(double v)

@@ -81,6 +81,8 @@ using MissionFinishReply = data::WithStore<MissionFinishResult>;
 struct MissionFinish {
     static constexpr RequestCode code{7, 1};
     using Reply = MissionFinishReply;
+    // A reply without its result names no rewards: the server applied some all the same.
+    static constexpr bool kResultRequired = true;
     combat::CombatResult result;
     GameCall call() const;
 };

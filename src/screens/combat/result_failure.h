@@ -43,6 +43,7 @@ struct KeptResultState {
 struct MissionFinishAgain {
     static constexpr RequestCode code{7, 3};
     using Reply = MissionFinishReply;
+    static constexpr bool kResultRequired = MissionFinish::kResultRequired;
     combat::CombatResult result;
     GameCall call() const { return MissionFinish{result}.call(); }
 };

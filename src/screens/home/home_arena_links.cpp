@@ -1,6 +1,7 @@
 // The home table's fields the arena, shop and team screens read and write (home_entries.h).
 
 #include "app/application.h"
+#include "data/market_records.h"
 #include "screens/home/home_entries.h"
 #include "screens/home/home_state.h"
 
@@ -35,7 +36,7 @@ void keepSecretMarket(app::App& app, const data::SecretMarket& reply)
     if (reply.marketSecretRefreshInfo) {
         d.marketSecretRefreshInfo = *reply.marketSecretRefreshInfo;
     }
-    if (reply.marketSecretRefreshTimeInfo) {
+    if (reply.marketSecretRefreshTimeInfo && data::restockSeconds(*reply.marketSecretRefreshTimeInfo)) {
         d.marketSecretRefreshTimeInfo = *reply.marketSecretRefreshTimeInfo;
     }
     d.marketSecretInfo = reply.marketSecretInfo.value_or(nlohmann::json::object());

@@ -16,6 +16,7 @@
 #include "app/scene_table.h"
 #include "app/server_time.h"
 #include "app/win01b_data.h"
+#include "data/market_records.h"
 #include "data/player_store.h"
 #include "data/translate.h"
 #include "data/unlock_gates.h"
@@ -448,9 +449,10 @@ void onScreenInfo(app::App& app, const Json& reply)
 // The restock countdown starts from the time a reply carries (the secret shop counts it down).
 void takeRestockTime(app::App& app, const std::optional<double>& ms)
 {
-    if (ms) {
+    const auto seconds = ms ? data::restockSeconds(*ms) : std::nullopt;
+    if (seconds) {
         homeData(app).marketSecretRefreshTimeInfo = *ms;
-        table(app).TimeNum = static_cast<long long>(std::floor(*ms / 1000)) - app::getServerTime(app);
+        table(app).TimeNum = *seconds - app::getServerTime(app);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "app/session.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
+#include "data/json_record.h"
 #include "data/settings_keys.h"
 #include "data/translate.h"
 #include "data/win01b_data_utils.h"
@@ -344,7 +345,7 @@ void updateLoadingProgress(App& app, LoadingProgress call)
     const double percent = visit->loadTotal > 0 ? visit->loadpro / visit->loadTotal * 100 : 0;
     if (percentLabel) {
         percentLabel->setString(std::string(kLoadingLabelPrefix) +
-                                std::to_string(static_cast<long long>(std::ceil(percent))) + "%");
+                                std::to_string(data::wholeNumberClamped(std::ceil(percent))) + "%");
     }
     if (auto bar = std::dynamic_pointer_cast<host::ProgressTimer>(visit->loadingBar.lock())) {
         bar->setPercentage(percent);

@@ -12,6 +12,7 @@
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
+#include "data/json_record.h"
 #include "data/repository.h"
 #include "data/translate.h"
 #include "host/engine/label.h"

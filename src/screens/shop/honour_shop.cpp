@@ -15,6 +15,7 @@
 #include "app/scene_table.h"
 #include "app/server_time.h"
 #include "app/tips.h"
+#include "data/market_records.h"
 #include "data/repository.h"
 #include "data/translate.h"
 #include "data/win01b_data.h"
@@ -204,9 +205,9 @@ void fillGoldAndPower(App& app)
 void storeMarket(App& app, const data::SecretMarket& market)
 {
     home::keepSecretMarket(app, market);
-    if (market.marketSecretRefreshTimeInfo) {
-        arena::honourShopTimeNum(app) =
-            static_cast<long long>(std::floor(*market.marketSecretRefreshTimeInfo / 1000)) - app::getServerTime(app);
+    const auto& ms = market.marketSecretRefreshTimeInfo;
+    if (const auto seconds = ms ? data::restockSeconds(*ms) : std::nullopt) {
+        arena::honourShopTimeNum(app) = *seconds - app::getServerTime(app);
     }
 }
 
@@ -314,8 +315,9 @@ void onEnter(App& app, host::Node& scene)
     }
     // Back from a detail screen: the remaining time from the kept restock time, and the count goes on.
     const double ms = home::heldSecretMarket(app).restockMs;
-    if (ms > 0) {
-        arena::honourShopTimeNum(app) = static_cast<long long>(std::floor(ms / 1000)) - app::getServerTime(app);
+    const auto seconds = data::restockSeconds(ms);
+    if (ms > 0 && seconds) {
+        arena::honourShopTimeNum(app) = *seconds - app::getServerTime(app);
     }
     if (table(app).root.lock()) {
         drawGoods(app);

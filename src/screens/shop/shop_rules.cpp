@@ -61,9 +61,7 @@ long long elapsedSeconds(long long serverSeconds, double commitTimeMs)
     if (std::isnan(commitTimeMs)) {
         return 0;
     }
-    constexpr auto kEdge = static_cast<double>(data::kMaxWholeNumber);
-    const double commitSeconds = std::clamp(std::floor(commitTimeMs / 1000), -kEdge, kEdge);
-    return serverSeconds - static_cast<long long>(commitSeconds);
+    return serverSeconds - data::wholeNumberClamped(std::floor(commitTimeMs / 1000));
 }
 
 Countdown countdownOf(const std::vector<ui::CardDrawRecord>& records, long long firstType, long long timedType,
@@ -82,7 +80,7 @@ Countdown countdownOf(const std::vector<ui::CardDrawRecord>& records, long long 
     const long long elapsed = elapsedSeconds(serverSeconds, timed->commitTime);
     if (static_cast<double>(elapsed) < cd) {
         c.running = true;
-        c.remaining = static_cast<long long>(std::ceil(cd)) - elapsed;
+        c.remaining = data::wholeNumberClamped(std::ceil(cd)) - elapsed;
     } else {
         c.freeLabel = true;
     }

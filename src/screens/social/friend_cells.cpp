@@ -8,6 +8,7 @@
 #include "app/layout_binding.h"
 #include "app/screen_adapt.h"
 #include "data/card_images.h"
+#include "data/json_record.h"
 #include "data/repository.h"
 #include "data/win01b_data.h"
 #include "host/engine/actions.h"
@@ -162,8 +163,8 @@ DetailFigures detailFigures(const FriendRecord& record)
 {
     char speed[32];
     std::snprintf(speed, sizeof speed, "%.2f", record.speed);
-    return {std::to_string(static_cast<long long>(std::floor(record.hp))),
-            std::to_string(static_cast<long long>(std::floor(record.attack))), speed};
+    return {std::to_string(data::wholeNumberClamped(std::floor(record.hp))),
+            std::to_string(data::wholeNumberClamped(std::floor(record.attack))), speed};
 }
 
 host::NodePtr openFriendDetail(app::App& app, host::Node& parent, const FriendRecord& record, bool requestMode)

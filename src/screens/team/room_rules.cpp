@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/json_record.h"
+
 namespace team {
 
 void sortMembers(pb::TeamDTO& team)
@@ -91,7 +93,7 @@ long long teamPower(const std::array<double, 4>& hp, const std::array<double, 4>
     for (std::size_t i = 0; i < hp.size(); ++i) {
         sum += std::ceil(hp[i] * 1.5 + attack[i] + attack[i] / 150 * speed[i] + 0.5);
     }
-    return static_cast<long long>(std::ceil(sum));
+    return data::wholeNumberClamped(std::ceil(sum));
 }
 
 } // namespace team

@@ -6,11 +6,13 @@
 
 #include <fstream>
 
+#include "app/error_texts.h"
 #include "app/layout_binding.h"
 #include "app/module_list.h"
 #include "app/session.h"
 #include "app/startup.h"
 #include "app/open_screen.h"
+#include "app/reply_router.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/tips.h"
@@ -139,6 +141,25 @@ TEST_F(ArenaScreen, OpensWithTheOpponentsByRankAndTheirPowers)
     // The cells' buttons carry n and n + 1.
     EXPECT_EQ(member(kChallengeButtons[2])->getTag(), 3);
     EXPECT_EQ(member(kEnemyLineupButtons[2])->getTag(), 4);
+}
+
+// An entry reply that does not read opens no arena of defaults (five challenges, unranked, no
+// opponents): the request error's tip, and the way leads home.
+TEST_F(ArenaScreen, AnEntryReplyThatDoesNotReadIsRefusedWithTheTip)
+{
+    const std::string notReadable = app().state<app::ErrorDara>().text(app::kErrorReplyNotReadable).value_or("?");
+    for (const nlohmann::json& reply : {nlohmann::json::object(), nlohmann::json{{"arenaInfo", "x"}},
+                                        nlohmann::json{{"arenaInfo", {{{"userId", {{"a", 1}}}}}}}}) {
+        SCOPED_TRACE(reply.dump());
+        app::openScreen(app(), "homeScene");
+        harness.frames(3);
+        app().state<home::Win02aTable>().resultTable = reply;
+        app::openScreen(app(), "arenaScene");
+        harness.frames(3);
+        EXPECT_EQ(running(), "homeScene");
+        EXPECT_TRUE(tipShown(notReadable));
+        EXPECT_TRUE(t().enemyData.empty());
+    }
 }
 
 TEST_F(ArenaScreen, FewerOpponentsLeaveTheirCellsAndButtonsDoNothing)

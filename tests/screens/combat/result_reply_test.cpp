@@ -189,10 +189,12 @@ TEST_F(ResultReply, ARefusedResultShowsItsTextAndTheWayToTheWorldMap)
 }
 
 // A reply that cannot be read confirms nothing: the result is kept, and the panel posts it again
-// under its first id, so that a server that applied it answers with its first reply.
+// under its first id, so that a server that applied it answers with its first reply. A reply
+// without its result is one: it names none of the rewards the server applied.
 TEST_F(ResultReply, AnUnreadableResultIsKeptAndPostedAgainUnderItsId)
 {
-    for (const json& unreadable : {apptest::ok(json::array()), json{{"errorCode", "x"}, {"result", json::object()}}}) {
+    for (const json& unreadable : {apptest::ok(json::array()), json{{"errorCode", "x"}, {"result", json::object()}},
+                                   json{{"errorCode", 0}}, apptest::ok(nullptr)}) {
         SCOPED_TRACE(unreadable.dump());
         showScreen("combatScene");
         app::sendMissionResult(app(), won());

@@ -767,6 +767,25 @@ TEST_F(HomeScreen, TheSecretMarketRepliesKeepWhatEachCarries)
     EXPECT_EQ(followUps, (std::vector<std::string>{"bought []", "redraw"}));
 }
 
+// A restock time that is no time (beyond any clock, or before 1970) leaves the countdown and the
+// kept time as they were: the cast it replaced was undefined and showed a countdown of 2^63 s.
+TEST_F(HomeScreen, ARestockTimeBeyondAnyClockLeavesTheCountdown)
+{
+    enter();
+    app().modules().exec("gui_randomshop");
+    app().entries().define<AddRandomShopScene>([] {});
+    auto& d = app().state<HomeData>();
+    app::send(app(), ui::GetSecretInfo{});
+    answer(4045, ok({{"marketSecretRefreshTimeInfo", (now + 600) * 1000}}));
+    ASSERT_EQ(table().TimeNum, 600);
+    for (const double ms : {1e300, -1e300, 1e17, -1000.0}) {
+        app::send(app(), ui::GetSecretInfo{});
+        answer(4045, ok({{"marketSecretRefreshTimeInfo", ms}}));
+        EXPECT_EQ(table().TimeNum, 600) << ms;
+        EXPECT_EQ(d.marketSecretRefreshTimeInfo, static_cast<double>((now + 600) * 1000)) << ms;
+    }
+}
+
 TEST_F(HomeScreen, TheVipButtonsMarketReplyKeepsTheGiftPacksByItemCode)
 {
     enter();

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -11,6 +14,7 @@
 
 #include "devserver/envelope.h"
 #include "devserver/replay_cache.h"
+#include "devserver/role_db.h"
 #include "devserver/server.h"
 #include "devserver_test_support.h"
 
@@ -148,6 +152,40 @@ TEST(ReplayCacheTest, MemoryIsBounded)
         small.finish("game", id, json{{"text", std::string(30, 'x')}});
     }
     EXPECT_LE(small.size(), 2u);
+}
+
+// The kept file holds the request ids and the replies, never a mission entry's fight key; the
+// running server still answers a repeat with the whole reply.
+// A mission entry's fight key is kept sealed, never in the clear, and a re-post of the entry after
+// a restart gets it back (the role's open fight outlives the restart).
+TEST(ReplayCacheTest, TheKeptAnswersHoldNoFightKeyInTheClear)
+{
+    const test::ScratchDir dir("replay-key");
+    const auto file = std::filesystem::path(dir.path()) / "devserver.sqlite";
+    const json reply = okEnvelope({{"missionFightKey", "SECRET-FIGHT-KEY"}, {"missionInfo", 101}});
+    {
+        RoleDb db;
+        ASSERT_TRUE(db.open(file).ok());
+        ReplayCache cache;
+        ASSERT_TRUE(cache.keepIn(db, {"game"}).ok());
+        ASSERT_TRUE(std::holds_alternative<ReplayCache::Fresh>(cache.begin("game", "fight-1", "req")));
+        cache.finish("game", "fight-1", reply);
+        const auto again = cache.begin("game", "fight-1", "req");
+        ASSERT_TRUE(std::holds_alternative<json>(again));
+        EXPECT_EQ(std::get<json>(again), reply);
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("SECRET-FIGHT-KEY"), std::string::npos);
+    EXPECT_NE(text.find("fight-1"), std::string::npos);
+    RoleDb db;
+    ASSERT_TRUE(db.open(file).ok());
+    ReplayCache restarted;
+    ASSERT_TRUE(restarted.keepIn(db, {"game"}).ok());
+    const auto kept = restarted.begin("game", "fight-1", "req");
+    ASSERT_TRUE(std::holds_alternative<json>(kept));
+    EXPECT_EQ(std::get<json>(kept), reply);
+    EXPECT_EQ(db.unseal(db.seal("x") + "00"), std::nullopt) << "a box that does not open";
 }
 
 TEST(ReplayCacheTest, AnAbandonedClaimLetsTheRepeatAnswerAfresh)
