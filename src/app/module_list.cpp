@@ -74,8 +74,6 @@ constexpr std::string_view kNotYetBuilt[] = {
     "ItemCache",
     "backHandle",
     "doSwitch",
-    "gui33",
-    "gui34",
     "gui_room_opera",
 };
 // clang-format on

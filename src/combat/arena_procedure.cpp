@@ -42,6 +42,12 @@ constexpr int kBannerTag = 106;
 constexpr int kOpeningTag = 105;
 constexpr int kTipsTag = 107;
 constexpr const char* kCommon = "ccb/ccbResources/common_notplist/";
+constexpr const char* kPowerDigits = "number/font_753.png";
+constexpr host::Vec2 kEnemyHpBarAt{0, -27};
+constexpr double kEnemyHpBarScale = 0.5;
+constexpr double kPowerScale = 0.3;
+constexpr double kPowerX = 110;
+constexpr double kPowerY = -5;
 
 // Shows or hides the child reached by the tags, when there is one.
 void setVisibleAt(host::Node* from, std::initializer_list<int> tags, bool visible)
@@ -337,6 +343,7 @@ void ArenaProcedure::createMap()
     if (!rec->Mapccb) {
         return;
     }
+    batchChildren(*rec->Mapccb, ctx_.engine.textures, "fightmap/fightmap07.png", kMapBatchCapacity);
     ctx_.playTableSound("fight", 23);
     (void)runTimeline(rec->Mapccb.get(), "go1");
     rec->gameLayer->addChild(rec->Mapccb, 1, 1);
@@ -364,6 +371,24 @@ void ArenaProcedure::setAllReady(bool playerSide, bool value)
     }
 }
 
+void ArenaProcedure::addJuejiPoint1(int n, int slot)
+{
+    if (!mine(slot) && !theirs(slot)) {
+        ctx_.echo("Error!Invalide pos!");
+        return;
+    }
+    auto& countdowns = mine(slot) ? juejiSelfPoint : juejiEnemyPoint;
+    const auto it = countdowns.find(slot);
+    if (it == countdowns.end()) {
+        ctx_.echo("Error!no pos!");
+        return;
+    }
+    it->second = std::max(it->second - n, 0);
+    if (mine(slot) && ctx_.globals.alive(slot)) {
+        addJuejiEffect(*this, juejiSelfPoint, slot);
+    }
+}
+
 void ArenaProcedure::addEnemyHPBar(int slot)
 {
     CombatRecord* rec = record();
@@ -371,22 +396,14 @@ void ArenaProcedure::addEnemyHPBar(int slot)
     if (unit == nullptr || !unit->rootNode) {
         return;
     }
-    // Every part of the bar is as wide as the ball under it.
-    const double width = 2 * unit->ballRadius;
-    auto fit = [width](host::Node& part) {
-        const host::Size size = part.getContentSize();
-        if (size.width > 0 && size.height > 0) {
-            part.setScale(width / size.width, 4 / size.height);
-        }
-    };
     auto back = host::Sprite::create(ctx_.engine.textures, std::string(kCommon) + "bg_964.png");
-    back->setPosition(0, -unit->ballRadius - 5);
-    fit(*back);
+    back->setPosition(kEnemyHpBarAt);
+    back->setScale(kEnemyHpBarScale);
     unit->rootNode->addChild(back, 1, 7);
     for (const auto& [tag, picture] : {std::pair{5, "pnl_978.png"}, std::pair{6, "pnl_1006.png"}}) {
         host::NodePtr bar = hpBar(ctx_.engine.textures, picture, 99.9);
-        bar->setPosition(0, -unit->ballRadius - 5);
-        fit(*bar);
+        bar->setPosition(kEnemyHpBarAt);
+        bar->setScale(kEnemyHpBarScale);
         unit->rootNode->addChild(bar, 1 + tag - 4, tag);
     }
 }
@@ -916,8 +933,16 @@ void ArenaProcedure::initVSInfo()
     if (strip != nullptr) {
         setLabelText(strip->getChildByTag(1).get(), ctx_.player.nickname);
         setLabelText(strip->getChildByTag(2).get(), enemyCard.nickname);
-        setLabelText(strip->getChildByTag(3).get(), std::to_string(myCard.ballet));
-        setLabelText(strip->getChildByTag(4).get(), std::to_string(enemyCard.ballet));
+        for (const auto& [tag, x, power] :
+             {std::tuple{3, -kPowerX, myCard.ballet}, std::tuple{4, kPowerX, enemyCard.ballet}}) {
+            strip->removeChildByTag(tag);
+            auto digits =
+                host::LabelAtlas::create(ctx_.engine.textures, std::to_string(power), kPowerDigits, 27, 43, '0');
+            digits->setScale(kPowerScale);
+            digits->setAnchorPoint({0.5, 0.5});
+            digits->setPosition(x, kPowerY);
+            strip->addChild(digits, 0, tag);
+        }
         setLabelText(childByTags(strip, {15}), timeLeftText(kArenaSeconds));
     }
 }
@@ -1086,8 +1111,19 @@ void ArenaProcedure::playerTurn()
             button->setAttachment("restY", button->getPositionY());
             button->runAction(host::MoveBy::create(0.1, {0, 5}));
         }
-        if (!button->getChildByTag(kButtonGlowTag) || !button->getChildByTag(kButtonGlowTag)->isVisible()) {
-            setVisibleAt(button, {kButtonGlowTag}, true);
+        for (int tag : {1, 2, 3}) {
+            if (host::NodePtr part = button->getChildByTag(tag)) {
+                button->reorderChild(part.get(), 1);
+            }
+        }
+        if (!button->getChildByTag(kButtonGlowTag)) {
+            if (auto glow = getCCBINode(ctx_, std::string("Effect_031"), true, false)) {
+                if (host::NodePtr icon = button->getChildByTag(0)) {
+                    glow->setPosition(icon->getPosition());
+                }
+                button->addChild(glow, 0, kButtonGlowTag);
+                (void)runTimeline(glow.get(), "4");
+            }
         }
     }
     addBallEffect(slot);
@@ -1333,7 +1369,7 @@ bool ArenaProcedure::checkOverReturn()
     (void)runTimeline(ball->rootNode.get(), "stand");
     if (mine(slot)) {
         if (host::Node* button = childByTags(interfacePanel(), {slot + 9})) {
-            setVisibleAt(button, {kButtonGlowTag}, false);
+            button->removeChildByTag(kButtonGlowTag);
         }
         if (collisionCounter.enemyTime > 0) {
             collisionCounter.reset();
@@ -1374,10 +1410,7 @@ void ArenaProcedure::handOver(int next)
         bannerName = "Effect_017";
         nowAvailableTarget = 0;
         for (int slot : existing(true)) {
-            juejiSelfPoint[slot] = std::max(juejiSelfPoint[slot] - 1, 0);
-            if (ctx_.globals.alive(slot)) {
-                addJuejiEffect(*this, juejiSelfPoint, slot);
-            }
+            addJuejiPoint1(1, slot);
             rec->unit(slot)->touchedThisHit = false;
         }
         for (int slot : existing(false)) {

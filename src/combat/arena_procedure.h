@@ -157,6 +157,9 @@ public:
     void updateAttPoint(int slot);
     void doDead(int slot);
     void calDamage(int caster, double amount);
+    // Lowers the slot's ultimate countdown by n (not below 0) and redraws a living player card's
+    // button; a slot of neither side, or one without a countdown, only logs.
+    void addJuejiPoint1(int n, int slot);
     void addEnemyHPBar(int slot);
     void addMyHPBar(int slot);
     void addStaticShape(int slot);

@@ -69,6 +69,9 @@ struct CombatHooks {
     // A protected battle value failed its check (it was edited in memory): the application ends
     // the battle. Called once per battle with the value's name.
     std::function<void(const std::string& value)> protectionBroken;
+    // A state the battle cannot be in (a relayed message naming a ball it does not hold): the
+    // application's error hook; the battle drops what it was given and goes on.
+    std::function<void(const std::string& message)> scriptError;
     // The sprite frame of an equipment icon.
     std::function<host::SpriteFramePtr(const std::string& icon)> getEquipSpriteFrame;
 
@@ -138,6 +141,14 @@ struct CombatContext {
     {
         if (hooks.echo) {
             hooks.echo(line);
+        }
+    }
+    void scriptError(const std::string& message) const
+    {
+        if (hooks.scriptError) {
+            hooks.scriptError(message);
+        } else {
+            echo(message);
         }
     }
     void playEffect(const std::string& file) const

@@ -17,7 +17,6 @@
 #include "host/engine/layout_animation.h"
 #include "host/engine/progress_actions.h"
 #include "host/engine/progress_timer.h"
-#include "host/engine/sprite_batch_node.h"
 
 namespace combat {
 
@@ -85,13 +84,7 @@ void CombatProcedure::createMap()
     }
     if (rec->Mapccb->getChildrenCount() > 0) {
         if (const char* image = mapImageOf(name)) {
-            auto batch = host::SpriteBatchNode::create(ctx_.engine.textures, image, 512);
-            const std::vector<host::NodePtr> pieces = rec->Mapccb->getChildren();
-            for (const auto& piece : pieces) {
-                piece->removeFromParent(false);
-                batch->addChild(piece, piece->getZOrder(), piece->getTag());
-            }
-            rec->Mapccb->addChild(batch);
+            batchChildren(*rec->Mapccb, ctx_.engine.textures, image, kMapBatchCapacity);
         } else {
             ctx_.echo("createMap: no map picture for " + name);
         }

@@ -300,7 +300,7 @@ void NetCbtProcedure::checkSnapshot(ShotSnapshot& shot)
     checkShot(shot, limits, [this](const std::string& line) { ctx_.echo(line); });
 }
 
-std::optional<int> NetCbtProcedure::findSeq(int memberPosition, int cardPosition)
+std::optional<int> NetCbtProcedure::seatOf(int memberPosition, int cardPosition)
 {
     CombatRecord* rec = record();
     for (int slot = kFirstTeamSlot; slot <= kLastTeamSlot; ++slot) {
@@ -310,14 +310,26 @@ std::optional<int> NetCbtProcedure::findSeq(int memberPosition, int cardPosition
             return slot;
         }
     }
-    ctx_.echo("find seq error  " + std::to_string(memberPosition) + " " + std::to_string(cardPosition));
     return std::nullopt;
+}
+
+std::optional<int> NetCbtProcedure::findSeq(int memberPosition, int cardPosition)
+{
+    const auto slot = seatOf(memberPosition, cardPosition);
+    if (!slot) {
+        ctx_.scriptError("find seq error  " + std::to_string(memberPosition) + " " + std::to_string(cardPosition));
+    }
+    return slot;
 }
 
 CombatUnit* NetCbtProcedure::findSeqArmy(int memberPosition, int cardPosition)
 {
-    const auto slot = findSeq(memberPosition, cardPosition);
-    return slot ? record()->unit(*slot) : nullptr;
+    const auto slot = seatOf(memberPosition, cardPosition);
+    if (!slot) {
+        ctx_.scriptError("find Army error  " + std::to_string(memberPosition) + " " + std::to_string(cardPosition));
+        return nullptr;
+    }
+    return record()->unit(*slot);
 }
 
 void NetCbtProcedure::forceChange(const ShotSnapshot& shot, bool realign)

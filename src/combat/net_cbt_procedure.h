@@ -325,7 +325,10 @@ public:
 
     // checkShot against this battle.
     void checkSnapshot(ShotSnapshot& shot);
-    // The slot, or the unit, of the ball of that member and card; nothing (and a line) for none.
+    std::optional<int> seatOf(int memberPosition, int cardPosition);
+    // The slot, or the unit, of the ball of that member and card; nothing for none, which is an
+    // impossible state between the phones of one team: "find seq error  " or "find Army error  "
+    // goes to the error hook and the caller drops what named it.
     std::optional<int> findSeq(int memberPosition, int cardPosition);
     CombatUnit* findSeqArmy(int memberPosition, int cardPosition);
     // Applies a relayed snapshot at once and makes its shooter the current ball.

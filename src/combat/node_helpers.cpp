@@ -1,7 +1,10 @@
 #include "combat/node_helpers.h"
 
+#include <vector>
+
 #include "host/engine/label.h"
 #include "host/engine/sprite.h"
+#include "host/engine/sprite_batch_node.h"
 
 namespace combat {
 
@@ -41,6 +44,17 @@ void setSpriteFile(host::TextureCache& textures, host::Node* node, const std::st
     if (auto* sprite = dynamic_cast<host::Sprite*>(node)) {
         sprite->setTexture(textures.addImage(file));
     }
+}
+
+void batchChildren(host::Node& holder, host::TextureCache& textures, const std::string& image, std::size_t capacity)
+{
+    auto batch = host::SpriteBatchNode::create(textures, image, capacity);
+    const std::vector<host::NodePtr> pieces = holder.getChildren();
+    for (const auto& piece : pieces) {
+        piece->removeFromParent(false);
+        batch->addChild(piece, piece->getZOrder(), piece->getTag());
+    }
+    holder.addChild(batch);
 }
 
 } // namespace combat

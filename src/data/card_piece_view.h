@@ -22,6 +22,7 @@ struct HeldCardPiece {
     long long pieceCode = 0;
     long long num = 0;
     nlohmann::json extra = nlohmann::json::object();
+    bool operator==(const HeldCardPiece&) const = default;
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {

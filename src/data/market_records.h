@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/card_piece_view.h"
 #include "data/json_record.h"
 #include "data/player_store.h"
 
@@ -83,9 +84,9 @@ using SecretRefreshReply = WithStore<SecretMarket>;
 struct SecretPurchase {
     static constexpr std::string_view kJsonName = "buySecret";
     std::optional<double> marketSecretRefreshTimeInfo;
-    std::optional<nlohmann::json> marketSecretInfo;        // the secret shop's
-    std::optional<nlohmann::json> playerHoldCardPieceInfo; // the pieces screen's
-    std::optional<nlohmann::json> playerPackBonusInfo;     // the packs the goods opened, if any
+    std::optional<nlohmann::json> marketSecretInfo; // the secret shop's
+    std::optional<std::vector<HeldCardPiece>> playerHoldCardPieceInfo;
+    std::optional<nlohmann::json> playerPackBonusInfo; // the packs the goods opened, if any
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {

@@ -9,6 +9,7 @@
 
 #include "app/module_list.h"
 #include "app/startup.h"
+#include "screens/cards/cards_entries.h"
 #include "app_fixture.h"
 
 namespace {
@@ -36,6 +37,28 @@ TEST(ModuleList, EveryNameTheStartUpListsIsRegisteredOrNotYetBuilt)
     // A pending name that nothing names at all fails the names test (names_test.cpp), which also
     // reads the names code passes.
     EXPECT_TRUE(std::is_sorted(pending.begin(), pending.end()));
+}
+
+TEST(ModuleList, NoRegisteredModuleIsOnTheNotYetBuiltList)
+{
+    // A built module left on the list would hide a missing entry point of its behind "not built".
+    const auto registered = app::registeredModuleNames();
+    for (auto name : app::notYetBuiltModules()) {
+        EXPECT_EQ(std::count(registered.begin(), registered.end(), name), 0)
+            << "module \"" << name << "\" is built: take it off the not-yet-built list";
+    }
+}
+
+TEST(ModuleList, TheFateAndSoulModulesDefineTheEntriesTheCardListCalls)
+{
+    apptest::AppHarness h;
+    h.startUp();
+    EXPECT_FALSE(app::isNotYetBuilt(cards::AddFadeCard::module));
+    EXPECT_FALSE(app::isNotYetBuilt(cards::Gui34InitP::module));
+    h.app().modules().exec(std::string(cards::AddFadeCard::module));
+    h.app().modules().exec(std::string(cards::Gui34InitP::module));
+    EXPECT_NE(h.app().entries().find<cards::AddFadeCard>(), nullptr);
+    EXPECT_NE(h.app().entries().find<cards::Gui34InitP>(), nullptr);
 }
 
 TEST(ModuleList, AnUnknownNameIsAWarningAndANotYetBuiltOneATrace)

@@ -2032,7 +2032,7 @@ void bossEndWindow(apptest::AppHarness& h)
         end.bonus.push_back({.type = 4, .code = code, .num = 1});
     }
     const auto& row = boss::worldBossState(h.app()).bossRow;
-    boss::openEndWindow(h.app(), row ? &*row : nullptr, end);
+    boss::rankRewardInit(h.app(), row ? &*row : nullptr, end);
     h.frames(3);
 }
 

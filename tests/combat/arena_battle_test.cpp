@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "arena_battle_run.h"
+#include "combat/node_helpers.h"
+#include "host/engine/label.h"
+#include "host/engine/sprite_batch_node.h"
 
 namespace combat::test {
 namespace {
@@ -64,6 +70,70 @@ TEST(ArenaBattle, AutomaticShotsTakeTurnsAndReachAWin)
         dealt += p.damage[slot];
     }
     EXPECT_GE(dealt, p.totalHP) << "the damage tally counts every hit, overkill included";
+}
+
+TEST(ArenaBattle, TheFieldsPowersBarsMapAndTurnGlowStandAsLaidOut)
+{
+    ArenaBattleRun run(7);
+    ASSERT_TRUE(run.begin());
+    ArenaProcedure& p = run.procedure();
+    CombatRecord& rec = run.record();
+    // The team powers in digits, the player's left.
+    host::Node* strip = childByTags(rec.topLayer.get(), {1});
+    for (const auto& [tag, x, power] : {std::tuple{3, -110.0, "3000"}, std::tuple{4, 110.0, "2000"}}) {
+        const auto* digits = dynamic_cast<const host::LabelAtlas*>(childByTags(strip, {tag}));
+        ASSERT_NE(digits, nullptr) << tag;
+        EXPECT_EQ(labelText(digits), power);
+        EXPECT_DOUBLE_EQ(digits->getPositionX(), x);
+        EXPECT_DOUBLE_EQ(digits->getPositionY(), -5);
+        EXPECT_DOUBLE_EQ(digits->getScaleX(), 0.3);
+    }
+    // The map's sprites on one batch of the map's picture.
+    ASSERT_TRUE(rec.Mapccb);
+    ASSERT_EQ(rec.Mapccb->getChildrenCount(), 1u);
+    const auto* batch = dynamic_cast<const host::SpriteBatchNode*>(rec.Mapccb->getChildren().front().get());
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->capacity(), 512u);
+    EXPECT_EQ(batch->getChildrenCount(), 2u);
+    // An opponent's HP bar: its three parts at (0, -27), at half size.
+    const CombatUnit* enemy = rec.unit(11);
+    ASSERT_NE(enemy, nullptr);
+    for (int tag : {5, 6, 7}) {
+        const host::Node* part = childByTags(enemy->rootNode.get(), {tag});
+        ASSERT_NE(part, nullptr) << tag;
+        EXPECT_DOUBLE_EQ(part->getPositionX(), 0) << tag;
+        EXPECT_DOUBLE_EQ(part->getPositionY(), -27) << tag;
+        EXPECT_DOUBLE_EQ(part->getScaleX(), 0.5) << tag;
+    }
+    // The shooter's button wears the glow as its child 70 until its shot is over.
+    auto shotsBy = [&](int slot) {
+        return std::count_if(p.commandLog().begin(), p.commandLog().end(), [slot](const BattleCommand& c) {
+            return c.kind == BattleCommand::Kind::Shoot && c.slot == slot;
+        });
+    };
+    for (int f = 0; f < 60 * 60 && shotsBy(2) == 0; ++f) {
+        run.frame(1.0 / 60);
+    }
+    ASSERT_EQ(shotsBy(2), 1);
+    host::Node* button = childByTags(p.interfacePanel(), {11});
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->getChildByTag(70), nullptr) << "the glow of the shooter's button";
+    for (int f = 0; f < 60 * 60 && shotsBy(11) == 0; ++f) {
+        run.frame(1.0 / 60);
+    }
+    ASSERT_EQ(shotsBy(11), 1);
+    EXPECT_EQ(button->getChildByTag(70), nullptr) << "removed once the shot is over";
+
+    // Countdowns: lowered, not below 0; a slot of neither side and one without a countdown log.
+    p.juejiSelfPoint[3] = 2;
+    p.addJuejiPoint1(5, 3);
+    EXPECT_EQ(p.juejiSelfPoint[3], 0);
+    p.addJuejiPoint1(1, 8);
+    EXPECT_EQ(run.echoed.back(), "Error!Invalide pos!");
+    p.juejiSelfPoint.erase(4);
+    p.addJuejiPoint1(1, 4);
+    EXPECT_EQ(run.echoed.back(), "Error!no pos!");
+    EXPECT_EQ(p.juejiSelfPoint.count(4), 0u);
 }
 
 TEST(ArenaBattle, TimeOutIsALossAndTheFirstEndWins)

@@ -245,6 +245,12 @@ TEST_F(TeamBattleTest, ARelayedSnapshotIsCheckedEntryByEntry)
     stranger.memberPosition = 3;
     p.forceChange(stranger, false);
     EXPECT_EQ(p.teamStateHash(), before);
+    EXPECT_EQ(mate.echoed().back(), "find seq error  3 " + std::to_string(shot->cardPosition));
+    // A snapshot ball no seat holds is an impossible state of its own name; the others are placed.
+    ShotSnapshot unknownBall = *shot;
+    unknownBall.balls.push_back({7, 1, 10, 10, 0});
+    p.applyShotState(unknownBall);
+    EXPECT_EQ(mate.echoed().back(), "find Army error  7 1");
 }
 
 TEST_F(TeamBattleTest, ForceChangeMakesTheShooterCurrentAndTakesItsCountdowns)

@@ -3,12 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "app/define.h"
 #include "app/http_request.h"
 #include "app/old_login_chain.h"
 #include "app/scene_fuc.h"
 #include "host/engine/node.h"
 #include "legacy/net/format_strs.h"
+#include "host/native/native_services.h"
 #include "legacy/net/leftover_modules.h"
 #include "legacy/net/packets.h"
 #include "legacy_test_support.h"
@@ -94,6 +103,87 @@ TEST(DownloadAddress, SplitsHostFolderAndFileName)
         EXPECT_EQ(split.DownFileName, c.file) << c.address;
         EXPECT_EQ(split.notFtp, c.notFtp) << c.address;
     }
+}
+
+// Keeps each download for the test to play its progress and end.
+class HeldDownloader final : public host::native::ResourceDownloader {
+public:
+    int getNetworkType() const override { return host::native::kNetworkWifi; }
+    host::native::DownloadId downLoad(std::string url, std::string destination,
+                                      host::native::DownloadProgress onProgress,
+                                      host::native::DownloadEnd onEnd) override
+    {
+        urls.push_back(url);
+        destinations.push_back(destination);
+        progress = std::move(onProgress);
+        end = std::move(onEnd);
+        return urls.size();
+    }
+    void poll() override {}
+    std::vector<std::string> urls;
+    std::vector<std::string> destinations;
+    host::native::DownloadProgress progress;
+    host::native::DownloadEnd end;
+};
+
+TEST(DownloadTest, TheRecordGoesToTheHostsDownloaderWithItsProgressKillFlagAndSizeCompare)
+{
+    auto held = std::make_unique<HeldDownloader>();
+    HeldDownloader& downloader = *held;
+    apptest::AppHarness h(apptest::HarnessOptions{}, host::native::NativeParts{.downloader = std::move(held)});
+    const auto folder = std::filesystem::temp_directory_path() / ("download_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* name;
+        bool compareSize;
+        long long totalSize;
+        bool killAfterFirstStep;
+        int status;
+        std::vector<int> progress;
+        bool fileKept;
+    };
+    const Case cases[] = {
+        {"a plain download", false, 0, false, host::native::kDownloadOk, {40, 100}, true},
+        {"the size compare passes", true, 4, false, host::native::kDownloadOk, {40, 100}, true},
+        {"the size compare fails", true, 5, false, host::native::kDownloadFileError, {40, 100}, false},
+        {"killed on the way", false, 0, true, legacy::kDownloadKilled, {40}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder / "pack.zip";
+        auto kill = std::make_shared<bool>(false);
+        std::vector<int> steps;
+        std::optional<int> ended;
+        const auto info = legacy::DownLoadFile(
+            h.app(), 3, "http://files.example:8080/a/b/pack.zip", file.string(), 0, c.totalSize, "",
+            [&](int p) { steps.push_back(p); }, kill, c.compareSize,
+            [&](int status, const std::string&) { ended = status; });
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->sid, 3);
+        EXPECT_EQ(info->HostAddr, "files.example:8080");
+        EXPECT_EQ(info->DownFileName, "pack.zip");
+        EXPECT_EQ(info->ctrlProgUp, 0);
+        EXPECT_EQ(downloader.urls.back(), "http://files.example:8080/a/b/pack.zip");
+        EXPECT_EQ(downloader.destinations.back(), file.string());
+        downloader.progress(40);
+        if (c.killAfterFirstStep) {
+            *kill = true;
+        }
+        downloader.progress(100);
+        std::ofstream(file, std::ios::binary) << "abcd";
+        downloader.end(host::native::kDownloadOk, file.string());
+        EXPECT_EQ(ended, c.status);
+        EXPECT_EQ(steps, c.progress);
+        EXPECT_EQ(std::filesystem::exists(file), c.fileKept);
+        std::filesystem::remove(file);
+    }
+    // A failed download ends with the downloader's own status, and there is no file to remove.
+    std::optional<int> ended;
+    legacy::DownLoadFile(h.app(), 0, "http://files.example/x.bin", (folder / "x.bin").string(), 0, 0, "", {}, nullptr,
+                         false, [&](int status, const std::string&) { ended = status; });
+    downloader.end(host::native::kDownloadHttpError, "HTTP 404");
+    EXPECT_EQ(ended, host::native::kDownloadHttpError);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(LeftoverTexts, NoticeModulePostsSilentlyAndItsBackButtonIsBound)

@@ -14,6 +14,7 @@
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/progress_timer.h"
+#include "host/engine/rich_text.h"
 #include "host/engine/table_view.h"
 #include "host/net/byte_stream.h"
 #include "legacy/net/legacy_client.h"
@@ -132,7 +133,7 @@ TEST_F(StageMap, BackFromVictoryShowsTheCompletedStageWithItsGiftRowFirst)
     tap(legacy::kEliteModeHandler);
     EXPECT_EQ(legacy::actRowCount(h.app()), 1u);
     legacy::tapActRow(h.app(), 1);
-    EXPECT_EQ(h.countLines("tip: 等级不足"), 1u);
+    EXPECT_EQ(h.countLines("tip: {cr/等级不足}"), 1u);
 }
 
 TEST_F(StageMap, NewestReachedActOfTheCurrentStageIsNotComplete)
@@ -171,9 +172,9 @@ TEST_F(StageMap, EnteringAnActChecksLevelPowerAndCardSpaceThenAsksForSupport)
         const char* tip;
     };
     // Act 200201 asks level 9 and 9 power.
-    for (const Case c : {Case{8, 9, held + 1, "tip: 等级不足"},
-                         {9, 8, held + 1, "tip: 行动力不足"},
-                         {9, 9, held, "tip: 包裹空间不足"}}) {
+    for (const Case c : {Case{8, 9, held + 1, "tip: {cr/等级不足}"},
+                         {9, 8, held + 1, "tip: {cr/行动力不足}"},
+                         {9, 9, held, "tip: {cr/包裹空间不足}"}}) {
         basic.set("Level", c.level);
         basic.set("Power", c.power);
         basic.set("PackageCardMax", c.space);
@@ -409,6 +410,29 @@ TEST_F(StageMapScreen, TheGiftIsClaimedAtThePeerAndTheClaimButtonGoesOff)
     auto again = std::dynamic_pointer_cast<host::MenuItem>(row(1)->getMember("claimButton"));
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(again->isEnabled());
+}
+
+TEST_F(StageMapScreen, ARefusedActIsARedTipOnTheScreenForOneSecond)
+{
+    opened(8, 200202);
+    legacy::tapActRow(h.app(), 2); // act 200201 asks level 9
+    EXPECT_EQ(h.countLines("tip: {cr/等级不足}"), 1u);
+    // The refusal is a red rich-text label in an empty tip for 1 s, placed by the text's bytes.
+    auto scene = h.app().state<app::SceneTable>().scene(std::string(legacy::kStageMapScene));
+    ASSERT_TRUE(scene);
+    const auto isTip = [](host::Node& n) {
+        const auto* rich = dynamic_cast<const host::RichText*>(&n);
+        return rich != nullptr && rich->getString() == "{cr/等级不足}";
+    };
+    const auto tips = apptest::findNodes(*scene, isTip);
+    ASSERT_EQ(tips.size(), 1u);
+    const auto* rich = dynamic_cast<const host::RichText*>(tips[0]);
+    EXPECT_EQ(rich->maxWidth(), 200);
+    EXPECT_EQ(rich->getFontSize(), 12);
+    EXPECT_DOUBLE_EQ(rich->getPositionX(), -12.0 / 6 * 10);
+    EXPECT_DOUBLE_EQ(rich->getPositionY(), 5);
+    h.advance(1.6);
+    EXPECT_TRUE(apptest::findNodes(*scene, isTip).empty());
 }
 
 TEST_F(StageMapScreen, TheRefresherFillsPowerAndEnergyAndTheGiftContentsPopupClosesOnATap)

@@ -1,5 +1,8 @@
 #include "legacy/net/leftover_modules.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/application.h"
 #include "app/entry_points.h"
 #include "app/http_request.h"
@@ -10,6 +13,7 @@
 #include "app/tips.h"
 #include "host/engine/label.h"
 #include "host/engine/node.h"
+#include "host/native/native_services.h"
 #include "legacy/net/packets.h"
 #include "ui/cdkey_window.h"
 #include "ui/ui_entries.h"
@@ -117,6 +121,62 @@ DownloadAddress splitDownloadAddress(std::string_view address)
         out.DownFileName = std::string(address.substr(last + 1));
     }
     return out;
+}
+
+host::native::DownloadId HttpDownLoadFile(host::native::ResourceDownloader& downloader,
+                                          std::shared_ptr<stDownInfo> info, host::native::DownloadEnd onEnd)
+{
+    auto killed = [info] { return info->KillEvent && *info->KillEvent; };
+    auto onProgress = [info, killed](int percent) {
+        if (!killed() && info->progress) {
+            info->progress(percent);
+        }
+    };
+    auto finish = [info, killed, onEnd = std::move(onEnd)](int status, const std::string& detail) {
+        int outcome = status;
+        std::string said = detail;
+        std::error_code ec;
+        if (killed()) {
+            outcome = kDownloadKilled;
+            said = "killed";
+        } else if (status == host::native::kDownloadOk && info->IsCompareSize && info->TotalFileSize > 0) {
+            const auto size = std::filesystem::file_size(detail, ec);
+            if (ec || static_cast<long long>(size) != info->TotalFileSize) {
+                outcome = host::native::kDownloadFileError;
+                said = "size " + (ec ? std::string("unknown") : std::to_string(size)) + ", expected " +
+                       std::to_string(info->TotalFileSize);
+            }
+        }
+        if (outcome != host::native::kDownloadOk && status == host::native::kDownloadOk) {
+            std::filesystem::remove(detail, ec);
+        }
+        if (onEnd) {
+            onEnd(outcome, said);
+        }
+    };
+    return downloader.downLoad(info->HttpAddr + info->DownFileName, info->WriteFileName, std::move(onProgress),
+                               std::move(finish));
+}
+
+std::shared_ptr<stDownInfo> DownLoadFile(app::App& app, int sid, std::string_view address, std::string writeFileName,
+                                         long long fileSize, long long totalFileSize, std::string md5,
+                                         host::native::DownloadProgress progress, std::shared_ptr<const bool> killEvent,
+                                         bool isCompareSize, host::native::DownloadEnd onEnd)
+{
+    const auto split = splitDownloadAddress(address);
+    auto info = std::make_shared<stDownInfo>(stDownInfo{.sid = sid,
+                                                        .FileSize = fileSize,
+                                                        .TotalFileSize = totalFileSize,
+                                                        .MD5Value = std::move(md5),
+                                                        .progress = std::move(progress),
+                                                        .WriteFileName = std::move(writeFileName),
+                                                        .KillEvent = std::move(killEvent),
+                                                        .IsCompareSize = isCompareSize,
+                                                        .HostAddr = split.HostAddr,
+                                                        .HttpAddr = split.HttpAddr,
+                                                        .DownFileName = split.DownFileName});
+    HttpDownLoadFile(app.native().downloader(), info, std::move(onEnd));
+    return info;
 }
 
 } // namespace legacy

@@ -14,6 +14,7 @@
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
+#include "host/engine/rich_text.h"
 #include "host/engine/sprite.h"
 #include "legacy/net/packets.h"
 #include "legacy/screens/old_card.h"
@@ -26,6 +27,8 @@ namespace legacy {
 namespace {
 
 constexpr double kTipSeconds = 1.0;
+constexpr double kTipTextWidth = 200;
+constexpr double kTipFontSize = 12;
 
 void bindUnder(host::Node& node, const host::HandlerRegistry& own)
 {
@@ -65,7 +68,13 @@ void colouredTip(app::App& app, host::Node* scene, std::string_view colour, std:
 {
     const std::string markup = "{" + std::string(colour) + "/" + std::string(text) + "}";
     app.debug().echo("tip: " + markup);
-    app::showTips(app, scene, markup, kTipSeconds);
+    auto tip = app::showTips(app, scene, std::string(), kTipSeconds);
+    if (!tip) {
+        return;
+    }
+    auto label = host::RichText::create(markup, kTipTextWidth, "Arial", kTipFontSize);
+    label->setPosition(-static_cast<double>(text.size()) / 6 * 10, 5);
+    tip->addChild(label);
 }
 
 void richPopup(app::App& app, host::Node& scene, const std::string& text,

@@ -30,6 +30,7 @@
 #include "legacy/net/legacy_client.h"
 #include "legacy/net/packet_names.h"
 #include "legacy/net/packets.h"
+#include "legacy/screens/old_growth.h"
 #include "legacy/net/screen_stops.h"
 #include "legacy/screens/battle_results.h"
 #include "legacy/screens/old_lineup.h"
@@ -692,7 +693,8 @@ bool enterAct(app::App& app, std::int64_t id, std::int64_t minLevel, std::int64_
         refusal = "包裹空间不足";
     }
     if (refusal != nullptr) {
-        legacyTip(app, refusal);
+        auto scene = app.state<app::SceneTable>().scene(std::string(kStageMapScene));
+        colouredTip(app, scene ? scene.get() : app.director().runningScene().get(), "cr", refusal);
         return false;
     }
     app.modules().exec(std::string(kSupportListModule));

@@ -439,41 +439,45 @@ void initWorldBossData(App& app, long long bossId)
 
 // --- the playback ------------------------------------------------------------------------------
 
-void addMemberHPBars(App& app)
+// One card's health bars at `slotPoint` in the layer of the bars, tagged with its position.
+void addMemberHPBar(App& app, host::Vec2 slotPoint, int position)
 {
     auto layer = member(app, kTeamHpLayer);
     if (!layer) {
         return;
     }
-    layer->removeAllChildren();
-    for (const auto& [position, card] : worldBossState(app).held) {
-        auto holder = host::Node::create();
-        holder->setTag(position);
-        holder->setPosition(40.0 + 80.0 * (position - 1), 0);
-        auto& textures = ui::engine(app).textures;
-        auto track = host::Sprite::create(textures, kCardBarTrack);
-        track->setScale(kCardBarScaleX, kCardBarScaleY);
-        track->setTag(4);
-        holder->addChild(track);
-        for (auto [tag, file] : {std::pair{1, kCardBarTrail}, std::pair{2, kCardBarFront}}) {
-            auto bar = host::ProgressTimer::create(host::Sprite::create(textures, file));
-            bar->setTag(tag);
-            bar->setMidpoint({0, 0});
-            bar->setBarChangeRate({1, 0});
-            bar->setPercentage(99.9);
-            bar->setScale(kCardBarScaleX, kCardBarScaleY);
-            holder->addChild(bar);
-        }
-        auto fallen = host::Sprite::createWithSpriteFrameName(ui::engine(app).spriteFrames, kFallenFrame);
-        if (!fallen) {
-            fallen = host::Sprite::create(); // the sheet is missing: an empty mark still counts the fall
-        }
-        fallen->setTag(3);
-        fallen->setVisible(false);
-        fallen->setPosition(0, 30);
-        holder->addChild(fallen);
-        layer->addChild(holder);
+    auto holder = host::Node::create();
+    holder->setTag(position);
+    holder->setPosition(slotPoint);
+    auto& textures = ui::engine(app).textures;
+    auto track = host::Sprite::create(textures, kCardBarTrack);
+    track->setScale(kCardBarScaleX, kCardBarScaleY);
+    track->setTag(4);
+    holder->addChild(track);
+    for (auto [tag, file] : {std::pair{1, kCardBarTrail}, std::pair{2, kCardBarFront}}) {
+        auto bar = host::ProgressTimer::create(host::Sprite::create(textures, file));
+        bar->setTag(tag);
+        bar->setMidpoint({0, 0});
+        bar->setBarChangeRate({1, 0});
+        bar->setPercentage(99.9);
+        bar->setScale(kCardBarScaleX, kCardBarScaleY);
+        holder->addChild(bar);
     }
+    auto fallen = host::Sprite::createWithSpriteFrameName(ui::engine(app).spriteFrames, kFallenFrame);
+    if (!fallen) {
+        fallen = host::Sprite::create(); // the sheet is missing: an empty mark still counts the fall
+    }
+    fallen->setTag(3);
+    fallen->setVisible(false);
+    fallen->setPosition(0, 30);
+    holder->addChild(fallen);
+    layer->addChild(holder);
+}
+
+// The slot of a card's position on the screen.
+host::Vec2 slotPointOf(int position)
+{
+    return {40.0 + 80.0 * (position - 1), 0};
 }
 
 void hitEffect(App& app, int position, bool miss)
@@ -488,7 +492,7 @@ void hitEffect(App& app, int position, bool miss)
     }
     auto root = built->root;
     root->setScale(0.8);
-    root->setPosition(40.0 + 80.0 * (position - 1), 90);
+    root->setPosition(slotPointOf(position).x, 90);
     effects->addChild(root);
     auto manager = host::layoutAnimationManager(*root);
     std::weak_ptr<host::Node> weak = root;
@@ -502,6 +506,22 @@ void hitEffect(App& app, int position, bool miss)
     } else {
         root->runAction(host::Sequence::create(host::DelayTime::create(0.5), host::RemoveSelf::create()));
     }
+}
+
+void myDamage(App& app, int position)
+{
+    hitEffect(app, position, false);
+}
+
+void myMiss(App& app, int position)
+{
+    hitEffect(app, position, true);
+}
+
+// The position 1 to 4 of the held card of that id; 1 for none.
+int getAttackNum(App& app, long long cardId)
+{
+    return positionOf(worldBossState(app).held, cardId);
 }
 
 void updateMemberHpBar(App& app, int position, double damage)
@@ -592,12 +612,12 @@ void playRoundData(App& app, bool ownStrike)
     }
     if (r.miss) {
         bossSound(app, 5);
-        const int position = positionOf(s.held, r.cardId);
+        const int position = getAttackNum(app, r.cardId);
         playThen(app, "attack" + std::to_string(position), [a, r, position] {
             if (*r.miss) {
-                hitEffect(*a, position, true);
+                myMiss(*a, position);
             } else {
-                hitEffect(*a, position, false);
+                myDamage(*a, position);
                 updateMemberHpBar(*a, position, r.cardHurt);
             }
             after(*a, kRoundPause, [a] { nextRoundData(*a); });
@@ -608,33 +628,43 @@ void playRoundData(App& app, bool ownStrike)
     bossSound(app, type == 2 ? 8 : 7);
     playThen(app, "attack", [a, r] {
         for (const auto& hit : r.list) {
-            const int position = positionOf(worldBossState(*a).held, hit.cardId);
-            hitEffect(*a, position, false);
+            const int position = getAttackNum(*a, hit.cardId);
+            myDamage(*a, position);
             updateMemberHpBar(*a, position, hit.cardHurt);
         }
         after(*a, kRoundPause, [a] { nextRoundData(*a); });
     });
 }
 
-std::shared_ptr<host::PageView> teamPages(App& app)
+std::shared_ptr<host::PageView> teamListView(App& app)
 {
     auto team = member(app, kTeamLayer);
     return team ? std::dynamic_pointer_cast<host::PageView>(team->getChildByTag(kTeamPagesTag)) : nullptr;
+}
+
+// The line-up list stops taking touches; every held card at positions 1 to 4 gets its health bars.
+void initWorldBossCombatData(App& app)
+{
+    auto& s = worldBossState(app);
+    if (auto pages = teamListView(app)) {
+        pages->setSwipeEnabled(false);
+    }
+    if (auto layer = member(app, kTeamHpLayer)) {
+        layer->removeAllChildren();
+    }
+    for (const auto& [position, card] : s.held) {
+        s.heldHealth[position] = card.hp;
+        addMemberHPBar(app, slotPointOf(position), position);
+    }
 }
 
 void combatAnimationStart(App& app)
 {
     auto& s = worldBossState(app);
     s.playing = true;
-    if (auto pages = teamPages(app)) {
-        pages->setSwipeEnabled(false);
-    }
     s.cd = kAttackCooldown;
     updateStartMenuState(app, StartState::Playing);
-    for (const auto& [position, card] : s.held) {
-        s.heldHealth[position] = card.hp;
-    }
-    addMemberHPBars(app);
+    initWorldBossCombatData(app);
     s.roundNumber = 0;
     nextRoundData(app);
 }
@@ -643,7 +673,7 @@ void combatAnimationEnd(App& app)
 {
     auto& s = worldBossState(app);
     s.playing = false;
-    if (auto pages = teamPages(app)) {
+    if (auto pages = teamListView(app)) {
         pages->setSwipeEnabled(true);
     }
     if (auto layer = member(app, kTeamHpLayer)) {
@@ -798,10 +828,16 @@ void onEnd(App& app, const EndFields& r)
 {
     app.modules().exec("worldBossEndReward");
     const auto& s = worldBossState(app);
-    openEndWindow(app, s.bossRow ? &*s.bossRow : nullptr, r.bossEndResult);
+    rankRewardInit(app, s.bossRow ? &*s.bossRow : nullptr, r.bossEndResult);
 }
 
 // --- alert -------------------------------------------------------------------------------------
+
+// Boss.index: the boss, its times and the player's standing.
+void getWorldBossData(App& app)
+{
+    app::send(app, BossIndex{});
+}
 
 void showAlert(App& app, const std::string& message)
 {
@@ -812,6 +848,28 @@ void showAlert(App& app, const std::string& message)
     if (auto label = app::layoutMember<host::LabelTTF>(app, *alert, "alertText")) {
         label->setString(message);
     }
+}
+
+// The inspiration of the alert's kind (1 personal, 2 server-wide), only when the slot is free.
+void showInspireAlert(App& app)
+{
+    if (popupSlotTaken(app)) {
+        return;
+    }
+    auto& s = worldBossState(app);
+    const bool personal = s.alertKind == 1;
+    showAlert(app,
+              inspireAlertText(ui::texts(app), attupRow(app, personal ? s.personalLevel : s.serverLevel), personal));
+}
+
+// The confirmation of automatic cooldown clearing, only when the slot is free.
+void showAutoRefreshAlert(App& app)
+{
+    if (popupSlotTaken(app)) {
+        return;
+    }
+    worldBossState(app).alertKind = 0;
+    showAlert(app, text(app, 13));
 }
 
 bool notPlaying(App& app)
@@ -964,7 +1022,7 @@ void holdLineup(App& app, const std::string& letter)
 // empty icon template.
 void buildTeamPage(App& app, int page)
 {
-    auto pages = teamPages(app);
+    auto pages = teamListView(app);
     const auto letter = lineupLetter(page);
     if (!pages || !letter) {
         return;
@@ -1082,8 +1140,7 @@ void inspire(App& app, int kind)
         ui::tip(app, text(app, 1));
         return;
     }
-    showAlert(app,
-              inspireAlertText(ui::texts(app), attupRow(app, personal ? s.personalLevel : s.serverLevel), personal));
+    showInspireAlert(app);
 }
 
 void inspireConfirm(App& app)
@@ -1130,11 +1187,7 @@ void toggleAutoRefresh(App& app)
         setShown(app, kAutoRefreshMark, false);
         return;
     }
-    if (popupSlotTaken(app)) {
-        return;
-    }
-    s.alertKind = 0;
-    showAlert(app, text(app, 13));
+    showAutoRefreshAlert(app);
 }
 
 app::GameCall BossAttack::call() const
@@ -1203,7 +1256,7 @@ void worldBossScene_init(App& app, host::Scene& scene)
     createTeamListView(app);
     showPage(app, 1);
     updateStartMenuState(app, StartState::NotOpen);
-    app::send(app, BossIndex{});
+    getWorldBossData(app);
 }
 
 void worldBossModule(App& app)
@@ -1251,7 +1304,7 @@ void worldBossModule(App& app)
         click(*a);
         a->modules().exec("worldBossRankReward");
         const auto& st = worldBossState(*a);
-        openRankWindow(*a, st.bossRow ? &*st.bossRow : nullptr);
+        rankRewardInit(*a, st.bossRow ? &*st.bossRow : nullptr);
     });
     ui::setHandler(app, kFormationHandler, [a](host::Node&) {
         if (!notPlaying(*a)) {

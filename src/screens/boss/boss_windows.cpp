@@ -117,6 +117,13 @@ void addHeading(App& app, host::Node& row, long long id)
     }
 }
 
+// The cover beside a window in the slot (openSlotWindow).
+host::NodePtr slotCover(const host::NodePtr& window)
+{
+    host::Node* holder = window ? window->getParent() : nullptr;
+    return holder != nullptr && !holder->getChildren().empty() ? holder->getChildren().front() : nullptr;
+}
+
 } // namespace
 
 BossWindowsState& bossWindows(App& app)
@@ -160,8 +167,9 @@ void dropRewardInit(App& app, const std::vector<RewardEntry>& bonus)
     }
     // Where the shared reward pop-up puts this layout: at the origin its lower left half is off screen.
     window->setPosition(ui::kPopAwardPosition);
-    bossWindows(app).drops = bonus;
     auto content = window->getChildByTag(1);
+    bossWindows(app).worldBossDropReward = {
+        .touchLayer = slotCover(window), .dropRewardLayer = window, .uiLayer = content, .drops = bonus};
     auto holder = content ? content->getChildByTag(1) : nullptr;
     if (holder) {
         // A cell is a quarter of the list's width: four show, the rest scroll sideways.
@@ -196,13 +204,16 @@ void dropRewardInit(App& app, const std::vector<RewardEntry>& bonus)
     }
 }
 
-void openEndWindow(App& app, const data::Record* bossRow, const EndResult& result)
+void rankRewardInit(App& app, const data::Record* bossRow, const EndResult& result)
 {
     closePopupSlot(app);
     auto window = openSlotWindow(app, "WorldBoss_endReward", 150, false);
     if (!window) {
         return;
     }
+    auto& record = bossWindows(app).worldBossEndReward;
+    record = {
+        .touchLayer = slotCover(window), .endRewardLayer = window, .uiLayer = window->getMember(std::string(kContent))};
     if (bossRow != nullptr) {
         if (auto boss = app::layoutMember<host::Sprite>(app, *window, kEndBoss)) {
             boss->setTexture(data::getCardSpriteFrame(ui::engine(app).textures, bossRow->textOr("pic", ""), "pic",
@@ -215,11 +226,10 @@ void openEndWindow(App& app, const data::Record* bossRow, const EndResult& resul
             label->setString(*value);
         }
     }
-    auto& windows = bossWindows(app);
-    windows.endRewards = endRewardList(result);
+    record.endRewards = endRewardList(result);
     if (auto holder = window->getMember(std::string(kListHolder))) {
         // Two rows of four show at once; the list scrolls through the rest.
-        auto rows = std::make_shared<const std::vector<std::vector<RewardEntry>>>(rowsOfFour(windows.endRewards));
+        auto rows = std::make_shared<const std::vector<std::vector<RewardEntry>>>(rowsOfFour(record.endRewards));
         App* a = &app;
         host::TableView::DataSource source;
         source.numberOfCells = [rows](host::TableView&) { return rows->size(); };
@@ -236,22 +246,26 @@ void openEndWindow(App& app, const data::Record* bossRow, const EndResult& resul
         ui::addScrollIndicator(app, *list, {4, kEndListSize.height / 2});
         holder->addChild(list);
         list->reloadData();
+        record.rewardListView = list;
     }
 }
 
-void openRankWindow(App& app, const data::Record* bossRow)
+void rankRewardInit(App& app, const data::Record* bossRow)
 {
-    auto& windows = bossWindows(app);
+    auto& record = bossWindows(app).worldBossRankReward;
     if (bossRow != nullptr) {
         if (auto type = bossRow->optionalNumber("bossType")) {
-            windows.rankBossType = static_cast<long long>(*type);
+            record.rankBossType = static_cast<long long>(*type);
         }
     }
     auto window = openSlotWindow(app, "WorldBoss_rankReward", 150, false);
     if (!window) {
         return;
     }
+    record.touchLayer = slotCover(window);
+    record.rankRewardLayer = window;
     auto list = std::dynamic_pointer_cast<host::ScrollView>(window->getMember(std::string(kListHolder)));
+    record.rewardListView = list;
     if (!list) {
         return;
     }
@@ -265,7 +279,7 @@ void openRankWindow(App& app, const data::Record* bossRow)
         row->setTag(static_cast<int>(id));
         row->setPosition(30, height - rowHeight * (static_cast<double>(id) - 0.5));
         addHeading(app, *row, id);
-        addRow(app, *row, bracketRewards(repo, id, windows.rankBossType), 0, -5, "TemplateIcon");
+        addRow(app, *row, bracketRewards(repo, id, record.rankBossType), 0, -5, "TemplateIcon");
         list->getContainer()->addChild(row);
     }
     list->setContentOffset({0, viewHeight - height});
@@ -277,15 +291,17 @@ void specialCardInit(App& app, const std::vector<long long>& families)
     if (!window) {
         return;
     }
-    auto& windows = bossWindows(app);
+    auto& record = bossWindows(app).worldBossSpecialCard;
     const auto& store = app.state<app::Win01bData>();
-    windows.specialCardData = familyStates(families, store.playerHoldCardInfo, store.playerHoldCardHsingInfo);
+    record = {.touchLayer = slotCover(window),
+              .specialCardLayer = window,
+              .specialCardData = familyStates(families, store.playerHoldCardInfo, store.playerHoldCardHsingInfo)};
     auto holder = window->getMember(std::string(kListHolder));
     if (!holder) {
         return;
     }
-    for (std::size_t i = 0; i < windows.specialCardData.size(); ++i) {
-        const auto [family, state] = windows.specialCardData[i];
+    for (std::size_t i = 0; i < record.specialCardData.size(); ++i) {
+        const auto [family, state] = record.specialCardData[i];
         auto built = ui::readLayout(app, state == FamilyState::InBattle ? "WorldBoss_specialCard_cell2"
                                                                         : "WorldBoss_specialCard_cell1");
         if (!built) {

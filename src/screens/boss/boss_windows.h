@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/record.h"
@@ -41,17 +42,46 @@ inline constexpr std::string_view kCell2Members[] = {kCellName, kCellIcon};
 host::NodePtr openSlotWindow(app::App& app, const std::string& layout, int alpha, bool grow);
 
 void dropRewardInit(app::App& app, const std::vector<RewardEntry>& bonus);
-// The end is final: a window in the slot is closed first, so that the end window is always built.
-void openEndWindow(app::App& app, const data::Record* bossRow, const EndResult& result);
-void openRankWindow(app::App& app, const data::Record* bossRow);
+// The end window's init. The end is final: a window in the slot is closed first, so that the end
+// window is always built.
+void rankRewardInit(app::App& app, const data::Record* bossRow, const EndResult& result);
+// The rank window's init.
+void rankRewardInit(app::App& app, const data::Record* bossRow);
 void specialCardInit(app::App& app, const std::vector<long long>& families);
+
+// The window records: their nodes while open (the cover is `touchLayer`, the layout the window's
+// own layer, `uiLayer` the layout's content) and what each shows.
+struct WorldBossDropReward {
+    host::WeakNodePtr touchLayer;
+    host::WeakNodePtr dropRewardLayer;
+    host::WeakNodePtr uiLayer;
+    std::vector<RewardEntry> drops;
+};
+struct WorldBossEndReward {
+    host::WeakNodePtr touchLayer;
+    host::WeakNodePtr endRewardLayer;
+    host::WeakNodePtr uiLayer;
+    host::WeakNodePtr rewardListView;
+    std::vector<RewardEntry> endRewards;
+};
+struct WorldBossRankReward {
+    host::WeakNodePtr touchLayer;
+    host::WeakNodePtr rankRewardLayer;
+    host::WeakNodePtr rewardListView;
+    long long rankBossType = 1; // kept from the last boss row that named one
+};
+struct WorldBossSpecialCard {
+    host::WeakNodePtr touchLayer;
+    host::WeakNodePtr specialCardLayer;
+    std::vector<std::pair<long long, FamilyState>> specialCardData;
+};
 
 // What the windows keep for the run.
 struct BossWindowsState {
-    long long rankBossType = 1;
-    std::vector<RewardEntry> drops;
-    std::vector<RewardEntry> endRewards;
-    std::vector<std::pair<long long, FamilyState>> specialCardData;
+    WorldBossDropReward worldBossDropReward;
+    WorldBossEndReward worldBossEndReward;
+    WorldBossRankReward worldBossRankReward;
+    WorldBossSpecialCard worldBossSpecialCard;
 };
 BossWindowsState& bossWindows(app::App& app);
 

@@ -552,6 +552,7 @@ bool gui18_init(app::App& app, host::Scene& scene, long long cardCode, int mode)
         traceNoCard(app, cardCode, mode);
         return false;
     }
+    ui::addPlist(app, std::string(kDetailSheet));
     ui::addPlist(app, std::string(kTitleSheet));
     auto& data = detailData(app);
     data.curDetailInfoType = 1;

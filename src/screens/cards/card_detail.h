@@ -27,6 +27,8 @@ namespace cards {
 
 inline constexpr std::string_view kCardDetailLayout = "Gui18";
 inline constexpr std::string_view kTitleSheet = "ccbResources/partnerDetailInfo/font.plist";
+// The draw-result detail loads the screen's own sheet beside the title sheet.
+inline constexpr std::string_view kDetailSheet = "ccbResources/partnerDetailInfo/partnerDetailInfo.plist";
 inline constexpr std::string_view kTabSection = "gui18";
 
 // The card panel.

@@ -226,6 +226,7 @@ combat::CombatHooks battleHooks(App& app)
             p->selfKicked();
         }
     };
+    hooks.scriptError = [a](const std::string& message) { errorHook(*a, message); };
     hooks.sendResult = [a](const combat::CombatResult& result) { sendMissionResult(*a, result); };
     hooks.reviveTapped = [a] { menuhomepageSelector07_12(*a); };
     hooks.switchScene = [a](const std::string& key) { openScreen(*a, key); };

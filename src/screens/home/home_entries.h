@@ -95,8 +95,8 @@ struct HeldSecretMarket {
     nlohmann::json& goods;
     nlohmann::json& steps;
     long long& timeNum;
-    std::optional<nlohmann::json>& pieces; // the held card pieces a purchase replaces
-    double& restockMs;                     // the next restock, server milliseconds
+    std::optional<std::vector<data::HeldCardPiece>>& pieces; // the held card pieces a purchase replaces
+    double& restockMs;                                       // the next restock, server milliseconds
 };
 HeldSecretMarket heldSecretMarket(app::App& app);
 // The seven-day goals' lists as home keeps them (`canalActivityParkourInfo` and

@@ -638,18 +638,16 @@ void registerReplies(app::App& app)
         shopPower(r);
     });
     fuc.on<GetPieceInfo>(
-        [a](const Json& r) { homeData(*a).playerHoldCardPieceInfo = field(r, "playerHoldCardPieceInfo"); });
+        [a](const data::HeldCardPieceList& r) { homeData(*a).playerHoldCardPieceInfo = r.playerHoldCardPieceInfo; });
     fuc.on<GetRankInfo>([a](const data::WithStore<social::RankBoard, data::PlayerUpdate>& r) {
         app::updatePlayerCache(*a, r.update);
         social::storeRankBoard(*a, r.fields);
         app::openScreen(*a, "RankScene", {.delay = 0.2});
     });
-    fuc.on<PacketPieces>([a](const Json& r) {
+    fuc.on<PacketPieces>([a](const data::HeldCardPieceList& r) {
         auto& d = homeData(*a);
-        d.playerHoldCardPieceInfo = field(r, "playerHoldCardPieceInfo");
-        d.piecesize = d.playerHoldCardPieceInfo->is_array() || d.playerHoldCardPieceInfo->is_object()
-                          ? static_cast<long long>(d.playerHoldCardPieceInfo->size())
-                          : 0;
+        d.playerHoldCardPieceInfo = r.playerHoldCardPieceInfo;
+        d.piecesize = static_cast<long long>(r.playerHoldCardPieceInfo.size());
         app::openScreen(*a, "PacketScene", {.delay = 0.2});
     });
     fuc.on<ui::GetMarketInfo>([a](const data::MarketInfoReply& r) {

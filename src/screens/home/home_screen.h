@@ -74,8 +74,7 @@ inline constexpr std::string_view kHomeMembers[] = {
         using Reply = ReplyRecord;                                                                                     \
         app::GameCall call() const { return app::GameCall::of(controller, method); }                                   \
     }
-// A reply kept whole for a screen that is not built yet (it brings its record when it is), or
-// open for the reason given.
+// A reply kept whole for the reason given.
 #define HOME_OPEN_REQUEST(Name, number, controller, method, reason)                                                    \
     struct Name {                                                                                                      \
         static constexpr app::RequestCode code{kSlot, number};                                                         \
@@ -107,8 +106,8 @@ HOME_REQUEST(GetDrawInfo, 31, "Card", "getDrawInfo", DrawInfoReply);
 HOME_REQUEST(GetShopInfo, 32, "Market", "getInfo", data::MarketInfoReply);
 HOME_REQUEST(ShopBuyPowerInfo, 33, "Player", "buyPowerInfo", data::PlayerUpdate);
 HOME_REQUEST(ShopBuyPowerInfoAgain, 34, "Player", "buyPowerInfo", data::PlayerUpdate);
-HOME_OPEN_REQUEST(GetPieceInfo, 35, "Card", "pieceInfo", "the card pieces, for the pieces screen (not built yet)");
-HOME_OPEN_REQUEST(PacketPieces, 42, "Card", "pieceInfo", "the card pieces, for the bag screen (not built yet)");
+HOME_REQUEST(GetPieceInfo, 35, "Card", "pieceInfo", data::HeldCardPieceList);
+HOME_REQUEST(PacketPieces, 42, "Card", "pieceInfo", data::HeldCardPieceList);
 using shop::BuySecret;
 using shop::RefreshSecret;
 HOME_REQUEST(GetMissionActivityInfo, 71, "Mission", "getActivityInfo", MissionActivityReply);

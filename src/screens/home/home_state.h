@@ -91,7 +91,7 @@ struct FriendRequestsReply {
 // them bring their records.
 struct HomeData {
     bool canalFirstChargeInfo = false; // the first recharge was made: its pack can be claimed
-    std::optional<nlohmann::json> playerHoldCardPieceInfo;
+    std::optional<std::vector<data::HeldCardPiece>> playerHoldCardPieceInfo;
     long long piecesize = 0;
     nlohmann::json marketSecretRefreshInfo;
     double marketSecretRefreshTimeInfo = 0; // milliseconds

@@ -39,13 +39,6 @@ constexpr double kStarRowDrop = 24; // below the name label
 
 enum GoodsType : long long { kItem = 4, kPackItem = 5, kCard = 6, kEquipment = 7, kPiece = 10, kGem = 13 };
 
-long long wholeOf(const nlohmann::json& record, const char* key)
-{
-    auto it = record.find(key);
-    const auto n = it != record.end() ? data::numberOf(*it) : std::nullopt;
-    return n ? static_cast<long long>(*n) : 0;
-}
-
 template <class T>
 T* childAs(host::Node& parent, int tag)
 {
@@ -395,10 +388,10 @@ long long drawGoodsPopup(App& app, host::Node& popup, const SecretGoods& goods, 
         frame->setTexture(data::getBarSpriteFrame(textures, d->numberOr("star", 1), trace));
         data::setItemTypeFlagByBar(textures, *frame, kPiece, static_cast<long long>(d->numberOr("subType", 0)));
         const auto& pieces = home::heldSecretMarket(app).pieces;
-        if (pieces && pieces->is_array()) {
+        if (pieces) {
             for (const auto& p : *pieces) {
-                if (p.is_object() && wholeOf(p, "pieceCode") == goods.goodsCode) {
-                    held = wholeOf(p, "num");
+                if (p.pieceCode == goods.goodsCode) {
+                    held = p.num;
                     break;
                 }
             }

@@ -90,9 +90,23 @@ host::NodePtr panel(App& app)
     return child(frame(app), sd::kPanel);
 }
 
-host::MenuItem* panelItem(App& app, int tag)
+// A widget of "Gui38" by its member name.
+template <class T = host::Node>
+std::shared_ptr<T> widget(App& app, std::string_view name)
 {
-    return dynamic_cast<host::MenuItem*>(child(child(panel(app), sd::kMenu), tag).get());
+    auto layer = table(app).layer.lock();
+    return layer ? app::layoutMember<T>(app, *layer, name) : nullptr;
+}
+
+host::MenuItem* panelItem(App& app, std::string_view name)
+{
+    return widget<host::MenuItem>(app, name).get();
+}
+
+// Row i's widget (1-based) of a list of four names.
+std::string_view rowName(const std::string_view (&names)[kDayTasks], int i)
+{
+    return names[static_cast<std::size_t>(i - 1)];
 }
 
 void show(const host::NodePtr& node, bool on)
@@ -214,9 +228,8 @@ std::optional<ParkourEntry> entryOf(App& app, const ParkourTask& task)
 // The claim section of the task with code `code` (algorithm 5).
 void showClaimSection(App& app, long long code)
 {
-    auto p = panel(app);
-    auto* claim = panelItem(app, sd::kTaskClaimItem);
-    auto* goTo = panelItem(app, sd::kGoToItem);
+    auto* claim = panelItem(app, kOneTaskDrawitem);
+    auto* goTo = panelItem(app, kLinkToPageitem);
     const auto entry = parkourEntry(progress(app), code, true);
     if (!entry) {
         return;
@@ -225,20 +238,19 @@ void showClaimSection(App& app, long long code)
     if (claim != nullptr) {
         claim->setVisible(state == 1);
     }
-    show(child(p, sd::kTaskClaimFace), state == 1);
+    show(widget(app, kTaskOneDrawState), state == 1);
     if (goTo != nullptr) {
         goTo->setVisible(state == 0);
     }
-    show(child(p, sd::kGoToFace), state == 0);
-    show(child(p, sd::kPlate), state != 2);
-    show(child(p, sd::kTaskClaimed), state == 2);
+    show(widget(app, kTaskLinkPage), state == 0);
+    show(widget(app, kOneTaskHasDrawBg), state != 2);
+    show(widget(app, kOneTaskHasDraw), state == 2);
 }
 
 // The rows with row s selected (algorithm 6).
 void drawRows(App& app, int s)
 {
-    auto p = panel(app);
-    const auto& tasks = dayTasks(app, table(app).shownDay);
+    const auto& tasks = table(app).taskTable();
     const bool reached = table(app).shownDay <= dayCount(app);
     for (int i = 1; i <= kDayTasks && i <= static_cast<int>(tasks.size()); ++i) {
         const auto entry = entryOf(app, tasks[static_cast<std::size_t>(i - 1)]);
@@ -246,17 +258,17 @@ void drawRows(App& app, int s)
             continue;
         }
         const long long state = entry->state;
-        show(child(p, sd::kGlow + i - 1), state == 1 || state == 2);
-        show(child(p, sd::kFlag + i - 1), state == 2);
-        show(child(p, sd::kProgress + i - 1), state != 2);
+        show(widget(app, rowName(kRowLights, i)), state == 1 || state == 2);
+        show(widget(app, rowName(kRowFlags, i)), state == 2);
+        show(widget(app, rowName(kRowCompleteNums, i)), state != 2);
         show(table(app).rowMarkers[static_cast<std::size_t>(i - 1)].lock(), state == 1 && reached);
     }
-    show(child(p, sd::kGlow + s - 1), false);
+    show(widget(app, rowName(kRowLights, s)), false);
 }
 
 long long taskCodeOf(App& app, int row)
 {
-    const auto& tasks = dayTasks(app, table(app).shownDay);
+    const auto& tasks = table(app).taskTable();
     return row >= 1 && row <= static_cast<int>(tasks.size()) ? tasks[static_cast<std::size_t>(row - 1)].demandCode : 0;
 }
 
@@ -267,7 +279,7 @@ void selectRow(App& app, int s, bool enableOthers)
     t.selectedRow = s;
     for (int i = 1; i <= kDayTasks; ++i) {
         if (i == s || enableOthers) {
-            enable(panelItem(app, i), i != s);
+            enable(panelItem(app, rowName(kTaskItems, i)), i != s);
         }
     }
     auto p = panel(app);
@@ -277,7 +289,7 @@ void selectRow(App& app, int s, bool enableOthers)
     const auto& tasks = dayTasks(app, t.shownDay);
     const ParkourTask* task =
         s >= 1 && s <= static_cast<int>(tasks.size()) ? &tasks[static_cast<std::size_t>(s - 1)] : nullptr;
-    if (auto holder = child(p, sd::kTaskRewards)) {
+    if (auto holder = widget(app, kOneTaskRewardNode)) {
         t.oneItemPackData = fillSevenDayRewards(app, *holder, task != nullptr ? task->bonusCode : 0, false);
     }
     if (task != nullptr) {
@@ -288,9 +300,8 @@ void selectRow(App& app, int s, bool enableOthers)
 
 void showDayClaim(App& app, DayClaim claim)
 {
-    auto p = panel(app);
-    auto* item = panelItem(app, sd::kDayClaimItem);
-    auto face = std::dynamic_pointer_cast<host::Sprite>(child(p, sd::kDayClaimFace));
+    auto* item = panelItem(app, kAllTaskDrawitem);
+    auto face = std::dynamic_pointer_cast<host::Sprite>(widget(app, kTaskAllDrawState));
     const bool shown = claim != DayClaim::Claimed;
     if (item != nullptr) {
         item->setVisible(shown);
@@ -302,7 +313,7 @@ void showDayClaim(App& app, DayClaim claim)
             ui::showCachedFrame(ui::engine(app), *face, claim == DayClaim::Enabled ? kEnabledFace : kDisabledFace);
         }
     }
-    show(child(p, sd::kDayClaimed), claim == DayClaim::Claimed);
+    show(widget(app, kAllTaskHasDraw), claim == DayClaim::Claimed);
 }
 
 // Showing day d (algorithm 3).
@@ -316,19 +327,19 @@ void showDay(App& app, int d)
     const auto* who = player(app);
     for (int i = 1; i <= kDayTasks; ++i) {
         const bool has = i <= static_cast<int>(tasks.size());
-        show(child(p, sd::kDescribe + i - 1), has);
-        if (auto* item = panelItem(app, i)) {
+        show(widget(app, rowName(kRowDescribes, i)), has);
+        if (auto* item = panelItem(app, rowName(kTaskItems, i))) {
             item->setVisible(has);
         }
         if (!has) {
             continue;
         }
         const auto& task = tasks[static_cast<std::size_t>(i - 1)];
-        if (auto* desc = dynamic_cast<host::LabelTTF*>(child(p, sd::kDescribe + i - 1).get())) {
+        if (auto* desc = dynamic_cast<host::LabelTTF*>(widget(app, rowName(kRowDescribes, i)).get())) {
             desc->setString(task.desc);
         }
         if (const auto entry = entryOf(app, task)) {
-            if (auto* text = dynamic_cast<host::LabelTTF*>(child(p, sd::kProgress + i - 1).get())) {
+            if (auto* text = dynamic_cast<host::LabelTTF*>(widget(app, rowName(kRowCompleteNums, i)).get())) {
                 text->setString(parkourProgressText(ui::repository(app), *entry, task.demandCode,
                                                     who != nullptr ? who->level : 0, who != nullptr ? who->fcEver : 0));
             }
@@ -341,7 +352,7 @@ void showDay(App& app, int d)
         done->setString(std::to_string(t.doneCount) + ":" + std::to_string(count) + ";");
     }
     showDayClaim(app, parkourDayClaim(t.doneCount, count, parkourDayClaimed(endBonus(app), t.shownDay)));
-    if (auto holder = child(p, sd::kDayRewards)) {
+    if (auto holder = widget(app, kAllTaskRewardNode)) {
         t.allItemPackData = fillSevenDayRewards(app, *holder, tasks.empty() ? 0 : tasks.front().endBonus, true);
     }
     selectRow(app, parkourSelectedRow(tasks, progress(app)) + 1, false);
@@ -522,14 +533,14 @@ void prepareWidgets(App& app)
         return;
     }
     for (int i = 1; i <= kDayTasks; ++i) {
-        show(child(p, sd::kGlow + i - 1), false);
-        show(child(p, sd::kFlag + i - 1), false);
+        show(widget(app, rowName(kRowLights, i)), false);
+        show(widget(app, rowName(kRowFlags, i)), false);
         if (auto anchor = child(p, sd::kAnchor + i - 1)) {
             auto number = digits(app, std::to_string(i), "font_1758.png", 21, 21);
             number->setPosition(anchor->getPositionX() + 8, anchor->getPositionY());
             p->addChild(number, 2, kRowNumberTag + i - 1);
         }
-        auto* item = panelItem(app, i);
+        auto* item = panelItem(app, rowName(kTaskItems, i));
         if (auto marker = makeMarker(app); marker && item != nullptr) {
             marker->setPosition(item->getPositionX() + item->getContentSize().width / 2 - 24, item->getPositionY());
             marker->setVisible(false);
@@ -537,20 +548,20 @@ void prepareWidgets(App& app)
             table(app).rowMarkers[static_cast<std::size_t>(i - 1)] = marker;
         }
     }
-    for (auto [titleTag, tag, text] : {std::tuple{sd::kTaskRewardTitle, kRewardNumberTag, "1"},
-                                       std::tuple{sd::kDayRewardTitle, kDoneCountTag, "0:4;"}}) {
-        if (auto title = child(p, titleTag)) {
+    for (auto [titleName, tag, text] : {std::tuple{kTaskOneRewardTitle, kRewardNumberTag, "1"},
+                                        std::tuple{kTaskAllRewardTitle, kDoneCountTag, "0:4;"}}) {
+        if (auto title = widget(app, titleName)) {
             auto label = digits(app, text, "font_1292.png", 15, 20);
             label->setAnchorPoint({0, 0.5});
             label->setPosition(title->getPositionX() + title->getContentSize().width / 2 + 4, title->getPositionY());
             p->addChild(label, 2, tag);
         }
     }
-    if (auto* goTo = panelItem(app, sd::kGoToItem)) {
+    if (auto* goTo = panelItem(app, kLinkToPageitem)) {
         App* a = &app;
         goTo->setCallback([a](host::MenuItem& item) {
             ui::playInterfaceSound(*a, ui::kConfirmSound);
-            pressFeedback(&item, child(panel(*a), sd::kGoToFace).get());
+            pressFeedback(&item, widget(*a, kTaskLinkPage).get());
             const long long code = taskCodeOf(*a, table(*a).selectedRow);
             const auto* row = ui::repository(*a).find("Activity_parkour", static_cast<double>(code));
             if (row == nullptr) {
@@ -664,7 +675,7 @@ void onDayTap(App& app, host::Node& sender)
     }
     enable(dynamic_cast<host::MenuItem*>(&sender), false);
     for (int i = 1; i <= kDayTasks; ++i) {
-        enable(panelItem(app, i), true);
+        enable(panelItem(app, rowName(kTaskItems, i)), true);
     }
     showDay(app, day);
 }
@@ -681,7 +692,7 @@ void onRowTap(App& app, host::Node& sender)
 void onTaskClaim(App& app, host::Node& sender)
 {
     ui::playInterfaceSound(app, ui::kConfirmSound);
-    pressFeedback(dynamic_cast<host::MenuItem*>(&sender), child(panel(app), sd::kTaskClaimFace).get());
+    pressFeedback(dynamic_cast<host::MenuItem*>(&sender), widget(app, kTaskOneDrawState).get());
     const long long code = taskCodeOf(app, table(app).selectedRow);
     if (code != 0) {
         app::send(app, GetParkourBonus{.task = code});
@@ -691,7 +702,7 @@ void onTaskClaim(App& app, host::Node& sender)
 void onDayClaim(App& app, host::Node& sender)
 {
     ui::playInterfaceSound(app, ui::kConfirmSound);
-    pressFeedback(dynamic_cast<host::MenuItem*>(&sender), child(panel(app), sd::kDayClaimFace).get());
+    pressFeedback(dynamic_cast<host::MenuItem*>(&sender), widget(app, kTaskAllDrawState).get());
     const auto& t = table(app);
     if (t.doneCount >= static_cast<int>(dayTasks(app, t.shownDay).size()) && !dayTasks(app, t.shownDay).empty()) {
         app::send(app, GetParkourEndBonus{.day = t.shownDay});
@@ -720,15 +731,14 @@ void onTaskClaimed(App& app, const ParkourBonusReply& r)
         home::refreshHomeTopBarTexts(app);
         return;
     }
-    auto p = panel(app);
-    if (auto* claim = panelItem(app, sd::kTaskClaimItem)) {
+    if (auto* claim = panelItem(app, kOneTaskDrawitem)) {
         claim->setVisible(false);
     }
-    show(child(p, sd::kTaskClaimFace), false);
-    show(child(p, sd::kPlate), false);
-    show(child(p, sd::kTaskClaimed), true);
+    show(widget(app, kTaskOneDrawState), false);
+    show(widget(app, kOneTaskHasDrawBg), false);
+    show(widget(app, kOneTaskHasDraw), true);
     for (int i = 1; i <= kDayTasks; ++i) {
-        enable(panelItem(app, i), true);
+        enable(panelItem(app, rowName(kTaskItems, i)), true);
     }
     showDay(app, table(app).shownDay);
     refreshDueMarkers(app);

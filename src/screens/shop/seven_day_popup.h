@@ -5,6 +5,7 @@
 // Its claims are home's requests 4093 and 4094. Module `gui3801` answers whether home's seven-day
 // marker shows (`getTaskDrawState`).
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -31,9 +32,36 @@ inline constexpr std::string_view kSevenDayStripLayout = "Gui38.2";
 inline constexpr int kSevenDayTag = 998;
 inline constexpr int kSevenDayPriority = -128;
 
-// "Gui38": the task claim button, where the guide's hole falls.
-inline constexpr std::string_view kSevenDayClaim = "sevenDayClaim";
-inline constexpr std::string_view kSevenDayMembers[] = {kSevenDayClaim};
+// "Gui38"'s members: the task panel's widgets. The task claim button is where the guide's hole falls.
+inline constexpr std::string_view kTaskItems[] = {"task_1_item", "task_2_item", "task_3_item", "task_4_item"};
+inline constexpr std::string_view kOneTaskDrawitem = "oneTaskDrawitem";
+inline constexpr std::string_view kAllTaskDrawitem = "allTaskDrawitem";
+inline constexpr std::string_view kLinkToPageitem = "linkToPageitem";
+inline constexpr std::string_view kTaskLinkPage = "taskLinkPage";
+inline constexpr std::string_view kTaskOneDrawState = "taskOneDrawState";
+inline constexpr std::string_view kTaskAllDrawState = "taskAllDrawState";
+inline constexpr std::string_view kTaskOneRewardTitle = "taskOneRewardTitle";
+inline constexpr std::string_view kTaskAllRewardTitle = "taskAllRewardTitle";
+inline constexpr std::string_view kRowLights[] = {"taskOne_light", "taskTwo_light", "taskThree_light",
+                                                  "taskfour_light"};
+inline constexpr std::string_view kRowFlags[] = {"taskOne_flag", "taskTwo_flag", "taskThree_flag", "taskfour_flag"};
+inline constexpr std::string_view kRowDescribes[] = {"taskOne_describe", "taskTwo_describe", "taskThree_describe",
+                                                     "taskfour_describe"};
+inline constexpr std::string_view kRowCompleteNums[] = {"taskOne_completeNum", "taskTwo_completeNum",
+                                                        "taskThree_completeNum", "taskfour_completeNum"};
+inline constexpr std::string_view kOneTaskRewardNode = "oneTaskRewardNode";
+inline constexpr std::string_view kAllTaskRewardNode = "allTaskRewardNode";
+inline constexpr std::string_view kOneTaskHasDraw = "oneTaskHasDraw";
+inline constexpr std::string_view kAllTaskHasDraw = "allTaskHasDraw";
+inline constexpr std::string_view kOneTaskHasDrawBg = "oneTaskHasDrawBg";
+inline constexpr std::string_view kSevenDayMembers[] = {
+    kTaskItems[0],       kTaskItems[1],       kTaskItems[2],       kTaskItems[3],      kOneTaskDrawitem,
+    kAllTaskDrawitem,    kLinkToPageitem,     kTaskLinkPage,       kTaskOneDrawState,  kTaskAllDrawState,
+    kTaskOneRewardTitle, kTaskAllRewardTitle, kRowLights[0],       kRowLights[1],      kRowLights[2],
+    kRowLights[3],       kRowFlags[0],        kRowFlags[1],        kRowFlags[2],       kRowFlags[3],
+    kRowDescribes[0],    kRowDescribes[1],    kRowDescribes[2],    kRowDescribes[3],   kRowCompleteNums[0],
+    kRowCompleteNums[1], kRowCompleteNums[2], kRowCompleteNums[3], kOneTaskRewardNode, kAllTaskRewardNode,
+    kOneTaskHasDraw,     kAllTaskHasDraw,     kOneTaskHasDrawBg};
 
 // Tags of "Gui38": the root's node 2 holds the strip holder 2, the task panel 3 and the bottom bar 6.
 namespace sevenday {
@@ -42,24 +70,7 @@ inline constexpr int kStripHolder = 2;
 inline constexpr int kPanel = 3;
 inline constexpr int kBottomBar = 6;
 inline constexpr int kMenu = 80;
-inline constexpr int kTaskClaimItem = 5;
-inline constexpr int kDayClaimItem = 6;
-inline constexpr int kGoToItem = 7;
-inline constexpr int kGoToFace = 5;
-inline constexpr int kTaskClaimFace = 6;
-inline constexpr int kDayClaimFace = 7;
-inline constexpr int kTaskRewardTitle = 8;
-inline constexpr int kDayRewardTitle = 9;
-inline constexpr int kGlow = 11;     // rows 1-4: 11-14
-inline constexpr int kFlag = 21;     // 21-24
-inline constexpr int kAnchor = 25;   // 25-28
-inline constexpr int kDescribe = 31; // 31-34
-inline constexpr int kProgress = 41; // 41-44
-inline constexpr int kTaskRewards = 99;
-inline constexpr int kDayRewards = 100;
-inline constexpr int kTaskClaimed = 101;
-inline constexpr int kDayClaimed = 102;
-inline constexpr int kPlate = 103;
+inline constexpr int kAnchor = 25; // the row numbers' anchors, rows 1-4: 25-28
 inline constexpr int kStrengthenItem = 1;
 inline constexpr int kCloseItem = 2;
 // "Gui38.2".
@@ -121,7 +132,7 @@ struct GetParkourEndBonus {
 // The module's state for the run (one pop-up at a time).
 struct Gui38Table {
     host::WeakNodePtr layer;
-    std::array<std::vector<ParkourTask>, kSevenDays> taskTables;
+    std::array<std::vector<ParkourTask>, kSevenDays> taskTables; // `taskTable_1` to `taskTable_7`
     int shownDay = 1;
     int doneCount = 0;
     int selectedRow = 1; // 1-based
@@ -129,7 +140,12 @@ struct Gui38Table {
     std::vector<nlohmann::json> allItemPackData;
     std::weak_ptr<host::TableView> activityList;
     bool firstComputation = false;
-    std::array<host::WeakNodePtr, kDayTasks> rowMarkers;
+    std::array<host::WeakNodePtr, kDayTasks> rowMarkers; // `falshTask_1` to `falshTask_4`
+    // The shown day's list.
+    const std::vector<ParkourTask>& taskTable() const
+    {
+        return taskTables[static_cast<std::size_t>(std::clamp(shownDay, 1, kSevenDays) - 1)];
+    }
 };
 
 void gui38Module(app::App& app);

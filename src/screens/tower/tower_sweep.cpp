@@ -33,6 +33,10 @@ constexpr double kUpperRow = 100;
 constexpr double kLowerRow = 35;
 constexpr host::Size kSweepView{225, 140};
 constexpr host::Size kRewardRow{280, 90};
+// The claim buttons' faces: claimable (and the daily one before any floor), claimed, out of reach.
+constexpr const char* kClaimFace = "btn_498.png";
+constexpr const char* kClaimedFace = "btn_1173.png";
+constexpr const char* kUnreachedFace = "btn_379.png";
 
 SweepWindowState& sweepState(App& app)
 {
@@ -171,6 +175,18 @@ void addPackIcons(App& app, host::Node& cell, long long rewardId)
     }
 }
 
+// A claim button's face: that frame of the loaded sheets; a frame they lack keeps the layout's.
+void setClaimFace(App& app, host::MenuItem& button, const char* frameName)
+{
+    auto* item = dynamic_cast<host::MenuItemSprite*>(&button);
+    const auto frame = ui::engine(app).spriteFrames.spriteFrameByName(frameName);
+    if (item == nullptr || !frame) {
+        return;
+    }
+    item->setNormalImage(host::Sprite::createWithSpriteFrame(frame));
+    item->setDisabledImage(host::Sprite::createWithSpriteFrame(frame));
+}
+
 host::NodePtr rewardRow(App& app, std::size_t index)
 {
     const auto& info = towerRecords(app).towerInfo;
@@ -190,6 +206,7 @@ host::NodePtr rewardRow(App& app, std::size_t index)
         auto button = std::dynamic_pointer_cast<host::MenuItem>(cell->getMember("claimButton"));
         if (button) {
             button->setEnabled(info.layerEver > 0 && info.dailyBonus <= 0);
+            setClaimFace(app, *button, info.layerEver > 0 && info.dailyBonus > 0 ? kClaimedFace : kClaimFace);
             button->setCallback([a](host::MenuItem&) { claimDaily(*a); });
         }
         if (info.layerEver > 0) {
@@ -216,6 +233,9 @@ host::NodePtr rewardRow(App& app, std::size_t index)
     if (auto button = std::dynamic_pointer_cast<host::MenuItem>(cell->getMember("claimButton"))) {
         button->setTag(static_cast<int>(floor));
         button->setEnabled(info.layerEver >= floor);
+        if (info.layerEver < floor) {
+            setClaimFace(app, *button, kUnreachedFace);
+        }
         button->setCallback([a, floor](host::MenuItem&) { claimFirst(*a, floor); });
     }
     addPackIcons(app, *cell, static_cast<long long>(row.numberOr("firstrewardid", 0)));

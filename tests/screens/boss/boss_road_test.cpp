@@ -107,7 +107,7 @@ TEST_F(BossRoad, FromHomeAnAttackItsCooldownClearedAnInspirationAndTheEndAtTheCl
     EXPECT_EQ(state().roundNumber, 4) << "rounds 1 to 3, then the gap";
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->money, money + 100);
     ASSERT_TRUE(popup()) << "the drop window";
-    EXPECT_EQ(bossWindows(*app).drops.size(), 1U);
+    EXPECT_EQ(bossWindows(*app).worldBossDropReward.drops.size(), 1U);
     ASSERT_TRUE(waitFor([this] { return state().startState == StartState::Cooling; }));
     ASSERT_TRUE(state().cd.has_value());
 
@@ -147,7 +147,7 @@ TEST_F(BossRoad, FromHomeAnAttackItsCooldownClearedAnInspirationAndTheEndAtTheCl
     ASSERT_TRUE(waitFor([this] { return !state().running; }, 1200)) << dump();
     ASSERT_TRUE(waitFor([this] { return popup() != nullptr && app->http().pending() == 0; })) << dump();
     EXPECT_EQ(bossBodies("end"), std::vector<std::string>{"c=Boss&m=end&k=***"});
-    EXPECT_EQ(bossWindows(*app).endRewards.size(), 3U) << "the money, then two entries";
+    EXPECT_EQ(bossWindows(*app).worldBossEndReward.endRewards.size(), 3U) << "the money, then two entries";
     const auto refreshes = bossBodies("refresh").size();
     backend->frames(400);
     EXPECT_EQ(bossBodies("refresh").size(), refreshes) << "the refreshes stop with the end";

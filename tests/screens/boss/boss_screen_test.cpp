@@ -462,7 +462,8 @@ TEST_F(BossScreen, TheEndReplyTakesTheSlotFromTheDropWindow)
     dropRewardInit(app(), {{.type = 4, .code = 2, .num = 1}});
     ASSERT_TRUE(popupSlotTaken(app()));
     dropRewardInit(app(), {{.type = 4, .code = 3, .num = 1}, {.type = 4, .code = 4, .num = 1}});
-    EXPECT_EQ(bossWindows(app()).drops.size(), 1U) << "the slot was taken: the second drops are not shown";
+    EXPECT_EQ(bossWindows(app()).worldBossDropReward.drops.size(), 1U)
+        << "the slot was taken: the second drops are not shown";
     answer(57003, {{"bossRefresh", {{"bossEnd", true}}}}, 2);
     ASSERT_EQ(postsOf(57006), 1U);
     answer(57006, {{"bossEndResult",
@@ -472,7 +473,7 @@ TEST_F(BossScreen, TheEndReplyTakesTheSlotFromTheDropWindow)
                      {"money", 0},
                      {"bonus", nlohmann::json::array()}}}});
     ASSERT_TRUE(popupSlotTaken(app()));
-    EXPECT_EQ(bossWindows(app()).endRewards.size(), 1U) << "the money entry, even at 0";
+    EXPECT_EQ(bossWindows(app()).worldBossEndReward.endRewards.size(), 1U) << "the money entry, even at 0";
     EXPECT_TRUE(shows("乙"));
     EXPECT_TRUE(shows("12000"));
     int slots = 0;
@@ -790,7 +791,7 @@ TEST_F(BossScreen, TheDropListShowsFourAndScrollsSidewaysAndTheEndListShowsTwoRo
     EndResult end;
     end.money = 300;
     end.bonus = eight;
-    openEndWindow(app(), nullptr, end);
+    rankRewardInit(app(), nullptr, end);
     auto rows = rewardList();
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->getDirection(), host::ScrollDirection::Vertical);
@@ -810,7 +811,7 @@ TEST_F(BossScreen, RankRowsOneToTenCarryTheirNumberAndElevenAndTwelveDoNot)
 {
     index(0);
     app().modules().exec("worldBossRankReward");
-    openRankWindow(app(), nullptr);
+    rankRewardInit(app(), nullptr);
     auto slot = ui::runningScene(app())->getChildByTag(kPopupTag);
     ASSERT_TRUE(slot);
     auto lists =

@@ -743,7 +743,7 @@ TEST_F(HomeScreen, TheSecretMarketRepliesKeepWhatEachCarries)
 
     // A purchase: the goods and the pieces are the reply's, the ladder steps stay.
     const json bought = {{"1", {{{"id", 5}, {"goodsCode", 12}, {"buyFlag", true}}}}};
-    const json pieces = {{{"pieceCode", 7}, {"num", 2}}};
+    const json pieces = {{{"id", 3}, {"pieceCode", 7}, {"num", 2}}};
     app::send(app(), BuySecret{});
     answer(4047, ok({{"marketSecretRefreshTimeInfo", (now + 300) * 1000},
                      {"marketSecretInfo", bought},
@@ -751,7 +751,10 @@ TEST_F(HomeScreen, TheSecretMarketRepliesKeepWhatEachCarries)
                      {"playerInfo", {{"gold", 300}}}}));
     EXPECT_EQ(d.marketSecretRefreshInfo, (json{{"1", 3}}));
     EXPECT_EQ(d.marketSecretInfo, bought);
-    EXPECT_EQ(d.playerHoldCardPieceInfo, pieces);
+    ASSERT_TRUE(d.playerHoldCardPieceInfo);
+    ASSERT_EQ(d.playerHoldCardPieceInfo->size(), 1u);
+    EXPECT_EQ((*d.playerHoldCardPieceInfo)[0].pieceCode, 7);
+    EXPECT_EQ((*d.playerHoldCardPieceInfo)[0].num, 2);
     EXPECT_EQ(table().TimeNum, 300);
     EXPECT_EQ(app().state<app::Win01bData>().playerInfo->gold, 300);
 
@@ -845,6 +848,16 @@ TEST_F(HomeScreen, MarketAndFriendRepliesOfAWrongShapeChangeNothing)
          4044,
          {{"marketInfo", {{{"itemCode", 1}, {"itemBuyType", "gift"}}}}},
          "result.marketInfo[0].itemBuyType: expected a whole number"},
+        {"a card piece whose count is no number",
+         [&] { app::send(app(), GetPieceInfo{}); },
+         4035,
+         {{"playerHoldCardPieceInfo", {{{"id", 1}, {"pieceCode", 7}, {"num", "two"}}}}},
+         "result.playerHoldCardPieceInfo[0].num"},
+        {"the bag's pieces that are no list",
+         [&] { app::send(app(), PacketPieces{}); },
+         4042,
+         {{"playerHoldCardPieceInfo", "none"}},
+         "result.playerHoldCardPieceInfo: expected a list"},
         {"a restock time that is no number",
          [&] { app::send(app(), ui::GetSecretInfo{}); },
          4045,
@@ -885,6 +898,20 @@ TEST_F(HomeScreen, MarketAndFriendRepliesOfAWrongShapeChangeNothing)
         EXPECT_EQ(overlays, 1);
         EXPECT_TRUE(runningHome(app()));
     }
+}
+
+TEST_F(HomeScreen, TheBagsPieceReplyKeepsItsPiecesAndOpensTheBag)
+{
+    enter();
+    app::send(app(), PacketPieces{});
+    answer(4042, ok({{"playerHoldCardPieceInfo",
+                      {{{"id", 1}, {"pieceCode", 7}, {"num", 2}}, {{"id", 2}, {"pieceCode", 9}, {"num", 40}}}}}));
+    const auto& d = app().state<HomeData>();
+    ASSERT_TRUE(d.playerHoldCardPieceInfo);
+    EXPECT_EQ(d.piecesize, 2);
+    EXPECT_EQ((*d.playerHoldCardPieceInfo)[1].pieceCode, 9);
+    EXPECT_EQ((*d.playerHoldCardPieceInfo)[1].num, 40);
+    ASSERT_TRUE(h.runUntil([this] { return running()->getName() == "PacketScene"; }, 120)) << running()->getName();
 }
 
 TEST_F(HomeScreen, TheGetStrongerButtonOpensTheWindowOverHome)

@@ -240,7 +240,7 @@ TEST_F(SevenDayPopup, ADayClaimWaitsForAllTasksAndLeavesTheTaskClaimsBehind)
         4094, json{{"errorCode", 0}, {"result", {{"canalActivityParkourEndBonusInfo", {{{"day", 3}}}}}}}.dump()));
     h.frames(2);
     EXPECT_FALSE(dayClaim->isVisible());
-    EXPECT_TRUE(panel()->getChildByTag(sd::kDayClaimed)->isVisible());
+    EXPECT_TRUE(sevenDayLayer(h.app())->getMember(std::string(kAllTaskHasDraw))->isVisible());
     EXPECT_TRUE(taskClaim->isVisible()) << "task 301's claim is still there";
     EXPECT_EQ(home::heldParkour(h.app()).endBonus, json::parse(R"([{"day":3}])"));
 

@@ -49,16 +49,17 @@ struct SevenDayRoad : logintest::LoginLoopbackTest {
         auto frame = layer ? layer->getChildByTag(sd::kFrame) : nullptr;
         return frame ? frame->getChildByTag(sd::kPanel) : nullptr;
     }
-    host::NodePtr widget(int tag) { return panel() ? panel()->getChildByTag(tag) : nullptr; }
-    host::MenuItem* item(int tag)
+    // A widget of "Gui38" by its member name.
+    host::NodePtr widget(std::string_view name)
     {
-        auto menu = widget(sd::kMenu);
-        return menu ? dynamic_cast<host::MenuItem*>(menu->getChildByTag(tag).get()) : nullptr;
+        auto layer = sevenDayLayer(*app);
+        return layer ? layer->getMember(std::string(name)) : nullptr;
     }
-    bool shown(int tag) { return widget(tag) && widget(tag)->isVisible(); }
+    host::MenuItem* item(std::string_view name) { return dynamic_cast<host::MenuItem*>(widget(name).get()); }
+    bool shown(std::string_view name) { return widget(name) && widget(name)->isVisible(); }
     std::string atlas(int tag)
     {
-        auto* l = dynamic_cast<host::LabelAtlas*>(widget(tag).get());
+        auto* l = dynamic_cast<host::LabelAtlas*>(panel() ? panel()->getChildByTag(tag).get() : nullptr);
         return l ? l->getString() : "";
     }
 };
@@ -82,7 +83,7 @@ TEST_F(SevenDayRoad, FromHomeSwitchDaysClaimATaskAndADay)
     EXPECT_DOUBLE_EQ(layer->getScale(), 1);
     EXPECT_EQ(popup().shownDay, 3) << "the day count's day";
     EXPECT_EQ(popup().selectedRow, 1) << "day 3's claimable task 301";
-    EXPECT_TRUE(item(sd::kTaskClaimItem)->isVisible());
+    EXPECT_TRUE(item(kOneTaskDrawitem)->isVisible());
     auto strip = popup().activityList.lock();
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->visibleCells().size(), 6u) << "five cells and a part of the sixth in view";
@@ -91,24 +92,24 @@ TEST_F(SevenDayRoad, FromHomeSwitchDaysClaimATaskAndADay)
     ASSERT_TRUE(tap("loginDayCallbackSelector", 1));
     EXPECT_EQ(popup().shownDay, 1);
     EXPECT_EQ(popup().selectedRow, 2);
-    EXPECT_FALSE(item(2)->isEnabled()) << "the selected row's button";
-    EXPECT_TRUE(item(1)->isEnabled());
+    EXPECT_FALSE(item(kTaskItems[1])->isEnabled()) << "the selected row's button";
+    EXPECT_TRUE(item(kTaskItems[0])->isEnabled());
     EXPECT_EQ(atlas(201), "4:4;") << "all four done, one reward not taken";
-    EXPECT_TRUE(item(sd::kDayClaimItem)->isEnabled());
-    EXPECT_TRUE(shown(sd::kFlag)) << "row 1's claimed mark";
-    EXPECT_FALSE(shown(sd::kFlag + 1));
-    auto* row2 = dynamic_cast<host::LabelTTF*>(widget(sd::kDescribe + 1).get());
+    EXPECT_TRUE(item(kAllTaskDrawitem)->isEnabled());
+    EXPECT_TRUE(shown(kRowFlags[0])) << "row 1's claimed mark";
+    EXPECT_FALSE(shown(kRowFlags[1]));
+    auto* row2 = dynamic_cast<host::LabelTTF*>(widget(kRowDescribes[1]).get());
     ASSERT_NE(row2, nullptr);
     EXPECT_EQ(row2->getString(), "通关2个关卡");
-    EXPECT_EQ(widget(sd::kTaskRewards)->getChildren().size(), 2u) << "pack 102's two rows";
-    EXPECT_EQ(widget(sd::kDayRewards)->getChildren().size(), 4u) << "pack 10085's four rows";
+    EXPECT_EQ(widget(kOneTaskRewardNode)->getChildren().size(), 2u) << "pack 102's two rows";
+    EXPECT_EQ(widget(kAllTaskRewardNode)->getChildren().size(), 4u) << "pack 10085's four rows";
 
     // Row 3 (claimed): the claim section in its claimed look; back to row 2.
     ASSERT_TRUE(tap("sevendayTaskCallbackSelector", 3));
-    EXPECT_TRUE(shown(sd::kTaskClaimed));
-    EXPECT_FALSE(item(sd::kTaskClaimItem)->isVisible());
+    EXPECT_TRUE(shown(kOneTaskHasDraw));
+    EXPECT_FALSE(item(kOneTaskDrawitem)->isVisible());
     ASSERT_TRUE(tap("sevendayTaskCallbackSelector", 2));
-    EXPECT_TRUE(item(sd::kTaskClaimItem)->isVisible());
+    EXPECT_TRUE(item(kOneTaskDrawitem)->isVisible());
 
     // The task claim: 4093 with code 102; the reward pop-up shows its pack.
     ASSERT_TRUE(tap("sevendayOneTaskRewardCallbackSelector"));
@@ -117,17 +118,17 @@ TEST_F(SevenDayRoad, FromHomeSwitchDaysClaimATaskAndADay)
     EXPECT_EQ(home::heldParkour(*app).progress[1]["state"], 2);
     EXPECT_EQ(app->state<app::Win01bData>().playerPackBonusInfo.size(), 2u);
     EXPECT_EQ(popup().selectedRow, 1) << "nothing left to claim or in progress: row 1";
-    EXPECT_TRUE(shown(sd::kTaskClaimed));
-    EXPECT_FALSE(shown(sd::kPlate));
-    EXPECT_TRUE(shown(sd::kFlag + 1)) << "row 2 now claimed";
+    EXPECT_TRUE(shown(kOneTaskHasDraw));
+    EXPECT_FALSE(shown(kOneTaskHasDrawBg));
+    EXPECT_TRUE(shown(kRowFlags[1])) << "row 2 now claimed";
     ASSERT_TRUE(dismissAward());
 
     // The day claim: 4094 with day 1; the button goes, the day's claimed mark shows.
     ASSERT_TRUE(tap("sevendayAllTaskRewardCallbackSelector"));
     ASSERT_TRUE(settled()) << dump();
     backend->frames(2);
-    EXPECT_FALSE(item(sd::kDayClaimItem)->isVisible());
-    EXPECT_TRUE(shown(sd::kDayClaimed));
+    EXPECT_FALSE(item(kAllTaskDrawitem)->isVisible());
+    EXPECT_TRUE(shown(kAllTaskHasDraw));
     EXPECT_EQ(home::heldParkour(*app).endBonus, nlohmann::json::parse(R"([{"day":1}])"));
     ASSERT_TRUE(dismissAward());
     auto cell1 = strip->cellAtIndex(0);

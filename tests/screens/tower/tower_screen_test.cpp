@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "app/core_globals.h"
 #include "app/data_modules.h"
@@ -17,6 +20,10 @@
 #include "host/engine/audio_recording.h"
 #include "host/engine/director.h"
 #include "host/engine/menu.h"
+#include "host/engine/sprite.h"
+#include "host/engine/sprite_frame.h"
+#include "host/engine/texture.h"
+#include "screens/tower/tower_sweep.h"
 #include "app/request_test_support.h"
 #include "screens/campaign/campaign_entries.h"
 #include "screens/tower/tower_fight.h"
@@ -76,6 +83,60 @@ struct TowerScreen : apptest::RequestTest {
     void fightAgainst(double cardCode, bool restraint);
     std::string lastBody() { return h.http().posts().empty() ? std::string() : h.http().posts().back().body; }
 };
+
+TEST_F(TowerScreen, TheRewardButtonsShowTheirClaimedAndOutOfReachFaces)
+{
+    auto& frames = ui::engine(app()).spriteFrames;
+    std::map<std::string, host::SpriteFramePtr> faces;
+    for (const char* name : {"btn_498.png", "btn_1173.png", "btn_379.png"}) {
+        faces[name] = host::SpriteFrame::create(host::Texture::createPlaceholder(name, {70, 22}), {0, 0, 70, 22});
+        frames.addSpriteFrame(faces[name], name);
+    }
+    enter();
+    app().modules().exec(std::string(kRewardModule));
+    // The daily reward of floor 1 claimed; floor 1's first-clear reward in reach, floor 3's not.
+    auto look = [&](long long dailyBonus) {
+        records().towerInfo = {.layerNow = 1, .layerEver = 1, .dailyBonus = dailyBonus};
+        popTowerRewardWindow(app());
+        h.frames(2);
+        std::multimap<int, std::pair<std::string, bool>> out; // button tag -> face, enabled
+        const auto window = app().director().runningScene()->getChildByTag(kPopupTag);
+        EXPECT_TRUE(window);
+        const auto items = apptest::findNodes(
+            *window, [](host::Node& n) { return dynamic_cast<host::MenuItemSprite*>(&n) != nullptr; });
+        for (auto* node : items) {
+            auto* item = dynamic_cast<host::MenuItemSprite*>(node);
+            auto* face = dynamic_cast<host::Sprite*>(item->getNormalImage().get());
+            std::string shown = "layout";
+            for (const auto& [name, frame] : faces) {
+                if (face != nullptr && face->isFrameDisplayed(frame)) {
+                    shown = name;
+                }
+            }
+            out.emplace(node->getTag(), std::pair{shown, item->isEnabled()});
+        }
+        if (window) {
+            window->removeFromParent();
+        }
+        return out;
+    };
+    const auto claimed = look(1);
+    ASSERT_EQ(claimed.count(1), 1u);
+    ASSERT_EQ(claimed.count(3), 1u);
+    EXPECT_EQ(claimed.find(1)->second, (std::pair<std::string, bool>{"layout", true}));
+    EXPECT_EQ(claimed.find(3)->second, (std::pair<std::string, bool>{"btn_379.png", false}));
+    EXPECT_EQ(std::count_if(claimed.begin(), claimed.end(),
+                            [](const auto& e) {
+                                return e.second == std::pair<std::string, bool>{"btn_1173.png", false};
+                            }),
+              1);
+    const auto claimable = look(0);
+    EXPECT_EQ(std::count_if(claimable.begin(), claimable.end(),
+                            [](const auto& e) {
+                                return e.second == std::pair<std::string, bool>{"btn_498.png", true};
+                            }),
+              1);
+}
 
 TEST_F(TowerScreen, AFightNeedsALineupFirstAndAFloorLeft)
 {
