@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/entry_points.h"
 #include "app/scene_table.h"
+#include "data/json_record.h"
 #include "data/settings_keys.h"
 #include "host/backend/headless/headless_backend.h"
 #include "host/backend/headless/test_driver.h"
@@ -254,6 +255,7 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
     host::TestDriver driver(backend);
     bool allFound = true;
     bool battleOver = false; // a wait-turn found it so: on to the next wait-scene
+    bool inBattle = false;   // an earlier wait-turn saw a battle running
     for (const auto& step : steps) {
         if (battleOver && step.kind != Step::Kind::WaitScene) {
             continue;
@@ -355,7 +357,9 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
         case Step::Kind::Drag: {
             const host::Vec2 from{step.points[0], step.points[1]};
             const host::Vec2 to{step.points[2], step.points[3]};
-            driver.drag(from, to, std::max(1, static_cast<int>(std::lround(step.seconds / backend.frameSeconds()))));
+            const auto frames =
+                data::wholeNumberClamped(std::round(step.seconds / backend.frameSeconds()), {1, 1'000'000});
+            driver.drag(from, to, static_cast<int>(frames));
             out << "> drag " << from.x << " " << from.y << " " << to.x << " " << to.y << "\n";
             break;
         }
@@ -364,11 +368,12 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
                 app.modules().exec(std::string(ScriptTurnUp::module)); // the battle module may not have run yet
             }
             const auto* turnUp = app.entries().find<ScriptTurnUp>();
-            int seen = -1;
+            // A battle seen by this or an earlier wait-turn and gone now is over: ended, or left
+            // for home when the room dropped a phone that was stopped meanwhile.
             const bool reached = runUntil(backend, step.seconds, [&] {
                 const int now = turnUp != nullptr ? (*turnUp)() : -1;
-                battleOver = seen >= 0 && now < 0;
-                seen = std::max(seen, now);
+                battleOver = inBattle && now < 0;
+                inBattle = inBattle || now >= 0;
                 return now == 1 || battleOver;
             });
             if (!reached) {

@@ -2414,8 +2414,18 @@ void activityHub(apptest::AppHarness& h)
     home(h);
     ui::openActivityView(h.app(), 0);
     std::ifstream in(std::string(BALL_SOURCE_DIR) + "/res/devserver/game/Canal.getActivityList.json");
+    auto list = nlohmann::json::parse(in);
+    // These shots keep the level page first (the dev server now leads with the total login, where
+    // the guide's claim is).
+    for (auto& activity : list["result"]["canalActivityInfo"]) {
+        if (activity["code"] == "QX0009") {
+            activity["sort"] = 1;
+        } else if (activity["code"] == "QX0007") {
+            activity["sort"] = 2;
+        }
+    }
     h.frames(2);
-    ASSERT_TRUE(h.http().answer(4018, nlohmann::json::parse(in).dump()));
+    ASSERT_TRUE(h.http().answer(4018, list.dump()));
     h.advance(0.5);
     ASSERT_TRUE(answer(h, 24002, {{"canalLvlUpBonusInfo", {{{"activityId", 1}}}}}));
     h.advance(1.2);

@@ -444,7 +444,7 @@ TEST_F(ActivityHubRoad, ARefusedInvestmentStopsTheReelAndUsedUpPagesSendNothing)
     EXPECT_TRUE(hub().countdown.has_value());
     // Level 1's range: the lowest return, then the highest, each with its texts.
     {
-        auto root = hub().activity[position("QX0001")].rootNode.lock();
+        auto root = hub().activity[positionOf("QX0001")].rootNode.lock();
         ASSERT_TRUE(root);
         auto range = std::dynamic_pointer_cast<host::LabelTTF>(root->getMember(std::string(kMammonRange)));
         ASSERT_TRUE(range);
