@@ -15,6 +15,7 @@
 #include "data/player_store.h"
 #include "data/repository.h"
 #include "data/win01b_data.h"
+#include "host/native/wall_clock.h"
 #include "host/util/json_parse.h"
 #include "screens/home/home_state.h"
 #include "screens/shop/activity_hub.h"
@@ -111,7 +112,9 @@ void goldPages(const nlohmann::json& result)
         const data::Repository repository;
         const long long vip = store.playerInfo ? store.playerInfo->vipLevel : 0;
         (void)shop::drawGoldAllowance(repository, vip);
-        (void)shop::serverHour(reply->fields.canalDrawGoldResultInfo.value_or(0));
+        // A phone at UTC+8, as the server's hours are written.
+        const host::native::FakeWallClock clock(0, 8 * 60);
+        (void)shop::serverHour(clock, reply->fields.canalDrawGoldResultInfo.value_or(0));
     }
 }
 
