@@ -70,9 +70,21 @@ TEST(JsonParseTest, MalformedTextIsReportedAndOutputUntouched)
 
 TEST(JsonParseTest, SmallerLimitApplies)
 {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    // Brackets in strings, escaped quotes among them, are text; siblings do not add up.
+    const Case cases[] = {
+        {"{\"a\":1}", true},    {"{\"a\":[]}", false},    {"[\"[[{{\"]", true},
+        {"[\"\\\"[[\"]", true}, {"[\"\\\\\",[]]", false}, {"[1,2,3]", true},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json out;
+        EXPECT_EQ(!parseJsonLimited(c.text, out, 1).has_value(), c.accepted) << c.text;
+    }
     nlohmann::json out;
-    EXPECT_EQ(parseJsonLimited("{\"a\":1}", out, 1), std::nullopt);
-    EXPECT_TRUE(parseJsonLimited("{\"a\":[]}", out, 1).has_value());
+    EXPECT_EQ(parseJsonLimited("[[],[],[]]", out, 2), std::nullopt);
 }
 
 } // namespace
