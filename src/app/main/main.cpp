@@ -150,8 +150,9 @@ int runHeadless(app::App& app, const RunOptions& run)
     backend.addPollable(&battle);
     if (run.scripted) {
         // Loopback replies take real time while the script's clock is virtual: a frame waits a
-        // millisecond, and 20 while a request is in flight, so that a loaded machine's slow reply
-        // is not taken for a lost one (the reconnect panel comes after 600 such frames). While a
+        // millisecond, and while a request is in flight up to 20 (less when its reply comes), so
+        // that a loaded machine's slow reply is not taken for a lost one (the reconnect panel
+        // comes after 600 such frames). While a
         // long connection is open the frames keep to real time instead: the team server's clock
         // is the wall's, and the other phones' too.
         using Clock = std::chrono::steady_clock;
@@ -168,8 +169,11 @@ int runHeadless(app::App& app, const RunOptions& run)
                 return;
             }
             paced.reset();
-            const bool waiting = app.http().pending() > 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 20 : 1));
+            if (app.http().pending() > 0) {
+                app.http().waitForActivity(std::chrono::milliseconds(20));
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         });
         backend.frames(run.frames < 0 ? kHeadlessDefaultFrames : run.frames);
         return gamescript::runScript(app, backend, run.script, std::cout, offscreenWriter(app)) ? 0 : 1;

@@ -245,4 +245,17 @@ void CurlHttpClient::poll()
     }
 }
 
+void CurlHttpClient::waitForActivity(std::chrono::milliseconds limit)
+{
+    if (!ready_.empty()) {
+        return;
+    }
+    if (transfers_.empty()) {
+        HttpClient::waitForActivity(limit);
+        return;
+    }
+    // Also returns early for curl's own timers (a new transfer's first step).
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(limit.count()), nullptr);
+}
+
 } // namespace host::net

@@ -37,6 +37,8 @@ public:
     void submit(HttpRequest request) override;
     void poll() override;
     std::size_t pending() const override { return transfers_.size() + ready_.size(); }
+    // Returns as soon as a transfer's connection has something to read or write.
+    void waitForActivity(std::chrono::milliseconds limit) override;
 
 private:
     struct Transfer;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <thread>
 
 namespace host::net {
 
@@ -22,6 +23,11 @@ const char* httpOutcomeName(HttpOutcome outcome)
         return "transport error";
     }
     return "unknown";
+}
+
+void HttpClient::waitForActivity(std::chrono::milliseconds limit)
+{
+    std::this_thread::sleep_for(limit);
 }
 
 void HttpClient::post(std::string url, std::string body, int requestCode, bool isPost)

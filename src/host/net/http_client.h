@@ -3,6 +3,7 @@
 // Replies, failures included, are handed over only from inside poll(), on the main thread, in the
 // order they completed. Bodies and query strings carry the login key: they are never logged.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +81,10 @@ public:
 
     // Requests submitted whose reply has not been handed over yet.
     virtual std::size_t pending() const = 0;
+    // Waits up to `limit` of real time for something to arrive for a request, returning early
+    // when it does: for a loop that runs a virtual clock against real servers. This one sleeps
+    // the whole limit.
+    virtual void waitForActivity(std::chrono::milliseconds limit);
 
 protected:
     // Hands over the batch in order. A handler may post again (the new reply waits for a later
