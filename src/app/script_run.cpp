@@ -234,6 +234,8 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
             }
             step.kind = Step::Kind::Background;
             step.seconds = *seconds;
+        } else if (w[0] == "check-bars" && w.size() == 1) {
+            step.kind = Step::Kind::CheckBars;
         } else if (w[0] == "show" && w.size() == 1) {
             step.kind = Step::Kind::Show;
         } else {
@@ -242,7 +244,7 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
                                      "\"wait-member NAME [SECONDS]\", \"wait-text TEXT [SECONDS]\", \"screenshot "
                                      "FILE\", \"auto-shots on|off\", "
                                      "\"battle MISSION SECONDS\", \"drag X1 Y1 X2 Y2 [SECONDS]\", "
-                                     "\"wait-turn [SECONDS]\", \"background SECONDS\" or \"show\"");
+                                     "\"wait-turn [SECONDS]\", \"background SECONDS\", \"check-bars\" or \"show\"");
         }
         steps.push_back(std::move(step));
     }
@@ -392,6 +394,21 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
             std::this_thread::sleep_for(std::chrono::duration<double>(step.seconds));
             life.raiseEnterForeground();
             out << "> foreground\n";
+            break;
+        }
+        case Step::Kind::CheckBars: {
+            if (app.entries().find<ScriptCheckBars>() == nullptr) {
+                app.modules().exec(std::string(ScriptCheckBars::module));
+            }
+            const auto* check = app.entries().find<ScriptCheckBars>();
+            const std::string differs = check != nullptr ? (*check)() : std::string("no top bar in this game");
+            if (differs.empty()) {
+                out << "> check-bars (" << runningKey(app) << ")\n";
+            } else {
+                out << "> check-bars: FAILED, " << differs << " (line " << step.line << "; the screen is "
+                    << runningKey(app) << ")\n";
+                allFound = false;
+            }
             break;
         }
         case Step::Kind::Wait:

@@ -28,6 +28,9 @@
 //                           then comes back to the foreground
 //   battle MISSION SECONDS  fight the campaign mission with automatic shots, from the loading
 //                           screen to the result reply, for at most SECONDS of game time
+//   check-bars              the top bar of the running screen shows the money and gold of the
+//                           player record (the server's last word); FAILED, and the run goes on,
+//                           when it does not
 
 #include <array>
 #include <filesystem>
@@ -72,6 +75,13 @@ struct ScriptTurnUp {
     static constexpr std::string_view module = "combatProcedure";
     using Signature = int();
 };
+// The `check-bars` step's look at the top bar: empty when it agrees with the player record, else
+// what differs.
+struct ScriptCheckBars {
+    static constexpr std::string_view name = "scriptCheckBars";
+    static constexpr std::string_view module = "win02a";
+    using Signature = std::string();
+};
 struct ScriptBattleOutcome {
     static constexpr std::string_view name = "scriptBattleOutcome";
     static constexpr std::string_view module = "combatProcedure";
@@ -94,7 +104,8 @@ struct Step {
         Battle,
         Drag,
         WaitTurn,
-        Background
+        Background,
+        CheckBars
     };
     Kind kind = Kind::Show;
     std::string first;  // account name, handler, text, member, scene key, file, mission
@@ -113,8 +124,9 @@ inline constexpr double kDefaultDragSeconds = 0.2;
 // Writes the current frame to a PNG; gives the reason when it cannot.
 using ScreenshotWriter = std::function<std::optional<std::string>(const std::filesystem::path&)>;
 
-// Runs the steps; false when a tap found no button (the run goes on) or a screenshot was not
-// written, and when a wait-scene, wait-member, wait-text or wait-turn step timed out (the run stops there).
+// Runs the steps; false when a tap found no button (the run goes on), a screenshot was not
+// written or a check-bars step found the top bar wrong, and when a wait-scene, wait-member, wait-text or wait-turn step
+// timed out (the run stops there).
 bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<Step>& steps, std::ostream& out,
                const ScreenshotWriter& screenshot = {});
 

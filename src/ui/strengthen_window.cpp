@@ -287,6 +287,15 @@ host::NodePtr popStrengthenWindow(app::App& app)
     state->cardStrengthItem = childAs<host::MenuItem>(menu, 2);
     state->equipmentStrengthItem = childAs<host::MenuItem>(menu, 3);
     state->quickStrengthItem = childAs<host::MenuItem>(menu, 4);
+    // The buttons by their state names too, so that a script or a guide reaches them.
+    for (const auto& [name, item] :
+         {std::pair{"comfirmItem", state->comfirmItem}, std::pair{"cardStrengthItem", state->cardStrengthItem},
+          std::pair{"equipmentStrengthItem", state->equipmentStrengthItem},
+          std::pair{"quickStrengthItem", state->quickStrengthItem}}) {
+        if (auto button = item.lock()) {
+            root->setMember(name, button);
+        }
+    }
     if (auto close = state->comfirmItem.lock()) {
         close->setCallback([a, weak](host::MenuItem& sender) { onClose(*a, weak, sender); });
     }

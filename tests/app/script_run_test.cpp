@@ -71,7 +71,8 @@ TEST(ScriptFile, BadLinesAreNamed)
                             "background 0",
                             "background -3",
                             "wait-text",
-                            "wait-text 组队二号 0"}) {
+                            "wait-text 组队二号 0",
+                            "check-bars now"}) {
         auto steps = gamescript::parseScript(std::string("show\n") + bad);
         ASSERT_FALSE(steps) << bad;
         EXPECT_NE(steps.error().find("script line 2"), std::string::npos) << steps.error();
@@ -176,6 +177,19 @@ TEST_F(ScriptRun, AMemberIsTappedAndAHiddenOneIsNot)
     EXPECT_NE(run("tap-member pickButton", false).find("not on the screen"), std::string::npos);
     EXPECT_NE(run("wait-member pickButton 0.2", false).find("FAILED"), std::string::npos);
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ScriptRun, ABarCheckThatFindsADifferenceFailsAndTheRunGoesOn)
+{
+    std::string differs;
+    harness.app().entries().define<gamescript::ScriptCheckBars>([&differs] { return differs; });
+    EXPECT_NE(run("check-bars", true).find("> check-bars (homeScene)\n"), std::string::npos);
+    differs = "gold shows 380, the player holds 100";
+    const std::string out = run("check-bars\ntap-member pickButton", false);
+    EXPECT_NE(out.find("> check-bars: FAILED, gold shows 380, the player holds 100 (line 1; the screen is homeScene)"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(taps, 1) << "the steps after a failed check run";
 }
 
 TEST_F(ScriptRun, AScreenshotGoesToTheWriterAndItsFailureCounts)

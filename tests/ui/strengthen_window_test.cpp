@@ -110,6 +110,20 @@ TEST_F(StrengthenWindowTest, TabsSwitchListsAndPanels)
     EXPECT_EQ(rowTexts(s.listView_2).size(), 2u);
 }
 
+TEST_F(StrengthenWindowTest, TheCloseAndTabButtonsGoByTheirNames)
+{
+    auto window = open();
+    const std::pair<const char*, int> named[] = {
+        {"comfirmItem", 1}, {"cardStrengthItem", 2}, {"equipmentStrengthItem", 3}, {"quickStrengthItem", 4}};
+    for (const auto& [name, tag] : named) {
+        EXPECT_EQ(window->getMember(name).get(), &button(*window, tag)) << name;
+    }
+    auto close = window->getMember("comfirmItem");
+    ASSERT_TRUE(close);
+    ASSERT_TRUE(driver.tapNode(*close));
+    EXPECT_FALSE(window->getParent());
+}
+
 TEST_F(StrengthenWindowTest, GoFollowsTheLinkAndCloseRemovesTheWindow)
 {
     std::vector<long long> links;

@@ -285,6 +285,33 @@ void refreshPlayerInfoTTF(app::App& app, host::Node& topBar)
     refreshTotalPower(app, app.state<ui::SharedBarsState>().TopTipsCCB.get());
 }
 
+std::string topBarDisagreement(app::App& app)
+{
+    const auto& bar = app.state<ui::SharedBarsState>().TopTipsCCB;
+    const auto scene = app.director().runningScene();
+    if (!bar || !scene || !scene->isAncestorOf(bar.get()) || !bar->isVisibleInTree()) {
+        return "no top bar on this screen";
+    }
+    const auto* p = player(app);
+    if (p == nullptr) {
+        return "no player record";
+    }
+    host::Node* group = bar->getChildByTag(kPlayerGroup).get();
+    std::string differs;
+    const auto compare = [&](const char* what, int tag, long long held) {
+        auto* label = dynamic_cast<host::LabelTTF*>(host::childByTags(group, {tag}));
+        const std::string expected = ui::numberToShort(static_cast<double>(held));
+        const std::string shown = label != nullptr ? label->getString() : std::string("nothing");
+        if (shown != expected) {
+            differs += std::string(differs.empty() ? "" : "; ") + what + " shows " + shown + ", the player holds " +
+                       std::to_string(held);
+        }
+    };
+    compare("money", 7, p->money);
+    compare("gold", 6, p->gold);
+    return differs;
+}
+
 void stopScreenTicker(app::App& app)
 {
     cancelTicker(app);

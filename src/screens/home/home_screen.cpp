@@ -14,6 +14,7 @@
 #include "app/open_screen.h"
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
+#include "app/script_run.h"
 #include "app/server_time.h"
 #include "app/win01b_data.h"
 #include "data/market_records.h"
@@ -781,6 +782,7 @@ void defineEntries(app::App& app)
     entries.define<ui::links::ArenaAction>([a](int, host::MenuItem* sender) { arenaAction(*a, sender); });
     entries.define<ui::links::TaskAction>([a](int, host::MenuItem* sender) { taskAction(*a, sender); });
     entries.define<ui::links::RefreshPlayerInfo>([a](host::Node& bar) { refreshPlayerInfo(*a, bar); });
+    entries.define<gamescript::ScriptCheckBars>([a] { return topBarDisagreement(*a); });
     entries.define<ui::links::ScrollviewbuttomTips>(
         [a](const Json& texts, double interval, host::Node& bar) { scrollviewbuttomTips(*a, texts, interval, &bar); });
     entries.define<ui::links::GetPlayerPromptInfoTips>(

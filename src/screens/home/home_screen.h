@@ -192,6 +192,9 @@ void roleAttributeDescription(app::App& app);
 // The top bar's panel (home_panel.cpp).
 void refreshPlayerInfo(app::App& app, host::Node& topBar);
 void refreshPlayerInfoTTF(app::App& app, host::Node& topBar);
+// Empty when the running screen's top bar shows the player record's money and gold; else what
+// differs (or that the screen has no top bar).
+std::string topBarDisagreement(app::App& app);
 void refreshTotalPower(app::App& app, host::Node* topBar);
 void scrollviewbuttomTips(app::App& app, const nlohmann::json& texts, double interval, host::Node* topBar);
 void stopScreenTicker(app::App& app);

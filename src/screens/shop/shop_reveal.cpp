@@ -5,6 +5,7 @@
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
+#include "app/entry_points.h"
 #include "app/node_utils.h"
 #include "app/layout_binding.h"
 #include "app/open_screen.h"
@@ -31,6 +32,8 @@
 #include "screens/shop/shop_screen.h"
 #include "screens/tutorial/tutorial_entries.h"
 #include "ui/button_guards.h"
+#include "ui/link_entries.h"
+#include "ui/shared_bars.h"
 #include "ui/ui_services.h"
 
 namespace shop {
@@ -211,6 +214,10 @@ void storeReply(App& app, const DrawReply& reply)
     clearDrawReveal(app);
     table(app).getcardNum = 0;
     app::updateDataCache(app, reply.update);
+    // The balances the reply brought (a paid draw spends gold) show on the top bar at once.
+    if (auto bar = app.state<ui::SharedBarsState>().TopTipsCCB) {
+        app::callEntry<ui::links::RefreshPlayerInfo>(app, *bar);
+    }
     if (reply.fields.cardDrawInfo) {
         storeDrawState(app, *reply.fields.cardDrawInfo);
     }

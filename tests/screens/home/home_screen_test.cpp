@@ -342,6 +342,23 @@ TEST_F(HomeScreen, ThePanelShowsThePlayerAndTheLineupPower)
     EXPECT_TRUE(topBar()->getChildByTag(ui::kPowerChangeTag));
 }
 
+TEST_F(HomeScreen, TheBarCheckNamesAFigureTheTopBarDidNotTakeUp)
+{
+    enter();
+    EXPECT_EQ(topBarDisagreement(app()), "");
+    auto& player = *app().state<app::Win01bData>().playerInfo;
+    player.money = 5000; // a reply wrote the record, and nothing redrew the bar
+    EXPECT_EQ(topBarDisagreement(app()), "money shows 52000, the player holds 5000");
+    player.gold = 100;
+    EXPECT_NE(topBarDisagreement(app()).find("; gold shows 380, the player holds 100"), std::string::npos);
+    refreshPlayerInfo(app(), *topBar());
+    EXPECT_EQ(topBarDisagreement(app()), "");
+    auto other = host::Scene::create();
+    h.director().replaceScene(other);
+    h.frames(2);
+    EXPECT_EQ(topBarDisagreement(app()), "no top bar on this screen");
+}
+
 // The node's box on the screen.
 host::Rect screenBox(const host::Node& node)
 {

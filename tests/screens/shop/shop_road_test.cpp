@@ -11,6 +11,7 @@
 #include "app/store_purchase_bridge.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
+#include "host/engine/node_path.h"
 #include "screens/cards/card_detail.h"
 #include "screens/login/login_test_support.h"
 #include "host/engine/table_view.h"
@@ -142,6 +143,11 @@ TEST_F(ShopRoad, DrawsRevealsTheDrawnCardsDetailAndTheGoldButtonsRechargeTab)
     ASSERT_EQ(shopState().cardDrawResultInfo.size(), 10u);
     ASSERT_TRUE(revealDone()) << dump();
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 4050);
+    // The top bar follows the reply's gold, not the figure it showed before the draw.
+    auto barGold =
+        dynamic_cast<host::LabelTTF*>(host::childByTags(app->state<ui::SharedBarsState>().TopTipsCCB.get(), {1, 6}));
+    ASSERT_TRUE(barGold);
+    EXPECT_EQ(barGold->getString(), "4050");
 
     sent = requests("draw");
     ASSERT_TRUE(tap("TTmenuhomepageSelector31_114"));
