@@ -1477,6 +1477,8 @@ void activityBoard(apptest::AppHarness& h)
     auto& progress = campaign::campaignProgress(h.app());
     progress.missionChapNum["6"] = data::MissionPool{.sysNum = 2};
     progress.missionChapNum["3"] = data::MissionPool{.sysNum = 0};
+    campaign::handover(h.app()).openBossData = {campaign::BossStatus{.type = 1, .status = 2},
+                                                campaign::BossStatus{.type = 2, .status = 0}};
     app::switchScene(h.app(), "missionActivityScene");
     h.advance(1.0);
 }

@@ -207,6 +207,7 @@ constexpr const char* kRowArtFolder = "ccb/ccbResources/activitymission/";
 constexpr std::string_view kDropIconLayout = "TemplateIcon";
 constexpr double kDropIconScale = 0.8;
 constexpr double kDropIconStep = 42.5;
+constexpr int kBossPicturesTag = 100;
 
 struct BoardVisit {
     host::WeakNodePtr layer;
@@ -317,6 +318,47 @@ void fillDropStrip(app::App& app, const host::Node& panel, const data::Record* r
         fillDropCell(app, *built->root, drop.type, drop.id, *drop.row);
     }
     view->setContainerSize({kDropIconStep * static_cast<double>(drops.size()), view->getViewSize().height});
+}
+
+// The world-boss row's picture of each boss type (row child 100, one child per type), marked by
+// its status: a boss to fight now larger and in colour, the others grey under a badge.
+void showBossPictures(app::App& app, host::Node& row, const std::vector<BossStatus>& bosses)
+{
+    auto holder = row.getChildByTag(kBossPicturesTag);
+    if (!holder) {
+        return;
+    }
+    const auto& repo = ui::repository(app);
+    auto& textures = ui::engine(app).textures;
+    for (const auto& child : holder->getChildren()) {
+        const auto* boss = repo.find("WorldBoss", static_cast<double>((child->getTag() - 1) * 100 + 1));
+        if (auto picture = std::dynamic_pointer_cast<host::Sprite>(child); picture && boss) {
+            picture->setTexture(data::getCardSpriteFrame(textures, boss->textOr("pic", ""), "pic", ui::viewTrace(app)));
+        }
+    }
+    const bool soon = ui::checkWorldBossOpenState(app, false) == ui::WorldBossState::AboutToOpen;
+    bool soonShown = false;
+    for (const auto& b : bosses) {
+        auto picture = std::dynamic_pointer_cast<host::Sprite>(holder->getChildByTag(static_cast<int>(b.type)));
+        if (!picture) {
+            continue;
+        }
+        if (b.status == 2) {
+            picture->setGrey(false);
+            picture->setScale(0.5);
+            continue;
+        }
+        picture->setGrey(true);
+        const char* badge = "font_1570.png";
+        if (b.status == 0) {
+            badge = soon && !soonShown ? "font_1571.png" : "font_1675.png";
+            soonShown = soonShown || soon;
+        }
+        if (auto sprite = host::Sprite::create(textures, std::string(kRowArtFolder) + badge)) {
+            sprite->setPosition(picture->getContentSize().width / 2 + 80, 80);
+            picture->addChild(sprite);
+        }
+    }
 }
 
 void showStage(app::App& app, const host::Node& panel, long long code)
@@ -490,6 +532,7 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
                 boss = std::min(boss, (b.type - 1) * 100 + 1);
             }
         }
+        showBossPictures(app, *row, fight.openBossData);
         const bool aboutToOpen = ui::checkWorldBossOpenState(app, statusTwo) != ui::WorldBossState::Closed;
         const bool openable = worldBossOpenable(fight.openBossData, aboutToOpen);
         const auto* bossRow = repo.find("WorldBoss", static_cast<double>(boss));
