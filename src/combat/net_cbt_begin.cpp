@@ -38,8 +38,9 @@ void addSeatLabel(CombatContext& ctx, CombatUnit& unit, int memPos)
     if (picture == nullptr) {
         return;
     }
+    // Read from "/", as the room's seat badges: it draws the seat's own number.
     auto label = host::LabelAtlas::create(ctx.engine.textures, std::to_string(memPos - 1) + ":",
-                                          std::string(data::NUM_SOURCE_PATH) + "font_1214.png", 27, 34, '0');
+                                          std::string(data::NUM_SOURCE_PATH) + "font_1214.png", 27, 34, '/');
     if (!label) {
         return;
     }

@@ -109,6 +109,8 @@
 #include "screenshot_test_support.h"
 #include "ui/links.h"
 #include "ui/notice_popup.h"
+#include "ui/scroll_view_ex.h"
+#include "ui/strengthen_window.h"
 #include "ui/shared_bars_app.h"
 #include "ui/pop_award.h"
 #include "screens/campaign/campaign_state.h"
@@ -1475,8 +1477,26 @@ void activityBoard(apptest::AppHarness& h)
     auto& progress = campaign::campaignProgress(h.app());
     progress.missionChapNum["6"] = data::MissionPool{.sysNum = 2};
     progress.missionChapNum["3"] = data::MissionPool{.sysNum = 0};
+    campaign::handover(h.app()).openBossData = {campaign::BossStatus{.type = 1, .status = 2},
+                                                campaign::BossStatus{.type = 2, .status = 0}};
     app::switchScene(h.app(), "missionActivityScene");
     h.advance(1.0);
+}
+
+// The board with its experience row opened: the stage's difficulty, costs and drops.
+void activityBoardOpen(apptest::AppHarness& h)
+{
+    activityBoard(h);
+    auto layer = app::rootLayerOf(*h.director().runningScene());
+    ASSERT_NE(layer, nullptr);
+    auto list = std::dynamic_pointer_cast<ui::ScrollViewEx>(layer->getChildByTag(campaign::kBoardListTag));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->containedCells.size(), 3u);
+    host::Touch touch;
+    touch.location = list->containedCells[2]->convertToWorldSpace({150, 40});
+    list->onContainerTouch(host::Layer::TouchEvent::Began, touch);
+    list->onContainerTouch(host::Layer::TouchEvent::Ended, touch);
+    h.advance(0.5);
 }
 
 void challengePurchase(apptest::AppHarness& h)
@@ -1759,6 +1779,14 @@ void arena(apptest::AppHarness& h)
     h.app().state<home::Win02aTable>().resultTable = arenaFixture("Arena.getInfo");
     app::switchScene(h.app(), "arenaScene");
     h.advance(1.5);
+}
+
+// The get-stronger pop-up over the arena, as after a lost arena battle: its lists inside its frame.
+void arenaGetStronger(apptest::AppHarness& h)
+{
+    arena(h);
+    ASSERT_NE(ui::popStrengthenWindow(h.app()), nullptr);
+    h.advance(0.5);
 }
 
 void arenaPurchase(apptest::AppHarness& h)
@@ -2784,6 +2812,7 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"popLimitPacket", {640, 960}, cardCapacity}, Screen{"GUI07", {640, 960}, missionResult},
         Screen{"GUI07_3", {640, 960}, friendOffer}, Screen{"GUI07_1", {640, 960}, rewardScreen},
         Screen{"GUI07_6", {640, 960}, levelUp}, Screen{"Gui_mission_activity", {640, 960}, activityBoard},
+        Screen{"Gui_mission_activity_open", {640, 960}, activityBoardOpen},
         Screen{"GUIWindow03d", {640, 960}, earlierFriendInfo}, Screen{"GUIWindow03b", {640, 960}, earlierFriendList},
         Screen{"GUIWindow06e", {640, 960}, earlierNewCard}, Screen{"GUIWindow06b", {640, 960}, earlierDefeat},
         Screen{"GUIWindow06a", {640, 960}, earlierVictoryShown},
@@ -2828,13 +2857,14 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Gui20", {640, 960}, friendsHub}, Screen{"Gui20_5", {640, 960}, friendList},
         Screen{"Gui20_6", {640, 960}, friendRequests}, Screen{"Gui_room", {640, 960}, roomHub},
         Screen{"Gui_room_02", {640, 960}, roomMissionGroups}, Screen{"Gui_room_06", {640, 960}, roomTeamInfo},
-        Screen{"Gui37", {640, 960}, arena}, Screen{"Gui37_purchase", {640, 960}, arenaPurchase},
-        Screen{"Gui37_lineup", {640, 960}, arenaLineup}, Screen{"Gui37_4", {640, 960}, arenaBonus},
-        Screen{"Gui37_fight_record", {640, 960}, arenaRecords}, Screen{"Gui37_arena_rank", {640, 960}, arenaRanking},
-        Screen{"Gui37_2", {640, 960}, arenaResult}, Screen{"Gui37_top_layer", {640, 960}, arenaRankUp},
-        Screen{"Gui37_3", {640, 960}, honourShop}, Screen{"Gui37_35", {640, 960}, honourShopGoods},
-        Screen{"Gui23", {640, 960}, taskScreen}, Screen{"Gui23_daily", {640, 960}, taskDaily},
-        Screen{"Gui25_panel", {640, 960}, mailPanel}, Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
+        Screen{"Gui37", {640, 960}, arena}, Screen{"strengthen_main", {640, 960}, arenaGetStronger},
+        Screen{"Gui37_purchase", {640, 960}, arenaPurchase}, Screen{"Gui37_lineup", {640, 960}, arenaLineup},
+        Screen{"Gui37_4", {640, 960}, arenaBonus}, Screen{"Gui37_fight_record", {640, 960}, arenaRecords},
+        Screen{"Gui37_arena_rank", {640, 960}, arenaRanking}, Screen{"Gui37_2", {640, 960}, arenaResult},
+        Screen{"Gui37_top_layer", {640, 960}, arenaRankUp}, Screen{"Gui37_3", {640, 960}, honourShop},
+        Screen{"Gui37_35", {640, 960}, honourShopGoods}, Screen{"Gui23", {640, 960}, taskScreen},
+        Screen{"Gui23_daily", {640, 960}, taskDaily}, Screen{"Gui25_panel", {640, 960}, mailPanel},
+        Screen{"GUI_rank_vs", {640, 960}, powerBoardRival},
         Screen{"Gui37_arena_rank_pop", {640, 960}, arenaRankingPopup}, Screen{"tower_main", {640, 960}, towerScreen},
         Screen{"tower_duel", {640, 960}, towerDuel}, Screen{"tower_settlement", {640, 960}, towerVictory},
         Screen{"strengthen_battleFailed", {640, 960}, towerDefeat}, Screen{"tower_reward", {640, 960}, towerRewards},

@@ -14,11 +14,15 @@
 #include "app/scene_table.h"
 #include "app/screen_state.h"
 #include "app/tips.h"
+#include "data/card_images.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
+#include "host/engine/scroll_view.h"
+#include "host/engine/sprite.h"
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/popup_layer.h"
+#include "screens/campaign/stage_detail.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/support_pick.h"
 #include "screens/campaign/campaign_state.h"
@@ -199,6 +203,11 @@ namespace {
 constexpr host::Size kRowSize{300, 80};
 constexpr host::Size kPanelSize{300, 70};
 constexpr double kEnterDelay = 0.2;
+constexpr const char* kRowArtFolder = "ccb/ccbResources/activitymission/";
+constexpr std::string_view kDropIconLayout = "TemplateIcon";
+constexpr double kDropIconScale = 0.8;
+constexpr double kDropIconStep = 42.5;
+constexpr int kBossPicturesTag = 100;
 
 struct BoardVisit {
     host::WeakNodePtr layer;
@@ -232,23 +241,145 @@ std::string lockTip(app::App& app, long long level)
 
 void buildList(app::App& app, BoardVisit& visit);
 
+void setPicture(app::App& app, const host::Node& owner, std::string_view name, const std::string& file)
+{
+    if (auto sprite = app::layoutMember<host::Sprite>(app, owner, name)) {
+        if (auto t = ui::engine(app).textures.addImage(file)) {
+            sprite->setTexture(t);
+        }
+    }
+}
+
+void setShown(app::App& app, const host::Node& owner, std::string_view name, bool shown)
+{
+    if (auto node = app::layoutMember<host::Node>(app, owner, name)) {
+        node->setVisible(shown);
+    }
+}
+
+// The look of an activity row by its type: background and the two title pictures.
+struct RowArt {
+    const char* background;
+    const char* title1;
+    const char* title2;
+};
+
+RowArt rowArt(int type)
+{
+    switch (type) {
+    case 1:
+        return {"pnl_1332.png", "font_1345.png", "font_1365.png"};
+    case 2:
+        return {"pnl_1333.png", "font_1343.png", "font_1351.png"};
+    case 3:
+        return {"pnl_1330.png", "font_1346.png", "font_1349.png"};
+    default:
+        return {"pnl_1331.png", "font_1344.png", "font_1366.png"};
+    }
+}
+
+const char* difficultyPicture(long long code)
+{
+    switch (code % 10) {
+    case 2:
+        return "font_1356.png";
+    case 3:
+        return "font_1359.png";
+    default:
+        return "font_1360.png";
+    }
+}
+
+// A panel's drop strip: one "TemplateIcon" per drop of the row's two columns; a drop without a
+// data row keeps its place empty.
+void fillDropStrip(app::App& app, const host::Node& panel, const data::Record* row, std::string_view idsColumn,
+                   std::string_view typesColumn)
+{
+    auto view = app::layoutMember<host::ScrollView>(app, panel, "panelDrops");
+    if (!view) {
+        return;
+    }
+    view->getContainer()->removeAllChildren();
+    app::App* a = &app;
+    view->setScrollCallback([a](host::ScrollView&) { globals(*a).scrollTime = a->director().totalTime() * 1000; });
+    const auto drops =
+        row != nullptr ? stageDrops(ui::repository(app), *row, idsColumn, typesColumn) : std::vector<StageDrop>{};
+    for (const auto& drop : drops) {
+        if (drop.row == nullptr) {
+            continue;
+        }
+        auto built = ui::readLayout(app, std::string(kDropIconLayout));
+        if (!built) {
+            continue;
+        }
+        built->root->setScale(kDropIconScale);
+        built->root->setPosition((drop.position - 1) * kDropIconStep + 23, 27);
+        view->getContainer()->addChild(built->root);
+        fillDropCell(app, *built->root, drop.type, drop.id, *drop.row);
+    }
+    view->setContainerSize({kDropIconStep * static_cast<double>(drops.size()), view->getViewSize().height});
+}
+
+// The world-boss row's picture of each boss type (row child 100, one child per type), marked by
+// its status: a boss to fight now larger and in colour, the others grey under a badge.
+void showBossPictures(app::App& app, host::Node& row, const std::vector<BossStatus>& bosses)
+{
+    auto holder = row.getChildByTag(kBossPicturesTag);
+    if (!holder) {
+        return;
+    }
+    const auto& repo = ui::repository(app);
+    auto& textures = ui::engine(app).textures;
+    for (const auto& child : holder->getChildren()) {
+        const auto* boss = repo.find("WorldBoss", static_cast<double>((child->getTag() - 1) * 100 + 1));
+        if (auto picture = std::dynamic_pointer_cast<host::Sprite>(child); picture && boss) {
+            picture->setTexture(data::getCardSpriteFrame(textures, boss->textOr("pic", ""), "pic", ui::viewTrace(app)));
+        }
+    }
+    const bool soon = ui::checkWorldBossOpenState(app, false) == ui::WorldBossState::AboutToOpen;
+    bool soonShown = false;
+    for (const auto& b : bosses) {
+        auto picture = std::dynamic_pointer_cast<host::Sprite>(holder->getChildByTag(static_cast<int>(b.type)));
+        if (!picture) {
+            continue;
+        }
+        if (b.status == 2) {
+            picture->setGrey(false);
+            picture->setScale(0.5);
+            continue;
+        }
+        picture->setGrey(true);
+        const char* badge = "font_1570.png";
+        if (b.status == 0) {
+            badge = soon && !soonShown ? "font_1571.png" : "font_1675.png";
+            soonShown = soonShown || soon;
+        }
+        if (auto sprite = host::Sprite::create(textures, std::string(kRowArtFolder) + badge)) {
+            sprite->setPosition(picture->getContentSize().width / 2 + 80, 80);
+            picture->addChild(sprite);
+        }
+    }
+}
+
 void showStage(app::App& app, const host::Node& panel, long long code)
 {
     const auto* row = ui::repository(app).find("Mission_activity", static_cast<double>(code));
-    if (row == nullptr) {
-        setText(app, panel, "panelInfo", "");
-        return;
+    setPicture(app, panel, "panelDifficulty", std::string(kRowArtFolder) + difficultyPicture(code));
+    setText(app, panel, "panelStamina",
+            boardText(app, 1) + (row ? std::to_string(static_cast<long long>(row->numberOr("powerCost", 0))) : ""));
+    setText(app, panel, "panelCaption1", boardText(app, 2));
+    setText(app, panel, "panelCaption2", boardText(app, 3));
+    setText(app, panel, "panelRecommend", row ? ui::numberToShort(row->numberOr("recommendPower", 0)) : "");
+    if (auto attr = app::layoutMember<host::Sprite>(app, panel, "panelAttr")) {
+        auto texture =
+            row ? data::getAttackAttributeSpriteFrame(ui::engine(app).textures, row->numberOr("recommendAttType", 1))
+                : nullptr;
+        attr->setVisible(texture != nullptr);
+        if (texture) {
+            attr->setTexture(texture);
+        }
     }
-    const auto recommend = ui::numberToShort(row->numberOr("recommendPower", 0));
-    setText(app, panel, "panelInfo",
-            row->textOr("name", "") + " " + boardText(app, 1) +
-                std::to_string(static_cast<long long>(row->numberOr("powerCost", 0))) + " " + boardText(app, 2) +
-                recommend);
-    std::string drops;
-    if (auto ids = row->json("dropitem"); ids.ok() && ids.value().is_array()) {
-        drops = std::to_string(ids.value().size());
-    }
-    setText(app, panel, "panelDrops", drops);
+    fillDropStrip(app, panel, row, "dropitem", "dropitemtype");
 }
 
 void openChallengePopup(app::App& app, int type)
@@ -385,11 +516,8 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
     if (type == kWorldBossRow) {
         const auto* open = repo.find("Openlv", 26.0);
         const long long gate = open ? static_cast<long long>(open->numberOr("openlv", 0)) : 0;
-        setText(app, *row, "rowTitle", "世界BOSS");
-        setText(app, *row, "rowCount", "", false);
-        setText(app, *row, "rowLock", "", false);
-        if (auto buy = app::layoutMember<host::Node>(app, *row, "buyButton")) {
-            buy->setVisible(false);
+        for (auto hidden : {"rowTitle2", "rowCount", "rowLock", "rowLockMark", "buyButton"}) {
+            setShown(app, *row, hidden, false);
         }
         if (level < gate) {
             lock = lockTip(app, gate);
@@ -404,10 +532,12 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
                 boss = std::min(boss, (b.type - 1) * 100 + 1);
             }
         }
+        showBossPictures(app, *row, fight.openBossData);
         const bool aboutToOpen = ui::checkWorldBossOpenState(app, statusTwo) != ui::WorldBossState::Closed;
         const bool openable = worldBossOpenable(fight.openBossData, aboutToOpen);
         const auto* bossRow = repo.find("WorldBoss", static_cast<double>(boss));
         setText(app, *panel, "panelInfo", bossRow ? bossRow->textOr("name", "") : "");
+        fillDropStrip(app, *panel, bossRow, "dropItem", "dropitemType");
         if (enterButton && bossRow) {
             enterButton->setCallback([a, openable](host::MenuItem&) {
                 if (openable) {
@@ -421,12 +551,11 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
     } else if (type == kTowerRow) {
         const auto* open = repo.find("Openlv", 28.0);
         const long long gate = open ? static_cast<long long>(open->numberOr("openlv", 0)) : 0;
-        setText(app, *row, "rowTitle", "爬塔");
-        setText(app, *row, "rowCount", "", false);
-        if (auto buy = app::layoutMember<host::Node>(app, *row, "buyButton")) {
-            buy->setVisible(false);
+        for (auto hidden : {"rowTitle2", "rowCount", "buyButton"}) {
+            setShown(app, *row, hidden, false);
         }
         setText(app, *row, "rowLock", std::to_string(gate) + boardText(app, 4), level < gate);
+        setShown(app, *row, "rowLockMark", level < gate);
         if (level < gate) {
             lock = lockTip(app, gate);
         }
@@ -440,6 +569,7 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
             }
         }
         setText(app, *panel, "panelInfo", floorRow ? floorRow->textOr("word", "") : "");
+        fillDropStrip(app, *panel, floorRow, "dropitem", "dropitemtype");
         if (enterButton && floorRow) {
             enterButton->setCallback([a](host::MenuItem&) {
                 ui::playInterfaceSound(*a, ui::kConfirmSound);
@@ -453,7 +583,10 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
         const auto& pools = campaign::campaignProgress(app).missionChapNum;
         auto it = pools.find(pool);
         const long long available = it != pools.end() ? it->second.available() : 0;
-        setText(app, *row, "rowTitle", boardText(app, 7) == "" ? "" : "活动" + std::to_string(type));
+        const auto art = rowArt(type);
+        setPicture(app, *row, "rowBack", std::string(kRowArtFolder) + art.background);
+        setPicture(app, *row, "rowTitle1", std::string(kRowArtFolder) + art.title1);
+        setPicture(app, *row, "rowTitle2", std::string(kRowArtFolder) + art.title2);
         auto buy = app::layoutMember<host::MenuItem>(app, *row, "buyButton");
         if (level < gate) {
             setText(app, *row, "rowCount", "", false);
@@ -461,10 +594,12 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
                 buy->setVisible(false);
             }
             setText(app, *row, "rowLock", std::to_string(gate) + boardText(app, 4));
+            setShown(app, *row, "rowLockMark", true);
             lock = lockTip(app, gate);
         } else {
             setText(app, *row, "rowCount", boardText(app, 7) + std::to_string(available));
             setText(app, *row, "rowLock", "", false);
+            setShown(app, *row, "rowLockMark", false);
             if (buy) {
                 buy->setCallback([a, type](host::MenuItem& item) {
                     ui::playInterfaceSound(*a, ui::kConfirmSound);

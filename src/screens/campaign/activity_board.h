@@ -99,9 +99,14 @@ inline constexpr std::string_view kBoardMoney = "moneyLabel";
 inline constexpr std::string_view kBoardGold = "goldLabel";
 inline constexpr std::string_view kBoardBack = "backButton";
 inline constexpr std::string_view kBoardMembers[] = {kBoardMoney, kBoardGold, kBoardBack};
-inline constexpr std::string_view kBoardRowMembers[] = {"rowTitle", "rowCount", "rowLock", "buyButton"};
-inline constexpr std::string_view kBoardPanelMembers[] = {"panelInfo", "panelDrops", "enterButton",
-                                                          "diff1",     "diff2",      "diff3"};
+inline constexpr std::string_view kBoardRowMembers[] = {"rowBack", "rowTitle1",   "rowTitle2", "rowCount",
+                                                        "rowLock", "rowLockMark", "buyButton"};
+// The world-boss and tower panel: a caption, the drop strip and the button.
+inline constexpr std::string_view kBoardPanelMembers[] = {"panelInfo", "panelDrops", "enterButton"};
+// The activity panel: the stage details at the chosen difficulty.
+inline constexpr std::string_view kActivityPanelMembers[] = {
+    "panelDifficulty", "panelStamina", "panelCaption1", "panelRecommend", "panelCaption2", "panelAttr",
+    "panelDrops",      "enterButton",  "diff1",         "diff2",          "diff3"};
 inline constexpr std::string_view kBoardRowLayouts[] = {"misssionWorldBossBoard", "misssionTowerBoard",
                                                         "misssionActivityBoard"};
 inline constexpr std::string_view kBoardPanelLayouts[] = {"misssionWorldBossBoardChild", "misssionActivityBoardChild"};

@@ -167,11 +167,12 @@ void fillDropCell(App& app, host::Node& root, long long type, long long id, cons
     }
 }
 
-std::vector<StageDrop> stageDrops(const data::Repository& repository, const data::Record& row)
+std::vector<StageDrop> stageDrops(const data::Repository& repository, const data::Record& row,
+                                  std::string_view idsColumn, std::string_view typesColumn)
 {
     std::vector<StageDrop> out;
-    auto types = row.json("dropitemtype");
-    auto ids = row.json("dropitem");
+    auto types = row.json(typesColumn);
+    auto ids = row.json(idsColumn);
     if (!types || !ids || !types->is_array() || !ids->is_array()) {
         return out;
     }

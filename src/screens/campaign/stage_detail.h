@@ -87,7 +87,9 @@ struct StageDrop {
 // The drops of a mission row from its `dropitemtype` and `dropitem` columns (JSON arrays of equal
 // length). A type without a table or an id without a row keeps its place but gets no cell; a
 // column that is no array gives no drops.
-std::vector<StageDrop> stageDrops(const data::Repository& repository, const data::Record& row);
+std::vector<StageDrop> stageDrops(const data::Repository& repository, const data::Record& row,
+                                  std::string_view idsColumn = "dropitem",
+                                  std::string_view typesColumn = "dropitemtype");
 // Where the cell of a place sits in the drop row.
 host::Vec2 dropCellPosition(int position);
 

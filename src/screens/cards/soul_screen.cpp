@@ -20,6 +20,7 @@
 #include "host/engine/layout_animation.h"
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
+#include "host/engine/particle_system.h"
 #include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
 #include "screens/cards/card_faces.h"
@@ -343,6 +344,10 @@ void onUpgraded(app::App& app, const data::StoreUpdate& update)
     }
     if (auto* particle = at(app, {kParticleTag})) {
         particle->setVisible(true);
+        // The burst has run out since the screen was built: each upgrade starts it again.
+        if (auto* system = dynamic_cast<host::ParticleSystem*>(particle)) {
+            system->resetSystem();
+        }
     }
 }
 

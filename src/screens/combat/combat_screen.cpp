@@ -82,6 +82,9 @@ combat::PlayerFacts playerFacts(App& app, const combat::PlayerFacts& before)
     if (store.playerInfo) {
         facts.level = static_cast<int>(store.playerInfo->level);
         facts.guideStep = static_cast<int>(store.playerInfo->guideStep);
+        // The same VIP level the VIP screen and the top bar show; without it the auto-fight and
+        // speed-up gates treat every player as VIP 0.
+        facts.vipLevel = static_cast<int>(store.playerInfo->vipLevel);
     }
     facts.isautoFight = store.isautoFight;
     return facts;

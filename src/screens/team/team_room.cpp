@@ -189,8 +189,10 @@ void fillSeat(App& app, host::Node& seat, int index, const pb::MemberDTO* member
         content->addChild(wait, 1, kSeatWaitingTag);
         return;
     }
+    // Read from "/": the text seat - 1 draws the seat's own number, and the ":" past the sheet's
+    // last glyph draws nothing.
     auto badge = host::LabelAtlas::create(ui::engine(app).textures, seatBadge(index),
-                                          std::string(data::NUM_SOURCE_PATH) + "font_1214.png", 27, 34, '0');
+                                          std::string(data::NUM_SOURCE_PATH) + "font_1214.png", 27, 34, '/');
     if (badge) {
         badge->setScale(0.5);
         badge->setAnchorPoint({0, 1});

@@ -209,6 +209,8 @@ void buildViews(app::App& app, host::Node& layer)
     auto& table = towerMainTable(app);
     if (auto holder = app::layoutMember<host::Node>(app, layer, kFloorHolder)) {
         auto label = digitLabel(app, std::to_string(table.curFightLayer), kFloorFont, 0.5);
+        // Centred between "第" and "层", whatever the number of digits.
+        label->setAnchorPoint({0.5, 0.5});
         holder->addChild(label);
         visit->floorLabel = label;
     }

@@ -12,6 +12,7 @@
 #include "devserver/object_literal.h"
 #include "host/engine/label.h"
 #include "host/engine/node_path.h"
+#include "host/engine/particle_system.h"
 #include "host/engine/table_view.h"
 #include "screens/cards/card_growth_state.h"
 #include "screens/cards/card_list.h"
@@ -144,11 +145,18 @@ TEST_F(SoulRoad, ADeputyPickedInTheCardListRaisesTheSoulLevel)
     EXPECT_EQ(label({2, 2, 7, 12}), "+0.6");
     const auto moneyBefore = app->state<app::Win01bData>().playerInfo->money;
 
+    // The upgrade's sparks wait hidden on the screen until an upgrade starts them.
+    auto* sparks = dynamic_cast<host::ParticleSystem*>(host::childByTags(cards::soulRoot(*app), {64}));
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_FALSE(sparks->isVisible());
+
     ASSERT_TRUE(driver->tapHandler(std::string(cards::kSoulUpgradeHandler)));
     ASSERT_TRUE(waitFor([this] { return requests("upShift") == 1; })) << dump();
     const auto body = lastBody("upShift");
     EXPECT_NE(body.find("params={cardIdList:'30',masterCardId:'12',flag:0}&k="), std::string::npos) << body;
     settle();
+    EXPECT_TRUE(sparks->isVisible());
+    EXPECT_TRUE(sparks->isActive()) << "the burst starts again on the upgrade";
     const auto& store = app->state<app::Win01bData>();
     EXPECT_EQ(store.playerHoldCardInfo.at(kMain).soulLvl, 2);
     EXPECT_EQ(store.playerHoldCardInfo.count(kDeputy), 0U) << "the deputy is spent";

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "app/core_globals.h"
+#include "combat/combat_init.h"
 #include "combat/combat_procedure.h"
 #include "combat/node_helpers.h"
 #include "host/engine/menu.h"
@@ -118,6 +119,20 @@ TEST_F(BattleLoopbackTest, AContextReplacedDuringTheBattleLivesOnUnderIt)
     app->state<app::CombatAppState>().globals.releaseGcombat();
     app::makeBattleContext(*app);
     EXPECT_TRUE(state.retired.empty());
+}
+
+// The battle's gates (auto-fight from VIP 1, the speed-up cap) read the VIP level the store holds,
+// the one the VIP screen shows; a battle that left it unknown refused auto-fight at any VIP level.
+TEST_F(BattleLoopbackTest, TheBattleReadsTheStoredVipLevel)
+{
+    auto& info = *app->state<app::Win01bData>().playerInfo;
+    for (const long long vip : {0LL, 1LL, 7LL}) {
+        info.vipLevel = vip;
+        const combat::CombatContext& ctx = app::makeBattleContext(*app);
+        ASSERT_TRUE(ctx.player.vipLevel.has_value()) << "VIP " << vip;
+        EXPECT_EQ(*ctx.player.vipLevel, vip);
+    }
+    EXPECT_EQ(combat::checkSUN(app::makeBattleContext(*app).player, 6), 6); // VIP 7 lifts the cap
 }
 
 TEST_F(BattleLoopbackTest, ADefeatIsRevivedForFiftyGoldAndTheFightGoesOn)

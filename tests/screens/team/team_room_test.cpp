@@ -256,6 +256,24 @@ TEST_F(RoomScreen, SeatsShowMembersByPositionWithTheirBadgesInAnyOrder)
     EXPECT_EQ(name(4), "member4");
 }
 
+// The badge text "0:" is read from "/" on the seat digits (27 wide, "0" to "9" and the plus): seat 1
+// draws the digit 1, and the ":" falls past the sheet's last glyph and draws nothing. Read from
+// "0" it drew "0+".
+TEST_F(RoomScreen, ASeatBadgeDrawsItsSeatNumber)
+{
+    open();
+    pb::CreateTeam_S2C_Msg reply;
+    reply.set_retcode(1);
+    *reply.mutable_teamdto() = roomOf({1, 2}, 0);
+    deliver("CreateTeam", reply);
+    for (int seat = 1; seat <= 2; ++seat) {
+        auto label = std::dynamic_pointer_cast<host::LabelAtlas>(seatPart(seat, kSeatBadgeTag));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), std::to_string(seat - 1) + ":");
+        EXPECT_EQ(label->startChar(), '/') << "seat " << seat;
+    }
+}
+
 TEST_F(RoomScreen, AJoinNoticeOfASeatedMemberUpdatesItsSeatAndBallsAreNamedByLineupPlace)
 {
     open();
