@@ -547,7 +547,7 @@ GameHandler guidedLoginClaim(GameHandler claim)
             if (held == nullptr) {
                 return;
             }
-            json card = newHeldCard(nextHeldId(*held, kFirstGivenCardId), kGuidedClaimCard);
+            json card = newHeldCard(ctx.gameTables(), nextHeldId(*held, kFirstGivenCardId), kGuidedClaimCard);
             held->push_back(card);
             answer["result"]["playerCardAddInfo"] = json::array({card});
         });

@@ -11,6 +11,7 @@
 #include "devserver/context.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
+#include "devserver/held_cards.h"
 #include "devserver/seeded_progress.h"
 
 namespace devserver {
@@ -240,16 +241,7 @@ json composePiece(const GameRequest& req, const ServerContext& ctx, json& doc)
     for (const auto& c : doc["cards"]) {
         next = std::max(next, c.value("id", 0LL));
     }
-    const json card = {{"id", next + 1},
-                       {"cardCode", *cardCode},
-                       {"lvl", 1},
-                       {"exp", 0},
-                       {"soulLvl", 0},
-                       {"IsLocked", 0},
-                       {"hsingFlag", false},
-                       {"fateFlag", false},
-                       {"equipMap", json::object()},
-                       {"rankMap", json::object()}};
+    const json card = newHeldCard(ctx.gameTables(), next + 1, *cardCode);
     doc["cards"].push_back(card);
     return okEnvelope({{"playerCardAddInfo", json::array({card})}, {"playerHoldCardPieceInfo", doc["cardPieces"]}});
 }

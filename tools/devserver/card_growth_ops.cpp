@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/card_growth.h"
 #include "devserver/context.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
@@ -24,9 +25,16 @@ constexpr const char* kSeed = "game/Player.getInfo.json";
 constexpr int kBadRequest = 1001;
 constexpr int kRefused = 10001;
 constexpr std::size_t kMaxMaterials = 10;
-constexpr long long kDefaultCap = 99;
+constexpr int kUnreadable = 101;
 
-json strengthen(const GameRequest& req, json& cards)
+const data::Record* cardRow(const data::Repository& tables, const json& card)
+{
+    return tables.find("Card", static_cast<double>(card.value("cardCode", 0LL)));
+}
+
+// A feed as the level-up screen previews it: each material's exp from the exp table, the walk over
+// the target's level requirements up to its row's cap, and its row's growth for every level gained.
+json strengthen(const GameRequest& req, const data::Repository& tables, json& cards)
 {
     const auto materials = idListParam(req.params, "cardIdList");
     const auto target = wholeParam(req.params, "masterCardId");
@@ -42,32 +50,34 @@ json strengthen(const GameRequest& req, json& cards)
     if (master == nullptr) {
         return errorEnvelope(kRefused, "没有这个伙伴");
     }
-    long long gained = 0;
+    const data::Record* row = cardRow(tables, *master);
+    if (row == nullptr) {
+        return errorEnvelope(kUnreadable, "no Card row for card " + std::to_string(master->value("cardCode", 0LL)));
+    }
+    const double nature = row->numberOr("attackNature", 0);
+    double gained = 0;
     for (long long id : *materials) {
         const json* m = entryWithId(cards, id);
-        if (m == nullptr || m->value("hsingFlag", false)) {
+        const data::Record* material = m == nullptr ? nullptr : cardRow(tables, *m);
+        if (material == nullptr || m->value("hsingFlag", false)) {
             return errorEnvelope(kRefused, "材料不正确");
         }
-        gained += 300 * m->value("lvl", 1LL);
+        gained += data::feedExp(tables, static_cast<double>(m->value("lvl", 1LL)), material->numberOr("star", 0),
+                                material->numberOr("conExpPara", 0), material->numberOr("attackNature", 0) == nature);
     }
-    const long long cap = master->value("maxLvl", kDefaultCap);
-    long long lvl = master->value("lvl", 1LL);
-    long long exp = master->value("exp", 0LL) + gained;
-    if (lvl >= cap) {
+    const auto cap = static_cast<long long>(row->numberOr("maxLvl", 0));
+    const long long was = master->value("lvl", 1LL);
+    if (was >= cap) {
         return errorEnvelope(kRefused, "该伙伴已达到等级上限");
     }
-    while (lvl < cap && exp >= 50 * lvl) {
-        exp -= 50 * lvl;
-        ++lvl;
-    }
-    if (lvl >= cap) {
-        exp = 0;
-    }
-    const long long levels = lvl - master->value("lvl", 1LL);
-    (*master)["lvl"] = lvl;
-    (*master)["exp"] = exp;
-    (*master)["hp"] = master->value("hp", 0.0) + 40.0 * static_cast<double>(levels);
-    (*master)["attack"] = master->value("attack", 0.0) + 8.0 * static_cast<double>(levels);
+    const auto reached =
+        data::walkLevels(tables, was, master->value("exp", 0.0), row->numberOr("star", 0), cap, gained);
+    const auto levels = static_cast<double>(reached.level - was);
+    (*master)["lvl"] = reached.level;
+    (*master)["exp"] = reached.exp;
+    (*master)["hp"] = master->value("hp", 0.0) + levels * row->numberOr("adoHp", 0);
+    (*master)["attack"] = master->value("attack", 0.0) + levels * row->numberOr("adoAttack", 0);
+    (*master)["speed"] = master->value("speed", 0.0) + levels * row->numberOr("adoSpeed", 0);
     json updated = *master;
     cards.erase(std::remove_if(cards.begin(), cards.end(),
                                [&](const json& c) { return distinct.count(c.value("id", 0LL)) != 0; }),
@@ -267,7 +277,7 @@ void registerCardGrowthOperations(HandlerRegistry& handlers)
                 seeded = false;
                 return;
             }
-            answer = strengthen(req, doc["cards"]);
+            answer = strengthen(req, ctx.gameTables(), doc["cards"]);
         });
         if (!seeded) {
             return errorEnvelope(101, "the held cards of " + std::string(kSeed) + " cannot be read");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "devserver/fixtures.h"
+#include "devserver/game_tables.h"
 #include "devserver/handlers.h"
 #include "devserver/player_state.h"
 #include "devserver/replay_cache.h"
@@ -68,7 +69,11 @@ struct ServerContext {
     HandlerRegistry handlers;
     TeamTypes teamTypes; // set before the servers start, read only after
     ReplayCache replies;
+    mutable GameTables tables;            // read once, on first use, by whichever handler needs them first
     std::shared_ptr<TeamRooms> teamRooms; // the rooms answered in code, kept across restarts
+
+    // The game's data tables beside the fixtures.
+    const data::Repository& gameTables() const { return tables.read(fixtures.dir()); }
 
     std::int64_t nowMs() const
     {

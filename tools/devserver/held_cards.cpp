@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/card_growth.h"
 #include "devserver/json_util.h"
 
 namespace devserver {
@@ -17,26 +18,17 @@ constexpr long long kExpCardId = 2;
 
 } // namespace
 
-json freshStarterCards(const Role& role)
+json freshStarterCards(const data::Repository& tables, const Role& role)
 {
     json cards = json::array();
     if (role.cardCode == 0) {
         return cards;
     }
-    cards.push_back({{"id", kStarterId},
-                     {"cardCode", role.cardCode},
-                     {"lvl", 1},
-                     {"exp", 0},
-                     {"hp", 820},
-                     {"attack", 160},
-                     {"speed", 105},
-                     {"soulLvl", 0},
-                     {"IsLocked", 0},
-                     {"hsingFlag", true},
-                     {"fateFlag", false},
-                     {"equipMap", json::object()},
-                     {"rankMap", {{"a", 1}}}});
-    cards.push_back(newHeldCard(kExpCardId, kLessonExpCard));
+    json starter = newHeldCard(tables, kStarterId, role.cardCode);
+    starter["hsingFlag"] = true;
+    starter["rankMap"] = {{"a", 1}};
+    cards.push_back(std::move(starter));
+    cards.push_back(newHeldCard(tables, kExpCardId, kLessonExpCard));
     return cards;
 }
 
@@ -45,15 +37,19 @@ json freshLineups(const Role& role)
     return role.cardCode != 0 ? json::array({{{"hid", kStarterId}, {"rank", "a"}, {"position", 1}}}) : json::array();
 }
 
-json newHeldCard(long long id, long long cardCode)
+json newHeldCard(const data::Repository& tables, long long id, long long cardCode)
 {
+    data::FirstLevelFigures first{.level = 1};
+    if (const data::Record* row = tables.find("Card", static_cast<double>(cardCode))) {
+        first = data::firstLevelFigures(*row).value_or(first);
+    }
     return {{"id", id},
             {"cardCode", cardCode},
-            {"lvl", 1},
+            {"lvl", static_cast<long long>(first.level)},
             {"exp", 0},
-            {"hp", 500},
-            {"attack", 100},
-            {"speed", 100},
+            {"hp", first.hp},
+            {"attack", first.attack},
+            {"speed", first.speed},
             {"soulLvl", 0},
             {"IsLocked", 0},
             {"hsingFlag", false},
@@ -80,7 +76,7 @@ json* heldCards(ServerContext& ctx, const std::optional<Role>& role, json& doc)
         json& cards = doc["cards"];
         // Given once, first, when the starter is chosen: a fed exp card does not come back.
         if (role->cardCode != 0 && !doc.value("starterCardsGiven", false)) {
-            const json given = freshStarterCards(*role);
+            const json given = freshStarterCards(ctx.gameTables(), *role);
             cards.insert(cards.begin(), given.begin(), given.end());
             doc["starterCardsGiven"] = true;
         }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/repository.h"
 #include "devserver/context.h"
 #include "devserver/player_state.h"
 
@@ -19,13 +20,14 @@ inline constexpr long long kLessonExpCard = 4022301;
 inline constexpr long long kFirstGivenCardId = 1000;
 
 // A fresh role's first cards once it chose its starter (id 1, in line-up a at 1), else none.
-nlohmann::json freshStarterCards(const Role& role);
+nlohmann::json freshStarterCards(const data::Repository& tables, const Role& role);
 
 // A fresh role's line-up entries before any change: its starter in line-up a at 1, else none.
 nlohmann::json freshLineups(const Role& role);
 
-// A newly given card's record.
-nlohmann::json newHeldCard(long long id, long long cardCode);
+// A newly given card's record: its `Card` row's level and figures at its first level (what the
+// client shows for a card it is given), zeros for a code without a row.
+nlohmann::json newHeldCard(const data::Repository& tables, long long id, long long cardCode);
 
 // The first id at or above `floor` that no held card carries.
 long long nextHeldId(const nlohmann::json& cards, long long floor);

@@ -86,6 +86,20 @@ json getInfo(const GameRequest& req, ServerContext& ctx)
         if (role->level > 0) {
             player["level"] = role->level;
         }
+        // Once a handler took the role's cards over (a draw, a feed, a line-up change), they are
+        // the ones it holds, not the fixture's, and the line-ups' figures follow them.
+        const json doc = ctx.state.progress(req.session.userId);
+        if (doc.is_object() && doc.contains("cards") && doc["cards"].is_array()) {
+            auto& result = env["result"];
+            const json seeded = result.value("playerHoldCardHsingInfo", json::array());
+            const json entries = doc.contains("lineups") ? doc["lineups"] : seeded;
+            const json ranked = cardsWithRanks(doc["cards"], entries);
+            if (ranked != result.value("playerHoldCardInfo", json()) || entries != seeded) {
+                result["playerHoldCardInfo"] = ranked;
+                result["playerHoldFateCardInfo"] = lineupFigures(ranked, entries);
+                result["playerHoldCardHsingInfo"] = entries;
+            }
+        }
     }
     if (envelopeCode(env) == codes::kOk) {
         addEquipmentTo(ctx, req.session.userId, env["result"]);

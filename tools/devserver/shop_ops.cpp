@@ -209,7 +209,7 @@ json draw(const GameRequest& req, ServerContext& ctx)
                                        ? kGuidedDrawCard
                                        : kPool[static_cast<std::size_t>(drawn) % kPool.size()];
             codes.push_back(code);
-            json card = newHeldCard(nextHeldId(*held, kFirstHeldId + drawn), code);
+            json card = newHeldCard(ctx.gameTables(), nextHeldId(*held, kFirstHeldId + drawn), code);
             held->push_back(card);
             added.push_back(std::move(card));
         }

@@ -36,21 +36,7 @@ std::string levelText(double level, double maxLevel)
 
 std::optional<DrawFigures> drawFigures(const data::Record& row)
 {
-    const char* columns[] = {"minLvl", "maxLvl", "baseHp", "adoHp", "baseAttack", "adoAttack", "baseSpeed", "adoSpeed"};
-    double v[8];
-    for (std::size_t i = 0; i < 8; ++i) {
-        const auto n = row.optionalNumber(columns[i]);
-        if (!n) {
-            return std::nullopt;
-        }
-        v[i] = *n;
-    }
-    const double steps = v[0] - 1;
-    return DrawFigures{.level = v[0],
-                       .maxLevel = v[1],
-                       .hp = v[2] + steps * v[3],
-                       .attack = v[4] + steps * v[5],
-                       .speed = v[6] + steps * v[7]};
+    return data::firstLevelFigures(row);
 }
 
 std::optional<std::string> firstPartner(std::string_view cardList)

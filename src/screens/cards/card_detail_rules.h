@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/card_growth.h"
 #include "data/player_store_records.h"
 #include "data/record.h"
 #include "data/repository.h"
@@ -28,15 +29,8 @@ StarLook starLook(double now, double max);
 // `ui::twoDecimals`.)
 std::string levelText(double level, double maxLevel);
 
-// A drawn card at its lowest level, from its `Card` row: stats at `minLvl` (base + (minLvl − 1) ×
-// gain per level). Nothing when a column is missing or not a number.
-struct DrawFigures {
-    double level = 1;
-    double maxLevel = 1;
-    double hp = 0;
-    double attack = 0;
-    double speed = 0;
-};
+// A drawn card at its lowest level, from its `Card` row (`data::firstLevelFigures`).
+using DrawFigures = data::FirstLevelFigures;
 std::optional<DrawFigures> drawFigures(const data::Record& cardRow);
 
 // `Fate_extend.cardList`: a JSON array whose first element is a whole, positive card code; its

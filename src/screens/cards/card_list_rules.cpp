@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include "data/card_growth.h"
+
 namespace cards {
 
 namespace {
@@ -122,16 +124,6 @@ int compareBy(int key, const data::CardView& a, const data::CardView& b)
     return c;
 }
 
-double conExp(const data::Repository& repository, double level, double star)
-{
-    const auto word = data::cardStarWord(star);
-    const auto* row = repository.find("CardExp", level);
-    if (!word || row == nullptr) {
-        return 0;
-    }
-    return row->numberOr(*word + "StarConExp", 0);
-}
-
 template <class List>
 std::vector<std::size_t> positionsIn(MaterialChoice& choice, const List& list,
                                      const std::function<long long(const typename List::value_type&)>& idOf)
@@ -220,29 +212,15 @@ int nextSortKey(int key)
 double materialExp(const data::Repository& repository, const data::CardView& material,
                    const std::optional<data::CardView>& target)
 {
-    const double share =
-        conExp(repository, static_cast<double>(material.Level), material.NowQuality) * material.conExpPara;
-    if (target && target->AttackAttribute == material.AttackAttribute) {
-        return std::floor(share);
-    }
-    return share;
+    return data::feedExp(repository, static_cast<double>(material.Level), material.NowQuality, material.conExpPara,
+                         target && target->AttackAttribute == material.AttackAttribute);
 }
 
 long long previewLevel(const data::Repository& repository, const data::CardView& target, double gained)
 {
-    const double total = gained + target.Exp;
-    const auto cap = static_cast<long long>(target.MAXLv);
-    double sum = 0;
-    for (long long level = target.Level; level <= cap; ++level) {
-        sum += data::cardLevelExp(repository, static_cast<double>(level), target.NowQuality).value_or(0);
-        if (sum == total) {
-            return std::min(level + 1, cap);
-        }
-        if (sum > total) {
-            return level;
-        }
-    }
-    return std::max(cap, target.Level);
+    return data::walkLevels(repository, target.Level, target.Exp, target.NowQuality,
+                            static_cast<long long>(target.MAXLv), gained)
+        .level;
 }
 
 bool MaterialChoice::has(long long uid) const
@@ -286,7 +264,7 @@ AutoFill autoFill(const data::Repository& repository, const std::vector<data::Ca
         for (long long uid : choice.uids) {
             for (const auto& m : materials) {
                 if (m.UID == uid) {
-                    sum += conExp(repository, static_cast<double>(m.Level), m.NowQuality) * m.conExpPara;
+                    sum += data::feedExp(repository, static_cast<double>(m.Level), m.NowQuality, m.conExpPara, false);
                 }
             }
         }

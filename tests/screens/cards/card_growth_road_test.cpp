@@ -157,11 +157,13 @@ TEST_F(CardGrowthRoad, FromTheHubPickAndFeedRollTheBarOverTheListShowsTheNewLeve
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector11_16"));
     ASSERT_TRUE(reach("shengjiScene")) << running() << dump();
     EXPECT_EQ(d14.targetCard->UID, kTarget);
-    EXPECT_GT(d14.nextLevel, 4);
+    // 250 + 700 exp over the two-star needs 180, 220, 260 and 300 from level 4: level 7.
+    EXPECT_EQ(d14.nextLevel, 7);
     backend->advance(1.0);
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector11_17")) << driver->listNodes();
 
-    // The reply waits for the card effect, then the bar rolls over twice (level 4 to 6).
+    // The reply waits for the card effect, then the bar rolls over three times (level 4 to 7, as
+    // the preview said).
     const auto& anim = app->state<cards::LevelUpAnimation>();
     ASSERT_TRUE(waitFor([&] { return anim.running; })) << dump();
     EXPECT_EQ(app->state<cards::Gui14Table>().objEffect.lock(), nullptr);
@@ -172,15 +174,15 @@ TEST_F(CardGrowthRoad, FromTheHubPickAndFeedRollTheBarOverTheListShowsTheNewLeve
         }
         return !anim.running;
     })) << dump();
-    EXPECT_EQ(shown, (std::vector<long long>{4, 5, 6}));
+    EXPECT_EQ(shown, (std::vector<long long>{4, 5, 6, 7}));
     const auto params = sentParams("Card", "strengthen");
     EXPECT_EQ(params.value("cardIdList", ""), "21,22");
     EXPECT_EQ(params.value("masterCardId", 0LL), kTarget);
-    EXPECT_EQ(d14.targetCard->Level, 6);
+    EXPECT_EQ(d14.targetCard->Level, 7);
     const auto& held = app->state<app::Win01bData>().playerHoldCardInfo;
     EXPECT_EQ(held.count(21) + held.count(22), 0U) << "the materials are gone";
     auto levelUp = app::rootLayerOf(*app->director().runningScene());
-    EXPECT_EQ(label(*levelUp, cards::kCardLevel), "LV.6");
+    EXPECT_EQ(label(*levelUp, cards::kCardLevel), "LV.7");
 
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector11_30"));
     backend->frames(2);
@@ -191,12 +193,12 @@ TEST_F(CardGrowthRoad, FromTheHubPickAndFeedRollTheBarOverTheListShowsTheNewLeve
     EXPECT_EQ(list().model, cards::Gui13Model::kCardlevelup);
     const auto row = rowOf(kTarget);
     ASSERT_GT(row, 0U);
-    EXPECT_EQ(std::get<data::CardView>(list().currAllCards[row - 1]).Level, 6);
+    EXPECT_EQ(std::get<data::CardView>(list().currAllCards[row - 1]).Level, 7);
     auto cell = cellOf(kTarget);
     ASSERT_TRUE(cell);
     auto* level = dynamic_cast<host::LabelTTF*>(rowMember(*cell, cards::kRowLevel).get());
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(level->getString(), "Lv 6");
+    EXPECT_EQ(level->getString(), "Lv 7");
 
     // The list's back leads to the hub itself.
     backend->advance(1.0);
