@@ -115,7 +115,11 @@ void placesOf(const json& form, const json::json_pointer& at, int depth, std::ve
     }
 }
 
-class BadReplySweep : public ::testing::Test {
+// The registry's codes are swept in shards, each its own test program run, which the test runner
+// runs side by side.
+constexpr std::size_t kShards = 8;
+
+class BadReplySweep : public ::testing::TestWithParam<std::size_t> {
 protected:
     BadReplySweep() : h(apptest::debugHarnessOptions()) {}
 
@@ -172,8 +176,16 @@ protected:
         return n;
     }
 
-    // Sends one reply text to the code and checks how it ended.
-    void feed(app::RequestCode code, const std::string& what, const std::string& text)
+    // How one reply ended.
+    struct Outcome {
+        bool threw = false;     // an exception left its handler
+        bool refused = false;   // the router refused it (the error hook names the reply)
+        bool tipped = false;    // the request error's tip showed
+        bool storeKept = false; // the player store is as it was
+    };
+
+    // Sends one reply text to the code and tells how it ended.
+    Outcome send(app::RequestCode code, const std::string& text)
     {
         // The slot's screen stands built for the router (a handler may have left it).
         if (auto key = app::sceneKeyOfSlot(code.slot)) {
@@ -189,25 +201,32 @@ protected:
         h.clearLines();
         app::onHandleHttpRequest(app(), text, codeText);
         ++fed;
-        bool refused = false;
+        Outcome out;
         for (const auto& line : h.debugLines()) {
-            if (line.find("its handler failed") != std::string::npos) {
-                ADD_FAILURE() << "reply " << codeText << ", " << what << ": an exception out of its handler";
-            }
-            refused = refused || line.rfind("reply " + codeText + " does not match its record", 0) == 0 ||
-                      line.rfind("reply " + codeText + " is not JSON", 0) == 0 ||
-                      line.rfind("reply " + codeText + ": errorCode is not a number", 0) == 0;
+            out.threw = out.threw || line.find("its handler failed") != std::string::npos;
+            out.refused = out.refused || line.rfind("reply " + codeText + " does not match its record", 0) == 0 ||
+                          line.rfind("reply " + codeText + " is not JSON", 0) == 0 ||
+                          line.rfind("reply " + codeText + ": errorCode is not a number", 0) == 0;
         }
-        refusals += refused ? 1 : 0;
-        if (refused) {
-            EXPECT_GT(requestErrorTips(), tipsBefore)
-                << "reply " << codeText << ", " << what << ": refused without a tip";
-            EXPECT_EQ(storeDigest(), before)
-                << "reply " << codeText << ", " << what << ": refused, yet the store changed";
-        }
+        out.tipped = requestErrorTips() > tipsBefore;
+        out.storeKept = storeDigest() == before;
         // What the reply put on the screen (tips, pop-ups) goes, so that the next case counts afresh.
         if (auto running = h.director().runningScene()) {
             running->removeAllChildren(true);
+        }
+        return out;
+    }
+
+    // Sends it and checks that it ended well.
+    void feed(app::RequestCode code, const std::string& what, const std::string& text)
+    {
+        const auto out = send(code, text);
+        const std::string name = "reply " + std::to_string(code.code()) + ", " + what;
+        EXPECT_FALSE(out.threw) << name << ": an exception out of its handler";
+        refusals += out.refused ? 1 : 0;
+        if (out.refused) {
+            EXPECT_TRUE(out.tipped) << name << ": refused without a tip";
+            EXPECT_TRUE(out.storeKept) << name << ": refused, yet the store changed";
         }
     }
 
@@ -224,11 +243,18 @@ protected:
     std::size_t refusals = 0;
 };
 
-TEST_F(BadReplySweep, EveryTypedReplyRefusesOrReadsEveryDamagedForm)
+TEST_P(BadReplySweep, EveryTypedReplyRefusesOrReadsEveryDamagedForm)
 {
     const auto codes = app().state<app::SceneFuc>().codes();
     std::size_t typed = 0;
     for (const auto code : codes) {
+        typed += app().state<app::SceneFuc>().formOf(code) != nullptr ? 1 : 0;
+    }
+    // The sweep has something to sweep: the screens' handlers are in.
+    EXPECT_GT(typed, 200u) << "of " << codes.size()
+                           << " codes; modules that did not load: " << testing::PrintToString(notLoaded);
+    for (std::size_t i = GetParam(); i < codes.size(); i += kShards) {
+        const auto code = codes[i];
         SCOPED_TRACE(code.code());
         for (const auto& [what, text] : damagedEnvelopes()) {
             feed(code, what, text);
@@ -237,7 +263,6 @@ TEST_F(BadReplySweep, EveryTypedReplyRefusesOrReadsEveryDamagedForm)
         if (formFn == nullptr) {
             continue; // a decoder set by number: the envelopes only
         }
-        ++typed;
         const json form = formFn();
         feedResult(code, "its own form", form);
         for (const auto& [what, value] : damagedValues()) {
@@ -272,6 +297,56 @@ TEST_F(BadReplySweep, EveryTypedReplyRefusesOrReadsEveryDamagedForm)
                            << " codes; modules that did not load: " << testing::PrintToString(notLoaded);
     std::cout << "bad-reply sweep: " << codes.size() << " codes, " << typed << " typed, " << fed << " replies, "
               << refusals << " refused\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, BadReplySweep, ::testing::Range<std::size_t>(0, kShards));
+
+// The sweep's eyes: a handler that reads its open field by hand and throws on a text is seen, and
+// so is a refused reply; a lenient field reads either.
+struct HandReadRecord {
+    static constexpr std::string_view kJsonName = "handRead";
+    json count;
+    data::Lenient<long long> lenient;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("count", s.count);
+        v("lenient", s.lenient);
+    }
+};
+struct HandRead {
+    static constexpr app::RequestCode code{28, 901};
+    using Reply = HandReadRecord;
+    app::GameCall call() const { return app::GameCall::of("Task", "handRead"); }
+};
+struct Strict {
+    static constexpr app::RequestCode code{28, 902};
+    using Reply = data::PlayerUpdate;
+    app::GameCall call() const { return app::GameCall::of("Task", "strict"); }
+};
+
+class BadReplySweepEyes : public BadReplySweep {};
+
+TEST_F(BadReplySweepEyes, SeeAHandlerThatThrowsAndARefusal)
+{
+    long long read = 0;
+    auto& fuc = app().state<app::SceneFuc>();
+    fuc.on<HandRead>([&](const HandReadRecord& r) { read += r.count.get<long long>() + r.lenient.value.value_or(0); });
+    fuc.on<Strict>([](const data::PlayerUpdate&) {});
+    ASSERT_NE(fuc.formOf(HandRead::code), nullptr);
+    EXPECT_EQ(fuc.formOf(HandRead::code)(), (json{{"count", json::object()}, {"lenient", 1}}));
+
+    auto out = send(HandRead::code, json{{"errorCode", 0}, {"result", {{"count", 2}, {"lenient", "p"}}}}.dump());
+    EXPECT_FALSE(out.threw);
+    EXPECT_FALSE(out.refused);
+    EXPECT_EQ(read, 2);
+    out = send(HandRead::code, json{{"errorCode", 0}, {"result", {{"count", "p"}}}}.dump());
+    EXPECT_TRUE(out.threw);
+    out = send(Strict::code, json{{"errorCode", 0}, {"result", {{"playerInfo", {{"gold", "p"}}}}}}.dump());
+    EXPECT_FALSE(out.threw);
+    EXPECT_TRUE(out.refused);
+    EXPECT_TRUE(out.tipped);
+    EXPECT_TRUE(out.storeKept);
 }
 
 } // namespace
