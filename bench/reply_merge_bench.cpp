@@ -172,4 +172,39 @@ void BM_ReplyMerge(benchmark::State& state)
 }
 BENCHMARK(BM_ReplyMerge)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The reply path's depth-checked parse of a list of 20,000 small records against the library's
+// unchecked parse of the same bytes (`ratio`; the goal: at most 1.5). A parse that looks back over
+// the list at each record's end grows with the square of the list.
+void BM_ReplyLongListParse(benchmark::State& state)
+{
+    json list = json::array();
+    for (int i = 0; i < 20000; ++i) {
+        list.push_back({{"id", i}, {"num", 1}});
+    }
+    const std::string reply = json{{"errorCode", 0}, {"result", {{"rankInfo", list}}}}.dump();
+    double checkedSeconds = 0;
+    double referenceSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        json bare = json::parse(reply);
+        auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(bare);
+        json parsed;
+        if (auto e = host::parseJsonLimited(reply, parsed)) {
+            state.SkipWithError(e->c_str());
+            return;
+        }
+        auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(parsed);
+        referenceSeconds += std::chrono::duration<double>(t1 - t0).count();
+        const double seconds = std::chrono::duration<double>(t2 - t1).count();
+        checkedSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["parse_us"] = referenceSeconds / iterations * 1e6;
+    state.counters["ratio"] = checkedSeconds / referenceSeconds;
+}
+BENCHMARK(BM_ReplyLongListParse)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -27,6 +27,26 @@ void SceneFuc::remove(RequestCode code)
     if (auto it = slots_.find(code.slot); it != slots_.end()) {
         it->second.erase(code.handler);
     }
+    forms_.erase(code.code());
+}
+
+std::vector<RequestCode> SceneFuc::codes() const
+{
+    std::vector<RequestCode> out;
+    for (const auto& [slot, handlers] : slots_) {
+        for (const auto& [handler, decoder] : handlers) {
+            if (decoder) {
+                out.push_back({slot, handler});
+            }
+        }
+    }
+    return out;
+}
+
+ReplyForm SceneFuc::formOf(RequestCode code) const
+{
+    auto it = forms_.find(code.code());
+    return it == forms_.end() ? nullptr : it->second;
 }
 
 const ReplyDecoder* SceneFuc::get(RequestCode code) const

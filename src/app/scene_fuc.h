@@ -19,6 +19,9 @@
 // A reply type is a record: `on` refuses `Reply = nlohmann::json` unless the request says, in
 // `kOpenReply`, why its reply stays open (a value no screen reads fields of, or one whose shape is
 // another party's).
+//
+// The registry also keeps each typed reply's form (data/record_form.h), so that the tests that feed
+// every handler damaged replies find every code and the fields of its record.
 
 #include <algorithm>
 #include <functional>
@@ -30,11 +33,13 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/request.h"
 #include "data/json_record.h"
+#include "data/record_form.h"
 
 namespace app {
 
@@ -104,6 +109,9 @@ using ReplyDecoder = std::function<data::Result<Delivery>(const IncomingReply&)>
 
 inline constexpr int kTutorialFailureHandler = 51;
 
+// The form of a code's reply record with every field given (data::replyForm).
+using ReplyForm = nlohmann::json (*)();
+
 class SceneFuc {
 public:
     template <Request R, class F>
@@ -112,6 +120,7 @@ public:
         static_assert(kTypedOrStatedOpen<R>, "a reply is a record: give R a Reply type, or say in R::kOpenReply why "
                                              "it stays JSON");
         set(R::code, decoderFor<R>(std::move(handler)));
+        forms_[R::code.code()] = &data::replyForm<typename R::Reply>;
         if constexpr (requires { R::kReachesWithoutScene; }) {
             if (R::kReachesWithoutScene) {
                 sceneFree_.insert(R::code.code());
@@ -127,7 +136,11 @@ public:
     void onTutorialFailure(int slot, std::function<void(const ErrorReply&)> handler);
 
     // By number: the reply path, and code that builds its own decoder.
-    void set(RequestCode code, ReplyDecoder decoder) { slots_[code.slot][code.handler] = std::move(decoder); }
+    void set(RequestCode code, ReplyDecoder decoder)
+    {
+        slots_[code.slot][code.handler] = std::move(decoder);
+        forms_.erase(code.code());
+    }
     void remove(RequestCode code);
     bool hasSlot(int slot) const { return slots_.count(slot) != 0; }
     // Creates the slot's table when absent (a module does this when it loads).
@@ -137,6 +150,10 @@ public:
     std::size_t slotCount() const { return slots_.size(); }
     // True for a code whose request reaches its handler without its slot's scene (see above).
     bool reachesWithoutScene(int code) const { return sceneFree_.count(code) != 0; }
+    // Every code with a handler, in order.
+    std::vector<RequestCode> codes() const;
+    // The form of the code's reply record; null for a decoder set by number.
+    ReplyForm formOf(RequestCode code) const;
 
 private:
     template <Request R, class F>
@@ -144,6 +161,7 @@ private:
 
     std::map<int, std::map<int, ReplyDecoder>> slots_;
     std::set<int> sceneFree_;
+    std::map<int, ReplyForm> forms_;
 };
 
 template <Request R, class F>

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/json_record.h"
+#include "data/record_form.h"
 #include "data/win01b_data.h"
 
 namespace data {
@@ -99,6 +100,7 @@ struct WithStore {
         }
         return WithStore{std::move(*fields), std::move(*update)};
     }
+    static nlohmann::json form() { return replyForm<Fields>(); }
 };
 
 // The equipment step updates `equipsDataInDb`.
