@@ -206,9 +206,12 @@ std::unique_ptr<fuzzrig::TeamBattleApp> battleInItsIntro()
         [](const combat::CombatRecord& record) { return record.combatState == 8; }, modules);
 }
 
-void feed(host::net::ScriptedTcpClient& tcp, std::string_view stream, std::size_t slice)
+// The stream as the long connection meets it: connected through its own call (as the room
+// connects), taken in slices, closed after.
+void feed(app::LongConnection& connection, host::net::ScriptedTcpClient& tcp, std::string_view stream,
+          std::size_t slice)
 {
-    tcp.connect("127.0.0.1", 1);
+    connection.ConnectRemoteServer("127.0.0.1", 1, [] {});
     tcp.injectConnected(true);
     tcp.poll();
     while (!stream.empty() && tcp.isConnected()) {
@@ -233,12 +236,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::unique_ptr<fuzzrig::TeamBattleApp> fight = battleInItsIntro();
     const std::size_t slice = 1 + data[0];
     const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
-    feed(rig.tcp, stream, slice);
+    feed(rig.connection, rig.tcp, stream, slice);
 
-    feed(*room.tcp, stream, slice);
+    feed(room.app->longConnection(), *room.tcp, stream, slice);
     room.reset();
 
-    feed(fight->tcp(), stream, slice);
+    feed(fight->app().longConnection(), fight->tcp(), stream, slice);
     if (!fight->reset() && !fight->prepared()) {
         fight = battleInItsIntro();
     }
