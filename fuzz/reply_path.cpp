@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "app/application.h"
@@ -109,13 +110,21 @@ struct Rig {
             }
         });
         seeded = app->state<app::Win01bData>();
+        seededRequests = app->state<app::HttpRequestState>();
     }
 
     // Each run starts from the seeded store on an empty scene (what the last one showed goes).
+    // The store and the request records (the ids answered) are swapped for whole copies, not
+    // assigned over, and the director's timers swept (it runs no frame here): a run then frees
+    // as much as it allocated.
     void reset()
     {
-        app->state<app::Win01bData>() = seeded;
+        app::Win01bData fresh = seeded;
+        std::swap(app->state<app::Win01bData>(), fresh);
+        app::HttpRequestState requests = seededRequests;
+        std::swap(app->state<app::HttpRequestState>(), requests);
         scene->removeAllChildren();
+        app->director().scheduler().update(0);
         http->clearPosts();
         merged = false;
     }
@@ -123,6 +132,7 @@ struct Rig {
     host::net::ScriptedHttpClient* http = nullptr;
     host::ScenePtr scene;
     app::Win01bData seeded; // what every check compares with: each part starts from it
+    app::HttpRequestState seededRequests;
     std::unique_ptr<app::App> app;
     bool merged = false;
 };
@@ -134,9 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    // The App is built once (most of a run's cost otherwise); each run starts from its seed.
+    // The App is built once (most of a run's cost otherwise); each run starts from its seed and
+    // puts it back at its end, so that what a run allocates it also frees (a run that allocates
+    // more than it frees is searched for leaks, at a hundred times the run's cost).
     static Rig rig;
-    rig.reset();
     app::App& app = *rig.app;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
@@ -172,5 +183,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(sameStore(app.state<app::Win01bData>(), rig.seeded), "a reply that merged nothing changed the store");
     }
     check(app.state<app::HttpRequestState>().pending.count(code) == 0, "the reply left its record pending");
+    rig.reset();
     return 0;
 }

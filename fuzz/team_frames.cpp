@@ -3,10 +3,14 @@
 // of the type's class, and the handlers registered in longFuc. Nothing may crash, hang or grow
 // without bound; bad input is dropped and reported, and the connection goes on. Every relayed
 // shot it decodes also goes through the battle's snapshot check, after which each entry kept must
-// meet the check's rules. The same stream then goes to an application with the room module
-// and the team battle modules loaded, whose room and battle handlers take it with no room or
-// battle screen showing, and to one in a small team battle, whose battle handlers take it with the
-// battle running (a few frames after it play what it queued).
+// meet the check's rules. The same stream then goes to an application with the room module and
+// the team battle module loaded, whose handlers take it with no room or battle screen showing,
+// and to one whose battle handlers take it with a team battle standing in its first wave intro.
+//
+// Everything is built once; each input starts from the same state. The battle runs no frame
+// here, so that what the handlers do is the dispatch alone (queued notices, seats marked
+// offline, tips): that is put back after each input, and a check that it all was put back stops
+// the run otherwise. What the battle makes of the notices, frames included, is team_notices'.
 //
 // Input: byte 0 is the slice length (1 + its value), the rest is the stream.
 
@@ -16,31 +20,18 @@
 #include <string>
 #include <string_view>
 
-#include "app/application.h"
-#include "app/data_modules.h"
-#include "app/host_parts.h"
 #include "app/long_connection.h"
-#include "app/module_list.h"
-#include "app/team_mode_state.h"
 #include "app/team_messages.h"
-#include "app/win01b_data.h"
-#include "app/entry_points.h"
-#include "app/open_screen.h"
-#include "data/settings_keys.h"
+#include "combat/combat_record.h"
 #include "combat/net_cbt_procedure.h"
-#include "combat/seeded_random.h"
-#include "host/backend/headless/headless_backend.h"
 #include "host/engine/director.h"
 #include "host/native/wall_clock.h"
 #include "host/net/scripted_tcp_client.h"
 #include "host/store/settings_store.h"
 #include "legacy/room/room_hub.h"
 #include "proto/team_msg.pb.h"
-#include "screens/combat/combat_entries.h"
-#include "screens/combat/net_combat_screen.h"
-#include "screens/team/team_room.h"
-#include "ui/services_app.h"
 #include "source_dir.h"
+#include "team_battle_rig.h"
 
 namespace {
 
@@ -158,6 +149,8 @@ const app::MsgTypeDictionaries& dictionaries()
     return loaded;
 }
 
+// A long connection of its own with the reading handlers above. It keeps nothing from one input
+// to the next that its handling reads (it logs in nowhere), so it is built once.
 struct Rig {
     Rig()
     {
@@ -175,117 +168,50 @@ struct Rig {
     std::size_t seen = 0;
 };
 
-// One application for the whole run, its long connection on a scripted TCP client, with the room
-// module's handlers and the team battle module's (its notices, the re-entry entries the room's
-// ReEnterTeam and LoginGame call) registered.
-// An application of the shipped resources whose long connection runs on a scripted TCP client.
-std::unique_ptr<app::App> scriptedApp(host::net::ScriptedTcpClient*& tcp)
-{
-    app::AppOptions o;
-    o.resDir = std::string(BALL_SOURCE_DIR) + "/res";
-    app::HostParts parts;
-    auto scripted = std::make_unique<host::net::ScriptedTcpClient>();
-    tcp = scripted.get();
-    parts.tcp = std::move(scripted);
-    auto made = std::make_unique<app::App>(o, std::move(parts));
-    app::registerModules(*made);
-    return made;
-}
-
+// The application with the room module's handlers and the team battle module's (its notices, the
+// re-entry entries the room's ReEnterTeam and LoginGame call), no screen of its own showing.
 struct AppRig {
-    AppRig() : app(scriptedApp(tcp))
+    AppRig() : app(fuzzrig::scriptedApp(tcp))
     {
         for (const char* module : {"connection", "Error", "translate", "multiModelRoom", "netCbtProcedure"}) {
             app->modules().exec(module);
         }
-        app->director().runWithScene(host::Scene::create());
+        scene = host::Scene::create();
+        app->director().runWithScene(scene);
+        kept.emplace(*app);
+    }
+
+    void reset()
+    {
+        kept->restore(*app);
+        scene->removeAllChildren();
+        scene->stopAllActions();
+        tcp->clearSent();
     }
 
     host::net::ScriptedTcpClient* tcp = nullptr;
     std::unique_ptr<app::App> app;
+    host::ScenePtr scene;
+    std::optional<fuzzrig::AppStates> kept;
 };
 
-// A second application in a small team battle of two members (this phone the first, balls 2
-// and 3), so that the battle's handlers take every inbound battle message with a battle running.
-// The battle goes on from input to input and is started again once it ended or was left, so a
-// crash found here may need the inputs run before it.
-struct BattleRig {
-    BattleRig() : app(scriptedApp(tcp)), backend(std::make_unique<host::HeadlessBackend>(app->director()))
-    {
-        for (auto* p : app->pollables()) {
-            backend->addPollable(p);
-        }
-        for (const char* module : {"httpPost", "connection", "Error", "repository", "translate", "combatProcedure",
-                                   "LoadFlash", "multiModelRoom", "netCbtProcedure"}) {
-            app->modules().exec(module);
-        }
-        app->director().runWithScene(host::Scene::create());
-        backend->frame();
-        auto& repo = app->state<app::RepositoryState>().repository;
-        repo.hooks().LoginToGame = {};
-        repo.hooks().updateLoadingProgress = {};
-        (void)repo.load();
-        (void)backend->runUntil([&repo] { return repo.loadFinished(); }, 2000);
-        auto& store = app->state<app::Win01bData>();
-        store.playerInfo.emplace();
-        store.playerInfo->userId = kUser;
-        store.playerInfo->level = 30;
-        team.set_id(1001);
-        team.set_instanceid(500001);
-        team.set_status(2);
-        team.set_captain(kUser);
-        for (int member = 1; member <= 2; ++member) {
-            pb::MemberDTO* m = team.add_memberdto();
-            m->set_userid(kUser + member - 1);
-            m->set_position(member);
-            m->set_status(1);
-            for (int card = 0; card < 2; ++card) {
-                pb::CardDTO* c = m->add_carddto();
-                c->set_cardcode(4004001 + 100 * card);
-                c->set_hp(3000);
-                c->set_attack(200);
-                c->set_speed(300);
-                c->set_position(card + 1);
-            }
-        }
-    }
-
-    combat::NetCbtProcedure* battle() { return app::runningTeamBattle(*app); }
-
-    // The battle in its first turn, started anew unless one runs.
-    void ensureBattle()
-    {
-        combat::NetCbtProcedure* p = battle();
-        if (p != nullptr && !p->released() && !p->combatEndState && p->record() != nullptr) {
-            return;
-        }
-        // Seated as the room seats its members, the generator from the start notice's seed.
-        auto& state = app->state<app::TeamModeState>();
-        state.TeamInfo = team;
-        state.netCRD = combat::GetRandomLCG(4711);
-        app->state<app::BattleInputs>().mission = {3, team.instanceid()};
-        (void)team::assignRoomSeats(*app);
-        ui::saveMultiModelData(*app, data::kMModelState, 21LL);
-        app::openScreen(*app, "netCombatScene");
-        app::callEntry<app::NetCbtBegin>(*app, false);
-        (void)backend->runUntil(
-            [this] {
-                combat::NetCbtProcedure* b = battle();
-                return b != nullptr && b->record() != nullptr && b->record()->combatState == 1;
-            },
-            1500);
-    }
-
-    static constexpr long long kUser = 90001;
-    host::net::ScriptedTcpClient* tcp = nullptr;
-    std::unique_ptr<app::App> app;
-    std::unique_ptr<host::HeadlessBackend> backend;
-    pb::TeamDTO team;
-};
-
-void feed(host::net::ScriptedTcpClient& tcp, std::string_view stream, std::size_t slice)
+// The battle held in its first wave intro, where its handlers queue what they take. Not the room
+// module: its start notices would open the loading screen over the battle (the room's handlers
+// are the other application's).
+std::unique_ptr<fuzzrig::TeamBattleApp> battleInItsIntro()
 {
-    tcp.connect("127.0.0.1", 1);
+    static const char* const modules[] = {"httpPost",        "connection", "Error",           "repository", "translate",
+                                          "combatProcedure", "LoadFlash",  "netCbtProcedure", nullptr};
+    return std::make_unique<fuzzrig::TeamBattleApp>(
+        [](const combat::CombatRecord& record) { return record.combatState == 8; }, modules);
+}
+
+// The stream as the long connection meets it: connected through its own call (as the room
+// connects), taken in slices, closed after.
+void feed(app::LongConnection& connection, host::net::ScriptedTcpClient& tcp, std::string_view stream,
+          std::size_t slice)
+{
+    connection.ConnectRemoteServer("127.0.0.1", 1, [] {});
     tcp.injectConnected(true);
     tcp.poll();
     while (!stream.empty() && tcp.isConnected()) {
@@ -294,6 +220,8 @@ void feed(host::net::ScriptedTcpClient& tcp, std::string_view stream, std::size_
         tcp.poll();
         stream.remove_prefix(n);
     }
+    tcp.disconnect();
+    tcp.poll();
 }
 
 } // namespace
@@ -303,29 +231,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    Rig rig;
+    static Rig rig;
+    static AppRig room;
+    static std::unique_ptr<fuzzrig::TeamBattleApp> fight = battleInItsIntro();
     const std::size_t slice = 1 + data[0];
     const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
-    feed(rig.tcp, stream, slice);
+    feed(rig.connection, rig.tcp, stream, slice);
 
-    static AppRig room;
-    room.app->state<app::TeamModeState>().TeamInfo.reset();
-    feed(*room.tcp, stream, slice);
-    room.tcp->disconnect();
-    room.tcp->poll();
+    feed(room.app->longConnection(), *room.tcp, stream, slice);
+    room.reset();
 
-    // The same stream into a running battle, a few frames after it so that what it queued plays.
-    // A fresh application now and then, so that what one battle gathers stays small.
-    static std::unique_ptr<BattleRig> fight;
-    static int inputs = 0;
-    if (!fight || ++inputs % 256 == 0) {
-        fight.reset();
-        fight = std::make_unique<BattleRig>();
+    feed(fight->app().longConnection(), fight->tcp(), stream, slice);
+    if (!fight->reset() && !fight->prepared()) {
+        fight = battleInItsIntro();
     }
-    fight->ensureBattle();
-    feed(*fight->tcp, stream, slice);
-    fight->backend->frames(20);
-    fight->tcp->disconnect();
-    fight->tcp->poll();
     return 0;
 }

@@ -231,8 +231,10 @@ void LongConnection::onHandleSocket(const std::string& bytes)
 
 void LongConnection::dispatch(const std::string& bytes)
 {
+    // Parsed in part and checked for its required fields after: the whole parse also writes a
+    // log line of its own, listing the missing fields, for every such frame the network sends.
     pb::GameMsg envelope;
-    if (!envelope.ParseFromString(bytes)) {
+    if (!envelope.ParsePartialFromString(bytes) || !envelope.IsInitialized()) {
         drop(bytes.size(), "long connection: the envelope does not parse");
         return;
     }
@@ -249,7 +251,7 @@ void LongConnection::dispatch(const std::string& bytes)
         return;
     }
     std::unique_ptr<google::protobuf::Message> message(prototype->New());
-    if (!message->ParseFromString(envelope.content())) {
+    if (!message->ParsePartialFromString(envelope.content()) || !message->IsInitialized()) {
         drop(bytes.size(),
              "long connection: the content of type " + std::to_string(type) + " does not parse as " + cls->name());
         return;
