@@ -48,7 +48,7 @@ constexpr ModuleEntry kModules[] = {
     {"class", nothingToRun},
     {"connection", connectionBody},
     {"define", defineModule},
-    {"equipment", nothingToRun}, // data/equipment_view.h, equipment_images.h
+    {"equipment", nothingToRun}, // data/equipment_view.h, ui/equipment_images.h
     {"filterWord", filterWordModule},
     {"global", globalModule},
     {"httpPost", httpPostModule},

@@ -90,10 +90,15 @@ void dressHeadPanel(CombatContext& ctx, host::Node& panel, const data::Record& c
             sprite->setPosition(size.width / 2, size.height / 2);
             frame->addChild(sprite, -1, 1);
         }
-        if (auto badge = data::setHeadAttackNatureByBar(ctx.engine.textures, *frame, card.numberOr("attackNature", 0),
-                                                        false, trace)) {
+        // The element badge at the frame's lower right, over the frame.
+        const double element = card.numberOr("attackNature", 0);
+        if (auto texture = data::getAttackAttributeSpriteFrame(ctx.engine.textures, element)) {
+            auto badge = host::Sprite::createWithTexture(texture);
+            badge->setScale(0.27);
             badge->setPosition(frame->getPositionX() + 18, frame->getPositionY() - 18);
-            panel.reorderChild(badge.get(), 20);
+            panel.addChild(badge, 20);
+        } else {
+            trace("dressHeadPanel: no element picture for " + data::formatNumber(element));
         }
     }
     panel.setVisible(true);
