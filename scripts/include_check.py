@@ -3,8 +3,9 @@
 
 Each folder sits on a layer; a file includes headers of its own folder and of lower layers. A
 screen area reaches another area only through its small entries headers (`*_entries.h`), which
-include no other area's headers but entries. Prints every include that breaks the order and
-exits 1; exits 0 when there is none."""
+include no other area's headers but entries. The data layer builds no engine nodes: it includes
+no engine header that declares them (host/engine/node.h and every engine header that includes it).
+Prints every include that breaks the order and exits 1; exits 0 when there is none."""
 
 import pathlib
 import re
@@ -60,6 +61,28 @@ def folder_of(path):
     return parts[0] if parts[0] in RANK else None
 
 
+def node_headers():
+    """The engine headers that declare nodes: node.h and those that include it, directly or not."""
+    engine = SRC / "host" / "engine"
+    includes = {
+        f"host/engine/{header.name}": {
+            match.group(1)
+            for match in map(INCLUDE.match, header.read_text(encoding="utf-8").splitlines())
+            if match
+        }
+        for header in engine.glob("*.h")
+    }
+    found = {"host/engine/node.h"}
+    grew = True
+    while grew:
+        grew = False
+        for header, targets in includes.items():
+            if header not in found and targets & found:
+                found.add(header)
+                grew = True
+    return found
+
+
 def is_entries(path):
     return path.startswith("screens/") and path.endswith("_entries.h")
 
@@ -67,6 +90,7 @@ def is_entries(path):
 def check():
     faults = []
     seen_allowed = set()
+    nodes = node_headers()
     for file in sorted(SRC.rglob("*")):
         if file.suffix not in (".cpp", ".h"):
             continue
@@ -80,6 +104,9 @@ def check():
             if not match:
                 continue
             target = match.group(1)
+            if here == "data" and target in nodes:
+                faults.append(f"{rel}:{number}: data includes {target}, which declares engine nodes")
+                continue
             there = folder_of(target)
             if there is None or there == here:
                 continue

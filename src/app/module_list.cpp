@@ -35,7 +35,7 @@ void connectionBody(App& app)
 }
 
 // The core's own modules, sorted by name (byte order). The screen areas' modules come from their
-// lists (app/screen_area.h); a module that lands leaves kNotYetBuilt below.
+// lists (app/screen_area.h).
 constexpr ModuleEntry kModules[] = {
     {"AnalyticsTracker", analyticsTrackerModule},
     {"Error", loadErrorModule},
@@ -48,7 +48,7 @@ constexpr ModuleEntry kModules[] = {
     {"class", nothingToRun},
     {"connection", connectionBody},
     {"define", defineModule},
-    {"equipment", nothingToRun}, // data/equipment_view.h, equipment_images.h
+    {"equipment", nothingToRun}, // data/equipment_view.h, ui/equipment_images.h
     {"filterWord", filterWordModule},
     {"global", globalModule},
     {"httpPost", httpPostModule},
@@ -66,9 +66,10 @@ constexpr ModuleEntry kModules[] = {
     {"translate", translateModule},
 };
 
-// Named by the start-up lists (startup.h) or by code that runs them, built by later work: data,
-// the deferred screens and battle modules, and the screens others open. Sorted by name (byte order).
-// One name a line, so that each module that lands removes only its own line.
+// Modules the start-up lists (startup.h) name that nothing in the game builds: no area registers
+// them, so running one is a trace, not a fault. Every other module the lists
+// name is registered above or by an area; an area leaves one of its own out by listing it
+// without a body, in its own list. Sorted by name (byte order).
 // clang-format off
 constexpr std::string_view kNotYetBuilt[] = {
     "ItemCache",

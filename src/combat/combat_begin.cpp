@@ -1,5 +1,5 @@
 #include "combat/combat_begin.h"
-#include "combat/ball_setup.h"
+#include "combat/battle_setup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +22,6 @@ namespace combat {
 
 namespace {
 
-constexpr int kPhysicsLayerTag = 100;
-constexpr int kComboTag = 50;
 constexpr long long kTutorialWallMonster = 5000004;
 
 constexpr int kFrameFeedTag = 0x0c10c;
@@ -92,73 +90,18 @@ void dressHeadPanel(CombatContext& ctx, host::Node& panel, const data::Record& c
             sprite->setPosition(size.width / 2, size.height / 2);
             frame->addChild(sprite, -1, 1);
         }
-        if (auto badge = data::setHeadAttackNatureByBar(ctx.engine.textures, *frame, card.numberOr("attackNature", 0),
-                                                        false, trace)) {
+        // The element badge at the frame's lower right, over the frame.
+        const double element = card.numberOr("attackNature", 0);
+        if (auto texture = data::getAttackAttributeSpriteFrame(ctx.engine.textures, element)) {
+            auto badge = host::Sprite::createWithTexture(texture);
+            badge->setScale(0.27);
             badge->setPosition(frame->getPositionX() + 18, frame->getPositionY() - 18);
-            panel.reorderChild(badge.get(), 20);
+            panel.addChild(badge, 20);
+        } else {
+            trace("dressHeadPanel: no element picture for " + data::formatNumber(element));
         }
     }
     panel.setVisible(true);
-}
-
-host::Status placeBall(CombatContext& ctx, CombatProcedure& p, CombatInit& init, int slot, const LineupCard* lineupCard,
-                       bool firstTutorial, double& teamHp)
-{
-    CombatRecord& rec = *ctx.globals.gCombat;
-    CombatGlobals& globals = ctx.globals;
-    CombatUnit* unit = rec.unit(slot);
-    const data::Record* card = ctx.data.find("Card", static_cast<double>(unit->CardID));
-    if (card == nullptr) {
-        ctx.echo("Error! no cardData   " + std::to_string(unit->CardID));
-        return host::fail("Error! no cardData   " + std::to_string(unit->CardID));
-    }
-    unit->AttackAttribute = static_cast<int>(card->numberOr("attackNature", 0));
-    unit->attackType = static_cast<int>(card->numberOr("attackType", 1));
-    unit->activeSkillCode = static_cast<long long>(card->numberOr("activeSkillCode", 0));
-    unit->leadSkillCode = static_cast<long long>(card->numberOr("leadSkillCode", 0));
-    unit->PassiveSkillId = static_cast<long long>(card->numberOr("passiveSkillCode", 0));
-    unit->ballet = p.getBallet(slot - 1);
-    auto ball =
-        init.addSelf(slot, *rec.gameLayer, *rec.tempPhySpace, 60.0 * (slot - 1), 180, card->numberOr("heavy", 1));
-    if (!ball) {
-        return host::fail(ball.error());
-    }
-    unit = rec.unit(slot);
-    unit->rootNode = ball->node;
-    unit->body = ball->body;
-    unit->shape = ball->shape;
-    unit->ballRadius = ball->halfSide;
-    unit->nowSkillNum = 3;
-    p.doSkill(slot, unit->PassiveSkillId, 3, true);
-    unit = rec.unit(slot);
-    globals.cardLivable[slot] = true;
-    unit->isDead = false;
-    const data::Record* active = ctx.data.find("Skill", static_cast<double>(unit->activeSkillCode));
-    p.juejiSelfPoint[slot] = active != nullptr ? static_cast<int>(active->numberOr("InitialColdtime", 0)) : 0;
-    unit->touchedThisHit = false;
-    unit->juejiThisHit = false;
-    unit->buffTable.clear();
-    unit->buffLayerTable.clear();
-    unit->buffItemTable.clear();
-    unit->invincible = {false, 0};
-    unit->nothingNess.reset();
-    if (!firstTutorial) {
-        addJuejiEffect(p, p.juejiSelfPoint, slot);
-        if (lineupCard != nullptr && lineupCard->soulLvl) {
-            unit->soulLvl = lineupCard->soulLvl;
-        }
-    }
-    p.addBalletEfc(slot, *card);
-    (void)rec.tempPhySpace->setElasticity(unit->shape, (10000 - card->numberOr("naturalSpeeddown", 0)) / 10000);
-    if (!firstTutorial && lineupCard != nullptr) {
-        p.setEncryptAttack(slot, lineupCard->attack);
-        p.setEncryptSpeed(slot, std::max(math::pow(lineupCard->speed, 0.6) * 4.064, 33.3));
-        teamHp += lineupCard->hp;
-    }
-    if (host::Node* panel = childByTags(p.interfacePanel(), {slot + 9})) {
-        dressHeadPanel(ctx, *panel, *card);
-    }
-    return {};
 }
 
 void attachBattleClock(CombatGlobals& globals, host::Node& scene)
@@ -196,49 +139,50 @@ void addFriendCardAddition(const CombatContext& ctx, std::vector<LineupCard>& li
     }
 }
 
-host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std::string&, bool account, bool guided,
-                         bool firstTutorial)
+namespace {
+
+// The fight clock's time so far goes to the end time; the new fight starts from it.
+void restartFightClock(CombatContext& ctx)
 {
     if (ctx.fightClock != nullptr) {
         ctx.fightClock->CombatEndTime += ctx.fightClock->CombatBeginTime;
         ctx.fightClock->CombatBeginTime = ctx.fightClock->CombatEndTime;
     }
-    CombatGlobals& globals = ctx.globals;
-    globals.gCombat = std::make_shared<CombatRecord>();
-    CombatRecord& rec = *globals.gCombat;
-    std::weak_ptr<CombatRecord> weakRecord = globals.gCombat;
-    rec.combatType = 1;
-    rec.isAccount = account;
-    if (firstTutorial) {
-        rec.isFirstYinDao = 1;
-    }
-    combatScene.setTag(0);
-    combatScene.setScale(2);
-    combatScene.setPosition(160, 240);
-    if (combatScene.getChildren().empty()) {
-        return host::fail("combatBegin: the combat screen has no battle layout");
-    }
-    rec.rootLayer = combatScene.getChildren().front();
-    rec.gameLayer = rec.rootLayer->getChildByTag(2);
-    rec.topLayer = rec.rootLayer->getChildByTag(1);
-    if (!rec.gameLayer) {
-        return host::fail("combatBegin: the battle layout has no field");
-    }
-    rec.Procedure = CombatProcedure::make(ctx);
-    CombatProcedure& p = *rec.Procedure;
-    attachBattleClock(globals, combatScene);
+}
 
+// The mission's waves (three in the first tutorial) and its music.
+void setMissionWaves(CombatContext& ctx, CombatRecord& rec, CombatProcedure& p, bool firstTutorial)
+{
     const data::Record* mission = firstTutorial ? nullptr : p.missionRow();
     if (!firstTutorial && mission == nullptr) {
         ctx.echo("combatBegin: no mission row " + std::to_string(ctx.mission.curGkID));
     }
-    rec.maxCombatTimes =
-        firstTutorial ? 3 : std::max(1, static_cast<int>(mission != nullptr ? mission->numberOr("fightNum", 1) : 1));
+    rec.maxCombatTimes = firstTutorial ? 3 : fightNumOf(mission);
     rec.lastCombatTimes = rec.maxCombatTimes;
     startMusic(ctx, rec, mission);
-    p.createMap();
-    p.damageLabelTable.clear();
+}
 
+// The tutorial fights of the first levels, and their walls.
+void setGuidedFight(CombatContext& ctx, CombatRecord& rec, bool guided)
+{
+    if (guided && ctx.player.level == 1 && ctx.player.guideStep == 5) {
+        rec.isYindao = 1;
+    } else if (guided && ctx.player.level == 2 && ctx.player.guideStep == 8) {
+        rec.isYindao = 11;
+        rec.isYindaoItem.clear();
+    }
+    if (rec.isYindao) {
+        for (int slot = CombatSlot::kFirstTutorialWall; slot <= CombatSlot::kLastTutorialWall; ++slot) {
+            rec.wall[slot] = kTutorialWallMonster;
+            rec.isYindaoarmy[slot] = TutorialWall{};
+        }
+    }
+}
+
+// The battle's copy of the chosen line-up (with the support card's bonus), and a unit for each
+// card at its position; the first tutorial fields the login card alone.
+void fillSoloArmy(CombatContext& ctx, CombatRecord& rec, CombatProcedure& p, bool guided, bool firstTutorial)
+{
     if (!firstTutorial && ctx.army != nullptr) {
         const std::string letter = ctx.lineupChoice != nullptr ? ctx.lineupChoice->rank : std::string("a");
         if (const auto* lineup = ctx.army->rank(letter)) {
@@ -254,58 +198,32 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
         for (int slot = 3; slot <= 5; ++slot) {
             rec.army.erase(slot);
         }
-    } else {
-        if (guided && ctx.player.level == 1 && ctx.player.guideStep == 5) {
-            rec.isYindao = 1;
-        } else if (guided && ctx.player.level == 2 && ctx.player.guideStep == 8) {
-            rec.isYindao = 11;
-            rec.isYindaoItem.clear();
-        }
-        if (rec.isYindao) {
-            for (int slot = CombatSlot::kFirstTutorialWall; slot <= CombatSlot::kLastTutorialWall; ++slot) {
-                rec.wall[slot] = kTutorialWallMonster;
-                rec.isYindaoarmy[slot] = TutorialWall{};
-            }
-        }
-        std::array<const LineupCard*, 4> byPosition{};
-        for (std::size_t i = 0; i < rec.selfarmy.size(); ++i) {
-            byPosition[static_cast<std::size_t>(positionOf(rec.selfarmy, i) - 1)] = &rec.selfarmy[i];
-        }
-        for (int slot = CombatSlot::kFirstCard; slot <= 5; ++slot) {
-            const LineupCard* card = byPosition[static_cast<std::size_t>(slot - 2)];
-            if (card != nullptr && card->cardCode != 0) {
-                rec.army[slot].CardID = card->cardCode;
-            } else {
-                rec.army.erase(slot);
-                if (host::Node* panel = childByTags(p.interfacePanel(), {slot + 9})) {
-                    panel->setVisible(false);
-                }
-            }
+        return;
+    }
+    setGuidedFight(ctx, rec, guided);
+    std::array<const LineupCard*, 4> byPosition{};
+    for (std::size_t i = 0; i < rec.selfarmy.size(); ++i) {
+        byPosition[static_cast<std::size_t>(positionOf(rec.selfarmy, i) - 1)] = &rec.selfarmy[i];
+    }
+    for (int slot = CombatSlot::kFirstCard; slot <= 5; ++slot) {
+        const LineupCard* card = byPosition[static_cast<std::size_t>(slot - 2)];
+        if (card != nullptr && card->cardCode != 0) {
+            rec.army[slot].CardID = card->cardCode;
+        } else {
+            rec.army.erase(slot);
+            hideHeadPanel(p, slot);
         }
     }
-    p.setRoundTTF(1);
-    rec.juejiAble = false;
+}
 
-    auto world = host::physics::PhysicsWorld::create(host::physics::WorldConfig{},
-                                                     [&globals](double dt) { updatePhy(globals, dt); });
-    if (!world) {
-        return host::fail("combatBegin: " + world.error());
-    }
-    rec.tempPhySpace = std::move(world).value();
-    rec.tempPhyLayer = host::Node::create();
-    rec.gameLayer->addChild(rec.tempPhyLayer, 0, kPhysicsLayerTag);
-    p.setNumSUN(ctx.player.speedUpNum.value_or(2));
-    rec.skillNode = host::Node::create();
-    auto shared = p.getSharedAM();
-    rec.skillNode->setTimers(p.sharedScheduler(), shared);
-    rec.gameLayer->addChild(rec.skillNode);
-
-    CombatInit init(p);
+// A ball for each unit of the army; the team HP they add up to.
+host::Result<double> placeSoloBalls(CombatContext& ctx, CombatRecord& rec, CombatProcedure& p, CombatInit& init,
+                                    bool firstTutorial)
+{
     double teamHp = 0;
     for (int slot = CombatSlot::kFirstCard; slot <= 5; ++slot) {
-        CombatUnit* unit = rec.unit(slot);
-        if (unit == nullptr) {
-            globals.cardLivable[slot] = false;
+        if (rec.unit(slot) == nullptr) {
+            ctx.globals.cardLivable[slot] = false;
             continue;
         }
         const LineupCard* lineupCard = nullptr;
@@ -315,67 +233,94 @@ host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std:
             }
         }
         if (auto placed = placeBall(ctx, p, init, slot, lineupCard, firstTutorial, teamHp); !placed.ok()) {
-            return placed;
+            return host::fail(placed.error());
         }
     }
+    return teamHp;
+}
+
+// The first tutorial's HUD: one head panel, no countdown; its ball's speed and team HP are set.
+double setUpFirstTutorial(CombatProcedure& p)
+{
+    if (host::Node* countdown = childByTags(p.interfacePanel(), {11, 1})) {
+        countdown->setVisible(false);
+    }
+    p.setEncryptSpeed(2, 88);
+    for (int slot = 3; slot <= 5; ++slot) {
+        hideHeadPanel(p, slot);
+    }
+    return 2500;
+}
+
+// The automatic fighter from level 6: its badge, the field's touch off, the switch shown on and
+// the speed-up of its level.
+void showAutoFight(CombatContext& ctx, CombatRecord& rec, CombatProcedure& p, CombatInit& init)
+{
+    host::Node* hud = childByTags(rec.rootLayer.get(), {3});
+    host::Node* holder = childByTags(hud, {0});
+    if (holder != nullptr && holder->getChildByTag(1) == nullptr) {
+        if (host::NodePtr badge = getCCBINode(ctx, std::string("UIZD01_autocombat"), false, false)) {
+            badge->setPosition(160, 110);
+            holder->addChild(badge, 10, 1);
+        }
+    }
+    if (auto* field = dynamic_cast<host::Layer*>(rec.gameLayer.get())) {
+        field->disableTouch();
+    }
+    if (host::Node* off = childByTags(hud, {34})) {
+        off->setVisible(false);
+    }
+    if (host::Node* on = childByTags(hud, {35})) {
+        on->setVisible(true);
+    }
+    const int level = p.getNumSUN();
+    if (level == 4 || level == 6) {
+        p.realCS(level);
+    }
+    init.addSUSprite(level);
+}
+
+} // namespace
+
+host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std::string&, bool account, bool guided,
+                         bool firstTutorial)
+{
+    restartFightClock(ctx);
+    CombatGlobals& globals = ctx.globals;
+    CombatRecord& rec = newBattleRecord(globals, 1);
+    rec.isAccount = account;
     if (firstTutorial) {
-        if (host::Node* countdown = childByTags(p.interfacePanel(), {11, 1})) {
-            countdown->setVisible(false);
-        }
-        p.setEncryptSpeed(2, 88);
-        for (int slot = 3; slot <= 5; ++slot) {
-            if (host::Node* panel = childByTags(p.interfacePanel(), {slot + 9})) {
-                panel->setVisible(false);
-            }
-        }
-        teamHp = 2500;
+        rec.isFirstYinDao = 1;
     }
-    teamHp = std::ceil(teamHp);
-    p.setEncryptHP(teamHp, teamHp);
-    for (int tag : {20, 21, 22, 23}) {
-        p.MyHPbarScale(tag);
+    if (auto taken = takeBattleLayout(rec, combatScene, "combatBegin"); !taken.ok()) {
+        return taken;
     }
-    const std::string total = data::formatNumber(teamHp) + "/" + data::formatNumber(teamHp);
-    setLabelText(childByTags(p.interfacePanel(), {24}), total);
-    setLabelText(childByTags(p.interfacePanel(), {25}), total);
-    if (auto combo = getCCBINode(ctx, std::string("Effect_030"), true, false)) {
-        combo->setPosition(245, 410);
-        combo->setVisible(false);
-        rec.gameLayer->addChild(combo, 100, kComboTag);
+    rec.Procedure = CombatProcedure::make(ctx);
+    CombatProcedure& p = *rec.Procedure;
+    attachBattleClock(globals, combatScene);
+    setMissionWaves(ctx, rec, p, firstTutorial);
+    p.createMap();
+    p.damageLabelTable.clear();
+    fillSoloArmy(ctx, rec, p, guided, firstTutorial);
+    p.setRoundTTF(1);
+    rec.juejiAble = false;
+    if (auto field = createPhysicsField(globals, rec, "combatBegin"); !field.ok()) {
+        return field;
     }
-    registerContactHandlers(globals, *rec.tempPhySpace);
-    rec.tempPhySpace->setReduceEnabled(true);
-    p.touchInit();
-    p.nowAvailableTarget = 0;
-    p.setAllReady(true, true);
-    rec.rootLayer->runAction(host::CallFunc::create([&globals, weakRecord] {
-        if (weakRecord.lock() == globals.gCombat) {
-            combatBegin2(globals);
-        }
-    }));
+    p.setNumSUN(ctx.player.speedUpNum.value_or(2));
+    createSkillNode(p, rec);
+
+    CombatInit init(p);
+    auto teamHp = placeSoloBalls(ctx, rec, p, init, firstTutorial);
+    if (!teamHp) {
+        return host::fail(teamHp.error());
+    }
+    showTeamHp(p, firstTutorial ? setUpFirstTutorial(p) : *teamHp);
+    addComboEffect(ctx, rec);
+    armContacts(globals, rec);
+    readyToStart(globals, rec, p);
     if (ctx.player.level >= 6 && ctx.player.isautoFight) {
-        host::Node* hud = childByTags(rec.rootLayer.get(), {3});
-        host::Node* holder = childByTags(hud, {0});
-        if (holder != nullptr && holder->getChildByTag(1) == nullptr) {
-            if (host::NodePtr badge = getCCBINode(ctx, std::string("UIZD01_autocombat"), false, false)) {
-                badge->setPosition(160, 110);
-                holder->addChild(badge, 10, 1);
-            }
-        }
-        if (auto* field = dynamic_cast<host::Layer*>(rec.gameLayer.get())) {
-            field->disableTouch();
-        }
-        if (host::Node* off = childByTags(hud, {34})) {
-            off->setVisible(false);
-        }
-        if (host::Node* on = childByTags(hud, {35})) {
-            on->setVisible(true);
-        }
-        const int level = p.getNumSUN();
-        if (level == 4 || level == 6) {
-            p.realCS(level);
-        }
-        init.addSUSprite(level);
+        showAutoFight(ctx, rec, p, init);
     }
     return {};
 }

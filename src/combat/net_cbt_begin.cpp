@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "combat/ball_setup.h"
+#include "combat/battle_setup.h"
 #include "combat/combat_begin.h"
 #include "combat/combat_init.h"
 #include "combat/combat_record.h"
@@ -24,8 +24,6 @@ namespace combat {
 
 namespace {
 
-constexpr int kPhysicsLayerTag = 100;
-constexpr int kComboTag = 50;
 constexpr int kSeatLabelTag = 1214;
 constexpr int kOffline = 2;
 
@@ -58,16 +56,12 @@ NetCbtProcedure* runningNetCbt(CombatGlobals& globals)
     return rec != nullptr && rec->combatType == 2 ? dynamic_cast<NetCbtProcedure*>(rec->Procedure.get()) : nullptr;
 }
 
-host::Status netCbtBegin(CombatContext& ctx, host::Node& scene, const TeamBattleStart& start)
+namespace {
+
+// The team battle's own fields: the shared generator, the rejoin's snapshot, the rewards by
+// wave and this member's seats.
+void setUpTeamProcedure(NetCbtProcedure& p, CombatRecord& rec, const TeamBattleStart& start)
 {
-    CombatGlobals& globals = ctx.globals;
-    globals.gCombat = std::make_shared<CombatRecord>();
-    CombatRecord& rec = *globals.gCombat;
-    std::weak_ptr<CombatRecord> weakRecord = globals.gCombat;
-    rec.combatType = 2;
-    auto made = CombatProcedure::make<NetCbtProcedure>(ctx);
-    NetCbtProcedure& p = *made;
-    rec.Procedure = std::move(made);
     p.netCRD = start.netCRD;
     if (start.rejoin) {
         p.scrollInfoDTO = start.rejoin;
@@ -91,24 +85,15 @@ host::Status netCbtBegin(CombatContext& ctx, host::Node& scene, const TeamBattle
     rec.combatState = -1;
     rec.bossHpPer = 100;
     p.damageLabelTable.clear();
+}
 
-    scene.setTag(0);
-    if (scene.getChildren().empty()) {
-        return host::fail("netCbtBegin: the battle scene has no battle layout");
-    }
-    rec.rootLayer = scene.getChildren().front();
-    scene.setScale(2);
-    scene.setPosition(160, 240);
-    rec.gameLayer = rec.rootLayer->getChildByTag(2);
-    rec.topLayer = rec.rootLayer->getChildByTag(1);
-    if (!rec.gameLayer) {
-        return host::fail("netCbtBegin: the battle layout has no field");
-    }
-    attachBattleClock(globals, scene);
-    // Every member runs the ticks every member has confirmed: while another online member's ball
-    // is in play and its shot is not known, the clock waits.
+// Every member runs the ticks every member has confirmed: while another online member's ball is
+// in play and its shot is not known, the clock waits. Leaving the battle scene stops the idle
+// counter.
+void waitForMembers(CombatGlobals& globals, NetCbtProcedure& p, host::Node& scene)
+{
     p.clock().setGate([&p] { return p.awaitingMember() ? p.clock().ticks() : std::numeric_limits<long long>::max(); });
-    // Leaving the battle scene stops the idle counter.
+    std::weak_ptr<CombatRecord> weakRecord = globals.gCombat;
     scene.setOnExitCallback([&globals, weakRecord](host::Node&) {
         if (auto held = weakRecord.lock(); held && held == globals.gCombat) {
             if (auto* running = runningNetCbt(globals)) {
@@ -116,25 +101,34 @@ host::Status netCbtBegin(CombatContext& ctx, host::Node& scene, const TeamBattle
             }
         }
     });
-    if (host::Node* panel = p.interfacePanel()) {
-        if (host::NodePtr menu = panel->getChildByTag(33)) {
-            menu->setVisible(false);
-            if (auto* asMenu = dynamic_cast<host::Menu*>(menu.get());
-                asMenu != nullptr && !asMenu->getChildren().empty()) {
-                if (auto* item = dynamic_cast<host::MenuItem*>(asMenu->getChildren().front().get())) {
-                    item->setEnabled(false);
-                }
-            }
-        }
-        for (int tag : {34, 35}) {
-            if (host::NodePtr face = panel->getChildByTag(tag)) {
-                face->setVisible(false);
+}
+
+// A team battle has no automatic fighter: its menu and switches are hidden.
+void hideAutoFight(NetCbtProcedure& p)
+{
+    host::Node* panel = p.interfacePanel();
+    if (panel == nullptr) {
+        return;
+    }
+    if (host::NodePtr menu = panel->getChildByTag(33)) {
+        menu->setVisible(false);
+        if (auto* asMenu = dynamic_cast<host::Menu*>(menu.get()); asMenu != nullptr && !asMenu->getChildren().empty()) {
+            if (auto* item = dynamic_cast<host::MenuItem*>(asMenu->getChildren().front().get())) {
+                item->setEnabled(false);
             }
         }
     }
+    for (int tag : {34, 35}) {
+        if (host::NodePtr face = panel->getChildByTag(tag)) {
+            face->setVisible(false);
+        }
+    }
+}
 
-    // The shared line-up as the room filled it: index slot - 2, no support card bonus.
-    const std::vector<LineupCard> rankA = ctx.army != nullptr ? ctx.army->ranks[0] : std::vector<LineupCard>{};
+// The shared line-up as the room filled it: index slot - 2, no support card bonus.
+std::vector<LineupCard> fillTeamArmy(CombatContext& ctx, CombatRecord& rec, NetCbtProcedure& p)
+{
+    std::vector<LineupCard> rankA = ctx.army != nullptr ? ctx.army->ranks[0] : std::vector<LineupCard>{};
     rec.selfarmy = rankA;
     if (ctx.hooks.playTableMusic) {
         ctx.hooks.playTableMusic("music", 3);
@@ -144,45 +138,39 @@ host::Status netCbtBegin(CombatContext& ctx, host::Node& scene, const TeamBattle
         if (index < rankA.size() && rankA[index].cardCode != 0) {
             rec.army[slot] = CombatUnit{};
             rec.army[slot].CardID = rankA[index].cardCode;
-        } else if (host::Node* panel = childByTags(p.interfacePanel(), {slot + 9})) {
-            panel->setVisible(false);
+        } else {
+            hideHeadPanel(p, slot);
         }
     }
+    return rankA;
+}
 
-    auto world = host::physics::PhysicsWorld::create(host::physics::WorldConfig{},
-                                                     [&globals](double dt) { updatePhy(globals, dt); });
-    if (!world) {
-        return host::fail("netCbtBegin: " + world.error());
-    }
-    rec.tempPhySpace = std::move(world).value();
-    rec.tempPhyLayer = host::Node::create();
-    rec.gameLayer->addChild(rec.tempPhyLayer, 0, kPhysicsLayerTag);
-
+// The mission's waves; a rejoin goes on at the wave of its snapshot.
+void setTeamWaves(CombatContext& ctx, CombatRecord& rec, NetCbtProcedure& p, const TeamBattleStart& start)
+{
     const data::Record* mission = p.missionRow();
     if (mission == nullptr) {
         ctx.echo("netCbtBegin: no mission row " + std::to_string(ctx.mission.curGkID));
     }
-    const int fightNum = std::max(1, static_cast<int>(mission != nullptr ? mission->numberOr("fightNum", 1) : 1));
+    const int fightNum = fightNumOf(mission);
     rec.maxCombatTimes = fightNum;
     rec.lastCombatTimes = fightNum;
     if (start.rejoin) {
         rec.lastCombatTimes = p.linkResetScreen != 0 ? p.linkResetScreen : fightNum;
         p.scrollInfoDTO->screenNo = rec.lastCombatTimes;
     }
-    p.setRoundTTF(1);
-    p.createMap();
-    rec.juejiAble = false;
-    rec.skillNode = host::Node::create();
-    auto shared = p.getSharedAM();
-    rec.skillNode->setTimers(p.sharedScheduler(), shared);
-    rec.gameLayer->addChild(rec.skillNode);
+}
 
-    CombatInit init(p);
+// A ball for each card of the line-up, with its owner's seat and seat label; the team HP they
+// add up to.
+host::Result<double> placeTeamBalls(CombatContext& ctx, CombatRecord& rec, NetCbtProcedure& p, CombatInit& init,
+                                    const std::vector<LineupCard>& rankA)
+{
     double teamHp = 0;
     for (int slot = CombatSlot::kFirstCard; slot <= 5; ++slot) {
         CombatUnit* unit = rec.unit(slot);
         if (unit == nullptr) {
-            globals.cardLivable[slot] = false;
+            ctx.globals.cardLivable[slot] = false;
             continue;
         }
         const auto index = static_cast<std::size_t>(slot - 2);
@@ -190,44 +178,57 @@ host::Status netCbtBegin(CombatContext& ctx, host::Node& scene, const TeamBattle
             // Every member meets the same line-up, so the slot is empty on every phone alike.
             ctx.echo("Error! no cardData " + std::to_string(unit->CardID));
             rec.army.erase(slot);
-            globals.cardLivable[slot] = false;
-            if (host::Node* panel = childByTags(p.interfacePanel(), {slot + 9})) {
-                panel->setVisible(false);
-            }
+            ctx.globals.cardLivable[slot] = false;
+            hideHeadPanel(p, slot);
             continue;
         }
         if (auto placed = placeBall(ctx, p, init, slot, &rankA[index], false, teamHp); !placed.ok()) {
-            return placed;
+            return host::fail(placed.error());
         }
         const int memPos = ctx.army != nullptr ? ctx.army->memPos[index] : 0;
         const bool offline = ctx.army != nullptr && ctx.army->status[index] == kOffline;
         p.seats[slot] = BallSeat{rankA[index].position, memPos, offline};
         addSeatLabel(ctx, *rec.unit(slot), memPos);
     }
-    teamHp = std::ceil(teamHp);
-    p.setEncryptHP(teamHp, teamHp);
-    for (int tag : {20, 21, 22, 23}) {
-        p.MyHPbarScale(tag);
+    return teamHp;
+}
+
+} // namespace
+
+host::Status netCbtBegin(CombatContext& ctx, host::Node& scene, const TeamBattleStart& start)
+{
+    CombatGlobals& globals = ctx.globals;
+    CombatRecord& rec = newBattleRecord(globals, 2);
+    auto made = CombatProcedure::make<NetCbtProcedure>(ctx);
+    NetCbtProcedure& p = *made;
+    rec.Procedure = std::move(made);
+    setUpTeamProcedure(p, rec, start);
+    if (auto taken = takeBattleLayout(rec, scene, "netCbtBegin"); !taken.ok()) {
+        return taken;
     }
-    const std::string total = data::formatNumber(teamHp) + "/" + data::formatNumber(teamHp);
-    setLabelText(childByTags(p.interfacePanel(), {24}), total);
-    setLabelText(childByTags(p.interfacePanel(), {25}), total);
-    if (auto combo = getCCBINode(ctx, std::string("Effect_030"), true, false)) {
-        combo->setPosition(245, 410);
-        combo->setVisible(false);
-        rec.gameLayer->addChild(combo, 100, kComboTag);
+    attachBattleClock(globals, scene);
+    waitForMembers(globals, p, scene);
+    hideAutoFight(p);
+    const std::vector<LineupCard> rankA = fillTeamArmy(ctx, rec, p);
+    if (auto field = createPhysicsField(globals, rec, "netCbtBegin"); !field.ok()) {
+        return field;
     }
-    registerContactHandlers(globals, *rec.tempPhySpace);
-    rec.tempPhySpace->setReduceEnabled(true);
+    setTeamWaves(ctx, rec, p, start);
+    p.setRoundTTF(1);
+    p.createMap();
+    rec.juejiAble = false;
+    createSkillNode(p, rec);
+
+    CombatInit init(p);
+    auto teamHp = placeTeamBalls(ctx, rec, p, init, rankA);
+    if (!teamHp) {
+        return host::fail(teamHp.error());
+    }
+    showTeamHp(p, *teamHp);
+    addComboEffect(ctx, rec);
+    armContacts(globals, rec);
     p.setNumSUN(2);
-    p.touchInit();
-    p.nowAvailableTarget = 0;
-    p.setAllReady(true, true);
-    rec.rootLayer->runAction(host::CallFunc::create([&globals, weakRecord] {
-        if (weakRecord.lock() == globals.gCombat) {
-            combatBegin2(globals);
-        }
-    }));
+    readyToStart(globals, rec, p);
     return {};
 }
 

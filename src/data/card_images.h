@@ -1,6 +1,6 @@
 #pragma once
-// Card pictures and the badges every card cell adds beside its frame, and the card texts that go
-// with them (type names, line breaking).
+// Card pictures (textures through the engine's cache; the badges a card cell adds beside its frame
+// are ui/card_badges.h), and the card texts that go with them (type names, line breaking).
 
 #include <optional>
 #include <string>
@@ -9,9 +9,7 @@
 #include "data/record.h"
 #include "data/picture_name.h"
 #include "data/view_trace.h"
-#include "host/engine/engine_services.h"
-#include "host/engine/node.h"
-#include "host/engine/sprite.h"
+#include "host/engine/texture.h"
 
 namespace data {
 
@@ -33,16 +31,6 @@ host::TexturePtr getSkillIconSpriteFrame(host::TextureCache& textures, const Rec
 std::optional<double> attackNatureOf(const Record& row);
 host::TexturePtr getAttackNatureSpriteFrame(host::TextureCache& textures, const Record& row);
 host::TexturePtr getAttackAttributeSpriteFrame(host::TextureCache& textures, double element);
-
-// Adds the element badge beside the frame's top left corner to the frame's parent (scale 0.35
-// when big, 0.27 otherwise). Null, with a debug line, when the picture is missing or the frame
-// has no parent.
-host::SpritePtr setHeadAttackNatureByBar(host::TextureCache& textures, host::Node& frame, double element, bool big,
-                                         const ViewTrace& trace);
-// Adds under the frame, to its parent, `star` filled stars then empty ones up to `maxStar`, from
-// the sheet "ccbResources/common/common.plist", 8 points apart at scale 0.25. The sprites added.
-std::vector<host::SpritePtr> setHeadStarAndNumByBar(host::EngineServices& engine, host::Node& frame, double star,
-                                                    double maxStar);
 
 // "速度型", "攻击型", "耐久型" or "平衡型" for n clamped to 1..4.
 std::string getAttributeTypeName(double n);

@@ -1,8 +1,9 @@
 #include "ui/award_cell.h"
 
 #include "data/card_images.h"
-#include "data/equipment_images.h"
 #include "data/item_icons.h"
+#include "ui/card_badges.h"
+#include "ui/equipment_images.h"
 #include "ui/ui_services.h"
 
 namespace ui {
@@ -24,7 +25,7 @@ void addShiftedBadge(app::App& app, const CellNodes& n, const data::Record* card
     if (!element) {
         return;
     }
-    if (auto badge = data::setHeadAttackNatureByBar(engine(app).textures, *n.frame, *element, false, viewTrace(app))) {
+    if (auto badge = ui::setHeadAttackNatureByBar(engine(app).textures, *n.frame, *element, false, viewTrace(app))) {
         badge->setPosition(badge->getPositionX() + kBadgeShift, badge->getPositionY() - kBadgeShift);
     }
 }
@@ -33,7 +34,7 @@ void currencyLook(app::App& app, const CellNodes& n, std::size_t text, const hos
 {
     n.setName(texts(app).textOrEmpty("popAward", text));
     n.setIcon(icon);
-    n.setFrame(data::getEquipBorder(engine(app).textures, kCurrencyFrame));
+    n.setFrame(ui::getEquipBorder(engine(app).textures, kCurrencyFrame));
 }
 
 void cachedFrameLook(app::App& app, const CellNodes& n, std::size_t text, const std::string& frameName)
@@ -42,7 +43,7 @@ void cachedFrameLook(app::App& app, const CellNodes& n, std::size_t text, const 
     if (n.icon != nullptr) {
         showCachedFrame(engine(app), *n.icon, frameName);
     }
-    n.setFrame(data::getEquipBorder(engine(app).textures, kCurrencyFrame));
+    n.setFrame(ui::getEquipBorder(engine(app).textures, kCurrencyFrame));
 }
 
 // Kinds whose look comes from a row: equipment and gems by `tone`, items by `quality`.
@@ -51,7 +52,7 @@ void rowLook(app::App& app, const CellNodes& n, const data::Record& row, const c
     auto& textures = engine(app).textures;
     n.setName(rowText(row, "name"));
     n.setIcon(data::getItemSpriteFrame(textures, rowText(row, "icon"), viewTrace(app)));
-    n.setFrame(data::getEquipBorder(textures, rowNumber(row, gradeColumn)));
+    n.setFrame(ui::getEquipBorder(textures, rowNumber(row, gradeColumn)));
 }
 
 void cardLook(app::App& app, const CellNodes& n, const data::Record& card)

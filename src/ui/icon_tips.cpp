@@ -2,12 +2,12 @@
 
 #include "app/application.h"
 #include "app/node_utils.h"
-#include "data/equipment_images.h"
 #include "data/equipment_view.h"
 #include "data/item_icons.h"
 #include "host/engine/label.h"
 #include "host/engine/layer.h"
 #include "host/engine/sprite.h"
+#include "ui/equipment_images.h"
 #include "ui/reward_look.h"
 #include "ui/ui_services.h"
 
@@ -112,7 +112,7 @@ host::NodePtr showItemDetail(app::App& app, long long id, const data::Table* row
     auto frame = box ? std::dynamic_pointer_cast<host::Sprite>(box->getChildByTag(1)) : nullptr;
     if (frame) {
         auto& textures = engine(app).textures;
-        frame->setTexture(data::getEquipBorder(textures, rowNumber(*row, byTone ? "tone" : "quality")));
+        frame->setTexture(ui::getEquipBorder(textures, rowNumber(*row, byTone ? "tone" : "quality")));
         makeIcon(*frame, data::getItemSpriteFrame(textures, rowText(*row, "icon"), viewTrace(app)));
     }
     return root;

@@ -5,6 +5,7 @@
 #include "data/json_record.h"
 #include "host/engine/actions.h"
 #include "host/engine/director.h"
+#include "ui/card_badges.h"
 #include "ui/reward_look.h"
 #include "ui/ui_services.h"
 
@@ -141,7 +142,7 @@ void PropertyView::showCard(std::size_t index, long long cardId)
         head->setScale(kCardScale);
         node->addChild(head, 1);
         if (auto element = data::attackNatureOf(*card)) {
-            data::setHeadAttackNatureByBar(textures, *frame, *element, false, trace);
+            ui::setHeadAttackNatureByBar(textures, *frame, *element, false, trace);
         }
     }
     node->setScale(kPartnerScale);

@@ -2,10 +2,11 @@
 
 #include "app/application.h"
 #include "data/card_images.h"
-#include "data/equipment_images.h"
 #include "data/item_icons.h"
 #include "host/engine/label.h"
 #include "host/engine/sprite.h"
+#include "ui/card_badges.h"
+#include "ui/equipment_images.h"
 #include "ui/icon_tips.h"
 #include "ui/reward_look.h"
 #include "ui/ui_services.h"
@@ -88,13 +89,13 @@ private:
     {
         cell_.setName(name);
         cell_.setIcon(icon);
-        cell_.setFrame(data::getEquipBorder(engine(app_).textures, kCurrencyFrame));
+        cell_.setFrame(ui::getEquipBorder(engine(app_).textures, kCurrencyFrame));
     }
     void graded(const data::Record& row, const char* gradeColumn)
     {
         cell_.setName(rowText(row, "name"));
         cell_.setIcon(itemIcon(rowText(row, "icon")));
-        cell_.setFrame(data::getEquipBorder(engine(app_).textures, rowNumber(row, gradeColumn)));
+        cell_.setFrame(ui::getEquipBorder(engine(app_).textures, rowNumber(row, gradeColumn)));
     }
     void badge(const data::Record& card)
     {
@@ -102,7 +103,7 @@ private:
             return;
         }
         if (auto element = data::attackNatureOf(card)) {
-            data::setHeadAttackNatureByBar(engine(app_).textures, *cell_.frame, *element, false, viewTrace(app_));
+            ui::setHeadAttackNatureByBar(engine(app_).textures, *cell_.frame, *element, false, viewTrace(app_));
         }
     }
     void cardLook(const data::Record& card, long long code)
@@ -119,7 +120,7 @@ private:
             auto head =
                 makeIcon(*cell_.frame, data::getCardSpriteFrame(eng.textures, rowText(card, "icon"), "icon", trace));
             badge(card);
-            data::setHeadStarAndNumByBar(eng, *cell_.frame, rowNumber(card, "star"), rowNumber(card, "maxStar"));
+            ui::setHeadStarAndNumByBar(eng, *cell_.frame, rowNumber(card, "star"), rowNumber(card, "maxStar"));
             // The layout's icon is hidden, so the target goes on the head in the frame.
             if (taps_ && head) {
                 addItemMenu(app_, head.get(), code, kCellTapFactor);
@@ -139,7 +140,7 @@ private:
             badge(*card);
         }
         if (cell_.frame != nullptr) {
-            data::setItemTypeFlagByBar(eng.textures, *cell_.frame, kRewardFragment, 0);
+            ui::setItemTypeFlagByBar(eng.textures, *cell_.frame, kRewardFragment, 0);
         }
         tap(cardCode, {});
     }

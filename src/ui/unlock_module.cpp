@@ -5,7 +5,7 @@
 #include "app/scene_table.h"
 #include "app/tips.h"
 #include "app/win01b_data.h"
-#include "data/unlock_locks.h"
+#include "ui/unlock_locks.h"
 
 namespace ui {
 
@@ -25,7 +25,7 @@ void mainInterfaceAddLock(app::App& app)
         return;
     }
     if (auto layer = app::rootLayerOf(*home)) {
-        data::mainInterfaceAddLock(gates(app), app.engine(), *layer);
+        ui::mainInterfaceAddLock(gates(app), app.engine(), *layer);
     }
 }
 

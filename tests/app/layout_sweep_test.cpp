@@ -12,7 +12,7 @@
 #include "app/screen_registry.h"
 #include "app/screen_adapt.h"
 #include "app_fixture.h"
-#include "data/unlock_locks.h"
+#include "ui/unlock_locks.h"
 #include "host/engine/node_path.h"
 #include "legacy/screens/earlier_friends.h"
 #include "legacy/screens/friend_info.h"
@@ -197,11 +197,11 @@ TEST(LayoutSweep, EveryLayoutHasTheTagPathsItsCodeWalks)
         {ui::kTopBarLayout, ui::kTopAttributesPath, 0, -1},
         {ui::kBottomBarLayout, ui::kBottomMenuPath, 1, ui::kBottomEntries},
         {ui::kBottomBarLayout, ui::kBottomPicturesPath, 1, ui::kBottomEntries},
-        {data::kHomeLockLayout, data::kActivityLockPath, 0, -1},
-        {data::kHomeLockLayout, data::kActivityMissionLockPath, 0, -1},
-        {data::kHomeLockLayout, data::kArenaLockPath, 0, -1},
-        {data::kHomeLockLayout, data::kGroupMissionLockPath, 0, -1},
-        {data::kHomeLockLayout, data::kRandomStoreLockPath, 0, -1},
+        {ui::kHomeLockLayout, ui::kActivityLockPath, 0, -1},
+        {ui::kHomeLockLayout, ui::kActivityMissionLockPath, 0, -1},
+        {ui::kHomeLockLayout, ui::kArenaLockPath, 0, -1},
+        {ui::kHomeLockLayout, ui::kGroupMissionLockPath, 0, -1},
+        {ui::kHomeLockLayout, ui::kRandomStoreLockPath, 0, -1},
         {ui::kNoticeLayout, ui::kNoticeClosePath, 0, -1},
         {ui::kNoticeLayout, ui::kNoticeViewPath, 0, -1},
         {legacy::kSupportRowLayout, legacy::kSupportInfoPath, 0, -1},

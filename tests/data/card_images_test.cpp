@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "data/card_images.h"
-#include "data/equipment_images.h"
 #include "data/item_icons.h"
 #include "host/engine/sprites_test_support.h"
 #include "view_test_support.h"
@@ -76,43 +75,25 @@ TEST_F(CardImagesTest, MissingPicturesFallBackByKind)
 TEST_F(CardImagesTest, TableNamesThatAreNoFileNamesGetThePlaceholder)
 {
     dir.write("ccb/ccbResources/secret.png", sprites_test::pngHeader(20, 30));
-    dir.write("ccb/ccbResources/itemicon/equip_1.png", sprites_test::pngHeader(20, 30));
     for (const char* bad : {"../secret", "../../ccbResources/secret", "a/b", "名字", "", "a b"}) {
         lines.clear();
         EXPECT_FALSE(getCardSpriteName(bad, "pic", trace())) << bad;
         EXPECT_FALSE(getCardSpriteName(bad, "icon", trace())) << bad;
         EXPECT_EQ(getCardSpriteFrame(engine.textures, bad, "pic", trace())->key(), kCharPlaceholder) << bad;
-        EXPECT_EQ(getEquipSpriteFrame(engine.textures, std::string("../itemicon/") + bad, trace())->key(),
-                  kBallPlaceholder)
-            << bad;
         EXPECT_FALSE(lines.empty()) << "the refusal is traced: " << bad;
     }
-    EXPECT_EQ(getEquipSpriteFrame(engine.textures, "../itemicon/equip_1", trace())->key(), kBallPlaceholder);
-    EXPECT_EQ(getEquipSpriteFrame(engine.textures, "equip_1", trace())->key(), "ccb/ccbResources/itemicon/equip_1.png");
 }
 
-TEST_F(CardImagesTest, BadgesNeedTheirPictures)
+TEST_F(CardImagesTest, FramesAndElementsNeedTheirPictures)
 {
-    auto parent = host::Node::create();
-    auto frame = host::Node::create();
-    frame->setContentSize({100, 100});
-    frame->setPosition(50, 50);
-    parent->addChild(frame);
-
     // (A picture found missing stays missing for the run: the cache keeps its stand-in.)
-    EXPECT_FALSE(setHeadAttackNatureByBar(engine.textures, *frame, 1, true, trace()));
-    EXPECT_EQ(parent->getChildrenCount(), 1u);
     EXPECT_FALSE(getBarSpriteFrame(engine.textures, 2, trace()));
     EXPECT_FALSE(getAttackTypeSpriteFrame(engine.textures, 1));
+    EXPECT_FALSE(getAttackAttributeSpriteFrame(engine.textures, 1));
 
     dir.write("ccb/ccbResources/common_notplist/UI2_2.png", sprites_test::pngHeader(40, 40));
     dir.write("ccb/ccbResources/common_notplist/bg_03.png", sprites_test::pngHeader(40, 40));
     dir.write("ccb/ccbResources/common_notplist/guantong.png", sprites_test::pngHeader(40, 40));
-    const auto badge = setHeadAttackNatureByBar(engine.textures, *frame, 2, true, trace());
-    ASSERT_TRUE(badge);
-    EXPECT_EQ(badge->getParent(), parent.get());
-    EXPECT_DOUBLE_EQ(badge->getScale(), 0.35);
-    EXPECT_DOUBLE_EQ(setHeadAttackNatureByBar(engine.textures, *frame, 2, false, trace())->getScale(), 0.27);
     EXPECT_TRUE(getBarSpriteFrame(engine.textures, 3, trace()));
     EXPECT_TRUE(getAttackTypeSpriteFrame(engine.textures, 2));
 

@@ -11,7 +11,6 @@
 #include "app/layout_binding.h"
 #include "app/scene_fuc.h"
 #include "data/card_images.h"
-#include "data/equipment_images.h"
 #include "data/mission_sources.h"
 #include "host/engine/actions_composite.h"
 #include "host/engine/actions_instant.h"
@@ -25,6 +24,8 @@
 #include "legacy/screens/old_growth.h"
 #include "screens/campaign/item_source_entries.h"
 #include "screens/cards/cards_entries.h"
+#include "ui/card_badges.h"
+#include "ui/equipment_images.h"
 #include "ui/icons.h"
 #include "ui/links.h"
 #include "ui/ui_services.h"
@@ -281,8 +282,8 @@ void gui_cardPiece_init(app::App& app, const data::FragmentView& piece)
         if (auto bar = data::getBarSpriteFrame(textures, piece.NowQuality, trace)) {
             frame->setTexture(bar);
         }
-        data::setHeadAttackNatureByBar(textures, *frame, piece.AttackAttribute, true, trace);
-        data::setItemTypeFlagByBar(textures, *frame, kPieceItemType, 0);
+        ui::setHeadAttackNatureByBar(textures, *frame, piece.AttackAttribute, true, trace);
+        ui::setItemTypeFlagByBar(textures, *frame, kPieceItemType, 0);
         if (auto icon = app::layoutMember<host::Node>(app, *layer, kPieceIcon)) {
             icon->setVisible(false);
         }

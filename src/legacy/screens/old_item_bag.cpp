@@ -13,7 +13,6 @@
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
 #include "app/win01b_data.h"
-#include "data/equipment_images.h"
 #include "host/engine/actions_composite.h"
 #include "host/engine/actions_instant.h"
 #include "host/engine/actions_interval.h"
@@ -29,6 +28,7 @@
 #include "screens/gear/gear_entries.h"
 #include "screens/login/login_entries.h"
 #include "screens/shop/shop_entries.h"
+#include "ui/equipment_images.h"
 #include "ui/pop_award.h"
 #include "ui/shared_bars.h"
 #include "ui/shared_bars_app.h"
@@ -134,9 +134,9 @@ void fillTile(app::App& app, host::Node& tile, const data::ItemView& item, std::
         askIcon(app, *icon, std::string(data::ITEMICON_SOURCE_PATH) + item.Icon + ".png");
     }
     if (auto frame = app::layoutMember<host::Sprite>(app, tile, kItemTileFrame)) {
-        frame->setTexture(data::getEquipBorder(textures, item.quality));
-        if (auto flag = data::setItemTypeFlagByBar(textures, *frame, static_cast<long long>(item.Type),
-                                                   static_cast<long long>(item.subType))) {
+        frame->setTexture(ui::getEquipBorder(textures, item.quality));
+        if (auto flag = ui::setItemTypeFlagByBar(textures, *frame, static_cast<long long>(item.Type),
+                                                 static_cast<long long>(item.subType))) {
             const auto at = flag->getPosition();
             flag->setPosition(at.x - kFlagShift, at.y - kFlagShift);
         }

@@ -88,6 +88,7 @@ void releaseGcombat(app::App& app)
 
 #include "data/card_images.h"
 #include "host/engine/sprite.h"
+#include "ui/card_badges.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -105,7 +106,7 @@ void fillCardFrame(app::App& app, host::Sprite& frame, long long cardCode)
         frame.setTexture(bar);
     }
     ui::makeIcon(frame, data::getCardSpriteFrame(textures, row->textOr("icon", ""), "icon", trace));
-    data::setHeadAttackNatureByBar(textures, frame, row->numberOr("attackNature", 1), false, trace);
+    ui::setHeadAttackNatureByBar(textures, frame, row->numberOr("attackNature", 1), false, trace);
 }
 
 } // namespace campaign

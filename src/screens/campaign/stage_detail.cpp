@@ -7,7 +7,6 @@
 #include "app/win01b_data.h"
 #include "data/card_images.h"
 #include "data/data_files.h"
-#include "data/equipment_images.h"
 #include "data/item_icons.h"
 #include "data/json_record.h"
 #include "data/translate.h"
@@ -19,6 +18,7 @@
 #include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
 #include "screens/campaign/stage_list.h"
+#include "ui/equipment_images.h"
 #include "ui/icon_tips.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
@@ -135,12 +135,12 @@ void fillDropCell(App& app, host::Node& root, long long type, long long id, cons
         tap = [a, cardCode](int, host::MenuItem& target) { onCardDropTap(*a, cardCode, target); };
     } else if (type == 7) {
         const double tone = row.numberOr("tone", 1);
-        frame = data::getEquipBorder(textures, tone);
+        frame = ui::getEquipBorder(textures, tone);
         icon = data::getItemSpriteFrame(textures, row.textOr("icon", ""), trace);
         colour = data::qualityColor(static_cast<int>(tone));
     } else {
         const double quality = row.numberOr("quality", 1);
-        frame = data::getEquipBorder(textures, quality);
+        frame = ui::getEquipBorder(textures, quality);
         icon = data::getItemSpriteFrame(textures, row.textOr("icon", ""), trace);
         colour = data::qualityColor(static_cast<int>(quality));
         const auto id = static_cast<long long>(row.numberOr("ID", 0));

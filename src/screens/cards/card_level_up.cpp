@@ -32,6 +32,7 @@
 #include "screens/cards/cards_entries.h"
 #include "screens/home/home_entries.h"
 #include "ui/button_guards.h"
+#include "ui/card_badges.h"
 #include "ui/guide_step.h"
 #include "ui/icons.h"
 #include "ui/link_screens.h"
@@ -254,7 +255,7 @@ void buildCardPanel(app::App& app)
             frame->setTexture(bar);
         }
         ui::makeIcon(*frame, data::getCardSpriteFrame(textures, card.Icon, "icon", trace));
-        data::setHeadAttackNatureByBar(textures, *frame, card.AttackAttribute, true, trace);
+        ui::setHeadAttackNatureByBar(textures, *frame, card.AttackAttribute, true, trace);
     }
     if (auto type = member<host::Sprite>(app, kAttackType)) {
         if (auto t = data::getAttackTypeSpriteFrame(textures, card.AttackType)) {
@@ -331,7 +332,7 @@ host::NodePtr stripCell(app::App& app, std::size_t r)
                 frame->setTexture(bar);
             }
             ui::makeIcon(*frame, data::getCardSpriteFrame(textures, m.Icon, "icon", trace));
-            data::setHeadAttackNatureByBar(textures, *frame, m.AttackAttribute, false, trace);
+            ui::setHeadAttackNatureByBar(textures, *frame, m.AttackAttribute, false, trace);
         }
     }
     return cell;

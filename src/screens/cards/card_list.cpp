@@ -13,7 +13,6 @@
 #include "app/scene_table.h"
 #include "app/screen_state.h"
 #include "data/card_images.h"
-#include "data/equipment_images.h"
 #include "data/item_icons.h"
 #include "host/engine/actions.h"
 #include "host/engine/director.h"
@@ -31,6 +30,8 @@
 #include "screens/home/home_entries.h"
 #include "screens/tutorial/tutorial_entries.h"
 #include "ui/button_guards.h"
+#include "ui/card_badges.h"
+#include "ui/equipment_images.h"
 #include "ui/icons.h"
 #include "ui/link_screens.h"
 #include "ui/shared_bars_app.h"
@@ -318,7 +319,7 @@ void fillCardRow(app::App& app, host::Node& row, ListRecord& record, std::size_t
     auto bar = app::layoutMember<host::Sprite>(app, row, kRowQualityBar);
     nodes.bar = bar;
     if (bar) {
-        data::setHeadAttackNatureByBar(textures, *bar, card.AttackAttribute, false, trace);
+        ui::setHeadAttackNatureByBar(textures, *bar, card.AttackAttribute, false, trace);
         if (auto frame = data::getBarSpriteFrame(textures, card.NowQuality, trace)) {
             bar->setTexture(frame);
         }
@@ -466,7 +467,7 @@ void fillItemRow(app::App& app, host::Node& row, const data::SoulItemEntry& item
     setText(app, row, kRowName, item.row.textOr("name", "") + "   x " + std::to_string(item.num));
     setText(app, row, kItemDesc, item.row.textOr("desc", ""));
     if (auto frame = app::layoutMember<host::Sprite>(app, row, kItemFrame)) {
-        if (auto border = data::getEquipBorder(textures, item.row.numberOr("quality", 1))) {
+        if (auto border = ui::getEquipBorder(textures, item.row.numberOr("quality", 1))) {
             frame->setTexture(border);
         }
         show(app, row, kItemIcon, false);

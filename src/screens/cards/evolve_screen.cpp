@@ -29,6 +29,7 @@
 #include "screens/cards/item_sources.h"
 #include "screens/home/home_entries.h"
 #include "ui/button_guards.h"
+#include "ui/card_badges.h"
 #include "ui/icons.h"
 #include "ui/link_entries.h"
 #include "ui/link_screens.h"
@@ -140,7 +141,7 @@ void drawFace(app::App& app, std::string_view frameName, std::string_view iconNa
             old->removeFromParent();
         }
     }
-    if (auto badge = data::setHeadAttackNatureByBar(textures, *frame, element, true, trace)) {
+    if (auto badge = ui::setHeadAttackNatureByBar(textures, *frame, element, true, trace)) {
         badge->setTag(kBadgeTag);
     }
 }
@@ -358,7 +359,7 @@ void playEvolutionResult(app::App& app, const EvolveRoute& consumed)
         if (auto bar = data::getBarSpriteFrame(textures, numberOf(next, "star"), trace)) {
             frame->setTexture(bar);
         }
-        data::setHeadAttackNatureByBar(textures, *frame, data::attackNatureOf(*next).value_or(0), true, trace);
+        ui::setHeadAttackNatureByBar(textures, *frame, data::attackNatureOf(*next).value_or(0), true, trace);
         ui::makeIcon(*frame, data::getCardSpriteFrame(textures, textOf(next, "icon"), "icon", trace));
     }
     for (int tag : {3, 5}) {

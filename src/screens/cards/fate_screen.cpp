@@ -31,6 +31,7 @@
 #include "screens/cards/page_view.h"
 #include "screens/home/home_entries.h"
 #include "ui/button_guards.h"
+#include "ui/card_badges.h"
 #include "ui/icons.h"
 #include "ui/link_entries.h"
 #include "ui/link_screens.h"
@@ -166,8 +167,8 @@ void fillHead(app::App& app, host::Node& head, const data::HeldCard& card)
         if (auto old = head.getChildByTag(kBadgeTag)) {
             old->removeFromParent();
         }
-        if (auto badge = data::setHeadAttackNatureByBar(textures, *frame, data::attackNatureOf(*row).value_or(0), false,
-                                                        trace)) {
+        if (auto badge =
+                ui::setHeadAttackNatureByBar(textures, *frame, data::attackNatureOf(*row).value_or(0), false, trace)) {
             badge->setTag(kBadgeTag);
         }
     }

@@ -26,6 +26,7 @@
 #include "screens/cards/page_view.h"
 #include "screens/home/home_entries.h"
 #include "ui/button_guards.h"
+#include "ui/card_badges.h"
 #include "ui/formats.h"
 #include "ui/link_screens.h"
 #include "ui/shared_bars.h"
@@ -138,7 +139,7 @@ void fillFace(App& app, host::Node& cardFace, const PageCard& card)
     setFrame(app, &cardFace, kFaceFrame, faceFrameName(star));
     const double element = data::attackNatureOf(*row).value_or(0);
     if (auto* frame = cardFace.getChildByTag(kFaceFrame).get(); frame != nullptr && element > 0) {
-        data::setHeadAttackNatureByBar(ui::engine(app).textures, *frame, element, true, ui::viewTrace(app));
+        ui::setHeadAttackNatureByBar(ui::engine(app).textures, *frame, element, true, ui::viewTrace(app));
     }
     setPicture(&cardFace, kFaceAttackType,
                data::getAttackTypeSpriteFrame(ui::engine(app).textures, numberOf(row, "attackType")));

@@ -13,6 +13,7 @@
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
 #include "data/card_images.h"
+#include "ui/card_badges.h"
 #include "data/card_lists.h"
 #include "data/item_icons.h"
 #include "data/translate.h"
@@ -113,7 +114,7 @@ void fillBar(App& app, host::Sprite& bar, double star, const std::string& icon, 
         ui::makeIcon(bar, textures.addImage(std::string(data::kHeadPlaceholder)));
     }
     if (element > 0) {
-        data::setHeadAttackNatureByBar(textures, bar, element, false, ui::viewTrace(app));
+        ui::setHeadAttackNatureByBar(textures, bar, element, false, ui::viewTrace(app));
     }
 }
 

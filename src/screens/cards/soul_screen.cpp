@@ -27,6 +27,7 @@
 #include "screens/cards/card_growth_state.h"
 #include "screens/cards/card_list.h"
 #include "screens/cards/cards_entries.h"
+#include "ui/card_badges.h"
 #include "ui/icons.h"
 #include "ui/link_entries.h"
 #include "ui/link_screens.h"
@@ -125,7 +126,7 @@ void fillSlot(app::App& app, int slot)
             old->removeFromParent();
         }
         if (auto badge =
-                data::setHeadAttackNatureByBar(textures, *frame, data::attackNatureOf(*row).value_or(0), true, trace)) {
+                ui::setHeadAttackNatureByBar(textures, *frame, data::attackNatureOf(*row).value_or(0), true, trace)) {
             badge->setTag(kBadgeTag);
         }
     }

@@ -33,7 +33,7 @@
 #include "screens/combat/result_failure.h"
 #include "screens/login/login_entries.h"
 #include "screens/tutorial/tutorial_entries.h"
-#include "data/equipment_images.h"
+#include "ui/equipment_images.h"
 #include "data/json_record.h"
 #include "data/translate.h"
 #include "data/view_trace.h"

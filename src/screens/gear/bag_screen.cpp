@@ -12,7 +12,8 @@
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
 #include "data/card_images.h"
-#include "data/equipment_images.h"
+#include "ui/card_badges.h"
+#include "ui/equipment_images.h"
 #include "data/item_icons.h"
 #include "data/picture_name.h"
 #include "data/player_store.h"
@@ -427,7 +428,7 @@ void fillCardRow(app::App& app, const host::NodePtr& row, const data::CardView& 
     auto trace = ui::viewTrace(app);
     if (auto frame = at<host::Sprite>(row, {1, 1})) {
         setBarFrame(app, *frame, c.NowQuality, trace);
-        data::setHeadAttackNatureByBar(textures(app), *frame, c.AttackAttribute, false, trace);
+        ui::setHeadAttackNatureByBar(textures(app), *frame, c.AttackAttribute, false, trace);
         ui::makeIcon(*frame, data::getCardSpriteFrame(textures(app), c.Icon, "icon", trace));
     }
     showStars(row, {2}, static_cast<int>(c.NowQuality));
@@ -451,9 +452,9 @@ void fillCardRow(app::App& app, const host::NodePtr& row, const data::CardView& 
 void fillEquipRow(app::App& app, const host::NodePtr& row, const BagEquip& e)
 {
     auto trace = ui::viewTrace(app);
-    setTexture(at<host::Node>(row, {1, 1}), data::getEquipBorder(textures(app), e.view.tone));
+    setTexture(at<host::Node>(row, {1, 1}), ui::getEquipBorder(textures(app), e.view.tone));
     if (auto icon = at<host::Sprite>(row, {1, 2})) {
-        setTexture(icon, data::getEquipSpriteFrame(textures(app), e.view.localData.textOr("icon", ""), trace));
+        setTexture(icon, ui::getEquipSpriteFrame(textures(app), e.view.localData.textOr("icon", ""), trace));
     }
     showStars(row, {2}, static_cast<int>(e.view.tone));
     setText(at<host::Node>(row, {8}), e.view.localData.textOr("name", ""));
@@ -475,7 +476,7 @@ void fillEquipRow(app::App& app, const host::NodePtr& row, const BagEquip& e)
 void fillItemRow(app::App& app, const host::NodePtr& row, const data::ItemView& item)
 {
     if (auto frame = at<host::Sprite>(row, {1, 1})) {
-        setTexture(frame, data::getEquipBorder(textures(app), item.quality));
+        setTexture(frame, ui::getEquipBorder(textures(app), item.quality));
         ui::makeIcon(*frame, bagItemIcon(textures(app), item.Icon, ui::viewTrace(app)));
     }
     setVisible(at<host::Node>(row, {1, 2}), false);
@@ -513,8 +514,8 @@ void fillPieceRow(app::App& app, const host::NodePtr& row, const data::FragmentV
     setVisible(at<host::Node>(row, {10, 1}), false);
     if (auto frame = at<host::Sprite>(row, {1, 1})) {
         setBarFrame(app, *frame, p.localData.numberOr("star", 1), trace);
-        data::setHeadAttackNatureByBar(textures(app), *frame, p.AttackAttribute, false, trace);
-        data::setItemTypeFlagByBar(textures(app), *frame, kPieceItemType, 0);
+        ui::setHeadAttackNatureByBar(textures(app), *frame, p.AttackAttribute, false, trace);
+        ui::setItemTypeFlagByBar(textures(app), *frame, kPieceItemType, 0);
         ui::makeIcon(*frame, data::getCardSpriteFrame(textures(app), p.localData.textOr("icon", ""), "icon", trace));
         const auto code = static_cast<long long>(p.localData.numberOr("cardCode", 0));
         app::App* a = &app;
@@ -777,7 +778,7 @@ void sellButton(app::App& app, host::Node& sender)
             if (it != t.equips.end() && needsSaleWarning(it->view)) {
                 t.select5starEquip.push_back(id);
                 cells.push_back({data::getBarSpriteFrame(textures(app), it->view.tone, trace),
-                                 data::getEquipSpriteFrame(textures(app), it->view.localData.textOr("icon", ""), trace),
+                                 ui::getEquipSpriteFrame(textures(app), it->view.localData.textOr("icon", ""), trace),
                                  static_cast<long long>(it->view.Level)});
             }
         }
@@ -940,7 +941,7 @@ void openPackButton(app::App& app, host::Node& sender)
         return;
     }
     auto content = built->root;
-    setTexture(at<host::Node>(content, {1, 0, 0}), data::getEquipBorder(textures(app), entry.quality));
+    setTexture(at<host::Node>(content, {1, 0, 0}), ui::getEquipBorder(textures(app), entry.quality));
     setTexture(at<host::Node>(content, {1, 0, 1}), bagItemIcon(textures(app), entry.Icon, ui::viewTrace(app)));
     setText(at<host::Node>(content, {1, 1}), entry.Name);
     setText(at<host::Node>(content, {1, 2}), entry.desc);

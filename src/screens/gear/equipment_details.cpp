@@ -2,7 +2,6 @@
 
 #include "app/application.h"
 #include "app/scene_table.h"
-#include "data/equipment_images.h"
 #include "data/unlock_gates.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
@@ -12,6 +11,7 @@
 #include "host/engine/sprite.h"
 #include "screens/gear/equipment_intensify.h"
 #include "screens/gear/equipment_screen.h"
+#include "ui/equipment_images.h"
 #include "ui/ui_entries.h"
 #include "ui/ui_services.h"
 #include "ui/unlock_module.h"
@@ -46,11 +46,11 @@ void fill(app::App& app, const host::NodePtr& root, const data::EquipView& piece
 {
     auto& textures = ui::engine(app).textures;
     const auto trace = ui::viewTrace(app);
-    setSprite(panelPart(root, {1, 1}), data::getEquipBorder(textures, piece.tone));
-    setSprite(panelPart(root, {1, 2}), data::getEquipSpriteFrame(textures, piece.localData.textOr("icon", ""), trace));
-    setSprite(panelPart(root, {11}), data::getEquipBg(textures, kBackgroundTone, trace));
+    setSprite(panelPart(root, {1, 1}), ui::getEquipBorder(textures, piece.tone));
+    setSprite(panelPart(root, {1, 2}), ui::getEquipSpriteFrame(textures, piece.localData.textOr("icon", ""), trace));
+    setSprite(panelPart(root, {11}), ui::getEquipBg(textures, kBackgroundTone, trace));
     if (auto* stars = panelPart(root, {10})) {
-        data::showEquipStars(textures, *stars, static_cast<int>(piece.tone));
+        ui::showEquipStars(textures, *stars, static_cast<int>(piece.tone));
     }
     if (auto* desc = dynamic_cast<host::LabelTTF*>(panelPart(root, {6}))) {
         desc->setString(piece.localData.textOr("equipesc", ""));
@@ -65,8 +65,8 @@ void fill(app::App& app, const host::NodePtr& root, const data::EquipView& piece
     }
     if (auto* block = panelPart(root, {4})) {
         const auto lines = data::getAttributeAttack(ui::repository(app), ui::texts(app), &piece.localData, piece.Level);
-        data::setEquipAttacks(*block, lines ? lines->labels : std::vector<std::string>{},
-                              lines ? lines->values : std::vector<std::string>{}, 0, false);
+        ui::setEquipAttacks(*block, lines ? lines->labels : std::vector<std::string>{},
+                            lines ? lines->values : std::vector<std::string>{}, 0, false);
     }
 }
 

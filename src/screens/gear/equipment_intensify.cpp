@@ -7,7 +7,6 @@
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
 #include "app/tips.h"
-#include "data/equipment_images.h"
 #include "data/win01b_data.h"
 #include "host/engine/audio.h"
 #include "host/engine/director.h"
@@ -20,6 +19,7 @@
 #include "screens/gear/equipment_details.h"
 #include "screens/gear/equipment_rules.h"
 #include "screens/gear/equipment_screen.h"
+#include "ui/equipment_images.h"
 #include "ui/ui_services.h"
 
 namespace gear {
@@ -374,8 +374,8 @@ void updateEquipsIntensifyLayer(app::App& app, const data::EquipView& piece)
     }
     if (auto* block = content(root, {3})) {
         const auto lines = data::getAttributeAttack(ui::repository(app), ui::texts(app), &piece.localData, piece.Level);
-        data::setEquipAttacks(*block, lines ? lines->labels : std::vector<std::string>{},
-                              lines ? lines->values : std::vector<std::string>{}, kAttributeColour, true);
+        ui::setEquipAttacks(*block, lines ? lines->labels : std::vector<std::string>{},
+                            lines ? lines->values : std::vector<std::string>{}, kAttributeColour, true);
     }
     if (const auto cost = nextLevelCost(ui::repository(app), piece)) {
         if (auto* label = dynamic_cast<host::LabelTTF*>(content(root, {4}))) {
@@ -383,20 +383,20 @@ void updateEquipsIntensifyLayer(app::App& app, const data::EquipView& piece)
         }
     }
     if (auto* frame = dynamic_cast<host::Sprite*>(content(root, {8, 1}))) {
-        frame->setTexture(data::getEquipBorder(textures, piece.tone));
+        frame->setTexture(ui::getEquipBorder(textures, piece.tone));
     }
     if (auto* icon = dynamic_cast<host::Sprite*>(content(root, {8, 2}))) {
-        if (auto t = data::getEquipSpriteFrame(textures, piece.localData.textOr("icon", ""), trace)) {
+        if (auto t = ui::getEquipSpriteFrame(textures, piece.localData.textOr("icon", ""), trace)) {
             icon->setTexture(t);
         }
     }
     if (auto* bg = dynamic_cast<host::Sprite*>(content(root, {14}))) {
-        if (auto t = data::getEquipBg(textures, kBackgroundTone, trace)) {
+        if (auto t = ui::getEquipBg(textures, kBackgroundTone, trace)) {
             bg->setTexture(t);
         }
     }
     if (auto* stars = content(root, {12})) {
-        data::showEquipStars(textures, *stars, static_cast<int>(piece.tone));
+        ui::showEquipStars(textures, *stars, static_cast<int>(piece.tone));
     }
 }
 

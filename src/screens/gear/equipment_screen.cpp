@@ -17,7 +17,6 @@
 #include "app/scene_table.h"
 #include "app/tips.h"
 #include "data/card_images.h"
-#include "data/equipment_images.h"
 #include "data/unlock_gates.h"
 #include "data/value.h"
 #include "host/engine/actions.h"
@@ -33,6 +32,8 @@
 #include "screens/gear/equipment_intensify.h"
 #include "screens/gear/equipment_rules.h"
 #include "screens/gear/gear_entries.h"
+#include "ui/card_badges.h"
+#include "ui/equipment_images.h"
 #include "ui/guide_step.h"
 #include "ui/icons.h"
 #include "ui/link_entries.h"
@@ -231,7 +232,7 @@ host::NodePtr buildCardCell(app::App& app, std::size_t index)
         scratch.push_back(bar);
         setTexture(bar, data::getBarSpriteFrame(textures(app), card.NowQuality, ui::viewTrace(app)));
         ui::makeIcon(*bar, data::getCardSpriteFrame(textures(app), card.Icon, "icon", ui::viewTrace(app)));
-        data::setHeadAttackNatureByBar(textures(app), *bar, card.AttackAttribute, false, ui::viewTrace(app));
+        ui::setHeadAttackNatureByBar(textures(app), *bar, card.AttackAttribute, false, ui::viewTrace(app));
     }
     setText(icon->getChildByTag(2), "Lv " + std::to_string(card.Level));
     if (auto mark = icon->getChildByTag(6)) {
@@ -381,10 +382,9 @@ void showSlots(app::App& app, const CardView& card)
         if (piece && widget) {
             // A worn id the held list lacks shows as an empty slot.
             widget->setVisible(true);
-            setTexture(
-                widget->getChildByTag(1),
-                data::getEquipSpriteFrame(textures(app), piece->localData.textOr("icon", ""), ui::viewTrace(app)));
-            setTexture(widget->getChildByTag(2), data::getEquipBorder(textures(app), piece->tone));
+            setTexture(widget->getChildByTag(1),
+                       ui::getEquipSpriteFrame(textures(app), piece->localData.textOr("icon", ""), ui::viewTrace(app)));
+            setTexture(widget->getChildByTag(2), ui::getEquipBorder(textures(app), piece->tone));
             if (auto badge = widget->getChildByTag(3)) {
                 badge->setVisible(piece->Level > 0);
                 auto number = std::dynamic_pointer_cast<host::LabelAtlas>(badge->getChildByTag(1));
@@ -452,10 +452,10 @@ host::NodePtr buildPackageCell(app::App& app, std::size_t index)
     auto row = built->root;
     cell->addChild(row, 0, 1);
     auto trace = ui::viewTrace(app);
-    setTexture(at<host::Node>(row, {1, 1}), data::getEquipBorder(textures(app), piece.tone));
+    setTexture(at<host::Node>(row, {1, 1}), ui::getEquipBorder(textures(app), piece.tone));
     if (auto icon = at<host::Sprite>(row, {1, 2})) {
         // Loaded through the cache: headless it is ready at once, in a window the next frame.
-        setTexture(icon, data::getEquipSpriteFrame(textures(app), piece.localData.textOr("icon", ""), trace));
+        setTexture(icon, ui::getEquipSpriteFrame(textures(app), piece.localData.textOr("icon", ""), trace));
     }
     showFirst(host::childByTags(row.get(), {1, 3}), static_cast<int>(piece.tone));
     auto name = at<host::LabelTTF>(row, {8});
@@ -471,8 +471,8 @@ host::NodePtr buildPackageCell(app::App& app, std::size_t index)
     }
     if (auto block = row->getChildByTag(2)) {
         const auto lines = data::getAttributeAttack(ui::repository(app), ui::texts(app), &piece.localData, piece.Level);
-        data::setEquipAttacks(*block, lines ? lines->labels : std::vector<std::string>{},
-                              lines ? lines->values : std::vector<std::string>{}, 0, false);
+        ui::setEquipAttacks(*block, lines ? lines->labels : std::vector<std::string>{},
+                            lines ? lines->values : std::vector<std::string>{}, 0, false);
     }
     const auto wearer = isEquipWeared(piece.position, app.state<CardsData>().currChuZhenCards, screenLetter(app));
     if (auto label = at<host::LabelTTF>(row, {9})) {

@@ -10,7 +10,6 @@
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
 #include "app/tips.h"
-#include "data/equipment_images.h"
 #include "data/item_icons.h"
 #include "data/win01b_data.h"
 #include "host/engine/director.h"
@@ -22,6 +21,7 @@
 #include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
 #include "screens/gear/equipment_rules.h"
+#include "ui/equipment_images.h"
 #include "ui/link_entries.h"
 #include "ui/shared_bars.h"
 #include "ui/shared_bars_app.h"
@@ -495,7 +495,7 @@ void updateStoneMaterial(app::App& app, long long code)
             }
         } else {
             auto frame = host::Sprite::createWithTexture(
-                data::getEquipBorder(ui::engine(app).textures, place.row->numberOr("quality", 0)));
+                ui::getEquipBorder(ui::engine(app).textures, place.row->numberOr("quality", 0)));
             frame->setScale(0.35);
             auto picture = host::Sprite::createWithTexture(
                 data::getItemSpriteFrame(ui::engine(app).textures, place.row->textOr("icon", ""), ui::viewTrace(app)));

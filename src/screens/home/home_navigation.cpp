@@ -13,7 +13,7 @@
 #include "app/screen_registry.h"
 #include "app/win01b_data.h"
 #include "data/unlock_gates.h"
-#include "data/unlock_locks.h"
+#include "ui/unlock_locks.h"
 #include "host/engine/actions.h"
 #include "host/engine/director.h"
 #include "host/engine/layout.h"
@@ -162,7 +162,7 @@ void toggleSideMenu(app::App& app, host::MenuItem* item)
     disable(item, 0.2);
     disableMenu(item, 0.2);
     sound(app);
-    ui::addPlist(app, data::kHomeSheet);
+    ui::addPlist(app, ui::kHomeSheet);
     auto list = app.state<Win02aTable>().menuList.lock();
     if (!list || list->getChildren().empty()) {
         return;

@@ -9,7 +9,8 @@
 #include "app/module_registry.h"
 #include "app/scene_table.h"
 #include "data/card_images.h"
-#include "data/equipment_images.h"
+#include "ui/card_badges.h"
+#include "ui/equipment_images.h"
 #include "data/item_icons.h"
 #include "data/repository.h"
 #include "data/translate.h"
@@ -86,7 +87,7 @@ RowLook lookOf(App& app, const nlohmann::json& entry)
     const std::string count = std::to_string(whole(entry, "num"));
     const std::string countLine = text(app, "gui31", 26) + count;
     RowLook look;
-    auto border6 = [&] { return data::getEquipBorder(textures, 6); };
+    auto border6 = [&] { return ui::getEquipBorder(textures, 6); };
     switch (type) {
     case ui::kRewardCard:
         if (const auto* card = repo.find("Card", static_cast<double>(code))) {
@@ -119,7 +120,7 @@ RowLook lookOf(App& app, const nlohmann::json& entry)
         if (const auto* e = repo.find("Equipment", static_cast<double>(code))) {
             look = {e->textOr("name", "") + "X" + count, e->textOr("equipesc", ""),
                     data::getItemSpriteFrame(textures, e->textOr("icon", ""), trace),
-                    data::getEquipBorder(textures, e->numberOr("tone", 1))};
+                    ui::getEquipBorder(textures, e->numberOr("tone", 1))};
         }
         return look;
     case ui::kRewardFragment:
@@ -136,14 +137,14 @@ RowLook lookOf(App& app, const nlohmann::json& entry)
         if (const auto* gem = repo.find("stone", static_cast<double>(code))) {
             look = {gem->textOr("name", ""), gem->textOr("desc", ""),
                     data::getItemSpriteFrame(textures, gem->textOr("icon", ""), trace),
-                    data::getEquipBorder(textures, gem->numberOr("tone", 1))};
+                    ui::getEquipBorder(textures, gem->numberOr("tone", 1))};
         }
         return look;
     default:
         if (const auto* item = repo.find("Item", static_cast<double>(code))) {
             look = {item->textOr("name", "") + "X" + count, item->textOr("desc", ""),
                     data::getItemSpriteFrame(textures, item->textOr("icon", ""), trace),
-                    data::getEquipBorder(textures, item->numberOr("quality", 1))};
+                    ui::getEquipBorder(textures, item->numberOr("quality", 1))};
         }
         return look;
     }
@@ -172,10 +173,10 @@ void fillRow(App& app, host::Node& row, const RowLook& look)
         if (frame) {
             ui::makeIcon(*frame, look.icon);
             if (auto element = data::attackNatureOf(*look.card)) {
-                data::setHeadAttackNatureByBar(engine.textures, *frame, *element, false, trace);
+                ui::setHeadAttackNatureByBar(engine.textures, *frame, *element, false, trace);
             }
-            data::setHeadStarAndNumByBar(engine, *frame, look.card->numberOr("star", 1),
-                                         look.card->numberOr("maxStar", 0));
+            ui::setHeadStarAndNumByBar(engine, *frame, look.card->numberOr("star", 1),
+                                       look.card->numberOr("maxStar", 0));
         }
         return;
     }
@@ -186,9 +187,9 @@ void fillRow(App& app, host::Node& row, const RowLook& look)
     }
     if (look.pieceCard != nullptr && frame) {
         if (auto element = data::attackNatureOf(*look.pieceCard)) {
-            data::setHeadAttackNatureByBar(engine.textures, *frame, *element, false, trace);
+            ui::setHeadAttackNatureByBar(engine.textures, *frame, *element, false, trace);
         }
-        data::setItemTypeFlagByBar(engine.textures, *frame, ui::kRewardFragment, 0);
+        ui::setItemTypeFlagByBar(engine.textures, *frame, ui::kRewardFragment, 0);
     }
 }
 
@@ -213,7 +214,7 @@ host::NodePtr buildRow(App& app, std::size_t index)
         fillRow(app, *row,
                 {item->textOr("name", ""), item->textOr("desc", ""),
                  data::getItemSpriteFrame(textures, item->textOr("icon", ""), ui::viewTrace(app)),
-                 data::getEquipBorder(textures, item->numberOr("quality", 1))});
+                 ui::getEquipBorder(textures, item->numberOr("quality", 1))});
     }
     return cell;
 }

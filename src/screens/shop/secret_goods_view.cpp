@@ -5,7 +5,6 @@
 #include "app/application.h"
 #include "app/layout_binding.h"
 #include "data/card_images.h"
-#include "data/equipment_images.h"
 #include "data/equipment_view.h"
 #include "data/item_icons.h"
 #include "data/repository.h"
@@ -17,6 +16,8 @@
 #include "host/engine/menu.h"
 #include "host/engine/sprite.h"
 #include "screens/home/home_entries.h"
+#include "ui/card_badges.h"
+#include "ui/equipment_images.h"
 #include "ui/formats.h"
 #include "ui/icon_tips.h"
 #include "ui/reward_look.h"
@@ -175,7 +176,7 @@ void drawGoodsSlot(App& app, host::Node& slot, host::MenuItem* button, int k, co
     auto* frame = childAs<host::Sprite>(slot, kSlotFrame);
     for (auto* n : {static_cast<host::Node*>(icon), static_cast<host::Node*>(frame)}) {
         if (n != nullptr && n->getParent() != nullptr) {
-            while (auto flag = n->getParent()->getChildByTag(data::kItemTypeFlagTag)) {
+            while (auto flag = n->getParent()->getChildByTag(ui::kItemTypeFlagTag)) {
                 flag->removeFromParent(true);
             }
         }
@@ -198,10 +199,10 @@ void drawGoodsSlot(App& app, host::Node& slot, host::MenuItem* button, int k, co
         case kItem:
         case kPackItem:
             icon->setTexture(data::getItemSpriteFrame(textures, iconName, trace));
-            frame->setTexture(data::getEquipBorder(textures, d->numberOr("quality", 1)));
+            frame->setTexture(ui::getEquipBorder(textures, d->numberOr("quality", 1)));
             if (goods.goodsType == kItem && slot.getParent() != nullptr) {
-                data::setCardpieceTypeFlagByBar(textures, *frame, slot, kItem,
-                                                static_cast<long long>(d->numberOr("subType", 0)));
+                ui::setCardpieceTypeFlagByBar(textures, *frame, slot, kItem,
+                                              static_cast<long long>(d->numberOr("subType", 0)));
             }
             glow = d->numberOr("quality", 1) > 4;
             break;
@@ -217,7 +218,7 @@ void drawGoodsSlot(App& app, host::Node& slot, host::MenuItem* button, int k, co
         case kGem: {
             icon->setTexture(data::getItemSpriteFrame(textures, iconName, trace));
             const double tone = d->numberOr("tone", 1);
-            frame->setTexture(data::getEquipBorder(textures, tone));
+            frame->setTexture(ui::getEquipBorder(textures, tone));
             if (goods.goodsType == kEquipment) {
                 for (int i = 0; i < kSlotStars && i < static_cast<int>(tone); ++i) {
                     if (auto* star = slot.getChildByTag(kSlotFirstStar + i).get()) {
@@ -232,8 +233,8 @@ void drawGoodsSlot(App& app, host::Node& slot, host::MenuItem* button, int k, co
             icon->setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
             const double star = d->numberOr("star", 1);
             frame->setTexture(data::getBarSpriteFrame(textures, star, trace));
-            data::setCardpieceTypeFlagByBar(textures, *frame, slot, kPiece,
-                                            static_cast<long long>(d->numberOr("subType", 0)));
+            ui::setCardpieceTypeFlagByBar(textures, *frame, slot, kPiece,
+                                          static_cast<long long>(d->numberOr("subType", 0)));
             for (int i = 0; i < kSlotStars && i < static_cast<int>(star); ++i) {
                 if (auto* mark = slot.getChildByTag(kSlotFirstStar + i).get()) {
                     mark->setVisible(true);
@@ -286,7 +287,7 @@ long long drawGoodsPopup(App& app, host::Node& popup, const SecretGoods& goods, 
         }
     }
     if (frame && frame->getParent() != nullptr) {
-        while (auto flag = frame->getParent()->getChildByTag(data::kItemTypeFlagTag)) {
+        while (auto flag = frame->getParent()->getChildByTag(ui::kItemTypeFlagTag)) {
             flag->removeFromParent(true);
         }
     }
@@ -325,7 +326,7 @@ long long drawGoodsPopup(App& app, host::Node& popup, const SecretGoods& goods, 
         pieceLine->setVisible(goods.goodsType == kPiece);
     }
     if (stars) {
-        data::showEquipStars(textures, *stars, 0);
+        ui::showEquipStars(textures, *stars, 0);
     }
     long long held = 0;
     if (d == nullptr || !icon || !frame) {
@@ -338,9 +339,9 @@ long long drawGoodsPopup(App& app, host::Node& popup, const SecretGoods& goods, 
     switch (goods.goodsType) {
     case kItem:
         icon->setTexture(data::getItemSpriteFrame(textures, iconName, trace));
-        frame->setTexture(data::getEquipBorder(textures, d->numberOr("quality", 1)));
-        data::setItemTypeFlagByBar(textures, *frame, honour ? kItem : static_cast<long long>(d->numberOr("type", 0)),
-                                   static_cast<long long>(d->numberOr("subType", 0)));
+        frame->setTexture(ui::getEquipBorder(textures, d->numberOr("quality", 1)));
+        ui::setItemTypeFlagByBar(textures, *frame, honour ? kItem : static_cast<long long>(d->numberOr("type", 0)),
+                                 static_cast<long long>(d->numberOr("subType", 0)));
         if (honour) {
             detailCode = goods.goodsCode;
             detail = ui::itemDetailHandler(app);
@@ -361,7 +362,7 @@ long long drawGoodsPopup(App& app, host::Node& popup, const SecretGoods& goods, 
             desc->setString(data::getCardDesc(repo, *d));
         }
         if (!honour) {
-            data::setHeadStarAndNumByBar(ui::engine(app), *frame, d->numberOr("star", 1), d->numberOr("maxStar", 0));
+            ui::setHeadStarAndNumByBar(ui::engine(app), *frame, d->numberOr("star", 1), d->numberOr("maxStar", 0));
         }
         detailCode = goods.goodsCode;
         break;
@@ -370,11 +371,11 @@ long long drawGoodsPopup(App& app, host::Node& popup, const SecretGoods& goods, 
         const double tone = d->numberOr("tone", 1);
         frame->setTexture(data::getBarSpriteFrame(textures, tone, trace));
         if (stars) {
-            data::showEquipStars(textures, *stars, static_cast<int>(tone));
+            ui::showEquipStars(textures, *stars, static_cast<int>(tone));
         }
         if (ability) {
             if (auto lines = data::getAttributeAttack(repo, ui::texts(app), d, 1)) {
-                data::setEquipAttacks(*ability, lines->labels, lines->values, 6, true);
+                ui::setEquipAttacks(*ability, lines->labels, lines->values, 6, true);
             }
         }
         if (honour) {
@@ -386,7 +387,7 @@ long long drawGoodsPopup(App& app, host::Node& popup, const SecretGoods& goods, 
     case kPiece: {
         icon->setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
         frame->setTexture(data::getBarSpriteFrame(textures, d->numberOr("star", 1), trace));
-        data::setItemTypeFlagByBar(textures, *frame, kPiece, static_cast<long long>(d->numberOr("subType", 0)));
+        ui::setItemTypeFlagByBar(textures, *frame, kPiece, static_cast<long long>(d->numberOr("subType", 0)));
         const auto& pieces = home::heldSecretMarket(app).pieces;
         if (pieces) {
             for (const auto& p : *pieces) {
@@ -407,7 +408,7 @@ long long drawGoodsPopup(App& app, host::Node& popup, const SecretGoods& goods, 
     }
     case kGem:
         icon->setTexture(data::getItemSpriteFrame(textures, iconName, trace));
-        frame->setTexture(data::getEquipBorder(textures, d->numberOr("tone", 1)));
+        frame->setTexture(ui::getEquipBorder(textures, d->numberOr("tone", 1)));
         if (honour) {
             detailCode = goods.goodsCode;
             detail = ui::stoneDetailHandler(app);

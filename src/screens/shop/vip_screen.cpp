@@ -10,7 +10,6 @@
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
 #include "data/card_images.h"
-#include "data/equipment_images.h"
 #include "data/item_icons.h"
 #include "data/repository.h"
 #include "data/translate.h"
@@ -22,6 +21,8 @@
 #include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
 #include "screens/home/home_entries.h"
+#include "ui/card_badges.h"
+#include "ui/equipment_images.h"
 #include "ui/formats.h"
 #include "ui/icons.h"
 #include "ui/link_entries.h"
@@ -244,7 +245,7 @@ host::NodePtr packCell(App& app, std::size_t index)
     case ui::kRewardEquipment:
         if (const auto* e = repo.find("Equipment", static_cast<double>(code))) {
             name = e->textOr("name", "") + "X" + count;
-            frame = data::getEquipBorder(textures, e->numberOr("tone", 1));
+            frame = ui::getEquipBorder(textures, e->numberOr("tone", 1));
             icon = data::getItemSpriteFrame(textures, e->textOr("icon", ""), trace);
         }
         break;
@@ -260,7 +261,7 @@ host::NodePtr packCell(App& app, std::size_t index)
     default:
         if (const auto* item = repo.find("Item", static_cast<double>(code))) {
             name = item->textOr("name", "") + "X" + count;
-            frame = data::getEquipBorder(textures, item->numberOr("quality", 1));
+            frame = ui::getEquipBorder(textures, item->numberOr("quality", 1));
             icon = data::getItemSpriteFrame(textures, item->textOr("icon", ""), trace);
         }
         break;
@@ -286,15 +287,15 @@ host::NodePtr packCell(App& app, std::size_t index)
         }
         if (element != nullptr) {
             if (auto nature = data::attackNatureOf(*element)) {
-                data::setHeadAttackNatureByBar(textures, *frameSprite, *nature, false, trace);
+                ui::setHeadAttackNatureByBar(textures, *frameSprite, *nature, false, trace);
             }
         }
         if (card != nullptr) {
-            data::setHeadStarAndNumByBar(ui::engine(app), *frameSprite, card->numberOr("star", 1),
-                                         card->numberOr("maxStar", 0));
+            ui::setHeadStarAndNumByBar(ui::engine(app), *frameSprite, card->numberOr("star", 1),
+                                       card->numberOr("maxStar", 0));
         }
         if (pieceFlag) {
-            data::setItemTypeFlagByBar(textures, *frameSprite, ui::kRewardFragment, 0);
+            ui::setItemTypeFlagByBar(textures, *frameSprite, ui::kRewardFragment, 0);
         }
     }
     return cell;

@@ -18,6 +18,7 @@
 #include "host/engine/sprite.h"
 #include "screens/social/friends_data.h"
 #include "screens/social/social_popups.h"
+#include "ui/card_badges.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -56,7 +57,7 @@ void fillCardFrame(app::App& app, host::Sprite& frame, const data::Record* card,
     }
     ui::makeIcon(frame, data::getCardSpriteFrame(textures, card->textOr("icon", ""), "icon", trace));
     if (element) {
-        data::setHeadAttackNatureByBar(textures, frame, card->numberOr("attackNature", 1), false, trace);
+        ui::setHeadAttackNatureByBar(textures, frame, card->numberOr("attackNature", 1), false, trace);
     }
 }
 

@@ -12,7 +12,6 @@
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
 #include "data/card_images.h"
-#include "data/equipment_images.h"
 #include "data/item_icons.h"
 #include "data/win01b_data_utils.h"
 #include "host/engine/actions.h"
@@ -30,6 +29,7 @@
 #include "screens/social/friends_data.h"
 #include "screens/social/social_popups.h"
 #include "ui/button_guards.h"
+#include "ui/equipment_images.h"
 #include "ui/pop_award.h"
 #include "ui/reward_cells.h"
 #include "ui/ui_services.h"
@@ -423,7 +423,7 @@ void fillTiers(app::App& app, host::Node& page)
             }
         }
         if (auto* frame = dynamic_cast<host::Sprite*>(at(&page, {2, 5 + k, 6}))) {
-            auto t = (k % 2 == 1) ? data::getEquipBorder(textures, 6)
+            auto t = (k % 2 == 1) ? ui::getEquipBorder(textures, 6)
                                   : data::getBarSpriteFrame(textures, k == 2 ? 5 : 6, trace);
             if (t) {
                 frame->setTexture(t);

@@ -15,7 +15,7 @@
 #include "host/engine/director.h"
 #include "app/screen_state.h"
 #include "data/card_images.h"
-#include "data/equipment_images.h"
+#include "ui/equipment_images.h"
 #include "data/item_icons.h"
 #include "data/unlock_gates.h"
 #include "host/engine/label.h"
@@ -128,11 +128,11 @@ void drawReward(app::App& app, host::Node& root, const data::Record& row)
         if (named != nullptr) {
             iconTexture = data::getItemSpriteFrame(textures, named->textOr("icon", ""), trace);
             if (type == 4 || type == 5) {
-                frameTexture = data::getEquipBorder(textures, named->numberOr("quality", 1));
+                frameTexture = ui::getEquipBorder(textures, named->numberOr("quality", 1));
             } else if (type == ui::kRewardCard || type == ui::kRewardFragment) {
                 frameTexture = data::getBarSpriteFrame(textures, named->numberOr("star", 1), trace);
             } else {
-                frameTexture = data::getEquipBorder(textures, named->numberOr("tone", 1));
+                frameTexture = ui::getEquipBorder(textures, named->numberOr("tone", 1));
             }
         }
         break;

@@ -16,7 +16,7 @@
 #include "data/card_images.h"
 #include "data/data_files.h"
 #include "data/json_record.h"
-#include "data/equipment_images.h"
+#include "ui/equipment_images.h"
 #include "data/item_icons.h"
 #include "data/settings_keys.h"
 #include "host/engine/actions.h"
@@ -176,7 +176,7 @@ void addDrop(App& app, host::Node& content, std::size_t position, long long type
         icon = data::getCardSpriteFrame(textures, row.textOr("icon", ""), "icon", trace);
     } else {
         quality = row.numberOr(type == 7 ? "tone" : "quality", 1);
-        frame = data::getEquipBorder(textures, quality);
+        frame = ui::getEquipBorder(textures, quality);
         icon = data::getItemSpriteFrame(textures, row.textOr("icon", ""), trace);
     }
     auto frameSprite = app::layoutMember<host::Sprite>(app, *root, kIconFrame);

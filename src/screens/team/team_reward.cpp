@@ -11,13 +11,13 @@
 #include "app/team_mode_state.h"
 #include "app/win01b_data.h"
 #include "data/card_images.h"
-#include "data/equipment_images.h"
 #include "data/item_icons.h"
 #include "host/engine/audio.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
 #include "host/engine/sprite.h"
 #include "screens/campaign/campaign_entries.h"
+#include "ui/equipment_images.h"
 #include "ui/icons.h"
 #include "ui/ui_services.h"
 
@@ -93,8 +93,8 @@ void showIcons(App& app)
                 frame = data::getBarSpriteFrame(textures, row->numberOr("star", 1), trace);
                 icon = data::getCardSpriteFrame(textures, row->textOr("icon", ""), "icon", trace);
             } else {
-                frame = data::getEquipBorder(textures, row->numberOr(entry.kind == 7 ? "tone" : "quality", 1));
-                icon = entry.kind == 7 ? data::getEquipSpriteFrame(textures, row->textOr("icon", ""), trace)
+                frame = ui::getEquipBorder(textures, row->numberOr(entry.kind == 7 ? "tone" : "quality", 1));
+                icon = entry.kind == 7 ? ui::getEquipSpriteFrame(textures, row->textOr("icon", ""), trace)
                                        : data::getItemSpriteFrame(textures, row->textOr("icon", ""), trace);
             }
             if (frame) {

@@ -16,6 +16,7 @@
 #include "app/tips.h"
 #include "app/win01b_data.h"
 #include "data/card_images.h"
+#include "ui/card_badges.h"
 #include "data/data_files.h"
 #include "data/settings_keys.h"
 #include "host/engine/actions_composite.h"
@@ -165,7 +166,7 @@ void addCardIcon(App& app, host::Node& seat, const pb::CardDTO& card, bool big)
     frame->setPosition(big ? 40 : 100, 44);
     seat.addChild(frame, 1);
     ui::makeIcon(*frame, data::getCardSpriteFrame(textures, row->textOr("icon", ""), "icon", trace));
-    data::setHeadAttackNatureByBar(textures, *frame, row->numberOr("attackNature", 1), false, trace);
+    ui::setHeadAttackNatureByBar(textures, *frame, row->numberOr("attackNature", 1), false, trace);
     auto level = host::LabelTTF::create("LV." + std::to_string(card.cardlevel()), "", 9);
     level->setPosition(big ? 40 : 100, big ? 14 : 22);
     seat.addChild(level, 2);

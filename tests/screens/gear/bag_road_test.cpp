@@ -10,7 +10,7 @@
 #include "app/win01b_data.h"
 #include "data/card_images.h"
 #include "data/card_view.h"
-#include "data/equipment_images.h"
+#include "ui/equipment_images.h"
 #include "data/item_icons.h"
 #include "host/engine/engine_services.h"
 #include "host/engine/label.h"
@@ -380,7 +380,7 @@ TEST_F(BagRoad, PieceRowsShowTheirMarksGreyWhenShortAndTheIconOpensTheCard)
     ASSERT_GE(piece.num, static_cast<long long>(piece.localData.numberOr("num", 0))) << "the seeded piece composes";
     auto* frame = under(row(0), {1, 1});
     ASSERT_TRUE(frame && frame->getParent());
-    EXPECT_TRUE(frame->getParent()->getChildByTag(data::kItemTypeFlagTag)) << "the piece mark on the frame";
+    EXPECT_TRUE(frame->getParent()->getChildByTag(ui::kItemTypeFlagTag)) << "the piece mark on the frame";
     EXPECT_TRUE(frame->getChildByTag(ui::kIconTag));
     for (int tag : {0, 2}) {
         auto* mark = dynamic_cast<host::Sprite*>(under(row(0), {10, tag}));

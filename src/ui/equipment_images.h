@@ -10,10 +10,10 @@
 #include "host/engine/node.h"
 #include "host/engine/texture.h"
 
-namespace data {
+namespace ui {
 
 // The equipment icon, or the ball placeholder when it is missing.
-host::TexturePtr getEquipSpriteFrame(host::TextureCache& textures, std::string_view icon, const ViewTrace& trace);
+host::TexturePtr getEquipSpriteFrame(host::TextureCache& textures, std::string_view icon, const data::ViewTrace& trace);
 
 // The quality frame of a tone ("pnl_656.png" for 1, 2 and any other value).
 std::string equipBorderName(double tone);
@@ -21,7 +21,7 @@ host::TexturePtr getEquipBorder(host::TextureCache& textures, double tone);
 // The background of a tone 1 to 6; nothing otherwise.
 std::optional<std::string> equipBgName(double tone);
 // Null, with a debug line, for a tone outside 1 to 6.
-host::TexturePtr getEquipBg(host::TextureCache& textures, double tone, const ViewTrace& trace);
+host::TexturePtr getEquipBg(host::TextureCache& textures, double tone, const data::ViewTrace& trace);
 
 // The corner flag of a cell: a card fragment (type 10) or item type 4 of sub-type 3 or 4.
 std::optional<std::string> getItemTypeFlagIconName(long long itemType, long long subType);
@@ -41,4 +41,4 @@ void setEquipAttacks(host::Node& node, const std::vector<std::string>& labels, c
 // Replaces the node's children by n stars 38 points apart, centred on the node.
 void showEquipStars(host::TextureCache& textures, host::Node& node, int n);
 
-} // namespace data
+} // namespace ui

@@ -1,4 +1,4 @@
-#include "data/equipment_images.h"
+#include "ui/equipment_images.h"
 
 #include "data/item_icons.h"
 #include "data/picture_name.h"
@@ -6,13 +6,13 @@
 #include "host/engine/label.h"
 #include "host/engine/sprite.h"
 
-namespace data {
+namespace ui {
 
 namespace {
 
 std::string commonPicture(std::string_view file)
 {
-    return std::string(COMMON_NOTPLIST_SOURCE_PATH) + std::string(file);
+    return std::string(data::COMMON_NOTPLIST_SOURCE_PATH) + std::string(file);
 }
 
 void setLabelText(const host::NodePtr& node, const std::string& text)
@@ -46,14 +46,14 @@ host::NodePtr typeFlag(host::TextureCache& textures, const host::Node& frame, lo
 
 } // namespace
 
-host::TexturePtr getEquipSpriteFrame(host::TextureCache& textures, std::string_view icon, const ViewTrace& trace)
+host::TexturePtr getEquipSpriteFrame(host::TextureCache& textures, std::string_view icon, const data::ViewTrace& trace)
 {
-    if (!isPictureName(icon)) {
+    if (!data::isPictureName(icon)) {
         trace("getEquipSpriteFrame: not a picture name <" + std::string(icon) + ">");
-        return textures.addImage(std::string(kBallPlaceholder));
+        return textures.addImage(std::string(data::kBallPlaceholder));
     }
-    return textureOrPlaceholder(textures, std::string(ITEMICON_SOURCE_PATH) + std::string(icon) + ".png",
-                                kBallPlaceholder, trace);
+    return textureOrPlaceholder(textures, std::string(data::ITEMICON_SOURCE_PATH) + std::string(icon) + ".png",
+                                data::kBallPlaceholder, trace);
 }
 
 std::string equipBorderName(double tone)
@@ -98,11 +98,11 @@ std::optional<std::string> equipBgName(double tone)
     return std::nullopt;
 }
 
-host::TexturePtr getEquipBg(host::TextureCache& textures, double tone, const ViewTrace& trace)
+host::TexturePtr getEquipBg(host::TextureCache& textures, double tone, const data::ViewTrace& trace)
 {
     const auto name = equipBgName(tone);
     if (!name) {
-        trace("getEquipBg: no background for tone " + formatNumber(tone));
+        trace("getEquipBg: no background for tone " + data::formatNumber(tone));
         return nullptr;
     }
     return textures.addImage(commonPicture(*name));
@@ -149,7 +149,7 @@ host::NodePtr setCardpieceTypeFlagByBar(host::TextureCache& textures, const host
 void setEquipAttacks(host::Node& node, const std::vector<std::string>& labels, const std::vector<std::string>& values,
                      int colourIndex, bool useColour)
 {
-    const auto colour = qualityColor(colourIndex);
+    const auto colour = data::qualityColor(colourIndex);
     for (int tag = 1; tag <= 6; ++tag) {
         if (auto child = node.getChildByTag(tag)) {
             child->setVisible(false);
@@ -182,4 +182,4 @@ void showEquipStars(host::TextureCache& textures, host::Node& node, int n)
     }
 }
 
-} // namespace data
+} // namespace ui

@@ -1,11 +1,13 @@
-#include "data/unlock_locks.h"
+#include "ui/unlock_locks.h"
 
 #include <gtest/gtest.h>
 
 #include "host/engine/sprite.h"
 
-namespace data {
+namespace ui {
 namespace {
+
+using namespace data;
 
 // Adds a sprite of 100 x 80 at the end of a tag path, making the steps on the way.
 host::Sprite* pictureAt(host::Node& root, std::initializer_list<int> path)
@@ -85,4 +87,4 @@ TEST_F(Padlocks, OtherLocksFollowTheirGatesAndPaths)
 }
 
 } // namespace
-} // namespace data
+} // namespace ui
