@@ -10,11 +10,13 @@
 #include "app/application.h"
 #include "app/entry_points.h"
 #include "app/scene_table.h"
+#include "app/win01b_data.h"
 #include "data/json_record.h"
 #include "data/settings_keys.h"
 #include "host/backend/headless/headless_backend.h"
 #include "host/backend/headless/test_driver.h"
 #include "host/engine/director.h"
+#include "host/engine/menu.h"
 #include "host/engine/node.h"
 #include "host/native/native_services.h"
 #include "host/store/protected_store.h"
@@ -111,6 +113,71 @@ bool runUntil(host::HeadlessBackend& backend, double seconds, const std::functio
         backend.frame();
     }
     return true;
+}
+
+// What the guide shows on the running scene (the guide's module may not have run yet).
+std::optional<GuideShown> guideShown(app::App& app)
+{
+    if (app.entries().find<ScriptGuideShown>() == nullptr) {
+        app.modules().exec(std::string(ScriptGuideShown::module));
+    }
+    const auto* shown = app.entries().find<ScriptGuideShown>();
+    return shown != nullptr ? (*shown)() : std::nullopt;
+}
+
+std::string describeShown(const std::optional<GuideShown>& shown)
+{
+    if (!shown) {
+        return "no guide mask";
+    }
+    std::ostringstream out;
+    out << (shown->guide.empty() ? std::string("the blocker") : shown->guide + " " + shown->step);
+    if (shown->hole) {
+        const auto& r = *shown->hole;
+        out << " (hole " << r.origin.x << " " << r.origin.y << " " << r.size.width << " " << r.size.height << ")";
+    }
+    return out.str();
+}
+
+// The enabled buttons under a design point on the running scene, the guide mask's own left out,
+// topmost (drawn last) first.
+std::vector<std::shared_ptr<host::MenuItem>> buttonsAt(app::App& app, host::Vec2 point)
+{
+    std::vector<std::shared_ptr<host::MenuItem>> found;
+    std::function<void(host::Node&)> visit = [&](host::Node& n) {
+        if (!n.isVisible() || n.typeName() == "GuideMask") {
+            return;
+        }
+        if (auto* menu = dynamic_cast<host::Menu*>(&n); menu != nullptr && menu->isEnabled()) {
+            if (auto item = menu->itemForTouch(point)) {
+                found.push_back(std::move(item));
+            }
+        }
+        for (const auto& child : n.getChildren()) {
+            visit(*child);
+        }
+    };
+    if (const auto scene = app.director().runningScene()) {
+        visit(*scene);
+    }
+    std::reverse(found.begin(), found.end());
+    return found;
+}
+
+// A button as the output names it: its handler name, else the layout member it is stored as.
+std::string buttonName(const host::MenuItem& item)
+{
+    if (!item.handlerName().empty()) {
+        return item.handlerName();
+    }
+    for (const host::Node* n = item.getParent(); n != nullptr; n = n->getParent()) {
+        for (const auto& [name, member] : n->members()) {
+            if (member.lock().get() == &item) {
+                return name;
+            }
+        }
+    }
+    return "a button without a name";
 }
 
 } // namespace
@@ -217,13 +284,17 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
                 }
                 step.seconds = *seconds;
             }
-        } else if (w[0] == "wait-turn" && w.size() <= 2) {
-            step.kind = Step::Kind::WaitTurn;
+        } else if ((w[0] == "wait-turn" || w[0] == "tap-hole" || w[0] == "tap-bubble" || w[0] == "wait-guide-end") &&
+                   w.size() <= 2) {
+            step.kind = w[0] == "wait-turn"    ? Step::Kind::WaitTurn
+                        : w[0] == "tap-hole"   ? Step::Kind::TapHole
+                        : w[0] == "tap-bubble" ? Step::Kind::TapBubble
+                                               : Step::Kind::WaitGuideEnd;
             step.seconds = kDefaultWaitSeconds;
             if (w.size() == 2) {
                 const auto seconds = positiveSeconds(w[1]);
                 if (!seconds) {
-                    return lineError(lineNo, "wait-turn waits up to 3600 seconds, not \"" + w[1] + "\"");
+                    return lineError(lineNo, w[0] + " waits up to 3600 seconds, not \"" + w[1] + "\"");
                 }
                 step.seconds = *seconds;
             }
@@ -242,7 +313,8 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
                                      "\"wait-member NAME [SECONDS]\", \"wait-text TEXT [SECONDS]\", \"screenshot "
                                      "FILE\", \"auto-shots on|off\", "
                                      "\"battle MISSION SECONDS\", \"drag X1 Y1 X2 Y2 [SECONDS]\", "
-                                     "\"wait-turn [SECONDS]\", \"background SECONDS\" or \"show\"");
+                                     "\"wait-turn [SECONDS]\", \"tap-hole [SECONDS]\", \"tap-bubble [SECONDS]\", "
+                                     "\"wait-guide-end [SECONDS]\", \"background SECONDS\" or \"show\"");
         }
         steps.push_back(std::move(step));
     }
@@ -392,6 +464,66 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
             std::this_thread::sleep_for(std::chrono::duration<double>(step.seconds));
             life.raiseEnterForeground();
             out << "> foreground\n";
+            break;
+        }
+        case Step::Kind::TapHole:
+        case Step::Kind::TapBubble: {
+            const bool hole = step.kind == Step::Kind::TapHole;
+            const char* verb = hole ? "> tap-hole" : "> tap-bubble";
+            std::optional<GuideShown> shown;
+            const bool reached = runUntil(backend, step.seconds, [&] {
+                shown = guideShown(app);
+                return shown && (hole ? shown->hole.has_value() : shown->bubbleReady);
+            });
+            if (!reached) {
+                out << verb << ": FAILED, no guide " << (hole ? "hole" : "bubble") << " after " << step.seconds
+                    << " s (line " << step.line << "; the screen is " << runningKey(app) << ", " << describeShown(shown)
+                    << ")\n";
+                return false;
+            }
+            const host::Vec2 at =
+                hole ? host::Vec2{shown->hole->midX(), shown->hole->midY()}
+                     : host::Vec2{app.director().getWinSize().width / 2, app.director().getWinSize().height / 2};
+            std::string under;
+            if (hole) {
+                const auto buttons = buttonsAt(app, at);
+                if (buttons.empty()) {
+                    out << verb << ": FAILED, the hole of " << describeShown(shown)
+                        << " lies over no enabled button (line " << step.line << "; the screen is " << runningKey(app)
+                        << ")\n";
+                    return false;
+                }
+                under = ": " + buttonName(*buttons.front());
+            }
+            const std::string sceneBefore = runningKey(app);
+            out << verb << " " << describeShown(shown) << under << "\n";
+            driver.tapAt(at);
+            // The tap leads on: another step, no mask, or another screen.
+            const bool ledOn = runUntil(backend, step.seconds,
+                                        [&] { return guideShown(app) != shown || runningKey(app) != sceneBefore; });
+            if (!ledOn) {
+                out << verb << ": FAILED, the tap led nowhere: " << describeShown(shown) << " is still shown after "
+                    << step.seconds << " s (line " << step.line << ")\n";
+                return false;
+            }
+            break;
+        }
+        case Step::Kind::WaitGuideEnd: {
+            std::optional<GuideShown> shown;
+            const bool reached = runUntil(backend, step.seconds, [&] {
+                shown = guideShown(app);
+                const auto& player = app.state<app::Win01bData>().playerInfo;
+                return (shown && shown->closing) || (player && player->guideStep >= kLastGuideStep);
+            });
+            if (!reached) {
+                const auto& player = app.state<app::Win01bData>().playerInfo;
+                out << "> wait-guide-end: FAILED, the tutorial is not over after " << step.seconds << " s (line "
+                    << step.line << "; the screen is " << runningKey(app) << ", " << describeShown(shown)
+                    << ", tutorial step " << (player ? player->guideStep : 0) << ")\n";
+                return false;
+            }
+            out << "> wait-guide-end: " << (shown && shown->closing ? describeShown(shown) : "tutorial step 15")
+                << "\n";
             break;
         }
         case Step::Kind::Wait:

@@ -28,6 +28,14 @@
 //                           then comes back to the foreground
 //   battle MISSION SECONDS  fight the campaign mission with automatic shots, from the loading
 //                           screen to the result reply, for at most SECONDS of game time
+//   tap-hole [SEC]          run until the tutorial guide's mask shows a hole, then tap the hole's
+//                           centre through the touch input; the script stops, failed, when no hole
+//                           is shown within SEC seconds (30 by default), when the hole lies over no
+//                           enabled button, or when the tap leaves the same step shown for SEC
+//   tap-bubble [SEC]        the same for a talk bubble of the guide, tapped in the screen's middle
+//                           once its text is shown (a bubble takes a tap anywhere)
+//   wait-guide-end [SEC]    run until the tutorial is over: its closing bubble is shown or the
+//                           player's tutorial step is the last one; failed as wait-scene is
 
 #include <array>
 #include <filesystem>
@@ -38,6 +46,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/engine/geometry.h"
 #include "host/util/result.h"
 
 namespace app {
@@ -78,6 +87,25 @@ struct ScriptBattleOutcome {
     using Signature = std::string();
 };
 
+// What the running scene's guide mask shows, for the guide steps of a script; nothing without a
+// mask.
+struct GuideShown {
+    std::string guide; // empty for a mask of no catalogue step (the blocker)
+    std::string step;
+    std::optional<host::Rect> hole; // the hole the player is led to (a battle hint's has none)
+    bool bubble = false;            // a talk bubble, which takes a tap anywhere
+    bool bubbleReady = false;       // its entrance is over and its text shown
+    bool closing = false;           // the tutorial's closing step
+    bool operator==(const GuideShown&) const = default;
+};
+struct ScriptGuideShown {
+    static constexpr std::string_view name = "scriptGuideShown";
+    static constexpr std::string_view module = "freshGuider";
+    using Signature = std::optional<GuideShown>();
+};
+// The tutorial step of the player record that marks the tutorial finished.
+inline constexpr long long kLastGuideStep = 15;
+
 struct Step {
     enum class Kind {
         Account,
@@ -94,7 +122,10 @@ struct Step {
         Battle,
         Drag,
         WaitTurn,
-        Background
+        Background,
+        TapHole,
+        TapBubble,
+        WaitGuideEnd
     };
     Kind kind = Kind::Show;
     std::string first;  // account name, handler, text, member, scene key, file, mission
@@ -114,7 +145,7 @@ inline constexpr double kDefaultDragSeconds = 0.2;
 using ScreenshotWriter = std::function<std::optional<std::string>(const std::filesystem::path&)>;
 
 // Runs the steps; false when a tap found no button (the run goes on) or a screenshot was not
-// written, and when a wait-scene, wait-member, wait-text or wait-turn step timed out (the run stops there).
+// written, and when a wait or guide step failed (the run stops there).
 bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<Step>& steps, std::ostream& out,
                const ScreenshotWriter& screenshot = {});
 
