@@ -18,6 +18,8 @@
 #include "host/engine/director.h"
 #include "host/engine/menu.h"
 #include "host/engine/node.h"
+#include "host/engine/scroll_view.h"
+#include "host/engine/table_view.h"
 #include "host/native/native_services.h"
 #include "host/store/protected_store.h"
 #include "host/util/number_text.h"
@@ -139,18 +141,29 @@ std::string describeShown(const std::optional<GuideShown>& shown)
     return out.str();
 }
 
-// The enabled buttons under a design point on the running scene, the guide mask's own left out,
-// topmost (drawn last) first.
-std::vector<std::shared_ptr<host::MenuItem>> buttonsAt(app::App& app, host::Vec2 point)
+// What a tap at a design point reaches on the running scene, the guide mask's own nodes left out,
+// topmost (drawn last) first: enabled buttons, and the rows of lists that take taps on their rows.
+struct Tappable {
+    host::NodePtr node;
+    bool row = false;
+};
+std::vector<Tappable> tappablesAt(app::App& app, host::Vec2 point)
 {
-    std::vector<std::shared_ptr<host::MenuItem>> found;
+    std::vector<Tappable> found;
     std::function<void(host::Node&)> visit = [&](host::Node& n) {
         if (!n.isVisible() || n.typeName() == "GuideMask") {
             return;
         }
         if (auto* menu = dynamic_cast<host::Menu*>(&n); menu != nullptr && menu->isEnabled()) {
             if (auto item = menu->itemForTouch(point)) {
-                found.push_back(std::move(item));
+                found.push_back({std::move(item), false});
+            }
+        }
+        if (auto* list = dynamic_cast<host::TableView*>(&n);
+            list != nullptr && list->takesTaps() && list->hitTest(point) && host::insideClippingAncestors(n, point)) {
+            const auto index = list->indexAtContainerPoint(list->getContainer()->convertToNodeSpace(point));
+            if (auto cell = index ? list->cellAtIndex(*index) : nullptr) {
+                found.push_back({std::move(cell), true});
             }
         }
         for (const auto& child : n.getChildren()) {
@@ -164,15 +177,19 @@ std::vector<std::shared_ptr<host::MenuItem>> buttonsAt(app::App& app, host::Vec2
     return found;
 }
 
-// A button as the output names it: its handler name, else the layout member it is stored as.
-std::string buttonName(const host::MenuItem& item)
+// What the output calls it: a button's handler name, else the layout member it is stored as.
+std::string tappableName(const Tappable& t)
 {
-    if (!item.handlerName().empty()) {
-        return item.handlerName();
+    if (t.row) {
+        return "a row of a list";
     }
-    for (const host::Node* n = item.getParent(); n != nullptr; n = n->getParent()) {
+    const auto* item = dynamic_cast<const host::MenuItem*>(t.node.get());
+    if (item != nullptr && !item->handlerName().empty()) {
+        return item->handlerName();
+    }
+    for (const host::Node* n = t.node->getParent(); n != nullptr; n = n->getParent()) {
         for (const auto& [name, member] : n->members()) {
-            if (member.lock().get() == &item) {
+            if (member.lock() == t.node) {
                 return name;
             }
         }
@@ -284,11 +301,13 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
                 }
                 step.seconds = *seconds;
             }
-        } else if ((w[0] == "wait-turn" || w[0] == "tap-hole" || w[0] == "tap-bubble" || w[0] == "wait-guide-end") &&
+        } else if ((w[0] == "wait-turn" || w[0] == "tap-hole" || w[0] == "tap-bubble" || w[0] == "shoot-boss" ||
+                    w[0] == "wait-guide-end") &&
                    w.size() <= 2) {
             step.kind = w[0] == "wait-turn"    ? Step::Kind::WaitTurn
                         : w[0] == "tap-hole"   ? Step::Kind::TapHole
                         : w[0] == "tap-bubble" ? Step::Kind::TapBubble
+                        : w[0] == "shoot-boss" ? Step::Kind::ShootBoss
                                                : Step::Kind::WaitGuideEnd;
             step.seconds = kDefaultWaitSeconds;
             if (w.size() == 2) {
@@ -470,11 +489,27 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
         case Step::Kind::TapBubble: {
             const bool hole = step.kind == Step::Kind::TapHole;
             const char* verb = hole ? "> tap-hole" : "> tap-bubble";
+            // A hole waits for a button under it too: a menu is disabled for a moment after a tap.
             std::optional<GuideShown> shown;
+            std::vector<Tappable> buttons;
+            const auto centre = [&] {
+                const host::Rect& r = *shown->hole;
+                return host::Vec2{r.midX(), r.midY()};
+            };
             const bool reached = runUntil(backend, step.seconds, [&] {
                 shown = guideShown(app);
-                return shown && (hole ? shown->hole.has_value() : shown->bubbleReady);
+                if (!hole) {
+                    return shown && shown->bubbleReady;
+                }
+                buttons = shown && shown->hole ? tappablesAt(app, centre()) : decltype(buttons){};
+                return !buttons.empty();
             });
+            if (!reached && hole && shown && shown->hole) {
+                out << verb << ": FAILED, the hole of " << describeShown(shown)
+                    << " lies over no enabled button or list row after " << step.seconds << " s (line " << step.line
+                    << "; the screen is " << runningKey(app) << ")\n";
+                return false;
+            }
             if (!reached) {
                 out << verb << ": FAILED, no guide " << (hole ? "hole" : "bubble") << " after " << step.seconds
                     << " s (line " << step.line << "; the screen is " << runningKey(app) << ", " << describeShown(shown)
@@ -482,19 +517,9 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
                 return false;
             }
             const host::Vec2 at =
-                hole ? host::Vec2{shown->hole->midX(), shown->hole->midY()}
+                hole ? centre()
                      : host::Vec2{app.director().getWinSize().width / 2, app.director().getWinSize().height / 2};
-            std::string under;
-            if (hole) {
-                const auto buttons = buttonsAt(app, at);
-                if (buttons.empty()) {
-                    out << verb << ": FAILED, the hole of " << describeShown(shown)
-                        << " lies over no enabled button (line " << step.line << "; the screen is " << runningKey(app)
-                        << ")\n";
-                    return false;
-                }
-                under = ": " + buttonName(*buttons.front());
-            }
+            const std::string under = hole ? ": " + tappableName(buttons.front()) : std::string();
             const std::string sceneBefore = runningKey(app);
             out << verb << " " << describeShown(shown) << under << "\n";
             driver.tapAt(at);
@@ -506,6 +531,27 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
                     << step.seconds << " s (line " << step.line << ")\n";
                 return false;
             }
+            break;
+        }
+        case Step::Kind::ShootBoss: {
+            if (app.entries().find<ScriptAimAtBoss>() == nullptr) {
+                app.modules().exec(std::string(ScriptAimAtBoss::module));
+            }
+            const auto* aim = app.entries().find<ScriptAimAtBoss>();
+            std::optional<std::array<double, 4>> drag;
+            const bool up = runUntil(backend, step.seconds, [&] {
+                drag = aim != nullptr ? (*aim)() : std::nullopt;
+                return drag.has_value();
+            });
+            if (!up) {
+                out << "> shoot-boss: FAILED, no ball up to shoot after " << step.seconds << " s (line " << step.line
+                    << "; the screen is " << runningKey(app) << ", " << describeShown(guideShown(app)) << ")\n";
+                return false;
+            }
+            const auto& d = *drag;
+            driver.drag({d[0], d[1]}, {d[2], d[3]}, 12);
+            out << "> shoot-boss " << std::lround(d[0]) << " " << std::lround(d[1]) << " " << std::lround(d[2]) << " "
+                << std::lround(d[3]) << "\n";
             break;
         }
         case Step::Kind::WaitGuideEnd: {

@@ -31,9 +31,12 @@
 //   tap-hole [SEC]          run until the tutorial guide's mask shows a hole, then tap the hole's
 //                           centre through the touch input; the script stops, failed, when no hole
 //                           is shown within SEC seconds (30 by default), when the hole lies over no
-//                           enabled button, or when the tap leaves the same step shown for SEC
+//                           enabled button or row of a list, or when the tap leaves the same step shown for SEC
 //   tap-bubble [SEC]        the same for a talk bubble of the guide, tapped in the screen's middle
 //                           once its text is shown (a bubble takes a tap anywhere)
+//   shoot-boss [SEC]        run until the player's ball is up in a solo battle and shoot it at the
+//                           boss by a drag away from it (the tutorial battles wait for the
+//                           player's own shots); failed as wait-scene is after SEC
 //   wait-guide-end [SEC]    run until the tutorial is over: its closing bubble is shown or the
 //                           player's tutorial step is the last one; failed as wait-scene is
 
@@ -81,6 +84,13 @@ struct ScriptTurnUp {
     static constexpr std::string_view module = "combatProcedure";
     using Signature = int();
 };
+// The `shoot-boss` step's aim: when this phone's ball is up in a solo battle, the drag (from x, y,
+// to x, y on the battle's screen) that pulls it away from the boss, so that it flies at it.
+struct ScriptAimAtBoss {
+    static constexpr std::string_view name = "scriptAimAtBoss";
+    static constexpr std::string_view module = "combatProcedure";
+    using Signature = std::optional<std::array<double, 4>>();
+};
 struct ScriptBattleOutcome {
     static constexpr std::string_view name = "scriptBattleOutcome";
     static constexpr std::string_view module = "combatProcedure";
@@ -125,6 +135,7 @@ struct Step {
         Background,
         TapHole,
         TapBubble,
+        ShootBoss,
         WaitGuideEnd
     };
     Kind kind = Kind::Show;

@@ -337,7 +337,9 @@ TEST_F(ScriptRun, TapHoleTapsTheButtonUnderTheHoleAndFailsOverNothingOrWhenNothi
     // A hole beside the button, or over a disabled one, lies over no button and is not tapped.
     guide.shown->hole = host::Rect{box.origin.x + 100, box.origin.y, 20, 20};
     out = run("tap-hole 0.5", false);
-    EXPECT_NE(out.find("lies over no enabled button (line 1; the screen is homeScene)"), std::string::npos) << out;
+    EXPECT_NE(out.find("lies over no enabled button or list row after 0.5 s (line 1; the screen is homeScene)"),
+              std::string::npos)
+        << out;
     guide.shown->hole = box;
     button->setEnabled(false);
     EXPECT_NE(run("tap-hole 0.5", false).find("lies over no enabled button"), std::string::npos);
