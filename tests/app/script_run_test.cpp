@@ -17,6 +17,7 @@
 #include "host/native/native_services.h"
 #include "host/engine/menu.h"
 #include "host/engine/node.h"
+#include "host/engine/table_view.h"
 
 namespace {
 
@@ -344,6 +345,32 @@ TEST_F(ScriptRun, TapHoleTapsTheButtonUnderTheHoleAndFailsOverNothingOrWhenNothi
     button->setEnabled(false);
     EXPECT_NE(run("tap-hole 0.5", false).find("lies over no enabled button"), std::string::npos);
     EXPECT_EQ(taps, 2);
+}
+
+TEST_F(ScriptRun, TapHoleTakesTheRowOfAListThatTakesTapsOnItsRows)
+{
+    FakeGuide guide;
+    harness.app().entries().define<gamescript::ScriptGuideShown>([&guide] { return guide.shown; });
+    host::TableView::DataSource source;
+    source.numberOfCells = [](host::TableView&) { return std::size_t{3}; };
+    source.cellAtIndex = [](host::TableView&, std::size_t) { return host::Node::create(); };
+    auto list = host::TableView::create({300, 180}, source, {300, 60});
+    list->setPosition(10, 200); // rows 0 to 2 from the top: y 320 to 380, 260 to 320, 200 to 260
+    scene->removeAllChildren();
+    scene->addChild(list);
+    list->reloadData();
+    harness.frames(1);
+    guide.shown = gamescript::GuideShown{.guide = "g", .step = "row", .hole = host::Rect{130, 260, 60, 60}};
+    EXPECT_NE(run("tap-hole 0.3", false).find("lies over no enabled button or list row"), std::string::npos)
+        << "a list without a tap callback takes no tap on its rows";
+    std::vector<std::size_t> tapped;
+    list->setTapCallback([&](host::TableView&, std::size_t index, host::Node&) {
+        tapped.push_back(index);
+        guide.shown.reset();
+    });
+    const std::string out = run("tap-hole 1", true);
+    EXPECT_NE(out.find("> tap-hole g row (hole 130 260 60 60): a row of a list\n"), std::string::npos) << out;
+    EXPECT_EQ(tapped, (std::vector<std::size_t>{1}));
 }
 
 TEST_F(ScriptRun, TapBubbleWaitsForItsTextAndWaitGuideEndForTheClosingStepOrTheLastTutorialStep)
