@@ -10,12 +10,16 @@
 #include "app/application.h"
 #include "app/entry_points.h"
 #include "app/scene_table.h"
+#include "app/win01b_data.h"
 #include "data/json_record.h"
 #include "data/settings_keys.h"
 #include "host/backend/headless/headless_backend.h"
 #include "host/backend/headless/test_driver.h"
 #include "host/engine/director.h"
+#include "host/engine/menu.h"
 #include "host/engine/node.h"
+#include "host/engine/scroll_view.h"
+#include "host/engine/table_view.h"
 #include "host/native/native_services.h"
 #include "host/store/protected_store.h"
 #include "host/util/number_text.h"
@@ -111,6 +115,86 @@ bool runUntil(host::HeadlessBackend& backend, double seconds, const std::functio
         backend.frame();
     }
     return true;
+}
+
+// What the guide shows on the running scene (the guide's module may not have run yet).
+std::optional<GuideShown> guideShown(app::App& app)
+{
+    if (app.entries().find<ScriptGuideShown>() == nullptr) {
+        app.modules().exec(std::string(ScriptGuideShown::module));
+    }
+    const auto* shown = app.entries().find<ScriptGuideShown>();
+    return shown != nullptr ? (*shown)() : std::nullopt;
+}
+
+std::string describeShown(const std::optional<GuideShown>& shown)
+{
+    if (!shown) {
+        return "no guide mask";
+    }
+    std::ostringstream out;
+    out << (shown->guide.empty() ? std::string("the blocker") : shown->guide + " " + shown->step);
+    if (shown->hole) {
+        const auto& r = *shown->hole;
+        out << " (hole " << r.origin.x << " " << r.origin.y << " " << r.size.width << " " << r.size.height << ")";
+    }
+    return out.str();
+}
+
+// What a tap at a design point reaches on the running scene, the guide mask's own nodes left out,
+// topmost (drawn last) first: enabled buttons, and the rows of lists that take taps on their rows.
+struct Tappable {
+    host::NodePtr node;
+    bool row = false;
+};
+std::vector<Tappable> tappablesAt(app::App& app, host::Vec2 point)
+{
+    std::vector<Tappable> found;
+    std::function<void(host::Node&)> visit = [&](host::Node& n) {
+        if (!n.isVisible() || n.typeName() == "GuideMask") {
+            return;
+        }
+        if (auto* menu = dynamic_cast<host::Menu*>(&n); menu != nullptr && menu->isEnabled()) {
+            if (auto item = menu->itemForTouch(point)) {
+                found.push_back({std::move(item), false});
+            }
+        }
+        if (auto* list = dynamic_cast<host::TableView*>(&n);
+            list != nullptr && list->takesTaps() && list->hitTest(point) && host::insideClippingAncestors(n, point)) {
+            const auto index = list->indexAtContainerPoint(list->getContainer()->convertToNodeSpace(point));
+            if (auto cell = index ? list->cellAtIndex(*index) : nullptr) {
+                found.push_back({std::move(cell), true});
+            }
+        }
+        for (const auto& child : n.getChildren()) {
+            visit(*child);
+        }
+    };
+    if (const auto scene = app.director().runningScene()) {
+        visit(*scene);
+    }
+    std::reverse(found.begin(), found.end());
+    return found;
+}
+
+// What the output calls it: a button's handler name, else the layout member it is stored as.
+std::string tappableName(const Tappable& t)
+{
+    if (t.row) {
+        return "a row of a list";
+    }
+    const auto* item = dynamic_cast<const host::MenuItem*>(t.node.get());
+    if (item != nullptr && !item->handlerName().empty()) {
+        return item->handlerName();
+    }
+    for (const host::Node* n = t.node->getParent(); n != nullptr; n = n->getParent()) {
+        for (const auto& [name, member] : n->members()) {
+            if (member.lock() == t.node) {
+                return name;
+            }
+        }
+    }
+    return "a button without a name";
 }
 
 } // namespace
@@ -217,13 +301,19 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
                 }
                 step.seconds = *seconds;
             }
-        } else if (w[0] == "wait-turn" && w.size() <= 2) {
-            step.kind = Step::Kind::WaitTurn;
+        } else if ((w[0] == "wait-turn" || w[0] == "tap-hole" || w[0] == "tap-bubble" || w[0] == "shoot-boss" ||
+                    w[0] == "wait-guide-end") &&
+                   w.size() <= 2) {
+            step.kind = w[0] == "wait-turn"    ? Step::Kind::WaitTurn
+                        : w[0] == "tap-hole"   ? Step::Kind::TapHole
+                        : w[0] == "tap-bubble" ? Step::Kind::TapBubble
+                        : w[0] == "shoot-boss" ? Step::Kind::ShootBoss
+                                               : Step::Kind::WaitGuideEnd;
             step.seconds = kDefaultWaitSeconds;
             if (w.size() == 2) {
                 const auto seconds = positiveSeconds(w[1]);
                 if (!seconds) {
-                    return lineError(lineNo, "wait-turn waits up to 3600 seconds, not \"" + w[1] + "\"");
+                    return lineError(lineNo, w[0] + " waits up to 3600 seconds, not \"" + w[1] + "\"");
                 }
                 step.seconds = *seconds;
             }
@@ -239,12 +329,14 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
         } else if (w[0] == "show" && w.size() == 1) {
             step.kind = Step::Kind::Show;
         } else {
-            return lineError(lineNo, "expected \"account NAME PASSWORD\", \"tap HANDLER\", \"tap-text TEXT\", "
-                                     "\"tap-member NAME\", \"wait SECONDS\", \"wait-scene KEY [SECONDS]\", "
-                                     "\"wait-member NAME [SECONDS]\", \"wait-text TEXT [SECONDS]\", \"screenshot "
-                                     "FILE\", \"auto-shots on|off\", "
-                                     "\"battle MISSION SECONDS\", \"drag X1 Y1 X2 Y2 [SECONDS]\", "
-                                     "\"wait-turn [SECONDS]\", \"background SECONDS\", \"check-bars\" or \"show\"");
+            return lineError(lineNo,
+                             "expected \"account NAME PASSWORD\", \"tap HANDLER\", \"tap-text TEXT\", "
+                             "\"tap-member NAME\", \"wait SECONDS\", \"wait-scene KEY [SECONDS]\", "
+                             "\"wait-member NAME [SECONDS]\", \"wait-text TEXT [SECONDS]\", \"screenshot "
+                             "FILE\", \"auto-shots on|off\", "
+                             "\"battle MISSION SECONDS\", \"drag X1 Y1 X2 Y2 [SECONDS]\", "
+                             "\"wait-turn [SECONDS]\", \"tap-hole [SECONDS]\", \"tap-bubble [SECONDS]\", "
+                             "\"wait-guide-end [SECONDS]\", \"background SECONDS\", \"check-bars\" or \"show\"");
         }
         steps.push_back(std::move(step));
     }
@@ -409,6 +501,93 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
                     << runningKey(app) << ")\n";
                 allFound = false;
             }
+            break;
+        }
+        case Step::Kind::TapHole:
+        case Step::Kind::TapBubble: {
+            const bool hole = step.kind == Step::Kind::TapHole;
+            const char* verb = hole ? "> tap-hole" : "> tap-bubble";
+            // A hole waits for a button under it too: a menu is disabled for a moment after a tap.
+            std::optional<GuideShown> shown;
+            std::vector<Tappable> buttons;
+            const auto centre = [&] {
+                const host::Rect& r = *shown->hole;
+                return host::Vec2{r.midX(), r.midY()};
+            };
+            const bool reached = runUntil(backend, step.seconds, [&] {
+                shown = guideShown(app);
+                if (!hole) {
+                    return shown && shown->bubbleReady;
+                }
+                buttons = shown && shown->hole ? tappablesAt(app, centre()) : decltype(buttons){};
+                return !buttons.empty();
+            });
+            if (!reached && hole && shown && shown->hole) {
+                out << verb << ": FAILED, the hole of " << describeShown(shown)
+                    << " lies over no enabled button or list row after " << step.seconds << " s (line " << step.line
+                    << "; the screen is " << runningKey(app) << ")\n";
+                return false;
+            }
+            if (!reached) {
+                out << verb << ": FAILED, no guide " << (hole ? "hole" : "bubble") << " after " << step.seconds
+                    << " s (line " << step.line << "; the screen is " << runningKey(app) << ", " << describeShown(shown)
+                    << ")\n";
+                return false;
+            }
+            const host::Vec2 at =
+                hole ? centre()
+                     : host::Vec2{app.director().getWinSize().width / 2, app.director().getWinSize().height / 2};
+            const std::string under = hole ? ": " + tappableName(buttons.front()) : std::string();
+            const std::string sceneBefore = runningKey(app);
+            out << verb << " " << describeShown(shown) << under << "\n";
+            driver.tapAt(at);
+            // The tap leads on: another step, no mask, or another screen.
+            const bool ledOn = runUntil(backend, step.seconds,
+                                        [&] { return guideShown(app) != shown || runningKey(app) != sceneBefore; });
+            if (!ledOn) {
+                out << verb << ": FAILED, the tap led nowhere: " << describeShown(shown) << " is still shown after "
+                    << step.seconds << " s (line " << step.line << ")\n";
+                return false;
+            }
+            break;
+        }
+        case Step::Kind::ShootBoss: {
+            if (app.entries().find<ScriptAimAtBoss>() == nullptr) {
+                app.modules().exec(std::string(ScriptAimAtBoss::module));
+            }
+            const auto* aim = app.entries().find<ScriptAimAtBoss>();
+            std::optional<std::array<double, 4>> drag;
+            const bool up = runUntil(backend, step.seconds, [&] {
+                drag = aim != nullptr ? (*aim)() : std::nullopt;
+                return drag.has_value();
+            });
+            if (!up) {
+                out << "> shoot-boss: FAILED, no ball up to shoot after " << step.seconds << " s (line " << step.line
+                    << "; the screen is " << runningKey(app) << ", " << describeShown(guideShown(app)) << ")\n";
+                return false;
+            }
+            const auto& d = *drag;
+            driver.drag({d[0], d[1]}, {d[2], d[3]}, 12);
+            out << "> shoot-boss " << std::lround(d[0]) << " " << std::lround(d[1]) << " " << std::lround(d[2]) << " "
+                << std::lround(d[3]) << "\n";
+            break;
+        }
+        case Step::Kind::WaitGuideEnd: {
+            std::optional<GuideShown> shown;
+            const bool reached = runUntil(backend, step.seconds, [&] {
+                shown = guideShown(app);
+                const auto& player = app.state<app::Win01bData>().playerInfo;
+                return (shown && shown->closing) || (player && player->guideStep >= kLastGuideStep);
+            });
+            if (!reached) {
+                const auto& player = app.state<app::Win01bData>().playerInfo;
+                out << "> wait-guide-end: FAILED, the tutorial is not over after " << step.seconds << " s (line "
+                    << step.line << "; the screen is " << runningKey(app) << ", " << describeShown(shown)
+                    << ", tutorial step " << (player ? player->guideStep : 0) << ")\n";
+                return false;
+            }
+            out << "> wait-guide-end: " << (shown && shown->closing ? describeShown(shown) : "tutorial step 15")
+                << "\n";
             break;
         }
         case Step::Kind::Wait:

@@ -31,6 +31,19 @@
 //   check-bars              the top bar of the running screen shows the money and gold of the
 //                           player record (the server's last word); FAILED, and the run goes on,
 //                           when it does not
+//   tap-hole [SEC]          run until the tutorial guide's mask shows a hole, then tap the hole's
+//                           centre through the touch input; the script stops, failed, when no hole
+//                           is shown within SEC seconds (30 by default), when the hole lies over
+//                           no enabled button or row of a list, or when the tap leaves the same
+//                           step shown for SEC
+//   tap-bubble [SEC]        the same for a talk bubble of the guide, tapped in the screen's middle
+//                           once its text is shown (a bubble takes a tap anywhere)
+//   shoot-boss [SEC]        run until the player's ball is up in a solo battle and shoot it at the
+//                           boss by a drag away from it (the tutorial battles wait for the
+//                           player's own shots); failed as wait-scene is after SEC
+//   wait-guide-end [SEC]    run until the tutorial is over: its closing bubble is shown or the
+//                           player's tutorial step is the last one; failed as wait-scene is
+//                           after SEC
 
 #include <array>
 #include <filesystem>
@@ -41,6 +54,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/engine/geometry.h"
 #include "host/util/result.h"
 
 namespace app {
@@ -82,11 +96,37 @@ struct ScriptCheckBars {
     static constexpr std::string_view module = "win02a";
     using Signature = std::string();
 };
+// The `shoot-boss` step's aim: when this phone's ball is up in a solo battle, the drag (from x, y,
+// to x, y on the battle's screen) that pulls it away from the boss, so that it flies at it.
+struct ScriptAimAtBoss {
+    static constexpr std::string_view name = "scriptAimAtBoss";
+    static constexpr std::string_view module = "combatProcedure";
+    using Signature = std::optional<std::array<double, 4>>();
+};
 struct ScriptBattleOutcome {
     static constexpr std::string_view name = "scriptBattleOutcome";
     static constexpr std::string_view module = "combatProcedure";
     using Signature = std::string();
 };
+
+// What the running scene's guide mask shows, for the guide steps of a script; nothing without a
+// mask.
+struct GuideShown {
+    std::string guide; // empty for a mask of no catalogue step (the blocker)
+    std::string step;
+    std::optional<host::Rect> hole; // the hole the player is led to (a battle hint's has none)
+    bool bubble = false;            // a talk bubble, which takes a tap anywhere
+    bool bubbleReady = false;       // its entrance is over and its text shown
+    bool closing = false;           // the tutorial's closing step
+    bool operator==(const GuideShown&) const = default;
+};
+struct ScriptGuideShown {
+    static constexpr std::string_view name = "scriptGuideShown";
+    static constexpr std::string_view module = "freshGuider";
+    using Signature = std::optional<GuideShown>();
+};
+// The tutorial step of the player record that marks the tutorial finished.
+inline constexpr long long kLastGuideStep = 15;
 
 struct Step {
     enum class Kind {
@@ -105,7 +145,11 @@ struct Step {
         Drag,
         WaitTurn,
         Background,
-        CheckBars
+        CheckBars,
+        TapHole,
+        TapBubble,
+        ShootBoss,
+        WaitGuideEnd
     };
     Kind kind = Kind::Show;
     std::string first;  // account name, handler, text, member, scene key, file, mission
@@ -125,8 +169,8 @@ inline constexpr double kDefaultDragSeconds = 0.2;
 using ScreenshotWriter = std::function<std::optional<std::string>(const std::filesystem::path&)>;
 
 // Runs the steps; false when a tap found no button (the run goes on), a screenshot was not
-// written or a check-bars step found the top bar wrong, and when a wait-scene, wait-member, wait-text or wait-turn step
-// timed out (the run stops there).
+// written or a check-bars step found the top bar wrong, and when a wait or guide step failed (the
+// run stops there).
 bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<Step>& steps, std::ostream& out,
                const ScreenshotWriter& screenshot = {});
 

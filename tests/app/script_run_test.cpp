@@ -11,11 +11,13 @@
 #include "app/app_fixture.h"
 #include "app/application.h"
 #include "app/entry_points.h"
+#include "app/win01b_data.h"
 #include "host/engine/director.h"
 #include "host/engine/layer.h"
 #include "host/native/native_services.h"
 #include "host/engine/menu.h"
 #include "host/engine/node.h"
+#include "host/engine/table_view.h"
 
 namespace {
 
@@ -72,7 +74,11 @@ TEST(ScriptFile, BadLinesAreNamed)
                             "background -3",
                             "wait-text",
                             "wait-text 组队二号 0",
-                            "check-bars now"}) {
+                            "check-bars now",
+                            "tap-hole 0",
+                            "tap-hole 5 6",
+                            "tap-bubble x",
+                            "wait-guide-end -2"}) {
         auto steps = gamescript::parseScript(std::string("show\n") + bad);
         ASSERT_FALSE(steps) << bad;
         EXPECT_NE(steps.error().find("script line 2"), std::string::npos) << steps.error();
@@ -274,6 +280,152 @@ TEST_F(ScriptRun, WaitTurnWaitsForTheBallAndPassesOverTheRestOfAnEndedBattle)
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("> drag"), std::string::npos) << out;
+}
+
+TEST(ScriptFile, GuideSteps)
+{
+    auto steps = gamescript::parseScript("tap-hole\ntap-hole 90\ntap-bubble 12.5\nwait-guide-end\nwait-guide-end 600");
+    ASSERT_TRUE(steps) << steps.error();
+    ASSERT_EQ(steps->size(), 5u);
+    const auto& s = steps.value();
+    using Kind = gamescript::Step::Kind;
+    EXPECT_EQ(s[0].kind, Kind::TapHole);
+    EXPECT_DOUBLE_EQ(s[0].seconds, gamescript::kDefaultWaitSeconds);
+    EXPECT_DOUBLE_EQ(s[1].seconds, 90);
+    EXPECT_EQ(s[2].kind, Kind::TapBubble);
+    EXPECT_DOUBLE_EQ(s[2].seconds, 12.5);
+    EXPECT_EQ(s[3].kind, Kind::WaitGuideEnd);
+    EXPECT_DOUBLE_EQ(s[4].seconds, 600);
+}
+
+// The guide as the tutorial's module would show it: a step and what a tap on the button does.
+struct FakeGuide {
+    std::optional<gamescript::GuideShown> shown;
+    int frames = 0;
+};
+
+TEST_F(ScriptRun, TapHoleTapsTheButtonUnderTheHoleAndFailsOverNothingOrWhenNothingFollows)
+{
+    FakeGuide guide;
+    harness.app().entries().define<gamescript::ScriptGuideShown>([&guide] { return guide.shown; });
+    int leadsOn = 0;
+    button = host::MenuItem::create([&](host::MenuItem&) {
+        ++taps;
+        if (leadsOn > 0) {
+            --leadsOn;
+            guide.shown->step = "next";
+        }
+    });
+    button->setContentSize({40, 20});
+    button->setPosition(100, 100);
+    auto menu = host::Menu::create();
+    menu->addChild(button);
+    menu->setMember("pickButton", button);
+    scene->removeAllChildren();
+    scene->addChild(menu);
+    const host::Rect box = button->boundingBox();
+
+    // No mask yet: the step waits, then fails naming the screen.
+    std::string out = run("tap-hole 0.2\nshow", false);
+    EXPECT_NE(
+        out.find("> tap-hole: FAILED, no guide hole after 0.2 s (line 1; the screen is homeScene, no guide mask)"),
+        std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("> show"), std::string::npos);
+
+    // The hole over the button: its centre is tapped through the touch input, and the next step shows.
+    guide.shown = gamescript::GuideShown{.guide = "g", .step = "a", .hole = box};
+    leadsOn = 1;
+    out = run("tap-hole 1\nshow", true);
+    EXPECT_NE(out.find("> tap-hole g a (hole " + std::to_string(static_cast<int>(box.origin.x)) + " "),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("): pickButton\n> show homeScene"), std::string::npos) << out;
+    EXPECT_EQ(taps, 1);
+
+    // A tap that leaves the same step shown leads nowhere.
+    guide.shown->step = "a";
+    out = run("tap-hole 0.5\nshow", false);
+    EXPECT_NE(out.find("> tap-hole: FAILED, the tap led nowhere: g a (hole"), std::string::npos) << out;
+    EXPECT_EQ(taps, 2);
+
+    // A hole beside the button, or over a disabled one, lies over no button and is not tapped.
+    guide.shown->hole = host::Rect{box.origin.x + 100, box.origin.y, 20, 20};
+    out = run("tap-hole 0.5", false);
+    EXPECT_NE(out.find("lies over no enabled button or list row after 0.5 s (line 1; the screen is homeScene)"),
+              std::string::npos)
+        << out;
+    guide.shown->hole = box;
+    button->setEnabled(false);
+    EXPECT_NE(run("tap-hole 0.5", false).find("lies over no enabled button"), std::string::npos);
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(ScriptRun, TapHoleTakesTheRowOfAListThatTakesTapsOnItsRows)
+{
+    FakeGuide guide;
+    harness.app().entries().define<gamescript::ScriptGuideShown>([&guide] { return guide.shown; });
+    host::TableView::DataSource source;
+    source.numberOfCells = [](host::TableView&) { return std::size_t{3}; };
+    source.cellAtIndex = [](host::TableView&, std::size_t) { return host::Node::create(); };
+    auto list = host::TableView::create({300, 180}, source, {300, 60});
+    list->setPosition(10, 200); // rows 0 to 2 from the top: y 320 to 380, 260 to 320, 200 to 260
+    scene->removeAllChildren();
+    scene->addChild(list);
+    list->reloadData();
+    harness.frames(1);
+    guide.shown = gamescript::GuideShown{.guide = "g", .step = "row", .hole = host::Rect{130, 260, 60, 60}};
+    EXPECT_NE(run("tap-hole 0.3", false).find("lies over no enabled button or list row"), std::string::npos)
+        << "a list without a tap callback takes no tap on its rows";
+    std::vector<std::size_t> tapped;
+    list->setTapCallback([&](host::TableView&, std::size_t index, host::Node&) {
+        tapped.push_back(index);
+        guide.shown.reset();
+    });
+    const std::string out = run("tap-hole 1", true);
+    EXPECT_NE(out.find("> tap-hole g row (hole 130 260 60 60): a row of a list\n"), std::string::npos) << out;
+    EXPECT_EQ(tapped, (std::vector<std::size_t>{1}));
+}
+
+TEST_F(ScriptRun, TapBubbleWaitsForItsTextAndWaitGuideEndForTheClosingStepOrTheLastTutorialStep)
+{
+    FakeGuide guide;
+    harness.app().entries().define<gamescript::ScriptGuideShown>([&guide] {
+        ++guide.frames;
+        if (guide.shown && guide.frames > 5) {
+            guide.shown->bubbleReady = true; // the entrance ends a few frames on
+        }
+        return guide.shown;
+    });
+    auto layer = host::Layer::create();
+    std::vector<host::Vec2> touches;
+    layer->enableTouch(0, true, [&](host::Layer::TouchEvent e, const host::Touch& t) {
+        if (e == host::Layer::TouchEvent::Began) {
+            touches.push_back(t.location);
+            guide.shown.reset(); // the bubble's tap takes the mask away
+        }
+        return true;
+    });
+    scene->addChild(layer);
+    guide.shown = gamescript::GuideShown{.guide = "g", .step = "talk", .bubble = true};
+    std::string out = run("tap-bubble 2", true);
+    EXPECT_NE(out.find("> tap-bubble g talk\n"), std::string::npos) << out;
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches.front(), (host::Vec2{160, 240})) << "the middle of the screen";
+    EXPECT_GT(guide.frames, 5) << "tapped once the text was shown";
+
+    out = run("wait-guide-end 0.2", false);
+    EXPECT_NE(out.find("> wait-guide-end: FAILED, the tutorial is not over after 0.2 s (line 1; the screen is "
+                       "homeScene, no guide mask, tutorial step 0)"),
+              std::string::npos)
+        << out;
+    guide.shown = gamescript::GuideShown{.guide = "gongneng_yindao5", .step = "NextYD_11", .closing = true};
+    EXPECT_NE(run("wait-guide-end 1", true).find("> wait-guide-end: gongneng_yindao5 NextYD_11\n"), std::string::npos);
+    guide.shown.reset();
+    auto& player = harness.app().state<app::Win01bData>().playerInfo;
+    player.emplace();
+    player->guideStep = gamescript::kLastGuideStep;
+    EXPECT_NE(run("wait-guide-end 1", true).find("> wait-guide-end: tutorial step 15\n"), std::string::npos);
 }
 
 TEST_F(ScriptRun, BackgroundRaisesBothLifeEventsWithNoFrameBetween)

@@ -63,6 +63,7 @@ public:
 
     // A tap on a cell: the touch began and ended on it without scrolling.
     void setTapCallback(TapCallback cb) { tap_ = std::move(cb); }
+    bool takesTaps() const { return static_cast<bool>(tap_); }
 
     std::string describe() const override;
 

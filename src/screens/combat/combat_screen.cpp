@@ -1,5 +1,7 @@
 #include "screens/combat/combat_screen.h"
 
+#include <array>
+#include <cmath>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -559,6 +561,33 @@ int scriptTurnUp(App& app)
     return rec != nullptr && rec->combatState == 1 && p.touchAllowed() ? 1 : 0;
 }
 
+// Pulled 120 points away from the boss in slot 12, from the middle of the battle's screen.
+std::optional<std::array<double, 4>> scriptAimAtBoss(App& app)
+{
+    const auto* state = app.findState<CombatAppState>();
+    const auto& record = state != nullptr ? state->globals.gCombat : nullptr;
+    if (!record || record->combatType != 1 || !record->Procedure || record->Procedure->released()) {
+        return std::nullopt;
+    }
+    combat::CombatProcedure& p = *record->Procedure;
+    const combat::CombatRecord* rec = p.record();
+    if (rec == nullptr || rec->combatState != 1 || !p.touchAllowed()) {
+        return std::nullopt;
+    }
+    const combat::CombatUnit* shooter = record->unit(p.nowAvailableTarget);
+    const combat::CombatUnit* boss = record->unit(12);
+    if (shooter == nullptr || boss == nullptr || !shooter->rootNode || !boss->rootNode ||
+        shooter->rootNode->getParent() == nullptr || boss->rootNode->getParent() == nullptr) {
+        return std::nullopt;
+    }
+    const host::Vec2 from = shooter->rootNode->getParent()->getPosition();
+    const host::Vec2 to = boss->rootNode->getParent()->getPosition();
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double d = std::max(1.0, std::hypot(dx, dy));
+    return std::array<double, 4>{320, 300, 320 - 120 * dx / d, 300 - 120 * dy / d};
+}
+
 std::string scriptBattleOutcome(App& app)
 {
     const BattleResults& results = app.state<BattleResults>();
@@ -748,6 +777,7 @@ void combatProcedureModule(App& app)
     app.entries().define<gamescript::ScriptBattleOutcome>([a] { return scriptBattleOutcome(*a); });
     app.entries().define<gamescript::ScriptAutoShots>([a](bool on) { setAutoShots(*a, on); });
     app.entries().define<gamescript::ScriptTurnUp>([a] { return scriptTurnUp(*a); });
+    app.entries().define<gamescript::ScriptAimAtBoss>([a] { return scriptAimAtBoss(*a); });
     handlers.set("menuhomepageSelector07_12", [a](host::Node&) { menuhomepageSelector07_12(*a); });
     handlers.set("menuhomepageSelector07_15", [a](host::Node&) { menuhomepageSelector07_15(*a); });
     // A leftover end button: hides itself and asks the legacy combat manager's end request, which

@@ -10,6 +10,7 @@
 #include "app/reply_router.h"
 #include "app/open_screen.h"
 #include "app/scene_switch.h"
+#include "app/script_run.h"
 #include "app/win01b_data.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
@@ -86,6 +87,7 @@ void attachTap(app::App& app, GuideMask& mask)
 void onTalkEntranceEnded(app::App& app, GuideTalk& talk)
 {
     auto& g = guider(app);
+    g.enteredBox = talk.root;
     const GuideSpec* guide = g.curGuideName ? g.catalogue.guide(*g.curGuideName) : nullptr;
     if (guide != nullptr && guide->battle) {
         battleMove(app, g.battle.pausePhysics, "the physics pause");
@@ -118,14 +120,16 @@ void setLabel(const host::NodePtr& node, const std::string& text)
     }
 }
 
-void showHint(app::App& app, host::Node& scene, const HintSpec& hint)
+void showHint(app::App& app, host::Node& scene, const GuideSpec& guide, const GuideStepSpec& step)
 {
+    const HintSpec& hint = *step.hint;
     auto& g = guider(app);
     MaskOptions options;
     options.skewX = true;
     options.transparent = true;
     auto mask = NewYindaoMask(app, scene, {kWholeScreen}, {}, options);
     attachTap(app, *mask);
+    g.shown = {guide.name, step.name, true, mask};
     auto built = app::buildLayout(app, hint.layout);
     if (!built || !built->root) {
         app::warning(app, "layout " + hint.layout + " did not build");
@@ -176,7 +180,7 @@ void showStep(app::App& app, host::Node& scene, const GuideSpec& guide, const Gu
         return;
     }
     if (step.hint) {
-        showHint(app, scene, *step.hint);
+        showHint(app, scene, guide, step);
         return;
     }
     bool transparent = guide.transparent;
@@ -202,9 +206,40 @@ void showStep(app::App& app, host::Node& scene, const GuideSpec& guide, const Gu
     options.noFade = step.hole.has_value() || (step.bubble && step.bubble->atOnce);
     auto mask = NewYindaoMask(app, scene, holes, {}, options);
     attachTap(app, *mask);
+    guider(app).shown = {guide.name, step.name, false, mask};
     if (step.bubble) {
         addBubble(app, *mask, step.bubble->text, step.bubble->speaker);
     }
+}
+
+// What the running scene's mask shows, for the scripted runs.
+std::optional<gamescript::GuideShown> scriptGuideShown(app::App& app)
+{
+    const auto scene = app.director().runningScene();
+    const auto mask = scene ? guideMaskOf(*scene) : nullptr;
+    if (!mask) {
+        return std::nullopt;
+    }
+    const auto& g = guider(app);
+    gamescript::GuideShown out;
+    bool hint = false;
+    if (g.shown.mask.lock() == mask) {
+        out.guide = g.shown.guide;
+        out.step = g.shown.step;
+        hint = g.shown.hint;
+    } else if (g.curGuideName != kBlockerGuide) {
+        out.guide = g.curGuideName.value_or("");
+        out.step = g.curStep.value_or("");
+    }
+    if (!hint && !mask->holes().empty()) {
+        out.hole = mask->holes().front();
+    }
+    if (const auto box = g.boxNode.lock(); box && box->getParent() == mask.get()) {
+        out.bubble = true;
+        out.bubbleReady = g.enteredBox.lock() == box;
+    }
+    out.closing = out.guide == kClosingGuide && out.step == kClosingStep;
+    return out;
 }
 
 void showSelfChoice(app::App& app, host::Node& scene)
@@ -432,6 +467,7 @@ void freshGuiderModule(app::App& app)
                           guide.empty() ? std::nullopt : std::optional<std::string>(guide));
     });
     app.entries().define<app::YindaoSwtich>([a] { return a->state<FreshGuiderState>().yindaoSwtich; });
+    app.entries().define<gamescript::ScriptGuideShown>([a] { return scriptGuideShown(*a); });
 }
 
 } // namespace tutorial

@@ -34,17 +34,27 @@ struct GuideBattleHooks {
     std::function<void(double seconds)> setClickTime; // freshGuiderClickTime of the battle
 };
 
+// The catalogue step whose mask was put up last, for the scripted runs' look at the guide.
+struct ShownGuideStep {
+    std::string guide;
+    std::string step;
+    bool hint = false;
+    host::WeakNodePtr mask;
+};
+
 // The engine's state, one for the run.
 struct FreshGuiderState {
     std::optional<std::string> curStep;
     std::optional<std::string> curGuideName;
-    host::WeakNodePtr boxNode; // the talk bubble built last
+    host::WeakNodePtr boxNode;    // the talk bubble built last
+    host::WeakNodePtr enteredBox; // the last bubble whose entrance ended
     bool selfChoiceTapped = false;
     double freshGuiderClickTime = 0; // wall-clock seconds of the last battle hint
     bool yindaoSwtich = true;        // nothing changes it while the game runs
     GuideCatalogue catalogue;
     std::map<std::string, host::Vec2, std::less<>> anchors;
     GuideBattleHooks battle;
+    ShownGuideStep shown;
 };
 
 // Shows a step (see fresh_guider.h). `scene` null means the running scene. Answers true when the guide is
