@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks the formatting and the include layers (scripts/include_check.py), then builds everything
-# and runs every test: a gcc build (followed by the naming check of .clang-tidy over src/), a clang
-# build, and a gcc build with the address and undefined-behaviour sanitizers, then a minute of fuzzing (scripts/fuzz.sh). BALL_QUICK=1 runs the
-# first build only. BALL_PRUNE_BUILDS=1 (as CI runs it) removes each build tree once its checks
-# have run, so that the run needs the disk of one tree at a time. At its end, failed or not, it
-# prints the wall minutes of each stage.
+# and runs every test: a gcc build (its tests run beside the naming check of .clang-tidy over
+# src/), then a clang build with the address and undefined-behaviour sanitizers, then a minute of
+# fuzzing (scripts/fuzz.sh). BALL_QUICK=1 runs the first build only. BALL_PRUNE_BUILDS=1 (as CI
+# runs it) removes each build tree once its checks have run, so that the run needs the disk of one
+# tree at a time. At its end, failed or not, it prints the wall minutes of each stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -60,7 +60,7 @@ if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-suite() {
+build_tree() {
     local dir=$1
     shift
     stage "$dir"
@@ -68,8 +68,14 @@ suite() {
     cmake --build "$dir" -j"$jobs"
     # Where a run's disk goes: the tree just built and what the machine has left.
     echo "disk: $(du -sh "$dir" | cut -f1) in $dir, $(df -h --output=avail . | tail -1 | tr -d ' ') left"
-    stage "$dir tests"
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
+}
+test_tree() {
+    stage "$1 tests"
+    ctest --test-dir "$1" --output-on-failure -j"$jobs" --timeout 300
+}
+suite() {
+    build_tree "$@"
+    test_tree "$1"
 }
 
 prune() {
@@ -78,15 +84,26 @@ prune() {
     fi
 }
 
-suite "${BUILD_DIR:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_tree "${BUILD_DIR:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # Names: only the naming family, over the project's own sources, with the first build's compile
-# commands (CMakeLists exports them); the game's own names come from naming-allow-list.txt.
-stage names
+# commands (CMakeLists exports them); the game's own names come from naming-allow-list.txt. It runs
+# beside the tests, at the lowest priority: the multi-process team runs keep real time and leave
+# most cores idle for their last minutes.
 naming_config=$(python3 scripts/naming_config.py)
-git ls-files -z 'src/*.cpp' | xargs -0 run-clang-tidy -quiet -p "${BUILD_DIR:-build}" -j"$jobs" -config="$naming_config" >/tmp/ball-names.$$ 2>&1 ||
-    { grep -E "warning:|error:" /tmp/ball-names.$$ | sort -u; rm -f /tmp/ball-names.$$; exit 1; }
-rm -f /tmp/ball-names.$$
+names_log=$(mktemp)
+git ls-files -z 'src/*.cpp' |
+    nice -n 19 xargs -0 run-clang-tidy -quiet -p "${BUILD_DIR:-build}" -j"$jobs" -config="$naming_config" \
+        >"$names_log" 2>&1 &
+names_pid=$!
+test_tree "${BUILD_DIR:-build}"
+stage names
+if ! wait "$names_pid"; then
+    grep -E "warning:|error:" "$names_log" | sort -u
+    rm -f "$names_log"
+    exit 1
+fi
+rm -f "$names_log"
 
 # A smoke, not a gate for the figures: every benchmark runs once, briefly (figures:
 # docs/performance.md). One that reports an error or runs nothing fails the run.
@@ -100,9 +117,10 @@ rm -f "$bench_report"
 bash bench/startup.sh --build "${BUILD_DIR:-build}" --runs 3
 prune "${BUILD_DIR:-build}"
 if [ "${BALL_QUICK:-0}" != 1 ]; then
-    CC=clang CXX=clang++ suite build-clang -DCMAKE_BUILD_TYPE=Debug -DBALL_BUILD_BENCH=OFF
-    prune build-clang
-    ASAN_OPTIONS=detect_leaks=1 suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBALL_SANITIZE=ON -DBALL_BUILD_BENCH=OFF
+    # One clang tree with the sanitizers: it checks that clang builds the project (its warnings
+    # are errors as gcc's are) and runs every test under ASan and UBSan.
+    CC=clang CXX=clang++ ASAN_OPTIONS=detect_leaks=1 suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBALL_SANITIZE=ON \
+        -DBALL_BUILD_BENCH=OFF
     prune build-asan
     stage fuzz
     bash scripts/fuzz.sh
