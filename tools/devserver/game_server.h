@@ -23,6 +23,8 @@ void registerFriendOperations(HandlerRegistry& handlers);
 void registerInviteOperations(HandlerRegistry& handlers);
 // The tasks, mails and boards over the role's own state (info_ops.cpp).
 void registerInfoOperations(HandlerRegistry& handlers);
+// The gift code redemption, its packs paid to the role (gift_code_ops.cpp).
+void registerGiftCodeOperations(HandlerRegistry& handlers);
 
 class GameServer {
 public:

@@ -54,6 +54,8 @@ struct Change {
 const Change kChanges[] = {
     {"mail gift", "Message", "getMailGift", "{mailId:102}", "gold", +1},
     {"mail gift's money", "Message", "getMailGift", "{mailId:102}", "money", +1},
+    {"gift code's gold", "Canal", "cdkey", "{cdkey:'DEV2026'}", "gold", +1},
+    {"gift code's money", "Canal", "cdkey", "{cdkey:'DEV2026'}", "money", +1},
     {"task reward", "Task", "getDailyBonus", "{code:'1001'}", "gold", +1},
     {"equipment strengthen", "Equip", "strengthen", "{equipId:105}", "money", -1},
     {"card sale", "Card", "sell", "{cardIdList:'13'}", "money", +1},
