@@ -58,7 +58,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerFriendOperations(ctx_->handlers);
     registerInviteOperations(ctx_->handlers);
     registerInfoOperations(ctx_->handlers);
-    registerGiftCodeOperations(ctx_->handlers);
+    registerPaidFixtureOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
     registerCardOperations(ctx_->handlers);
     registerShopOperations(ctx_->handlers);

@@ -56,6 +56,8 @@ const Change kChanges[] = {
     {"mail gift's money", "Message", "getMailGift", "{mailId:102}", "money", +1},
     {"gift code's gold", "Canal", "cdkey", "{cdkey:'DEV2026'}", "gold", +1},
     {"gift code's money", "Canal", "cdkey", "{cdkey:'DEV2026'}", "money", +1},
+    {"stamina purchase's gold", "Player", "buyPower", "{configId:1}", "gold", -1},
+    {"stamina purchase", "Player", "buyPower", "{configId:1}", "power", +1},
     {"task reward", "Task", "getDailyBonus", "{code:'1001'}", "gold", +1},
     {"equipment strengthen", "Equip", "strengthen", "{equipId:105}", "money", -1},
     {"card sale", "Card", "sell", "{cardIdList:'13'}", "money", +1},
