@@ -1,7 +1,8 @@
 // Requests answered from their fixture whose figures the role pays or gets, so that the player
 // record the reply reports (the role's, game_server.cpp) moves as the fixture says: the gift code
-// (`Canal.cdkey`: its packs' money and gold, config_item_pack.dat item types 1 and 2) and the
-// stamina purchase (`Player.buyPower`: its `Playerpower` row's gold for its stamina).
+// (`Canal.cdkey`: its packs' money and gold, config_item_pack.dat item types 1 and 2), the
+// stamina purchase (`Player.buyPower`: its `Playerpower` row's gold for its stamina) and the
+// recharge confirmation (`Canal.payConfirm`: the gold its `canalPayConfirmInfo` names).
 
 #include <optional>
 
@@ -94,10 +95,23 @@ json buyPower(const GameRequest& req, ServerContext& ctx)
     return std::move(*found);
 }
 
+json payConfirm(const GameRequest& req, ServerContext& ctx)
+{
+    json refusal;
+    auto found = fixtureOf(req, ctx, refusal);
+    if (!found) {
+        return refusal;
+    }
+    const long long gold = whole((*found)["result"].value("canalPayConfirmInfo", json::object()), "gold");
+    ctx.state.editProgress(req.session.userId, [&](json& doc) { doc["gold"] = whole(doc, "gold") + gold; });
+    return std::move(*found);
+}
+
 } // namespace
 
 void registerPaidFixtureOperations(HandlerRegistry& handlers)
 {
+    handlers.onGame("Canal", "payConfirm", payConfirm);
     handlers.onGame("Canal", "cdkey", cdkey);
     handlers.onGame("Player", "buyPower", buyPower);
 }

@@ -58,6 +58,7 @@ const Change kChanges[] = {
     {"gift code's money", "Canal", "cdkey", "{cdkey:'DEV2026'}", "money", +1},
     {"stamina purchase's gold", "Player", "buyPower", "{configId:1}", "gold", -1},
     {"stamina purchase", "Player", "buyPower", "{configId:1}", "power", +1},
+    {"recharge", "Canal", "payConfirm", "{orderId:'DEV-ORDER-0001'}", "gold", +1},
     {"task reward", "Task", "getDailyBonus", "{code:'1001'}", "gold", +1},
     {"equipment strengthen", "Equip", "strengthen", "{equipId:105}", "money", -1},
     {"card sale", "Card", "sell", "{cardIdList:'13'}", "money", +1},
