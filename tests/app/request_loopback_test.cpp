@@ -142,6 +142,10 @@ TEST_F(RequestLoopback, MiniInfoOfTheSamePlayerIsMergedOverTheRecord)
     app::send(*app, GetPlayerInfo{});
     ASSERT_TRUE(waitFor([&] { return merged == 1; }));
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->power, 48);
+    // The role's stamina rises on the server; the mini record brings it over the one kept.
+    const auto session = server.context().state.session(app->state<app::Session>().playerKey);
+    ASSERT_TRUE(session);
+    server.context().state.editProgress(session->userId, [](nlohmann::json& doc) { doc["power"] = 50; });
     app::send(*app, GetMiniInfo{}, {.silent = true});
     ASSERT_TRUE(waitFor([&] { return merged == 2; }));
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->power, 50);

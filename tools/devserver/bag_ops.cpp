@@ -57,7 +57,7 @@ json seedResult(ServerContext& ctx, const char* file)
     return seed.value().value("result", json::object());
 }
 
-// The role's cards, money, items, line-ups and pieces, seeded on first use; false when a seed
+// The role's cards, items, line-ups and pieces, seeded on first use; false when a seed
 // cannot be read.
 bool seedBag(ServerContext& ctx, json& doc)
 {
@@ -71,9 +71,6 @@ bool seedBag(ServerContext& ctx, json& doc)
             return false;
         }
         doc["cards"] = held;
-    }
-    if (!doc.contains("money")) {
-        doc["money"] = result.value("playerInfo", json::object()).value("money", 0LL);
     }
     if (!doc.contains("items")) {
         const json items = result.value("playerHoldItemInfo", json::array());

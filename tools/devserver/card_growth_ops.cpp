@@ -237,13 +237,14 @@ json upShift(const GameRequest& req, const ServerContext& ctx, json& doc)
     return okEnvelope(answer);
 }
 
-// The role's cards, money and items, seeded from the player information on first use.
+// The role's cards and items, seeded from the player information on first use (its money is the
+// role's own figure).
 bool seedGrowth(ServerContext& ctx, const std::optional<Role>& role, json& doc)
 {
     if (heldCards(ctx, role, doc) == nullptr) {
         return false;
     }
-    if (doc.contains("money") && doc.contains("items")) {
+    if (doc.contains("items")) {
         return true;
     }
     if (!ctx.fixtures.exists(kSeed)) {
@@ -254,9 +255,6 @@ bool seedGrowth(ServerContext& ctx, const std::optional<Role>& role, json& doc)
         return false;
     }
     const json result = seed.value().value("result", json::object());
-    if (!doc.contains("money")) {
-        doc["money"] = result.value("playerInfo", json::object()).value("money", 0LL);
-    }
     if (!doc.contains("items")) {
         const json items = result.value("playerHoldItemInfo", json::array());
         doc["items"] = items.is_array() ? items : json::array();

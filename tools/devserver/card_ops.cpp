@@ -44,14 +44,14 @@ json& lineupEntries(json& doc, const json& fixture, const std::optional<Role>& r
     return doc["lineups"];
 }
 
-// The fate-slot state of the role: slots by level and bought, gold and VIP level.
+// The fate-slot state of the role: slots by level and bought and the VIP level (the gold is the
+// role's own figure).
 json& fateState(json& doc, const json& fixture)
 {
     if (!doc.contains("fateSlots")) {
         const json info = fixture["result"].value("playerInfo", json::object());
         doc["fateSlots"] = {{"fateLimit", info.value("fateLimit", 0LL)},
                             {"fateBuyLimit", info.value("fateBuyLimit", 0LL)},
-                            {"gold", info.value("gold", 0LL)},
                             {"vipLevel", info.value("vipLevel", 0LL)}};
     }
     return doc["fateSlots"];
@@ -241,15 +241,15 @@ json buyFate(const GameRequest& req, ServerContext& ctx, bool buy)
             answer = errorEnvelope(kVipLow, "the VIP level is too low");
             return;
         }
-        if (slots.value("gold", 0LL) < field("investGold")) {
+        if (doc.value("gold", 0LL) < field("investGold")) {
             answer = errorEnvelope(kGoldShort, "not enough gold");
             return;
         }
-        slots["gold"] = slots.value("gold", 0LL) - field("investGold");
+        doc["gold"] = doc.value("gold", 0LL) - field("investGold");
         slots["fateBuyLimit"] = next;
         answer = okEnvelope(
             {{"playerMiniInfo",
-              {{"gold", slots["gold"]}, {"fateLimit", slots["fateLimit"]}, {"fateBuyLimit", slots["fateBuyLimit"]}}}});
+              {{"gold", doc["gold"]}, {"fateLimit", slots["fateLimit"]}, {"fateBuyLimit", slots["fateBuyLimit"]}}}});
     });
     return answer;
 }

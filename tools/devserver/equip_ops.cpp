@@ -12,6 +12,7 @@
 #include "devserver/context.h"
 #include "devserver/json_util.h"
 #include "devserver/envelope.h"
+#include "devserver/role_figures.h"
 
 namespace devserver {
 
@@ -124,8 +125,8 @@ Standing standingOf(ServerContext& ctx, const std::optional<Role>& role, const j
     Standing out;
     const json player = playerFixture(ctx);
     const bool fresh = role && role->fresh;
-    // A fresh role starts at level 1 with its one chosen card at position 1 of "a".
-    out.level = fresh ? 1 : (player.contains("playerInfo") ? player["playerInfo"].value("level", 0LL) : 0);
+    // A fresh role starts with its one chosen card at position 1 of "a".
+    out.level = whole(doc, "level");
     if (doc.contains("lineups") && doc["lineups"].is_array()) {
         out.placements = doc["lineups"];
         out.changed = true;
@@ -139,8 +140,9 @@ Standing standingOf(ServerContext& ctx, const std::optional<Role>& role, const j
     return out;
 }
 
-// The role's equipment state, seeded on first use: {"pieces": [...], "money": n, "lineup": "a"}.
-// A fresh role's pieces start loose: it has no card to wear them yet.
+// The role's equipment state, seeded on first use: {"pieces": [...], "lineup": "a"}, with the
+// role's figures (money, gold...) as its fields while `body` runs. A fresh role's pieces start
+// loose: it has no card to wear them yet.
 template <class F>
 json withEquipment(ServerContext& ctx, std::int64_t userId, F body)
 {
@@ -163,13 +165,13 @@ json withEquipment(ServerContext& ctx, std::int64_t userId, F body)
                     p["rank"] = "";
                 }
             }
-            json state = {{"pieces", std::move(pieces)}, {"lineup", kFirstLineup}};
-            const json player = playerFixture(ctx);
-            state["money"] = player.contains("playerInfo") ? player["playerInfo"].value("money", 0LL) : 0LL;
-            doc["equipment"] = std::move(state);
+            doc["equipment"] = {{"pieces", std::move(pieces)}, {"lineup", kFirstLineup}};
         }
         const Standing standing = standingOf(ctx, role, doc);
-        answer = body(doc["equipment"], standing);
+        auto& state = doc["equipment"];
+        liftRoleFigures(doc, state);
+        answer = body(state, standing);
+        storeRoleFigures(doc, state);
     });
     if (broken) {
         return errorEnvelope(codes::kSystemError, "the equipment seed cannot be read: " + *broken);
@@ -420,13 +422,7 @@ void addEquipmentTo(ServerContext& ctx, std::int64_t userId, json& result)
     withEquipment(ctx, userId, [&](json& state, const Standing& standing) {
         result["playerHoldEquipInfo"] = state["pieces"];
         writeCards(player, state["pieces"], standing, result);
-        if (result["playerInfo"].is_object()) {
-            result["playerInfo"]["money"] = state.value("money", 0LL);
-            // Gold is the role's own once the gem costs have spent some.
-            if (state.contains("gold")) {
-                result["playerInfo"]["gold"] = state["gold"];
-            }
-        }
+        reportRoleFigures(state, result);
         return json();
     });
 }

@@ -1,7 +1,6 @@
 #include "devserver/fight_ops.h"
 
 #include <charconv>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -9,20 +8,20 @@
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
+#include "devserver/json_util.h"
 #include "devserver/kept_files.h"
 #include "devserver/player_ops.h"
+#include "devserver/role_figures.h"
 
 namespace devserver {
 namespace {
 
 using nlohmann::json;
 
-// The gold the revives took, for the server's lifetime, and the maker of fight keys. The open
-// fights are the role's (its progress's "openFights": the key's hash by mission), so that a result
-// posted again after a restart still finds its fight.
+// The maker of fight keys. The open fights are the role's (its progress's "openFights": the key's
+// hash by mission), so that a result posted again after a restart still finds its fight.
 struct MissionFights {
     std::mutex mutex;
-    std::map<std::int64_t, long long> goldSpent;
     std::mt19937_64 random{std::random_device{}()};
 
     std::string newKey()
@@ -58,8 +57,8 @@ std::optional<long long> missionCodeOf(const json& params)
 }
 
 // The role's player record (a fresh role's own: its level and tutorial step; a seeded role's the
-// fixture's), with the gold the revives took.
-json playerRecord(ServerContext& ctx, std::int64_t userId, long long goldSpent)
+// fixture's), with the role's figures.
+json playerRecord(ServerContext& ctx, std::int64_t userId)
 {
     json player = json::object();
     if (const auto role = ctx.state.role(userId); role && role->fresh) {
@@ -73,10 +72,9 @@ json playerRecord(ServerContext& ctx, std::int64_t userId, long long goldSpent)
             player = env["result"]["playerInfo"];
         }
     }
-    if (player.contains("gold") && player["gold"].is_number()) {
-        player["gold"] = player["gold"].get<long long>() - goldSpent;
-    }
-    return player;
+    json result{{"playerInfo", std::move(player)}};
+    reportRoleFigures(ctx.state.progress(userId), result);
+    return std::move(result["playerInfo"]);
 }
 
 // The entry's fixture, as the game server answers a request no code handles; else a bare answer.
@@ -90,6 +88,8 @@ json fixtureAnswer(const GameRequest& req, ServerContext& ctx)
     }
     return okEnvelope(json::object());
 }
+
+constexpr long long kExpPerWin = 10;
 
 json refuse(int code, const std::string& text)
 {
@@ -175,11 +175,8 @@ void registerFightOperations(HandlerRegistry& handlers)
         if (!sent.is_string() || !takeFight(ctx, req.session.userId, *code, &sent.get_ref<const std::string&>())) {
             return refuse(kFightKeyRefused, "no open fight of mission " + std::to_string(*code) + " with that key");
         }
-        std::lock_guard lock(fights->mutex);
-        json player = playerRecord(ctx, req.session.userId, fights->goldSpent[req.session.userId]);
-        if (player.contains("exp") && player["exp"].is_number()) {
-            player["exp"] = player["exp"].get<long long>() + 10;
-        }
+        ctx.state.editProgress(req.session.userId, [](json& doc) { doc["exp"] = whole(doc, "exp") + kExpPerWin; });
+        json player = playerRecord(ctx, req.session.userId);
         const std::string family = activity ? "Activity" : req.m == "finishEssence" ? "Essence" : "";
         json result{{"playerInfo", player},
                     {"mission" + family + "Info", *code},
@@ -194,15 +191,17 @@ void registerFightOperations(HandlerRegistry& handlers)
         if (!takeFight(ctx, req.session.userId, *code, nullptr)) {
             return refuse(kFightKeyRefused, "no open fight of mission " + std::to_string(*code));
         }
-        std::lock_guard lock(fights->mutex);
-        long long& spent = fights->goldSpent[req.session.userId];
-        json player = playerRecord(ctx, req.session.userId, spent);
-        if (!player.contains("gold") || !player["gold"].is_number() || player["gold"].get<long long>() < kRevivePrice) {
+        bool paid = false;
+        ctx.state.editProgress(req.session.userId, [&](json& doc) {
+            paid = whole(doc, "gold") >= kRevivePrice;
+            if (paid) {
+                doc["gold"] = whole(doc, "gold") - kRevivePrice;
+            }
+        });
+        if (!paid) {
             return refuse(kNotEnoughGold, "not enough gold to revive");
         }
-        spent += kRevivePrice;
-        player["gold"] = player["gold"].get<long long>() - kRevivePrice;
-        return okEnvelope(json{{"playerInfo", player}});
+        return okEnvelope(json{{"playerInfo", playerRecord(ctx, req.session.userId)}});
     };
     for (const char* m : {"enter", "enterActivity", "enterEssence"}) {
         handlers.onGame("Mission", m, enterOver(handlers.game("Mission", m)));

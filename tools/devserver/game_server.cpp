@@ -4,6 +4,7 @@
 #include "devserver/form.h"
 #include "devserver/http_common.h"
 #include "devserver/object_literal.h"
+#include "devserver/role_figures.h"
 
 namespace devserver {
 namespace {
@@ -21,12 +22,14 @@ void stampRise(json& record, std::int64_t nowMs)
     }
 }
 
-void personalise(json& env, const Session& session, std::int64_t nowMs)
+// The player records report the role's own figures, whatever a fixture or an area's part said.
+void personalise(json& env, const Session& session, std::int64_t nowMs, const json& progress)
 {
     if (envelopeCode(env) != codes::kOk || !env.contains("result") || !env["result"].is_object()) {
         return;
     }
     auto& result = env["result"];
+    reportRoleFigures(progress, result);
     if (result.contains("playerInfo") && result["playerInfo"].is_object()) {
         result["playerInfo"]["userId"] = session.userId;
         result["playerInfo"]["userId_Str"] = std::to_string(session.userId);
@@ -101,7 +104,7 @@ json GameServer::answer(const Form& form, ServerContext& ctx)
         }
         env = std::move(fixture.value());
     }
-    personalise(env, req.session, ctx.nowMs());
+    personalise(env, req.session, ctx.nowMs(), ctx.state.progress(req.session.userId));
     return env;
 }
 

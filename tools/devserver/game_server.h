@@ -23,6 +23,9 @@ void registerFriendOperations(HandlerRegistry& handlers);
 void registerInviteOperations(HandlerRegistry& handlers);
 // The tasks, mails and boards over the role's own state (info_ops.cpp).
 void registerInfoOperations(HandlerRegistry& handlers);
+// The fixture answers whose figures the role pays or gets: the gift code, the stamina purchase,
+// the recharge confirmation (paid_fixture_ops.cpp).
+void registerPaidFixtureOperations(HandlerRegistry& handlers);
 
 class GameServer {
 public:

@@ -29,14 +29,12 @@ constexpr long long kGoldPerSweep = 2;
 constexpr long long kFirstStage = 200101;
 
 // A fresh role's campaign: the seed's tables (costs, chests, the elite pool) with nothing played,
-// at level 1, the first stage of chapter 1 the newest.
+// the first stage of chapter 1 the newest (the role's level 1 is its own figure).
 void startFresh(json& s)
 {
     s["missionInfo"] = kFirstStage;
     s["stars"] = json::object();
     s["claimed"] = json::object();
-    s["level"] = 1;
-    s["exp"] = 0;
     for (auto& e : s["essence"]) {
         e["star"] = 0;
         e["challengeNum"] = 0;

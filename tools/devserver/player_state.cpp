@@ -1,6 +1,7 @@
 #include "devserver/player_state.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -167,16 +168,21 @@ std::optional<Account> PlayerState::account(const std::string& name) const
     return it->second;
 }
 
-Role* PlayerState::findRole(std::int64_t userId)
+const Role* PlayerState::findRole(std::int64_t userId) const
 {
-    for (auto& [name, account] : accounts_) {
-        for (auto& r : account.roles) {
+    for (const auto& [name, account] : accounts_) {
+        for (const auto& r : account.roles) {
             if (r.userId == userId) {
                 return &r;
             }
         }
     }
     return nullptr;
+}
+
+Role* PlayerState::findRole(std::int64_t userId)
+{
+    return const_cast<Role*>(std::as_const(*this).findRole(userId));
 }
 
 std::optional<Role> PlayerState::role(std::int64_t userId) const
@@ -322,7 +328,13 @@ nlohmann::json PlayerState::progress(std::int64_t userId) const
 {
     std::lock_guard lock(mutex_);
     auto it = progress_.find(userId);
-    return it == progress_.end() ? nlohmann::json::object() : it->second;
+    nlohmann::json doc = it == progress_.end() ? nlohmann::json::object() : it->second;
+    if (progressSeed_ && doc.is_object()) {
+        if (const Role* role = findRole(userId)) {
+            progressSeed_(*role, doc);
+        }
+    }
+    return doc;
 }
 
 void PlayerState::editProgress(std::int64_t userId, const std::function<void(nlohmann::json&)>& edit)
@@ -332,8 +344,19 @@ void PlayerState::editProgress(std::int64_t userId, const std::function<void(nlo
     if (!doc.is_object()) {
         doc = nlohmann::json::object();
     }
+    if (progressSeed_) {
+        if (const Role* role = findRole(userId)) {
+            progressSeed_(*role, doc);
+        }
+    }
     edit(doc);
     keepRole(userId);
+}
+
+void PlayerState::seedProgressWith(ProgressSeed seed)
+{
+    std::lock_guard lock(mutex_);
+    progressSeed_ = std::move(seed);
 }
 
 bool PlayerState::passwordMatches(Account& account, const std::string& password) const

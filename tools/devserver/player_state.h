@@ -102,6 +102,10 @@ public:
     // user id, empty until a handler writes it. `edit` runs under the lock and may change it.
     nlohmann::json progress(std::int64_t userId) const;
     void editProgress(std::int64_t userId, const std::function<void(nlohmann::json&)>& edit);
+    // What every role's document is given before it is read or edited (the fields it lacks, from
+    // the role); it runs under the lock and must not call back into the state.
+    using ProgressSeed = std::function<void(const Role&, nlohmann::json&)>;
+    void seedProgressWith(ProgressSeed seed);
 
     // Reads the players kept in `db` (over the seeded ones of the same name) and keeps every
     // change there from now on. With `earlierFolder` (for a database that is still empty) the
@@ -118,6 +122,7 @@ private:
     };
     Writing write() const;
     Role* findRole(std::int64_t userId);
+    const Role* findRole(std::int64_t userId) const;
     Result<Account*, Refusal> checkedAccount(const std::string& name, const std::string& password);
     Session openSession(const Account& account, const Role& role);
     std::string newKey();
@@ -134,6 +139,7 @@ private:
     std::map<std::string, Session> keptSessions_; // read back, by the hash of their key
     RoleDb* db_ = nullptr;                        // none: in memory only
     std::map<std::int64_t, nlohmann::json> progress_;
+    ProgressSeed progressSeed_;
     std::mt19937_64 random_;
     std::vector<std::string> nextKeys_;
     std::int64_t nextUserId_ = 10001;

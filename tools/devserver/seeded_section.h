@@ -9,12 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "devserver/context.h"
+#include "devserver/role_figures.h"
 
 namespace devserver {
 
 // Runs `body` over the section, seeded from `seed` (its "note" left out) when the role has none
 // yet; nothing when the seed cannot be read, so that the caller refuses instead of answering from
-// an empty state.
+// an empty state. The role's shared figures (role_figures.h) are the section's own fields while
+// the body runs.
 inline std::optional<nlohmann::json> inSeededSection(ServerContext& ctx, std::int64_t userId,
                                                      const std::string& section, const std::string& seed,
                                                      const std::function<nlohmann::json(nlohmann::json&)>& body)
@@ -33,7 +35,10 @@ inline std::optional<nlohmann::json> inSeededSection(ServerContext& ctx, std::in
             state.erase("note");
             doc[section] = std::move(state);
         }
-        answer = body(doc[section]);
+        auto& part = doc[section];
+        liftRoleFigures(doc, part);
+        answer = body(part);
+        storeRoleFigures(doc, part);
     });
     return answer;
 }

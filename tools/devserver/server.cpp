@@ -17,6 +17,7 @@
 #include "devserver/equip_ops.h"
 #include "devserver/mission_ops.h"
 #include "devserver/platform_server.h"
+#include "devserver/role_figures.h"
 #include "devserver/team_login.h"
 #include "devserver/team_rooms.h"
 #include "devserver/team_server.h"
@@ -57,9 +58,12 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerFriendOperations(ctx_->handlers);
     registerInviteOperations(ctx_->handlers);
     registerInfoOperations(ctx_->handlers);
+    registerPaidFixtureOperations(ctx_->handlers);
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
     registerCardOperations(ctx_->handlers);
     registerShopOperations(ctx_->handlers);
+    ctx_->state.seedProgressWith(
+        [fixtures = &ctx_->fixtures](const Role& role, nlohmann::json& doc) { seedRoleFigures(*fixtures, role, doc); });
 }
 
 DevServer::~DevServer()

@@ -114,24 +114,20 @@ json* ticketOf(json& items, long long code)
     return nullptr;
 }
 
-// The role's shop section: the balances, the held items and the draw records start as the fixtures
-// give them.
+// The role's shop section: the VIP level, the held items and the draw records start as the
+// fixtures give them (the balances are the role's own figures).
 json& shopSection(json& doc, const json& player, const json& draws, bool fresh)
 {
     if (!doc.contains("shop")) {
-        const json& info = player["result"]["playerInfo"];
         // A fresh role has drawn nothing yet.
         const json firstRecords = fresh ? json::array() : draws["result"].value("cardDrawInfo", json::array());
         doc["shop"] = {{"records", firstRecords},
-                       {"gold", info.value("gold", 0LL)},
-                       {"friendPoint", info.value("friendPoint", 0LL)},
                        {"items", player["result"].value("playerHoldItemInfo", json::array())},
                        {"drawn", 0}};
     }
     json& shop = doc["shop"];
-    if (!shop.contains("money")) {
+    if (!shop.contains("vipLevel")) {
         const json& info = player["result"]["playerInfo"];
-        shop["money"] = info.value("money", 0LL);
         shop["vipLevel"] = info.value("vipLevel", 0LL);
     }
     return shop;
@@ -185,16 +181,16 @@ json draw(const GameRequest& req, ServerContext& ctx)
                 (*ticket)["num"] = ticket->value("num", 0LL) - 1;
                 spentItems.push_back(*ticket);
             } else {
-                const long long held = shop.value(cost->purse, 0LL);
+                const long long held = doc.value(cost->purse, 0LL);
                 if (held < cost->amount) {
                     answer = errorEnvelope(kNotEnough, "抽卡所需道具或货币不足");
                     return;
                 }
-                shop[cost->purse] = held - cost->amount;
+                doc[cost->purse] = held - cost->amount;
             }
         }
-        mini["gold"] = shop.value("gold", 0LL);
-        mini["friendPoint"] = shop.value("friendPoint", 0LL);
+        mini["gold"] = doc.value("gold", 0LL);
+        mini["friendPoint"] = doc.value("friendPoint", 0LL);
         stamp(records, *type, nowMs);
         if (cost->restarts != 0) {
             stamp(records, cost->restarts, nowMs);
@@ -396,11 +392,11 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
         }
         const char* purse = field(g, "moneyType") == 1 ? "money" : "gold";
         const long long price = field(g, "moneyValue") * *num;
-        if (shop.value(purse, 0LL) < price) {
+        if (doc.value(purse, 0LL) < price) {
             answer = errorEnvelope(kNotEnough, field(g, "moneyType") == 1 ? "金币不足" : "钻石不足");
             return;
         }
-        shop[purse] = shop.value(purse, 0LL) - price;
+        doc[purse] = doc.value(purse, 0LL) - price;
         bought[key] = already + *num;
         json result = json::object();
         json granted = json::array();
@@ -417,7 +413,7 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
                 const long long n = field(content, "num") * *num;
                 if (type == 1 || type == 2) {
                     const char* to = type == 1 ? "money" : "gold";
-                    shop[to] = shop.value(to, 0LL) + n;
+                    doc[to] = doc.value(to, 0LL) + n;
                 }
             }
         } else {
@@ -455,7 +451,7 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
         }
         result["marketInfo"] = rows;
         result["playerPackBonusInfo"] = granted;
-        result["playerMiniInfo"] = {{"gold", shop.value("gold", 0LL)}, {"money", shop.value("money", 0LL)}};
+        result["playerMiniInfo"] = {{"gold", doc.value("gold", 0LL)}, {"money", doc.value("money", 0LL)}};
         answer = okEnvelope(result);
     });
     return answer;

@@ -48,15 +48,6 @@ long long num(const std::map<std::string, double>& row, const char* column)
     return it == row.end() ? 0 : static_cast<long long>(it->second);
 }
 
-long long fixtureGold(ServerContext& ctx)
-{
-    auto env = ctx.fixtures.envelope(kPlayerFixture);
-    if (!env || !env.value()["result"].is_object() || !env.value()["result"]["playerInfo"].is_object()) {
-        return 0;
-    }
-    return env.value()["result"]["playerInfo"].value("gold", 0LL);
-}
-
 // The gem state inside the equipment state, seeded on first use.
 std::optional<std::string> seedStones(ServerContext& ctx, json& state)
 {
@@ -73,9 +64,6 @@ std::optional<std::string> seedStones(ServerContext& ctx, json& state)
         next = std::max(next, s.value("id", 0LL) + 1);
     }
     state["nextStoneId"] = next;
-    if (!state.contains("gold")) {
-        state["gold"] = fixtureGold(ctx);
-    }
     return std::nullopt;
 }
 

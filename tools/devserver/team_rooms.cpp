@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "devserver/equip_ops.h"
 #include "devserver/handlers.h"
+#include "devserver/json_util.h"
 #include "proto/team_msg.pb.h"
 
 namespace devserver {
@@ -28,6 +30,7 @@ constexpr int kNotCaptain = 1007;
 constexpr int kAlone = 1008;
 constexpr int kCannotLeave = 1009;
 constexpr int kCannotRemove = 1012;
+constexpr long long kTeamTicket = 21;
 constexpr int kMaxMembers = 4;
 constexpr int kStarted = 2;
 constexpr int kOnline = 1;
@@ -156,7 +159,7 @@ private:
     // The member count changed while a start was pending: CancalStart to every member.
     void cancelStart(TeamConnection& conn, Room& room);
     // The battle begins: status 2, the drops, and the start notice of that name to every member.
-    void beginBattle(TeamConnection& conn, Room& room, const char* noticeName);
+    void beginBattle(TeamConnection& conn, Room& room, const char* noticeName, ServerContext& ctx);
     static pb::MemberDTO memberFrom(std::int64_t userId, const pb::JoinTeam_C2S_Msg& body, int position);
 
     const TeamTypes& types_;
@@ -268,7 +271,7 @@ void TeamRooms::due(TeamConnection& conn, ServerContext& ctx)
     for (auto& [id, room] : rooms_) {
         if (room.startAt != 0 && now >= room.startAt && room.team.status() != kStarted) {
             room.startAt = 0;
-            beginBattle(conn, room, "StartNotice");
+            beginBattle(conn, room, "StartNotice", ctx);
         }
     }
 }
@@ -393,7 +396,7 @@ void TeamRooms::join(TeamConnection& conn, const GameMsg& msg, ServerContext& ct
         cancelStart(conn, *room);
     }
     if (ctx.options.teamAutoStart && room->team.memberdto_size() >= kMaxMembers) {
-        beginBattle(conn, *room, "AutoStartNotice");
+        beginBattle(conn, *room, "AutoStartNotice", ctx);
     }
 }
 
@@ -472,7 +475,7 @@ void TeamRooms::start(TeamConnection& conn, ServerContext& ctx)
         room->startAt = ctx.nowMs() + ctx.options.teamStartDelayMs;
         return;
     }
-    beginBattle(conn, *room, "StartNotice");
+    beginBattle(conn, *room, "StartNotice", ctx);
 }
 
 template <class Notice>
@@ -488,10 +491,52 @@ Notice startNoticeOf(const pb::TeamDTO& team)
     return notice;
 }
 
-void TeamRooms::beginBattle(TeamConnection& conn, Room& roomRef, const char* noticeName)
+namespace {
+
+// Each member pays the team mission's entry: its spirit, or its team tickets (item 21) when the
+// spirit is short, as the mission list lets it enter.
+void payEntries(ServerContext& ctx, const pb::TeamDTO& team)
+{
+    const auto rows = readTable(ctx, "config_mission_group.dat");
+    const auto row = rows.find(team.instanceid());
+    if (row == rows.end()) {
+        return;
+    }
+    const auto cost = [&](const char* name) {
+        const auto it = row->second.find(name);
+        return it == row->second.end() ? 0LL : static_cast<long long>(it->second);
+    };
+    const long long spirit = cost("spiritCost");
+    const long long tickets = cost("itemCost");
+    for (const auto& member : team.memberdto()) {
+        if (!ctx.state.role(member.userid())) {
+            continue;
+        }
+        ctx.state.editProgress(member.userid(), [&](nlohmann::json& doc) {
+            if (whole(doc, "spirit") >= spirit) {
+                doc["spirit"] = whole(doc, "spirit") - spirit;
+                return;
+            }
+            if (!doc.contains("items") || !doc["items"].is_array()) {
+                return;
+            }
+            for (auto& item : doc["items"]) {
+                if (tickets > 0 && whole(item, "itemCode") == kTeamTicket && whole(item, "num") >= tickets) {
+                    item["num"] = whole(item, "num") - tickets;
+                    return;
+                }
+            }
+        });
+    }
+}
+
+} // namespace
+
+void TeamRooms::beginBattle(TeamConnection& conn, Room& roomRef, const char* noticeName, ServerContext& ctx)
 {
     Room* room = &roomRef;
     room->team.set_status(kStarted);
+    payEntries(ctx, room->team);
     // The drops of each of three waves: money and experience (the server does not read missions).
     room->team.clear_teambonusdto();
     for (int wave = 1; wave <= 3; ++wave) {

@@ -47,6 +47,10 @@ protected:
         player.level = 50;
         player.gold = 100;
         player.vipLevel = 8;
+        // The server's role has the same gold: the boss's replies report it.
+        const auto session = server.context().state.session(app->state<app::Session>().playerKey);
+        ASSERT_TRUE(session);
+        server.context().state.editProgress(session->userId, [](nlohmann::json& doc) { doc["gold"] = 100; });
     }
 
     bool tap(const std::string& handler)

@@ -159,7 +159,8 @@ TEST_F(ActivityLoopback, TheEntryStoresTheCandidatesAndThePurchaseThePools)
     app::send(*app, campaign::BuyChapNum{3});
     ASSERT_TRUE(waitFor([&progress] { return progress.missionChapNum.count("3") == 1; })) << dump();
     EXPECT_EQ(progress.missionChapNum["3"].available(), 1);
-    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 900);
+    // The role's gold: the activity pools' purchase answers its fixture and charges nothing yet.
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 380);
     bool entered = false;
     bool bought = false;
     for (const auto& e : server.logEntries()) {

@@ -214,7 +214,7 @@ TEST_F(FriendOfferLoopback, TheFriendListLeadsToTheRequestWithTheEscapedName)
     campaign::handover(*app).gui05Data.friendName = "Bob',hack:'1";
     app::send(*app, campaign::GetFriendList{});
     auto& info = app->state<app::Win01bData>().playerInfo;
-    ASSERT_TRUE(waitFor([&info] { return info->friendPoint == 30; })) << dump();
+    ASSERT_TRUE(waitFor([&info] { return info->friendPoint == 60; })) << dump();
     const auto sent = bodies();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "c=Friend&m=friendList&params={}&k=***"), sent.end());
     bool escaped = false;

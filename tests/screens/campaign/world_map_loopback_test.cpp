@@ -479,9 +479,9 @@ TEST_F(WorldMapLoopback, AChapterOpensItsStageListWhereAStageIsSweptThenEnteredO
     ASSERT_TRUE(waitFor([this] { return showing("overScene"); })) << dump();
     EXPECT_TRUE(logged("c=Mission&m=sweep&params={missionCode:200102,friendId:0,tenFlag:0}&k=***")) << bodies();
     const auto userId = server.context().state.session(app->state<app::Session>().playerKey)->userId;
-    const auto campaignState = server.context().state.progress(userId)["campaign"];
-    EXPECT_EQ(campaignState["missionSweepNum"], 4) << "the server spent a free sweep";
-    EXPECT_EQ(campaignState["power"], 48 - 6);
+    const auto progress = server.context().state.progress(userId);
+    EXPECT_EQ(progress["campaign"]["missionSweepNum"], 4) << "the server spent a free sweep";
+    EXPECT_EQ(progress["power"], 48 - 6) << "the role's stamina";
     EXPECT_EQ(campaign::campaignProgress(*app).missionSweepNum, 4);
     // The result's way back: the stage list again, with the swept stage's card open.
     campaign::openStageList(*app, "combatBack");

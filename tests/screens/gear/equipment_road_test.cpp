@@ -215,8 +215,10 @@ TEST_F(EquipmentRoad, OneTapStrengthenToTheStopAndChangeFromTheDetails)
 
 TEST_F(EquipmentRoad, TheLoopStopsWhenTheMoneyRunsShort)
 {
-    server.onGame("Equip", "strengthen", [](const devserver::GameRequest&, devserver::ServerContext&) {
-        return strengthened(4, 0); // one level up, and the purse is empty
+    server.onGame("Equip", "strengthen", [](const devserver::GameRequest& req, devserver::ServerContext& ctx) {
+        // One level up, and the role's purse is empty (the reply reports the role's money).
+        ctx.state.editProgress(req.session.userId, [](nlohmann::json& doc) { doc["money"] = 0; });
+        return strengthened(4, 0);
     });
     openFromHome();
     openStrengthen();

@@ -81,10 +81,19 @@ struct ActivityHubRoad : logintest::LoginLoopbackTest {
         return cell && driver->tapNode(*cell);
     }
     // Logs in, waits for home and opens the hub from its activity button.
+    // The activities' purse: a role of 2000 gold (its VIP level, 4, is the activities' own).
+    void giveTheRoleGold()
+    {
+        const auto session = server.context().state.session(app->state<app::Session>().playerKey);
+        ASSERT_TRUE(session);
+        server.context().state.editProgress(session->userId, [](nlohmann::json& doc) { doc["gold"] = 2000; });
+    }
+
     void openHubFromHome()
     {
         startAtHome();
         ASSERT_FALSE(HasFatalFailure());
+        giveTheRoleGold();
         ASSERT_TRUE(settled()) << dump();
         ASSERT_TRUE(tap("TTmenuhomepageSelectoractived"));
         ASSERT_TRUE(waitFor([this] { return running() == "activityScene"; })) << running() << dump();
@@ -271,6 +280,7 @@ TEST_F(ActivityHubRoad, FromHomeThroughEveryPageClaimingLevelAndLoginTiers)
 {
     startAtHome();
     ASSERT_FALSE(HasFatalFailure());
+    giveTheRoleGold();
     ASSERT_TRUE(settled()) << dump();
     server.clearLog();
     ASSERT_TRUE(tap("TTmenuhomepageSelectoractived"));

@@ -55,6 +55,8 @@ TEST_F(HonourShopRoad, FromTheArenaBuyWithHonourAndBack)
     startAtHome();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(settled()) << dump();
+    // The role holds 150 honour on the server.
+    server.state().editProgress(player().userId, [](nlohmann::json& doc) { doc["honour"] = 150; });
     server.clearLog();
     ASSERT_TRUE(tap("TTmenuhomepageSelector01_15"));
     ASSERT_TRUE(waitFor([this] { return running() == "arenaScene"; })) << running() << dump();
@@ -62,7 +64,7 @@ TEST_F(HonourShopRoad, FromTheArenaBuyWithHonourAndBack)
     ASSERT_TRUE(waitFor([this] { return running() == "honourShopScene"; })) << running() << dump();
     ASSERT_TRUE(settled()) << dump();
     backend->frames(3);
-    EXPECT_EQ(player().honour, 150) << "the honour of the dev server's secret market";
+    EXPECT_EQ(player().honour, 150) << "the role's honour on the dev server";
     auto* honour = dynamic_cast<host::LabelAtlas*>(shop().honourTTF.lock().get());
     ASSERT_NE(honour, nullptr);
     EXPECT_EQ(honour->getString(), "150");

@@ -132,7 +132,7 @@ TEST_F(ShopRoad, DrawsRevealsTheDrawnCardsDetailAndTheGoldButtonsRechargeTab)
 
     // The ten-draw of tier 2 with enough gold on both sides.
     const long long userId = app->state<app::Win01bData>().playerInfo->userId;
-    server.state().editProgress(userId, [](nlohmann::json& doc) { doc["shop"]["gold"] = 5000; });
+    server.state().editProgress(userId, [](nlohmann::json& doc) { doc["gold"] = 5000; });
     app->state<app::Win01bData>().playerInfo->gold = 5000;
     backend->advance(1.0);
     ASSERT_TRUE(tap("TTmenuhomepageSelector31_002"));

@@ -38,10 +38,10 @@ TEST_F(BagOps, SalesPacksAndComposeChangeTheRolesState)
     EXPECT_EQ(r["result"]["playerItemDelInfo"][0]["num"], 0);
     EXPECT_FALSE(r["result"]["playerPackBonusInfo"].empty());
     EXPECT_EQ(call("Player", "openPack", "{code:'3',nums:1}")["errorCode"], 9201) << "none left";
-    // Pack 1's row pays 5000 money.
+    // Pack 1's row pays 5000 money, to the money the sales paid.
     r = call("Player", "openPack", "{code:'1',nums:1}");
     ASSERT_EQ(r["errorCode"], 0) << r.dump();
-    EXPECT_EQ(r["result"]["playerMiniInfo"]["money"], 52000 + 2200 + 5000);
+    EXPECT_EQ(r["result"]["playerMiniInfo"]["money"], 52000 + 2200 + 2000 + 5000);
     EXPECT_EQ(r["result"]["playerItemDelInfo"][0]["num"], 2);
 
     // 32 pieces of 9003 make card 4004201 for 30; the list keeps the 2 left.

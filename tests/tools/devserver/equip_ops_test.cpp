@@ -86,7 +86,7 @@ TEST_F(EquipOps, StrengtheningStopsAtTheRolesLevelAndForMoney)
     json r = call("Equip", "strengthen", "{equipId:105}");
     ASSERT_EQ(r["errorCode"], 0) << r.dump();
     EXPECT_EQ(r["result"]["playerEquipAddInfo"][0]["level"], 1);
-    editProgress([](json& doc) { doc["equipment"]["money"] = 0; });
+    editProgress([](json& doc) { doc["money"] = 0; });
     EXPECT_EQ(call("Equip", "strengthen", "{equipId:105}")["errorCode"], 2006);
     EXPECT_EQ(call("Equip", "strengthen", "{equipId:'1 or 1'}")["errorCode"], 1001);
 }

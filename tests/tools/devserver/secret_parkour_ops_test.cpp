@@ -26,6 +26,10 @@ protected:
         json role = test::postForm(ports.platform, "/ZOZovu/index",
                                    "op=loginPlayer&pType=1&name=tester&pass=1&serverId=1&uuid=d");
         key = role["result"].get<std::string>();
+        // The honour shop's buyer: a role of 150 honour.
+        const auto session = server.context().state.session(key);
+        ASSERT_TRUE(session);
+        server.context().state.editProgress(session->userId, [](json& doc) { doc["honour"] = 150; });
     }
     json call(const std::string& c, const std::string& m, const std::string& params = "{}")
     {

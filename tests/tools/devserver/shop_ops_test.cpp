@@ -13,11 +13,12 @@ using nlohmann::json;
 
 class ShopOps : public test::LoggedInServer {
 protected:
-    void editShop(const std::function<void(json&)>& edit)
+    // The shop's own state and the role's figures (its gold and money).
+    void editRole(const std::function<void(json& shop, json& role)>& edit)
     {
         const auto session = server.context().state.session(key);
         ASSERT_TRUE(session);
-        server.context().state.editProgress(session->userId, [&](json& doc) { edit(doc["shop"]); });
+        server.context().state.editProgress(session->userId, [&](json& doc) { edit(doc["shop"], doc); });
     }
 
     json buy(const std::string& params) { return call("Market", "buy", params); }
@@ -36,10 +37,10 @@ protected:
 TEST_F(ShopOps, RefusalsByTheirCodes)
 {
     ASSERT_EQ(buy("{code:'1',num:1}")["errorCode"], 0);
-    editShop([](json& shop) {
+    editRole([](json& shop, json& role) {
         shop["vipLevel"] = 1;
-        shop["gold"] = 380;
-        shop["money"] = 52000;
+        role["gold"] = 380;
+        role["money"] = 52000;
     });
     // The role: VIP 1, 380 gold, 52000 money. Goods 1 costs 2000 money (no limit), goods 2
     // 100 gold (limit 5, 2 bought), goods 3 (item 521) 200 gold with the VIP limits
@@ -79,9 +80,9 @@ TEST_F(ShopOps, RefusalsByTheirCodes)
 TEST_F(ShopOps, TheLimitsFollowTheRolesVipLevel)
 {
     ASSERT_EQ(buy("{code:'1',num:1}")["errorCode"], 0);
-    editShop([](json& shop) {
+    editRole([](json& shop, json& role) {
         shop["vipLevel"] = 11;
-        shop["gold"] = 100000;
+        role["gold"] = 100000;
     });
     EXPECT_EQ(buy("{code:'3',num:11}")["errorCode"], 5005) << "level 11 may buy 10";
     const json r = buy("{code:'3',num:10}");

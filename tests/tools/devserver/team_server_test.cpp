@@ -168,10 +168,10 @@ pb::JoinTeam_C2S_Msg joinBody(int teamId, const std::string& name)
 }
 
 // The team server started anew with `o` (the shipped fixtures), `n` players logged in (accounts
-// `prefix` + index), the first one's room for mission 1013 with every player joined and the
-// join notices read. Gives the room id.
+// `prefix` + index), the first one's room for `mission` with every player joined and the join
+// notices read. Gives the room id.
 int roomOfPlayers(DevServer& server, Options o, int n, const std::string& prefix,
-                  std::vector<std::unique_ptr<Player>>& players)
+                  std::vector<std::unique_ptr<Player>>& players, std::int64_t mission = 1013)
 {
     server.stop();
     o.fixtureDir = test::shippedFixtures();
@@ -192,7 +192,7 @@ int roomOfPlayers(DevServer& server, Options o, int n, const std::string& prefix
     }
     pb::CreateTeam_C2S_Msg create;
     *create.mutable_carddto() = joinBody(0, "a").carddto();
-    create.set_instanceid(1013);
+    create.set_instanceid(mission);
     EXPECT_TRUE(players[0]->client.sendEnvelope(10007, create.SerializeAsString()));
     const int room = players[0]->read<pb::CreateTeam_S2C_Msg>(10008).teamdto().id();
     for (std::size_t i = 1; i < players.size(); ++i) {
@@ -636,6 +636,27 @@ TEST_F(TeamServerTest, ADelayedStartIsCalledOffWhenTheMemberCountChanges)
     }
     ASSERT_TRUE(players[0]->client.sendEnvelope(10025, ""));
     EXPECT_EQ(players[0]->retCode(10026), 1006);
+}
+
+TEST_F(TeamServerTest, TheBattlesStartTakesEachMembersSpiritOrTeamTickets)
+{
+    // Mission 500011 costs 2 spirit or 1 team ticket; the seeded roles hold 10 spirit.
+    std::vector<std::unique_ptr<Player>> players;
+    ASSERT_NE(roomOfPlayers(server, Options{}, 2, "spirit", players, 500011), 0);
+    server.state().editProgress(players[1]->userId, [](nlohmann::json& doc) {
+        doc["spirit"] = 1;
+        doc["items"] = nlohmann::json::array({{{"id", 1}, {"itemCode", 21}, {"num", 3}}});
+    });
+    ASSERT_TRUE(players[0]->client.sendEnvelope(10025, ""));
+    EXPECT_EQ(players[0]->retCode(10026), 1);
+    for (auto& p : players) {
+        p->read<pb::PreStartNotice_S2C_Msg>(10028);
+        p->read<pb::StartNotice_S2C_Msg>(10032);
+    }
+    EXPECT_EQ(server.state().progress(players[0]->userId)["spirit"], 10 - 2);
+    const auto tight = server.state().progress(players[1]->userId);
+    EXPECT_EQ(tight["spirit"], 1) << "short of spirit: a ticket instead";
+    EXPECT_EQ(tight["items"][0]["num"], 2);
 }
 
 TEST_F(TeamServerTest, TestSwitchesStartAFullRoomByItselfAndAnnounceMaintenance)

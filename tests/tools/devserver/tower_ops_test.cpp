@@ -94,7 +94,7 @@ TEST_F(TowerOps, RefusalsOfFightSweepResetAndClaims)
     EXPECT_EQ(code("dailyBonus"), 0);
     EXPECT_EQ(code("dailyBonus"), 5608);
     // The ladder: 50 gold, then 100 from VIP 3 (the role is VIP 0).
-    EXPECT_EQ(tower("reset")["result"]["playerMiniInfo"]["gold"], 500 + 6 * 5 - 50);
+    EXPECT_EQ(tower("reset")["result"]["playerMiniInfo"]["gold"], 380 + 6 * 5 - 50);
     ASSERT_NO_FATAL_FAILURE(fightUpTo(1));
     EXPECT_EQ(code("reset"), 5606);
 }
