@@ -648,6 +648,9 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
         }
     }
     auto cell = ui::ScrollViewExCell::createWithTwoNodes(row, kRowSize, panel, kPanelSize);
+    if (auto back = app::layoutMember<host::Node>(app, *row, "rowBack")) {
+        cell->setMember(std::string(kBoardRowMember) + std::to_string(type), back);
+    }
     cell->setOpenHandleFunc([a, lock](ui::ScrollViewExCell&) {
         ui::playInterfaceSound(*a, ui::kConfirmSound);
         if (lock) {

@@ -98,6 +98,8 @@ struct BuyChapNum {
 inline constexpr std::string_view kBoardMoney = "moneyLabel";
 inline constexpr std::string_view kBoardGold = "goldLabel";
 inline constexpr std::string_view kBoardBack = "backButton";
+// A script opens a row by its activity type ("activityRow16", the tower's), through the row's touch.
+inline constexpr std::string_view kBoardRowMember = "activityRow";
 inline constexpr std::string_view kBoardMembers[] = {kBoardMoney, kBoardGold, kBoardBack};
 inline constexpr std::string_view kBoardRowMembers[] = {"rowBack", "rowTitle1",   "rowTitle2", "rowCount",
                                                         "rowLock", "rowLockMark", "buyButton"};
