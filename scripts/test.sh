@@ -92,9 +92,12 @@ build_tree "${BUILD_DIR:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # most cores idle for their last minutes.
 naming_config=$(python3 scripts/naming_config.py)
 names_log=$(mktemp)
-git ls-files -z 'src/*.cpp' |
-    nice -n 19 xargs -0 run-clang-tidy -quiet -p "${BUILD_DIR:-build}" -j"$jobs" -config="$naming_config" \
-        >"$names_log" 2>&1 &
+(
+    trap - EXIT # the stage report is the main shell's
+    git ls-files -z 'src/*.cpp' |
+        nice -n 19 xargs -0 run-clang-tidy -quiet -p "${BUILD_DIR:-build}" -j"$jobs" -config="$naming_config" \
+            >"$names_log" 2>&1
+) &
 names_pid=$!
 test_tree "${BUILD_DIR:-build}"
 stage names

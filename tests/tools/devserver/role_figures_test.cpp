@@ -75,10 +75,19 @@ const Change kChanges[] = {
     {"money fortune's money", "Canal", "drawGold", "{activityId:'1'}", "money", +1},
 };
 
+// -1 when the reply has no such record or figure.
 long long reported(const json& reply, const char* record, const char* figure)
 {
-    const json& r = reply["result"][record];
-    return r.is_object() && r.contains(figure) && r[figure].is_number_integer() ? r[figure].get<long long>() : -1;
+    const auto result = reply.find("result");
+    if (result == reply.end() || !result->is_object()) {
+        return -1;
+    }
+    const auto r = result->find(record);
+    if (r == result->end() || !r->is_object()) {
+        return -1;
+    }
+    const auto f = r->find(figure);
+    return f != r->end() && f->is_number_integer() ? f->get<long long>() : -1;
 }
 
 TEST(RoleFiguresTable, OneAreasChangeIsWhatEveryOtherAreaReports)
