@@ -14,6 +14,7 @@
 #include "app/scene_table.h"
 #include "app/screen_state.h"
 #include "app/tips.h"
+#include "data/mission_art.h"
 #include "data/card_images.h"
 #include "host/engine/director.h"
 #include "host/engine/label.h"
@@ -278,18 +279,6 @@ RowArt rowArt(int type)
     }
 }
 
-const char* difficultyPicture(long long code)
-{
-    switch (code % 10) {
-    case 2:
-        return "font_1356.png";
-    case 3:
-        return "font_1359.png";
-    default:
-        return "font_1360.png";
-    }
-}
-
 // A panel's drop strip: one "TemplateIcon" per drop of the row's two columns; a drop without a
 // data row keeps its place empty.
 void fillDropStrip(app::App& app, const host::Node& panel, const data::Record* row, std::string_view idsColumn,
@@ -364,7 +353,7 @@ void showBossPictures(app::App& app, host::Node& row, const std::vector<BossStat
 void showStage(app::App& app, const host::Node& panel, long long code)
 {
     const auto* row = ui::repository(app).find("Mission_activity", static_cast<double>(code));
-    setPicture(app, panel, "panelDifficulty", std::string(kRowArtFolder) + difficultyPicture(code));
+    setPicture(app, panel, "panelDifficulty", std::string(kRowArtFolder) + data::difficultyFrame(code));
     setText(app, panel, "panelStamina",
             boardText(app, 1) + (row ? std::to_string(static_cast<long long>(row->numberOr("powerCost", 0))) : ""));
     setText(app, panel, "panelCaption1", boardText(app, 2));

@@ -83,18 +83,6 @@ BoardArt boardArt(int type)
     }
 }
 
-const char* difficultyFrame(long long code)
-{
-    switch (code % 10) {
-    case 2:
-        return "font_1356.png";
-    case 3:
-        return "font_1359.png";
-    default:
-        return "font_1360.png";
-    }
-}
-
 std::vector<int> otherDifficulties(int current)
 {
     std::vector<int> out;

@@ -13,6 +13,7 @@
 #include "data/repository.h"
 #include "data/win01b_data.h"
 #include "proto/team_msg.pb.h"
+#include "data/mission_art.h"
 
 namespace team {
 
@@ -62,8 +63,8 @@ struct BoardArt {
     const char* secondFrame;
 };
 BoardArt boardArt(int type);
-// The difficulty name frame of a code's last digit.
-const char* difficultyFrame(long long code);
+// The difficulty name frame of a code's last digit, shared with the activity board.
+using data::difficultyFrame;
 // The two difficulties the toggle shows beside the current one, in ascending order.
 std::vector<int> otherDifficulties(int current);
 
