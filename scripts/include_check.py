@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Checks that the folders of src/ include one another in one direction only.
 
-Each folder sits on a layer; a file includes headers of its own folder and of lower layers. A
-screen area reaches another area only through its small entries headers (`*_entries.h`), which
-include no other area's headers but entries. The data layer builds no engine nodes: it includes
-no engine header that declares them (host/engine/node.h and every engine header that includes it).
-Prints every include that breaks the order and exits 1; exits 0 when there is none."""
+Each folder sits on a layer; a file includes headers of its own folder and of lower layers. The
+screen areas are layers of their own, in the order below: an area includes only the entries header
+(`*_entries.h`) of an area below it, and reaches an area above it through the entry-point table at
+run time (app/entry_points.h), its tag declared beside the callers. The data layer builds no engine
+nodes: it includes no engine header that declares them (host/engine/node.h and every engine header
+that includes it). Prints every include that breaks the order and exits 1; exits 0 when there is
+none. With --graph it prints the folder graph drawn from the includes (each edge with its count of
+includes) and fails when the graph has a cycle, whatever the layers say."""
 
 import pathlib
 import re
@@ -21,13 +24,18 @@ LAYERS = [
     ["app"],
     ["ui"],
     ["legacy/net"],  # the legacy packet layer: below the screens that call it
+    # the screen areas, each reaching only those below it (the login's texts and sounds are used by
+    # most; the battle takes its inputs from the campaign, arena and tower screens and hands its
+    # result back to them; home is the hub over every area)
     ["screens/login"],
     ["screens/account"],
     ["screens/tutorial"],
     ["screens/campaign"],
-    ["screens/cards", "screens/gear"],
-    ["screens/social", "screens/arena", "screens/tower", "screens/shop", "screens/boss", "screens/team"],
+    ["screens/arena", "screens/tower"],
     ["screens/combat"],
+    ["screens/cards", "screens/social", "screens/boss"],
+    ["screens/shop"],
+    ["screens/team", "screens/gear"],
     ["screens/home"],
     # the old team-room flow (above the team battle and the home hub it uses) and the earlier
     # first-design screens: nothing but the composition loads them
@@ -39,10 +47,6 @@ RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folder
 
 # Includes that break the order on purpose, each with its reason. Stale lines are reported.
 ALLOWED: set[tuple[str, str]] = set()
-
-# Areas that still include a lower area's own headers rather than its entries header. None is left:
-# every area reaches another through its entries header; a new line is a fault.
-KNOWN_AREA_INCLUDES: set[tuple[str, str]] = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -83,6 +87,13 @@ def node_headers():
     return found
 
 
+FIRST_AREA = "screens/login"
+
+
+def is_area(folder):
+    return folder.startswith("screens/")
+
+
 def is_entries(path):
     return path.startswith("screens/") and path.endswith("_entries.h")
 
@@ -113,24 +124,78 @@ def check():
             if (rel, target) in ALLOWED:
                 seen_allowed.add((rel, target))
                 continue
-            if is_entries(target) and RANK[here] >= RANK["screens/login"]:
+            if is_area(here) and is_area(there):
+                if RANK[there] >= RANK[here]:
+                    faults.append(f"{rel}:{number}: {here} includes {target} of {there}, which is not below it "
+                                  "(an area above is reached through the entry-point table)")
+                elif not is_entries(target):
+                    faults.append(f"{rel}:{number}: {here} reaches {there} past its entries header ({target})")
                 continue
-            if is_entries(rel) and there.startswith("screens/"):
-                faults.append(f"{rel}:{number}: an entries header includes another area's {target}")
+            if is_entries(target) and RANK[here] >= RANK[FIRST_AREA]:
                 continue
             if RANK[there] >= RANK[here]:
                 faults.append(f"{rel}:{number}: {here} includes {target} of {there}, which is not below it")
-            elif here.startswith("screens/") and there.startswith("screens/"):
-                if (rel, target) in KNOWN_AREA_INCLUDES:
-                    seen_allowed.add((rel, target))
-                else:
-                    faults.append(f"{rel}:{number}: {here} reaches {there} past its entries header ({target})")
-    for stale in sorted((ALLOWED | KNOWN_AREA_INCLUDES) - seen_allowed):
+    for stale in sorted(ALLOWED - seen_allowed):
         print(f"include_check: {stale[0]} no longer includes {stale[1]}: take the line off the list", file=sys.stderr)
     return faults
 
 
+def folder_graph():
+    """The folders' includes of one another: {(from, to): count}."""
+    edges = {}
+    for file in sorted(SRC.rglob("*")):
+        if file.suffix not in (".cpp", ".h"):
+            continue
+        here = folder_of(file.relative_to(SRC).as_posix())
+        for match in map(INCLUDE.match, file.read_text(encoding="utf-8").splitlines()):
+            there = folder_of(match.group(1)) if match else None
+            if here is not None and there is not None and there != here:
+                edges[(here, there)] = edges.get((here, there), 0) + 1
+    return edges
+
+
+def find_cycle(edges):
+    """A cycle of the graph as a list of folders, or None."""
+    targets = {}
+    for here, there in edges:
+        targets.setdefault(here, []).append(there)
+    state = {}  # 1: on the path, 2: done
+    path = []
+
+    def visit(folder):
+        state[folder] = 1
+        path.append(folder)
+        for there in sorted(targets.get(folder, [])):
+            if state.get(there) == 1:
+                return path[path.index(there):] + [there]
+            if there not in state and (cycle := visit(there)):
+                return cycle
+        path.pop()
+        state[folder] = 2
+        return None
+
+    for folder in sorted(targets):
+        if folder not in state and (cycle := visit(folder)):
+            return cycle
+    return None
+
+
+def print_graph():
+    edges = folder_graph()
+    for here in sorted({edge[0] for edge in edges}, key=lambda folder: (RANK[folder], folder)):
+        below = sorted((there for (h, there) in edges if h == here), key=lambda folder: (RANK[folder], folder))
+        print(f"{here} -> " + ", ".join(f"{there} ({edges[(here, there)]})" for there in below))
+    cycle = find_cycle(edges)
+    if cycle:
+        print("include_check: the folder graph has a cycle: " + " -> ".join(cycle), file=sys.stderr)
+        return 1
+    print(f"include_check: {len(edges)} edges between folders, no cycle")
+    return 0
+
+
 def main():
+    if sys.argv[1:] == ["--graph"]:
+        return print_graph()
     faults = check()
     for fault in faults:
         print(fault)

@@ -52,6 +52,14 @@ struct PopSweepCostDiamond {
     using Signature = void(int sweepType, int sweepNum, long long code);
 };
 
+// Defined by the battle module: drops the solo battle's state (`gCombat`) once its result and
+// level-up screens are done with it.
+struct ReleaseGcombat {
+    static constexpr std::string_view name = "releaseGcombat";
+    static constexpr std::string_view module = "combatProcedure";
+    using Signature = void();
+};
+
 // Calls the entry point when its owner defined it; otherwise a debug line says it is not built.
 template <EntryPoint E, class... Args>
 void callWhenBuilt(App& app, Args&&... args)

@@ -5,7 +5,7 @@
 #include "app/application.h"
 #include "app/entry_points.h"
 #include "data/card_view.h"
-#include "screens/combat/combat_entries.h"
+#include "screens/campaign/campaign_entries.h"
 
 namespace campaign {
 

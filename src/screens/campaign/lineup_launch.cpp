@@ -20,7 +20,7 @@
 #include "screens/campaign/card_capacity_popup.h"
 #include "screens/campaign/map_backdrop.h"
 #include "screens/campaign/campaign_state.h"
-#include "screens/combat/combat_entries.h"
+#include "combat/battle_handover.h"
 #include "ui/button_guards.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_services.h"

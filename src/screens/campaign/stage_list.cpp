@@ -36,7 +36,7 @@
 #include "ui/ui_services.h"
 #include "screens/campaign/area_map.h"
 #include "screens/campaign/campaign_state.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "ui/unlock_module.h"
 
 namespace campaign {

@@ -9,7 +9,7 @@
 #include "host/engine/layout.h"
 #include "host/engine/layout_animation.h"
 #include "screens/campaign/stage_list.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "ui/ui_services.h"
 #include "ui/unlock_module.h"
 

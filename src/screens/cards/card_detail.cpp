@@ -23,7 +23,7 @@
 #include "screens/cards/card_detail_rules.h"
 #include "screens/cards/card_growth_state.h"
 #include "screens/cards/cards_entries.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "ui/formats.h"
 #include "ui/shared_bars_app.h"
 #include "ui/ui_entries.h"

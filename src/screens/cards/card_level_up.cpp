@@ -30,7 +30,7 @@
 #include "host/engine/table_view.h"
 #include "screens/cards/card_list.h"
 #include "screens/cards/cards_entries.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "ui/button_guards.h"
 #include "ui/card_badges.h"
 #include "ui/guide_step.h"

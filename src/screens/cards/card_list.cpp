@@ -27,7 +27,7 @@
 #include "screens/cards/card_list_parts.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/evolve_screen.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "screens/tutorial/tutorial_entries.h"
 #include "ui/button_guards.h"
 #include "ui/card_badges.h"

@@ -21,7 +21,7 @@
 #include "screens/cards/soul_screen.h"
 #include "screens/cards/card_list_parts.h"
 #include "screens/cards/cards_entries.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "ui/button_guards.h"
 #include "ui/icons.h"
 #include "ui/link_entries.h"

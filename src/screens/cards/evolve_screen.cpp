@@ -27,7 +27,7 @@
 #include "screens/cards/evolve_legacy.h"
 #include "screens/cards/evolve_rules.h"
 #include "screens/cards/item_sources.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "ui/button_guards.h"
 #include "ui/card_badges.h"
 #include "ui/icons.h"

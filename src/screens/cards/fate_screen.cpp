@@ -29,7 +29,7 @@
 #include "screens/cards/card_list.h"
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/page_view.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "ui/button_guards.h"
 #include "ui/card_badges.h"
 #include "ui/icons.h"

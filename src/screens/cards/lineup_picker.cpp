@@ -31,7 +31,7 @@
 #include "screens/cards/cards_entries.h"
 #include "screens/cards/formation.h"
 #include "screens/cards/cards_entries.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "screens/tutorial/tutorial_entries.h"
 #include "ui/formats.h"
 #include "ui/icons.h"

@@ -12,7 +12,7 @@
 #include "host/engine/layout.h"
 #include "host/engine/sprite.h"
 #include "screens/cards/formation.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "ui/link_entries.h"
 #include "ui/link_screens.h"
 #include "ui/shared_bars.h"

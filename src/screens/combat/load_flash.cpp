@@ -259,13 +259,6 @@ LoadFlashLoader engineLoader(App& app)
 
 } // namespace
 
-void LoadFlash::insertTempPicTable(const std::string& path)
-{
-    if (std::find(tempPicTable.begin(), tempPicTable.end(), path) == tempPicTable.end()) {
-        tempPicTable.push_back(path);
-    }
-}
-
 LoadFlash& loadFlashOf(host::Scene& scene)
 {
     const std::string key(kLoadFlashAttachment);

@@ -1,11 +1,12 @@
-// The home table's fields the arena, shop and team screens read and write (home_entries.h).
+// The home table's fields the arena, shop and team screens read and write through home's entries
+// (ui/home_hub_entries.h).
 
 #include "app/application.h"
 #include "data/market_records.h"
-#include "screens/home/home_entries.h"
+#include "screens/home/home_screen.h"
 #include "screens/home/home_state.h"
 
-namespace home {
+namespace home::held {
 
 const nlohmann::json& arenaEntryReply(app::App& app)
 {
@@ -23,11 +24,6 @@ bool takeArenaFightFailed(app::App& app)
 void setArenaFightFailed(app::App& app, bool failed)
 {
     app.state<Win02aTable>().arenaFightFailedFlag = failed;
-}
-
-void clearArenaFightFailed(app::App& app)
-{
-    app.state<Win02aTable>().arenaFightFailedFlag = false;
 }
 
 void keepSecretMarket(app::App& app, const data::SecretMarket& reply)
@@ -73,4 +69,4 @@ LineupFigures lineupFigures(app::App& app)
     return f;
 }
 
-} // namespace home
+} // namespace home::held

@@ -355,6 +355,8 @@ void backAction(app::App& app, host::MenuItem* sender)
     applyBack(app, backRule(in));
 }
 
+namespace held {
+
 void noteCardDetailMode(app::App& app, int mode)
 {
     if (auto* modes = app.findState<BackModes>()) {
@@ -375,6 +377,8 @@ void forgetCardInfoScene(app::App& app)
         modes->cardInfoSceneOpen = false;
     }
 }
+
+} // namespace held
 
 void openActivityView(app::App& app, std::optional<int> tab)
 {

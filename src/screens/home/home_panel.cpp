@@ -312,10 +312,14 @@ std::string topBarDisagreement(app::App& app)
     return differs;
 }
 
+namespace held {
+
 void stopScreenTicker(app::App& app)
 {
     cancelTicker(app);
 }
+
+} // namespace held
 
 void scrollviewbuttomTips(app::App& app, const nlohmann::json& texts, double interval, host::Node* topBar)
 {

@@ -51,7 +51,6 @@ namespace home {
 namespace {
 
 constexpr double kTickerInterval = 0.05;
-constexpr double kHeadLayerPriority = -100;
 constexpr int kStarterCards[] = {4004001, 4004101, 4004701};
 constexpr long long kExperienceCard = 4022301;
 constexpr const char* kWorldBossSoon = "世界BOSS活动，即将开启，大家准备抢铜珀了！~";
@@ -230,7 +229,7 @@ void hideTickerLabel(app::App& app)
 
 void onEnter(app::App& app, host::Scene& scene)
 {
-    stopScreenTicker(app);
+    held::stopScreenTicker(app);
     auto root = app::rootLayerOf(scene);
     if (!root) {
         return;
@@ -278,13 +277,7 @@ void onExit(app::App& app)
 
 } // namespace
 
-void addHeadLayer(host::Node& scene)
-{
-    auto layer = host::Layer::create();
-    layer->enableTouch(static_cast<int>(kHeadLayerPriority), false,
-                       [](host::Layer::TouchEvent, const host::Touch&) { return false; });
-    scene.addChild(layer);
-}
+namespace held {
 
 void setPlayerPrompts(app::App& app, const nlohmann::json& prompts)
 {
@@ -362,6 +355,8 @@ void refreshTopBarPower(app::App& app)
         refreshTotalPower(app, runningTopBar(app));
     }
 }
+
+} // namespace held
 
 namespace {
 
@@ -709,7 +704,7 @@ void registerReplies(app::App& app)
             campaign::campaignProgress(*a).missionChapNum = *r.missionChapNum;
         }
         delayed(*a, [a] {
-            stopScreenTicker(*a);
+            held::stopScreenTicker(*a);
             app::openScreen(*a, "missionActivityScene", closingSwitch(*a));
         });
     });
@@ -772,6 +767,36 @@ void registerReplies(app::App& app)
     fuc.on<GetPrompt>([a](const Json& r) { onPrompt(*a, r); });
 }
 
+// What the areas below home reach of it (ui/home_hub_entries.h).
+void defineHeldEntries(app::App& app)
+{
+    app::App* a = &app;
+    auto& entries = app.entries();
+    entries.define<ActivityEntryModeEntry>([a] { return held::activityEntryMode(*a); });
+    entries.define<ClearActivityEntryModeEntry>([a] { held::clearActivityEntryMode(*a); });
+    entries.define<ActivityListEntry>([a] { return held::activityList(*a); });
+    entries.define<SetPlayerPromptsEntry>([a](const Json& prompts) { held::setPlayerPrompts(*a, prompts); });
+    entries.define<SetFormationReturnEntry>(
+        [a](std::optional<std::string> scene) { held::setFormationReturn(*a, std::move(scene)); });
+    entries.define<FormationReturnEntry>([a] { return held::formationReturn(*a); });
+    entries.define<RebuildEvolvableCardsEntry>([a] { held::rebuildEvolvableCards(*a); });
+    entries.define<EvolvableCardIdsEntry>([a] { return held::evolvableCardIds(*a); });
+    entries.define<RefreshTopBarPowerEntry>([a] { held::refreshTopBarPower(*a); });
+    entries.define<NoteCardDetailModeEntry>([a](int mode) { held::noteCardDetailMode(*a, mode); });
+    entries.define<NoteVipModeEntry>([a](int mode) { held::noteVipMode(*a, mode); });
+    entries.define<ForgetCardInfoSceneEntry>([a] { held::forgetCardInfoScene(*a); });
+    entries.define<ArenaEntryReplyEntry>([a]() -> const Json& { return held::arenaEntryReply(*a); });
+    entries.define<TakeArenaFightFailedEntry>([a] { return held::takeArenaFightFailed(*a); });
+    entries.define<SetArenaFightFailedEntry>([a](bool failed) { held::setArenaFightFailed(*a, failed); });
+    entries.define<StopScreenTickerEntry>([a] { held::stopScreenTicker(*a); });
+    entries.define<KeepSecretMarketEntry>([a](const data::SecretMarket& reply) { held::keepSecretMarket(*a, reply); });
+    entries.define<HeldSecretMarketEntry>([a] { return held::heldSecretMarket(*a); });
+    entries.define<HeldParkourEntry>([a] { return held::heldParkour(*a); });
+    entries.define<SevenDayMarkerEntry>([a] { return held::sevenDayMarker(*a); });
+    entries.define<RefreshHomeTopBarTextsEntry>([a] { held::refreshHomeTopBarTexts(*a); });
+    entries.define<LineupFiguresEntry>([a] { return held::lineupFigures(*a); });
+}
+
 void defineEntries(app::App& app)
 {
     app::App* a = &app;
@@ -798,6 +823,7 @@ void defineEntries(app::App& app)
         modes.gui13Model = model;
         modes.gui13SelectedCount = selected;
     });
+    defineHeldEntries(app);
     entries.define<ui::ActivityCodes>([a] {
         std::vector<std::string> codes;
         for (const auto& row : homeData(*a).canalActivityInfo.value_or(std::vector<ActivityListRow>{})) {
@@ -855,7 +881,7 @@ void win02aModule(app::App& app)
     gui02Module(app);
     app::App* a = &app;
     auto& steps = app.state<app::LogoutSteps>();
-    steps.add("stopBottomTicker", app::LogoutPhase::StopTimers, [a] { stopScreenTicker(*a); });
+    steps.add("stopBottomTicker", app::LogoutPhase::StopTimers, [a] { held::stopScreenTicker(*a); });
     steps.add("rebuildHomeHub", app::LogoutPhase::ResetState, [a] { a->state<Win02aTable>() = Win02aTable{}; });
     steps.add("resetTaskRewardType", app::LogoutPhase::ResetState,
               [a] { a->state<HomeGlobals>().drawRewardOfTaskType = 0; });

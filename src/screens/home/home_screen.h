@@ -197,7 +197,6 @@ void refreshPlayerInfoTTF(app::App& app, host::Node& topBar);
 std::string topBarDisagreement(app::App& app);
 void refreshTotalPower(app::App& app, host::Node* topBar);
 void scrollviewbuttomTips(app::App& app, const nlohmann::json& texts, double interval, host::Node* topBar);
-void stopScreenTicker(app::App& app);
 // The ticker's label: child 1 of the container of the top bar's scroll view (child 10).
 host::LabelTTF* tickerLabel(host::Node* topBar);
 void registerPanelHandlers(app::App& app);
@@ -223,5 +222,32 @@ void sideMenuMarks(app::App& app, bool open);
 void popActivityFirstRechargeWindow(app::App& app);
 void reenterCheck(app::App& app, host::Scene& scene);
 void registerPopupHandlers(app::App& app);
+
+// What the other areas reach of home through its entries (ui/home_hub_entries.h, defined by
+// home's module); home calls these directly.
+namespace held {
+void setPlayerPrompts(app::App& app, const nlohmann::json& prompts);
+std::optional<int> activityEntryMode(app::App& app);
+void clearActivityEntryMode(app::App& app);
+std::vector<ActivityListRow> activityList(app::App& app);
+void setFormationReturn(app::App& app, std::optional<std::string> scene);
+std::optional<std::string> formationReturn(app::App& app);
+void rebuildEvolvableCards(app::App& app);
+std::vector<long long> evolvableCardIds(app::App& app);
+void refreshHomeTopBarTexts(app::App& app);
+void refreshTopBarPower(app::App& app);
+void noteCardDetailMode(app::App& app, int mode);
+void noteVipMode(app::App& app, int mode);
+void forgetCardInfoScene(app::App& app);
+void stopScreenTicker(app::App& app);
+const nlohmann::json& arenaEntryReply(app::App& app);
+bool takeArenaFightFailed(app::App& app);
+void setArenaFightFailed(app::App& app, bool failed);
+void keepSecretMarket(app::App& app, const data::SecretMarket& reply);
+HeldSecretMarket heldSecretMarket(app::App& app);
+HeldParkour heldParkour(app::App& app);
+host::NodePtr sevenDayMarker(app::App& app);
+LineupFigures lineupFigures(app::App& app);
+} // namespace held
 
 } // namespace home

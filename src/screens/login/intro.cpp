@@ -17,7 +17,7 @@
 #include "host/engine/menu.h"
 #include "host/native/analytics.h"
 #include "host/native/native_services.h"
-#include "screens/combat/combat_entries.h"
+#include "combat/battle_handover.h"
 #include "screens/login/login_screen.h"
 
 namespace app {

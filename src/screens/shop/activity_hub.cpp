@@ -30,7 +30,7 @@
 #include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
 #include "host/native/native_services.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "screens/shop/shop_entries.h"
 #include "screens/social/social_entries.h"
 #include "ui/guide_step.h"

@@ -25,7 +25,7 @@
 #include "host/engine/layer.h"
 #include "host/engine/menu.h"
 #include "screens/arena/arena_entries.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "ui/formats.h"
 #include "ui/pop_award.h"
 #include "ui/shared_bars_app.h"

@@ -15,7 +15,7 @@
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "host/engine/sprite.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "ui/card_badges.h"
 #include "ui/equipment_images.h"
 #include "ui/formats.h"

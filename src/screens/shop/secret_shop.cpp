@@ -16,7 +16,7 @@
 #include "host/engine/label.h"
 #include "host/engine/layer.h"
 #include "host/engine/menu.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "screens/shop/shop_entries.h"
 #include "ui/button_guards.h"
 #include "ui/links.h"

@@ -30,7 +30,7 @@
 #include "host/engine/layout_animation.h"
 #include "host/engine/menu.h"
 #include "host/engine/sprite.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "screens/shop/shop_entries.h"
 #include "ui/button_guards.h"
 #include "ui/guide_step.h"

@@ -19,7 +19,7 @@
 #include "host/engine/layer.h"
 #include "host/engine/menu.h"
 #include "host/engine/sprite.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "screens/shop/shop_screen.h"
 #include "screens/tutorial/tutorial_entries.h"
 #include "ui/button_guards.h"

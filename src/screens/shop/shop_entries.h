@@ -20,13 +20,6 @@ struct ShopInfoHandle {
     static constexpr std::string_view module = "gui31";
     using Signature = void(const data::MarketInfoReply& reply);
 };
-// `gui32Table.promptInfoKey`: the activity whose badge the activity screen's next prompt reply
-// (24059) redraws. A page that another area builds sets it after its claim.
-struct ActivityPromptKey {
-    static constexpr std::string_view name = "gui32Table.promptInfoKey";
-    static constexpr std::string_view module = "gui32";
-    using Signature = void(std::string_view code);
-};
 // The recharge tab (`TTmenuhomepageSelector31_12` with neither tag nor button), which the top
 // bar's gold button calls while the shop runs.
 struct ShopRechargeTab {

@@ -23,7 +23,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "screens/login/login_entries.h"
 #include "screens/shop/shop_screen.h"
 #include "ui/button_guards.h"

@@ -17,7 +17,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/node_path.h"
 #include "host/engine/table_view.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "screens/login/login_entries.h"
 #include "screens/shop/shop_entries.h"
 #include "screens/shop/vip_screen.h"

@@ -20,7 +20,7 @@
 #include "host/engine/progress_timer.h"
 #include "host/engine/sprite.h"
 #include "host/engine/table_view.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "ui/card_badges.h"
 #include "ui/equipment_images.h"
 #include "ui/formats.h"

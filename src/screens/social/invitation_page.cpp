@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/back_to_loading_scene.h"
+#include "app/entry_points.h"
 #include "app/layout_binding.h"
 #include "app/player_store_app.h"
 #include "app/reply_router.h"
@@ -24,7 +25,6 @@
 #include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
 #include "host/engine/text_field.h"
-#include "screens/shop/shop_entries.h"
 #include "screens/social/friend_cells.h"
 #include "screens/social/friends_data.h"
 #include "screens/social/social_popups.h"

@@ -271,3 +271,16 @@ struct RankBoard {
 void storeRankBoard(app::App& app, RankBoard board);
 
 } // namespace social
+
+// Defined by the activities hub of the shop area, which sits above the social screens.
+namespace shop {
+
+// `gui32Table.promptInfoKey`: the activity whose badge the activity screen's next prompt reply
+// (24059) redraws. A page that another area builds sets it after its claim.
+struct ActivityPromptKey {
+    static constexpr std::string_view name = "gui32Table.promptInfoKey";
+    static constexpr std::string_view module = "gui32";
+    using Signature = void(std::string_view code);
+};
+
+} // namespace shop

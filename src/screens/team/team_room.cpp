@@ -30,7 +30,7 @@
 #include "host/net/tcp_client.h"
 #include "combat/seeded_random.h"
 #include "screens/combat/combat_entries.h"
-#include "screens/home/home_entries.h"
+#include "ui/home_hub_entries.h"
 #include "screens/team/room_rules.h"
 #include "screens/team/team_entries.h"
 #include "screens/team/team_rules.h"

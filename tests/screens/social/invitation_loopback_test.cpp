@@ -14,7 +14,7 @@
 #include "host/engine/node_path.h"
 #include "host/engine/text_field.h"
 #include "screens/login/login_test_support.h"
-#include "screens/shop/shop_entries.h"
+#include "screens/social/social_entries.h"
 #include "screens/social/earlier_code_entry.h"
 #include "screens/social/friends_data.h"
 #include "screens/social/invitation_page.h"
