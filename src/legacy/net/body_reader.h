@@ -5,11 +5,13 @@
 // count the body cannot hold ends the packet before anything is kept for it.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "host/net/byte_stream.h"
 #include "legacy/net/net_unit.h"
+#include "legacy/net/packets.h"
 
 namespace legacy {
 
@@ -49,5 +51,30 @@ public:
 private:
     host::net::ByteStream& in_;
 };
+
+// One row of a module's packet table: the incoming packet, its handler's name and the handler,
+// which reads the body.
+struct BodyHandlerRow {
+    std::string_view packet;
+    std::string_view handler;
+    void (*read)(app::App& app, BodyReader& in);
+};
+
+// Binds each row's packet to its handler (`RECV_PACKET`); a handler stops at an answer the world
+// refused and reads the body of any other.
+inline void registerBodyHandlers(app::App& app, std::span<const BodyHandlerRow> rows)
+{
+    for (const auto& row : rows) {
+        recvPacket(app, row.packet, row.handler);
+        app::App* a = &app;
+        defineHandler(app, row.handler, [a, row](int result, host::net::ByteStream& in) {
+            if (refusedByWorld(*a, row.handler, result)) {
+                return;
+            }
+            BodyReader reader(in);
+            row.read(*a, reader);
+        });
+    }
+}
 
 } // namespace legacy

@@ -142,272 +142,323 @@ void moneyRanking(app::App& app, PartyGlobals& g, NetMultiUnit& guilds, std::siz
     }
 }
 
+void handleAllPartyInfo(app::App& app, BodyReader& in)
+{
+    auto& g = partyGlobals(app);
+    const std::size_t count = in.count(32, kRecordBytes, "the guild count");
+    g.g_PartyNum = static_cast<std::int64_t>(count);
+    LegacyPlayer* player = legacyPlayer(app, "HandleAllPartyInfo");
+    if (player == nullptr) {
+        return;
+    }
+    NetMultiUnit& guilds = partyBaseMgrOf(app, *player);
+    for (std::size_t i = 0; i < count; ++i) {
+        guilds.readStream(in.stream());
+    }
+    g.PartyList.clear();
+    g.PartyListMap.clear();
+    for (const auto& [key, unit] : guilds.units()) {
+        g.PartyList.push_back(unit);
+        g.PartyListMap[num(unit, "PId")] = unit;
+    }
+    if (g.win10cExecFrom == "win10a") {
+        screenNotBuilt(app, "HandleAllPartyInfo", "win10c");
+        return;
+    }
+    callHook(app, g.refreshPartyNumList, "refreshPartyNumList");
+}
+
+void handleBuildPartyResult(app::App& app, BodyReader& in)
+{
+    const std::int64_t result = in.int32("the result");
+    const std::int64_t partyId = in.int32("the guild id");
+    in.text("the guild name");
+    const std::int64_t reason = in.int32("the reason");
+    if (result != 1) {
+        legacyTip(app, reason == -1 ? "创建洞府失败，没有权限!" : "创建洞府失败!");
+        return;
+    }
+    legacyTip(app, "恭喜你创建成功");
+    if (LegacyPlayer* player = legacyPlayer(app, "HandleBuildPartyResult")) {
+        setBasic(*player, "Party", partyId);
+        requestNewGuild(app, partyId);
+    }
+}
+
+void handelRequestParty(app::App& app, BodyReader& in)
+{
+    auto& g = partyGlobals(app);
+    const std::int64_t result = in.int32("the result");
+    if (result != 1) {
+        in.int32("the reason");
+        legacyTip(app, "申请失败");
+        return;
+    }
+    legacyTip(app, "申请成功");
+    if (!g.g_IsQuick) {
+        legacyTip(app, "请等待所申请的洞府审核！");
+        return;
+    }
+    if (LegacyPlayer* player = legacyPlayer(app, "HandelRequestParty")) {
+        setBasic(*player, "Party", g.g_RequestPId);
+        requestNewGuild(app, g.g_RequestPId);
+    }
+}
+
+void handleGetChampionship(app::App& app, BodyReader& in)
+{
+    auto& g = partyGlobals(app);
+    const bool set = in.flag("the flag");
+    g.lastChampion.PartyName = in.text("the guild name");
+    g.lastChampion.KingName = set ? in.text("the champion's name") : "";
+    screenNotBuilt(app, "HandleGetChampionship", "win10m");
+}
+
+void handleUpgradeParty(app::App& app, BodyReader& in)
+{
+    legacyTip(app, in.flag("the flag") ? "升级成功" : "升级失败");
+}
+
+void handlePartyShareMsg(app::App& app, BodyReader& in)
+{
+    auto& msg = partyGlobals(app).g_PartyShareMsg;
+    msg.uid = in.int32("uid");
+    msg.kind = in.int8("kind");
+    msg.num = in.int32("num");
+}
+
+void handelTheParty(app::App& app, BodyReader& in)
+{
+    LegacyPlayer* player = legacyPlayer(app, "HandelTheParty");
+    if (player == nullptr) {
+        return;
+    }
+    NetMultiUnit& guilds = partyBaseMgrOf(app, *player);
+    guilds.readStream(in.stream());
+    const std::int64_t own = player->basicInfo().unit().integer("Party").value_or(0);
+    const Unit* held = guilds.getUnit(FieldValue{own});
+    auto& g = partyGlobals(app);
+    g.PlayerPartyMoreInfo = held != nullptr ? std::optional<Unit>(*held) : std::nullopt;
+    screenNotBuilt(app, "HandelTheParty", "win10e");
+}
+
+void handlePlayerPartyInfo(app::App& app, BodyReader& in)
+{
+    if (!in.flag("the flag")) {
+        return;
+    }
+    LegacyPlayer* player = legacyPlayer(app, "HandlePlayerPartyInfo");
+    if (player == nullptr) {
+        return;
+    }
+    NetMultiUnit& members = partyMemberMgrOf(app, *player);
+    members.readStream(in.stream());
+    const Unit* own = members.getUnit(FieldValue{player->playerId()});
+    partyGlobals(app).PlayerPartyInfo = own != nullptr ? std::optional<Unit>(*own) : std::nullopt;
+}
+
+void handleOneKeyGet(app::App& app, BodyReader& in)
+{
+    const bool ok = in.flag("the flag");
+    const std::int64_t value = in.int32("the value");
+    if (ok) {
+        auto& own = partyGlobals(app).PlayerPartyInfo;
+        if (own) {
+            own->set("Donate", num(*own, "Donate") + value);
+        }
+        legacyTip(app, "恭喜你成功领取" + std::to_string(value) + "点帮贡！");
+        return;
+    }
+    legacyTip(app, std::string("领取失败,") + (value == 1   ? "玩家不存在"
+                                               : value == 2 ? "玩家没有洞府"
+                                               : value == 3 ? "洞府不存在"
+                                                            : ""));
+}
+
+void handlePartyShareSum(app::App& app, BodyReader& in)
+{
+    const std::int64_t sum = in.int32("the sum");
+    callHook(app, partyMemberGlobals(app).setShareSum, "setShareSum", sum);
+}
+
+void handleDonateMoney(app::App& app, BodyReader& in)
+{
+    const bool ok = in.flag("the flag");
+    const std::int64_t reason = in.int32("the reason");
+    if (ok) {
+        if (LegacyPlayer* player = legacyPlayer(app, "HandleDonateMoney")) {
+            const std::int64_t money = player->basicInfo().unit().integer("Money").value_or(0);
+            setBasic(*player, "Money", money - partyGlobals(app).donateNum);
+        }
+        return;
+    }
+    if (reason == 2 || reason == 3 || reason == 4) {
+        app.debug().echo(reason == 2   ? "donate: not enough funds"
+                         : reason == 3 ? "donate: no guild"
+                                       : "donate: a donation of 0");
+    }
+}
+
+void handleBetFirst(app::App& app, BodyReader& in)
+{
+    const bool ok = in.flag("the flag");
+    const auto reason = static_cast<std::int8_t>(in.int8("the reason"));
+    if (ok) {
+        legacyTip(app, "提交竞猜成功");
+        partyGlobals(app).isBetEnd = true;
+        return;
+    }
+    legacyTip(app, std::string("提交竞猜失败") + (reason == -1  ? ",服务器没您的信息"
+                                                  : reason == 1 ? ",您的金钱不够"
+                                                                : ""));
+}
+
+void handleModifyResult(app::App& app, BodyReader& in)
+{
+    auto& e = partyGlobals(app).enounce;
+    if (!in.flag("the flag")) {
+        legacyTip(app, "宣言修改失败");
+        return;
+    }
+    legacyTip(app, "宣言修改成功");
+    if (auto label = e.label.lock()) {
+        label->setString(e.str);
+    }
+}
+
+void handlePartyMoneyList(app::App& app, BodyReader& in)
+{
+    const std::size_t count = in.count(8, kRecordBytes, "the guild count");
+    LegacyPlayer* player = legacyPlayer(app, "HandlePartyMoneyList");
+    if (player == nullptr) {
+        return;
+    }
+    NetMultiUnit& guilds = partyBaseMgrOf(app, *player);
+    for (std::size_t i = 0; i < count; ++i) {
+        guilds.readStream(in.stream());
+    }
+    moneyRanking(app, partyGlobals(app), guilds, count);
+}
+
+void handleApplyEvent(app::App&, BodyReader& in)
+{
+    for (int i = 0; i < 3; ++i) {
+        in.int32("a value");
+    }
+}
+
+void handleBossResult(app::App& app, BodyReader& in)
+{
+    auto& g = partyGlobals(app);
+    const std::size_t count = in.count(8, 13, "the entry count");
+    std::vector<Unit> fresh;
+    for (std::size_t i = 0; i < count; ++i) {
+        Unit u;
+        u.set("Rank", in.int32("Rank"));
+        u.set("UId", in.int32("UId"));
+        u.set("playerName", in.text("playerName"));
+        u.set("Integral", in.int32("Integral"));
+        fresh.push_back(std::move(u));
+    }
+    fillFromOne(g.PartyIntegralList, std::move(fresh));
+    if (!g.PlayerPartyMoreInfo) {
+        traceStop(app, "HandleBossResult: no guild record of the player; stopped");
+        return;
+    }
+    partyBossMgr::get2Integral(app, num(*g.PlayerPartyMoreInfo, "PId"), g.enemy.PId);
+}
+
+void handleGetPartyCounter(app::App& app, BodyReader& in)
+{
+    auto& g = partyGlobals(app);
+    const std::size_t count = in.count(8, 6, "the entry count");
+    std::vector<Unit> fresh;
+    for (std::size_t i = 0; i < count; ++i) {
+        Unit u;
+        u.set("PId", in.int32("PId"));
+        u.set("pos", in.int8("pos"));
+        u.set("ranking", in.int8("ranking"));
+        fresh.push_back(std::move(u));
+    }
+    fillFromOne(g.PartyCounter, std::move(fresh));
+    sortRanking(g.PartyCounter);
+    // The war table scene is not part of this client, so it is never the running one.
+    screenNotBuilt(app, "HandleGetPartyCounter", "win10o");
+}
+
+void handelGetPartyPosition(app::App& app, BodyReader& in)
+{
+    auto& g = partyGlobals(app);
+    const std::size_t count = in.count(8, 2, "the entry count");
+    std::vector<Unit> fresh;
+    for (std::size_t i = 0; i < count; ++i) {
+        Unit u;
+        u.set("ranking", in.int8("ranking"));
+        u.set("pos", in.int8("pos"));
+        fresh.push_back(std::move(u));
+    }
+    fillFromOne(g.PartyPosition, std::move(fresh));
+    sortRanking(g.PartyPosition);
+    if (g.PositionFrom == "win10p") {
+        findEnemy(app, g);
+        return;
+    }
+    screenNotBuilt(app, "HandelGetPartyPosition", "win10o");
+}
+
+void handleGetBoss(app::App& app, BodyReader& in)
+{
+    if (LegacyPlayer* player = legacyPlayer(app, "HandleGetBoss")) {
+        partyBossMgrOf(app, *player).readStream(in.stream());
+    }
+}
+
+void handle2Integral(app::App& app, BodyReader& in)
+{
+    auto& g = partyGlobals(app);
+    const std::size_t count = in.count(8, 8, "the entry count");
+    std::vector<Unit> fresh;
+    for (std::size_t i = 0; i < count; ++i) {
+        Unit u;
+        u.set("PId", in.int32("PId"));
+        u.set("Integral", in.int32("Integral"));
+        fresh.push_back(std::move(u));
+    }
+    fillFromOne(g.Party2Integral, std::move(fresh));
+    const std::int64_t own = g.PlayerPartyMoreInfo ? num(*g.PlayerPartyMoreInfo, "PId") : 0;
+    if (g.Party2Integral.size() >= 2 && num(g.Party2Integral[0], "PId") != own) {
+        std::swap(g.Party2Integral[0], g.Party2Integral[1]);
+    }
+    screenNotBuilt(app, "Handle2Integral", "win10p");
+}
+
+// The guild module's packets, each with its handler above.
+constexpr BodyHandlerRow kHandlers[] = {
+    {"QueryAllPartyData", "HandleAllPartyInfo", handleAllPartyInfo},
+    {"HandleBuildParty OK", "HandleBuildPartyResult", handleBuildPartyResult},
+    {"HandleJoinParty OK", "HandelRequestParty", handelRequestParty},
+    {"query party play recently championship resp", "HandleGetChampionship", handleGetChampionship},
+    {"party level up resp", "HandleUpgradeParty", handleUpgradeParty},
+    {"send partyMembers message", "HandlePartyShareMsg", handlePartyShareMsg},
+    {"QueryPartyData", "HandelTheParty", handelTheParty},
+    {"query player party info resp", "HandlePlayerPartyInfo", handlePlayerPartyInfo},
+    {"get player party share resp", "HandleOneKeyGet", handleOneKeyGet},
+    {"query player party share resp", "HandlePartyShareSum", handlePartyShareSum},
+    {"HandleGivePartyMoney OK", "HandleDonateMoney", handleDonateMoney},
+    {"HandleBetPartyPlay OK", "HandleBetFirst", handleBetFirst},
+    {"HandleSetPartyPlacard OK", "HandleModifyResult", handleModifyResult},
+    {"query party play list info resp", "HandlePartyMoneyList", handlePartyMoneyList},
+    {app::W_C_PROCESS_APPLY_PARTY_INFO_RESP, "HandleApplyEvent", handleApplyEvent},
+    {"query party battle info resp", "HandleBossResult", handleBossResult},
+    {"query party play list resp", "HandleGetPartyCounter", handleGetPartyCounter},
+    {"query party play list position resp", "HandelGetPartyPosition", handelGetPartyPosition},
+    {"query party boss resp", "HandleGetBoss", handleGetBoss},
+    {"query party play integral resp", "Handle2Integral", handle2Integral},
+};
+
 void registerHandlers(app::App& app)
 {
-    app::App* a = &app;
-    const auto on = [&app](std::string_view packet, const char* handler, auto body) {
-        recvPacket(app, packet, handler);
-        app::App* ap = &app;
-        defineHandler(app, handler, [ap, handler, body](int result, host::net::ByteStream& in) {
-            if (refusedByWorld(*ap, handler, result)) {
-                return;
-            }
-            BodyReader r(in);
-            body(r);
-        });
-    };
-    // The player, or null (traced) without a client object.
-    const auto playerFor = [a](const char* handler) { return legacyPlayer(*a, handler); };
-
-    on("QueryAllPartyData", "HandleAllPartyInfo", [a, playerFor](BodyReader& in) {
-        auto& g = partyGlobals(*a);
-        const std::size_t count = in.count(32, kRecordBytes, "the guild count");
-        g.g_PartyNum = static_cast<std::int64_t>(count);
-        LegacyPlayer* player = playerFor("HandleAllPartyInfo");
-        if (player == nullptr) {
-            return;
-        }
-        NetMultiUnit& guilds = partyBaseMgrOf(*a, *player);
-        for (std::size_t i = 0; i < count; ++i) {
-            guilds.readStream(in.stream());
-        }
-        g.PartyList.clear();
-        g.PartyListMap.clear();
-        for (const auto& [key, unit] : guilds.units()) {
-            g.PartyList.push_back(unit);
-            g.PartyListMap[num(unit, "PId")] = unit;
-        }
-        if (g.win10cExecFrom == "win10a") {
-            screenNotBuilt(*a, "HandleAllPartyInfo", "win10c");
-            return;
-        }
-        callHook(*a, g.refreshPartyNumList, "refreshPartyNumList");
-    });
-    on("HandleBuildParty OK", "HandleBuildPartyResult", [a, playerFor](BodyReader& in) {
-        const std::int64_t result = in.int32("the result");
-        const std::int64_t partyId = in.int32("the guild id");
-        in.text("the guild name");
-        const std::int64_t reason = in.int32("the reason");
-        if (result != 1) {
-            legacyTip(*a, reason == -1 ? "创建洞府失败，没有权限!" : "创建洞府失败!");
-            return;
-        }
-        legacyTip(*a, "恭喜你创建成功");
-        if (LegacyPlayer* player = playerFor("HandleBuildPartyResult")) {
-            setBasic(*player, "Party", partyId);
-            requestNewGuild(*a, partyId);
-        }
-    });
-    on("HandleJoinParty OK", "HandelRequestParty", [a, playerFor](BodyReader& in) {
-        auto& g = partyGlobals(*a);
-        const std::int64_t result = in.int32("the result");
-        if (result != 1) {
-            in.int32("the reason");
-            legacyTip(*a, "申请失败");
-            return;
-        }
-        legacyTip(*a, "申请成功");
-        if (!g.g_IsQuick) {
-            legacyTip(*a, "请等待所申请的洞府审核！");
-            return;
-        }
-        if (LegacyPlayer* player = playerFor("HandelRequestParty")) {
-            setBasic(*player, "Party", g.g_RequestPId);
-            requestNewGuild(*a, g.g_RequestPId);
-        }
-    });
-    on("query party play recently championship resp", "HandleGetChampionship", [a](BodyReader& in) {
-        auto& g = partyGlobals(*a);
-        const bool set = in.flag("the flag");
-        g.lastChampion.PartyName = in.text("the guild name");
-        g.lastChampion.KingName = set ? in.text("the champion's name") : "";
-        screenNotBuilt(*a, "HandleGetChampionship", "win10m");
-    });
-    on("party level up resp", "HandleUpgradeParty",
-       [a](BodyReader& in) { legacyTip(*a, in.flag("the flag") ? "升级成功" : "升级失败"); });
-    on("send partyMembers message", "HandlePartyShareMsg", [a](BodyReader& in) {
-        auto& msg = partyGlobals(*a).g_PartyShareMsg;
-        msg.uid = in.int32("uid");
-        msg.kind = in.int8("kind");
-        msg.num = in.int32("num");
-    });
-    on("QueryPartyData", "HandelTheParty", [a, playerFor](BodyReader& in) {
-        LegacyPlayer* player = playerFor("HandelTheParty");
-        if (player == nullptr) {
-            return;
-        }
-        NetMultiUnit& guilds = partyBaseMgrOf(*a, *player);
-        guilds.readStream(in.stream());
-        const std::int64_t own = player->basicInfo().unit().integer("Party").value_or(0);
-        const Unit* held = guilds.getUnit(FieldValue{own});
-        auto& g = partyGlobals(*a);
-        g.PlayerPartyMoreInfo = held != nullptr ? std::optional<Unit>(*held) : std::nullopt;
-        screenNotBuilt(*a, "HandelTheParty", "win10e");
-    });
-    on("query player party info resp", "HandlePlayerPartyInfo", [a, playerFor](BodyReader& in) {
-        if (!in.flag("the flag")) {
-            return;
-        }
-        LegacyPlayer* player = playerFor("HandlePlayerPartyInfo");
-        if (player == nullptr) {
-            return;
-        }
-        NetMultiUnit& members = partyMemberMgrOf(*a, *player);
-        members.readStream(in.stream());
-        const Unit* own = members.getUnit(FieldValue{player->playerId()});
-        partyGlobals(*a).PlayerPartyInfo = own != nullptr ? std::optional<Unit>(*own) : std::nullopt;
-    });
-    on("get player party share resp", "HandleOneKeyGet", [a](BodyReader& in) {
-        const bool ok = in.flag("the flag");
-        const std::int64_t value = in.int32("the value");
-        if (ok) {
-            auto& own = partyGlobals(*a).PlayerPartyInfo;
-            if (own) {
-                own->set("Donate", num(*own, "Donate") + value);
-            }
-            legacyTip(*a, "恭喜你成功领取" + std::to_string(value) + "点帮贡！");
-            return;
-        }
-        legacyTip(*a, std::string("领取失败,") + (value == 1   ? "玩家不存在"
-                                                  : value == 2 ? "玩家没有洞府"
-                                                  : value == 3 ? "洞府不存在"
-                                                               : ""));
-    });
-    on("query player party share resp", "HandlePartyShareSum", [a](BodyReader& in) {
-        const std::int64_t sum = in.int32("the sum");
-        callHook(*a, partyMemberGlobals(*a).setShareSum, "setShareSum", sum);
-    });
-    on("HandleGivePartyMoney OK", "HandleDonateMoney", [a, playerFor](BodyReader& in) {
-        const bool ok = in.flag("the flag");
-        const std::int64_t reason = in.int32("the reason");
-        if (ok) {
-            if (LegacyPlayer* player = playerFor("HandleDonateMoney")) {
-                const std::int64_t money = player->basicInfo().unit().integer("Money").value_or(0);
-                setBasic(*player, "Money", money - partyGlobals(*a).donateNum);
-            }
-            return;
-        }
-        if (reason == 2 || reason == 3 || reason == 4) {
-            a->debug().echo(reason == 2   ? "donate: not enough funds"
-                            : reason == 3 ? "donate: no guild"
-                                          : "donate: a donation of 0");
-        }
-    });
-    on("HandleBetPartyPlay OK", "HandleBetFirst", [a](BodyReader& in) {
-        const bool ok = in.flag("the flag");
-        const auto reason = static_cast<std::int8_t>(in.int8("the reason"));
-        if (ok) {
-            legacyTip(*a, "提交竞猜成功");
-            partyGlobals(*a).isBetEnd = true;
-            return;
-        }
-        legacyTip(*a, std::string("提交竞猜失败") + (reason == -1  ? ",服务器没您的信息"
-                                                     : reason == 1 ? ",您的金钱不够"
-                                                                   : ""));
-    });
-    on("HandleSetPartyPlacard OK", "HandleModifyResult", [a](BodyReader& in) {
-        auto& e = partyGlobals(*a).enounce;
-        if (!in.flag("the flag")) {
-            legacyTip(*a, "宣言修改失败");
-            return;
-        }
-        legacyTip(*a, "宣言修改成功");
-        if (auto label = e.label.lock()) {
-            label->setString(e.str);
-        }
-    });
-    on("query party play list info resp", "HandlePartyMoneyList", [a, playerFor](BodyReader& in) {
-        const std::size_t count = in.count(8, kRecordBytes, "the guild count");
-        LegacyPlayer* player = playerFor("HandlePartyMoneyList");
-        if (player == nullptr) {
-            return;
-        }
-        NetMultiUnit& guilds = partyBaseMgrOf(*a, *player);
-        for (std::size_t i = 0; i < count; ++i) {
-            guilds.readStream(in.stream());
-        }
-        moneyRanking(*a, partyGlobals(*a), guilds, count);
-    });
-    on(app::W_C_PROCESS_APPLY_PARTY_INFO_RESP, "HandleApplyEvent", [](BodyReader& in) {
-        for (int i = 0; i < 3; ++i) {
-            in.int32("a value");
-        }
-    });
-    on("query party battle info resp", "HandleBossResult", [a](BodyReader& in) {
-        auto& g = partyGlobals(*a);
-        const std::size_t count = in.count(8, 13, "the entry count");
-        std::vector<Unit> fresh;
-        for (std::size_t i = 0; i < count; ++i) {
-            Unit u;
-            u.set("Rank", in.int32("Rank"));
-            u.set("UId", in.int32("UId"));
-            u.set("playerName", in.text("playerName"));
-            u.set("Integral", in.int32("Integral"));
-            fresh.push_back(std::move(u));
-        }
-        fillFromOne(g.PartyIntegralList, std::move(fresh));
-        if (!g.PlayerPartyMoreInfo) {
-            traceStop(*a, "HandleBossResult: no guild record of the player; stopped");
-            return;
-        }
-        partyBossMgr::get2Integral(*a, num(*g.PlayerPartyMoreInfo, "PId"), g.enemy.PId);
-    });
-    on("query party play list resp", "HandleGetPartyCounter", [a](BodyReader& in) {
-        auto& g = partyGlobals(*a);
-        const std::size_t count = in.count(8, 6, "the entry count");
-        std::vector<Unit> fresh;
-        for (std::size_t i = 0; i < count; ++i) {
-            Unit u;
-            u.set("PId", in.int32("PId"));
-            u.set("pos", in.int8("pos"));
-            u.set("ranking", in.int8("ranking"));
-            fresh.push_back(std::move(u));
-        }
-        fillFromOne(g.PartyCounter, std::move(fresh));
-        sortRanking(g.PartyCounter);
-        // The war table scene is not part of this client, so it is never the running one.
-        screenNotBuilt(*a, "HandleGetPartyCounter", "win10o");
-    });
-    on("query party play list position resp", "HandelGetPartyPosition", [a](BodyReader& in) {
-        auto& g = partyGlobals(*a);
-        const std::size_t count = in.count(8, 2, "the entry count");
-        std::vector<Unit> fresh;
-        for (std::size_t i = 0; i < count; ++i) {
-            Unit u;
-            u.set("ranking", in.int8("ranking"));
-            u.set("pos", in.int8("pos"));
-            fresh.push_back(std::move(u));
-        }
-        fillFromOne(g.PartyPosition, std::move(fresh));
-        sortRanking(g.PartyPosition);
-        if (g.PositionFrom == "win10p") {
-            findEnemy(*a, g);
-            return;
-        }
-        screenNotBuilt(*a, "HandelGetPartyPosition", "win10o");
-    });
-    on("query party boss resp", "HandleGetBoss", [a, playerFor](BodyReader& in) {
-        if (LegacyPlayer* player = playerFor("HandleGetBoss")) {
-            partyBossMgrOf(*a, *player).readStream(in.stream());
-        }
-    });
-    on("query party play integral resp", "Handle2Integral", [a](BodyReader& in) {
-        auto& g = partyGlobals(*a);
-        const std::size_t count = in.count(8, 8, "the entry count");
-        std::vector<Unit> fresh;
-        for (std::size_t i = 0; i < count; ++i) {
-            Unit u;
-            u.set("PId", in.int32("PId"));
-            u.set("Integral", in.int32("Integral"));
-            fresh.push_back(std::move(u));
-        }
-        fillFromOne(g.Party2Integral, std::move(fresh));
-        const std::int64_t own = g.PlayerPartyMoreInfo ? num(*g.PlayerPartyMoreInfo, "PId") : 0;
-        if (g.Party2Integral.size() >= 2 && num(g.Party2Integral[0], "PId") != own) {
-            std::swap(g.Party2Integral[0], g.Party2Integral[1]);
-        }
-        screenNotBuilt(*a, "Handle2Integral", "win10p");
-    });
+    registerBodyHandlers(app, kHandlers);
 }
 
 } // namespace
