@@ -109,194 +109,222 @@ void appoint(app::App& app, PartyMemberGlobals& g)
     screenNotBuilt(app, "HandleSetOffice", "win10k");
 }
 
-void registerHandlers(app::App& app)
+void handelMemberInfo(app::App& app, BodyReader& in)
 {
-    app::App* a = &app;
-    const auto on = [&app](std::string_view packet, const char* handler, auto body) {
-        recvPacket(app, packet, handler);
-        app::App* ap = &app;
-        defineHandler(app, handler, [ap, handler, body](int result, host::net::ByteStream& in) {
-            if (refusedByWorld(*ap, handler, result)) {
-                return;
-            }
-            BodyReader r(in);
-            body(r);
-        });
-    };
-    on("QueryPartyMember", "HandelMemberInfo", [a](BodyReader& in) {
-        auto& g = partyMemberGlobals(*a);
-        const std::size_t count = in.count(32, 4, "the member count");
-        g.recvPartyCount = static_cast<std::int64_t>(count);
-        if (count == 0) {
-            return;
+    auto& g = partyMemberGlobals(app);
+    const std::size_t count = in.count(32, 4, "the member count");
+    g.recvPartyCount = static_cast<std::int64_t>(count);
+    if (count == 0) {
+        return;
+    }
+    LegacyPlayer* player = legacyPlayer(app, "HandelMemberInfo");
+    if (player == nullptr) {
+        return;
+    }
+    NetMultiUnit& mgr = partyMemberMgrOf(app, *player);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t id = in.int32("the player id");
+        if (id <= kMemberIdFloor) {
+            continue;
         }
-        LegacyPlayer* player = legacyPlayer(*a, "HandelMemberInfo");
-        if (player == nullptr) {
-            return;
-        }
-        NetMultiUnit& mgr = partyMemberMgrOf(*a, *player);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::int64_t id = in.int32("the player id");
-            if (id <= kMemberIdFloor) {
-                continue;
-            }
-            Unit* held = readMember(mgr, in.stream(), id);
-            Unit extra;
-            extra.set("playerName", in.text("playerName"));
-            extra.set("fighting", in.int32("fighting"));
-            extra.set("ranking", in.int32("ranking"));
-            extra.set("lv", in.int32("lv"));
-            extra.set("isFriend", in.flag("isFriend"));
-            if (held != nullptr) {
-                for (auto& [name, value] : extra.fields) {
-                    held->set(name, value);
-                }
+        Unit* held = readMember(mgr, in.stream(), id);
+        Unit extra;
+        extra.set("playerName", in.text("playerName"));
+        extra.set("fighting", in.int32("fighting"));
+        extra.set("ranking", in.int32("ranking"));
+        extra.set("lv", in.int32("lv"));
+        extra.set("isFriend", in.flag("isFriend"));
+        if (held != nullptr) {
+            for (auto& [name, value] : extra.fields) {
+                held->set(name, value);
             }
         }
-        g.partyMembers = namedRecords(mgr);
-        if (g.partyPos > 1) {
-            callHook(*a, g.refreshMembersList, "refreshMembersList");
+    }
+    g.partyMembers = namedRecords(mgr);
+    if (g.partyPos > 1) {
+        callHook(app, g.refreshMembersList, "refreshMembersList");
+    }
+}
+
+void handleGetPartyOfficial(app::App& app, BodyReader& in)
+{
+    auto& g = partyMemberGlobals(app);
+    NetMultiUnit officials = partyMemberMgr(app).create();
+    while (true) {
+        const std::int64_t id = in.int32("the player id");
+        if (id <= kMemberIdFloor) {
+            break;
         }
-    });
-    on("QueryPartyMemberofficer", "HandleGetPartyOfficial", [a](BodyReader& in) {
-        auto& g = partyMemberGlobals(*a);
-        NetMultiUnit officials = partyMemberMgr(*a).create();
-        while (true) {
-            const std::int64_t id = in.int32("the player id");
-            if (id <= kMemberIdFloor) {
-                break;
-            }
-            Unit* held = readMember(officials, in.stream(), id);
-            std::string name = in.text("playerName");
-            if (held != nullptr) {
-                held->set("playerName", std::move(name));
-            }
+        Unit* held = readMember(officials, in.stream(), id);
+        std::string name = in.text("playerName");
+        if (held != nullptr) {
+            held->set("playerName", std::move(name));
         }
-        std::vector<Unit> list;
-        for (const auto& [key, unit] : officials.units()) {
-            Unit entry = unit;
-            entry.set("UID", key);
-            list.push_back(std::move(entry));
+    }
+    std::vector<Unit> list;
+    for (const auto& [key, unit] : officials.units()) {
+        Unit entry = unit;
+        entry.set("UID", key);
+        list.push_back(std::move(entry));
+    }
+    sortByOffice(list);
+    g.OfficialList = std::move(list);
+    screenNotBuilt(app, "HandleGetPartyOfficial", "win10k");
+}
+
+void handelRequestPlayer(app::App& app, BodyReader& in)
+{
+    auto& g = partyMemberGlobals(app);
+    const std::size_t count = in.count(32, 4, "the request count");
+    std::vector<Unit> fresh;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t id = in.int32("pId");
+        if (id == 0) {
+            fresh.emplace_back(); // the entry stays empty and the body ends
+            break;
         }
-        sortByOffice(list);
-        g.OfficialList = std::move(list);
-        screenNotBuilt(*a, "HandleGetPartyOfficial", "win10k");
-    });
-    on("query apply party resp", "HandelRequestPlayer", [a](BodyReader& in) {
-        auto& g = partyMemberGlobals(*a);
-        const std::size_t count = in.count(32, 4, "the request count");
-        std::vector<Unit> fresh;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::int64_t id = in.int32("pId");
-            if (id == 0) {
-                fresh.emplace_back(); // the entry stays empty and the body ends
-                break;
-            }
-            Unit u;
-            u.set("pId", id);
+        Unit u;
+        u.set("pId", id);
+        u.set("playerName", in.text("playerName"));
+        u.set("fighting", in.int32("fighting"));
+        u.set("ranking", in.int32("ranking"));
+        u.set("faceImage", in.int32("faceImage"));
+        u.set("lv", in.int32("lv"));
+        fresh.push_back(std::move(u));
+    }
+    fillFromOne(g.requestPlayers, fresh);
+    screenNotBuilt(app, "HandelRequestPlayer", "win10h");
+}
+
+void handeleSearchPartyPlayer(app::App& app, BodyReader& in)
+{
+    auto& g = partyMemberGlobals(app);
+    const std::size_t count = in.count(32, 4, "the search count");
+    g.searchCount = static_cast<std::int64_t>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        Unit u;
+        const std::int64_t id = in.int32("pId");
+        u.set("pId", id);
+        if (id != 0) {
+            u.set("faceImage", in.int32("faceImage"));
             u.set("playerName", in.text("playerName"));
+            u.set("lv", in.int32("lv"));
             u.set("fighting", in.int32("fighting"));
             u.set("ranking", in.int32("ranking"));
-            u.set("faceImage", in.int32("faceImage"));
-            u.set("lv", in.int32("lv"));
-            fresh.push_back(std::move(u));
         }
-        fillFromOne(g.requestPlayers, fresh);
-        screenNotBuilt(*a, "HandelRequestPlayer", "win10h");
-    });
-    on("Query Player for Party resp", "HandeleSearchPartyPlayer", [a](BodyReader& in) {
-        auto& g = partyMemberGlobals(*a);
-        const std::size_t count = in.count(32, 4, "the search count");
-        g.searchCount = static_cast<std::int64_t>(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            Unit u;
-            const std::int64_t id = in.int32("pId");
-            u.set("pId", id);
-            if (id != 0) {
-                u.set("faceImage", in.int32("faceImage"));
-                u.set("playerName", in.text("playerName"));
-                u.set("lv", in.int32("lv"));
-                u.set("fighting", in.int32("fighting"));
-                u.set("ranking", in.int32("ranking"));
-            }
-            g.searchingPlayers.push_back(std::move(u));
-        }
-        callHook(*a, g.refreshSearchList, "refreshSearchList");
-    });
-    on("HandleKickedParty OK", "HandelKickParty",
-       [a](BodyReader& in) { legacyTip(*a, in.flag("the flag") ? "请离成功" : "请离失败"); });
-    on("leave party resp", "HandleLeaveParty", [a](BodyReader& in) {
-        const std::int64_t result = static_cast<std::int8_t>(in.int8("the result"));
-        a->debug().echo(result == 0   ? "leave party: left"
-                        : result == 1 ? "leave party: no successor, cannot leave"
-                                      : "leave party: failed (" + std::to_string(result) + ")");
-    });
-    on("Invite Player Join Party resp", "HandleInvitePlayer", [a](BodyReader& in) {
-        const bool ok = in.flag("the flag");
-        const std::int64_t reason = in.int32("the reason");
-        a->debug().echo(ok ? "invite player: invited"
-                           : "invite player: refused, reason " + std::to_string(reason) +
-                                 (reason == 1   ? " (the player has a guild)"
-                                  : reason == 2 ? " (the guild is full)"
-                                  : reason == 3 ? " (no right to invite)"
-                                                : ""));
-    });
-    on("HandleDoApplicant OK", "HandelRequestAdd", [a](BodyReader& in) {
-        const std::int64_t result = in.int32("the result");
-        const std::int64_t decision = in.int32("the decision");
-        if (decision == 1 && (result == 0 || result == 1)) {
-            legacyTip(*a, result == 1 ? "添加成功" : "添加失败");
-        } else if (decision == 0 && (result == 0 || result == 1)) {
-            legacyTip(*a, result == 1 ? "拒绝成功" : "拒绝失败");
-        }
-    });
-    on("Notify Invite Player Party", "HandleInviteNotify",
-       [a](BodyReader& in) { a->debug().echo("invited to a guild: " + std::to_string(in.int32("the value"))); });
-    on("HandleSetPartyOffice OK", "HandleSetOffice", [a](BodyReader& in) {
-        const bool ok = in.flag("the flag");
-        const std::int64_t reason = in.int32("the reason");
-        if (ok) {
-            appoint(*a, partyMemberGlobals(*a));
-            return;
-        }
-        legacyTip(*a, reason == 1   ? "设定目标不存在"
-                      : reason == 2 ? "不能设定对象不能是自己"
-                      : reason == 3 ? "副洞主与洞主性别为同性"
-                                    : "任命失败，请返回继续");
-    });
-    on("query player party share info resp", "HandlePartyShare", [a](BodyReader& in) {
-        auto& g = partyMemberGlobals(*a);
-        LegacyPlayer* player = legacyPlayer(*a, "HandlePartyShare");
-        if (player == nullptr) {
-            return;
-        }
-        NetMultiUnit& mgr = partyMemberMgrOf(*a, *player);
-        const std::size_t entries = g.partyMembers.empty() ? 0 : g.partyMembers.size() - 1;
-        std::vector<Unit> fresh;
-        for (std::size_t i = 0; i < entries; ++i) {
-            Unit u;
-            const std::int64_t id = in.int32("UId");
-            u.set("UId", id);
-            if (id > kMemberIdFloor) {
-                u.set("LevelShare", in.int32("LevelShare"));
-                u.set("LoginShare", in.int32("LoginShare"));
-                if (const Unit* held = mgr.getUnit(FieldValue{id})) {
-                    for (const char* f : {"playerName", "lv"}) {
-                        if (const FieldValue* v = held->find(f)) {
-                            u.set(f, *v);
-                        }
+        g.searchingPlayers.push_back(std::move(u));
+    }
+    callHook(app, g.refreshSearchList, "refreshSearchList");
+}
+
+void handelKickParty(app::App& app, BodyReader& in)
+{
+    legacyTip(app, in.flag("the flag") ? "请离成功" : "请离失败");
+}
+
+void handleLeaveParty(app::App& app, BodyReader& in)
+{
+    const std::int64_t result = static_cast<std::int8_t>(in.int8("the result"));
+    app.debug().echo(result == 0   ? "leave party: left"
+                     : result == 1 ? "leave party: no successor, cannot leave"
+                                   : "leave party: failed (" + std::to_string(result) + ")");
+}
+
+void handleInvitePlayer(app::App& app, BodyReader& in)
+{
+    const bool ok = in.flag("the flag");
+    const std::int64_t reason = in.int32("the reason");
+    app.debug().echo(ok ? "invite player: invited"
+                        : "invite player: refused, reason " + std::to_string(reason) +
+                              (reason == 1   ? " (the player has a guild)"
+                               : reason == 2 ? " (the guild is full)"
+                               : reason == 3 ? " (no right to invite)"
+                                             : ""));
+}
+
+void handelRequestAdd(app::App& app, BodyReader& in)
+{
+    const std::int64_t result = in.int32("the result");
+    const std::int64_t decision = in.int32("the decision");
+    if (decision == 1 && (result == 0 || result == 1)) {
+        legacyTip(app, result == 1 ? "添加成功" : "添加失败");
+    } else if (decision == 0 && (result == 0 || result == 1)) {
+        legacyTip(app, result == 1 ? "拒绝成功" : "拒绝失败");
+    }
+}
+
+void handleInviteNotify(app::App& app, BodyReader& in)
+{
+    app.debug().echo("invited to a guild: " + std::to_string(in.int32("the value")));
+}
+
+void handleSetOffice(app::App& app, BodyReader& in)
+{
+    const bool ok = in.flag("the flag");
+    const std::int64_t reason = in.int32("the reason");
+    if (ok) {
+        appoint(app, partyMemberGlobals(app));
+        return;
+    }
+    legacyTip(app, reason == 1   ? "设定目标不存在"
+                   : reason == 2 ? "不能设定对象不能是自己"
+                   : reason == 3 ? "副洞主与洞主性别为同性"
+                                 : "任命失败，请返回继续");
+}
+
+void handlePartyShare(app::App& app, BodyReader& in)
+{
+    auto& g = partyMemberGlobals(app);
+    LegacyPlayer* player = legacyPlayer(app, "HandlePartyShare");
+    if (player == nullptr) {
+        return;
+    }
+    NetMultiUnit& mgr = partyMemberMgrOf(app, *player);
+    const std::size_t entries = g.partyMembers.empty() ? 0 : g.partyMembers.size() - 1;
+    std::vector<Unit> fresh;
+    for (std::size_t i = 0; i < entries; ++i) {
+        Unit u;
+        const std::int64_t id = in.int32("UId");
+        u.set("UId", id);
+        if (id > kMemberIdFloor) {
+            u.set("LevelShare", in.int32("LevelShare"));
+            u.set("LoginShare", in.int32("LoginShare"));
+            if (const Unit* held = mgr.getUnit(FieldValue{id})) {
+                for (const char* f : {"playerName", "lv"}) {
+                    if (const FieldValue* v = held->find(f)) {
+                        u.set(f, *v);
                     }
                 }
-            } else {
-                u.set("LevelShare", std::int64_t{0});
-                u.set("LoginShare", std::int64_t{0});
             }
-            fresh.push_back(std::move(u));
+        } else {
+            u.set("LevelShare", std::int64_t{0});
+            u.set("LoginShare", std::int64_t{0});
         }
-        fillFromOne(g.shareList, fresh);
-        sortByShare(g.shareList);
-        screenNotBuilt(*a, "HandlePartyShare", "win10j");
-    });
+        fresh.push_back(std::move(u));
+    }
+    fillFromOne(g.shareList, fresh);
+    sortByShare(g.shareList);
+    screenNotBuilt(app, "HandlePartyShare", "win10j");
+}
+
+// The member module's packets, each with its handler above.
+constexpr BodyHandlerRow kHandlers[] = {
+    {"QueryPartyMember", "HandelMemberInfo", handelMemberInfo},
+    {"QueryPartyMemberofficer", "HandleGetPartyOfficial", handleGetPartyOfficial},
+    {"query apply party resp", "HandelRequestPlayer", handelRequestPlayer},
+    {"Query Player for Party resp", "HandeleSearchPartyPlayer", handeleSearchPartyPlayer},
+    {"HandleKickedParty OK", "HandelKickParty", handelKickParty},
+    {"leave party resp", "HandleLeaveParty", handleLeaveParty},
+    {"Invite Player Join Party resp", "HandleInvitePlayer", handleInvitePlayer},
+    {"HandleDoApplicant OK", "HandelRequestAdd", handelRequestAdd},
+    {"Notify Invite Player Party", "HandleInviteNotify", handleInviteNotify},
+    {"HandleSetPartyOffice OK", "HandleSetOffice", handleSetOffice},
+    {"query player party share info resp", "HandlePartyShare", handlePartyShare},
+};
+
+void registerHandlers(app::App& app)
+{
+    registerBodyHandlers(app, kHandlers);
 }
 
 bool sendEmpty(app::App& app, const char* sender, std::string_view packet)
