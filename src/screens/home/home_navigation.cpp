@@ -2,6 +2,8 @@
 // button of every screen. A button either switches to its screen or sends the request whose
 // slot-4 reply opens it; a screen that is not built yet is traced.
 
+#include <span>
+
 #include "app/application.h"
 #include "app/layout_binding.h"
 #include "app/node_utils.h"
@@ -36,8 +38,6 @@
 namespace home {
 
 namespace {
-
-using Handler = std::function<void(app::App&, host::MenuItem*)>;
 
 host::MenuItem* itemOf(host::Node& sender)
 {
@@ -332,12 +332,17 @@ void applyBack(app::App& app, const BackAction& action)
     }
 }
 
-void registerAll(app::App& app, std::initializer_list<std::pair<const char*, Handler>> handlers)
+// A button's handler name and what its press does.
+struct NavigationRow {
+    const char* name;
+    void (*press)(app::App& app, host::MenuItem* sender);
+};
+
+void registerAll(app::App& app, std::span<const NavigationRow> rows)
 {
     app::App* a = &app;
-    for (const auto& entry : handlers) {
-        Handler fn = entry.second;
-        ui::setHandler(app, entry.first, [a, fn](host::Node& sender) { fn(*a, itemOf(sender)); });
+    for (const auto& row : rows) {
+        ui::setHandler(app, row.name, [a, press = row.press](host::Node& sender) { press(*a, itemOf(sender)); });
     }
 }
 
@@ -433,289 +438,337 @@ void taskAction(app::App& app, host::MenuItem* sender)
     app::send(app, GetGrowInfo{});
 }
 
+namespace {
+
+void bottomHome(app::App& app, host::MenuItem* sender)
+{
+    bottomBar(app, sender, "homeScene", [&app] { goHome(app, 0.2); });
+}
+
+void bottomCards(app::App& app, host::MenuItem* sender)
+{
+    bottomBar(app, sender, "wujianScene", [&app] { app::openScreen(app, "wujianScene", {.delay = 0.2}); });
+}
+
+void bottomEquipment(app::App& app, host::MenuItem* sender)
+{
+    bottomBar(
+        app, sender, "equipmentScene", [&app] { app::send(app, GetEquipInfo{}); },
+        [&app] { return data::firstOpenEquipment(gates(app)); });
+}
+
+void bottomBag(app::App& app, host::MenuItem* sender)
+{
+    bottomBar(app, sender, "PacketScene", [&app] { app::openScreen(app, "PacketScene", {.delay = 0.2}); });
+}
+
+void bottomShop(app::App& app, host::MenuItem* sender)
+{
+    bottomBar(app, sender, "shopScene", [&app] { app::send(app, GetShopInfo{}); });
+}
+
+void bottomRanks(app::App& app, host::MenuItem* sender)
+{
+    bottomBar(app, sender, "RankScene", [&app] { app::send(app, GetRankInfo{}); });
+}
+
+// A card screen's button: nothing while its screen runs; else the click, the feature's gate, the
+// press feedback and the screen.
+template <class Open>
+void openGated(app::App& app, host::MenuItem* sender, const char* ownScene,
+               bool (*gate)(const data::GateContext& context, bool silent), Open open)
+{
+    if (on(app, ownScene)) {
+        return;
+    }
+    sound(app);
+    if (!gate(gates(app), false)) {
+        return;
+    }
+    disable(sender, 0.2);
+    disableMenu(sender, 0.2);
+    bounce(sender);
+    open();
+}
+
+void openCardLevelUp(app::App& app, host::MenuItem* sender)
+{
+    openGated(app, sender, "bagScene", data::firstOpenUpgrade,
+              [&app] { app::openScreen(app, ui::kBagScene, {.cardListMode = ui::kCardlevelup}); });
+}
+
+void openCardEvolution(app::App& app, host::MenuItem* sender)
+{
+    openGated(app, sender, "bagScene", data::firstOpenEvolution,
+              [&app] { app::openScreen(app, ui::kBagScene, {.cardListMode = ui::kJinhuacard}); });
+}
+
+void openFate(app::App& app, host::MenuItem* sender)
+{
+    openGated(app, sender, "FateScene", data::firstOpenFate, [&app] { app::openScreen(app, "FateScene"); });
+}
+
+void openCardUpshift(app::App& app, host::MenuItem* sender)
+{
+    openGated(app, sender, "bagScene", data::firstOpenUpshift,
+              [&app] { app::openScreen(app, ui::kBagScene, {.cardListMode = ui::kCardlinghun}); });
+}
+
+void openMap(app::App& app, host::MenuItem* sender)
+{
+    sound(app);
+    if (on(app, "mapScene")) {
+        return;
+    }
+    disableMenu(sender, 1.5);
+    bounce(sender);
+    if (!app.state<app::Win01bData>().missionInfo) {
+        app::send(app, GetMissionInfoForMap{});
+        return;
+    }
+    app::App* p = &app;
+    delayed(app, [p] { app::openScreen(*p, ui::kMapScene, {}, closingSwitch(*p)); });
+}
+
+void openMail(app::App& app, host::MenuItem* sender)
+{
+    disable(sender, 0.8);
+    sound(app);
+    bounce(sender);
+    app::send(app, GetMailInfo{});
+}
+
+void openSettings(app::App& app, host::MenuItem* sender)
+{
+    disable(sender, 0.8);
+    sound(app);
+    if (on(app, "settingScene")) {
+        return;
+    }
+    bounce(sender);
+    app::openScreen(app, "settingScene", {.delay = 0.2});
+}
+
+void openNotices(app::App& app, host::MenuItem* sender)
+{
+    disable(sender, 0.8);
+    bounce(sender);
+    sound(app);
+    if (on(app, "notifyScene")) {
+        return;
+    }
+    app::App* p = &app;
+    delayed(app, [p] { app::send(*p, GetNoticeInfo{}); });
+}
+
+void openFriends(app::App& app, host::MenuItem* sender)
+{
+    if (on(app, "friendsScene")) {
+        return;
+    }
+    disable(sender, 0.5);
+    disableMenu(sender, 0.5);
+    bounce(sender);
+    sound(app);
+    app::openScreen(app, "friendsScene", {.delay = 0.2});
+}
+
+void openTeamMissions(app::App& app, host::MenuItem* sender)
+{
+    sound(app);
+    if (!data::firstOpenGroupMission(gates(app))) {
+        return;
+    }
+    if (sender != nullptr) {
+        sender->setEnabled(false);
+    }
+    bounce(sender);
+    app::openScreen(app, "multiModelListScene");
+}
+
+void openActivities(app::App& app, host::MenuItem* sender)
+{
+    sound(app);
+    if (!data::firstOpenActivity(gates(app))) {
+        return;
+    }
+    disable(sender, 0.8);
+    bounce(sender);
+    if (itemsMissing(app)) {
+        app::send(app, GetItemInfo{});
+    }
+    if (on(app, "yuanbaoScene")) {
+        return;
+    }
+    openActivityView(app, std::nullopt);
+}
+
+void openCumulativeRecharge(app::App& app, host::MenuItem* sender)
+{
+    sound(app);
+    disable(sender, 0.2);
+    bounce(sender);
+    if (itemsMissing(app)) {
+        app::send(app, GetItemInfo{});
+    }
+    openActivityView(app, 50);
+}
+
+void openSecretShop(app::App& app, host::MenuItem* sender)
+{
+    sound(app);
+    if (!data::firstOpenRandomStore(gates(app))) {
+        return;
+    }
+    if (sender != nullptr) {
+        disable(sender, 0.2);
+        bounce(sender);
+    }
+    requestSecretShopInfo(app);
+}
+
+void openFirstRecharge(app::App& app, host::MenuItem* sender)
+{
+    sound(app);
+    disable(sender, 0.2);
+    bounce(sender);
+    app::send(app, FirstChargeInfo{});
+}
+
+void openWorldBoss(app::App& app, host::MenuItem*)
+{
+    if (!data::firstOpenWorldBoss(gates(app))) {
+        return;
+    }
+    sound(app);
+    if (ui::checkWorldBossOpenState(app, true) == ui::WorldBossState::Closed) {
+        app::showTips(app, nullptr, std::string("世界Boss已结束"), 1.0);
+        return;
+    }
+    app::openScreen(app, "worldBossScene");
+}
+
+void homeToSecretShop(app::App& app, host::MenuItem* sender)
+{
+    disable(sender, 0.2);
+    app.state<HomeModuleState>().openSecretShopOnEnter = true;
+    goHome(app, 0.2);
+}
+
+void topBarBuyMoney(app::App& app, host::MenuItem* sender)
+{
+    topBar(app, sender, [&app] {
+        if (!data::firstOpenGetMoney(gates(app))) {
+            return;
+        }
+        if (itemsMissing(app)) {
+            app::send(app, GetItemInfo{});
+        }
+        openActivityView(app, 30);
+    });
+}
+
+void topBarBuyGold(app::App& app, host::MenuItem* sender)
+{
+    topBar(app, sender, [&app] {
+        app.modules().exec("gui31");
+        if (on(app, "shopScene")) {
+            app::callEntry<ShopRechargeTab>(app);
+            return;
+        }
+        app.state<Win02aTable>().BuyGold_Flag = true;
+        app::openScreen(app, "shopScene");
+    });
+}
+
+void topBarStrengthen(app::App& app, host::MenuItem* sender)
+{
+    topBar(app, sender, [&app] {
+        app.modules().exec("strengthen");
+        app::callEntry<ui::links::PopStrengthenWindow>(app);
+    });
+}
+
+void topBarVip(app::App& app, host::MenuItem* sender)
+{
+    if (on(app, "VipScene")) {
+        return;
+    }
+    topBar(app, sender, [&app] { app::send(app, ui::GetMarketInfo{}); });
+}
+
+void openActivityBoard(app::App& app, host::MenuItem* sender)
+{
+    sound(app);
+    disableMenu(sender, 1.5);
+    bounce(sender);
+    app::App* p = &app;
+    app.director().scheduler().scheduleOnce(
+        [p](double) { app::openScreen(*p, "missionActivityScene", closingSwitch(*p)); }, 0.2);
+}
+
+void openSevenDayGoals(app::App& app, host::MenuItem* sender)
+{
+    sound(app);
+    bounce(sender);
+    app::send(app, GetParkourInfo{});
+}
+
+void closeButtonPopup(app::App&, host::MenuItem* sender)
+{
+    host::Node* popup = sender;
+    for (int up = 0; up < 3 && popup != nullptr; ++up) {
+        popup = popup->getParent();
+    }
+    if (popup != nullptr) {
+        popup->setTouchEnabled(false);
+        popup->removeFromParent();
+    }
+}
+
+// The navigation buttons of the home hub and the shared bars, by handler name.
+const NavigationRow kNavigationRows[] = {
+    {"TTmenuhomepageSelector01_01", bottomHome},
+    {"TTmenuhomepageSelector01_02", bottomCards},
+    {"TTmenuhomepageSelector01_03", bottomEquipment},
+    {"TTmenuhomepageSelector01_04", bottomBag},
+    {"TTmenuhomepageSelector01_05", bottomShop},
+    {"TTmenuhomepageSelector01_06", bottomRanks},
+    {"TTmenuhomepageSelector01_07", openCardLevelUp},
+    {"TTmenuhomepageSelector01_08", openCardEvolution},
+    {"TTmenuhomepageSelector01_09", openFate},
+    {"TTmenuhomepageSelector01_10", openCardUpshift},
+    {"TTmenuhomepageSelector01_11", toggleSideMenu},
+    {"TTmenuhomepageSelector01_12", openMap},
+    {"TTmenuhomepageSelector01_13", backAction},
+    {"TTmenuhomepageSelector01_14", activityMissionAction},
+    {"TTmenuhomepageSelector01_15", arenaAction},
+    {"TTmenuhomepageSelector01_16", taskAction},
+    {"TTmenuhomepageSelector01_17", openMail},
+    {"TTmenuhomepageSelector01_18", openSettings},
+    {"TTmenuhomepageSelector01_19", openNotices},
+    {"TTmenuhomepageSelector01_20", openFriends},
+    {"TTmenuhomepageSelector02_02", openTeamMissions},
+    {"TTmenuhomepageSelectoractived", openActivities},
+    {"TTmenuhomepageSelectorcumulative", openCumulativeRecharge},
+    {"TTmenuhomepageSelectorscretshop", openSecretShop},
+    {"TTmenuhomepageSelectorshouchong", openFirstRecharge},
+    {"TTmenuhomepageSelectorWorldBoss", openWorldBoss},
+    {"TTmenuhomepageSelectorExplainToShop", homeToSecretShop},
+    {"TTmenuhomepageSelector_BuyMoney", topBarBuyMoney},
+    {"TTmenuhomepageSelector_BuyGold", topBarBuyGold},
+    {"TTmenuhomepageSelector_Addbattle", topBarStrengthen},
+    {"TTmenuhomepageSelector_Vip_show", topBarVip},
+    {"TTmenuSelectorGoToActivity", openActivityBoard},
+    {"newServerLogin15DaysCallback", openSevenDayGoals},
+    {"menuhomepageSelector02_10", closeButtonPopup},
+};
+
+} // namespace
+
 void registerNavigationHandlers(app::App& app)
 {
-    registerAll(
-        app, {
-                 {"TTmenuhomepageSelector01_01",
-                  [](app::App& a, host::MenuItem* i) { bottomBar(a, i, "homeScene", [&a] { goHome(a, 0.2); }); }},
-                 {"TTmenuhomepageSelector01_02",
-                  [](app::App& a, host::MenuItem* i) {
-                      bottomBar(a, i, "wujianScene", [&a] { app::openScreen(a, "wujianScene", {.delay = 0.2}); });
-                  }},
-                 {"TTmenuhomepageSelector01_03",
-                  [](app::App& a, host::MenuItem* i) {
-                      bottomBar(
-                          a, i, "equipmentScene", [&a] { app::send(a, GetEquipInfo{}); },
-                          [&a] { return data::firstOpenEquipment(gates(a)); });
-                  }},
-                 {"TTmenuhomepageSelector01_04",
-                  [](app::App& a, host::MenuItem* i) {
-                      bottomBar(a, i, "PacketScene", [&a] { app::openScreen(a, "PacketScene", {.delay = 0.2}); });
-                  }},
-                 {"TTmenuhomepageSelector01_05",
-                  [](app::App& a, host::MenuItem* i) {
-                      bottomBar(a, i, "shopScene", [&a] { app::send(a, GetShopInfo{}); });
-                  }},
-                 {"TTmenuhomepageSelector01_06",
-                  [](app::App& a, host::MenuItem* i) {
-                      bottomBar(a, i, "RankScene", [&a] { app::send(a, GetRankInfo{}); });
-                  }},
-                 {"TTmenuhomepageSelector01_07",
-                  [](app::App& a, host::MenuItem* i) {
-                      if (on(a, "bagScene")) {
-                          return;
-                      }
-                      sound(a);
-                      if (!data::firstOpenUpgrade(gates(a))) {
-                          return;
-                      }
-                      disable(i, 0.2);
-                      disableMenu(i, 0.2);
-                      bounce(i);
-                      app::openScreen(a, ui::kBagScene, {.cardListMode = ui::kCardlevelup});
-                  }},
-                 {"TTmenuhomepageSelector01_08",
-                  [](app::App& a, host::MenuItem* i) {
-                      if (on(a, "bagScene")) {
-                          return;
-                      }
-                      sound(a);
-                      if (!data::firstOpenEvolution(gates(a))) {
-                          return;
-                      }
-                      disable(i, 0.2);
-                      disableMenu(i, 0.2);
-                      bounce(i);
-                      app::openScreen(a, ui::kBagScene, {.cardListMode = ui::kJinhuacard});
-                  }},
-                 {"TTmenuhomepageSelector01_09",
-                  [](app::App& a, host::MenuItem* i) {
-                      if (on(a, "FateScene")) {
-                          return;
-                      }
-                      sound(a);
-                      if (!data::firstOpenFate(gates(a))) {
-                          return;
-                      }
-                      disable(i, 0.2);
-                      disableMenu(i, 0.2);
-                      bounce(i);
-                      app::openScreen(a, "FateScene");
-                  }},
-                 {"TTmenuhomepageSelector01_10",
-                  [](app::App& a, host::MenuItem* i) {
-                      if (on(a, "bagScene")) {
-                          return;
-                      }
-                      sound(a);
-                      if (!data::firstOpenUpshift(gates(a))) {
-                          return;
-                      }
-                      disable(i, 0.2);
-                      disableMenu(i, 0.2);
-                      bounce(i);
-                      app::openScreen(a, ui::kBagScene, {.cardListMode = ui::kCardlinghun});
-                  }},
-                 {"TTmenuhomepageSelector01_11", [](app::App& a, host::MenuItem* i) { toggleSideMenu(a, i); }},
-                 {"TTmenuhomepageSelector01_12",
-                  [](app::App& a, host::MenuItem* i) {
-                      sound(a);
-                      if (on(a, "mapScene")) {
-                          return;
-                      }
-                      disableMenu(i, 1.5);
-                      bounce(i);
-                      if (!a.state<app::Win01bData>().missionInfo) {
-                          app::send(a, GetMissionInfoForMap{});
-                          return;
-                      }
-                      app::App* p = &a;
-                      delayed(a, [p] { app::openScreen(*p, ui::kMapScene, {}, closingSwitch(*p)); });
-                  }},
-                 {"TTmenuhomepageSelector01_13", [](app::App& a, host::MenuItem* i) { backAction(a, i); }},
-                 {"TTmenuhomepageSelector01_14", [](app::App& a, host::MenuItem* i) { activityMissionAction(a, i); }},
-                 {"TTmenuhomepageSelector01_15", [](app::App& a, host::MenuItem* i) { arenaAction(a, i); }},
-                 {"TTmenuhomepageSelector01_16", [](app::App& a, host::MenuItem* i) { taskAction(a, i); }},
-                 {"TTmenuhomepageSelector01_17",
-                  [](app::App& a, host::MenuItem* i) {
-                      disable(i, 0.8);
-                      sound(a);
-                      bounce(i);
-                      app::send(a, GetMailInfo{});
-                  }},
-                 {"TTmenuhomepageSelector01_18",
-                  [](app::App& a, host::MenuItem* i) {
-                      disable(i, 0.8);
-                      sound(a);
-                      if (on(a, "settingScene")) {
-                          return;
-                      }
-                      bounce(i);
-                      app::openScreen(a, "settingScene", {.delay = 0.2});
-                  }},
-                 {"TTmenuhomepageSelector01_19",
-                  [](app::App& a, host::MenuItem* i) {
-                      disable(i, 0.8);
-                      bounce(i);
-                      sound(a);
-                      if (on(a, "notifyScene")) {
-                          return;
-                      }
-                      app::App* p = &a;
-                      delayed(a, [p] { app::send(*p, GetNoticeInfo{}); });
-                  }},
-                 {"TTmenuhomepageSelector01_20",
-                  [](app::App& a, host::MenuItem* i) {
-                      if (on(a, "friendsScene")) {
-                          return;
-                      }
-                      disable(i, 0.5);
-                      disableMenu(i, 0.5);
-                      bounce(i);
-                      sound(a);
-                      app::openScreen(a, "friendsScene", {.delay = 0.2});
-                  }},
-                 {"TTmenuhomepageSelector02_02",
-                  [](app::App& a, host::MenuItem* i) {
-                      sound(a);
-                      if (!data::firstOpenGroupMission(gates(a))) {
-                          return;
-                      }
-                      if (i != nullptr) {
-                          i->setEnabled(false);
-                      }
-                      bounce(i);
-                      app::openScreen(a, "multiModelListScene");
-                  }},
-                 {"TTmenuhomepageSelectoractived",
-                  [](app::App& a, host::MenuItem* i) {
-                      sound(a);
-                      if (!data::firstOpenActivity(gates(a))) {
-                          return;
-                      }
-                      disable(i, 0.8);
-                      bounce(i);
-                      if (itemsMissing(a)) {
-                          app::send(a, GetItemInfo{});
-                      }
-                      if (on(a, "yuanbaoScene")) {
-                          return;
-                      }
-                      openActivityView(a, std::nullopt);
-                  }},
-                 {"TTmenuhomepageSelectorcumulative",
-                  [](app::App& a, host::MenuItem* i) {
-                      sound(a);
-                      disable(i, 0.2);
-                      bounce(i);
-                      if (itemsMissing(a)) {
-                          app::send(a, GetItemInfo{});
-                      }
-                      openActivityView(a, 50);
-                  }},
-                 {"TTmenuhomepageSelectorscretshop",
-                  [](app::App& a, host::MenuItem* i) {
-                      sound(a);
-                      if (!data::firstOpenRandomStore(gates(a))) {
-                          return;
-                      }
-                      if (i != nullptr) {
-                          disable(i, 0.2);
-                          bounce(i);
-                      }
-                      requestSecretShopInfo(a);
-                  }},
-                 {"TTmenuhomepageSelectorshouchong",
-                  [](app::App& a, host::MenuItem* i) {
-                      sound(a);
-                      disable(i, 0.2);
-                      bounce(i);
-                      app::send(a, FirstChargeInfo{});
-                  }},
-                 {"TTmenuhomepageSelectorWorldBoss",
-                  [](app::App& a, host::MenuItem*) {
-                      if (!data::firstOpenWorldBoss(gates(a))) {
-                          return;
-                      }
-                      sound(a);
-                      if (ui::checkWorldBossOpenState(a, true) == ui::WorldBossState::Closed) {
-                          app::showTips(a, nullptr, std::string("世界Boss已结束"), 1.0);
-                          return;
-                      }
-                      app::openScreen(a, "worldBossScene");
-                  }},
-                 {"TTmenuhomepageSelectorExplainToShop",
-                  [](app::App& a, host::MenuItem* i) {
-                      disable(i, 0.2);
-                      a.state<HomeModuleState>().openSecretShopOnEnter = true;
-                      goHome(a, 0.2);
-                  }},
-                 {"TTmenuhomepageSelector_BuyMoney",
-                  [](app::App& a, host::MenuItem* i) {
-                      topBar(a, i, [&a] {
-                          if (!data::firstOpenGetMoney(gates(a))) {
-                              return;
-                          }
-                          if (itemsMissing(a)) {
-                              app::send(a, GetItemInfo{});
-                          }
-                          openActivityView(a, 30);
-                      });
-                  }},
-                 {"TTmenuhomepageSelector_BuyGold",
-                  [](app::App& a, host::MenuItem* i) {
-                      topBar(a, i, [&a] {
-                          a.modules().exec("gui31");
-                          if (on(a, "shopScene")) {
-                              app::callEntry<ShopRechargeTab>(a);
-                              return;
-                          }
-                          a.state<Win02aTable>().BuyGold_Flag = true;
-                          app::openScreen(a, "shopScene");
-                      });
-                  }},
-                 {"TTmenuhomepageSelector_Addbattle",
-                  [](app::App& a, host::MenuItem* i) {
-                      topBar(a, i, [&a] {
-                          a.modules().exec("strengthen");
-                          app::callEntry<ui::links::PopStrengthenWindow>(a);
-                      });
-                  }},
-                 {"TTmenuhomepageSelector_Vip_show",
-                  [](app::App& a, host::MenuItem* i) {
-                      if (on(a, "VipScene")) {
-                          return;
-                      }
-                      topBar(a, i, [&a] { app::send(a, ui::GetMarketInfo{}); });
-                  }},
-                 {"TTmenuSelectorGoToActivity",
-                  [](app::App& a, host::MenuItem* i) {
-                      sound(a);
-                      disableMenu(i, 1.5);
-                      bounce(i);
-                      app::App* p = &a;
-                      a.director().scheduler().scheduleOnce(
-                          [p](double) { app::openScreen(*p, "missionActivityScene", closingSwitch(*p)); }, 0.2);
-                  }},
-                 {"newServerLogin15DaysCallback",
-                  [](app::App& a, host::MenuItem* i) {
-                      sound(a);
-                      bounce(i);
-                      app::send(a, GetParkourInfo{});
-                  }},
-                 {"menuhomepageSelector02_10",
-                  [](app::App&, host::MenuItem* i) {
-                      host::Node* popup = i;
-                      for (int up = 0; up < 3 && popup != nullptr; ++up) {
-                          popup = popup->getParent();
-                      }
-                      if (popup != nullptr) {
-                          popup->setTouchEnabled(false);
-                          popup->removeFromParent();
-                      }
-                  }},
-             });
+    registerAll(app, kNavigationRows);
 }
 
 } // namespace home
