@@ -528,243 +528,355 @@ void onClaimFirstCharge(app::App& app, const FirstChargeBonusReply& reply)
     app::send(app, GetActivityList{}, {.silent = true});
 }
 
-void registerReplies(app::App& app)
+// Binds the reply of request R to `handle`.
+template <app::Request R>
+void onReply(app::App& app, void (*handle)(app::App& app, const typename R::Reply& reply))
 {
     app::App* a = &app;
+    app.state<app::SceneFuc>().on<R>([a, handle](const typename R::Reply& reply) { handle(*a, reply); });
+}
+
+void onShopPower(app::App& app, const data::PlayerUpdate& reply)
+{
+    app::updatePlayerCache(app, reply);
+    app::openScreen(app, "shopScene", {.delay = 0.2});
+}
+
+void onShopPowerAgain(app::App& app, const data::PlayerUpdate& reply)
+{
+    if (auto* item = dynamic_cast<host::MenuItem*>(
+            host::childByTags(app.state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1, 5}))) {
+        item->setEnabled(true);
+    }
+    onShopPower(app, reply);
+}
+
+void onPlayerMerge(app::App& app, const data::PlayerUpdate& reply)
+{
+    app::updatePlayerCache(app, reply);
+    if (auto* bar = runningTopBar(app); bar != nullptr && store(app).playerInfo) {
+        const auto& p = *store(app).playerInfo;
+        const auto* row = ui::repository(app).find("Player", static_cast<double>(p.level));
+        app::RefreshPowerAndEnergy(*bar,
+                                   {p.nickName, static_cast<double>(p.money), static_cast<double>(p.gold),
+                                    static_cast<double>(p.exp), row != nullptr ? row->numberOr("levelMaxExp", 0) : 0,
+                                    static_cast<double>(p.power), static_cast<double>(p.powerMax)});
+    }
+}
+
+void onGetMailInfo(app::App& app, const social::MailListReply& reply)
+{
+    social::storeMailList(app, reply.msgMailInfo);
+    app::openScreen(app, "mailScene", {.delay = 0.2});
+}
+
+// Slot 4's replies that nothing reads.
+void onNoReply4(app::App&, const data::Unread&) {}
+
+void onEquipMerge(app::App& app, const data::EquipUpdate& reply)
+{
+    app::mergeStorePart(app, reply);
+    rebuildAllEquips(app);
+}
+
+void onBuyPowerInfo(app::App& app, const PowerPurchasesReply& reply)
+{
+    campaign::handover(app).playerBuyPowerInfo =
+        reply.playerBuyPowerInfo.value_or(std::vector<campaign::PowerPurchase>{});
+}
+
+void onBuyPower(app::App& app, const campaign::BuyPowerReply& reply)
+{
+    app::updateDataCache(app, reply.store);
+    auto& bought = campaign::handover(app).playerBuyPowerInfo;
+    bought = reply.playerBuyPowerInfo.value_or(std::vector<campaign::PowerPurchase>{});
+    auto scene = app::currentScene(app);
+    if (auto popup = scene ? scene->getChildByTag(kPopupTag) : nullptr) {
+        const auto p = store(app).playerInfo;
+        const auto left = remainingPowerPurchases(ui::repository(app), p ? p->vipLevel : 0, *bought);
+        if (auto label = app::layoutMember<host::LabelTTF>(app, *popup, campaign::kCountLabel)) {
+            label->setString(std::to_string(left.left) + text(app, "gui01", 18));
+        }
+    }
+    if (auto* bar = runningTopBar(app)) {
+        refreshPlayerInfo(app, *bar);
+    }
+    app::refreshMapPowerNode(app); // the map's or the stage list's own stamina bar
+}
+
+void onGetCardInfo(app::App& app, const data::StoreUpdate& reply)
+{
+    app::updateDataCache(app, reply);
+}
+
+void onFriendRequestList(app::App& app, const FriendRequestsReply& reply)
+{
+    social::friendsTable(app).playerFriendRequestInfo = reply.playerFriendRequestInfo;
+}
+
+void onActivityListForView(app::App& app, const ActivityListReply& reply)
+{
+    homeData(app).canalActivityInfo = reply.canalActivityInfo.value_or(std::vector<ActivityListRow>{});
+    app::openScreen(app, "activityScene");
+}
+
+void onGetArenaInfo(app::App& app, const Json& reply)
+{
+    playerMerge(app, reply);
+    table(app).resultTable = reply;
+    app::openScreen(app, "arenaScene");
+}
+
+void onGetItemInfo(app::App& app, const data::StoreUpdate& reply)
+{
+    app::updateDataCache(app, reply);
+}
+
+void onGetEquipInfo(app::App& app, const data::EquipUpdate& reply)
+{
+    if (auto* item = dynamic_cast<host::MenuItem*>(
+            host::childByTags(app.state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1, 3}))) {
+        item->setEnabled(true);
+    }
+    app::mergeStorePart(app, reply);
+    rebuildAllEquips(app);
+    app::openScreen(app, "equipmentScene", {.delay = 0.2});
+}
+
+void onStoneMerge(app::App& app, const data::StoneUpdate& reply)
+{
+    app::mergeStorePart(app, reply);
+}
+
+void onFirstChargeInfo(app::App& app, const FirstChargeInfoReply& reply)
+{
+    homeData(app).canalFirstChargeInfo = reply.canalFirstChargeInfo.made;
+    popActivityFirstRechargeWindow(app);
+}
+
+void onGetDrawInfo(app::App& app, const DrawInfoReply& reply)
+{
+    app.state<ui::SharedBarsState>().cardDrawInfo = reply.list;
+    ui::MakeshopTips(app);
+}
+
+void onGetShopInfo(app::App& app, const data::MarketInfoReply& reply)
+{
+    app.modules().exec("gui31");
+    app::callEntry<ShopInfoHandle>(app, reply);
+    app::send(app, ShopBuyPowerInfo{});
+}
+
+void onGetPieceInfo(app::App& app, const data::HeldCardPieceList& reply)
+{
+    homeData(app).playerHoldCardPieceInfo = reply.playerHoldCardPieceInfo;
+}
+
+void onGetRankInfo(app::App& app, const data::WithStore<social::RankBoard, data::PlayerUpdate>& reply)
+{
+    app::updatePlayerCache(app, reply.update);
+    social::storeRankBoard(app, reply.fields);
+    app::openScreen(app, "RankScene", {.delay = 0.2});
+}
+
+void onPacketPieces(app::App& app, const data::HeldCardPieceList& reply)
+{
+    auto& d = homeData(app);
+    d.playerHoldCardPieceInfo = reply.playerHoldCardPieceInfo;
+    d.piecesize = static_cast<long long>(reply.playerHoldCardPieceInfo.size());
+    app::openScreen(app, "PacketScene", {.delay = 0.2});
+}
+
+void onGetMarketInfo(app::App& app, const data::MarketInfoReply& reply)
+{
+    app::updatePlayerCache(app, reply.update);
+    auto& d = app.state<ui::MarketLists>();
+    d.NormalmarketInfo.emplace();
+    d.VipMarkTable.clear();
+    for (const auto& row : reply.fields.marketInfo) {
+        if (row.itemBuyType == 1) {
+            d.VipMarkTable.push_back(row);
+        }
+    }
+    std::stable_sort(d.VipMarkTable.begin(), d.VipMarkTable.end(),
+                     [](const data::MarketRow& x, const data::MarketRow& y) { return x.itemCode < y.itemCode; });
+    app::openScreen(app, "VipScene", {.delay = 0.2});
+}
+
+void onGetSecretInfo(app::App& app, const data::SecretInfoReply& reply)
+{
+    takeSecretMarket(app, reply);
+    if (runningHome(app) != nullptr) {
+        app.modules().exec("gui_randomshop");
+        app::callEntry<AddRandomShopScene>(app);
+    }
+}
+
+void onRefreshSecret(app::App& app, const data::SecretRefreshReply& reply)
+{
+    takeSecretMarket(app, reply.fields);
+    app::updateDataCache(app, reply.update);
+    if (auto* bar = runningTopBar(app)) {
+        refreshPlayerInfo(app, *bar);
+    }
+    app::callEntry<RandomShopInit>(app);
+}
+
+void onBuySecret(app::App& app, const data::SecretBuyReply& reply)
+{
+    app::updateDataCache(app, reply.update);
+    auto& d = homeData(app);
+    if (reply.fields.marketSecretInfo) {
+        d.marketSecretInfo = *reply.fields.marketSecretInfo;
+    }
+    if (reply.fields.playerHoldCardPieceInfo) {
+        d.playerHoldCardPieceInfo = *reply.fields.playerHoldCardPieceInfo;
+    }
+    takeRestockTime(app, reply.fields.marketSecretRefreshTimeInfo);
+    auto& packs = store(app).playerPackBonusInfo;
+    packs = reply.fields.playerPackBonusInfo.value_or(Json::array());
+    app::callEntry<RandomShopBought>(app, packs);
+    if (auto* bar = runningTopBar(app)) {
+        refreshPlayerInfo(app, *bar);
+    }
+}
+
+void onGetMissionActivityInfo(app::App& app, const MissionActivityReply& reply)
+{
+    if (reply.missionActivityInfo) {
+        campaign::handover(app).missionActivityInfo = *reply.missionActivityInfo;
+    }
+    if (reply.missionChapNum) {
+        campaign::campaignProgress(app).missionChapNum = *reply.missionChapNum;
+    }
+    app::App* a = &app;
+    delayed(app, [a] {
+        held::stopScreenTicker(*a);
+        app::openScreen(*a, "missionActivityScene", closingSwitch(*a));
+    });
+}
+
+void onGetTowerInfo(app::App& app, const TowerInfoReply& reply)
+{
+    auto& tower = campaign::handover(app).tower;
+    if (reply.towerInfo) {
+        tower.towerInfo = *reply.towerInfo;
+    }
+    if (reply.towerResetInfo) {
+        tower.towerResetInfo = *reply.towerResetInfo;
+    }
+    app::send(app, BossStatusForBoard{});
+}
+
+void onBossStatusForBoard(app::App& app, const BossStatusReply& reply)
+{
+    campaign::handover(app).openBossData = reply.bossStatus.value_or(std::vector<campaign::BossStatus>{});
+    app::send(app, GetMissionActivityInfo{});
+}
+
+void onBossStatus(app::App& app, const BossStatusReply& reply)
+{
+    for (const auto& boss : reply.bossStatus.value_or(std::vector<campaign::BossStatus>{})) {
+        if (boss.status == 2) {
+            app.state<HomeModuleState>().worldBossRunning = true;
+        }
+    }
+}
+
+void onGetNoticeInfo(app::App& app, const NoticeInfoReply& reply)
+{
+    app.state<ui::SharedBarsState>().msgNoticeInfo = reply.list;
+    app.modules().exec("gui_notice");
+    ui::noticeInit(app);
+}
+
+void onGetParkourInfo(app::App& app, const Json& reply)
+{
+    playerMerge(app, reply);
+    homeData(app).canalActivityParkourInfo = field(reply, "canalActivityParkourInfo");
+    if (has(reply, "canalActivityParkourEndBonusInfo")) {
+        homeData(app).canalActivityParkourEndBonusInfo = reply["canalActivityParkourEndBonusInfo"];
+    }
+    if (store(app).guideStep() == 12) {
+        app.debug().echo("win02a: analytics mission " + text(app, "freshGuider", 46) + "28");
+    }
+    app.modules().exec("gui38");
+    app::callEntry<shop::Gui38Init>(app);
+}
+
+void onGetAnnouncementInfo(app::App& app, const AnnouncementInfoReply& reply)
+{
+    auto& bars = app.state<ui::SharedBarsState>();
+    bars.msgAnnouncementInfo = reply.list;
+    if (bars.TopTipsCCB && !bars.msgAnnouncementInfo.empty()) {
+        app.modules().exec("gui_notice");
+        ui::showGMNoticeTips_top(app, bars.msgAnnouncementInfo);
+    }
+}
+
+void onGetPlayerInfo(app::App& app, const data::PlayerUpdate& reply)
+{
+    app::updatePlayerCache(app, reply);
+    if (auto* bar = runningTopBar(app)) {
+        refreshPlayerInfoTTF(app, *bar);
+    }
+    app.modules().exec("gui36");
+    ui::gui36_init(app);
+}
+
+void registerReplies(app::App& app)
+{
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(kSlot);
     fuc.ensureSlot(5);
-    fuc.on<PlayerMerge>([a](const data::PlayerUpdate& r) {
-        app::updatePlayerCache(*a, r);
-        if (auto* bar = runningTopBar(*a); bar != nullptr && store(*a).playerInfo) {
-            const auto& p = *store(*a).playerInfo;
-            const auto* row = ui::repository(*a).find("Player", static_cast<double>(p.level));
-            app::RefreshPowerAndEnergy(*bar, {p.nickName, static_cast<double>(p.money), static_cast<double>(p.gold),
-                                              static_cast<double>(p.exp),
-                                              row != nullptr ? row->numberOr("levelMaxExp", 0) : 0,
-                                              static_cast<double>(p.power), static_cast<double>(p.powerMax)});
-        }
-    });
-    fuc.on<GetMailInfo>([a](const social::MailListReply& r) {
-        social::storeMailList(*a, r.msgMailInfo);
-        app::openScreen(*a, "mailScene", {.delay = 0.2});
-    });
-    fuc.on<NoReply4>([](const data::Unread&) {});
-    fuc.on<GetScreenInfo>([a](const Json& r) { onScreenInfo(*a, r); });
-    fuc.on<EquipMerge>([a](const data::EquipUpdate& r) {
-        app::mergeStorePart(*a, r);
-        rebuildAllEquips(*a);
-    });
+    onReply<PlayerMerge>(app, onPlayerMerge);
+    onReply<GetMailInfo>(app, onGetMailInfo);
+    onReply<NoReply4>(app, onNoReply4);
+    onReply<GetScreenInfo>(app, onScreenInfo);
+    onReply<EquipMerge>(app, onEquipMerge);
     // Today's stamina purchases are the purchase pop-up's, so that it shows the step it buys.
-    fuc.on<BuyPowerInfo>([a](const PowerPurchasesReply& r) {
-        campaign::handover(*a).playerBuyPowerInfo =
-            r.playerBuyPowerInfo.value_or(std::vector<campaign::PowerPurchase>{});
-    });
-    fuc.on<campaign::BuyPower>([a](const campaign::BuyPowerReply& r) {
-        app::updateDataCache(*a, r.store);
-        auto& bought = campaign::handover(*a).playerBuyPowerInfo;
-        bought = r.playerBuyPowerInfo.value_or(std::vector<campaign::PowerPurchase>{});
-        auto scene = app::currentScene(*a);
-        if (auto popup = scene ? scene->getChildByTag(kPopupTag) : nullptr) {
-            const auto p = store(*a).playerInfo;
-            const auto left = remainingPowerPurchases(ui::repository(*a), p ? p->vipLevel : 0, *bought);
-            if (auto label = app::layoutMember<host::LabelTTF>(*a, *popup, campaign::kCountLabel)) {
-                label->setString(std::to_string(left.left) + text(*a, "gui01", 18));
-            }
-        }
-        if (auto* bar = runningTopBar(*a)) {
-            refreshPlayerInfo(*a, *bar);
-        }
-        app::refreshMapPowerNode(*a); // the map's or the stage list's own stamina bar
-    });
-    fuc.on<GetCardInfo>([a](const data::StoreUpdate& r) { app::updateDataCache(*a, r); });
+    onReply<BuyPowerInfo>(app, onBuyPowerInfo);
+    onReply<campaign::BuyPower>(app, onBuyPower);
+    onReply<GetCardInfo>(app, onGetCardInfo);
     // The elite stages' states and the free sweeps are the campaign's, in the player store.
-    fuc.on<GetEssenceInfo>([a](const app::EssenceInfo& r) { app::takeEssenceInfo(*a, r); });
-    auto missionInfo = [a](const app::MapInfo& r) { app::takeMapInfo(*a, r); };
-    fuc.on<GetMissionInfo>(missionInfo);
-    fuc.on<GetMissionInfoForMap>(missionInfo);
-    fuc.on<FriendRequestList>([a](const FriendRequestsReply& r) {
-        social::friendsTable(*a).playerFriendRequestInfo = r.playerFriendRequestInfo;
-    });
-    fuc.on<ActivityListForView>([a](const ActivityListReply& r) {
-        homeData(*a).canalActivityInfo = r.canalActivityInfo.value_or(std::vector<ActivityListRow>{});
-        app::openScreen(*a, "activityScene");
-    });
-    fuc.on<GetArenaInfo>([a](const Json& r) {
-        playerMerge(*a, r);
-        table(*a).resultTable = r;
-        app::openScreen(*a, "arenaScene");
-    });
-    fuc.on<GetItemInfo>([a](const data::StoreUpdate& r) { app::updateDataCache(*a, r); });
-    fuc.on<GetGrowInfo>([a](const social::GrowInfoReply& r) { onGrowInfo(*a, r); });
-    fuc.on<GetEquipInfo>([a](const data::EquipUpdate& r) {
-        if (auto* item = dynamic_cast<host::MenuItem*>(
-                host::childByTags(a->state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1, 3}))) {
-            item->setEnabled(true);
-        }
-        app::mergeStorePart(*a, r);
-        rebuildAllEquips(*a);
-        app::openScreen(*a, "equipmentScene", {.delay = 0.2});
-    });
-    fuc.on<StoneMerge>([a](const data::StoneUpdate& r) { app::mergeStorePart(*a, r); });
-    fuc.on<FirstChargeInfo>([a](const FirstChargeInfoReply& r) {
-        homeData(*a).canalFirstChargeInfo = r.canalFirstChargeInfo.made;
-        popActivityFirstRechargeWindow(*a);
-    });
-    fuc.on<FirstChargeBonus>([a](const FirstChargeBonusReply& r) { onClaimFirstCharge(*a, r); });
-    fuc.on<GetDrawInfo>([a](const DrawInfoReply& r) {
-        a->state<ui::SharedBarsState>().cardDrawInfo = r.list;
-        ui::MakeshopTips(*a);
-    });
-    fuc.on<GetShopInfo>([a](const data::MarketInfoReply& r) {
-        a->modules().exec("gui31");
-        app::callEntry<ShopInfoHandle>(*a, r);
-        app::send(*a, ShopBuyPowerInfo{});
-    });
-    auto shopPower = [a](const data::PlayerUpdate& r) {
-        app::updatePlayerCache(*a, r);
-        app::openScreen(*a, "shopScene", {.delay = 0.2});
-    };
-    fuc.on<ShopBuyPowerInfo>(shopPower);
-    fuc.on<ShopBuyPowerInfoAgain>([a, shopPower](const data::PlayerUpdate& r) {
-        if (auto* item = dynamic_cast<host::MenuItem*>(
-                host::childByTags(a->state<ui::SharedBarsState>().DownMenuCCB.get(), {0, 1, 5}))) {
-            item->setEnabled(true);
-        }
-        shopPower(r);
-    });
-    fuc.on<GetPieceInfo>(
-        [a](const data::HeldCardPieceList& r) { homeData(*a).playerHoldCardPieceInfo = r.playerHoldCardPieceInfo; });
-    fuc.on<GetRankInfo>([a](const data::WithStore<social::RankBoard, data::PlayerUpdate>& r) {
-        app::updatePlayerCache(*a, r.update);
-        social::storeRankBoard(*a, r.fields);
-        app::openScreen(*a, "RankScene", {.delay = 0.2});
-    });
-    fuc.on<PacketPieces>([a](const data::HeldCardPieceList& r) {
-        auto& d = homeData(*a);
-        d.playerHoldCardPieceInfo = r.playerHoldCardPieceInfo;
-        d.piecesize = static_cast<long long>(r.playerHoldCardPieceInfo.size());
-        app::openScreen(*a, "PacketScene", {.delay = 0.2});
-    });
-    fuc.on<ui::GetMarketInfo>([a](const data::MarketInfoReply& r) {
-        app::updatePlayerCache(*a, r.update);
-        auto& d = a->state<ui::MarketLists>();
-        d.NormalmarketInfo.emplace();
-        d.VipMarkTable.clear();
-        for (const auto& row : r.fields.marketInfo) {
-            if (row.itemBuyType == 1) {
-                d.VipMarkTable.push_back(row);
-            }
-        }
-        std::stable_sort(d.VipMarkTable.begin(), d.VipMarkTable.end(),
-                         [](const data::MarketRow& x, const data::MarketRow& y) { return x.itemCode < y.itemCode; });
-        app::openScreen(*a, "VipScene", {.delay = 0.2});
-    });
-    fuc.on<ui::GetSecretInfo>([a](const data::SecretInfoReply& r) {
-        takeSecretMarket(*a, r);
-        if (runningHome(*a) != nullptr) {
-            a->modules().exec("gui_randomshop");
-            app::callEntry<AddRandomShopScene>(*a);
-        }
-    });
-    fuc.on<RefreshSecret>([a](const data::SecretRefreshReply& r) {
-        takeSecretMarket(*a, r.fields);
-        app::updateDataCache(*a, r.update);
-        if (auto* bar = runningTopBar(*a)) {
-            refreshPlayerInfo(*a, *bar);
-        }
-        app::callEntry<RandomShopInit>(*a);
-    });
+    onReply<GetEssenceInfo>(app, app::takeEssenceInfo);
+    onReply<GetMissionInfo>(app, app::takeMapInfo);
+    onReply<GetMissionInfoForMap>(app, app::takeMapInfo);
+    onReply<FriendRequestList>(app, onFriendRequestList);
+    onReply<ActivityListForView>(app, onActivityListForView);
+    onReply<GetArenaInfo>(app, onGetArenaInfo);
+    onReply<GetItemInfo>(app, onGetItemInfo);
+    onReply<GetGrowInfo>(app, onGrowInfo);
+    onReply<GetEquipInfo>(app, onGetEquipInfo);
+    onReply<StoneMerge>(app, onStoneMerge);
+    onReply<FirstChargeInfo>(app, onFirstChargeInfo);
+    onReply<FirstChargeBonus>(app, onClaimFirstCharge);
+    onReply<GetDrawInfo>(app, onGetDrawInfo);
+    onReply<GetShopInfo>(app, onGetShopInfo);
+    onReply<ShopBuyPowerInfo>(app, onShopPower);
+    onReply<ShopBuyPowerInfoAgain>(app, onShopPowerAgain);
+    onReply<GetPieceInfo>(app, onGetPieceInfo);
+    onReply<GetRankInfo>(app, onGetRankInfo);
+    onReply<PacketPieces>(app, onPacketPieces);
+    onReply<ui::GetMarketInfo>(app, onGetMarketInfo);
+    onReply<ui::GetSecretInfo>(app, onGetSecretInfo);
+    onReply<RefreshSecret>(app, onRefreshSecret);
     // A purchase leaves the ladder steps as they are.
-    fuc.on<BuySecret>([a](const data::SecretBuyReply& r) {
-        app::updateDataCache(*a, r.update);
-        auto& d = homeData(*a);
-        if (r.fields.marketSecretInfo) {
-            d.marketSecretInfo = *r.fields.marketSecretInfo;
-        }
-        if (r.fields.playerHoldCardPieceInfo) {
-            d.playerHoldCardPieceInfo = *r.fields.playerHoldCardPieceInfo;
-        }
-        takeRestockTime(*a, r.fields.marketSecretRefreshTimeInfo);
-        auto& packs = store(*a).playerPackBonusInfo;
-        packs = r.fields.playerPackBonusInfo.value_or(Json::array());
-        app::callEntry<RandomShopBought>(*a, packs);
-        if (auto* bar = runningTopBar(*a)) {
-            refreshPlayerInfo(*a, *bar);
-        }
-    });
-    fuc.on<ui::UpdateGuideStep<kSlot>>([a](const data::PlayerUpdate& r) { onGuideStep(*a, r); });
+    onReply<BuySecret>(app, onBuySecret);
+    onReply<ui::UpdateGuideStep<kSlot>>(app, onGuideStep);
     // The activity route loads what the activity board reads: the tower floor, the bosses, the
     // activity stages and the pools.
-    fuc.on<GetMissionActivityInfo>([a](const MissionActivityReply& r) {
-        if (r.missionActivityInfo) {
-            campaign::handover(*a).missionActivityInfo = *r.missionActivityInfo;
-        }
-        if (r.missionChapNum) {
-            campaign::campaignProgress(*a).missionChapNum = *r.missionChapNum;
-        }
-        delayed(*a, [a] {
-            held::stopScreenTicker(*a);
-            app::openScreen(*a, "missionActivityScene", closingSwitch(*a));
-        });
-    });
-    fuc.on<GetTowerInfo>([a](const TowerInfoReply& r) {
-        auto& tower = campaign::handover(*a).tower;
-        if (r.towerInfo) {
-            tower.towerInfo = *r.towerInfo;
-        }
-        if (r.towerResetInfo) {
-            tower.towerResetInfo = *r.towerResetInfo;
-        }
-        app::send(*a, BossStatusForBoard{});
-    });
-    fuc.on<BossStatusForBoard>([a](const BossStatusReply& r) {
-        campaign::handover(*a).openBossData = r.bossStatus.value_or(std::vector<campaign::BossStatus>{});
-        app::send(*a, GetMissionActivityInfo{});
-    });
-    fuc.on<BossStatus>([a](const BossStatusReply& r) {
-        for (const auto& boss : r.bossStatus.value_or(std::vector<campaign::BossStatus>{})) {
-            if (boss.status == 2) {
-                a->state<HomeModuleState>().worldBossRunning = true;
-            }
-        }
-    });
-    fuc.on<ui::GetMiniInfo>([a](const data::StoreUpdate& r) { onMiniInfo(*a, r); });
-    fuc.on<GetNoticeInfo>([a](const NoticeInfoReply& r) {
-        a->state<ui::SharedBarsState>().msgNoticeInfo = r.list;
-        a->modules().exec("gui_notice");
-        ui::noticeInit(*a);
-    });
-    fuc.on<GetParkourInfo>([a](const Json& r) {
-        playerMerge(*a, r);
-        homeData(*a).canalActivityParkourInfo = field(r, "canalActivityParkourInfo");
-        if (has(r, "canalActivityParkourEndBonusInfo")) {
-            homeData(*a).canalActivityParkourEndBonusInfo = r["canalActivityParkourEndBonusInfo"];
-        }
-        if (store(*a).guideStep() == 12) {
-            a->debug().echo("win02a: analytics mission " + text(*a, "freshGuider", 46) + "28");
-        }
-        a->modules().exec("gui38");
-        app::callEntry<shop::Gui38Init>(*a);
-    });
-    fuc.on<GetAnnouncementInfo>([a](const AnnouncementInfoReply& r) {
-        auto& bars = a->state<ui::SharedBarsState>();
-        bars.msgAnnouncementInfo = r.list;
-        if (bars.TopTipsCCB && !bars.msgAnnouncementInfo.empty()) {
-            a->modules().exec("gui_notice");
-            ui::showGMNoticeTips_top(*a, bars.msgAnnouncementInfo);
-        }
-    });
-    fuc.on<GetPlayerInfo>([a](const data::PlayerUpdate& r) {
-        app::updatePlayerCache(*a, r);
-        if (auto* bar = runningTopBar(*a)) {
-            refreshPlayerInfoTTF(*a, *bar);
-        }
-        a->modules().exec("gui36");
-        ui::gui36_init(*a);
-    });
-    fuc.on<GetActivityList>([a](const ActivityListReply& r) { onActivityList(*a, r); });
-    fuc.on<GetPrompt>([a](const Json& r) { onPrompt(*a, r); });
+    onReply<GetMissionActivityInfo>(app, onGetMissionActivityInfo);
+    onReply<GetTowerInfo>(app, onGetTowerInfo);
+    onReply<BossStatusForBoard>(app, onBossStatusForBoard);
+    onReply<BossStatus>(app, onBossStatus);
+    onReply<ui::GetMiniInfo>(app, onMiniInfo);
+    onReply<GetNoticeInfo>(app, onGetNoticeInfo);
+    onReply<GetParkourInfo>(app, onGetParkourInfo);
+    onReply<GetAnnouncementInfo>(app, onGetAnnouncementInfo);
+    onReply<GetPlayerInfo>(app, onGetPlayerInfo);
+    onReply<GetActivityList>(app, onActivityList);
+    onReply<GetPrompt>(app, onPrompt);
 }
 
 // What the areas below home reach of it (ui/home_hub_entries.h).
