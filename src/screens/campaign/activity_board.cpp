@@ -485,162 +485,193 @@ void enter(app::App& app, int type)
     }
 }
 
-std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit, int type, std::size_t position)
+// The world boss's row: its pictures, the boss that opens next and its drops; the lock tip below
+// its level.
+std::optional<std::string> fillWorldBossRow(app::App& app, host::Node& row, host::Node& panel,
+                                            host::MenuItem* enterButton, long long level)
 {
     const auto& repo = ui::repository(app);
-    const auto& store = ui::store(app);
-    const long long level = store.playerInfo ? store.playerInfo->level : 0;
-    const std::size_t rowKind = std::min<std::size_t>(position, 2);
-    auto rowBuilt = ui::readLayout(app, std::string(kBoardRowLayouts[rowKind]));
-    auto panelBuilt = ui::readLayout(app, std::string(kBoardPanelLayouts[rowKind < 2 ? 0 : 1]));
-    if (!rowBuilt || !panelBuilt) {
-        return nullptr;
-    }
-    auto row = rowBuilt->root;
-    auto panel = panelBuilt->root;
+    const auto& fight = handover(app);
     std::optional<std::string> lock;
-    app::App* a = &app;
-    auto enterButton = app::layoutMember<host::MenuItem>(app, *panel, "enterButton");
-    auto& fight = handover(app);
-    if (type == kWorldBossRow) {
-        const auto* open = repo.find("Openlv", 26.0);
-        const long long gate = open ? static_cast<long long>(open->numberOr("openlv", 0)) : 0;
-        for (auto hidden : {"rowTitle2", "rowCount", "rowLock", "rowLockMark", "buyButton"}) {
-            setShown(app, *row, hidden, false);
+    const auto* open = repo.find("Openlv", 26.0);
+    const long long gate = open ? static_cast<long long>(open->numberOr("openlv", 0)) : 0;
+    for (auto hidden : {"rowTitle2", "rowCount", "rowLock", "rowLockMark", "buyButton"}) {
+        setShown(app, row, hidden, false);
+    }
+    if (level < gate) {
+        lock = lockTip(app, gate);
+    }
+    bool statusTwo = false;
+    long long boss = 101;
+    for (const auto& b : fight.openBossData) {
+        if (b.status == 2) {
+            statusTwo = true;
+            boss = (b.type - 1) * 100 + 1;
+        } else if (b.status == 0 && !statusTwo) {
+            boss = std::min(boss, (b.type - 1) * 100 + 1);
         }
-        if (level < gate) {
-            lock = lockTip(app, gate);
-        }
-        bool statusTwo = false;
-        long long boss = 101;
-        for (const auto& b : fight.openBossData) {
-            if (b.status == 2) {
-                statusTwo = true;
-                boss = (b.type - 1) * 100 + 1;
-            } else if (b.status == 0 && !statusTwo) {
-                boss = std::min(boss, (b.type - 1) * 100 + 1);
-            }
-        }
-        showBossPictures(app, *row, fight.openBossData);
-        const bool aboutToOpen = ui::checkWorldBossOpenState(app, statusTwo) != ui::WorldBossState::Closed;
-        const bool openable = worldBossOpenable(fight.openBossData, aboutToOpen);
-        const auto* bossRow = repo.find("WorldBoss", static_cast<double>(boss));
-        setText(app, *panel, "panelInfo", bossRow ? bossRow->textOr("name", "") : "");
-        fillDropStrip(app, *panel, bossRow, "dropItem", "dropitemType");
-        if (enterButton && bossRow) {
-            enterButton->setCallback([a, openable](host::MenuItem&) {
-                if (openable) {
-                    ui::playInterfaceSound(*a, ui::kConfirmSound);
-                    app::openScreen(*a, "worldBossScene");
-                } else {
-                    app::showTips(*a, nullptr, std::string("请等待开放时间"), 1.0);
-                }
-            });
-        }
-    } else if (type == kTowerRow) {
-        const auto* open = repo.find("Openlv", 28.0);
-        const long long gate = open ? static_cast<long long>(open->numberOr("openlv", 0)) : 0;
-        for (auto hidden : {"rowTitle2", "rowCount", "buyButton"}) {
-            setShown(app, *row, hidden, false);
-        }
-        setText(app, *row, "rowLock", std::to_string(gate) + boardText(app, 4), level < gate);
-        setShown(app, *row, "rowLockMark", level < gate);
-        if (level < gate) {
-            lock = lockTip(app, gate);
-        }
-        const long long floor = towerFloor(repo, fight.tower.towerInfo.layerNow);
-        const data::Record* floorRow = nullptr;
-        if (const auto* table = repo.table("Tower")) {
-            for (const auto& r : table->records()) {
-                if (static_cast<long long>(r.numberOr("layer", 0)) == floor) {
-                    floorRow = &r;
-                }
-            }
-        }
-        setText(app, *panel, "panelInfo", floorRow ? floorRow->textOr("word", "") : "");
-        fillDropStrip(app, *panel, floorRow, "dropitem", "dropitemtype");
-        if (enterButton && floorRow) {
-            enterButton->setCallback([a](host::MenuItem&) {
+    }
+    showBossPictures(app, row, fight.openBossData);
+    const bool aboutToOpen = ui::checkWorldBossOpenState(app, statusTwo) != ui::WorldBossState::Closed;
+    const bool openable = worldBossOpenable(fight.openBossData, aboutToOpen);
+    const auto* bossRow = repo.find("WorldBoss", static_cast<double>(boss));
+    setText(app, panel, "panelInfo", bossRow ? bossRow->textOr("name", "") : "");
+    fillDropStrip(app, panel, bossRow, "dropItem", "dropitemType");
+    if (enterButton != nullptr && bossRow) {
+        app::App* a = &app;
+        enterButton->setCallback([a, openable](host::MenuItem&) {
+            if (openable) {
                 ui::playInterfaceSound(*a, ui::kConfirmSound);
-                a->modules().exec("tower_main"); // its handlers bind when the layout builds
-                app::openScreen(*a, "towerMainScene");
-            });
-        }
-    } else {
-        const long long gate = gateLevel(visit.filtered, type, repo);
-        const auto pool = activityChallengePool(type).value_or("");
-        const auto& pools = campaign::campaignProgress(app).missionChapNum;
-        auto it = pools.find(pool);
-        const long long available = it != pools.end() ? it->second.available() : 0;
-        const auto art = rowArt(type);
-        setPicture(app, *row, "rowBack", std::string(kRowArtFolder) + art.background);
-        setPicture(app, *row, "rowTitle1", std::string(kRowArtFolder) + art.title1);
-        setPicture(app, *row, "rowTitle2", std::string(kRowArtFolder) + art.title2);
-        auto buy = app::layoutMember<host::MenuItem>(app, *row, "buyButton");
-        if (level < gate) {
-            setText(app, *row, "rowCount", "", false);
-            if (buy) {
-                buy->setVisible(false);
+                app::openScreen(*a, "worldBossScene");
+            } else {
+                app::showTips(*a, nullptr, std::string("请等待开放时间"), 1.0);
             }
-            setText(app, *row, "rowLock", std::to_string(gate) + boardText(app, 4));
-            setShown(app, *row, "rowLockMark", true);
-            lock = lockTip(app, gate);
-        } else {
-            setText(app, *row, "rowCount", boardText(app, 7) + std::to_string(available));
-            setText(app, *row, "rowLock", "", false);
-            setShown(app, *row, "rowLockMark", false);
-            if (buy) {
-                buy->setCallback([a, type](host::MenuItem& item) {
-                    ui::playInterfaceSound(*a, ui::kConfirmSound);
-                    ui::disableItemFor(item, 0.2);
-                    purchasePath(*a, type, true);
-                });
-            }
-            const auto& codes = visit.filtered[type];
-            const long long group = codes.empty() ? 0 : codes.begin()->first / 10;
-            visit.currentMissionIDs[type] = group * 10 + 1;
-            host::WeakNodePtr weakPanel = panel;
-            showStage(app, *panel, group * 10 + 1);
-            for (int d = 1; d <= 3; ++d) {
-                auto diff = app::layoutMember<host::MenuItem>(app, *panel, "diff" + std::to_string(d));
-                if (!diff) {
-                    continue;
-                }
-                const auto* dRow = repo.find("Mission_activity", static_cast<double>(group * 10 + d));
-                // A missing difficulty row is a gap in the data: that difficulty stays closed.
-                diff->setEnabled(dRow != nullptr && level >= static_cast<long long>(dRow->numberOr("lvlLimit", 0)));
-                diff->setCallback([a, type, group, d, weakPanel](host::MenuItem&) {
-                    ui::playInterfaceSound(*a, ui::kConfirmSound);
-                    if (auto* v = boardVisit(*a)) {
-                        v->currentMissionIDs[type] = group * 10 + d;
-                    }
-                    if (auto p = weakPanel.lock()) {
-                        showStage(*a, *p, group * 10 + d);
-                    }
-                });
-            }
-            if (enterButton) {
-                enterButton->setCallback([a, type](host::MenuItem& item) {
-                    ui::playInterfaceSound(*a, ui::kConfirmSound);
-                    if (auto* menu = dynamic_cast<host::Menu*>(item.getParent())) {
-                        ui::MenuDisableSec(*menu, 0.5);
-                    }
-                    app::menuItemScale(&item);
-                    if (auto* v = boardVisit(*a)) {
-                        globals(*a).curGkID = v->currentMissionIDs[type];
-                    }
-                    if (auto layer = a->director().runningScene()) {
-                        layer->scheduleOnce([a, type](double) { enter(*a, type); }, kEnterDelay);
-                    }
-                });
+        });
+    }
+    return lock;
+}
+
+// The tower's row: its lock, the player's floor and that floor's drops.
+std::optional<std::string> fillTowerRow(app::App& app, host::Node& row, host::Node& panel, host::MenuItem* enterButton,
+                                        long long level)
+{
+    const auto& repo = ui::repository(app);
+    std::optional<std::string> lock;
+    const auto* open = repo.find("Openlv", 28.0);
+    const long long gate = open ? static_cast<long long>(open->numberOr("openlv", 0)) : 0;
+    for (auto hidden : {"rowTitle2", "rowCount", "buyButton"}) {
+        setShown(app, row, hidden, false);
+    }
+    setText(app, row, "rowLock", std::to_string(gate) + boardText(app, 4), level < gate);
+    setShown(app, row, "rowLockMark", level < gate);
+    if (level < gate) {
+        lock = lockTip(app, gate);
+    }
+    const long long floor = towerFloor(repo, handover(app).tower.towerInfo.layerNow);
+    const data::Record* floorRow = nullptr;
+    if (const auto* table = repo.table("Tower")) {
+        for (const auto& r : table->records()) {
+            if (static_cast<long long>(r.numberOr("layer", 0)) == floor) {
+                floorRow = &r;
             }
         }
     }
+    setText(app, panel, "panelInfo", floorRow ? floorRow->textOr("word", "") : "");
+    fillDropStrip(app, panel, floorRow, "dropitem", "dropitemtype");
+    if (enterButton != nullptr && floorRow) {
+        app::App* a = &app;
+        enterButton->setCallback([a](host::MenuItem&) {
+            ui::playInterfaceSound(*a, ui::kConfirmSound);
+            a->modules().exec("tower_main"); // its handlers bind when the layout builds
+            app::openScreen(*a, "towerMainScene");
+        });
+    }
+    return lock;
+}
+
+// The difficulty buttons of an activity's panel, each open from its stage's level; a press shows
+// that stage.
+void bindDifficulties(app::App& app, const host::NodePtr& panel, int type, long long group, long long level)
+{
+    const auto& repo = ui::repository(app);
+    app::App* a = &app;
+    host::WeakNodePtr weakPanel = panel;
+    for (int d = 1; d <= 3; ++d) {
+        auto diff = app::layoutMember<host::MenuItem>(app, *panel, "diff" + std::to_string(d));
+        if (!diff) {
+            continue;
+        }
+        const auto* dRow = repo.find("Mission_activity", static_cast<double>(group * 10 + d));
+        // A missing difficulty row is a gap in the data: that difficulty stays closed.
+        diff->setEnabled(dRow != nullptr && level >= static_cast<long long>(dRow->numberOr("lvlLimit", 0)));
+        diff->setCallback([a, type, group, d, weakPanel](host::MenuItem&) {
+            ui::playInterfaceSound(*a, ui::kConfirmSound);
+            if (auto* v = boardVisit(*a)) {
+                v->currentMissionIDs[type] = group * 10 + d;
+            }
+            if (auto p = weakPanel.lock()) {
+                showStage(*a, *p, group * 10 + d);
+            }
+        });
+    }
+}
+
+// The enter button of an activity's panel: the chosen stage, entered after a short delay.
+void bindActivityEnter(app::App& app, host::MenuItem& enterButton, int type)
+{
+    app::App* a = &app;
+    enterButton.setCallback([a, type](host::MenuItem& item) {
+        ui::playInterfaceSound(*a, ui::kConfirmSound);
+        if (auto* menu = dynamic_cast<host::Menu*>(item.getParent())) {
+            ui::MenuDisableSec(*menu, 0.5);
+        }
+        app::menuItemScale(&item);
+        if (auto* v = boardVisit(*a)) {
+            globals(*a).curGkID = v->currentMissionIDs[type];
+        }
+        if (auto layer = a->director().runningScene()) {
+            layer->scheduleOnce([a, type](double) { enter(*a, type); }, kEnterDelay);
+        }
+    });
+}
+
+// An activity's row: its art, and below its level the lock; from it the challenges left, the
+// purchase, the first stage and the difficulty and enter buttons.
+std::optional<std::string> fillActivityRow(app::App& app, BoardVisit& visit, int type, host::Node& row,
+                                           const host::NodePtr& panel, host::MenuItem* enterButton, long long level)
+{
+    const auto& repo = ui::repository(app);
+    const long long gate = gateLevel(visit.filtered, type, repo);
+    const auto pool = activityChallengePool(type).value_or("");
+    const auto& pools = campaign::campaignProgress(app).missionChapNum;
+    auto it = pools.find(pool);
+    const long long available = it != pools.end() ? it->second.available() : 0;
+    const auto art = rowArt(type);
+    setPicture(app, row, "rowBack", std::string(kRowArtFolder) + art.background);
+    setPicture(app, row, "rowTitle1", std::string(kRowArtFolder) + art.title1);
+    setPicture(app, row, "rowTitle2", std::string(kRowArtFolder) + art.title2);
+    auto buy = app::layoutMember<host::MenuItem>(app, row, "buyButton");
+    if (level < gate) {
+        setText(app, row, "rowCount", "", false);
+        if (buy) {
+            buy->setVisible(false);
+        }
+        setText(app, row, "rowLock", std::to_string(gate) + boardText(app, 4));
+        setShown(app, row, "rowLockMark", true);
+        return lockTip(app, gate);
+    }
+    setText(app, row, "rowCount", boardText(app, 7) + std::to_string(available));
+    setText(app, row, "rowLock", "", false);
+    setShown(app, row, "rowLockMark", false);
+    if (buy) {
+        app::App* a = &app;
+        buy->setCallback([a, type](host::MenuItem& item) {
+            ui::playInterfaceSound(*a, ui::kConfirmSound);
+            ui::disableItemFor(item, 0.2);
+            purchasePath(*a, type, true);
+        });
+    }
+    const auto& codes = visit.filtered[type];
+    const long long group = codes.empty() ? 0 : codes.begin()->first / 10;
+    visit.currentMissionIDs[type] = group * 10 + 1;
+    showStage(app, *panel, group * 10 + 1);
+    bindDifficulties(app, panel, type, group, level);
+    if (enterButton != nullptr) {
+        bindActivityEnter(app, *enterButton, type);
+    }
+    return std::nullopt;
+}
+
+// The cell of the row and its panel: opening a locked row shows its lock tip instead.
+std::shared_ptr<ui::ScrollViewExCell> rowCell(app::App& app, const host::NodePtr& row, const host::NodePtr& panel,
+                                              int type, std::optional<std::string> lock)
+{
     auto cell = ui::ScrollViewExCell::createWithTwoNodes(row, kRowSize, panel, kPanelSize);
     if (auto back = app::layoutMember<host::Node>(app, *row, "rowBack")) {
         cell->setMember(std::string(kBoardRowMember) + std::to_string(type), back);
     }
-    cell->setOpenHandleFunc([a, lock](ui::ScrollViewExCell&) {
+    app::App* a = &app;
+    cell->setOpenHandleFunc([a, lock = std::move(lock)](ui::ScrollViewExCell&) {
         ui::playInterfaceSound(*a, ui::kConfirmSound);
         if (lock) {
             ui::tip(*a, *lock);
@@ -653,6 +684,30 @@ std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit
         return false;
     });
     return cell;
+}
+
+std::shared_ptr<ui::ScrollViewExCell> buildCell(app::App& app, BoardVisit& visit, int type, std::size_t position)
+{
+    const auto& store = ui::store(app);
+    const long long level = store.playerInfo ? store.playerInfo->level : 0;
+    const std::size_t rowKind = std::min<std::size_t>(position, 2);
+    auto rowBuilt = ui::readLayout(app, std::string(kBoardRowLayouts[rowKind]));
+    auto panelBuilt = ui::readLayout(app, std::string(kBoardPanelLayouts[rowKind < 2 ? 0 : 1]));
+    if (!rowBuilt || !panelBuilt) {
+        return nullptr;
+    }
+    auto row = rowBuilt->root;
+    auto panel = panelBuilt->root;
+    auto enterButton = app::layoutMember<host::MenuItem>(app, *panel, "enterButton");
+    std::optional<std::string> lock;
+    if (type == kWorldBossRow) {
+        lock = fillWorldBossRow(app, *row, *panel, enterButton.get(), level);
+    } else if (type == kTowerRow) {
+        lock = fillTowerRow(app, *row, *panel, enterButton.get(), level);
+    } else {
+        lock = fillActivityRow(app, visit, type, *row, panel, enterButton.get(), level);
+    }
+    return rowCell(app, row, panel, type, std::move(lock));
 }
 
 void buildList(app::App& app, BoardVisit& board)
