@@ -303,25 +303,40 @@ void placeAnchor(app::App& app, std::size_t row, double base, const char* step)
         0.3);
 }
 
-void fillCardRow(app::App& app, host::Node& row, ListRecord& record, std::size_t n)
+// What a card row's marks work on: its quality bar, its icon, its select button and whether the
+// card stands in a line-up.
+struct CardRowParts {
+    std::shared_ptr<host::Sprite> bar;
+    host::SpritePtr icon;
+    std::shared_ptr<host::MenuItem> select;
+    bool inLineup = false;
+
+    // Greys the bar and the icon: a card the mode cannot take.
+    void greyOut() const
+    {
+        grey(bar);
+        if (icon) {
+            icon->setGrey(true);
+        }
+    }
+};
+
+// The card's face on its row: stars, name, quality bar, power, level and icon.
+CardRowParts fillCardFace(app::App& app, host::Node& row, const data::CardView& card, MaterialCardTable& nodes)
 {
-    auto& card = std::get<data::CardView>(record);
-    auto& d = data13(app);
     auto& textures = ui::engine(app).textures;
     const auto trace = ui::viewTrace(app);
+    CardRowParts parts;
     for (int i = 1; i <= 6; ++i) {
         show(app, row, "star" + std::to_string(i), static_cast<double>(i) <= card.NowQuality);
     }
     setText(app, row, kRowName, card.Name);
-    auto& nodes = app.state<MaterialCardTable>();
-    nodes = MaterialCardTable{};
-    nodes.row = row.shared_from_this();
-    auto bar = app::layoutMember<host::Sprite>(app, row, kRowQualityBar);
-    nodes.bar = bar;
-    if (bar) {
-        ui::setHeadAttackNatureByBar(textures, *bar, card.AttackAttribute, false, trace);
+    parts.bar = app::layoutMember<host::Sprite>(app, row, kRowQualityBar);
+    nodes.bar = parts.bar;
+    if (parts.bar) {
+        ui::setHeadAttackNatureByBar(textures, *parts.bar, card.AttackAttribute, false, trace);
         if (auto frame = data::getBarSpriteFrame(textures, card.NowQuality, trace)) {
-            bar->setTexture(frame);
+            parts.bar->setTexture(frame);
         }
     }
     if (auto power = app::layoutMember<host::LabelTTF>(app, row, kRowPower)) {
@@ -337,19 +352,16 @@ void fillCardRow(app::App& app, host::Node& row, ListRecord& record, std::size_t
     setText(app, row, kRowLevel, "Lv " + std::to_string(card.Level));
     setText(app, row, kRowStarCount, number(card.NowQuality));
     show(app, row, kRowIcon, false);
-    host::SpritePtr icon;
-    if (bar) {
-        icon = ui::makeIcon(*bar, data::getCardSpriteFrame(textures, card.Icon, "icon", trace));
+    if (parts.bar) {
+        parts.icon = ui::makeIcon(*parts.bar, data::getCardSpriteFrame(textures, card.Icon, "icon", trace));
     }
-    nodes.icon = icon;
-    nodes.check = app::layoutMember<host::Node>(app, row, kRowCheck);
-    for (auto name : {kRowLineupMark, kRowNewMark, kRowTargetMark, kRowStarCount, kRowStarPicture}) {
-        show(app, row, name, false);
-    }
-    show(app, row, kRowLevel, true);
-    card.IsSelected = d.selected.has(card.UID);
-    show(app, row, kRowCheck, card.IsSelected);
-    setText(app, row, kRowBadge, "");
+    nodes.icon = parts.icon;
+    return parts;
+}
+
+// The row's detail button (the card's detail) and select button, both tagged with the row.
+void bindCardButtons(app::App& app, host::Node& row, std::size_t n, MaterialCardTable& nodes, CardRowParts& parts)
+{
     app::App* a = &app;
     auto detail = app::layoutMember<host::MenuItem>(app, row, kRowDetail);
     nodes.detail = detail;
@@ -362,23 +374,71 @@ void fillCardRow(app::App& app, host::Node& row, ListRecord& record, std::size_t
             openCardDetail(*a, n);
         });
     }
-    auto select = app::layoutMember<host::MenuItem>(app, row, kRowSelect);
-    nodes.select = select;
-    if (select) {
-        select->setTag(static_cast<int>(n));
+    parts.select = app::layoutMember<host::MenuItem>(app, row, kRowSelect);
+    nodes.select = parts.select;
+    if (parts.select) {
+        parts.select->setTag(static_cast<int>(n));
     }
-    const bool inLineupNow = heldInLineup(app, card.UID);
-    show(app, row, kRowLineupMark, inLineupNow);
-    const auto greyRow = [&] {
-        grey(bar);
-        if (icon) {
-            icon->setGrey(true);
+}
+
+// The material choice of a level-up: the target card is marked and, like a card in a line-up,
+// cannot be chosen.
+void markMaterialChoice(app::App& app, host::Node& row, const data::CardView& card, std::size_t n,
+                        const CardRowParts& parts)
+{
+    const auto& target = app.state<Gui14Data>().targetCard;
+    if (target && target->UID == card.UID) {
+        show(app, row, kRowTargetMark, true);
+        show(app, row, kRowCheck, false);
+        if (parts.select) {
+            parts.select->setEnabled(false);
         }
-    };
-    switch (d.model) {
+        parts.greyOut();
+    } else if (parts.inLineup) {
+        if (parts.select) {
+            parts.select->setEnabled(false);
+        }
+        parts.greyOut();
+    }
+    if (card.Id == kMaterialAnchorCode) {
+        placeAnchor(app, n, 75, "bagview_2.33");
+    }
+}
+
+// The evolution list: a card that cannot evolve is greyed, one home marks as ready gets the new
+// mark, and the level shows the evolution stage.
+void markEvolution(app::App& app, host::Node& row, const data::CardView& card, const CardRowParts& parts)
+{
+    const auto& ready = data13(app).allHasAdcanceCardList;
+    if (std::none_of(ready.begin(), ready.end(), [&](const EvolveReady& e) { return e.id == card.UID; })) {
+        parts.greyOut();
+    }
+    if (parts.select && card.AdvanceCardID == 0) {
+        parts.select->setEnabled(false);
+    }
+    const auto marked = home::evolvableCardIds(app);
+    const auto& bar = parts.bar;
+    if (bar && std::find(marked.begin(), marked.end(), card.UID) != marked.end()) {
+        if (auto built = ui::readLayout(app, std::string(kNewMarkLayout))) {
+            built->root->setPosition(bar->getPositionX() - 20, bar->getPositionY() + 20);
+            if (auto* parent = bar->getParent()) {
+                parent->addChild(built->root, kNewMarkZ);
+            }
+            if (auto manager = host::layoutAnimationManager(*built->root)) {
+                manager->runAnimationsForSequenceNamed("Default Timeline");
+            }
+        }
+    }
+    setText(app, row, kRowLevel, evolutionStageText(app, card));
+}
+
+// The marks of the list's mode on a card row.
+void markForMode(app::App& app, host::Node& row, const data::CardView& card, std::size_t n, const CardRowParts& parts)
+{
+    switch (data13(app).model) {
     case Gui13Model::kCardlevelup:
         if (static_cast<double>(card.Level) == card.MAXLv) {
-            greyRow();
+            parts.greyOut();
         }
         show(app, row, kRowCheck, false);
         if (std::find(std::begin(kLevelUpAnchorCodes), std::end(kLevelUpAnchorCodes), card.Id) !=
@@ -386,75 +446,60 @@ void fillCardRow(app::App& app, host::Node& row, ListRecord& record, std::size_t
             placeAnchor(app, n, 55, "bagview_2.3");
         }
         break;
-    case Gui13Model::kCardwujiangxuanze: {
-        const auto& target = app.state<Gui14Data>().targetCard;
-        if (target && target->UID == card.UID) {
-            show(app, row, kRowTargetMark, true);
-            show(app, row, kRowCheck, false);
-            if (select) {
-                select->setEnabled(false);
-            }
-            greyRow();
-        } else if (inLineupNow) {
-            if (select) {
-                select->setEnabled(false);
-            }
-            greyRow();
-        }
-        if (card.Id == kMaterialAnchorCode) {
-            placeAnchor(app, n, 75, "bagview_2.33");
-        }
+    case Gui13Model::kCardwujiangxuanze:
+        markMaterialChoice(app, row, card, n, parts);
         break;
-    }
-    case Gui13Model::jinhuacard: {
-        const auto& ready = d.allHasAdcanceCardList;
-        if (std::none_of(ready.begin(), ready.end(), [&](const EvolveReady& e) { return e.id == card.UID; })) {
-            greyRow();
-        }
-        if (select && card.AdvanceCardID == 0) {
-            select->setEnabled(false);
-        }
-        const auto marked = home::evolvableCardIds(app);
-        if (bar && std::find(marked.begin(), marked.end(), card.UID) != marked.end()) {
-            if (auto built = ui::readLayout(app, std::string(kNewMarkLayout))) {
-                built->root->setPosition(bar->getPositionX() - 20, bar->getPositionY() + 20);
-                if (auto* parent = bar->getParent()) {
-                    parent->addChild(built->root, kNewMarkZ);
-                }
-                if (auto manager = host::layoutAnimationManager(*built->root)) {
-                    manager->runAnimationsForSequenceNamed("Default Timeline");
-                }
-            }
-        }
-        setText(app, row, kRowLevel, evolutionStageText(app, card));
+    case Gui13Model::jinhuacard:
+        markEvolution(app, row, card, parts);
         break;
-    }
     case Gui13Model::kCardyuanfen: {
         const auto& fate = app.state<CardHandOvers>();
         const auto family = data::cardFamily(card.Id);
         const bool clash = std::any_of(fate.totalFateList.begin(), fate.totalFateList.end(),
                                        [&](long long code) { return data::cardFamily(code) == family; });
         if (clash && !data::fateFilter(card, fate.changeDataId)) {
-            greyRow();
+            parts.greyOut();
         }
         break;
     }
     case Gui13Model::kCardlinghun: {
         setText(app, row, kRowLevel, soulLevelText(app, card));
         if (data::soulCap(ui::repository(app), card.soulCode, card.NowQuality) <= card.soulLvl) {
-            greyRow();
+            parts.greyOut();
         }
         break;
     }
     case Gui13Model::kCardlinghunSelect:
         if (soulRefusal(app, card) != 0) {
-            greyRow();
+            parts.greyOut();
         }
         setText(app, row, kRowLevel, soulLevelText(app, card));
         break;
     default:
         break;
     }
+}
+
+void fillCardRow(app::App& app, host::Node& row, ListRecord& record, std::size_t n)
+{
+    auto& card = std::get<data::CardView>(record);
+    auto& d = data13(app);
+    auto& nodes = app.state<MaterialCardTable>();
+    nodes = MaterialCardTable{};
+    nodes.row = row.shared_from_this();
+    auto parts = fillCardFace(app, row, card, nodes);
+    nodes.check = app::layoutMember<host::Node>(app, row, kRowCheck);
+    for (auto name : {kRowLineupMark, kRowNewMark, kRowTargetMark, kRowStarCount, kRowStarPicture}) {
+        show(app, row, name, false);
+    }
+    show(app, row, kRowLevel, true);
+    card.IsSelected = d.selected.has(card.UID);
+    show(app, row, kRowCheck, card.IsSelected);
+    setText(app, row, kRowBadge, "");
+    bindCardButtons(app, row, n, nodes, parts);
+    parts.inLineup = heldInLineup(app, card.UID);
+    show(app, row, kRowLineupMark, parts.inLineup);
+    markForMode(app, row, card, n, parts);
     if ((d.sortCdt == 1 || d.sortCdt == 2 || d.sortCdt == 9) && static_cast<double>(card.Level) == card.MAXLv) {
         show(app, row, kRowLevel, true);
         show(app, row, kRowMaxMark, false);
