@@ -95,70 +95,153 @@ bool sendIdAndBytes(app::App& app, const char* sender, std::string_view packet, 
     return worldSend(app, sender, packet);
 }
 
+void lockModified(app::App& app, Unit& u, const OldView& old)
+{
+    echoUnit(app, "lock_mod", u, &old, {"UId", "DataId", "XiaoQiangHua", "Exp"});
+}
+
+void cardSold(app::App& app, Unit& u)
+{
+    echoUnit(app, "sellCard_del", u, nullptr, {"UId", "DataId", "XiaoQiangHua", "Exp"});
+    callSlot<SellCardCallback>(app);
+}
+
+void cardAdded(app::App& app, Unit& u)
+{
+    echoUnit(app, "addCard_add", u, nullptr, {"UId", "DataId", "Level", "IsLocked"});
+}
+
+void cardDeleted(app::App& app, Unit& u)
+{
+    echoUnit(app, "deleteCard_del", u, nullptr, {"UId", "DataId", "Level", "Exp"});
+}
+
+void levelUpModified(app::App& app, Unit& u, const OldView& old)
+{
+    echoUnit(app, "levelup_mod", u, &old, {"UId", "DataId", "Level", "Exp"});
+    if (armyUpdate(app, "levelup_mod", u)) {
+        callSlot<LevelupCardCallback>(app, u.integer("UId").value_or(0));
+    }
+}
+
+void mapChestAdded(app::App& app, Unit& u)
+{
+    echoUnit(app, "mapChest_add", u, nullptr, {"DataId"});
+}
+
+void mapChestInfoModified(app::App&, Unit&, const OldView&) {}
+
+void advanceModified(app::App& app, Unit& u, const OldView& old)
+{
+    echoUnit(app, "advance_mod", u, &old, {"UId", "DataId", "Level", "Exp"});
+    if (armyUpdate(app, "advance_mod", u)) {
+        callSlot<AdvanceCardCallback>(app, u);
+    }
+}
+
+void xiLianGivenUp(app::App& app, Unit& u, const OldView& old)
+{
+    echoUnit(app, "giveUpXiLian_mod", u, &old, {"UId", "DataId", "ShengMingZiZhi", "Exp"});
+    callSlot<XiLianSaveCardCallback>(app, true, u, old);
+}
+
+void skillXiLianModified(app::App& app, Unit& u, const OldView& old)
+{
+    echoUnit(app, "skillXiLian_mod", u, &old, {"XiLianSkill1", "XiLianSkill2", "XiLianSkill3", "XiLianSkill4"});
+    callSlot<SkillXiLianSaveCardCallback>(app, u, old);
+}
+
+// A drawn card: the shop's draw screens show it, elsewhere the draw pop-up of the client object.
+void cardDrawn(app::App& app, Unit& u)
+{
+    const auto dataId = u.integer("DataId").value_or(0);
+    echoUnit(app, "chouka_add", u, nullptr, {"UId", "DataId", "Level", "IsLocked"});
+    const auto running = app.director().runningScene();
+    const auto& scenes = app.state<app::SceneTable>();
+    if (running && (running == scenes.scene("shopScene") || running == scenes.scene("chouka2Scene"))) {
+        callSlot<ShopChouKa>(app, dataId, uidOf(u));
+        return;
+    }
+    LegacyClient* client = legacyClient(app);
+    if (client == nullptr || !client->chouka_add(dataId)) {
+        traceStop(app, "chouka_add: the draw pop-up is defined nowhere; stopped");
+    }
+}
+
+// A card a battle dropped, kept in the battle's tally.
+void cardDropped(app::App& app, Unit& u)
+{
+    app.debug().echo("savedrops card");
+    LegacyClient* client = legacyClient(app);
+    WarBalance* tally = client != nullptr ? client->warBalance() : nullptr;
+    if (tally == nullptr) {
+        traceStop(app, "DeaddropsCard_add: warBalance is defined nowhere; stopped");
+        return;
+    }
+    tally->card.push_back({0, u.integer("DataId").value_or(0), uidOf(u)});
+}
+
+// A card operation's notices: what its add, delete and modify notice does (null: none).
+struct CardNotice {
+    const char* op;
+    void (*add)(app::App& app, Unit& u);
+    void (*del)(app::App& app, Unit& u);
+    void (*mod)(app::App& app, Unit& u, const OldView& old);
+};
+
+constexpr CardNotice kCardNotices[] = {
+    {"lock", nullptr, nullptr, lockModified},
+    {"sellCard", nullptr, cardSold, nullptr},
+    {"addCard", cardAdded, nullptr, nullptr},
+    {"deleteCard", nullptr, cardDeleted, nullptr},
+    {"levelup", nullptr, nullptr, levelUpModified},
+    {"mapChest", mapChestAdded, nullptr, nullptr},
+    {"mapChestInfo", nullptr, nullptr, mapChestInfoModified},
+    {"advance", nullptr, nullptr, advanceModified},
+    {"giveUpXiLian", nullptr, nullptr, xiLianGivenUp},
+    {"skillXiLian", nullptr, nullptr, skillXiLianModified},
+    {"chouka", cardDrawn, nullptr, nullptr},
+    {"DeaddropsCard", cardDropped, nullptr, nullptr},
+};
+
+// The (unit, old view) notices behind a line-up update.
+struct Modified {
+    const char* op;
+    const char* handler;
+    const char* field;
+    void (*call)(app::App&, const Unit&, const OldView&);
+};
+constexpr Modified kModified[] = {
+    {"strength", "strength_mod", "DaQiangHua",
+     [](app::App& ap, const Unit& u, const OldView& o) { callSlot<StrengthCardCallback>(ap, u, o); }},
+    {"better", "better_mod", "XiaoQiangHua",
+     [](app::App& ap, const Unit& u, const OldView& o) { callSlot<BetterCardCallback>(ap, u, o); }},
+    {"xiLian", "xiLian_mod", "ShengMingZiZhi",
+     [](app::App& ap, const Unit& u, const OldView& o) { callSlot<XiLianSaveCardCallback>(ap, false, u, o); }},
+    {"swallow", "swallow_mod", "TunShiShengMingZiZhi",
+     [](app::App& ap, const Unit& u, const OldView& o) { callSlot<SwallowCardCallback>(ap, u, o); }},
+    {"swallowReset", "resetSwallow_mod", "TunShiCiShu",
+     [](app::App& ap, const Unit& u, const OldView& o) { callSlot<SwallowResetCardCallback>(ap, u, o); }},
+};
+
 void registerNotifications(app::App& app, NetMultiUnit& mgr)
 {
     app::App* a = &app;
-    mgr.registerNotify("lock", nullptr, nullptr, [a](NetMultiUnit&, const std::string&, Unit& u, const OldView& old) {
-        echoUnit(*a, "lock_mod", u, &old, {"UId", "DataId", "XiaoQiangHua", "Exp"});
-    });
-    mgr.registerNotify(
-        "sellCard", nullptr,
-        [a](NetMultiUnit&, const std::string&, Unit& u) {
-            echoUnit(*a, "sellCard_del", u, nullptr, {"UId", "DataId", "XiaoQiangHua", "Exp"});
-            callSlot<SellCardCallback>(*a);
-        },
-        nullptr);
-    mgr.registerNotify(
-        "addCard",
-        [a](NetMultiUnit&, const std::string&, Unit& u) {
-            echoUnit(*a, "addCard_add", u, nullptr, {"UId", "DataId", "Level", "IsLocked"});
-        },
-        nullptr, nullptr);
-    mgr.registerNotify(
-        "deleteCard", nullptr,
-        [a](NetMultiUnit&, const std::string&, Unit& u) {
-            echoUnit(*a, "deleteCard_del", u, nullptr, {"UId", "DataId", "Level", "Exp"});
-        },
-        nullptr);
-    mgr.registerNotify("levelup", nullptr, nullptr,
-                       [a](NetMultiUnit&, const std::string&, Unit& u, const OldView& old) {
-                           echoUnit(*a, "levelup_mod", u, &old, {"UId", "DataId", "Level", "Exp"});
-                           if (armyUpdate(*a, "levelup_mod", u)) {
-                               callSlot<LevelupCardCallback>(*a, u.integer("UId").value_or(0));
-                           }
-                       });
-    mgr.registerNotify(
-        "mapChest",
-        [a](NetMultiUnit&, const std::string&, Unit& u) { echoUnit(*a, "mapChest_add", u, nullptr, {"DataId"}); },
-        nullptr, nullptr);
-    mgr.registerNotify("mapChestInfo", nullptr, nullptr,
-                       [](NetMultiUnit&, const std::string&, Unit&, const OldView&) {});
-    mgr.registerNotify("advance", nullptr, nullptr,
-                       [a](NetMultiUnit&, const std::string&, Unit& u, const OldView& old) {
-                           echoUnit(*a, "advance_mod", u, &old, {"UId", "DataId", "Level", "Exp"});
-                           if (armyUpdate(*a, "advance_mod", u)) {
-                               callSlot<AdvanceCardCallback>(*a, u);
-                           }
-                       });
-    // The (unit, old view) notices behind a line-up update.
-    struct Modified {
-        const char* op;
-        const char* handler;
-        const char* field;
-        void (*call)(app::App&, const Unit&, const OldView&);
-    };
-    static constexpr Modified kModified[] = {
-        {"strength", "strength_mod", "DaQiangHua",
-         [](app::App& ap, const Unit& u, const OldView& o) { callSlot<StrengthCardCallback>(ap, u, o); }},
-        {"better", "better_mod", "XiaoQiangHua",
-         [](app::App& ap, const Unit& u, const OldView& o) { callSlot<BetterCardCallback>(ap, u, o); }},
-        {"xiLian", "xiLian_mod", "ShengMingZiZhi",
-         [](app::App& ap, const Unit& u, const OldView& o) { callSlot<XiLianSaveCardCallback>(ap, false, u, o); }},
-        {"swallow", "swallow_mod", "TunShiShengMingZiZhi",
-         [](app::App& ap, const Unit& u, const OldView& o) { callSlot<SwallowCardCallback>(ap, u, o); }},
-        {"swallowReset", "resetSwallow_mod", "TunShiCiShu",
-         [](app::App& ap, const Unit& u, const OldView& o) { callSlot<SwallowResetCardCallback>(ap, u, o); }},
-    };
+    for (const auto& n : kCardNotices) {
+        AddHandler add;
+        if (n.add != nullptr) {
+            add = [a, f = n.add](NetMultiUnit&, const std::string&, Unit& u) { f(*a, u); };
+        }
+        DeleteHandler del;
+        if (n.del != nullptr) {
+            del = [a, f = n.del](NetMultiUnit&, const std::string&, Unit& u) { f(*a, u); };
+        }
+        ModifyHandler mod;
+        if (n.mod != nullptr) {
+            mod = [a, f = n.mod](NetMultiUnit&, const std::string&, Unit& u, const OldView& old) { f(*a, u, old); };
+        }
+        mgr.registerNotify(n.op, std::move(add), std::move(del), std::move(mod));
+    }
     for (const auto& m : kModified) {
         mgr.registerNotify(m.op, nullptr, nullptr,
                            [a, m](NetMultiUnit&, const std::string&, Unit& u, const OldView& old) {
@@ -168,46 +251,6 @@ void registerNotifications(app::App& app, NetMultiUnit& mgr)
                                }
                            });
     }
-    mgr.registerNotify("giveUpXiLian", nullptr, nullptr,
-                       [a](NetMultiUnit&, const std::string&, Unit& u, const OldView& old) {
-                           echoUnit(*a, "giveUpXiLian_mod", u, &old, {"UId", "DataId", "ShengMingZiZhi", "Exp"});
-                           callSlot<XiLianSaveCardCallback>(*a, true, u, old);
-                       });
-    mgr.registerNotify(
-        "skillXiLian", nullptr, nullptr, [a](NetMultiUnit&, const std::string&, Unit& u, const OldView& old) {
-            echoUnit(*a, "skillXiLian_mod", u, &old, {"XiLianSkill1", "XiLianSkill2", "XiLianSkill3", "XiLianSkill4"});
-            callSlot<SkillXiLianSaveCardCallback>(*a, u, old);
-        });
-    mgr.registerNotify(
-        "chouka",
-        [a](NetMultiUnit&, const std::string&, Unit& u) {
-            const auto dataId = u.integer("DataId").value_or(0);
-            echoUnit(*a, "chouka_add", u, nullptr, {"UId", "DataId", "Level", "IsLocked"});
-            const auto running = a->director().runningScene();
-            const auto& scenes = a->state<app::SceneTable>();
-            if (running && (running == scenes.scene("shopScene") || running == scenes.scene("chouka2Scene"))) {
-                callSlot<ShopChouKa>(*a, dataId, uidOf(u));
-                return;
-            }
-            LegacyClient* client = legacyClient(*a);
-            if (client == nullptr || !client->chouka_add(dataId)) {
-                traceStop(*a, "chouka_add: the draw pop-up is defined nowhere; stopped");
-            }
-        },
-        nullptr, nullptr);
-    mgr.registerNotify(
-        "DeaddropsCard",
-        [a](NetMultiUnit&, const std::string&, Unit& u) {
-            a->debug().echo("savedrops card");
-            LegacyClient* client = legacyClient(*a);
-            WarBalance* tally = client != nullptr ? client->warBalance() : nullptr;
-            if (tally == nullptr) {
-                traceStop(*a, "DeaddropsCard_add: warBalance is defined nowhere; stopped");
-                return;
-            }
-            tally->card.push_back({0, u.integer("DataId").value_or(0), uidOf(u)});
-        },
-        nullptr, nullptr);
 }
 
 void registerHandlers(app::App& app)
