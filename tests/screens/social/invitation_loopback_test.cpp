@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/entry_points.h"
 #include "app/open_screen.h"
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
