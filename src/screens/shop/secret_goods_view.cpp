@@ -162,11 +162,75 @@ std::string_view currencyPicture(long long costType, SecretScreen screen)
     }
 }
 
-void drawGoodsSlot(App& app, host::Node& slot, host::MenuItem* button, int k, const SecretGoods& goods,
-                   SecretScreen screen)
+namespace {
+
+// The goods' picture on its slot by its kind (the stars of equipment and pieces, a card's star
+// row in the secret shop); whether the goods are rare enough to glow.
+bool drawSlotPicture(App& app, host::Node& slot, host::Sprite& icon, host::Sprite& frame, int k,
+                     const SecretGoods& goods, SecretScreen screen, const data::Record& d)
 {
     auto& textures = ui::engine(app).textures;
     const auto trace = ui::viewTrace(app);
+    bool glow = false;
+    const std::string iconName = d.textOr("icon", "");
+    switch (goods.goodsType) {
+    case kItem:
+    case kPackItem:
+        icon.setTexture(data::getItemSpriteFrame(textures, iconName, trace));
+        frame.setTexture(ui::getEquipBorder(textures, d.numberOr("quality", 1)));
+        if (goods.goodsType == kItem && slot.getParent() != nullptr) {
+            ui::setCardpieceTypeFlagByBar(textures, frame, slot, kItem,
+                                          static_cast<long long>(d.numberOr("subType", 0)));
+        }
+        glow = d.numberOr("quality", 1) > 4;
+        break;
+    case kCard:
+        icon.setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
+        frame.setTexture(data::getBarSpriteFrame(textures, d.numberOr("star", 1), trace));
+        if (screen == SecretScreen::SecretShop) {
+            cardStarRow(app, slot, frame, k, d);
+        }
+        glow = d.numberOr("star", 1) > 4;
+        break;
+    case kEquipment:
+    case kGem: {
+        icon.setTexture(data::getItemSpriteFrame(textures, iconName, trace));
+        const double tone = d.numberOr("tone", 1);
+        frame.setTexture(ui::getEquipBorder(textures, tone));
+        if (goods.goodsType == kEquipment) {
+            for (int i = 0; i < kSlotStars && i < static_cast<int>(tone); ++i) {
+                if (auto* star = slot.getChildByTag(kSlotFirstStar + i).get()) {
+                    star->setVisible(true);
+                }
+            }
+        }
+        glow = tone > 4;
+        break;
+    }
+    case kPiece: {
+        icon.setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
+        const double star = d.numberOr("star", 1);
+        frame.setTexture(data::getBarSpriteFrame(textures, star, trace));
+        ui::setCardpieceTypeFlagByBar(textures, frame, slot, kPiece, static_cast<long long>(d.numberOr("subType", 0)));
+        for (int i = 0; i < kSlotStars && i < static_cast<int>(star); ++i) {
+            if (auto* mark = slot.getChildByTag(kSlotFirstStar + i).get()) {
+                mark->setVisible(true);
+            }
+        }
+        glow = star > 4;
+        break;
+    }
+    default:
+        break;
+    }
+    return glow;
+}
+
+} // namespace
+
+void drawGoodsSlot(App& app, host::Node& slot, host::MenuItem* button, int k, const SecretGoods& goods,
+                   SecretScreen screen)
+{
     for (int i = 0; i < kSlotStars; ++i) {
         if (auto* star = slot.getChildByTag(kSlotFirstStar + i).get()) {
             star->setVisible(false);
@@ -192,61 +256,8 @@ void drawGoodsSlot(App& app, host::Node& slot, host::MenuItem* button, int k, co
                  row != nullptr ? static_cast<long long>(row->numberOr("costType", 0)) : goods.costType, screen);
 
     const data::Record* d = dataRowOf(app, goods);
-    bool glow = false;
-    if (d != nullptr && icon != nullptr && frame != nullptr) {
-        const std::string iconName = d->textOr("icon", "");
-        switch (goods.goodsType) {
-        case kItem:
-        case kPackItem:
-            icon->setTexture(data::getItemSpriteFrame(textures, iconName, trace));
-            frame->setTexture(ui::getEquipBorder(textures, d->numberOr("quality", 1)));
-            if (goods.goodsType == kItem && slot.getParent() != nullptr) {
-                ui::setCardpieceTypeFlagByBar(textures, *frame, slot, kItem,
-                                              static_cast<long long>(d->numberOr("subType", 0)));
-            }
-            glow = d->numberOr("quality", 1) > 4;
-            break;
-        case kCard:
-            icon->setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
-            frame->setTexture(data::getBarSpriteFrame(textures, d->numberOr("star", 1), trace));
-            if (screen == SecretScreen::SecretShop) {
-                cardStarRow(app, slot, *frame, k, *d);
-            }
-            glow = d->numberOr("star", 1) > 4;
-            break;
-        case kEquipment:
-        case kGem: {
-            icon->setTexture(data::getItemSpriteFrame(textures, iconName, trace));
-            const double tone = d->numberOr("tone", 1);
-            frame->setTexture(ui::getEquipBorder(textures, tone));
-            if (goods.goodsType == kEquipment) {
-                for (int i = 0; i < kSlotStars && i < static_cast<int>(tone); ++i) {
-                    if (auto* star = slot.getChildByTag(kSlotFirstStar + i).get()) {
-                        star->setVisible(true);
-                    }
-                }
-            }
-            glow = tone > 4;
-            break;
-        }
-        case kPiece: {
-            icon->setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
-            const double star = d->numberOr("star", 1);
-            frame->setTexture(data::getBarSpriteFrame(textures, star, trace));
-            ui::setCardpieceTypeFlagByBar(textures, *frame, slot, kPiece,
-                                          static_cast<long long>(d->numberOr("subType", 0)));
-            for (int i = 0; i < kSlotStars && i < static_cast<int>(star); ++i) {
-                if (auto* mark = slot.getChildByTag(kSlotFirstStar + i).get()) {
-                    mark->setVisible(true);
-                }
-            }
-            glow = star > 4;
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    const bool glow = d != nullptr && icon != nullptr && frame != nullptr &&
+                      drawSlotPicture(app, slot, *icon, *frame, k, goods, screen, *d);
     if (auto* name = childAs<host::LabelTTF>(slot, kSlotName)) {
         name->setString(d != nullptr ? d->textOr("name", "") : "");
     }
