@@ -16,25 +16,6 @@ namespace {
 
 constexpr std::size_t kMaxByteCount = 255; // an 8-bit count field
 
-std::string fieldText(const FieldValue* v)
-{
-    return v != nullptr ? describe(*v) : "nil";
-}
-
-// The handlers' debug line: each field's new value, and its old one where a view is given.
-void echoUnit(app::App& app, const std::string& title, const Unit& unit, const OldView* old,
-              std::initializer_list<const char*> names)
-{
-    std::string line = title;
-    for (const char* name : names) {
-        line += std::string(" ") + name + "=" + fieldText(unit.find(name));
-        if (old != nullptr) {
-            line += "(" + fieldText(old->find(name)) + ")";
-        }
-    }
-    app.debug().echo(line);
-}
-
 double uidOf(const Unit& unit)
 {
     return unit.real("UId").value_or(0);
@@ -97,28 +78,28 @@ bool sendIdAndBytes(app::App& app, const char* sender, std::string_view packet, 
 
 void lockModified(app::App& app, Unit& u, const OldView& old)
 {
-    echoUnit(app, "lock_mod", u, &old, {"UId", "DataId", "XiaoQiangHua", "Exp"});
+    echoNotice(app, "lock_mod", u, &old, {"UId", "DataId", "XiaoQiangHua", "Exp"});
 }
 
 void cardSold(app::App& app, Unit& u)
 {
-    echoUnit(app, "sellCard_del", u, nullptr, {"UId", "DataId", "XiaoQiangHua", "Exp"});
+    echoNotice(app, "sellCard_del", u, nullptr, {"UId", "DataId", "XiaoQiangHua", "Exp"});
     callSlot<SellCardCallback>(app);
 }
 
 void cardAdded(app::App& app, Unit& u)
 {
-    echoUnit(app, "addCard_add", u, nullptr, {"UId", "DataId", "Level", "IsLocked"});
+    echoNotice(app, "addCard_add", u, nullptr, {"UId", "DataId", "Level", "IsLocked"});
 }
 
 void cardDeleted(app::App& app, Unit& u)
 {
-    echoUnit(app, "deleteCard_del", u, nullptr, {"UId", "DataId", "Level", "Exp"});
+    echoNotice(app, "deleteCard_del", u, nullptr, {"UId", "DataId", "Level", "Exp"});
 }
 
 void levelUpModified(app::App& app, Unit& u, const OldView& old)
 {
-    echoUnit(app, "levelup_mod", u, &old, {"UId", "DataId", "Level", "Exp"});
+    echoNotice(app, "levelup_mod", u, &old, {"UId", "DataId", "Level", "Exp"});
     if (armyUpdate(app, "levelup_mod", u)) {
         callSlot<LevelupCardCallback>(app, u.integer("UId").value_or(0));
     }
@@ -126,14 +107,14 @@ void levelUpModified(app::App& app, Unit& u, const OldView& old)
 
 void mapChestAdded(app::App& app, Unit& u)
 {
-    echoUnit(app, "mapChest_add", u, nullptr, {"DataId"});
+    echoNotice(app, "mapChest_add", u, nullptr, {"DataId"});
 }
 
 void mapChestInfoModified(app::App&, Unit&, const OldView&) {}
 
 void advanceModified(app::App& app, Unit& u, const OldView& old)
 {
-    echoUnit(app, "advance_mod", u, &old, {"UId", "DataId", "Level", "Exp"});
+    echoNotice(app, "advance_mod", u, &old, {"UId", "DataId", "Level", "Exp"});
     if (armyUpdate(app, "advance_mod", u)) {
         callSlot<AdvanceCardCallback>(app, u);
     }
@@ -141,13 +122,13 @@ void advanceModified(app::App& app, Unit& u, const OldView& old)
 
 void xiLianGivenUp(app::App& app, Unit& u, const OldView& old)
 {
-    echoUnit(app, "giveUpXiLian_mod", u, &old, {"UId", "DataId", "ShengMingZiZhi", "Exp"});
+    echoNotice(app, "giveUpXiLian_mod", u, &old, {"UId", "DataId", "ShengMingZiZhi", "Exp"});
     callSlot<XiLianSaveCardCallback>(app, true, u, old);
 }
 
 void skillXiLianModified(app::App& app, Unit& u, const OldView& old)
 {
-    echoUnit(app, "skillXiLian_mod", u, &old, {"XiLianSkill1", "XiLianSkill2", "XiLianSkill3", "XiLianSkill4"});
+    echoNotice(app, "skillXiLian_mod", u, &old, {"XiLianSkill1", "XiLianSkill2", "XiLianSkill3", "XiLianSkill4"});
     callSlot<SkillXiLianSaveCardCallback>(app, u, old);
 }
 
@@ -155,7 +136,7 @@ void skillXiLianModified(app::App& app, Unit& u, const OldView& old)
 void cardDrawn(app::App& app, Unit& u)
 {
     const auto dataId = u.integer("DataId").value_or(0);
-    echoUnit(app, "chouka_add", u, nullptr, {"UId", "DataId", "Level", "IsLocked"});
+    echoNotice(app, "chouka_add", u, nullptr, {"UId", "DataId", "Level", "IsLocked"});
     const auto running = app.director().runningScene();
     const auto& scenes = app.state<app::SceneTable>();
     if (running && (running == scenes.scene("shopScene") || running == scenes.scene("chouka2Scene"))) {
@@ -245,7 +226,7 @@ void registerNotifications(app::App& app, NetMultiUnit& mgr)
     for (const auto& m : kModified) {
         mgr.registerNotify(m.op, nullptr, nullptr,
                            [a, m](NetMultiUnit&, const std::string&, Unit& u, const OldView& old) {
-                               echoUnit(*a, m.handler, u, &old, {"UId", "DataId", m.field, "Exp"});
+                               echoNotice(*a, m.handler, u, &old, {"UId", "DataId", m.field, "Exp"});
                                if (armyUpdate(*a, m.handler, u)) {
                                    m.call(*a, u, old);
                                }

@@ -11,24 +11,6 @@ namespace legacy {
 
 namespace {
 
-std::string fieldText(const FieldValue* v)
-{
-    return v != nullptr ? describe(*v) : "nil";
-}
-
-void echoChange(app::App& app, const std::string& title, const Unit& unit, const OldView* old,
-                std::initializer_list<const char*> names)
-{
-    std::string line = title;
-    for (const char* name : names) {
-        line += std::string(" ") + name + "=" + fieldText(unit.find(name));
-        if (old != nullptr) {
-            line += "(" + fieldText(old->find(name)) + ")";
-        }
-    }
-    app.debug().echo(line);
-}
-
 NetMultiUnit* playerItems(app::App& app, const char* handler)
 {
     LegacyPlayer* player = legacyPlayer(app, handler);
@@ -39,31 +21,31 @@ void registerNotifications(app::App& app, NetMultiUnit& mgr)
 {
     app::App* a = &app;
     mgr.registerNotify("lock", nullptr, nullptr, [a](NetMultiUnit&, const std::string&, Unit& u, const OldView& old) {
-        echoChange(*a, "lock_mod", u, &old, {"islocked"});
+        echoNotice(*a, "lock_mod", u, &old, {"islocked"});
         callSlot<LockItemCallback>(*a, u, old);
     });
     mgr.registerNotify(
         "sellItem", nullptr,
         [a](NetMultiUnit&, const std::string&, Unit& u) {
-            echoChange(*a, "sellItem_del", u, nullptr, {"UId", "DataId"});
+            echoNotice(*a, "sellItem_del", u, nullptr, {"UId", "DataId"});
             callSlot<SellItemCallback>(*a, u);
         },
         nullptr);
     mgr.registerNotify("strength", nullptr, nullptr,
                        [a](NetMultiUnit&, const std::string&, Unit& u, const OldView& old) {
-                           echoChange(*a, "strengthItem_mod", u, &old, {"StrengthLv", "StrengthExp"});
+                           echoNotice(*a, "strengthItem_mod", u, &old, {"StrengthLv", "StrengthExp"});
                            callSlot<StrengthItemCallback>(*a, u, old);
                        });
     mgr.registerNotify(
         "advance",
         [a](NetMultiUnit&, const std::string&, Unit& u) {
-            echoChange(*a, "advance_add", u, nullptr, {"UId", "DataId", "StrengthLv", "StrengthExp"});
+            echoNotice(*a, "advance_add", u, nullptr, {"UId", "DataId", "StrengthLv", "StrengthExp"});
             callSlot<AdvanceItemCallback>(*a, u);
         },
         nullptr, nullptr);
     mgr.registerNotify(
         "culling", nullptr, nullptr, [a](NetMultiUnit&, const std::string&, Unit& u, const OldView& old) {
-            echoChange(*a, "cullingItem_mod", u, &old, {"StrengthId0", "StrengthId1", "StrengthId2", "StrengthId3"});
+            echoNotice(*a, "cullingItem_mod", u, &old, {"StrengthId0", "StrengthId1", "StrengthId2", "StrengthId3"});
             callSlot<CullingItemCallback>(*a, u, old);
         });
 }

@@ -392,10 +392,8 @@ void win07lModule(app::App& app)
         m.own.set("menuhomepageSelector07_" + std::to_string(79 + i), [a, i](host::Node&) { toggleBatchLock(*a, i); });
     }
     m.own.defineMissing(app);
-    const auto open = [a] { return shownOnRunningScene(*a, moduleState(*a).root.lock()); };
-    m.hooks = std::make_unique<AptitudeHooks>(
-        open, [a](double id, int count, const std::vector<XiLianRow>& rows) { infoCallback(*a, id, count, rows); },
-        [a](bool gaveUp, const Unit& unit, const OldView& old) { saveCallback(*a, gaveUp, unit, old); });
+    m.hooks = AptitudeHooks::forScreen(
+        app, [a] { return moduleState(*a).root.lock(); }, infoCallback, saveCallback);
     m.hooks->install(app);
 }
 

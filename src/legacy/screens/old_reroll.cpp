@@ -294,6 +294,18 @@ AptitudeHooks::AptitudeHooks(std::function<bool()> open, Info info, Save save)
     : info_(open, std::move(info)), save_(open, std::move(save))
 {}
 
+std::unique_ptr<AptitudeHooks>
+AptitudeHooks::forScreen(app::App& app, std::function<std::shared_ptr<host::Node>()> root,
+                         void (*info)(app::App&, double, int, const std::vector<XiLianRow>&),
+                         void (*save)(app::App&, bool, const Unit&, const OldView&))
+{
+    app::App* a = &app;
+    return std::make_unique<AptitudeHooks>(
+        [a, root = std::move(root)] { return shownOnRunningScene(*a, root()); },
+        [a, info](double id, int count, const std::vector<XiLianRow>& rows) { info(*a, id, count, rows); },
+        [a, save](bool gaveUp, const Unit& unit, const OldView& old) { save(*a, gaveUp, unit, old); });
+}
+
 void AptitudeHooks::install(app::App& app) const
 {
     info_.install(app);

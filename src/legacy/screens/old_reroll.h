@@ -141,6 +141,11 @@ public:
     using Info = std::function<void(double cardId, int count, const std::vector<XiLianRow>& rows)>;
     using Save = std::function<void(bool gaveUp, const Unit& unit, const OldView& old)>;
     AptitudeHooks(std::function<bool()> open, Info info, Save save);
+    // The hooks of a screen that is open while the node `root` gives is on the running scene,
+    // calling the screen's own answer functions.
+    static std::unique_ptr<AptitudeHooks> forScreen(app::App& app, std::function<std::shared_ptr<host::Node>()> root,
+                                                    void (*info)(app::App&, double, int, const std::vector<XiLianRow>&),
+                                                    void (*save)(app::App&, bool, const Unit&, const OldView&));
     void install(app::App& app) const;
 
 private:

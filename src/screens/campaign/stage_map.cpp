@@ -91,29 +91,16 @@ void styleStageIcon(App& app, host::Node& icon, const data::Record& row)
     setVisible(app, icon, kHiddenMark, false);
 }
 
-void buildStageMap(App& app)
-{
-    auto maps = mapsTableNode(app);
-    if (!maps) {
-        return;
-    }
-    auto& s = list(app);
-    auto& t = table(app);
-    const int family = globals(app).activityAble;
-    const char* tableName = stageTableOf(family);
-    const auto& repo = ui::repository(app);
-    const auto n = s.stageRows.size();
-    mapNodes(app).mapPositionY = 0;
-    auto nodeAll = host::Node::create();
-    mapNodes(app).nodeAll = nodeAll;
-    t.openedMissionMenuItem.reset();
-    auto* visit = stageVisit(app);
-    if (visit != nullptr) {
-        visit->iconButtons.clear();
-    }
+namespace {
 
+// Every stage of the map in the table of the mission family, by id: a campaign chapter's stages
+// (the chapter of the first listed one), or an elite group's.
+std::vector<const data::Record*> mapStages(App& app, const char* tableName, int family)
+{
+    auto& s = list(app);
+    const auto n = s.stageRows.size();
     std::vector<const data::Record*> all;
-    if (const auto* rows = repo.table(tableName)) {
+    if (const auto* rows = ui::repository(app).table(tableName)) {
         for (const auto& row : rows->records()) {
             const auto id = static_cast<long long>(row.numberOr("ID", 0));
             if (family == 0 && n > 0 && id / 100 == s.stageRows.front().id / 100) {
@@ -126,7 +113,17 @@ void buildStageMap(App& app)
     }
     std::sort(all.begin(), all.end(),
               [](const data::Record* a, const data::Record* b) { return a->numberOr("ID", 0) < b->numberOr("ID", 0); });
+    return all;
+}
 
+// The icons of the listed (open) stages: the map's position at the newest or the asked stage, the
+// opened stage's button, and the stars won.
+void addOpenStages(App& app, host::Node& nodeAll, const char* tableName, int family, StageVisit* visit)
+{
+    auto& s = list(app);
+    auto& t = table(app);
+    const auto& repo = ui::repository(app);
+    const auto n = s.stageRows.size();
     const int defaultIndex = mapTable(app).isSweepFinishToBack ? t.curSelectIndex : 1;
     const auto& stars = campaign::campaignProgress(app).missionSpInfo;
     for (std::size_t i = 1; i <= n; ++i) {
@@ -167,10 +164,15 @@ void buildStageMap(App& app)
         if (visit != nullptr) {
             visit->iconButtons.push_back(button);
         }
-        nodeAll->addChild(icon);
+        nodeAll.addChild(icon);
     }
+}
+
+// The icons of the stages after the listed ones, greyed: a press tells they are locked.
+void addLockedStages(App& app, host::Node& nodeAll, const std::vector<const data::Record*>& all, std::size_t listed)
+{
     App* a = &app;
-    for (std::size_t i = n + 1; i <= all.size(); ++i) {
+    for (std::size_t i = listed + 1; i <= all.size(); ++i) {
         auto icon = createStageIcon(app, *all[i - 1], static_cast<int>(i));
         if (!icon) {
             continue;
@@ -184,23 +186,51 @@ void buildStageMap(App& app)
             button->setColor({100, 100, 100});
         }
         setVisible(app, *icon, kStarRow, false);
-        nodeAll->addChild(icon);
+        nodeAll.addChild(icon);
     }
-    if (family != 1) {
-        auto path = host::Node::create();
-        auto& textures = ui::engine(app).textures;
-        for (std::size_t i = 1; i < all.size(); ++i) {
-            const host::Vec2 p0{all[i - 1]->numberOr("missionpositionx", 0),
-                                all[i - 1]->numberOr("missionpositiony", 0)};
-            const host::Vec2 p1{all[i]->numberOr("missionpositionx", 0), all[i]->numberOr("missionpositiony", 0)};
-            for (const auto& dot : pathDots(p0, p1, dotWidth(app))) {
-                auto sprite = host::Sprite::create(textures, std::string(kDotPicture), {8, 8});
-                sprite->setScale(0.5);
-                sprite->setPosition(dot);
-                path->addChild(sprite);
-            }
+}
+
+// The dotted path from stage to stage.
+host::NodePtr stagePath(App& app, const std::vector<const data::Record*>& all)
+{
+    auto path = host::Node::create();
+    auto& textures = ui::engine(app).textures;
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        const host::Vec2 p0{all[i - 1]->numberOr("missionpositionx", 0), all[i - 1]->numberOr("missionpositiony", 0)};
+        const host::Vec2 p1{all[i]->numberOr("missionpositionx", 0), all[i]->numberOr("missionpositiony", 0)};
+        for (const auto& dot : pathDots(p0, p1, dotWidth(app))) {
+            auto sprite = host::Sprite::create(textures, std::string(kDotPicture), {8, 8});
+            sprite->setScale(0.5);
+            sprite->setPosition(dot);
+            path->addChild(sprite);
         }
-        maps->addChild(path, 1, kPathTag);
+    }
+    return path;
+}
+
+} // namespace
+
+void buildStageMap(App& app)
+{
+    auto maps = mapsTableNode(app);
+    if (!maps) {
+        return;
+    }
+    const int family = globals(app).activityAble;
+    const char* tableName = stageTableOf(family);
+    mapNodes(app).mapPositionY = 0;
+    auto nodeAll = host::Node::create();
+    mapNodes(app).nodeAll = nodeAll;
+    table(app).openedMissionMenuItem.reset();
+    auto* visit = stageVisit(app);
+    if (visit != nullptr) {
+        visit->iconButtons.clear();
+    }
+    const auto all = mapStages(app, tableName, family);
+    addOpenStages(app, *nodeAll, tableName, family, visit);
+    addLockedStages(app, *nodeAll, all, list(app).stageRows.size());
+    if (family != 1) {
+        maps->addChild(stagePath(app, all), 1, kPathTag);
     }
     maps->addChild(nodeAll, 2, kIconsTag);
     maps->setPositionY(family == 1 ? kActivityMapY : mapNodes(app).mapPositionY.value_or(0));

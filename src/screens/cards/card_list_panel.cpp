@@ -246,7 +246,8 @@ void sellCardCallback(app::App& app)
     app.state<Gui13Table>().confirmPopup.reset();
 }
 
-void clearSale(app::App& app, host::Node& sender)
+// A clear button's press: the click, the guard, and no card chosen.
+Gui13Data& clearChoice(app::App& app, host::Node& sender)
 {
     ui::playInterfaceSound(app, ui::kConfirmSound);
     guard(sender);
@@ -258,7 +259,12 @@ void clearSale(app::App& app, host::Node& sender)
     }
     d.selected.uids.clear();
     d.selectIndex.clear();
-    d.getMoney = 0;
+    return d;
+}
+
+void clearSale(app::App& app, host::Node& sender)
+{
+    clearChoice(app, sender).getMoney = 0;
     reloadCardList(app);
     showSellPanel(app);
     if (auto* item = dynamic_cast<host::MenuItem*>(&sender)) {
@@ -323,16 +329,7 @@ void sortButton(app::App& app, host::Node& sender)
 
 void clearMaterials(app::App& app, host::Node& sender)
 {
-    ui::playInterfaceSound(app, ui::kConfirmSound);
-    guard(sender);
-    auto& d = data13(app);
-    for (auto& r : d.currAllCards) {
-        if (auto* c = cardOf(r)) {
-            c->IsSelected = false;
-        }
-    }
-    d.selected.uids.clear();
-    d.selectIndex.clear();
+    auto& d = clearChoice(app, sender);
     d.getExp = 0;
     recomputeChoice(app);
     reloadCardList(app);

@@ -1411,14 +1411,51 @@ void gui_Packet_Init(app::App& app, host::Scene& scene)
     }
 }
 
-void guiPacketModule(app::App& app)
+namespace {
+
+void explainToShop(app::App& app, host::Node& sender)
 {
-    // The rows are built through the battle's layout cache.
-    app.modules().need({"gui_equipment", "gui31", app::CachedLayoutNode::module});
-    app.makeState<GuiPacketTable>();
-    app.makeState<GuiPacketModel>();
-    app.makeState<BagPieces>();
-    app.makeState<RevealState>();
+    playSound(app, ui::kConfirmSound);
+    closeExplain(app);
+    if (auto toShop = app.handlers().get(kExplainToShopHandler)) {
+        toShop(sender);
+    }
+}
+
+// The leftover pack screen's back: the shop's pack rows go (none to empty while the shop never
+// loaded them); the screen pushed over the bag goes, when there is one, and the bars move back
+// onto the bag.
+void leftoverBack(app::App& app)
+{
+    playSound(app, ui::kCancelSound);
+    if (const auto* clear = app.entries().find<shop::ClearPackContents>()) {
+        (*clear)();
+    }
+    if (app.director().sceneStackSize() > 1) {
+        app.director().popScene();
+    }
+    auto& bars = app.state<ui::SharedBarsState>();
+    if (bars.TopTipsCCB && bars.DownMenuCCB) {
+        app::removeTopDown(app, bars.DownMenuCCB, bars.TopTipsCCB);
+    }
+    if (auto r = root(app)) {
+        ui::addTopAndDownCCB(app, *r);
+    }
+    reloadList(app);
+}
+
+void leftoverOpen(app::App& app)
+{
+    playSound(app, ui::kConfirmSound);
+    const auto* shop = app.findState<app::Gui31Data>();
+    if (shop != nullptr && shop->TagitemCode) {
+        app::send(app, OpenOnePack{*shop->TagitemCode});
+    }
+}
+
+// The bag's replies.
+void registerBagReplies(app::App& app)
+{
     app::App* a = &app;
     auto& fuc = app.state<app::SceneFuc>();
     fuc.ensureSlot(kPacketSlot);
@@ -1442,7 +1479,12 @@ void guiPacketModule(app::App& app)
     fuc.on<BuyRoom<2>>([a](const data::StoreUpdate& u) { onRoomReply(*a, u); });
     fuc.on<BuyRoom<3>>([a](const data::StoreUpdate& u) { onRoomReply(*a, u); });
     fuc.on<StrengthenEquip<kBagSlot>>([a](const data::StoreUpdate& u) { onStrengthenReply(*a, u); });
+}
 
+// The bag's buttons, one row a handler.
+void registerBagButtons(app::App& app)
+{
+    app::App* a = &app;
     auto tab = [a](void (*fn)(app::App&)) {
         return [a, fn](host::Node& sender) {
             tabSound(*a, sender);
@@ -1476,40 +1518,16 @@ void guiPacketModule(app::App& app)
         playSound(*a, ui::kConfirmSound);
         closeExplain(*a);
     });
-    ui::setHandler(app, kExplainShopHandler, [a](host::Node& sender) {
-        playSound(*a, ui::kConfirmSound);
-        closeExplain(*a);
-        if (auto toShop = a->handlers().get(kExplainToShopHandler)) {
-            toShop(sender);
-        }
-    });
+    ui::setHandler(app, kExplainShopHandler, [a](host::Node& sender) { explainToShop(*a, sender); });
     ui::setHandler(app, kRevealCloseHandler, [a](host::Node&) { closeReveal(*a); });
-    ui::setHandler(app, kLeftoverBackHandler, [a](host::Node&) {
-        playSound(*a, ui::kCancelSound);
-        // The shop's pack rows go (none to empty while the shop never loaded them); the screen
-        // pushed over the bag goes, when there is one, and the bars move back onto the bag.
-        if (const auto* clear = a->entries().find<shop::ClearPackContents>()) {
-            (*clear)();
-        }
-        if (a->director().sceneStackSize() > 1) {
-            a->director().popScene();
-        }
-        auto& bars = a->state<ui::SharedBarsState>();
-        if (bars.TopTipsCCB && bars.DownMenuCCB) {
-            app::removeTopDown(*a, bars.DownMenuCCB, bars.TopTipsCCB);
-        }
-        if (auto r = root(*a)) {
-            ui::addTopAndDownCCB(*a, *r);
-        }
-        reloadList(*a);
-    });
-    ui::setHandler(app, kLeftoverOpenHandler, [a](host::Node&) {
-        playSound(*a, ui::kConfirmSound);
-        const auto* shop = a->findState<app::Gui31Data>();
-        if (shop != nullptr && shop->TagitemCode) {
-            app::send(*a, OpenOnePack{*shop->TagitemCode});
-        }
-    });
+    ui::setHandler(app, kLeftoverBackHandler, [a](host::Node&) { leftoverBack(*a); });
+    ui::setHandler(app, kLeftoverOpenHandler, [a](host::Node&) { leftoverOpen(*a); });
+}
+
+// What the shop's pack screens reach of the bag.
+void defineBagEntries(app::App& app)
+{
+    app::App* a = &app;
     app.entries().define<shop::PacketRevealClose>([a] { closeReveal(*a); });
     app.entries().define<shop::PacketCardShow>([a]() -> std::optional<long long> {
         const auto& t = table(*a);
@@ -1518,6 +1536,21 @@ void guiPacketModule(app::App& app)
         }
         return t.pieceTable.front().id;
     });
+}
+
+} // namespace
+
+void guiPacketModule(app::App& app)
+{
+    // The rows are built through the battle's layout cache.
+    app.modules().need({"gui_equipment", "gui31", app::CachedLayoutNode::module});
+    app.makeState<GuiPacketTable>();
+    app.makeState<GuiPacketModel>();
+    app.makeState<BagPieces>();
+    app.makeState<RevealState>();
+    registerBagReplies(app);
+    registerBagButtons(app);
+    defineBagEntries(app);
 }
 
 } // namespace gear

@@ -162,11 +162,75 @@ std::string_view currencyPicture(long long costType, SecretScreen screen)
     }
 }
 
-void drawGoodsSlot(App& app, host::Node& slot, host::MenuItem* button, int k, const SecretGoods& goods,
-                   SecretScreen screen)
+namespace {
+
+// The goods' picture on its slot by its kind (the stars of equipment and pieces, a card's star
+// row in the secret shop); whether the goods are rare enough to glow.
+bool drawSlotPicture(App& app, host::Node& slot, host::Sprite& icon, host::Sprite& frame, int k,
+                     const SecretGoods& goods, SecretScreen screen, const data::Record& d)
 {
     auto& textures = ui::engine(app).textures;
     const auto trace = ui::viewTrace(app);
+    bool glow = false;
+    const std::string iconName = d.textOr("icon", "");
+    switch (goods.goodsType) {
+    case kItem:
+    case kPackItem:
+        icon.setTexture(data::getItemSpriteFrame(textures, iconName, trace));
+        frame.setTexture(ui::getEquipBorder(textures, d.numberOr("quality", 1)));
+        if (goods.goodsType == kItem && slot.getParent() != nullptr) {
+            ui::setCardpieceTypeFlagByBar(textures, frame, slot, kItem,
+                                          static_cast<long long>(d.numberOr("subType", 0)));
+        }
+        glow = d.numberOr("quality", 1) > 4;
+        break;
+    case kCard:
+        icon.setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
+        frame.setTexture(data::getBarSpriteFrame(textures, d.numberOr("star", 1), trace));
+        if (screen == SecretScreen::SecretShop) {
+            cardStarRow(app, slot, frame, k, d);
+        }
+        glow = d.numberOr("star", 1) > 4;
+        break;
+    case kEquipment:
+    case kGem: {
+        icon.setTexture(data::getItemSpriteFrame(textures, iconName, trace));
+        const double tone = d.numberOr("tone", 1);
+        frame.setTexture(ui::getEquipBorder(textures, tone));
+        if (goods.goodsType == kEquipment) {
+            for (int i = 0; i < kSlotStars && i < static_cast<int>(tone); ++i) {
+                if (auto* star = slot.getChildByTag(kSlotFirstStar + i).get()) {
+                    star->setVisible(true);
+                }
+            }
+        }
+        glow = tone > 4;
+        break;
+    }
+    case kPiece: {
+        icon.setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
+        const double star = d.numberOr("star", 1);
+        frame.setTexture(data::getBarSpriteFrame(textures, star, trace));
+        ui::setCardpieceTypeFlagByBar(textures, frame, slot, kPiece, static_cast<long long>(d.numberOr("subType", 0)));
+        for (int i = 0; i < kSlotStars && i < static_cast<int>(star); ++i) {
+            if (auto* mark = slot.getChildByTag(kSlotFirstStar + i).get()) {
+                mark->setVisible(true);
+            }
+        }
+        glow = star > 4;
+        break;
+    }
+    default:
+        break;
+    }
+    return glow;
+}
+
+} // namespace
+
+void drawGoodsSlot(App& app, host::Node& slot, host::MenuItem* button, int k, const SecretGoods& goods,
+                   SecretScreen screen)
+{
     for (int i = 0; i < kSlotStars; ++i) {
         if (auto* star = slot.getChildByTag(kSlotFirstStar + i).get()) {
             star->setVisible(false);
@@ -192,61 +256,8 @@ void drawGoodsSlot(App& app, host::Node& slot, host::MenuItem* button, int k, co
                  row != nullptr ? static_cast<long long>(row->numberOr("costType", 0)) : goods.costType, screen);
 
     const data::Record* d = dataRowOf(app, goods);
-    bool glow = false;
-    if (d != nullptr && icon != nullptr && frame != nullptr) {
-        const std::string iconName = d->textOr("icon", "");
-        switch (goods.goodsType) {
-        case kItem:
-        case kPackItem:
-            icon->setTexture(data::getItemSpriteFrame(textures, iconName, trace));
-            frame->setTexture(ui::getEquipBorder(textures, d->numberOr("quality", 1)));
-            if (goods.goodsType == kItem && slot.getParent() != nullptr) {
-                ui::setCardpieceTypeFlagByBar(textures, *frame, slot, kItem,
-                                              static_cast<long long>(d->numberOr("subType", 0)));
-            }
-            glow = d->numberOr("quality", 1) > 4;
-            break;
-        case kCard:
-            icon->setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
-            frame->setTexture(data::getBarSpriteFrame(textures, d->numberOr("star", 1), trace));
-            if (screen == SecretScreen::SecretShop) {
-                cardStarRow(app, slot, *frame, k, *d);
-            }
-            glow = d->numberOr("star", 1) > 4;
-            break;
-        case kEquipment:
-        case kGem: {
-            icon->setTexture(data::getItemSpriteFrame(textures, iconName, trace));
-            const double tone = d->numberOr("tone", 1);
-            frame->setTexture(ui::getEquipBorder(textures, tone));
-            if (goods.goodsType == kEquipment) {
-                for (int i = 0; i < kSlotStars && i < static_cast<int>(tone); ++i) {
-                    if (auto* star = slot.getChildByTag(kSlotFirstStar + i).get()) {
-                        star->setVisible(true);
-                    }
-                }
-            }
-            glow = tone > 4;
-            break;
-        }
-        case kPiece: {
-            icon->setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
-            const double star = d->numberOr("star", 1);
-            frame->setTexture(data::getBarSpriteFrame(textures, star, trace));
-            ui::setCardpieceTypeFlagByBar(textures, *frame, slot, kPiece,
-                                          static_cast<long long>(d->numberOr("subType", 0)));
-            for (int i = 0; i < kSlotStars && i < static_cast<int>(star); ++i) {
-                if (auto* mark = slot.getChildByTag(kSlotFirstStar + i).get()) {
-                    mark->setVisible(true);
-                }
-            }
-            glow = star > 4;
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    const bool glow = d != nullptr && icon != nullptr && frame != nullptr &&
+                      drawSlotPicture(app, slot, *icon, *frame, k, goods, screen, *d);
     if (auto* name = childAs<host::LabelTTF>(slot, kSlotName)) {
         name->setString(d != nullptr ? d->textOr("name", "") : "");
     }
@@ -270,38 +281,37 @@ void drawGoodsSlot(App& app, host::Node& slot, host::MenuItem* button, int k, co
     drawCount(app, slot, slot.getChildByTag(kSlotCount).get(), kSlotCountAtlas + k, goods.goodsNum);
 }
 
-long long drawGoodsPopup(App& app, host::Node& popup, const SecretGoods& goods, SecretScreen screen)
+namespace {
+
+// The pop-up's members that its goods' kind fills.
+struct GoodsPopupParts {
+    std::shared_ptr<host::Sprite> icon;
+    std::shared_ptr<host::Sprite> frame;
+    std::shared_ptr<host::LabelTTF> desc;
+    std::shared_ptr<host::Node> ability;
+    std::shared_ptr<host::Node> stars;
+};
+
+// What the goods' picture opens when pressed (no code: nothing), and the card pieces held.
+struct GoodsPicture {
+    std::optional<long long> detailCode;
+    ui::TipHandler detail;
+    long long held = 0;
+};
+
+// The goods' name, price, currency and count.
+void drawPopupHeader(App& app, host::Node& popup, const SecretGoods& goods, SecretScreen screen,
+                     const data::Record* row, const data::Record* d)
 {
-    auto& textures = ui::engine(app).textures;
-    const auto trace = ui::viewTrace(app);
-    const auto& repo = ui::repository(app);
-    auto member = [&]<class T = host::Node>(std::string_view name)
-    {
-        return app::layoutMember<T>(app, popup, name);
-    };
-    auto icon = member.operator()<host::Sprite>(kPopIcon);
-    auto frame = member.operator()<host::Sprite>(kPopFrame);
-    if (icon) {
-        if (auto tips = icon->getChildByTag(10086)) {
-            tips->removeFromParent(true);
-        }
-    }
-    if (frame && frame->getParent() != nullptr) {
-        while (auto flag = frame->getParent()->getChildByTag(ui::kItemTypeFlagTag)) {
-            flag->removeFromParent(true);
-        }
-    }
-    const data::Record* row = goodsRowOf(app, goods);
-    const data::Record* d = dataRowOf(app, goods);
-    if (auto name = member.operator()<host::LabelTTF>(kPopName)) {
+    if (auto name = app::layoutMember<host::LabelTTF>(app, popup, kPopName)) {
         name->setString(d != nullptr ? d->textOr("name", "") : "");
     }
-    if (auto price = member.operator()<host::LabelTTF>(kPopPrice)) {
+    if (auto price = app::layoutMember<host::LabelTTF>(app, popup, kPopPrice)) {
         price->setString(priceText(row));
     }
-    showCurrency(app, member.operator()<host::Sprite>(kPopCurrency).get(),
+    showCurrency(app, app::layoutMember<host::Sprite>(app, popup, kPopCurrency).get(),
                  row != nullptr ? static_cast<long long>(row->numberOr("costType", 0)) : goods.costType, screen);
-    if (auto count = member(kPopCount)) {
+    if (auto count = app::layoutMember<host::Node>(app, popup, kPopCount)) {
         if (screen == SecretScreen::HonourShop) {
             if (auto* label = dynamic_cast<host::LabelTTF*>(count.get())) {
                 label->setString("x" + std::to_string(goods.goodsNum));
@@ -311,116 +321,169 @@ long long drawGoodsPopup(App& app, host::Node& popup, const SecretGoods& goods, 
             drawCount(app, *count->getParent(), count.get(), kSlotCountAtlas, goods.goodsNum);
         }
     }
-    auto desc = member.operator()<host::LabelTTF>(kPopDesc);
-    auto ability = member(kPopAbility);
-    auto pieceLine = member(kPopPieceLine);
-    auto stars = member(kPopStars);
-    if (desc) {
-        desc->setVisible(goods.goodsType != kEquipment);
-        desc->setString(d != nullptr ? d->textOr("desc", "") : "");
+}
+
+// The description, the equipment's abilities, the piece line and the stars, each shown for its
+// kind of goods.
+void showPopupLines(App& app, host::Node& popup, const GoodsPopupParts& parts, const SecretGoods& goods,
+                    const data::Record* d)
+{
+    if (parts.desc) {
+        parts.desc->setVisible(goods.goodsType != kEquipment);
+        parts.desc->setString(d != nullptr ? d->textOr("desc", "") : "");
     }
-    if (ability) {
-        ability->setVisible(goods.goodsType == kEquipment);
+    if (parts.ability) {
+        parts.ability->setVisible(goods.goodsType == kEquipment);
     }
-    if (pieceLine) {
+    if (auto pieceLine = app::layoutMember<host::Node>(app, popup, kPopPieceLine)) {
         pieceLine->setVisible(goods.goodsType == kPiece);
     }
-    if (stars) {
-        ui::showEquipStars(textures, *stars, 0);
+    if (parts.stars) {
+        ui::showEquipStars(ui::engine(app).textures, *parts.stars, 0);
     }
+}
+
+// An equipment's picture, stars and abilities.
+void drawPopupEquipment(App& app, const data::Record& d, const GoodsPopupParts& parts)
+{
+    auto& textures = ui::engine(app).textures;
+    parts.icon->setTexture(data::getCardSpriteFrame(textures, d.textOr("icon", ""), "icon", ui::viewTrace(app)));
+    const double tone = d.numberOr("tone", 1);
+    parts.frame->setTexture(data::getBarSpriteFrame(textures, tone, ui::viewTrace(app)));
+    if (parts.stars) {
+        ui::showEquipStars(textures, *parts.stars, static_cast<int>(tone));
+    }
+    if (parts.ability) {
+        if (auto lines = data::getAttributeAttack(ui::repository(app), ui::texts(app), &d, 1)) {
+            ui::setEquipAttacks(*parts.ability, lines->labels, lines->values, 6, true);
+        }
+    }
+}
+
+// A card piece's picture and how many of the card's pieces the player holds; the held count.
+long long drawPopupPiece(App& app, host::Node& popup, const SecretGoods& goods, const data::Record& d,
+                         const GoodsPopupParts& parts)
+{
+    auto& textures = ui::engine(app).textures;
+    parts.icon->setTexture(data::getCardSpriteFrame(textures, d.textOr("icon", ""), "icon", ui::viewTrace(app)));
+    parts.frame->setTexture(data::getBarSpriteFrame(textures, d.numberOr("star", 1), ui::viewTrace(app)));
+    ui::setItemTypeFlagByBar(textures, *parts.frame, kPiece, static_cast<long long>(d.numberOr("subType", 0)));
     long long held = 0;
-    if (d == nullptr || !icon || !frame) {
-        return held;
+    const auto& pieces = home::heldSecretMarket(app).pieces;
+    if (pieces) {
+        for (const auto& p : *pieces) {
+            if (p.pieceCode == goods.goodsCode) {
+                held = p.num;
+                break;
+            }
+        }
     }
-    const std::string iconName = d->textOr("icon", "");
+    if (auto caption = app::layoutMember<host::LabelTTF>(app, popup, kPopPieceCaption)) {
+        caption->setString(ui::texts(app).textOrEmpty("gui32", 59));
+    }
+    if (auto line = app::layoutMember<host::LabelTTF>(app, popup, kPopPieceHeld)) {
+        line->setString(std::to_string(held) + "/" + std::to_string(static_cast<long long>(d.numberOr("num", 0))));
+    }
+    return held;
+}
+
+// The goods' picture by its kind, and what pressing it opens.
+GoodsPicture drawPopupPicture(App& app, host::Node& popup, const SecretGoods& goods, SecretScreen screen,
+                              const data::Record& d, const GoodsPopupParts& parts)
+{
+    auto& textures = ui::engine(app).textures;
+    const auto trace = ui::viewTrace(app);
+    const std::string iconName = d.textOr("icon", "");
     const bool honour = screen == SecretScreen::HonourShop;
-    std::optional<long long> detailCode;
-    ui::TipHandler detail;
+    auto& icon = *parts.icon;
+    auto& frame = *parts.frame;
+    GoodsPicture picture;
     switch (goods.goodsType) {
     case kItem:
-        icon->setTexture(data::getItemSpriteFrame(textures, iconName, trace));
-        frame->setTexture(ui::getEquipBorder(textures, d->numberOr("quality", 1)));
-        ui::setItemTypeFlagByBar(textures, *frame, honour ? kItem : static_cast<long long>(d->numberOr("type", 0)),
-                                 static_cast<long long>(d->numberOr("subType", 0)));
+        icon.setTexture(data::getItemSpriteFrame(textures, iconName, trace));
+        frame.setTexture(ui::getEquipBorder(textures, d.numberOr("quality", 1)));
+        ui::setItemTypeFlagByBar(textures, frame, honour ? kItem : static_cast<long long>(d.numberOr("type", 0)),
+                                 static_cast<long long>(d.numberOr("subType", 0)));
         if (honour) {
-            detailCode = goods.goodsCode;
-            detail = ui::itemDetailHandler(app);
+            picture.detailCode = goods.goodsCode;
+            picture.detail = ui::itemDetailHandler(app);
         }
         break;
     case kPackItem:
-        icon->setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
-        frame->setTexture(data::getBarSpriteFrame(textures, d->numberOr("quality", 1), trace));
+        icon.setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
+        frame.setTexture(data::getBarSpriteFrame(textures, d.numberOr("quality", 1), trace));
         if (honour) {
-            detailCode = goods.goodsCode;
-            detail = ui::itemDetailHandler(app);
+            picture.detailCode = goods.goodsCode;
+            picture.detail = ui::itemDetailHandler(app);
         }
         break;
     case kCard:
-        icon->setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
-        frame->setTexture(data::getBarSpriteFrame(textures, d->numberOr("star", 1), trace));
-        if (desc) {
-            desc->setString(data::getCardDesc(repo, *d));
+        icon.setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
+        frame.setTexture(data::getBarSpriteFrame(textures, d.numberOr("star", 1), trace));
+        if (parts.desc) {
+            parts.desc->setString(data::getCardDesc(ui::repository(app), d));
         }
         if (!honour) {
-            ui::setHeadStarAndNumByBar(ui::engine(app), *frame, d->numberOr("star", 1), d->numberOr("maxStar", 0));
+            ui::setHeadStarAndNumByBar(ui::engine(app), frame, d.numberOr("star", 1), d.numberOr("maxStar", 0));
         }
-        detailCode = goods.goodsCode;
+        picture.detailCode = goods.goodsCode;
         break;
-    case kEquipment: {
-        icon->setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
-        const double tone = d->numberOr("tone", 1);
-        frame->setTexture(data::getBarSpriteFrame(textures, tone, trace));
-        if (stars) {
-            ui::showEquipStars(textures, *stars, static_cast<int>(tone));
-        }
-        if (ability) {
-            if (auto lines = data::getAttributeAttack(repo, ui::texts(app), d, 1)) {
-                ui::setEquipAttacks(*ability, lines->labels, lines->values, 6, true);
-            }
-        }
+    case kEquipment:
+        drawPopupEquipment(app, d, parts);
         if (honour) {
-            detailCode = goods.goodsCode;
-            detail = [a = &app](int tag, host::MenuItem&) { ui::showEquipDetail(*a, tag); };
+            picture.detailCode = goods.goodsCode;
+            picture.detail = [a = &app](int tag, host::MenuItem&) { ui::showEquipDetail(*a, tag); };
         }
         break;
-    }
-    case kPiece: {
-        icon->setTexture(data::getCardSpriteFrame(textures, iconName, "icon", trace));
-        frame->setTexture(data::getBarSpriteFrame(textures, d->numberOr("star", 1), trace));
-        ui::setItemTypeFlagByBar(textures, *frame, kPiece, static_cast<long long>(d->numberOr("subType", 0)));
-        const auto& pieces = home::heldSecretMarket(app).pieces;
-        if (pieces) {
-            for (const auto& p : *pieces) {
-                if (p.pieceCode == goods.goodsCode) {
-                    held = p.num;
-                    break;
-                }
-            }
-        }
-        if (auto caption = member.operator()<host::LabelTTF>(kPopPieceCaption)) {
-            caption->setString(ui::texts(app).textOrEmpty("gui32", 59));
-        }
-        if (auto line = member.operator()<host::LabelTTF>(kPopPieceHeld)) {
-            line->setString(std::to_string(held) + "/" + std::to_string(static_cast<long long>(d->numberOr("num", 0))));
-        }
-        detailCode = static_cast<long long>(d->numberOr("cardCode", 0));
+    case kPiece:
+        picture.held = drawPopupPiece(app, popup, goods, d, parts);
+        picture.detailCode = static_cast<long long>(d.numberOr("cardCode", 0));
         break;
-    }
     case kGem:
-        icon->setTexture(data::getItemSpriteFrame(textures, iconName, trace));
-        frame->setTexture(ui::getEquipBorder(textures, d->numberOr("tone", 1)));
+        icon.setTexture(data::getItemSpriteFrame(textures, iconName, trace));
+        frame.setTexture(ui::getEquipBorder(textures, d.numberOr("tone", 1)));
         if (honour) {
-            detailCode = goods.goodsCode;
-            detail = ui::stoneDetailHandler(app);
+            picture.detailCode = goods.goodsCode;
+            picture.detail = ui::stoneDetailHandler(app);
         }
         break;
     default:
         break;
     }
-    if (detailCode) {
-        ui::addItemMenu(app, icon.get(), *detailCode, 2, detail);
+    return picture;
+}
+
+} // namespace
+
+long long drawGoodsPopup(App& app, host::Node& popup, const SecretGoods& goods, SecretScreen screen)
+{
+    GoodsPopupParts parts{app::layoutMember<host::Sprite>(app, popup, kPopIcon),
+                          app::layoutMember<host::Sprite>(app, popup, kPopFrame)};
+    if (parts.icon) {
+        if (auto tips = parts.icon->getChildByTag(10086)) {
+            tips->removeFromParent(true);
+        }
     }
-    return held;
+    if (parts.frame && parts.frame->getParent() != nullptr) {
+        while (auto flag = parts.frame->getParent()->getChildByTag(ui::kItemTypeFlagTag)) {
+            flag->removeFromParent(true);
+        }
+    }
+    const data::Record* row = goodsRowOf(app, goods);
+    const data::Record* d = dataRowOf(app, goods);
+    drawPopupHeader(app, popup, goods, screen, row, d);
+    parts.desc = app::layoutMember<host::LabelTTF>(app, popup, kPopDesc);
+    parts.ability = app::layoutMember<host::Node>(app, popup, kPopAbility);
+    parts.stars = app::layoutMember<host::Node>(app, popup, kPopStars);
+    showPopupLines(app, popup, parts, goods, d);
+    if (d == nullptr || !parts.icon || !parts.frame) {
+        return 0;
+    }
+    const auto picture = drawPopupPicture(app, popup, goods, screen, *d, parts);
+    if (picture.detailCode) {
+        ui::addItemMenu(app, parts.icon.get(), *picture.detailCode, 2, picture.detail);
+    }
+    return picture.held;
 }
 
 } // namespace shop

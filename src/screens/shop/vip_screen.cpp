@@ -188,6 +188,122 @@ void panelDigits(App& app, std::string_view placeholder, long long value, bool c
     parent->addChild(digits, holder->getZOrder() + 1, tag);
 }
 
+// What a pack's reward row shows: its name and count, its frame and icon (or a cached icon), and
+// the card whose element badge (a card's or a card piece's) and stars (a card's) it carries.
+struct PackReward {
+    std::string name;
+    host::TexturePtr frame;
+    host::TexturePtr icon;
+    std::string cachedIcon;
+    const data::Record* card = nullptr;    // a card's element badge and stars
+    const data::Record* element = nullptr; // a card piece's card: its element badge
+    bool pieceFlag = false;
+};
+
+PackReward packReward(App& app, const nlohmann::json& entry)
+{
+    const long long type = entry.value("itemType", 0LL);
+    const long long code = entry.value("itemCode", 0LL);
+    const long long num = entry.value("num", 0LL);
+    const std::string count = std::to_string(num);
+    auto& textures = ui::engine(app).textures;
+    const auto trace = ui::viewTrace(app);
+    const auto& repo = ui::repository(app);
+    const auto& texts = ui::texts(app);
+    auto shortCount = [&](std::size_t text) {
+        return ui::numberToShort(static_cast<double>(num)) + texts.textOrEmpty("gui31", text);
+    };
+    PackReward r;
+    switch (type) {
+    case ui::kRewardCard:
+        r.card = repo.find("Card", static_cast<double>(code));
+        if (r.card != nullptr) {
+            r.name = r.card->textOr("name", "") + "X" + count;
+            r.frame = data::getBarSpriteFrame(textures, r.card->numberOr("star", 1), trace);
+            r.icon = data::getCardSpriteFrame(textures, r.card->textOr("icon", ""), "icon", trace);
+            r.element = r.card;
+        }
+        break;
+    case ui::kRewardGold:
+        r.name = shortCount(2);
+        r.icon = ui::goldIcon(ui::engine(app));
+        break;
+    case ui::kRewardMoney:
+        r.name = shortCount(1);
+        r.icon = data::getItemSpriteFrame(textures, "icon_797", trace);
+        break;
+    case ui::kReward12:
+        r.name = shortCount(27);
+        r.cachedIcon = "icon_1404.png";
+        break;
+    case ui::kRewardFriendship:
+        r.name = shortCount(7);
+        break;
+    case ui::kRewardEquipment:
+        if (const auto* e = repo.find("Equipment", static_cast<double>(code))) {
+            r.name = e->textOr("name", "") + "X" + count;
+            r.frame = ui::getEquipBorder(textures, e->numberOr("tone", 1));
+            r.icon = data::getItemSpriteFrame(textures, e->textOr("icon", ""), trace);
+        }
+        break;
+    case ui::kRewardFragment:
+        if (const auto* piece = repo.find("CardPiece", static_cast<double>(code))) {
+            r.name = piece->textOr("name", "") + "X" + count;
+            r.element = repo.find("Card", piece->numberOr("cardCode", 0));
+            r.frame = data::getBarSpriteFrame(textures, r.element ? r.element->numberOr("star", 1) : 1, trace);
+            r.icon = data::getItemSpriteFrame(textures, piece->textOr("icon", ""), trace);
+            r.pieceFlag = true;
+        }
+        break;
+    default:
+        if (const auto* item = repo.find("Item", static_cast<double>(code))) {
+            r.name = item->textOr("name", "") + "X" + count;
+            r.frame = ui::getEquipBorder(textures, item->numberOr("quality", 1));
+            r.icon = data::getItemSpriteFrame(textures, item->textOr("icon", ""), trace);
+        }
+        break;
+    }
+    return r;
+}
+
+void drawPackReward(App& app, host::Node& root, const PackReward& r)
+{
+    auto& textures = ui::engine(app).textures;
+    const auto trace = ui::viewTrace(app);
+    if (auto label = app::layoutMember<host::LabelTTF>(app, root, kCellName)) {
+        label->setString(r.name);
+        label->setColor(kCellNameColour);
+    }
+    if (auto frameSprite = app::layoutMember<host::Sprite>(app, root, kCellFrame)) {
+        if (r.frame) {
+            frameSprite->setTexture(r.frame);
+        }
+        if (r.icon) {
+            ui::makeIcon(*frameSprite, r.icon);
+        } else if (!r.cachedIcon.empty()) {
+            auto cached = host::Sprite::create();
+            if (ui::showCachedFrame(ui::engine(app), *cached, r.cachedIcon)) {
+                cached->setAnchorPoint({0.5, 0.5});
+                const host::Size size = frameSprite->getContentSize();
+                cached->setPosition(size.width / 2, size.height / 2);
+                frameSprite->addChild(cached, 1, ui::kIconTag);
+            }
+        }
+        if (r.element != nullptr) {
+            if (auto nature = data::attackNatureOf(*r.element)) {
+                ui::setHeadAttackNatureByBar(textures, *frameSprite, *nature, false, trace);
+            }
+        }
+        if (r.card != nullptr) {
+            ui::setHeadStarAndNumByBar(ui::engine(app), *frameSprite, r.card->numberOr("star", 1),
+                                       r.card->numberOr("maxStar", 0));
+        }
+        if (r.pieceFlag) {
+            ui::setItemTypeFlagByBar(textures, *frameSprite, ui::kRewardFragment, 0);
+        }
+    }
+}
+
 host::NodePtr packCell(App& app, std::size_t index)
 {
     auto cell = host::Node::create();
@@ -199,105 +315,7 @@ host::NodePtr packCell(App& app, std::size_t index)
     auto root = built->root;
     root->setPosition(kPackCellSize.width / 2, kPackCellSize.height / 2);
     cell->addChild(root);
-    const auto& entry = rows[index];
-    const long long type = entry.value("itemType", 0LL);
-    const long long code = entry.value("itemCode", 0LL);
-    const long long num = entry.value("num", 0LL);
-    const std::string count = std::to_string(num);
-    auto& textures = ui::engine(app).textures;
-    const auto trace = ui::viewTrace(app);
-    const auto& repo = ui::repository(app);
-    const auto& texts = ui::texts(app);
-    std::string name;
-    host::TexturePtr frame, icon;
-    const data::Record* card = nullptr;    // a card's element badge and stars
-    const data::Record* element = nullptr; // a card piece's card: its element badge
-    bool pieceFlag = false;
-    std::string cachedIcon;
-    auto shortCount = [&](std::size_t text) {
-        return ui::numberToShort(static_cast<double>(num)) + texts.textOrEmpty("gui31", text);
-    };
-    switch (type) {
-    case ui::kRewardCard:
-        card = repo.find("Card", static_cast<double>(code));
-        if (card != nullptr) {
-            name = card->textOr("name", "") + "X" + count;
-            frame = data::getBarSpriteFrame(textures, card->numberOr("star", 1), trace);
-            icon = data::getCardSpriteFrame(textures, card->textOr("icon", ""), "icon", trace);
-            element = card;
-        }
-        break;
-    case ui::kRewardGold:
-        name = shortCount(2);
-        icon = ui::goldIcon(ui::engine(app));
-        break;
-    case ui::kRewardMoney:
-        name = shortCount(1);
-        icon = data::getItemSpriteFrame(textures, "icon_797", trace);
-        break;
-    case ui::kReward12:
-        name = shortCount(27);
-        cachedIcon = "icon_1404.png";
-        break;
-    case ui::kRewardFriendship:
-        name = shortCount(7);
-        break;
-    case ui::kRewardEquipment:
-        if (const auto* e = repo.find("Equipment", static_cast<double>(code))) {
-            name = e->textOr("name", "") + "X" + count;
-            frame = ui::getEquipBorder(textures, e->numberOr("tone", 1));
-            icon = data::getItemSpriteFrame(textures, e->textOr("icon", ""), trace);
-        }
-        break;
-    case ui::kRewardFragment:
-        if (const auto* piece = repo.find("CardPiece", static_cast<double>(code))) {
-            name = piece->textOr("name", "") + "X" + count;
-            element = repo.find("Card", piece->numberOr("cardCode", 0));
-            frame = data::getBarSpriteFrame(textures, element ? element->numberOr("star", 1) : 1, trace);
-            icon = data::getItemSpriteFrame(textures, piece->textOr("icon", ""), trace);
-            pieceFlag = true;
-        }
-        break;
-    default:
-        if (const auto* item = repo.find("Item", static_cast<double>(code))) {
-            name = item->textOr("name", "") + "X" + count;
-            frame = ui::getEquipBorder(textures, item->numberOr("quality", 1));
-            icon = data::getItemSpriteFrame(textures, item->textOr("icon", ""), trace);
-        }
-        break;
-    }
-    if (auto label = app::layoutMember<host::LabelTTF>(app, *root, kCellName)) {
-        label->setString(name);
-        label->setColor(kCellNameColour);
-    }
-    if (auto frameSprite = app::layoutMember<host::Sprite>(app, *root, kCellFrame)) {
-        if (frame) {
-            frameSprite->setTexture(frame);
-        }
-        if (icon) {
-            ui::makeIcon(*frameSprite, icon);
-        } else if (!cachedIcon.empty()) {
-            auto cached = host::Sprite::create();
-            if (ui::showCachedFrame(ui::engine(app), *cached, cachedIcon)) {
-                cached->setAnchorPoint({0.5, 0.5});
-                const host::Size size = frameSprite->getContentSize();
-                cached->setPosition(size.width / 2, size.height / 2);
-                frameSprite->addChild(cached, 1, ui::kIconTag);
-            }
-        }
-        if (element != nullptr) {
-            if (auto nature = data::attackNatureOf(*element)) {
-                ui::setHeadAttackNatureByBar(textures, *frameSprite, *nature, false, trace);
-            }
-        }
-        if (card != nullptr) {
-            ui::setHeadStarAndNumByBar(ui::engine(app), *frameSprite, card->numberOr("star", 1),
-                                       card->numberOr("maxStar", 0));
-        }
-        if (pieceFlag) {
-            ui::setItemTypeFlagByBar(textures, *frameSprite, ui::kRewardFragment, 0);
-        }
-    }
+    drawPackReward(app, *root, packReward(app, rows[index]));
     return cell;
 }
 

@@ -291,24 +291,18 @@ void setTeamBar(host::Node& second, const char* prefix, double percent)
     }
 }
 
-void roundTwo(App& app)
+using Pictures = std::vector<std::pair<std::string, double>>;
+
+// The second round's pictures by slot: the floor's monsters and the line-up's cards, each a
+// picture and its scale.
+std::pair<Pictures, Pictures> roundTwoPictures(App& app, const campaign::TowerRound& r2)
 {
-    auto layer = towerLayer(app);
-    const auto* r2 = roundOf(app, 2);
-    auto built = app::buildLayout(app, kSecondLayout);
-    if (!layer || r2 == nullptr || !built) {
-        results(app);
-        return;
-    }
-    auto second = built->root;
-    layer->addChild(second, 80);
-    battle(app).secondFightRootLayer = second;
     const auto& table = towerMainTable(app);
     const auto& repo = ui::repository(app);
-    std::vector<std::pair<std::string, double>> monsters;
-    std::vector<std::pair<std::string, double>> cards;
+    Pictures monsters;
+    Pictures cards;
     for (int slot = 1; slot <= 4; ++slot) {
-        if (const auto* unit = unitAt(r2->monsterMap, slot)) {
+        if (const auto* unit = unitAt(r2.monsterMap, slot)) {
             std::pair<std::string, double> pic{"", 1};
             if (table.towerCurLayerData != nullptr) {
                 const auto id = static_cast<long long>(
@@ -324,13 +318,95 @@ void roundTwo(App& app)
             }
             monsters.push_back(pic);
         }
-        if (unitAt(r2->userCardMap, slot) != nullptr) {
+        if (unitAt(r2.userCardMap, slot) != nullptr) {
             auto it = table.formationTeam.find(slot);
             cards.push_back(it != table.formationTeam.end() ? std::pair{it->second->textOr("pic", ""),
                                                                         it->second->numberOr("ModelStyle", 100) / 100}
                                                             : std::pair<std::string, double>{"", 1});
         }
     }
+    return {monsters, cards};
+}
+
+// The second round's end: the result's timeline, the losing side greyed, then the results.
+void endRoundTwo(App* a, const host::WeakNodePtr& weak, bool success)
+{
+    auto s4 = weak.lock();
+    if (!s4) {
+        return;
+    }
+    playSound(*a, "pata_skill_end.mp3");
+    stopSkillSound(*a);
+    playThen(s4, success ? "win" : "lose", [a, weak, success] {
+        if (auto s5 = weak.lock()) {
+            const char* losers = success ? "monsterPlace" : "cardPlace";
+            for (int i = 1; i <= 3; ++i) {
+                if (auto pic = s5->getMember(losers + std::to_string(i))) {
+                    pic->setColor(kGrey);
+                }
+            }
+        }
+        later(*a, kAfterResult, [a] { results(*a); });
+    });
+}
+
+// The second round's fight: its sound and timeline while the team bars count down to the damage.
+void fightRoundTwo(App* a, const host::WeakNodePtr& weak, Countdown countdown, bool success)
+{
+    auto s3 = weak.lock();
+    if (!s3) {
+        return;
+    }
+    stopSkillSound(*a);
+    startSkillSound(*a, "pata_skill_2.mp3");
+    playThen(s3, "fight", [] {});
+    runCountdown(
+        *a, countdown,
+        [weak](double m, double u) {
+            if (auto n = weak.lock()) {
+                setTeamBar(*n, "monsterTeam", m);
+                setTeamBar(*n, "cardTeam", u);
+            }
+        },
+        [a, weak, success] { endRoundTwo(a, weak, success); });
+}
+
+// The team bars shown full, then the first hit and the fight.
+void showRoundTwoBars(App* a, const host::WeakNodePtr& weak, Countdown countdown, bool success)
+{
+    auto s = weak.lock();
+    if (!s) {
+        return;
+    }
+    for (const char* bar : {"monsterTeamFront", "monsterTeamTrail", "cardTeamFront", "cardTeamTrail"}) {
+        if (auto n = s->getMember(bar)) {
+            n->setVisible(true);
+        }
+    }
+    setTeamBar(*s, "monsterTeam", 99.9);
+    setTeamBar(*s, "cardTeam", 99.9);
+    later(*a, kStartHitAfterBars, [a, weak, countdown, success] {
+        auto s2 = weak.lock();
+        if (!s2) {
+            return;
+        }
+        playThen(s2, "starthit", [a, weak, countdown, success] { fightRoundTwo(a, weak, countdown, success); });
+    });
+}
+
+void roundTwo(App& app)
+{
+    auto layer = towerLayer(app);
+    const auto* r2 = roundOf(app, 2);
+    auto built = app::buildLayout(app, kSecondLayout);
+    if (!layer || r2 == nullptr || !built) {
+        results(app);
+        return;
+    }
+    auto second = built->root;
+    layer->addChild(second, 80);
+    battle(app).secondFightRootLayer = second;
+    const auto [monsters, cards] = roundTwoPictures(app, *r2);
     placePictures(app, *second, monsters, "monsterPlace", 10);
     placePictures(app, *second, cards, "cardPlace", -10);
     playSound(app, "pata_boss_appear.mp3");
@@ -339,61 +415,7 @@ void roundTwo(App& app)
     const Countdown countdown{r2->totalHurt_m, r2->totalHurt_u};
     const bool success = record(app).success;
     playThen(second, "enter", [a, weak, countdown, success] {
-        later(*a, kBarsAfterEnter, [a, weak, countdown, success] {
-            auto s = weak.lock();
-            if (!s) {
-                return;
-            }
-            for (const char* bar : {"monsterTeamFront", "monsterTeamTrail", "cardTeamFront", "cardTeamTrail"}) {
-                if (auto n = s->getMember(bar)) {
-                    n->setVisible(true);
-                }
-            }
-            setTeamBar(*s, "monsterTeam", 99.9);
-            setTeamBar(*s, "cardTeam", 99.9);
-            later(*a, kStartHitAfterBars, [a, weak, countdown, success] {
-                auto s2 = weak.lock();
-                if (!s2) {
-                    return;
-                }
-                playThen(s2, "starthit", [a, weak, countdown, success] {
-                    auto s3 = weak.lock();
-                    if (!s3) {
-                        return;
-                    }
-                    stopSkillSound(*a);
-                    startSkillSound(*a, "pata_skill_2.mp3");
-                    playThen(s3, "fight", [] {});
-                    runCountdown(
-                        *a, countdown,
-                        [weak](double m, double u) {
-                            if (auto n = weak.lock()) {
-                                setTeamBar(*n, "monsterTeam", m);
-                                setTeamBar(*n, "cardTeam", u);
-                            }
-                        },
-                        [a, weak, success] {
-                            auto s4 = weak.lock();
-                            if (!s4) {
-                                return;
-                            }
-                            playSound(*a, "pata_skill_end.mp3");
-                            stopSkillSound(*a);
-                            playThen(s4, success ? "win" : "lose", [a, weak, success] {
-                                if (auto s5 = weak.lock()) {
-                                    const char* losers = success ? "monsterPlace" : "cardPlace";
-                                    for (int i = 1; i <= 3; ++i) {
-                                        if (auto pic = s5->getMember(losers + std::to_string(i))) {
-                                            pic->setColor(kGrey);
-                                        }
-                                    }
-                                }
-                                later(*a, kAfterResult, [a] { results(*a); });
-                            });
-                        });
-                });
-            });
-        });
+        later(*a, kBarsAfterEnter, [a, weak, countdown, success] { showRoundTwoBars(a, weak, countdown, success); });
     });
 }
 
