@@ -14,6 +14,7 @@
 #include "combat/battle_math.h"
 #include "combat/combat_begin.h"
 #include "combat/combat_init.h"
+#include "combat/combat_skills.h"
 #include "combat/node_cache.h"
 #include "combat/node_helpers.h"
 #include "data/record.h"
@@ -22,6 +23,7 @@
 #include "host/engine/label.h"
 #include "host/engine/layer.h"
 #include "host/engine/layout_animation.h"
+#include "host/engine/particle_system.h"
 #include "host/engine/progress_actions.h"
 #include "host/engine/progress_timer.h"
 #include "host/engine/sprite.h"
@@ -41,6 +43,8 @@ constexpr int kButtonGlowTag = 70;
 constexpr int kBannerTag = 106;
 constexpr int kOpeningTag = 105;
 constexpr int kTipsTag = 107;
+constexpr int kTrailTags[] = {101, 102};
+constexpr int kSoulBadgeTag = 205;
 constexpr const char* kCommon = "ccb/ccbResources/common_notplist/";
 constexpr const char* kPowerDigits = "number/font_753.png";
 constexpr host::Vec2 kEnemyHpBarAt{0, -27};
@@ -788,12 +792,22 @@ void ArenaProcedure::setUpSide(bool side)
             if (!side) {
                 ball->node->setVisible(false);
             }
+            std::weak_ptr<host::Node> weakInfo;
             if (host::Node* picture = ball->node->getChildByTag(0).get(); picture && !picture->getChildByTag(4)) {
                 if (auto info = getCCBINode(ctx_, std::string("UI_ZD01.2_1"), true, false)) {
                     info->setVisible(false);
                     picture->addChild(info, 5, 4);
+                    weakInfo = info;
                 }
             }
+            // The ripple, then the info node's frame: the ring an opponent's ball wears with its
+            // counters (only the opponent's info node is ever shown).
+            host::TextureCache* textures = &ctx_.engine.textures;
+            init.preLoadWaves(ball->node->getParent(), [weakInfo, textures] {
+                if (auto info = weakInfo.lock()) {
+                    setSpriteFile(*textures, info->getChildByTag(1).get(), std::string(kCommon) + "font_976.png");
+                }
+            });
             (void)runTimeline(ball->node.get(), "stand");
         }
         const double r = unit->ballRadius;
@@ -1305,10 +1319,28 @@ void ArenaProcedure::dojuejiHandler(int slot, Point impulse)
     if (unit == nullptr) {
         return;
     }
+    // The trail follows the shot of either side, from the ball's place now.
+    addUltimateTrail(*unit, false, true);
+    if (auto at = rec->tempPhySpace->position(unit->body); at.ok()) {
+        for (int tag : kTrailTags) {
+            if (host::NodePtr trail = rec->gameLayer->getChildByTag(tag)) {
+                trail->setPosition(at->x, at->y);
+            }
+        }
+    }
     unit->juejiThisHit = false;
     rec->juejiAble = true;
     resetCollisionFlag(mine(slot));
     ultimateLaunchBuffs(slot);
+    // Speed buffs: the card's own speed raised by them gives the launch's strength, same direction.
+    const auto [per, flat] = speedBonus(*unit);
+    if (const auto index = static_cast<std::size_t>(slot - 2);
+        (per != 0 || flat != 0) && index < rec->selfarmy.size()) {
+        const double speed = rec->selfarmy[index].speed;
+        if (auto boosted = dragImpulse(impulse, {0, 0}, shotStrength(speed + speed * per + flat))) {
+            impulse = *boosted;
+        }
+    }
     if (rec->rootLayer) {
         rec->rootLayer->stopAllActions();
     }
@@ -1361,9 +1393,13 @@ bool ArenaProcedure::checkOverReturn()
     }
     if (host::NodePtr holder = ball->rootNode ? ball->rootNode->parentPtr() : nullptr) {
         holder->setZOrder(3);
+        holder->unscheduleAllCallbacks(); // the trail's follower
     }
-    for (int tag : {101, 102}) {
-        rec->gameLayer->removeChildByTag(tag);
+    // The trail stays on the field until the next drag begins; it only stops emitting here.
+    for (int tag : kTrailTags) {
+        if (auto* trail = dynamic_cast<host::ParticleSystem*>(rec->gameLayer->getChildByTag(tag).get())) {
+            trail->stopSystem();
+        }
     }
     switchJuejiEffect(slot, false);
     (void)runTimeline(ball->rootNode.get(), "stand");
@@ -1617,6 +1653,8 @@ std::optional<int> ArenaProcedure::collisionFriend(int shooter, int partner)
     }
     CombatUnit* s = rec->unit(shooter);
     CombatUnit* p = rec->unit(partner);
+    ultimateFriendEffects(shooter, partner);
+    soulContact(shooter, partner, 6);
     collisionCounter.friendTime += 1;
     if (p == nullptr || !p->body.valid() || !rec->tempPhySpace->inSpace(p->body)) {
         ctx_.echo("Warning!No tempBody!");
@@ -1666,6 +1704,7 @@ int ArenaProcedure::collisionEnemy(int shooter, int struck)
             }
         }
     }
+    soulContact(shooter, struck, 5);
     const bool beats = s->AttackAttribute == restrainOf(e->AttackAttribute);
     int result = 1;
     const char* effect = "EffectB_01";
@@ -1679,6 +1718,11 @@ int ArenaProcedure::collisionEnemy(int shooter, int struck)
         effect = tableStab[0];
         echo = tableStabEchoism[echoIndex];
         result = 0;
+        if (vx * vx + vy * vy < 40000) {
+            // A slow pierce shot goes through: first beside the card, then out at its far edge.
+            placeBall(shooter, {e->pos.x + 25, e->pos.y + 25});
+            (void)pierceJump(shooter, {at.x - e->pos.x, at.y - e->pos.y}, e->pos, {vx, vy}, e->CardID, e->ballRadius);
+        }
         if (ctx_.globals.alive(struck)) {
             (void)runTimeline(e->rootNode.get(), "hurt2");
         }
@@ -1686,14 +1730,26 @@ int ArenaProcedure::collisionEnemy(int shooter, int struck)
         ctx_.playTableSound("fight", beats ? 13 : 12);
         effect = tableCollision[0];
         echo = tableCollisionEchoism[echoIndex];
+        host::Node* holder = e->rootNode ? e->rootNode->getParent() : nullptr;
+        if (ctx_.globals.alive(struck) && holder != nullptr) {
+            setVisibleAt(e->rootNode.get(), {kSoulBadgeTag}, false);
+            std::weak_ptr<host::Node> badgeOwner = e->rootNode;
+            struckWave(*holder, {vx, vy}, [badgeOwner] {
+                if (auto owner = badgeOwner.lock()) {
+                    setVisibleAt(owner.get(), {kSoulBadgeTag}, true);
+                }
+            });
+        }
     }
+    const auto after = rec->tempPhySpace->position(s->body); // a pierce jump moved the shooter
+    const Point shown = after ? after.value() : at;
     if (rec->gameLayer) {
         if (auto hit = getCCBINode(ctx_, std::string(effect), true, true)) {
-            hit->setPosition(at.x, at.y);
+            hit->setPosition(shown.x, shown.y);
             rec->gameLayer->addChild(hit, 1);
         }
         if (auto word = getCCBINode(ctx_, std::string(echo), true, true)) {
-            word->setPosition(at.x, at.y);
+            word->setPosition(shown.x, shown.y);
             rec->gameLayer->addChild(word, 10);
         }
     }
@@ -1884,9 +1940,13 @@ void ArenaProcedure::addBuffItemToCard(const data::Record* effect, bool playSoun
         if (playSound) {
             ctx_.playEffect("52.mp3");
         }
+        std::optional<double> strength = 0;
         if (target) {
             addBuff(1, nowAvailableTarget, target, effect, nullptr);
+        } else {
+            strength = speedItemBoost(nowAvailableTarget, *effect); // only while the shooter moves
         }
+        addBuffItemEfc(effectSlot.has_value(), target, strength, 4);
         return;
     }
     if (playSound) {

@@ -157,18 +157,7 @@ int CombatProcedure::collisionEnemy(int ballSlot, int enemySlot)
             addBuff(2, ballSlot, enemySlot, nullptr, skill);
         }
     }
-    if (!rec->isFirstYinDao) {
-        for (const data::Record* entry : rec->gearsBuff[ballSlot]) {
-            if (entry != nullptr && rec->gearsKind[entry] == 5) {
-                addBuffItemToCard(entry, false, enemySlot, std::nullopt);
-            }
-        }
-        for (const data::Record* entry : rec->gearsBuff[enemySlot]) {
-            if (entry != nullptr && rec->gearsKind[entry] == 5) {
-                addBuffItemToCard(entry, false, ballSlot, std::nullopt);
-            }
-        }
-    }
+    soulContact(ballSlot, enemySlot, 5);
     const bool pierce = ball->attackType == 2;
     const bool boss = enemy->nKind == 1;
     const int strongAgainst = restrainOf(enemy->AttackAttribute);
@@ -203,17 +192,8 @@ int CombatProcedure::collisionEnemy(int ballSlot, int enemySlot)
             stab = -(math::atan(v.y / v.x) * 180 / std::numbers::pi + (v.x < 0 ? 180 : 0));
         }
         if (v.x * v.x + v.y * v.y < 40000 && rec->tempPhySpace) {
-            const Point local{at.x - enemy->pos.x, at.y - enemy->pos.y};
-            const auto outline = ctx_.globals.tablePhyMod.find(enemy->CardID);
-            if (outline != ctx_.globals.tablePhyMod.end()) {
-                if (auto place = pierceEdgePlacement(local, v, outline->second, ball->ballRadius)) {
-                    const Point moved{enemy->pos.x + place->x, enemy->pos.y + place->y};
-                    (void)rec->tempPhySpace->setPosition(ball->body, moved);
-                    if (host::NodePtr sprite = rec->gameLayer->getChildByTag(ballSlot)) {
-                        sprite->setPosition(moved.x, moved.y);
-                    }
-                }
-            }
+            (void)pierceJump(ballSlot, {at.x - enemy->pos.x, at.y - enemy->pos.y}, enemy->pos, v, enemy->CardID,
+                             ball->ballRadius);
         }
         chain = wpHit ? chainOf(tableCollisionWP) : chainOf(tableStab);
         hitAutoPause(1, false);
@@ -221,20 +201,7 @@ int CombatProcedure::collisionEnemy(int ballSlot, int enemySlot)
     } else {
         ctx_.playTableSound("fight", boss || restrains ? 13 : 12);
         if (!enemy->isDead && holder != nullptr) {
-            CombatInit init(*this);
-            init.gridPrepared(holder, v);
-            host::WeakNodePtr weakHolder = holder->weak_from_this();
-            std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
-            auto shake = host::Sequence::create(host::Waves3D::create(1, {64, 64}, 8, 8),
-                                                host::CallFunc::create([weakRecord, weakHolder] {
-                                                    auto held = weakHolder.lock();
-                                                    auto now = weakRecord.lock();
-                                                    if (held && now && now->Procedure) {
-                                                        CombatInit(*now->Procedure).disActiveGrid(held.get());
-                                                    }
-                                                }));
-            shake->setTag(kGridWaveTag);
-            holder->runAction(shake);
+            struckWave(*holder, v);
         }
         chain = wpHit ? chainOf(tableCollisionWP) : chainOf(tableCollision);
     }
@@ -282,29 +249,8 @@ std::optional<int> CombatProcedure::collisionFriend(int slotA, int slotB)
     if (partner == 0 || ball == nullptr || other == nullptr) {
         return 1;
     }
-    if (rec->juejiAble && !rec->friendCollisionFlag[partner]) {
-        const data::Record* skill = ctx_.data.find("Skill", static_cast<double>(ball->activeSkillCode));
-        if (skill != nullptr && skill->numberOr("SkillSubType", 0) == 9) {
-            for (const Trigger& t : triggersOf(*skill)) {
-                const data::Record* effect = ctx_.data.find("SkillEffect", t.effect);
-                if (t.target == 3) {
-                    addBuffItemToCard(effect, false, std::nullopt, now);
-                } else if (t.target == 6) {
-                    addBuffItemToCard(effect, false, partner, partner);
-                }
-            }
-            rec->friendCollisionFlag[partner] = true;
-        }
-    }
-    if (!rec->isFirstYinDao) {
-        for (const auto& [from, to] : {std::pair{slotA, slotB}, std::pair{slotB, slotA}}) {
-            for (const data::Record* entry : rec->gearsBuff[from]) {
-                if (entry != nullptr && rec->gearsKind[entry] == 6) {
-                    addBuffItemToCard(entry, false, to, std::nullopt);
-                }
-            }
-        }
-    }
+    ultimateFriendEffects(now, partner);
+    soulContact(slotA, slotB, 6);
     collisionCounter.friendTime += 1;
     auto& space = *rec->tempPhySpace;
     if (!space.contains(ball->body)) {
@@ -328,6 +274,91 @@ std::optional<int> CombatProcedure::collisionFriend(int slotA, int slotB)
         }
     }
     return 0;
+}
+
+void CombatProcedure::soulContact(int a, int b, int trigger)
+{
+    CombatRecord* rec = record();
+    if (rec == nullptr || rec->isFirstYinDao) {
+        return;
+    }
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+        for (const data::Record* entry : rec->gearsBuff[from]) {
+            if (entry != nullptr && rec->gearsKind[entry] == trigger) {
+                addBuffItemToCard(entry, false, to, std::nullopt);
+            }
+        }
+    }
+}
+
+void CombatProcedure::ultimateFriendEffects(int shooter, int partner)
+{
+    CombatRecord* rec = record();
+    const CombatUnit* ball = rec != nullptr ? rec->unit(shooter) : nullptr;
+    if (ball == nullptr || !rec->juejiAble || rec->friendCollisionFlag[partner]) {
+        return;
+    }
+    const data::Record* skill = ctx_.data.find("Skill", static_cast<double>(ball->activeSkillCode));
+    if (skill == nullptr || skill->numberOr("SkillSubType", 0) != 9) {
+        return;
+    }
+    for (const Trigger& t : triggersOf(*skill)) {
+        const data::Record* effect = ctx_.data.find("SkillEffect", t.effect);
+        if (t.target == 3) {
+            addBuffItemToCard(effect, false, std::nullopt, shooter);
+        } else if (t.target == 6) {
+            addBuffItemToCard(effect, false, partner, partner);
+        }
+    }
+    rec->friendCollisionFlag[partner] = true;
+}
+
+void CombatProcedure::placeBall(int slot, Point at)
+{
+    CombatRecord* rec = record();
+    const CombatUnit* ball = rec != nullptr ? rec->unit(slot) : nullptr;
+    if (ball == nullptr || !rec->tempPhySpace) {
+        return;
+    }
+    (void)rec->tempPhySpace->setPosition(ball->body, at);
+    if (host::NodePtr sprite = rec->gameLayer ? rec->gameLayer->getChildByTag(slot) : nullptr) {
+        sprite->setPosition(at.x, at.y);
+    }
+}
+
+bool CombatProcedure::pierceJump(int ballSlot, Point local, Point centre, Point velocity, long long outlineId,
+                                 double radius)
+{
+    const auto outline = ctx_.globals.tablePhyMod.find(outlineId);
+    if (outline == ctx_.globals.tablePhyMod.end()) {
+        return false;
+    }
+    const auto place = pierceEdgePlacement(local, velocity, outline->second, radius);
+    if (!place) {
+        return false;
+    }
+    placeBall(ballSlot, {centre.x + place->x, centre.y + place->y});
+    return true;
+}
+
+void CombatProcedure::struckWave(host::Node& holder, Point velocity, std::function<void()> atEnd)
+{
+    CombatInit(*this).gridPrepared(&holder, velocity);
+    host::WeakNodePtr weakHolder = holder.weak_from_this();
+    std::weak_ptr<CombatRecord> weakRecord = ctx_.globals.gCombat;
+    auto shake = host::Sequence::create(host::Waves3D::create(1, {64, 64}, 8, 8),
+                                        host::CallFunc::create([weakRecord, weakHolder, atEnd = std::move(atEnd)] {
+                                            auto held = weakHolder.lock();
+                                            auto now = weakRecord.lock();
+                                            if (held && now && now->Procedure) {
+                                                CombatInit(*now->Procedure).disActiveGrid(held.get());
+                                                if (atEnd) {
+                                                    atEnd();
+                                                }
+                                            }
+                                        }));
+    shake->setTag(kGridWaveTag);
+    holder.runAction(shake);
 }
 
 void CombatProcedure::testCollsion(int kind)

@@ -166,17 +166,8 @@ void CombatProcedure::addBuffItemToCard(const data::Record* effect, bool playSou
         if (target) {
             addBuff(1, now, target, effect);
             amount = 0;
-        } else if (CombatUnit* ball = rec->unit(now); ball != nullptr && rec->tempPhySpace) {
-            const auto v = rec->tempPhySpace->velocity(ball->body);
-            const double length = v.ok() ? math::hypot(v->x, v->y) : 0;
-            if (length > 0) {
-                double s = math::pow(length / 28 / 4.064, 5.0 / 3.0);
-                s = s + s * effect->numberOr("SpeedPer", 0) / 10000 + effect->numberOr("Speed", 0);
-                const double strength = std::max(math::pow(std::max(s, 0.0), 0.6) * 4.064, 33.3) * 28;
-                (void)rec->tempPhySpace->applyImpulse(
-                    ball->body, {floorTenth(strength * v->x / length), floorTenth(strength * v->y / length)});
-                amount = strength;
-            }
+        } else if (const auto strength = speedItemBoost(now, *effect)) {
+            amount = strength;
         }
     } else {
         if (playSound) {
@@ -206,6 +197,27 @@ void CombatProcedure::addBuffItemToCard(const data::Record* effect, bool playSou
         holder->addChild(node, 10, 50 + n);
         current->buffItemTable.push_back({static_cast<int>(effect->numberOr("CdNum", 0)), 50 + n});
     }
+}
+
+std::optional<double> CombatProcedure::speedItemBoost(int slot, const data::Record& effect)
+{
+    CombatRecord* rec = record();
+    CombatUnit* ball = rec != nullptr ? rec->unit(slot) : nullptr;
+    if (ball == nullptr || !rec->tempPhySpace) {
+        return std::nullopt;
+    }
+    const auto v = rec->tempPhySpace->velocity(ball->body);
+    const double length = v.ok() ? math::hypot(v->x, v->y) : 0;
+    if (length <= 0) {
+        return std::nullopt;
+    }
+    // The speed figure the shot strength was made from, raised, and back to a strength.
+    double s = math::pow(length / 28 / 4.064, 5.0 / 3.0);
+    s = s + s * effect.numberOr("SpeedPer", 0) / 10000 + effect.numberOr("Speed", 0);
+    const double strength = std::max(math::pow(std::max(s, 0.0), 0.6) * 4.064, 33.3) * 28;
+    (void)rec->tempPhySpace->applyImpulse(ball->body,
+                                          {floorTenth(strength * v->x / length), floorTenth(strength * v->y / length)});
+    return strength;
 }
 
 void CombatProcedure::addBuffItemEfc(bool show, std::optional<int> target, std::optional<double> amount, int icon)

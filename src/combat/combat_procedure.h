@@ -354,6 +354,30 @@ public:
     // A trap spent or expired: no more contacts, node and shape gone.
     void releaseTrap(Trap& trap);
 
+    // --- contact and ultimate pieces every battle shares ---------------------------------------
+    // The ultimate's two trail particle systems (game-layer tags 101 and 102), moved to the
+    // shooter's body on every frame of its ball while the state is 2, or also 5 when
+    // `alsoInState5`; an automatic ultimate's trail holds the automatic fight's flag off.
+    void addUltimateTrail(CombatUnit& shooter, bool automatic, bool alsoInState5);
+    // The soul effects of trigger kind `trigger` between two cards in contact: a's go to b, then
+    // b's to a (none in the first tutorial battle).
+    void soulContact(int a, int b, int trigger);
+    // An ultimate's friend effects of the shooter's active skill (sub-type 9), once per partner
+    // and ultimate: target 3 to the shooter, target 6 to the partner.
+    void ultimateFriendEffects(int shooter, int partner);
+    // Puts a ball's body and its sprite at `at`.
+    void placeBall(int slot, Point at);
+    // A slow pierce ball at `local` (relative to `centre`) moving along `velocity` jumps onto
+    // the far edge of the outline `tablePhyMod[outlineId]` it struck; false when no edge point
+    // lies more than 1.1 `radius` away.
+    bool pierceJump(int ballSlot, Point local, Point centre, Point velocity, long long outlineId, double radius);
+    // The 1 s wave (action tag 4) on a struck node, nudged along `velocity`; `atEnd` runs once the
+    // grid is off again.
+    void struckWave(host::Node& holder, Point velocity, std::function<void()> atEnd = {});
+    // An effect item's speed change for a moving ball without a target: the impulse along its
+    // motion; the strength, or nothing when the ball stands.
+    std::optional<double> speedItemBoost(int slot, const data::Record& effect);
+
 protected:
     explicit CombatProcedure(CombatContext& ctx);
     // A debug line for an operation that is not built yet.

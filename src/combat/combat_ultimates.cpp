@@ -76,18 +76,14 @@ std::pair<double, double> launchSpeedBonus(const data::Repository& data, const d
     return {per, flat};
 }
 
-namespace {
-
-// The two trail particle systems on the game layer, following the ball while `states` hold.
-void addTrail(CombatProcedure& procedure, CombatUnit& shooter, bool automatic)
+void CombatProcedure::addUltimateTrail(CombatUnit& shooter, bool automatic, bool alsoInState5)
 {
-    CombatRecord* rec = procedure.record();
-    CombatContext& ctx = procedure.context();
+    CombatRecord* rec = record();
     for (int i = 0; i < 2; ++i) {
         const std::string name = "Partail0" + std::to_string(shooter.AttackAttribute) + "_" + std::to_string(i + 1);
-        auto trail = host::ParticleSystem::create(ctx.engine.textures, "particles/" + name + ".plist");
+        auto trail = host::ParticleSystem::create(ctx_.engine.textures, "particles/" + name + ".plist");
         if (!trail->loadStatus().ok()) {
-            ctx.echo("no particle system " + name);
+            ctx_.echo("no particle system " + name);
         }
         rec->gameLayer->removeChildByTag(kTrailTags[i]);
         rec->gameLayer->addChild(trail, 0, kTrailTags[i]);
@@ -97,12 +93,12 @@ void addTrail(CombatProcedure& procedure, CombatUnit& shooter, bool automatic)
         return;
     }
     const host::physics::BodyId body = shooter.body;
-    const auto follow = [&procedure, body, automatic](double) {
-        CombatRecord* r = procedure.record();
+    const auto follow = [this, body, automatic, alsoInState5](double) {
+        CombatRecord* r = record();
         if (r == nullptr || !r->tempPhySpace) {
             return;
         }
-        const bool moving = r->combatState == 2 || (automatic && r->combatState == 5);
+        const bool moving = r->combatState == 2 || (alsoInState5 && r->combatState == 5);
         if (!moving) {
             return;
         }
@@ -121,8 +117,6 @@ void addTrail(CombatProcedure& procedure, CombatUnit& shooter, bool automatic)
     }
     ball->scheduleUpdate(follow);
 }
-
-} // namespace
 
 void CombatProcedure::juejiPressed(int slot)
 {
@@ -224,7 +218,7 @@ void CombatProcedure::manualUltimateLaunch(int slot, Point start, Point release,
     if (unit == nullptr) {
         return;
     }
-    addTrail(*this, *unit, false);
+    addUltimateTrail(*unit, false, false);
     unit->juejiThisHit = false;
     rec->juejiAble = true;
     resetCollisionFlag(true);
@@ -254,7 +248,7 @@ void CombatProcedure::dojuejicombatHandler()
     if (unit == nullptr || !ultimateImpulse) {
         return;
     }
-    addTrail(*this, *unit, true);
+    addUltimateTrail(*unit, true, true);
     juejiautoThisHit = false;
     unit->juejiThisHit = false;
     rec->juejiAble = true;

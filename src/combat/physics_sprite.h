@@ -19,7 +19,8 @@ public:
     std::string_view typeName() const override { return "PhysicsSprite"; }
 
     host::physics::BodyId body() const { return body_; }
-    // Takes the body's position; nothing when the world no longer has the body.
+    // Takes the body's position; nothing when the world no longer has the body or while a grid
+    // effect runs on the sprite.
     void syncFrom(const host::physics::PhysicsWorld& world);
 
 private:

@@ -123,6 +123,21 @@ TEST_F(TeamBattleScreenshot, TheFirstWaveWithTheSeatLabelsAndTheAimArrow)
     globals.releaseGcombat();
 }
 
+// An arena battle with the generated pictures and the card faces, drawn at the 640 x 960 design.
+void beginDrawnArena(ArenaBattleRun& run)
+{
+    auto set = host::readPictureSet(BALL_PICTURES_DIR);
+    ASSERT_TRUE(set.ok()) << set.error() << " (the build draws it with tools/picgen)";
+    host::usePictureSet(run.engine().textures, set.value());
+    run.context().hooks.getCardSpriteFrame = [&run](const std::string& name, const std::string& kind) {
+        return data::getCardSpriteFrame(run.engine().textures, name, kind, data::ViewTrace{});
+    };
+    run.director().setFrameSize({640, 960});
+    run.director().setDesignResolutionSize({640, 960}, host::ResolutionPolicy::ExactFit);
+    ASSERT_TRUE(run.begin());
+    run.scene().setPosition(0, 0);
+}
+
 // The arena battle's field once the opening is over: both line-ups on their starting places, the
 // opponent's HP bars and counters, the versus strip with names, powers and the time, the card
 // buttons with their HP bars.
@@ -130,17 +145,9 @@ TEST(ArenaBattleScreenshot, TheArenaFieldReadsAsABattle)
 {
     sdl_test::useStandInDrivers();
     ArenaBattleRun run(7);
-    auto set = host::readPictureSet(BALL_PICTURES_DIR);
-    ASSERT_TRUE(set.ok()) << set.error() << " (the build draws it with tools/picgen)";
-    host::usePictureSet(run.engine().textures, set.value());
-    run.context().hooks.getCardSpriteFrame = [&run](const std::string& name, const std::string& kind) {
-        return data::getCardSpriteFrame(run.engine().textures, name, kind, data::ViewTrace{});
-    };
     run.context().player.isautoFight = false; // the field waits for the player's drag
-    run.director().setFrameSize({640, 960});
-    run.director().setDesignResolutionSize({640, 960}, host::ResolutionPolicy::ExactFit);
-    ASSERT_TRUE(run.begin());
-    run.scene().setPosition(0, 0);
+    beginDrawnArena(run);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     for (int i = 0; i < 400 && run.record().combatState != 1; ++i) {
         run.frame(1.0 / 60);
     }
@@ -151,6 +158,31 @@ TEST(ArenaBattleScreenshot, TheArenaFieldReadsAsABattle)
     const auto shot =
         screenshot_test::saveOffscreen(run.director(), {640, 960}, data::testing::resDir(), "battle_arena");
     screenshot_test::checkScreenshot("battle_arena", shot, run.engine().textures);
+}
+
+// Four automatic shots on, the balls of both sides mixed over the field: the opponent's still wear
+// their rings.
+TEST(ArenaBattleScreenshot, TheOpponentsBallsStandOutOnceTheBallsMix)
+{
+    sdl_test::useStandInDrivers();
+    ArenaBattleRun run(7);
+    beginDrawnArena(run);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    auto shots = [&run] {
+        const auto& log = run.procedure().commandLog();
+        return std::count_if(log.begin(), log.end(),
+                             [](const BattleCommand& c) { return c.kind == BattleCommand::Kind::Shoot; });
+    };
+    for (int i = 0; i < 60 * 120 && !(shots() >= 4 && run.record().combatState == 1); ++i) {
+        run.frame(1.0 / 60);
+    }
+    ASSERT_EQ(run.record().combatState, 1) << "the player's turn after four shots";
+    for (int i = 0; i < 20; ++i) { // before the automatic shot
+        run.frame(1.0 / 60);
+    }
+    const auto shot =
+        screenshot_test::saveOffscreen(run.director(), {640, 960}, data::testing::resDir(), "battle_arena_mixed");
+    screenshot_test::checkScreenshot("battle_arena_mixed", shot, run.engine().textures);
 }
 
 } // namespace

@@ -28,10 +28,14 @@ def ball(ctx, pic, style):
 
 
 def frame(ctx, pic, style):
-    """A card's frame: a ring in its quality colour round a clear window, with gems for rank."""
+    """A card's frame: a ring in its quality colour round a clear window, with gems for rank;
+    `shape` `round` a ring round a ball, with `points` teeth on its outside."""
     w, h = pic.size
     c = style.colour(pic.get("color"))
     ink = style.colour("ink")
+    if pic.get("shape") == "round":
+        _round_frame(ctx, w, h, c, ink, pic.get("points", 0), style)
+        return
     r = style.radius("medium")
     ring = max(3.0, min(w, h) * 0.09)
     ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
@@ -59,6 +63,38 @@ def frame(ctx, pic, style):
         x0 = w / 2 - gap * (gems - 1) / 2
         for i in range(gems):
             _diamond(ctx, x0 + i * gap, h - 1 - ring / 2, gr, style.colour("gold"), ink)
+
+
+def _round_frame(ctx, w, h, c, ink, teeth, style):
+    cx, cy = w / 2, h / 2
+    outer = min(w, h) / 2 - 1
+    ring = max(2.0, outer * 0.16)
+    body = outer - ring * 0.9 if teeth else outer
+    # Teeth first, so that the ring covers their roots.
+    for i in range(teeth):
+        a = -math.pi / 2 + i * 2 * math.pi / teeth
+        ctx.move_to(cx + math.cos(a) * outer, cy + math.sin(a) * outer)
+        for side in (-1, 1):
+            b = a + side * math.pi / teeth * 0.45
+            ctx.line_to(cx + math.cos(b) * (body - ring * 0.5), cy + math.sin(b) * (body - ring * 0.5))
+        ctx.close_path()
+        fill_stroke(ctx, c.darker(0.15), ink, style.stroke("thin"))
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    ctx.arc(cx, cy, body, 0, 2 * math.pi)
+    ctx.new_sub_path()
+    ctx.arc(cx, cy, body - ring, 0, 2 * math.pi)
+    fill_stroke(ctx, vertical(cy - body, cy + body, [(0, c.lighter(0.45)), (0.5, c), (1, c.darker(0.35))]))
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    for radius in (body, body - ring):
+        ctx.arc(cx, cy, radius, 0, 2 * math.pi)
+        ink.alpha(0.85).use(ctx)
+        ctx.set_line_width(style.stroke("thin"))
+        ctx.stroke()
+    # A bright bevel on the ring's upper half.
+    ctx.arc(cx, cy, body - ring * 0.5, math.pi * 1.1, math.pi * 1.9)
+    WHITE.alpha(0.45).use(ctx)
+    ctx.set_line_width(max(0.8, ring * 0.3))
+    ctx.stroke()
 
 
 def _diamond(ctx, cx, cy, r, colour, ink):

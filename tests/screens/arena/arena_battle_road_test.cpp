@@ -30,7 +30,7 @@ struct ArenaBattleRoad : logintest::LoginLoopbackTest {
     void SetUp() override
     {
         auto fake = std::make_unique<host::native::FakeWallClock>(1'800'000'000'000, 8 * 60);
-        fake->advance(2719); // a seed whose fight the player wins on automatic shots
+        fake->advance(3000); // a seed whose fight the player wins on automatic shots
         clock = fake.get();
         wallClock = std::move(fake);
         logintest::LoginLoopbackTest::SetUp();
