@@ -2,14 +2,17 @@
 // record the reply reports (the role's, game_server.cpp) moves as the fixture says: the gift code
 // (`Canal.cdkey`: its packs' money and gold, config_item_pack.dat item types 1 and 2), the
 // stamina purchase (`Player.buyPower`: its `Playerpower` row's gold for its stamina) and the
-// recharge confirmation (`Canal.payConfirm`: the gold its `canalPayConfirmInfo` names).
+// recharge confirmation (`Canal.payConfirm`: the gold its `canalPayConfirmInfo` names, counted
+// towards the VIP level).
 
+#include <algorithm>
 #include <optional>
 
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
 #include "devserver/game_server.h"
 #include "devserver/json_util.h"
+#include "devserver/role_figures.h"
 
 namespace devserver {
 namespace {
@@ -103,7 +106,13 @@ json payConfirm(const GameRequest& req, ServerContext& ctx)
         return refusal;
     }
     const long long gold = whole((*found)["result"].value("canalPayConfirmInfo", json::object()), "gold");
-    ctx.state.editProgress(req.session.userId, [&](json& doc) { doc["gold"] = whole(doc, "gold") + gold; });
+    const auto needs = vipNeedGold(ctx.gameTables());
+    ctx.state.editProgress(req.session.userId, [&](json& doc) {
+        doc["gold"] = whole(doc, "gold") + gold;
+        // The recharge counts towards the VIP level, which the `Vip` table's totals raise.
+        doc["totalGold"] = whole(doc, "totalGold") + gold;
+        doc["vipLevel"] = std::max(whole(doc, "vipLevel"), vipLevelOf(whole(doc, "totalGold"), needs));
+    });
     return std::move(*found);
 }
 

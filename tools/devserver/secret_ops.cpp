@@ -18,6 +18,7 @@ constexpr int kNotEnough = 2007;     // "not enough gold"
 constexpr int kNoSuchGoods = 2019;   // "goods do not exist"
 constexpr int kAlreadyBought = 5005; // "sold out"
 constexpr int kNoTicket = 5001;
+constexpr int kVipTooLow = 5004;
 constexpr long long kTicket = 22;
 constexpr long long kRestockMs = 2LL * 3600 * 1000;
 
@@ -35,6 +36,12 @@ const char* purseOf(long long costType)
     default:
         return nullptr;
     }
+}
+
+// The VIP level a tier's refresh needs: tier 2 VIP 8, tier 3 VIP 10.
+long long refreshVip(long long type)
+{
+    return type == 2 ? 8 : type == 3 ? 10 : 0;
 }
 
 // Restocks when the time has come: every goods unsold, the ladders back to their first steps.
@@ -83,6 +90,9 @@ json refreshSecret(const GameRequest& req, ServerContext& ctx, json& s)
     const auto type = wholeParam(req.params, "type");
     if (!costType || !type || (*costType != 2 && *costType != 4) || *type < 1 || *type > 4) {
         return errorEnvelope(codes::kBadParams, "costType 2 or 4 and type 1 to 4 are needed");
+    }
+    if (whole(s, "vipLevel") < refreshVip(*type)) {
+        return errorEnvelope(kVipTooLow, "VIP level too low for this tier's refresh");
     }
     restockWhenDue(s, ctx.nowMs());
     const std::string key = std::to_string(*type);
@@ -142,6 +152,9 @@ json buySecret(const GameRequest& req, ServerContext& ctx, json& s)
     }
     if (goods == nullptr) {
         return errorEnvelope(kNoSuchGoods, "no goods " + std::to_string(*code) + " of type " + std::to_string(*type));
+    }
+    if (whole(*goods, "vipLvl") > whole(s, "vipLevel")) {
+        return errorEnvelope(kVipTooLow, "VIP level too low for these goods");
     }
     if (goods->value("buyFlag", false)) {
         return errorEnvelope(kAlreadyBought, "already bought");

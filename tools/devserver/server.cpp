@@ -62,8 +62,10 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
     registerCardOperations(ctx_->handlers);
     registerShopOperations(ctx_->handlers);
-    ctx_->state.seedProgressWith(
-        [fixtures = &ctx_->fixtures](const Role& role, nlohmann::json& doc) { seedRoleFigures(*fixtures, role, doc); });
+    ctx_->state.seedProgressWith([ctx = ctx_.get()](const Role& role, nlohmann::json& doc) {
+        seedRoleFigures(ctx->fixtures, role, doc);
+        refillPower(doc, ctx->nowMs(), powerMaxOf(ctx->gameTables(), doc.value("level", 1LL)));
+    });
 }
 
 DevServer::~DevServer()

@@ -114,8 +114,8 @@ json* ticketOf(json& items, long long code)
     return nullptr;
 }
 
-// The role's shop section: the VIP level, the held items and the draw records start as the
-// fixtures give them (the balances are the role's own figures).
+// The role's shop section: the held items and the draw records start as the fixtures give them
+// (the balances and the VIP level are the role's own figures).
 json& shopSection(json& doc, const json& player, const json& draws, bool fresh)
 {
     if (!doc.contains("shop")) {
@@ -126,10 +126,8 @@ json& shopSection(json& doc, const json& player, const json& draws, bool fresh)
                        {"drawn", 0}};
     }
     json& shop = doc["shop"];
-    if (!shop.contains("vipLevel")) {
-        const json& info = player["result"]["playerInfo"];
-        shop["vipLevel"] = info.value("vipLevel", 0LL);
-    }
+    // The VIP level is the role's (role_figures.h), not the shop's.
+    shop.erase("vipLevel");
     return shop;
 }
 
@@ -371,7 +369,7 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
             doc["market"] = {{"bought", counts}};
         }
         json& bought = doc["market"]["bought"];
-        const long long vip = shop.value("vipLevel", 0LL);
+        const long long vip = doc.value("vipLevel", 0LL);
         const std::string key = std::to_string(*id);
         const long long already = bought.value(key, 0LL);
         const bool pack = field(g, "itemBuyType") == 1;
