@@ -31,7 +31,12 @@ constexpr int kTooFew = 9201;
 constexpr int kNotAPack = 9202;
 constexpr int kNoSuchPiece = 9301;
 constexpr int kTooFewPieces = 9302;
+constexpr int kNoGold = 2007;
+constexpr int kRoomFull = 5005;
 constexpr std::size_t kMaxSale = 20;
+constexpr long long kRoomPrice = 50;
+constexpr long long kRoomStep = 5;
+constexpr long long kMaxCardRoom = 300;
 constexpr long long kMaxOpen = 10;
 
 // The client's quoted list as distinct ids; nothing for an empty, malformed or repeating list, or
@@ -243,10 +248,43 @@ json composePiece(const GameRequest& req, const ServerContext& ctx, json& doc)
     return okEnvelope({{"playerCardAddInfo", json::array({card})}, {"playerHoldCardPieceInfo", doc["cardPieces"]}});
 }
 
+// `Player.buyLimit`: five more places in the card bag (type 1, up to 300 in all), the item bag
+// (type 2) or the equipment bag (type 3) for 50 gold.
+json buyRoom(const GameRequest& req, ServerContext& ctx)
+{
+    const auto type = wholeParam(req.params, "type");
+    if (!type || *type < 1 || *type > 3) {
+        return errorEnvelope(kBadRequest, "type 1 (cards), 2 (items) or 3 (equipment) is needed");
+    }
+    const char* bought = *type == 1 ? "cardsBuyLimit" : *type == 2 ? "bagsBuyLimit" : "equipBuyLimit";
+    const data::Repository& tables = ctx.gameTables();
+    json answer;
+    ctx.state.editProgress(req.session.userId, [&](json& doc) {
+        const long long room = whole(doc, bought);
+        if (*type == 1) {
+            const data::Record* row = tables.find("Player", static_cast<double>(whole(doc, "level")));
+            const long long base = row == nullptr ? 0 : static_cast<long long>(row->numberOr("cardsLimit", 0));
+            if (base + room >= kMaxCardRoom) {
+                answer = errorEnvelope(kRoomFull, "the card bag holds 300 at most");
+                return;
+            }
+        }
+        if (whole(doc, "gold") < kRoomPrice) {
+            answer = errorEnvelope(kNoGold, "50 gold are needed");
+            return;
+        }
+        doc["gold"] = whole(doc, "gold") - kRoomPrice;
+        doc[bought] = room + kRoomStep;
+        answer = okEnvelope({{"playerMiniInfo", {{"gold", doc["gold"]}, {bought, doc[bought]}}}});
+    });
+    return answer;
+}
+
 } // namespace
 
 void registerBagOperations(HandlerRegistry& handlers)
 {
+    handlers.onGame("Player", "buyLimit", buyRoom);
     handlers.onGame("Card", "sell", [](const GameRequest& req, ServerContext& ctx) {
         return withBag(req, ctx, [&req](json& doc) { return sellCards(req, doc); });
     });

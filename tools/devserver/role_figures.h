@@ -1,6 +1,7 @@
 #pragma once
 // The figures of a role that several areas change (money, gold, exp, level, stamina, spirit,
-// friend points, honour, soul, the VIP level and the gold recharged in all): one set, kept at the top of the role's
+// friend points, honour, soul, the VIP level and the gold recharged in all, the bags' bought room):
+// one set, kept at the top of the role's
 // progress document, so that a change made by one area's handler is what every other area reads and reports.
 
 #include <array>
@@ -15,8 +16,9 @@
 
 namespace devserver {
 
-inline constexpr std::array<const char*, 11> kRoleFigures{
-    "money", "gold", "exp", "level", "power", "spirit", "friendPoint", "honour", "soul", "vipLevel", "totalGold"};
+inline constexpr std::array<const char*, 14> kRoleFigures{
+    "money",  "gold", "exp",      "level",     "power",         "spirit",       "friendPoint",
+    "honour", "soul", "vipLevel", "totalGold", "cardsBuyLimit", "bagsBuyLimit", "equipBuyLimit"};
 
 // One stamina point rises this long after the last rise, up to the cap of the role's level.
 inline constexpr std::int64_t kPowerRiseMs = 300 * 1000;

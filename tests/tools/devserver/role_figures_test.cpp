@@ -205,6 +205,64 @@ TEST_F(RoleFigures, ARechargeRaisesTheVipLevelAsTheVipTableCounts)
     EXPECT_EQ(call("Market", "buy", "{code:'102',num:1}")["errorCode"], 0) << "the shop reads the same level";
 }
 
+TEST_F(RoleFigures, TheActivityPoolsChargeTheVipLaddersSteps)
+{
+    // Pool 3's ladder: two purchases of 30 gold from VIP 0; pool 6's one of 80 gold from VIP 4.
+    const json first = call("Mission", "buyChapNum", "{type:3}");
+    ASSERT_EQ(first["errorCode"], 0) << first.dump();
+    EXPECT_EQ(reported(first, "playerMiniInfo", "gold"), 350);
+    EXPECT_EQ(first["result"]["missionChapNum"]["3"]["buyedAllNum"], 1);
+    EXPECT_EQ(reported(call("Mission", "buyChapNum", "{type:3}"), "playerMiniInfo", "gold"), 320);
+    EXPECT_EQ(call("Mission", "buyChapNum", "{type:3}")["errorCode"], 3302) << "the day's ladder is used";
+    EXPECT_EQ(call("Mission", "buyChapNum", "{type:6}")["errorCode"], 3304) << "VIP 4's step at VIP 1";
+    EXPECT_EQ(call("Mission", "buyChapNum", "{type:7}")["errorCode"], 1001);
+    EXPECT_EQ(call("Mission", "buyChapNum", "{type:'x'}")["errorCode"], 1001);
+    EXPECT_EQ(reported(call("Player", "getInfo", "{}"), "playerInfo", "gold"), 320);
+    const json list = call("Mission", "getActivityInfo", "{}");
+    EXPECT_EQ(list["result"]["missionChapNum"]["3"]["buyedAllNum"], 2) << "the list shows the role's pools";
+    EXPECT_EQ(list["result"]["missionChapNum"]["6"]["sysNum"], 2);
+}
+
+TEST(RoleBagRoom, APurchaseOfRoomCostsFiftyGoldAndShowsInThePlayerRecord)
+{
+    SeededTester tester;
+    ASSERT_NO_FATAL_FAILURE(tester.start());
+    const json cards = tester.call("Player", "buyLimit", "{type:1}");
+    ASSERT_EQ(cards["errorCode"], 0) << cards.dump();
+    EXPECT_EQ(reported(cards, "playerMiniInfo", "gold"), 330);
+    EXPECT_EQ(reported(cards, "playerMiniInfo", "cardsBuyLimit"), 5);
+    EXPECT_EQ(reported(tester.call("Player", "buyLimit", "{type:3}"), "playerMiniInfo", "equipBuyLimit"), 5);
+    const json info = tester.call("Player", "getInfo", "{}");
+    EXPECT_EQ(reported(info, "playerInfo", "cardsBuyLimit"), 5);
+    EXPECT_EQ(reported(info, "playerInfo", "equipBuyLimit"), 5);
+    EXPECT_EQ(reported(info, "playerInfo", "bagsBuyLimit"), 0);
+    EXPECT_EQ(reported(info, "playerInfo", "gold"), 280);
+    EXPECT_EQ(tester.call("Player", "buyLimit", "{type:4}")["errorCode"], 1001);
+    EXPECT_EQ(tester.call("Player", "buyLimit", "{}")["errorCode"], 1001);
+    // The card bag of level 12 holds 62: 238 bought make 300, the most.
+    tester.editRole([](json& doc) { doc["cardsBuyLimit"] = 238; });
+    EXPECT_EQ(tester.call("Player", "buyLimit", "{type:1}")["errorCode"], 5005);
+    tester.editRole([](json& doc) { doc["gold"] = 49; });
+    EXPECT_EQ(tester.call("Player", "buyLimit", "{type:2}")["errorCode"], 2007);
+    EXPECT_EQ(reported(tester.call("Player", "getInfo", "{}"), "playerInfo", "bagsBuyLimit"), 0);
+}
+
+TEST_F(RoleFigures, AGiftCodePaysARoleOnce)
+{
+    const json first = call("Canal", "cdkey", "{cdkey:'DEV2026'}");
+    ASSERT_EQ(first["errorCode"], 0) << first.dump();
+    const long long gold = reported(first, "playerInfo", "gold");
+    EXPECT_GT(gold, 380);
+    const json again = call("Canal", "cdkey", "{cdkey:'DEV2026'}");
+    EXPECT_EQ(again["errorCode"], 4001) << again.dump();
+    EXPECT_EQ(again["result"], "cdkey已使用");
+    EXPECT_EQ(reported(call("Player", "getInfo", "{}"), "playerInfo", "gold"), gold) << "nothing paid twice";
+    EXPECT_GT(reported(call("Canal", "cdkey", "{cdkey:'OTHER7'}"), "playerInfo", "gold"), gold) << "another code pays";
+    for (const char* bad : {"{}", "{cdkey:12}", "{cdkey:'a-b'}", "{cdkey:''}"}) {
+        EXPECT_EQ(call("Canal", "cdkey", bad)["errorCode"], 1001) << bad;
+    }
+}
+
 // The stamina kept as a value and the time of its last rise, raised by the server clock.
 class RoleStamina : public testing::Test {
 protected:
