@@ -1,11 +1,18 @@
 #include "devserver/secret_ops.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
+#include "devserver/bag_ops.h"
 #include "devserver/context.h"
-#include "devserver/json_util.h"
 #include "devserver/envelope.h"
+#include "devserver/equip_ops.h"
+#include "devserver/held_cards.h"
+#include "devserver/held_items.h"
+#include "devserver/json_util.h"
 #include "devserver/seeded_progress.h"
+#include "devserver/seeded_section.h"
 
 namespace devserver {
 
@@ -135,44 +142,102 @@ json refreshSecret(const GameRequest& req, ServerContext& ctx, json& s)
     return okEnvelope(result);
 }
 
-json buySecret(const GameRequest& req, ServerContext& ctx, json& s)
+// What a goods entry gives, by its reward type: a currency, a card, card pieces, a gem (added by
+// the caller, in the equipment state) or, for any other type, items into the role's one holding.
+void grant(ServerContext& ctx, const std::optional<Role>& role, const json& goods, json& s, json& doc, json& result)
+{
+    const long long type = whole(goods, "goodsType");
+    const long long code = whole(goods, "goodsCode");
+    const long long num = std::max(1LL, whole(goods, "goodsNum"));
+    if (const char* purse = type == 1 ? "money" : type == 2 ? "gold" : type == 3 ? "friendPoint" : nullptr) {
+        s[purse] = whole(s, purse) + num;
+    } else if (type == 6) {
+        json* held = heldCards(ctx, role, doc);
+        if (held != nullptr) {
+            json added = json::array();
+            for (long long i = 0; i < num; ++i) {
+                held->push_back(newHeldCard(ctx.gameTables(), nextHeldId(*held, kFirstGivenCardId), code));
+                added.push_back(held->back());
+            }
+            result["playerCardAddInfo"] = added;
+        }
+    } else if (type == 10) {
+        json& pieces = heldPieces(ctx, doc);
+        auto it =
+            std::find_if(pieces.begin(), pieces.end(), [&](const json& p) { return whole(p, "pieceCode") == code; });
+        if (it == pieces.end()) {
+            long long next = 1;
+            for (const auto& p : pieces) {
+                next = std::max(next, whole(p, "id") + 1);
+            }
+            pieces.push_back({{"id", next}, {"pieceCode", code}, {"num", 0}});
+            it = pieces.end() - 1;
+        }
+        (*it)["num"] = whole(*it, "num") + num;
+    } else if (type != 7 && type != 13) {
+        result["playerItemAddInfo"] = json::array({addHeldItem(heldItems(ctx.fixtures, doc), code, num)});
+    }
+}
+
+json buySecret(const GameRequest& req, ServerContext& ctx)
 {
     const auto code = wholeParam(req.params, "code");
     const auto type = wholeParam(req.params, "type");
     if (!code || !type || *type < 1 || *type > 4) {
         return errorEnvelope(codes::kBadParams, "code and type 1 to 4 are needed");
     }
-    restockWhenDue(s, ctx.nowMs());
-    auto& list = s["stock"][std::to_string(*type)];
-    json* goods = nullptr;
-    for (auto& g : list) {
-        if (whole(g, "id") == *code) {
-            goods = &g;
+    const auto role = ctx.state.role(req.session.userId); // read before the progress is locked
+    json bought;
+    auto answer = inSeededSectionOf(ctx, req.session.userId, "secretMarket", kSeed, [&](json& s, json& doc) {
+        restockWhenDue(s, ctx.nowMs());
+        auto& list = s["stock"][std::to_string(*type)];
+        json* goods = nullptr;
+        for (auto& g : list) {
+            if (whole(g, "id") == *code) {
+                goods = &g;
+            }
         }
-    }
-    if (goods == nullptr) {
-        return errorEnvelope(kNoSuchGoods, "no goods " + std::to_string(*code) + " of type " + std::to_string(*type));
-    }
-    if (whole(*goods, "vipLvl") > whole(s, "vipLevel")) {
-        return errorEnvelope(kVipTooLow, "VIP level too low for these goods");
-    }
-    if (goods->value("buyFlag", false)) {
-        return errorEnvelope(kAlreadyBought, "already bought");
-    }
-    const char* purse = purseOf(whole(*goods, "costType"));
-    const long long price = whole(*goods, "costNum");
-    if (purse != nullptr) {
-        if (whole(s, purse) < price) {
-            return errorEnvelope(kNotEnough, std::string("not enough ") + purse);
+        if (goods == nullptr) {
+            return errorEnvelope(kNoSuchGoods,
+                                 "no goods " + std::to_string(*code) + " of type " + std::to_string(*type));
         }
-        s[purse] = whole(s, purse) - price;
+        if (whole(*goods, "vipLvl") > whole(s, "vipLevel")) {
+            return errorEnvelope(kVipTooLow, "VIP level too low for these goods");
+        }
+        if (goods->value("buyFlag", false)) {
+            return errorEnvelope(kAlreadyBought, "already bought");
+        }
+        const char* purse = purseOf(whole(*goods, "costType"));
+        const long long price = whole(*goods, "costNum");
+        if (purse != nullptr) {
+            if (whole(s, purse) < price) {
+                return errorEnvelope(kNotEnough, std::string("not enough ") + purse);
+            }
+            s[purse] = whole(s, purse) - price;
+        }
+        (*goods)["buyFlag"] = true;
+        s["sold"] = whole(s, "sold") + 1;
+        bought = *goods;
+        json result = market(s, false);
+        grant(ctx, role, *goods, s, doc, result);
+        result["playerHoldCardPieceInfo"] = heldPieces(ctx, doc);
+        result["playerPackBonusInfo"] = json::array();
+        return okEnvelope(result);
+    });
+    if (!answer) {
+        return errorEnvelope(codes::kSystemError, std::string("the secret market seed ") + kSeed + " cannot be read");
     }
-    (*goods)["buyFlag"] = true;
-    s["sold"] = whole(s, "sold") + 1;
-    json result = market(s, false);
-    result["playerHoldCardPieceInfo"] = s.value("pieces", json::array());
-    result["playerPackBonusInfo"] = json::array();
-    return okEnvelope(result);
+    // A gem joins the role's gems, loose, where the gem screen sockets it from.
+    if (envelopeCode(*answer) == codes::kOk && whole(bought, "goodsType") == 13) {
+        withEquipmentState(ctx, req.session.userId, [&](json& state, const EquipStanding&) {
+            for (long long i = 0; i < std::max(1LL, whole(bought, "goodsNum")); ++i) {
+                addLooseGem(ctx, state, whole(bought, "goodsCode"));
+            }
+            (*answer)["result"]["playerHoldStoneInfo"] = state.value("stones", json::array());
+            return json();
+        });
+    }
+    return *answer;
 }
 
 } // namespace
@@ -181,7 +246,7 @@ void registerSecretMarketOperations(HandlerRegistry& handlers)
 {
     handlers.onGame("Market", "getSecretInfo", withSeededProgress("secretMarket", kSeed, getSecretInfo));
     handlers.onGame("Market", "refreshSecret", withSeededProgress("secretMarket", kSeed, refreshSecret));
-    handlers.onGame("Market", "buySecret", withSeededProgress("secretMarket", kSeed, buySecret));
+    handlers.onGame("Market", "buySecret", buySecret);
 }
 
 } // namespace devserver

@@ -12,6 +12,7 @@
 
 #include "devserver/equip_ops.h"
 #include "devserver/handlers.h"
+#include "devserver/held_items.h"
 #include "devserver/json_util.h"
 #include "proto/team_msg.pb.h"
 
@@ -517,10 +518,7 @@ void payEntries(ServerContext& ctx, const pb::TeamDTO& team)
                 doc["spirit"] = whole(doc, "spirit") - spirit;
                 return;
             }
-            if (!doc.contains("items") || !doc["items"].is_array()) {
-                return;
-            }
-            for (auto& item : doc["items"]) {
+            for (auto& item : heldItems(ctx.fixtures, doc)) {
                 if (tickets > 0 && whole(item, "itemCode") == kTeamTicket && whole(item, "num") >= tickets) {
                     item["num"] = whole(item, "num") - tickets;
                     return;
