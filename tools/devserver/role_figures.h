@@ -1,6 +1,7 @@
 #pragma once
 // The figures of a role that several areas change (money, gold, exp, level, stamina, spirit,
-// friend points, honour, soul, the VIP level and the gold recharged in all, the bags' bought room):
+// friend points, honour, soul, the VIP level and the gold recharged in all, the bags' bought room,
+// the arena challenges left):
 // one set, kept at the top of the role's
 // progress document, so that a change made by one area's handler is what every other area reads and reports.
 
@@ -16,9 +17,9 @@
 
 namespace devserver {
 
-inline constexpr std::array<const char*, 14> kRoleFigures{
-    "money",  "gold", "exp",      "level",     "power",         "spirit",       "friendPoint",
-    "honour", "soul", "vipLevel", "totalGold", "cardsBuyLimit", "bagsBuyLimit", "equipBuyLimit"};
+inline constexpr std::array<const char*, 15> kRoleFigures{
+    "money", "gold",     "exp",       "level",         "power",        "spirit",        "friendPoint", "honour",
+    "soul",  "vipLevel", "totalGold", "cardsBuyLimit", "bagsBuyLimit", "equipBuyLimit", "arenaChapNum"};
 
 // One stamina point rises this long after the last rise, up to the cap of the role's level.
 inline constexpr std::int64_t kPowerRiseMs = 300 * 1000;
