@@ -20,6 +20,7 @@ constexpr const char* kInfoFixture = "game/Arena.getInfo.json";
 constexpr int kNoGold = 2007;
 constexpr int kNoSuchPurchase = 2019; // "goods do not exist"
 constexpr int kNothingToClaim = 4005; // "already claimed"
+constexpr int kNoChallenge = 4006;    // no challenge left today
 
 json playerView(const json& s)
 {
@@ -126,6 +127,11 @@ json finish(const GameRequest& req, ServerContext& ctx, json& s)
     if (own == nullptr || opponent == nullptr) {
         return errorEnvelope(codes::kBadParams, "no such opponent: " + target->get<std::string>());
     }
+    // A fight, won or lost, takes one of the challenges left.
+    if (whole(s, "arenaChapNum") <= 0) {
+        return errorEnvelope(kNoChallenge, "no arena challenge left");
+    }
+    s["arenaChapNum"] = whole(s, "arenaChapNum") - 1;
     s["fights"] = whole(s, "fights") + 1;
     json reply = {{"playerMiniInfo", playerView(s)}};
     if (*success == 1) {

@@ -12,6 +12,7 @@
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
 #include "devserver/held_cards.h"
+#include "devserver/held_items.h"
 #include "devserver/seeded_progress.h"
 
 namespace devserver {
@@ -31,7 +32,12 @@ constexpr int kTooFew = 9201;
 constexpr int kNotAPack = 9202;
 constexpr int kNoSuchPiece = 9301;
 constexpr int kTooFewPieces = 9302;
+constexpr int kNoGold = 2007;
+constexpr int kRoomFull = 5005;
 constexpr std::size_t kMaxSale = 20;
+constexpr long long kRoomPrice = 50;
+constexpr long long kRoomStep = 5;
+constexpr long long kMaxCardRoom = 300;
 constexpr long long kMaxOpen = 10;
 
 // The client's quoted list as distinct ids; nothing for an empty, malformed or repeating list, or
@@ -57,6 +63,20 @@ json seedResult(ServerContext& ctx, const char* file)
     return seed.value().value("result", json::object());
 }
 
+} // namespace
+
+json& heldPieces(ServerContext& ctx, json& doc)
+{
+    if (!doc.contains("cardPieces") || !doc["cardPieces"].is_array()) {
+        const json pieces = seedResult(ctx, kPieceSeed);
+        const json list = pieces.is_object() ? pieces.value("playerHoldCardPieceInfo", json()) : json();
+        doc["cardPieces"] = list.is_array() ? list : json::array();
+    }
+    return doc["cardPieces"];
+}
+
+namespace {
+
 // The role's cards, items, line-ups and pieces, seeded on first use; false when a seed
 // cannot be read.
 bool seedBag(ServerContext& ctx, json& doc)
@@ -72,19 +92,12 @@ bool seedBag(ServerContext& ctx, json& doc)
         }
         doc["cards"] = held;
     }
-    if (!doc.contains("items")) {
-        const json items = result.value("playerHoldItemInfo", json::array());
-        doc["items"] = items.is_array() ? items : json::array();
-    }
+    heldItems(ctx.fixtures, doc);
     if (!doc.contains("lineups")) {
         const json entries = result.value("playerHoldCardHsingInfo", json::array());
         doc["lineups"] = entries.is_array() ? entries : json::array();
     }
-    if (!doc.contains("cardPieces")) {
-        const json pieces = seedResult(ctx, kPieceSeed);
-        const json list = pieces.is_object() ? pieces.value("playerHoldCardPieceInfo", json()) : json();
-        doc["cardPieces"] = list.is_array() ? list : json::array();
-    }
+    heldPieces(ctx, doc);
     return true;
 }
 
@@ -174,8 +187,9 @@ json openPack(const GameRequest& req, const ServerContext& ctx, json& doc)
         return errorEnvelope(kBadRequest, "code and nums 1 to 10 are needed");
     }
     std::vector<std::pair<long long, std::map<std::string, double>>> rows;
+    // A pack's contents are the rows whose `reward` is its item code.
     for (const auto& [id, row] : readTable(ctx, "config_item_pack.dat")) {
-        if (auto it = row.find("code"); it != row.end() && static_cast<long long>(it->second) == *code) {
+        if (auto it = row.find("reward"); it != row.end() && static_cast<long long>(it->second) == *code) {
             rows.emplace_back(id, row);
         }
     }
@@ -193,19 +207,29 @@ json openPack(const GameRequest& req, const ServerContext& ctx, json& doc)
         doc["items"].erase(item);
     }
     json bonus = json::array();
+    json added = json::array();
     for (long long n = 0; n < *nums; ++n) {
         for (const auto& [id, row] : rows) {
             bonus.push_back({{"id", id}});
-            const auto type = row.find("itemType");
-            const auto count = row.find("num");
-            if (type != row.end() && type->second == 1 && count != row.end()) {
-                doc["money"] = doc.value("money", 0LL) + static_cast<long long>(count->second);
+            const auto field = [&](const char* name) {
+                const auto it = row.find(name);
+                return it == row.end() ? 0LL : static_cast<long long>(it->second);
+            };
+            const long long type = field("itemType");
+            if (const char* purse = type == 1 ? "money" : type == 2 ? "gold" : type == 3 ? "friendPoint" : nullptr) {
+                doc[purse] = doc.value(purse, 0LL) + field("num");
+            } else if (type == 4 || type == 5) {
+                added.push_back(addHeldItem(doc["items"], field("itemCode"), field("num")));
             }
         }
     }
-    return okEnvelope({{"playerItemDelInfo", json::array({left})},
-                       {"playerPackBonusInfo", bonus},
-                       {"playerMiniInfo", {{"money", doc["money"]}}}});
+    json result = {{"playerItemDelInfo", json::array({left})},
+                   {"playerPackBonusInfo", bonus},
+                   {"playerMiniInfo", {{"money", doc["money"]}, {"gold", doc["gold"]}}}};
+    if (!added.empty()) {
+        result["playerItemAddInfo"] = added;
+    }
+    return okEnvelope(result);
 }
 
 json composePiece(const GameRequest& req, const ServerContext& ctx, json& doc)
@@ -243,10 +267,43 @@ json composePiece(const GameRequest& req, const ServerContext& ctx, json& doc)
     return okEnvelope({{"playerCardAddInfo", json::array({card})}, {"playerHoldCardPieceInfo", doc["cardPieces"]}});
 }
 
+// `Player.buyLimit`: five more places in the card bag (type 1, up to 300 in all), the item bag
+// (type 2) or the equipment bag (type 3) for 50 gold.
+json buyRoom(const GameRequest& req, ServerContext& ctx)
+{
+    const auto type = wholeParam(req.params, "type");
+    if (!type || *type < 1 || *type > 3) {
+        return errorEnvelope(kBadRequest, "type 1 (cards), 2 (items) or 3 (equipment) is needed");
+    }
+    const char* bought = *type == 1 ? "cardsBuyLimit" : *type == 2 ? "bagsBuyLimit" : "equipBuyLimit";
+    const data::Repository& tables = ctx.gameTables();
+    json answer;
+    ctx.state.editProgress(req.session.userId, [&](json& doc) {
+        const long long room = whole(doc, bought);
+        if (*type == 1) {
+            const data::Record* row = tables.find("Player", static_cast<double>(whole(doc, "level")));
+            const long long base = row == nullptr ? 0 : static_cast<long long>(row->numberOr("cardsLimit", 0));
+            if (base + room >= kMaxCardRoom) {
+                answer = errorEnvelope(kRoomFull, "the card bag holds 300 at most");
+                return;
+            }
+        }
+        if (whole(doc, "gold") < kRoomPrice) {
+            answer = errorEnvelope(kNoGold, "50 gold are needed");
+            return;
+        }
+        doc["gold"] = whole(doc, "gold") - kRoomPrice;
+        doc[bought] = room + kRoomStep;
+        answer = okEnvelope({{"playerMiniInfo", {{"gold", doc["gold"]}, {bought, doc[bought]}}}});
+    });
+    return answer;
+}
+
 } // namespace
 
 void registerBagOperations(HandlerRegistry& handlers)
 {
+    handlers.onGame("Player", "buyLimit", buyRoom);
     handlers.onGame("Card", "sell", [](const GameRequest& req, ServerContext& ctx) {
         return withBag(req, ctx, [&req](json& doc) { return sellCards(req, doc); });
     });

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "devserver/clock_option.h"
 #include "devserver/context.h"
 #include "devserver/envelope.h"
+#include "devserver/equip_ops.h"
 #include "devserver/seeded_progress.h"
 
 namespace devserver {
@@ -203,10 +205,42 @@ json end(const GameRequest&, ServerContext&, json& s)
                          {"bonus", s.value("endBonus", json::array())}}}});
 }
 
+// The windows of the boss types, in seconds of the local day: the midday boss from 12:15:00 to
+// 12:30:01, the evening boss from 21:00:00 to 21:15:01.
+struct BossWindow {
+    long long type;
+    long long opens;
+    long long closes;
+};
+constexpr BossWindow kWindows[] = {{1, 12 * 3600 + 15 * 60, 12 * 3600 + 30 * 60 + 1},
+                                   {2, 21 * 3600, 21 * 3600 + 15 * 60 + 1}};
+
+// `Boss.status`: the role's boss by the server's clock: 0 before its window today, 2 inside it
+// (the fight is open), 1 after it or once the boss has ended.
+json status(const GameRequest& req, ServerContext& ctx, json& s)
+{
+    if (!req.params.empty()) {
+        return errorEnvelope(codes::kBadParams, "Boss.status takes no parameters");
+    }
+    const auto bosses = readTable(ctx, "config_boss.dat");
+    const auto row = bosses.find(whole(s, "bossId"));
+    const long long type =
+        row == bosses.end() || !row->second.count("bossType") ? 1 : static_cast<long long>(row->second.at("bossType"));
+    const long long now = localSecondsOfDay(ctx.nowMs());
+    long long state = 1;
+    for (const BossWindow& w : kWindows) {
+        if (w.type == type) {
+            state = now < w.opens ? 0 : now < w.closes && !ended(s) ? 2 : 1;
+        }
+    }
+    return okEnvelope({{"bossStatus", json::array({{{"type", type}, {"status", state}}})}});
+}
+
 } // namespace
 
 void registerBossOperations(HandlerRegistry& handlers)
 {
+    handlers.onGame("Boss", "status", withSeededProgress("boss", kSeed, status));
     handlers.onGame("Boss", "index", withSeededProgress("boss", kSeed, index));
     handlers.onGame("Boss", "refresh", withSeededProgress("boss", kSeed, refresh));
     handlers.onGame("Boss", "attack", withSeededProgress("boss", kSeed, attack));

@@ -12,6 +12,7 @@
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
 #include "devserver/held_cards.h"
+#include "devserver/held_items.h"
 #include "devserver/json_util.h"
 #include "devserver/seeded_progress.h"
 
@@ -244,21 +245,7 @@ bool seedGrowth(ServerContext& ctx, const std::optional<Role>& role, json& doc)
     if (heldCards(ctx, role, doc) == nullptr) {
         return false;
     }
-    if (doc.contains("items")) {
-        return true;
-    }
-    if (!ctx.fixtures.exists(kSeed)) {
-        return false;
-    }
-    auto seed = ctx.fixtures.document(kSeed);
-    if (!seed || !seed.value().is_object()) {
-        return false;
-    }
-    const json result = seed.value().value("result", json::object());
-    if (!doc.contains("items")) {
-        const json items = result.value("playerHoldItemInfo", json::array());
-        doc["items"] = items.is_array() ? items : json::array();
-    }
+    heldItems(ctx.fixtures, doc);
     return true;
 }
 

@@ -44,16 +44,17 @@ json& lineupEntries(json& doc, const json& fixture, const std::optional<Role>& r
     return doc["lineups"];
 }
 
-// The fate-slot state of the role: slots by level and bought and the VIP level (the gold is the
-// role's own figure).
+// The fate-slot state of the role: slots by level and bought (the gold and the VIP level are the
+// role's own figures).
 json& fateState(json& doc, const json& fixture)
 {
     if (!doc.contains("fateSlots")) {
         const json info = fixture["result"].value("playerInfo", json::object());
         doc["fateSlots"] = {{"fateLimit", info.value("fateLimit", 0LL)},
-                            {"fateBuyLimit", info.value("fateBuyLimit", 0LL)},
-                            {"vipLevel", info.value("vipLevel", 0LL)}};
+                            {"fateBuyLimit", info.value("fateBuyLimit", 0LL)}};
     }
+    // The VIP level is the role's (role_figures.h).
+    doc["fateSlots"].erase("vipLevel");
     return doc["fateSlots"];
 }
 
@@ -237,7 +238,7 @@ json buyFate(const GameRequest& req, ServerContext& ctx, bool buy)
             const auto it = row->second.find(name);
             return it == row->second.end() ? 0LL : static_cast<long long>(it->second);
         };
-        if (slots.value("vipLevel", 0LL) < field("vipLvlLimit")) {
+        if (doc.value("vipLevel", 0LL) < field("vipLvlLimit")) {
             answer = errorEnvelope(kVipLow, "the VIP level is too low");
             return;
         }

@@ -1,7 +1,9 @@
 #include "devserver/clock_option.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace devserver {
 
@@ -44,6 +46,8 @@ std::optional<int> secondsOfDay(std::string_view clock)
     return *hours * 3600 + *minutes * 60 + seconds;
 }
 
+} // namespace
+
 int localUtcOffsetMinutes(std::int64_t nowMs)
 {
     const std::time_t t = static_cast<std::time_t>(nowMs / 1000);
@@ -54,7 +58,25 @@ int localUtcOffsetMinutes(std::int64_t nowMs)
     return static_cast<int>(local.tm_gmtoff / 60);
 }
 
-} // namespace
+long long localSecondsOfDay(std::int64_t nowMs)
+{
+    constexpr std::int64_t kDayMs = 86'400'000;
+    const std::int64_t localMs = nowMs + std::int64_t{localUtcOffsetMinutes(nowMs)} * 60'000;
+    return (((localMs % kDayMs) + kDayMs) % kDayMs) / 1000;
+}
+
+Result<std::optional<std::function<std::int64_t()>>> clockFromEnvironment()
+{
+    const char* at = std::getenv("DEVSERVER_CLOCK_AT");
+    if (at == nullptr || *at == '\0') {
+        return std::optional<std::function<std::int64_t()>>();
+    }
+    auto clock = clockAt(at);
+    if (!clock) {
+        return Failure{std::string("DEVSERVER_CLOCK_AT=") + at + " is no time of day (HH:MM or HH:MM:SS)"};
+    }
+    return std::optional<std::function<std::int64_t()>>(std::move(*clock));
+}
 
 std::optional<std::int64_t> shiftToTimeOfDay(std::string_view clock, std::int64_t nowMs, int utcOffsetMinutes)
 {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "devserver/result.h"
+
 namespace devserver {
 
 // The shift in milliseconds that moves `nowMs` to the time of day `clock` ("HH:MM" or
@@ -18,5 +20,15 @@ std::optional<std::int64_t> shiftToTimeOfDay(std::string_view clock, std::int64_
 // The system clock moved by that shift, read at each call; nothing for a text that is no time of
 // day. The local time is the machine's, as on a client that runs beside the server.
 std::optional<std::function<std::int64_t()>> clockAt(std::string_view clock);
+
+// The machine's local time ahead of UTC at that moment, in minutes, and the seconds into the local
+// day that the moment is.
+int localUtcOffsetMinutes(std::int64_t nowMs);
+long long localSecondsOfDay(std::int64_t nowMs);
+
+// The clock the environment asks for: DEVSERVER_CLOCK_AT holding a time of day (as --clock-at), for
+// the game's embedded server, which takes no options of its own. Nothing when the variable is not
+// set; an error text when it holds no time of day.
+Result<std::optional<std::function<std::int64_t()>>> clockFromEnvironment();
 
 } // namespace devserver

@@ -12,6 +12,7 @@
 #include "devserver/context.h"
 #include "devserver/json_util.h"
 #include "devserver/envelope.h"
+#include "devserver/held_items.h"
 #include "devserver/role_figures.h"
 
 namespace devserver {
@@ -168,10 +169,15 @@ json withEquipment(ServerContext& ctx, std::int64_t userId, F body)
             doc["equipment"] = {{"pieces", std::move(pieces)}, {"lineup", kFirstLineup}};
         }
         const Standing standing = standingOf(ctx, role, doc);
+        // The role's item stacks are the gems' compositions' own list while the body runs.
+        json items = heldItems(ctx.fixtures, doc);
         auto& state = doc["equipment"];
+        state["itemStacks"] = std::move(items);
         liftRoleFigures(doc, state);
         answer = body(state, standing);
         storeRoleFigures(doc, state);
+        doc["items"] = std::move(state["itemStacks"]);
+        state.erase("itemStacks");
     });
     if (broken) {
         return errorEnvelope(codes::kSystemError, "the equipment seed cannot be read: " + *broken);

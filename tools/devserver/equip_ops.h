@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +36,10 @@ std::map<long long, std::map<std::string, double>> gameTable(const ServerContext
 nlohmann::json
 withEquipmentState(ServerContext& ctx, std::int64_t userId,
                    const std::function<nlohmann::json(nlohmann::json& state, const EquipStanding&)>& body);
+
+// A loose gem of that code added to the role's gems inside the equipment state (seeded first);
+// the gem's record, or nothing when the gem seed cannot be read.
+std::optional<nlohmann::json> addLooseGem(ServerContext& ctx, nlohmann::json& state, long long code);
 
 // Writes the role's pieces into a player information result: the held list, the cards'
 // `equipMap` for their line-ups, `playerHoldEquipCardInfo` and the money the strengthening left.

@@ -23,13 +23,13 @@ void stampRise(json& record, std::int64_t nowMs)
 }
 
 // The player records report the role's own figures, whatever a fixture or an area's part said.
-void personalise(json& env, const Session& session, std::int64_t nowMs, const json& progress)
+void personalise(json& env, const Session& session, std::int64_t nowMs, const json& progress, long long powerMax)
 {
     if (envelopeCode(env) != codes::kOk || !env.contains("result") || !env["result"].is_object()) {
         return;
     }
     auto& result = env["result"];
-    reportRoleFigures(progress, result);
+    reportRoleFigures(progress, result, powerMax);
     if (result.contains("playerInfo") && result["playerInfo"].is_object()) {
         result["playerInfo"]["userId"] = session.userId;
         result["playerInfo"]["userId_Str"] = std::to_string(session.userId);
@@ -104,7 +104,8 @@ json GameServer::answer(const Form& form, ServerContext& ctx)
         }
         env = std::move(fixture.value());
     }
-    personalise(env, req.session, ctx.nowMs(), ctx.state.progress(req.session.userId));
+    const json progress = ctx.state.progress(req.session.userId);
+    personalise(env, req.session, ctx.nowMs(), progress, powerMaxOf(ctx.gameTables(), progress.value("level", 1LL)));
     return env;
 }
 

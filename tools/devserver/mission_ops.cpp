@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "devserver/context.h"
 #include "devserver/json_util.h"
 #include "devserver/envelope.h"
+#include "devserver/equip_ops.h"
 #include "devserver/seeded_progress.h"
 #include "devserver/seeded_section.h"
 
@@ -18,7 +21,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kSeed = "game/mission_progress.json";
-constexpr const char* kActivityPoolsFixture = "game/Mission.buyChapNum.json";
+constexpr const char* kActivityListFixture = "game/Mission.getActivityInfo.json";
 constexpr int kMaxHeld = 5;
 constexpr int kStageLocked = 9001;
 constexpr int kTooFewStars = 9004;
@@ -353,6 +356,76 @@ json buyChapNum(const GameRequest&, json& s)
     return okEnvelope({{"missionChapNum", poolView(s)}, {"playerMiniInfo", {{"gold", s["gold"]}}}});
 }
 
+// The purchase ladder of an activity pool (3 to 6): the `Playervip_right` rows of that type, each
+// `num` times, in `sort` order; a step is {gold, vipLimit}.
+std::vector<std::pair<long long, long long>> activityLadder(ServerContext& ctx, long long pool)
+{
+    std::vector<std::tuple<long long, long long, long long, long long>> rows; // sort, id, gold, vip
+    for (const auto& [id, row] : readTable(ctx, "config_player_vip_right.dat")) {
+        const auto field = [&](const char* name) {
+            const auto it = row.find(name);
+            return it == row.end() ? 0LL : static_cast<long long>(it->second);
+        };
+        if (field("type") == pool) {
+            for (long long n = 0; n < field("num"); ++n) {
+                rows.emplace_back(field("sort"), id, field("gold"), field("vipLimit"));
+            }
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::pair<long long, long long>> ladder;
+    for (const auto& [sort, id, gold, vip] : rows) {
+        ladder.emplace_back(gold, vip);
+    }
+    return ladder;
+}
+
+// The activity pools of the role, seeded from the activity list's fixture (a pool it leaves out
+// starts empty).
+json& activityPools(ServerContext& ctx, json& s)
+{
+    if (!s.contains("activityPools")) {
+        json pools = json::object();
+        if (auto doc = ctx.fixtures.document(kActivityListFixture); doc && doc->contains("result")) {
+            pools = (*doc)["result"].value("missionChapNum", json::object());
+        }
+        for (const char* key : {"3", "4", "5", "6"}) {
+            json& pool = pools[key];
+            for (const char* f : {"sysNum", "buyedAllNum", "buyedTodayNum"}) {
+                pool[f] = whole(pool, f);
+            }
+        }
+        s["activityPools"] = std::move(pools);
+    }
+    return s["activityPools"];
+}
+
+// `buyChapNum` of an activity pool: one challenge for the price of the day's next ladder step.
+json buyActivityChapNum(const GameRequest& req, ServerContext& ctx, json& s, long long key)
+{
+    json& pool = activityPools(ctx, s)[std::to_string(key)];
+    const auto ladder = activityLadder(ctx, key);
+    const long long today = whole(pool, "buyedTodayNum");
+    if (whole(pool, "sysNum") + whole(pool, "buyedAllNum") >= kMaxHeld) {
+        return errorEnvelope(3301, "challenges full");
+    }
+    if (today >= static_cast<long long>(ladder.size())) {
+        return errorEnvelope(3302, "no purchase left today");
+    }
+    const auto [price, vip] = ladder[static_cast<std::size_t>(today)];
+    if (whole(s, "vipLevel") < vip) {
+        return errorEnvelope(3304, "VIP level too low for this purchase");
+    }
+    if (whole(s, "gold") < price) {
+        return errorEnvelope(3303, "not enough gold");
+    }
+    (void)req;
+    s["gold"] = whole(s, "gold") - price;
+    pool["buyedTodayNum"] = today + 1;
+    pool["buyedAllNum"] = whole(pool, "buyedAllNum") + 1;
+    return okEnvelope({{"missionChapNum", {{std::to_string(key), pool}}}, {"playerMiniInfo", {{"gold", s["gold"]}}}});
+}
+
 } // namespace
 
 void registerMissionOperations(HandlerRegistry& handlers)
@@ -369,19 +442,33 @@ void registerMissionOperations(HandlerRegistry& handlers)
     handlers.onGame("Mission", "sweepEssence", withProgress(sweepEssence));
     handlers.onGame("Mission", "sweep", withProgress(sweep));
     handlers.onGame("Mission", "fight", withProgress(fight));
-    // The elite pool (type 2) is kept per role; the activity pools answer from their fixture.
+    // The elite pool (type 2) and the activity pools (3 to 6) are kept per role.
     handlers.onGame("Mission", "buyChapNum",
                     [elite = withProgress(buyChapNum)](const GameRequest& req, ServerContext& ctx) -> json {
-                        if (wholeParam(req.params, "type") == 2) {
+                        const auto type = wholeParam(req.params, "type");
+                        if (type == 2) {
                             return elite(req, ctx);
                         }
-                        auto doc = ctx.fixtures.document(kActivityPoolsFixture);
-                        if (!doc) {
-                            return errorEnvelope(101, "the fixture " + std::string(kActivityPoolsFixture) +
-                                                          " cannot be read");
+                        if (!type || *type < 3 || *type > 6) {
+                            return badParams("type: a pool of 2 to 6 is needed");
                         }
-                        return doc.value();
+                        return withProgress([&ctx, key = *type](const GameRequest& r, json& s) {
+                            return buyActivityChapNum(r, ctx, s, key);
+                        })(req, ctx);
                     });
+    // The activity list from its fixture, with the role's pools once it bought any.
+    handlers.onGame("Mission", "getActivityInfo", [](const GameRequest& req, ServerContext& ctx) -> json {
+        auto doc = ctx.fixtures.envelope(kActivityListFixture);
+        if (!doc) {
+            return errorEnvelope(codes::kSystemError, doc.error());
+        }
+        json env = std::move(doc.value());
+        const json campaign = ctx.state.progress(req.session.userId).value("campaign", json::object());
+        if (env["result"].is_object() && campaign.contains("activityPools")) {
+            env["result"]["missionChapNum"] = campaign["activityPools"];
+        }
+        return env;
+    });
 }
 
 } // namespace devserver

@@ -62,6 +62,18 @@ std::size_t utf8Characters(const std::string& text)
     return n;
 }
 
+// The items and card pieces the role holds, whichever area changed them last.
+void addHeldItemsTo(ServerContext& ctx, std::int64_t userId, json& result)
+{
+    const json doc = ctx.state.progress(userId);
+    if (doc.contains("items") && doc["items"].is_array()) {
+        result["playerHoldItemInfo"] = doc["items"];
+    }
+    if (doc.contains("cardPieces") && doc["cardPieces"].is_array()) {
+        result["playerHoldCardPieceInfo"] = doc["cardPieces"];
+    }
+}
+
 json getInfo(const GameRequest& req, ServerContext& ctx)
 {
     auto role = ctx.state.role(req.session.userId);
@@ -73,6 +85,7 @@ json getInfo(const GameRequest& req, ServerContext& ctx)
         if (envelopeCode(env) == codes::kOk) {
             addEquipmentTo(ctx, req.session.userId, env["result"]);
             addStonesTo(ctx, req.session.userId, env["result"]);
+            addHeldItemsTo(ctx, req.session.userId, env["result"]);
         }
         return env;
     }
@@ -104,6 +117,7 @@ json getInfo(const GameRequest& req, ServerContext& ctx)
     if (envelopeCode(env) == codes::kOk) {
         addEquipmentTo(ctx, req.session.userId, env["result"]);
         addStonesTo(ctx, req.session.userId, env["result"]);
+        addHeldItemsTo(ctx, req.session.userId, env["result"]);
     }
     return env;
 }

@@ -284,6 +284,18 @@ Result<bool> PlayerState::seed(const nlohmann::json& accounts)
                     }
                     role.level = r["level"].get<int>();
                 }
+                if (r.contains("items")) {
+                    const auto& items = r["items"];
+                    const bool stacks = items.is_array() && std::all_of(items.begin(), items.end(), [](const auto& i) {
+                                            return i.is_object() && i.contains("itemCode") &&
+                                                   i["itemCode"].is_number_integer() && i.contains("num") &&
+                                                   i["num"].is_number_integer() && i["num"].template get<int>() > 0;
+                                        });
+                    if (!stacks) {
+                        return Failure{where + ".roles: \"items\" must be a list of {\"itemCode\", \"num\"} from 1"};
+                    }
+                    role.items = items;
+                }
                 acc.roles.push_back(role);
             }
         }
@@ -480,6 +492,7 @@ void PlayerState::keepRole(std::int64_t userId)
                   {"cardCode", r.cardCode},
                   {"platformUserId", r.platformUserId},
                   {"level", r.level},
+                  {"items", r.items},
                   {"progress", progress == progress_.end() ? nlohmann::json::object() : progress->second}});
             return;
         }
@@ -565,6 +578,9 @@ Result<bool> PlayerState::keepIn(RoleDb& db, const std::filesystem::path& earlie
         r.cardCode = fieldOf<std::int64_t>(d, "cardCode").value_or(0);
         r.platformUserId = fieldOf<std::string>(d, "platformUserId").value_or("");
         r.level = std::max(0, fieldOf<int>(d, "level").value_or(0));
+        if (auto items = d.find("items"); items != d.end() && items->is_array()) {
+            r.items = *items;
+        }
         auto& roles = accounts[*owner].roles;
         std::erase_if(roles,
                       [&](const Role& other) { return other.serverId == r.serverId || other.userId == r.userId; });

@@ -40,6 +40,8 @@ struct Role {
     std::string platformUserId;
     // A seeded role's level (0: the fixture's): the accounts for the team mode play above its gate.
     int level = 0;
+    // Item stacks {itemCode, num} a seeded role holds beyond the player fixture's (the tour's pack).
+    nlohmann::json items = nlohmann::json::array();
 
     // The role record of a platform login reply.
     nlohmann::json toRecord() const;

@@ -1,11 +1,18 @@
 #include "devserver/secret_ops.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
+#include "devserver/bag_ops.h"
 #include "devserver/context.h"
-#include "devserver/json_util.h"
 #include "devserver/envelope.h"
+#include "devserver/equip_ops.h"
+#include "devserver/held_cards.h"
+#include "devserver/held_items.h"
+#include "devserver/json_util.h"
 #include "devserver/seeded_progress.h"
+#include "devserver/seeded_section.h"
 
 namespace devserver {
 
@@ -18,6 +25,7 @@ constexpr int kNotEnough = 2007;     // "not enough gold"
 constexpr int kNoSuchGoods = 2019;   // "goods do not exist"
 constexpr int kAlreadyBought = 5005; // "sold out"
 constexpr int kNoTicket = 5001;
+constexpr int kVipTooLow = 5004;
 constexpr long long kTicket = 22;
 constexpr long long kRestockMs = 2LL * 3600 * 1000;
 
@@ -35,6 +43,12 @@ const char* purseOf(long long costType)
     default:
         return nullptr;
     }
+}
+
+// The VIP level a tier's refresh needs: tier 2 VIP 8, tier 3 VIP 10.
+long long refreshVip(long long type)
+{
+    return type == 2 ? 8 : type == 3 ? 10 : 0;
 }
 
 // Restocks when the time has come: every goods unsold, the ladders back to their first steps.
@@ -84,6 +98,9 @@ json refreshSecret(const GameRequest& req, ServerContext& ctx, json& s)
     if (!costType || !type || (*costType != 2 && *costType != 4) || *type < 1 || *type > 4) {
         return errorEnvelope(codes::kBadParams, "costType 2 or 4 and type 1 to 4 are needed");
     }
+    if (whole(s, "vipLevel") < refreshVip(*type)) {
+        return errorEnvelope(kVipTooLow, "VIP level too low for this tier's refresh");
+    }
     restockWhenDue(s, ctx.nowMs());
     const std::string key = std::to_string(*type);
     const json& ladder = s.value("ladder", json::object());
@@ -125,41 +142,102 @@ json refreshSecret(const GameRequest& req, ServerContext& ctx, json& s)
     return okEnvelope(result);
 }
 
-json buySecret(const GameRequest& req, ServerContext& ctx, json& s)
+// What a goods entry gives, by its reward type: a currency, a card, card pieces, a gem (added by
+// the caller, in the equipment state) or, for any other type, items into the role's one holding.
+void grant(ServerContext& ctx, const std::optional<Role>& role, const json& goods, json& s, json& doc, json& result)
+{
+    const long long type = whole(goods, "goodsType");
+    const long long code = whole(goods, "goodsCode");
+    const long long num = std::max(1LL, whole(goods, "goodsNum"));
+    if (const char* purse = type == 1 ? "money" : type == 2 ? "gold" : type == 3 ? "friendPoint" : nullptr) {
+        s[purse] = whole(s, purse) + num;
+    } else if (type == 6) {
+        json* held = heldCards(ctx, role, doc);
+        if (held != nullptr) {
+            json added = json::array();
+            for (long long i = 0; i < num; ++i) {
+                held->push_back(newHeldCard(ctx.gameTables(), nextHeldId(*held, kFirstGivenCardId), code));
+                added.push_back(held->back());
+            }
+            result["playerCardAddInfo"] = added;
+        }
+    } else if (type == 10) {
+        json& pieces = heldPieces(ctx, doc);
+        auto it =
+            std::find_if(pieces.begin(), pieces.end(), [&](const json& p) { return whole(p, "pieceCode") == code; });
+        if (it == pieces.end()) {
+            long long next = 1;
+            for (const auto& p : pieces) {
+                next = std::max(next, whole(p, "id") + 1);
+            }
+            pieces.push_back({{"id", next}, {"pieceCode", code}, {"num", 0}});
+            it = pieces.end() - 1;
+        }
+        (*it)["num"] = whole(*it, "num") + num;
+    } else if (type != 7 && type != 13) {
+        result["playerItemAddInfo"] = json::array({addHeldItem(heldItems(ctx.fixtures, doc), code, num)});
+    }
+}
+
+json buySecret(const GameRequest& req, ServerContext& ctx)
 {
     const auto code = wholeParam(req.params, "code");
     const auto type = wholeParam(req.params, "type");
     if (!code || !type || *type < 1 || *type > 4) {
         return errorEnvelope(codes::kBadParams, "code and type 1 to 4 are needed");
     }
-    restockWhenDue(s, ctx.nowMs());
-    auto& list = s["stock"][std::to_string(*type)];
-    json* goods = nullptr;
-    for (auto& g : list) {
-        if (whole(g, "id") == *code) {
-            goods = &g;
+    const auto role = ctx.state.role(req.session.userId); // read before the progress is locked
+    json bought;
+    auto answer = inSeededSectionOf(ctx, req.session.userId, "secretMarket", kSeed, [&](json& s, json& doc) {
+        restockWhenDue(s, ctx.nowMs());
+        auto& list = s["stock"][std::to_string(*type)];
+        json* goods = nullptr;
+        for (auto& g : list) {
+            if (whole(g, "id") == *code) {
+                goods = &g;
+            }
         }
-    }
-    if (goods == nullptr) {
-        return errorEnvelope(kNoSuchGoods, "no goods " + std::to_string(*code) + " of type " + std::to_string(*type));
-    }
-    if (goods->value("buyFlag", false)) {
-        return errorEnvelope(kAlreadyBought, "already bought");
-    }
-    const char* purse = purseOf(whole(*goods, "costType"));
-    const long long price = whole(*goods, "costNum");
-    if (purse != nullptr) {
-        if (whole(s, purse) < price) {
-            return errorEnvelope(kNotEnough, std::string("not enough ") + purse);
+        if (goods == nullptr) {
+            return errorEnvelope(kNoSuchGoods,
+                                 "no goods " + std::to_string(*code) + " of type " + std::to_string(*type));
         }
-        s[purse] = whole(s, purse) - price;
+        if (whole(*goods, "vipLvl") > whole(s, "vipLevel")) {
+            return errorEnvelope(kVipTooLow, "VIP level too low for these goods");
+        }
+        if (goods->value("buyFlag", false)) {
+            return errorEnvelope(kAlreadyBought, "already bought");
+        }
+        const char* purse = purseOf(whole(*goods, "costType"));
+        const long long price = whole(*goods, "costNum");
+        if (purse != nullptr) {
+            if (whole(s, purse) < price) {
+                return errorEnvelope(kNotEnough, std::string("not enough ") + purse);
+            }
+            s[purse] = whole(s, purse) - price;
+        }
+        (*goods)["buyFlag"] = true;
+        s["sold"] = whole(s, "sold") + 1;
+        bought = *goods;
+        json result = market(s, false);
+        grant(ctx, role, *goods, s, doc, result);
+        result["playerHoldCardPieceInfo"] = heldPieces(ctx, doc);
+        result["playerPackBonusInfo"] = json::array();
+        return okEnvelope(result);
+    });
+    if (!answer) {
+        return errorEnvelope(codes::kSystemError, std::string("the secret market seed ") + kSeed + " cannot be read");
     }
-    (*goods)["buyFlag"] = true;
-    s["sold"] = whole(s, "sold") + 1;
-    json result = market(s, false);
-    result["playerHoldCardPieceInfo"] = s.value("pieces", json::array());
-    result["playerPackBonusInfo"] = json::array();
-    return okEnvelope(result);
+    // A gem joins the role's gems, loose, where the gem screen sockets it from.
+    if (envelopeCode(*answer) == codes::kOk && whole(bought, "goodsType") == 13) {
+        withEquipmentState(ctx, req.session.userId, [&](json& state, const EquipStanding&) {
+            for (long long i = 0; i < std::max(1LL, whole(bought, "goodsNum")); ++i) {
+                addLooseGem(ctx, state, whole(bought, "goodsCode"));
+            }
+            (*answer)["result"]["playerHoldStoneInfo"] = state.value("stones", json::array());
+            return json();
+        });
+    }
+    return *answer;
 }
 
 } // namespace
@@ -168,7 +246,7 @@ void registerSecretMarketOperations(HandlerRegistry& handlers)
 {
     handlers.onGame("Market", "getSecretInfo", withSeededProgress("secretMarket", kSeed, getSecretInfo));
     handlers.onGame("Market", "refreshSecret", withSeededProgress("secretMarket", kSeed, refreshSecret));
-    handlers.onGame("Market", "buySecret", withSeededProgress("secretMarket", kSeed, buySecret));
+    handlers.onGame("Market", "buySecret", buySecret);
 }
 
 } // namespace devserver

@@ -17,9 +17,11 @@ namespace devserver {
 // yet; nothing when the seed cannot be read, so that the caller refuses instead of answering from
 // an empty state. The role's shared figures (role_figures.h) are the section's own fields while
 // the body runs.
-inline std::optional<nlohmann::json> inSeededSection(ServerContext& ctx, std::int64_t userId,
-                                                     const std::string& section, const std::string& seed,
-                                                     const std::function<nlohmann::json(nlohmann::json&)>& body)
+// The same with the whole document beside the section, for a body that also changes what the role
+// holds outside it (its items, its card pieces).
+inline std::optional<nlohmann::json>
+inSeededSectionOf(ServerContext& ctx, std::int64_t userId, const std::string& section, const std::string& seed,
+                  const std::function<nlohmann::json(nlohmann::json& part, nlohmann::json& doc)>& body)
 {
     std::optional<nlohmann::json> answer;
     ctx.state.editProgress(userId, [&](nlohmann::json& doc) {
@@ -37,10 +39,18 @@ inline std::optional<nlohmann::json> inSeededSection(ServerContext& ctx, std::in
         }
         auto& part = doc[section];
         liftRoleFigures(doc, part);
-        answer = body(part);
+        answer = body(part, doc);
         storeRoleFigures(doc, part);
     });
     return answer;
+}
+
+inline std::optional<nlohmann::json> inSeededSection(ServerContext& ctx, std::int64_t userId,
+                                                     const std::string& section, const std::string& seed,
+                                                     const std::function<nlohmann::json(nlohmann::json&)>& body)
+{
+    return inSeededSectionOf(ctx, userId, section, seed,
+                             [&](nlohmann::json& part, nlohmann::json&) { return body(part); });
 }
 
 } // namespace devserver

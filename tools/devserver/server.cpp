@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "devserver/activity_ops.h"
+#include "devserver/clock_option.h"
+#include "devserver/held_items.h"
 #include "devserver/arena_ops.h"
 #include "devserver/parkour_ops.h"
 #include "devserver/secret_ops.h"
@@ -62,8 +64,11 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerFightOperations(ctx_->handlers); // over the mission entries: the fight keys
     registerCardOperations(ctx_->handlers);
     registerShopOperations(ctx_->handlers);
-    ctx_->state.seedProgressWith(
-        [fixtures = &ctx_->fixtures](const Role& role, nlohmann::json& doc) { seedRoleFigures(*fixtures, role, doc); });
+    ctx_->state.seedProgressWith([ctx = ctx_.get()](const Role& role, nlohmann::json& doc) {
+        seedRoleFigures(ctx->fixtures, role, doc);
+        seedHeldItems(ctx->fixtures, role, doc);
+        refillPower(doc, ctx->nowMs(), powerMaxOf(ctx->gameTables(), doc.value("level", 1LL)));
+    });
 }
 
 DevServer::~DevServer()
@@ -80,6 +85,16 @@ Result<Ports> DevServer::start(const Options& options)
         return Failure{"refusing to serve on " + options.host + ": only loopback addresses"};
     }
     ctx_->options = options;
+    if (!ctx_->options.clockMs) {
+        // The game's embedded server takes its clock from the environment (clock_option.h).
+        auto clock = clockFromEnvironment();
+        if (!clock) {
+            return Failure{clock.error()};
+        }
+        if (clock.value()) {
+            ctx_->options.clockMs = std::move(*clock.value());
+        }
+    }
     if (ctx_->options.host == "localhost") {
         ctx_->options.host = "127.0.0.1";
     }

@@ -14,6 +14,7 @@
 #include "devserver/json_util.h"
 #include "devserver/envelope.h"
 #include "devserver/held_cards.h"
+#include "devserver/held_items.h"
 
 namespace devserver {
 
@@ -114,22 +115,18 @@ json* ticketOf(json& items, long long code)
     return nullptr;
 }
 
-// The role's shop section: the VIP level, the held items and the draw records start as the
-// fixtures give them (the balances are the role's own figures).
-json& shopSection(json& doc, const json& player, const json& draws, bool fresh)
+// The role's shop section: the draw records start as the fixture gives them (the balances, the
+// VIP level and the held items are the role's own, role_figures.h and held_items.h).
+json& shopSection(json& doc, const json& draws, bool fresh)
 {
     if (!doc.contains("shop")) {
         // A fresh role has drawn nothing yet.
         const json firstRecords = fresh ? json::array() : draws["result"].value("cardDrawInfo", json::array());
-        doc["shop"] = {{"records", firstRecords},
-                       {"items", player["result"].value("playerHoldItemInfo", json::array())},
-                       {"drawn", 0}};
+        doc["shop"] = {{"records", firstRecords}, {"drawn", 0}};
     }
     json& shop = doc["shop"];
-    if (!shop.contains("vipLevel")) {
-        const json& info = player["result"]["playerInfo"];
-        shop["vipLevel"] = info.value("vipLevel", 0LL);
-    }
+    // The VIP level is the role's (role_figures.h), not the shop's.
+    shop.erase("vipLevel");
     return shop;
 }
 
@@ -159,7 +156,7 @@ json draw(const GameRequest& req, ServerContext& ctx)
             answer = errorEnvelope(kUnreadable, "the held cards of the player fixture cannot be read");
             return;
         }
-        json& shop = shopSection(doc, *player, *draws, role && role->fresh);
+        json& shop = shopSection(doc, *draws, role && role->fresh);
         json& records = shop["records"];
         if (cost->firstType != 0 && recordOf(records, cost->firstType) != nullptr) {
             answer = errorEnvelope(kFirstDone, "首次抽卡已完成");
@@ -176,7 +173,7 @@ json draw(const GameRequest& req, ServerContext& ctx)
         json mini = json::object();
         json spentItems = json::array();
         if (*cost->purse != '\0') {
-            json* ticket = !ten && cost->ticket != 0 ? ticketOf(shop["items"], cost->ticket) : nullptr;
+            json* ticket = !ten && cost->ticket != 0 ? ticketOf(heldItems(ctx.fixtures, doc), cost->ticket) : nullptr;
             if (ticket != nullptr) {
                 (*ticket)["num"] = ticket->value("num", 0LL) - 1;
                 spentItems.push_back(*ticket);
@@ -362,7 +359,7 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
     const auto role = ctx.state.role(req.session.userId);
     json answer;
     ctx.state.editProgress(req.session.userId, [&](json& doc) {
-        json& shop = shopSection(doc, *player, *draws, role && role->fresh);
+        shopSection(doc, *draws, role && role->fresh);
         if (!doc.contains("market")) {
             json counts = json::object();
             for (const auto& r : (*market)["result"]["marketInfo"]) {
@@ -371,7 +368,7 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
             doc["market"] = {{"bought", counts}};
         }
         json& bought = doc["market"]["bought"];
-        const long long vip = shop.value("vipLevel", 0LL);
+        const long long vip = doc.value("vipLevel", 0LL);
         const std::string key = std::to_string(*id);
         const long long already = bought.value(key, 0LL);
         const bool pack = field(g, "itemBuyType") == 1;
@@ -417,23 +414,8 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
                 }
             }
         } else {
-            json& held = shop["items"];
-            json* stack = nullptr;
-            for (auto& h : held) {
-                if (h.value("itemCode", 0LL) == itemCode) {
-                    stack = &h;
-                }
-            }
-            if (stack == nullptr) {
-                long long next = 1;
-                for (const auto& h : held) {
-                    next = std::max(next, h.value("id", 0LL) + 1);
-                }
-                held.push_back({{"id", next}, {"itemCode", itemCode}, {"num", 0}});
-                stack = &held.back();
-            }
-            (*stack)["num"] = stack->value("num", 0LL) + field(g, "num") * *num;
-            result["playerItemAddInfo"] = json::array({*stack});
+            result["playerItemAddInfo"] =
+                json::array({addHeldItem(heldItems(ctx.fixtures, doc), itemCode, field(g, "num") * *num)});
         }
         json rows = json::array();
         for (auto r : (*market)["result"]["marketInfo"]) {

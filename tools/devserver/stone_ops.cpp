@@ -322,11 +322,7 @@ json compose(const GameRequest& req, ServerContext& ctx, int most)
                     deleted.push_back(gone);
                 }
             }
-            const long long id = state.value("nextStoneId", 1LL);
-            state["nextStoneId"] = id + 1;
-            json gem = {{"id", id}, {"code", *code}, {"position", 0}, {"equipType", 0}, {"stonePosition", 0}};
-            state["stones"].push_back(gem);
-            added.push_back(gem);
+            added.push_back(addLooseGem(ctx, state, *code).value_or(json()));
             ++made;
         }
         if (made == 0) {
@@ -362,6 +358,18 @@ json composeAll(const GameRequest& req, ServerContext& ctx)
 }
 
 } // namespace
+
+std::optional<json> addLooseGem(ServerContext& ctx, json& state, long long code)
+{
+    if (seedStones(ctx, state)) {
+        return std::nullopt;
+    }
+    const long long id = state.value("nextStoneId", 1LL);
+    state["nextStoneId"] = id + 1;
+    json gem = {{"id", id}, {"code", code}, {"position", 0}, {"equipType", 0}, {"stonePosition", 0}};
+    state["stones"].push_back(gem);
+    return gem;
+}
 
 void addStonesTo(ServerContext& ctx, std::int64_t userId, json& result)
 {

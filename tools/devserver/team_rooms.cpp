@@ -12,6 +12,7 @@
 
 #include "devserver/equip_ops.h"
 #include "devserver/handlers.h"
+#include "devserver/held_items.h"
 #include "devserver/json_util.h"
 #include "proto/team_msg.pb.h"
 
@@ -517,14 +518,52 @@ void payEntries(ServerContext& ctx, const pb::TeamDTO& team)
                 doc["spirit"] = whole(doc, "spirit") - spirit;
                 return;
             }
-            if (!doc.contains("items") || !doc["items"].is_array()) {
-                return;
-            }
-            for (auto& item : doc["items"]) {
+            for (auto& item : heldItems(ctx.fixtures, doc)) {
                 if (tickets > 0 && whole(item, "itemCode") == kTeamTicket && whole(item, "num") >= tickets) {
                     item["num"] = whole(item, "num") - tickets;
                     return;
                 }
+            }
+        });
+    }
+}
+
+// A won battle pays each member's role what the reward screen shows: the team mission's
+// `totalMoney` and `totalExpBonus` and the waves' drops (money, experience, items).
+void payDrops(ServerContext& ctx, const pb::TeamDTO& team)
+{
+    const auto rows = readTable(ctx, "config_mission_group.dat");
+    const auto row = rows.find(team.instanceid());
+    const auto base = [&](const char* name) {
+        if (row == rows.end()) {
+            return 0LL;
+        }
+        const auto it = row->second.find(name);
+        return it == row->second.end() ? 0LL : static_cast<long long>(it->second);
+    };
+    long long money = base("totalMoney");
+    long long exp = base("totalExpBonus");
+    std::map<long long, long long> items;
+    for (const auto& wave : team.teambonusdto()) {
+        for (const auto& drop : wave.missionbonusdto()) {
+            if (drop.type() == 1) {
+                money += drop.num();
+            } else if (drop.type() == 8) {
+                exp += drop.num();
+            } else if (drop.type() == 4) {
+                items[drop.code()] += drop.num();
+            }
+        }
+    }
+    for (const auto& member : team.memberdto()) {
+        if (!ctx.state.role(member.userid())) {
+            continue;
+        }
+        ctx.state.editProgress(member.userid(), [&](nlohmann::json& doc) {
+            doc["money"] = whole(doc, "money") + money;
+            doc["exp"] = whole(doc, "exp") + exp;
+            for (const auto& [code, num] : items) {
+                addHeldItem(heldItems(ctx.fixtures, doc), code, num);
             }
         });
     }
@@ -654,6 +693,9 @@ void TeamRooms::checkEnd(TeamConnection& conn, Room& room, const pb::Scroll_C2S_
     room.ended = true;
     pb::EndNotice_S2C_Msg end;
     end.set_win(body.ourhp() > 0);
+    if (end.win()) {
+        payDrops(ctx, room.team);
+    }
     tellLogged(conn, room, "EndNotice", end, 0, ctx);
 }
 

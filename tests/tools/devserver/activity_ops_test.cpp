@@ -34,10 +34,13 @@ protected:
         json role = test::postForm(ports.platform, "/ZOZovu/index",
                                    "op=loginPlayer&pType=1&name=tester&pass=1&serverId=1&uuid=d");
         key = role["result"].get<std::string>();
-        // The activities' purse: a role of 2000 gold.
+        // The activities' purse: a role of 2000 gold at VIP 4.
         const auto session = server.context().state.session(key);
         ASSERT_TRUE(session);
-        server.context().state.editProgress(session->userId, [](json& doc) { doc["gold"] = 2000; });
+        server.context().state.editProgress(session->userId, [](json& doc) {
+            doc["gold"] = 2000;
+            doc["vipLevel"] = 4;
+        });
     }
     json call(const std::string& m, const std::string& params = "{}", const std::string& c = "Canal")
     {

@@ -1,5 +1,6 @@
 // The dev server's arena requests over the role's arena state: a challenge purchase spends its
-// row's gold and adds its challenges until the gold runs out, and the rank bonus pays once.
+// row's gold and adds its challenges until the gold runs out, a fight takes one, and the rank
+// bonus pays once.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,20 @@ TEST_F(ArenaOps, TheRankBonusPaysOnce)
     EXPECT_TRUE(claim["result"]["arenaRankBonusInfo"].empty());
     EXPECT_EQ(arena("rankBonus")["errorCode"], 4005);
     EXPECT_TRUE(arena("rankBonusInfo")["result"]["arenaRankBonusInfo"].empty());
+}
+
+TEST_F(ArenaOps, EachFightTakesAChallengeUntilNoneIsLeft)
+{
+    // The tester starts with 5; a loss takes one as a win does.
+    for (int left = 4; left >= 0; --left) {
+        const json r = arena("finish", "{costTime:30,success:" + std::to_string(left % 2) + ",targetId:'20057'}");
+        ASSERT_EQ(r["errorCode"], 0) << r.dump();
+        EXPECT_EQ(r["result"]["playerMiniInfo"]["arenaChapNum"], left);
+    }
+    EXPECT_EQ(arena("finish", "{costTime:30,success:1,targetId:'20057'}")["errorCode"], 4006) << "none left";
+    const json info = test::postForm(ports.game, "/ZUDudIzozev/api?", "c=Player&m=getInfo&params={}&k=" + key);
+    EXPECT_EQ(info["result"]["playerInfo"]["arenaChapNum"], 0) << "the player record counts the same";
+    EXPECT_EQ(arena("buyChapNum", "{configId:1}")["result"]["playerMiniInfo"]["arenaChapNum"], 5);
 }
 
 } // namespace

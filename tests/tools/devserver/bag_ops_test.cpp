@@ -1,9 +1,10 @@
 // The bag's requests at the game server, over the shipped player: sales pay the server's price and
-// remove what they sold, a pack is spent and pays its money rows, a compose spends the pieces and
+// remove what they sold, a pack is spent and pays its rows, a compose spends the pieces and
 // adds the card under a new id; each refusal changes nothing.
 
 #include <gtest/gtest.h>
 
+#include "devserver/held_items.h"
 #include "logged_in_server.h"
 
 namespace devserver {
@@ -11,7 +12,18 @@ namespace {
 
 using nlohmann::json;
 
-class BagOps : public test::LoggedInServer {};
+// The tester with two packs 101 (5000 money, 50 gold and two of item 1 each).
+class BagOps : public test::LoggedInServer {
+protected:
+    void SetUp() override
+    {
+        LoggedInServer::SetUp();
+        const auto session = server.context().state.session(key);
+        ASSERT_TRUE(session);
+        server.context().state.editProgress(
+            session->userId, [&](json& doc) { addHeldItem(heldItems(server.context().fixtures, doc), 101, 2); });
+    }
+};
 
 TEST_F(BagOps, SalesPacksAndComposeChangeTheRolesState)
 {
@@ -32,17 +44,17 @@ TEST_F(BagOps, SalesPacksAndComposeChangeTheRolesState)
         EXPECT_NE(p["id"], 104);
     }
 
-    // Pack 3 (two held): both opened; its money rows pay.
-    r = call("Player", "openPack", "{code:'3',nums:2}");
+    // Pack 101 (two held): both opened; each pays 5000 money and 50 gold, to what the sales paid,
+    // and adds two of item 1 (three held) to the items.
+    r = call("Player", "openPack", "{code:'101',nums:2}");
     ASSERT_EQ(r["errorCode"], 0) << r.dump();
     EXPECT_EQ(r["result"]["playerItemDelInfo"][0]["num"], 0);
-    EXPECT_FALSE(r["result"]["playerPackBonusInfo"].empty());
-    EXPECT_EQ(call("Player", "openPack", "{code:'3',nums:1}")["errorCode"], 9201) << "none left";
-    // Pack 1's row pays 5000 money, to the money the sales paid.
-    r = call("Player", "openPack", "{code:'1',nums:1}");
-    ASSERT_EQ(r["errorCode"], 0) << r.dump();
-    EXPECT_EQ(r["result"]["playerMiniInfo"]["money"], 52000 + 2200 + 2000 + 5000);
-    EXPECT_EQ(r["result"]["playerItemDelInfo"][0]["num"], 2);
+    EXPECT_EQ(r["result"]["playerPackBonusInfo"].size(), 6u);
+    EXPECT_EQ(r["result"]["playerMiniInfo"]["money"], 52000 + 2200 + 2000 + 10000);
+    EXPECT_EQ(r["result"]["playerMiniInfo"]["gold"], 380 + 100);
+    EXPECT_EQ(r["result"]["playerItemAddInfo"].back()["num"], 3 + 4);
+    EXPECT_EQ(call("Player", "openPack", "{code:'101',nums:1}")["errorCode"], 9201) << "none left";
+    EXPECT_EQ(call("Player", "openPack", "{code:'3',nums:1}")["errorCode"], 9202) << "item 3 is no pack";
 
     // 32 pieces of 9003 make card 4004201 for 30; the list keeps the 2 left.
     r = call("Card", "pieceCompose", "{cardCode:4004201}");
@@ -72,9 +84,9 @@ TEST_F(BagOps, RefusalsChangeNothing)
         {"Card", "sell", "{cardIdList:'1,2,3,4,5,6,7,8,9,10,11,12,13,21,22,23,24,25,26,14,15'}", 1001}, // 21
         {"Equip", "sell", "{equipIdList:'104,101'}", 9105},                                             // 101 is worn
         {"Equip", "sell", "{equipIdList:'999'}", 9101},
-        {"Player", "openPack", "{code:'3',nums:3}", 9201}, // two held
-        {"Player", "openPack", "{code:'3',nums:11}", 1001},
-        {"Player", "openPack", "{code:'3',nums:0}", 1001},
+        {"Player", "openPack", "{code:'101',nums:3}", 9201}, // two held
+        {"Player", "openPack", "{code:'101',nums:11}", 1001},
+        {"Player", "openPack", "{code:'101',nums:0}", 1001},
         {"Player", "openPack", "{code:'999',nums:1}", 9202},  // no pack row
         {"Card", "pieceCompose", "{cardCode:4004001}", 9302}, // no pieces of it held
         {"Card", "pieceCompose", "{cardCode:1}", 9301},
@@ -86,7 +98,7 @@ TEST_F(BagOps, RefusalsChangeNothing)
     // Nothing was taken: the first sale and the first compose still go through.
     EXPECT_EQ(call("Card", "sell", "{cardIdList:'13'}")["errorCode"], 0);
     EXPECT_EQ(call("Equip", "sell", "{equipIdList:'104'}")["errorCode"], 0);
-    EXPECT_EQ(call("Player", "openPack", "{code:'3',nums:2}")["errorCode"], 0);
+    EXPECT_EQ(call("Player", "openPack", "{code:'101',nums:2}")["errorCode"], 0);
     EXPECT_EQ(call("Card", "pieceCompose", "{cardCode:4004201}")["errorCode"], 0);
 }
 

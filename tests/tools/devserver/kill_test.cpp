@@ -127,6 +127,20 @@ struct Outcome {
     json role;              // the tester's role as the database keeps it
 };
 
+// The time of the last stamina rise is the wall clock of the run's first request; the two runs
+// take seconds, well within one rise, so the figures themselves must agree.
+void dropRiseTimes(json& doc)
+{
+    if (doc.is_object()) {
+        doc.erase("recentRisePower");
+    }
+    if (doc.is_structured()) {
+        for (auto& child : doc) {
+            dropRiseTimes(child);
+        }
+    }
+}
+
 json keptRole(const std::string& dataDir, const std::string& account)
 {
     RoleDb db;
@@ -135,7 +149,9 @@ json keptRole(const std::string& dataDir, const std::string& account)
     EXPECT_TRUE(rows.ok());
     for (const auto& [key, doc] : rows.value()) {
         if (doc.value("account", "") == account) {
-            return doc;
+            json kept = doc;
+            dropRiseTimes(kept);
+            return kept;
         }
     }
     return json();

@@ -2,6 +2,8 @@
 // a task reward, a strengthen, a purchase, a sweep...) is what every other area's reply reports
 // afterwards, and a spend beyond the role's figure is refused.
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,12 @@ public:
     void TestBody() override {}
     void start() { SetUp(); }
     using LoggedInServer::call;
+    void editRole(const std::function<void(json&)>& edit)
+    {
+        const auto session = server.context().state.session(key);
+        ASSERT_TRUE(session);
+        server.context().state.editProgress(session->userId, edit);
+    }
 };
 
 // A reply that reports figures without changing any: where in it the player record stands.
@@ -142,6 +150,179 @@ TEST_F(RoleFigures, ASpendBeyondTheRolesGoldIsRefusedEverywhere)
     EXPECT_NE(call("Card", "draw", "{type:7,tenFlag:0}")["errorCode"], 0);
     EXPECT_EQ(reported(call("Player", "getMiniInfo", "{}"), "playerMiniInfo", "gold"), 190);
     EXPECT_EQ(reported(call("Market", "getSecretInfo", "{}"), "playerMiniInfo", "gold"), 190);
+}
+
+// What an area allows from a VIP level on, read from the role's one VIP level.
+struct VipGate {
+    const char* name;
+    const char* c;
+    const char* m;
+    const char* params;
+    long long vip; // the level it needs
+    int refusal;   // the code below it
+};
+
+constexpr VipGate kVipGates[] = {
+    {"VIP 2's gift pack", "Market", "buy", "{code:'102',num:1}", 2, 5004},
+    {"growth fund", "Canal", "buyFund", "{}", 4, 2008},
+    {"secret goods of VIP 10", "Market", "buySecret", "{code:5,type:3}", 10, 5004},
+    {"secret tier 2 refresh", "Market", "refreshSecret", "{costType:4,type:2}", 8, 5004},
+    {"secret tier 3 refresh", "Market", "refreshSecret", "{costType:4,type:3}", 10, 5004},
+};
+
+TEST(RoleVipLevel, EveryAreaGatesOnTheRolesOneVipLevel)
+{
+    for (const VipGate& gate : kVipGates) {
+        for (const long long vip : {gate.vip - 1, gate.vip}) {
+            SCOPED_TRACE(std::string(gate.name) + " at VIP " + std::to_string(vip));
+            auto tester = std::make_unique<SeededTester>();
+            ASSERT_NO_FATAL_FAILURE(tester->start());
+            tester->editRole([&](json& doc) {
+                doc["vipLevel"] = vip;
+                doc["gold"] = 100000;
+            });
+            const json reply = tester->call(gate.c, gate.m, gate.params);
+            EXPECT_EQ(reply["errorCode"], vip < gate.vip ? gate.refusal : 0) << reply.dump();
+            EXPECT_EQ(reported(tester->call("Player", "getInfo", "{}"), "playerInfo", "vipLevel"), vip);
+        }
+    }
+}
+
+TEST_F(RoleFigures, ARechargeRaisesTheVipLevelAsTheVipTableCounts)
+{
+    // The tester recharged 60 (VIP 1); VIP 2 comes at 300 in all: four more recharges of 60.
+    EXPECT_EQ(call("Market", "buy", "{code:'102',num:1}")["errorCode"], 5004);
+    json paid;
+    for (int i = 0; i < 4; ++i) {
+        paid = call("Canal", "payConfirm", "{orderId:'DEV-ORDER-0001'}");
+        ASSERT_EQ(paid["errorCode"], 0) << paid.dump();
+        EXPECT_EQ(reported(paid, "playerMiniInfo", "vipLevel"), i < 3 ? 1 : 2) << i;
+    }
+    EXPECT_EQ(reported(paid, "playerMiniInfo", "totalGold"), 300);
+    const json info = call("Player", "getInfo", "{}");
+    EXPECT_EQ(reported(info, "playerInfo", "vipLevel"), 2);
+    EXPECT_EQ(reported(info, "playerInfo", "totalGold"), 300);
+    EXPECT_EQ(call("Market", "buy", "{code:'102',num:1}")["errorCode"], 0) << "the shop reads the same level";
+}
+
+TEST_F(RoleFigures, TheActivityPoolsChargeTheVipLaddersSteps)
+{
+    // Pool 3's ladder: two purchases of 30 gold from VIP 0; pool 6's one of 80 gold from VIP 4.
+    const json first = call("Mission", "buyChapNum", "{type:3}");
+    ASSERT_EQ(first["errorCode"], 0) << first.dump();
+    EXPECT_EQ(reported(first, "playerMiniInfo", "gold"), 350);
+    EXPECT_EQ(first["result"]["missionChapNum"]["3"]["buyedAllNum"], 1);
+    EXPECT_EQ(reported(call("Mission", "buyChapNum", "{type:3}"), "playerMiniInfo", "gold"), 320);
+    EXPECT_EQ(call("Mission", "buyChapNum", "{type:3}")["errorCode"], 3302) << "the day's ladder is used";
+    EXPECT_EQ(call("Mission", "buyChapNum", "{type:6}")["errorCode"], 3304) << "VIP 4's step at VIP 1";
+    EXPECT_EQ(call("Mission", "buyChapNum", "{type:7}")["errorCode"], 1001);
+    EXPECT_EQ(call("Mission", "buyChapNum", "{type:'x'}")["errorCode"], 1001);
+    EXPECT_EQ(reported(call("Player", "getInfo", "{}"), "playerInfo", "gold"), 320);
+    const json list = call("Mission", "getActivityInfo", "{}");
+    EXPECT_EQ(list["result"]["missionChapNum"]["3"]["buyedAllNum"], 2) << "the list shows the role's pools";
+    EXPECT_EQ(list["result"]["missionChapNum"]["6"]["sysNum"], 2);
+}
+
+TEST(RoleBagRoom, APurchaseOfRoomCostsFiftyGoldAndShowsInThePlayerRecord)
+{
+    SeededTester tester;
+    ASSERT_NO_FATAL_FAILURE(tester.start());
+    const json cards = tester.call("Player", "buyLimit", "{type:1}");
+    ASSERT_EQ(cards["errorCode"], 0) << cards.dump();
+    EXPECT_EQ(reported(cards, "playerMiniInfo", "gold"), 330);
+    EXPECT_EQ(reported(cards, "playerMiniInfo", "cardsBuyLimit"), 5);
+    EXPECT_EQ(reported(tester.call("Player", "buyLimit", "{type:3}"), "playerMiniInfo", "equipBuyLimit"), 5);
+    const json info = tester.call("Player", "getInfo", "{}");
+    EXPECT_EQ(reported(info, "playerInfo", "cardsBuyLimit"), 5);
+    EXPECT_EQ(reported(info, "playerInfo", "equipBuyLimit"), 5);
+    EXPECT_EQ(reported(info, "playerInfo", "bagsBuyLimit"), 0);
+    EXPECT_EQ(reported(info, "playerInfo", "gold"), 280);
+    EXPECT_EQ(tester.call("Player", "buyLimit", "{type:4}")["errorCode"], 1001);
+    EXPECT_EQ(tester.call("Player", "buyLimit", "{}")["errorCode"], 1001);
+    // The card bag of level 12 holds 62: 238 bought make 300, the most.
+    tester.editRole([](json& doc) { doc["cardsBuyLimit"] = 238; });
+    EXPECT_EQ(tester.call("Player", "buyLimit", "{type:1}")["errorCode"], 5005);
+    tester.editRole([](json& doc) { doc["gold"] = 49; });
+    EXPECT_EQ(tester.call("Player", "buyLimit", "{type:2}")["errorCode"], 2007);
+    EXPECT_EQ(reported(tester.call("Player", "getInfo", "{}"), "playerInfo", "bagsBuyLimit"), 0);
+}
+
+TEST_F(RoleFigures, AGiftCodePaysARoleOnce)
+{
+    const json first = call("Canal", "cdkey", "{cdkey:'DEV2026'}");
+    ASSERT_EQ(first["errorCode"], 0) << first.dump();
+    const long long gold = reported(first, "playerInfo", "gold");
+    EXPECT_GT(gold, 380);
+    const json again = call("Canal", "cdkey", "{cdkey:'DEV2026'}");
+    EXPECT_EQ(again["errorCode"], 4001) << again.dump();
+    EXPECT_EQ(again["result"], "cdkey已使用");
+    EXPECT_EQ(reported(call("Player", "getInfo", "{}"), "playerInfo", "gold"), gold) << "nothing paid twice";
+    EXPECT_GT(reported(call("Canal", "cdkey", "{cdkey:'OTHER7'}"), "playerInfo", "gold"), gold) << "another code pays";
+    for (const char* bad : {"{}", "{cdkey:12}", "{cdkey:'a-b'}", "{cdkey:''}"}) {
+        EXPECT_EQ(call("Canal", "cdkey", bad)["errorCode"], 1001) << bad;
+    }
+}
+
+// The stamina kept as a value and the time of its last rise, raised by the server clock.
+class RoleStamina : public testing::Test {
+protected:
+    static constexpr long long kStart = 1'799'942'400'000;
+    static constexpr long long kRise = 300'000;
+
+    void SetUp() override
+    {
+        Options o;
+        o.fixtureDir = test::shippedFixtures();
+        o.clockMs = [this] { return static_cast<std::int64_t>(now.load()); };
+        auto started = server.start(o);
+        ASSERT_TRUE(started.ok()) << started.error();
+        ports = *started;
+        const std::string form = "name=tester&pass=1&serverId=1&uuid=d";
+        ASSERT_EQ(test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlatform&" + form)["errorCode"], 0);
+        key = test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlayer&" + form)["result"].get<std::string>();
+    }
+    json call(const std::string& c, const std::string& m, const std::string& params)
+    {
+        return test::postForm(ports.game, "/ZUDudIzozev/api?",
+                              "c=" + c + "&m=" + m + "&params=" + params + "&k=" + key);
+    }
+    json info() { return call("Player", "getInfo", "{}"); }
+
+    std::atomic<long long> now{kStart};
+    DevServer server;
+    Ports ports;
+    std::string key;
+};
+
+TEST_F(RoleStamina, APointRisesEveryFiveMinutesUpToTheLevelsCap)
+{
+    // The tester: level 12 (a cap of 62 in the player table), 48 stamina.
+    json first = info();
+    EXPECT_EQ(reported(first, "playerInfo", "power"), 48);
+    EXPECT_EQ(reported(first, "playerInfo", "powerMax"), 62);
+    EXPECT_EQ(reported(first, "playerInfo", "recentRisePower"), kStart);
+    now = kStart + kRise - 1;
+    EXPECT_EQ(reported(info(), "playerInfo", "power"), 48);
+    now = kStart + 5 * kRise + 10;
+    const json risen = info();
+    EXPECT_EQ(reported(risen, "playerInfo", "power"), 53);
+    EXPECT_EQ(reported(risen, "playerInfo", "recentRisePower"), kStart + 5 * kRise) << "the next point's clock runs on";
+    EXPECT_EQ(reported(call("Player", "getMiniInfo", "{}"), "playerMiniInfo", "power"), 53);
+    // A sweep spends from the risen figure.
+    const json swept = call("Mission", "sweep", "{missionCode:200101,friendId:0,tenFlag:0}");
+    ASSERT_EQ(swept["errorCode"], 0) << swept.dump();
+    const long long afterSweep = reported(swept, "playerMiniInfo", "power");
+    EXPECT_LT(afterSweep, 53);
+    now = kStart + 6 * kRise;
+    EXPECT_EQ(reported(info(), "playerInfo", "power"), afterSweep + 1);
+    // A day later it stands at the cap, and the clock of the next point starts at the last read.
+    now = kStart + 24LL * 3600 * 1000;
+    const json full = info();
+    EXPECT_EQ(reported(full, "playerInfo", "power"), 62);
+    EXPECT_EQ(reported(full, "playerInfo", "recentRisePower"), now.load());
+    ASSERT_EQ(call("Mission", "sweep", "{missionCode:200101,friendId:0,tenFlag:0}")["errorCode"], 0);
+    now = now.load() + kRise - 1;
+    EXPECT_LT(reported(info(), "playerInfo", "power"), 62) << "no point before five minutes after the spend";
 }
 
 } // namespace

@@ -37,8 +37,8 @@ protected:
 TEST_F(ShopOps, RefusalsByTheirCodes)
 {
     ASSERT_EQ(buy("{code:'1',num:1}")["errorCode"], 0);
-    editRole([](json& shop, json& role) {
-        shop["vipLevel"] = 1;
+    editRole([](json&, json& role) {
+        role["vipLevel"] = 1;
         role["gold"] = 380;
         role["money"] = 52000;
     });
@@ -80,8 +80,8 @@ TEST_F(ShopOps, RefusalsByTheirCodes)
 TEST_F(ShopOps, TheLimitsFollowTheRolesVipLevel)
 {
     ASSERT_EQ(buy("{code:'1',num:1}")["errorCode"], 0);
-    editRole([](json& shop, json& role) {
-        shop["vipLevel"] = 11;
+    editRole([](json&, json& role) {
+        role["vipLevel"] = 11;
         role["gold"] = 100000;
     });
     EXPECT_EQ(buy("{code:'3',num:11}")["errorCode"], 5005) << "level 11 may buy 10";

@@ -362,12 +362,20 @@ TEST_F(TeamServerTest, RoomsAreAnsweredInCodeFromCreateToTheRelayedShot)
     sync.set_screenno(1);
     sync.set_ourhp(900);
     sync.add_monsterdto()->set_n(11);
+    const nlohmann::json captainBefore = server.state().progress(captain.userId);
+    const nlohmann::json mateBefore = server.state().progress(mate.userId);
     ASSERT_TRUE(captain.client.sendEnvelope(10045, sync.SerializeAsString()));
     EXPECT_EQ(captain.retCode(10046), 1);
     EXPECT_TRUE(captain.read<pb::EndNotice_S2C_Msg>(10060).win());
     EXPECT_TRUE(mate.read<pb::EndNotice_S2C_Msg>(10060).win());
     ASSERT_TRUE(captain.client.sendEnvelope(10045, sync.SerializeAsString()));
     EXPECT_EQ(captain.retCode(10046), 1);
+    // The win paid each member's role the three waves' drops once: 600 money, 300 experience.
+    for (const auto& [player, before] : {std::pair{&captain, captainBefore}, std::pair{&mate, mateBefore}}) {
+        const nlohmann::json after = server.state().progress(player->userId);
+        EXPECT_EQ(after.value("money", 0LL), before.value("money", 0LL) + 600);
+        EXPECT_EQ(after.value("exp", 0LL), before.value("exp", 0LL) + 300);
+    }
     // The mate's phone leaves after the end: its connection closes and nobody is told; the
     // captain's next answer is the one to its own report.
     players[1].reset();
@@ -472,13 +480,15 @@ TEST_F(TeamServerTest, AMemberWhoComesBackIsHandedItsRoomAndTheLastShotUntilTheB
     EXPECT_EQ(players[1]->retCode(10046), 1004);
     EXPECT_EQ(teamEntries("notice").size(), notices) << "nothing relayed, no end";
 
-    // Lost: once the end notice went out, a login finds no room.
+    // Lost: once the end notice went out, a login finds no room; a loss pays nothing.
     scroll.set_x(0);
     scroll.set_y(0);
     scroll.set_ourhp(0);
+    const long long moneyBefore = server.state().progress(players[0]->userId).value("money", 0LL);
     ASSERT_TRUE(players[0]->client.sendEnvelope(10045, scroll.SerializeAsString()));
     EXPECT_EQ(players[0]->retCode(10046), 1);
     EXPECT_FALSE(players[0]->read<pb::EndNotice_S2C_Msg>(10060).win());
+    EXPECT_EQ(server.state().progress(players[0]->userId).value("money", 0LL), moneyBefore);
     players[1].reset();
     EXPECT_FALSE(login(1).inteam());
 }
