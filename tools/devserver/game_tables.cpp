@@ -11,7 +11,7 @@ namespace devserver {
 
 namespace {
 
-constexpr std::string_view kTables[] = {"Card", "CardExp"};
+constexpr std::string_view kTables[] = {"Card", "CardExp", "Player", "Mission"};
 
 } // namespace
 
