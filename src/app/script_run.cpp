@@ -302,13 +302,14 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
                 step.seconds = *seconds;
             }
         } else if ((w[0] == "wait-turn" || w[0] == "tap-hole" || w[0] == "tap-bubble" || w[0] == "shoot-boss" ||
-                    w[0] == "wait-guide-end") &&
+                    w[0] == "shoot-partner" || w[0] == "wait-guide-end") &&
                    w.size() <= 2) {
-            step.kind = w[0] == "wait-turn"    ? Step::Kind::WaitTurn
-                        : w[0] == "tap-hole"   ? Step::Kind::TapHole
-                        : w[0] == "tap-bubble" ? Step::Kind::TapBubble
-                        : w[0] == "shoot-boss" ? Step::Kind::ShootBoss
-                                               : Step::Kind::WaitGuideEnd;
+            step.kind = w[0] == "wait-turn"       ? Step::Kind::WaitTurn
+                        : w[0] == "tap-hole"      ? Step::Kind::TapHole
+                        : w[0] == "tap-bubble"    ? Step::Kind::TapBubble
+                        : w[0] == "shoot-boss"    ? Step::Kind::ShootBoss
+                        : w[0] == "shoot-partner" ? Step::Kind::ShootPartner
+                                                  : Step::Kind::WaitGuideEnd;
             step.seconds = kDefaultWaitSeconds;
             if (w.size() == 2) {
                 const auto seconds = positiveSeconds(w[1]);
@@ -551,24 +552,27 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
             }
             break;
         }
-        case Step::Kind::ShootBoss: {
-            if (app.entries().find<ScriptAimAtBoss>() == nullptr) {
-                app.modules().exec(std::string(ScriptAimAtBoss::module));
+        case Step::Kind::ShootBoss:
+        case Step::Kind::ShootPartner: {
+            if (app.entries().find<ScriptAimAt>() == nullptr) {
+                app.modules().exec(std::string(ScriptAimAt::module));
             }
-            const auto* aim = app.entries().find<ScriptAimAtBoss>();
+            const auto* aim = app.entries().find<ScriptAimAt>();
+            const bool partner = step.kind == Step::Kind::ShootPartner;
+            const char* verb = partner ? "> shoot-partner" : "> shoot-boss";
             std::optional<std::array<double, 4>> drag;
             const bool up = runUntil(backend, step.seconds, [&] {
-                drag = aim != nullptr ? (*aim)() : std::nullopt;
+                drag = aim != nullptr ? (*aim)(partner ? AimTarget::Partner : AimTarget::Boss) : std::nullopt;
                 return drag.has_value();
             });
             if (!up) {
-                out << "> shoot-boss: FAILED, no ball up to shoot after " << step.seconds << " s (line " << step.line
+                out << verb << ": FAILED, no ball up to shoot after " << step.seconds << " s (line " << step.line
                     << "; the screen is " << runningKey(app) << ", " << describeShown(guideShown(app)) << ")\n";
                 return false;
             }
             const auto& d = *drag;
             driver.drag({d[0], d[1]}, {d[2], d[3]}, 12);
-            out << "> shoot-boss " << std::lround(d[0]) << " " << std::lround(d[1]) << " " << std::lround(d[2]) << " "
+            out << verb << " " << std::lround(d[0]) << " " << std::lround(d[1]) << " " << std::lround(d[2]) << " "
                 << std::lround(d[3]) << "\n";
             break;
         }

@@ -41,6 +41,9 @@
 //   shoot-boss [SEC]        run until the player's ball is up in a solo battle and shoot it at the
 //                           boss by a drag away from it (the tutorial battles wait for the
 //                           player's own shots); failed as wait-scene is after SEC
+//   shoot-partner [SEC]     the same, shot at the partner ball the guided stage marks (slot 3, or
+//                           slot 2 when slot 3 shoots): its guide goes on when a shot ball meets
+//                           a partner's
 //   wait-guide-end [SEC]    run until the tutorial is over: its closing bubble is shown or the
 //                           player's tutorial step is the last one; failed as wait-scene is
 //                           after SEC
@@ -96,12 +99,14 @@ struct ScriptCheckBars {
     static constexpr std::string_view module = "win02a";
     using Signature = std::string();
 };
-// The `shoot-boss` step's aim: when this phone's ball is up in a solo battle, the drag (from x, y,
-// to x, y on the battle's screen) that pulls it away from the boss, so that it flies at it.
-struct ScriptAimAtBoss {
-    static constexpr std::string_view name = "scriptAimAtBoss";
+// The `shoot-boss` and `shoot-partner` steps' aim: when this phone's ball is up in a solo battle,
+// the drag (from x, y, to x, y on the battle's screen) that pulls it away from the target, so that
+// it flies at it.
+enum class AimTarget { Boss, Partner };
+struct ScriptAimAt {
+    static constexpr std::string_view name = "scriptAimAt";
     static constexpr std::string_view module = "combatProcedure";
-    using Signature = std::optional<std::array<double, 4>>();
+    using Signature = std::optional<std::array<double, 4>>(AimTarget target);
 };
 struct ScriptBattleOutcome {
     static constexpr std::string_view name = "scriptBattleOutcome";
@@ -149,6 +154,7 @@ struct Step {
         TapHole,
         TapBubble,
         ShootBoss,
+        ShootPartner,
         WaitGuideEnd
     };
     Kind kind = Kind::Show;

@@ -153,22 +153,29 @@ bool CombatProcedure::touchBegan(Point at)
     return true;
 }
 
+bool CombatProcedure::hintHoldsAim() const
+{
+    const CombatRecord* rec = record();
+    if (rec == nullptr) {
+        return false;
+    }
+    // Seconds of battle time: the screen sets the hint's time on the same clock.
+    const double sinceHint = static_cast<double>(clock_.millis()) / 1000 - ctx_.globals.freshGuiderClickTime;
+    if (rec->isFirstYinDao) {
+        const int step = *rec->isFirstYinDao;
+        return ((step == 9 || step == 2) && sinceHint < 3) || (step == 6 && sinceHint < 5);
+    }
+    return rec->isYindao && (*rec->isYindao == 2 || *rec->isYindao == 13) && sinceHint < 3;
+}
+
 void CombatProcedure::touchMoved(Point at)
 {
     CombatRecord* rec = record();
     if (rec == nullptr) {
         return;
     }
-    // Seconds of battle time: the screen sets the hint's time on the same clock.
-    const double now = static_cast<double>(clock_.millis()) / 1000;
-    ctx_.globals.touchClickTime = std::floor(now);
-    const double sinceHint = now - ctx_.globals.freshGuiderClickTime;
-    if (rec->isFirstYinDao) {
-        const int step = *rec->isFirstYinDao;
-        if (((step == 9 || step == 2) && sinceHint < 3) || (step == 6 && sinceHint < 5)) {
-            return;
-        }
-    } else if (rec->isYindao && (*rec->isYindao == 2 || *rec->isYindao == 13) && sinceHint < 3) {
+    ctx_.globals.touchClickTime = std::floor(static_cast<double>(clock_.millis()) / 1000);
+    if (hintHoldsAim()) {
         return;
     }
     if (rec->isYindao == 2) {

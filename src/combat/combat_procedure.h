@@ -323,6 +323,8 @@ public:
     bool touchBegan(Point at);
     void touchMoved(Point at);
     void touchEnded(Point at);
+    // Whether the tutorial still ignores aiming moves, for a few seconds after its aiming hint.
+    bool hintHoldsAim() const;
     // Whether a touch on the field is taken at all (the team battle: only on this member's ball),
     // and the aim each touch-down (0, 0) and move (the offset from the start, rounded up) makes.
     virtual bool touchAllowed() { return true; }

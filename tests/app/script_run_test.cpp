@@ -78,6 +78,8 @@ TEST(ScriptFile, BadLinesAreNamed)
                             "tap-hole 0",
                             "tap-hole 5 6",
                             "tap-bubble x",
+                            "shoot-partner x",
+                            "shoot-partner 1 2",
                             "wait-guide-end -2"}) {
         auto steps = gamescript::parseScript(std::string("show\n") + bad);
         ASSERT_FALSE(steps) << bad;
@@ -284,9 +286,10 @@ TEST_F(ScriptRun, WaitTurnWaitsForTheBallAndPassesOverTheRestOfAnEndedBattle)
 
 TEST(ScriptFile, GuideSteps)
 {
-    auto steps = gamescript::parseScript("tap-hole\ntap-hole 90\ntap-bubble 12.5\nwait-guide-end\nwait-guide-end 600");
+    auto steps = gamescript::parseScript(
+        "tap-hole\ntap-hole 90\ntap-bubble 12.5\nwait-guide-end\nwait-guide-end 600\nshoot-partner\nshoot-boss 20");
     ASSERT_TRUE(steps) << steps.error();
-    ASSERT_EQ(steps->size(), 5u);
+    ASSERT_EQ(steps->size(), 7u);
     const auto& s = steps.value();
     using Kind = gamescript::Step::Kind;
     EXPECT_EQ(s[0].kind, Kind::TapHole);
@@ -296,6 +299,10 @@ TEST(ScriptFile, GuideSteps)
     EXPECT_DOUBLE_EQ(s[2].seconds, 12.5);
     EXPECT_EQ(s[3].kind, Kind::WaitGuideEnd);
     EXPECT_DOUBLE_EQ(s[4].seconds, 600);
+    EXPECT_EQ(s[5].kind, Kind::ShootPartner);
+    EXPECT_DOUBLE_EQ(s[5].seconds, gamescript::kDefaultWaitSeconds);
+    EXPECT_EQ(s[6].kind, Kind::ShootBoss);
+    EXPECT_DOUBLE_EQ(s[6].seconds, 20);
 }
 
 // The guide as the tutorial's module would show it: a step and what a tap on the button does.

@@ -1,5 +1,6 @@
 #include "devserver/fight_ops.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <mutex>
@@ -10,8 +11,10 @@
 #include "devserver/envelope.h"
 #include "devserver/json_util.h"
 #include "devserver/kept_files.h"
+#include "devserver/mission_ops.h"
 #include "devserver/player_ops.h"
 #include "devserver/role_figures.h"
+#include "devserver/role_level.h"
 
 namespace devserver {
 namespace {
@@ -89,8 +92,6 @@ json fixtureAnswer(const GameRequest& req, ServerContext& ctx)
     return okEnvelope(json::object());
 }
 
-constexpr long long kExpPerWin = 10;
-
 json refuse(int code, const std::string& text)
 {
     return refusalEnvelope({code, text});
@@ -98,13 +99,20 @@ json refuse(int code, const std::string& text)
 
 constexpr const char* kOpenFights = "openFights";
 
-void openFight(ServerContext& ctx, std::int64_t userId, long long code, const std::string& key)
+constexpr const char* kFightExp = "fightExp";
+
+// The fight opens under its key, with the exp its drops hold (paid at its win).
+void openFight(ServerContext& ctx, std::int64_t userId, long long code, const std::string& key, long long drops)
 {
     ctx.state.editProgress(userId, [&](json& p) {
         if (!p[kOpenFights].is_object()) {
             p[kOpenFights] = json::object();
         }
         p[kOpenFights][std::to_string(code)] = hashKey(key);
+        if (!p[kFightExp].is_object()) {
+            p[kFightExp] = json::object();
+        }
+        p[kFightExp][std::to_string(code)] = drops;
     });
 }
 
@@ -130,6 +138,54 @@ bool takeFight(ServerContext& ctx, std::int64_t userId, long long code, const st
     return found;
 }
 
+constexpr int kExpDrop = 8;
+
+// The exp (type 8) of the drops an entry's answer hands out, wave by wave.
+long long dropExp(const json& result)
+{
+    long long exp = 0;
+    for (const char* field : {"missionBonusInfo", "missionActivityBonusInfo", "missionEssenceBonusInfo"}) {
+        const auto waves = result.find(field);
+        if (waves == result.end() || !waves->is_object()) {
+            continue;
+        }
+        for (const auto& [wave, drops] : waves->items()) {
+            for (const auto& d : drops.is_array() ? drops : json::array()) {
+                if (d.is_object() && whole(d, "type") == kExpDrop) {
+                    exp += std::max(0LL, whole(d, "num"));
+                }
+            }
+        }
+    }
+    return exp;
+}
+
+// What the stage pays besides its drops: `totalExpBonus` of its Mission row (the activity and
+// elite tables carry no exp).
+long long stageExp(ServerContext& ctx, long long code, bool campaign)
+{
+    const data::Record* row = campaign ? ctx.gameTables().find("Mission", static_cast<double>(code)) : nullptr;
+    return row != nullptr ? std::max(0LL, static_cast<long long>(row->numberOr("totalExpBonus", 0))) : 0;
+}
+
+// The won fight's exp goes to the role: the stage's and its drops' (kept when the fight opened).
+void payFightExp(ServerContext& ctx, std::int64_t userId, long long code, long long stage)
+{
+    const data::Repository& tables = ctx.gameTables();
+    ctx.state.editProgress(userId, [&](json& doc) {
+        long long drops = 0;
+        if (auto open = doc.find(kFightExp); open != doc.end() && open->is_object()) {
+            if (auto it = open->find(std::to_string(code)); it != open->end() && it->is_number_integer()) {
+                drops = it->get<long long>();
+                open->erase(it);
+            }
+        }
+        const RoleLevel now = gainRoleExp(tables, {whole(doc, "level"), whole(doc, "exp")}, stage + drops);
+        doc["level"] = now.level;
+        doc["exp"] = now.exp;
+    });
+}
+
 } // namespace
 
 void registerFightOperations(HandlerRegistry& handlers)
@@ -151,7 +207,7 @@ void registerFightOperations(HandlerRegistry& handlers)
                 std::lock_guard lock(fights->mutex);
                 key = fights->newKey();
             }
-            openFight(ctx, req.session.userId, *code, key);
+            openFight(ctx, req.session.userId, *code, key, dropExp(answer["result"]));
             answer["result"]["missionFightKey"] = key;
             return answer;
         };
@@ -175,7 +231,11 @@ void registerFightOperations(HandlerRegistry& handlers)
         if (!sent.is_string() || !takeFight(ctx, req.session.userId, *code, &sent.get_ref<const std::string&>())) {
             return refuse(kFightKeyRefused, "no open fight of mission " + std::to_string(*code) + " with that key");
         }
-        ctx.state.editProgress(req.session.userId, [](json& doc) { doc["exp"] = whole(doc, "exp") + kExpPerWin; });
+        const bool campaign = !activity && req.m == "finish";
+        payFightExp(ctx, req.session.userId, *code, stageExp(ctx, *code, campaign));
+        if (campaign) {
+            recordStageWin(ctx, req.session.userId, *code, wholeParam(req.params, "star").value_or(1));
+        }
         json player = playerRecord(ctx, req.session.userId);
         const std::string family = activity ? "Activity" : req.m == "finishEssence" ? "Essence" : "";
         json result{{"playerInfo", player},

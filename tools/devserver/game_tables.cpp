@@ -11,7 +11,7 @@ namespace devserver {
 
 namespace {
 
-constexpr std::string_view kTables[] = {"Card", "CardExp", "Player", "Vip"};
+constexpr std::string_view kTables[] = {"Card", "CardExp", "Player", "Vip", "Mission"};
 
 } // namespace
 

@@ -428,6 +428,29 @@ json buyActivityChapNum(const GameRequest& req, ServerContext& ctx, json& s, lon
 
 } // namespace
 
+void recordStageWin(ServerContext& ctx, std::int64_t userId, long long code, long long stars)
+{
+    const data::Repository& tables = ctx.gameTables();
+    auto opens = [&](long long c) { return tables.find("Mission", static_cast<double>(c)) != nullptr; };
+    const long long next = opens(code + 1)                     ? code + 1
+                           : opens((code / 100 + 1) * 100 + 1) ? (code / 100 + 1) * 100 + 1
+                                                               : 0;
+    ctx.state.editProgress(userId, [&](json& doc) {
+        const auto campaign = doc.find("campaign");
+        if (campaign == doc.end() || !campaign->is_object()) {
+            return; // no stage was entered
+        }
+        json& s = *campaign;
+        if (!s["stars"].is_object()) {
+            s["stars"] = json::object();
+        }
+        s["stars"][std::to_string(code)] = std::max(starsOf(s, code), std::clamp(stars, 1LL, 3LL));
+        if (next != 0 && code == whole(s, "missionInfo")) {
+            s["missionInfo"] = next;
+        }
+    });
+}
+
 void registerMissionOperations(HandlerRegistry& handlers)
 {
     handlers.onGame("Mission", "getInfo", withProgress(getInfo));

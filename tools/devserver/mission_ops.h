@@ -4,10 +4,16 @@
 // their claims, the elite list, records and purchase, the stage entries (the fight key is added over
 // them by fight_ops.h), the server-side fight of the instant path, and the sweeps.
 
+#include <cstdint>
+
 #include "devserver/handlers.h"
 
 namespace devserver {
 
 void registerMissionOperations(HandlerRegistry& handlers);
+
+// A won campaign stage in the role's campaign: its best stars kept, and the stage after it (the
+// next row of the Mission table, or the first of the next chapter) opened when it was the newest.
+void recordStageWin(ServerContext& ctx, std::int64_t userId, long long code, long long stars);
 
 } // namespace devserver

@@ -561,8 +561,9 @@ int scriptTurnUp(App& app)
     return rec != nullptr && rec->combatState == 1 && p.touchAllowed() ? 1 : 0;
 }
 
-// Pulled 120 points away from the boss in slot 12, from the middle of the battle's screen.
-std::optional<std::array<double, 4>> scriptAimAtBoss(App& app)
+// Pulled 120 points away from the target, from the middle of the battle's screen: the boss in slot
+// 12, or the partner ball the guided stage marks (slot 3; slot 2 when slot 3 is the shooter).
+std::optional<std::array<double, 4>> scriptAimAt(App& app, gamescript::AimTarget target)
 {
     const auto* state = app.findState<CombatAppState>();
     const auto& record = state != nullptr ? state->globals.gCombat : nullptr;
@@ -571,17 +572,19 @@ std::optional<std::array<double, 4>> scriptAimAtBoss(App& app)
     }
     combat::CombatProcedure& p = *record->Procedure;
     const combat::CombatRecord* rec = p.record();
-    if (rec == nullptr || rec->combatState != 1 || !p.touchAllowed()) {
+    // A drag the tutorial's hint still holds back would not shoot.
+    if (rec == nullptr || rec->combatState != 1 || !p.touchAllowed() || p.hintHoldsAim()) {
         return std::nullopt;
     }
+    const int targetSlot = target == gamescript::AimTarget::Boss ? 12 : p.nowAvailableTarget == 3 ? 2 : 3;
     const combat::CombatUnit* shooter = record->unit(p.nowAvailableTarget);
-    const combat::CombatUnit* boss = record->unit(12);
-    if (shooter == nullptr || boss == nullptr || !shooter->rootNode || !boss->rootNode ||
-        shooter->rootNode->getParent() == nullptr || boss->rootNode->getParent() == nullptr) {
+    const combat::CombatUnit* aimed = record->unit(targetSlot);
+    if (shooter == nullptr || aimed == nullptr || !shooter->rootNode || !aimed->rootNode ||
+        shooter->rootNode->getParent() == nullptr || aimed->rootNode->getParent() == nullptr) {
         return std::nullopt;
     }
     const host::Vec2 from = shooter->rootNode->getParent()->getPosition();
-    const host::Vec2 to = boss->rootNode->getParent()->getPosition();
+    const host::Vec2 to = aimed->rootNode->getParent()->getPosition();
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
     const double d = std::max(1.0, std::hypot(dx, dy));
@@ -777,7 +780,8 @@ void combatProcedureModule(App& app)
     app.entries().define<gamescript::ScriptBattleOutcome>([a] { return scriptBattleOutcome(*a); });
     app.entries().define<gamescript::ScriptAutoShots>([a](bool on) { setAutoShots(*a, on); });
     app.entries().define<gamescript::ScriptTurnUp>([a] { return scriptTurnUp(*a); });
-    app.entries().define<gamescript::ScriptAimAtBoss>([a] { return scriptAimAtBoss(*a); });
+    app.entries().define<gamescript::ScriptAimAt>(
+        [a](gamescript::AimTarget target) { return scriptAimAt(*a, target); });
     handlers.set("menuhomepageSelector07_12", [a](host::Node&) { menuhomepageSelector07_12(*a); });
     handlers.set("menuhomepageSelector07_15", [a](host::Node&) { menuhomepageSelector07_15(*a); });
     // A leftover end button: hides itself and asks the legacy combat manager's end request, which
