@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/data_modules.h"
@@ -77,6 +78,7 @@
 #include "host/engine/menu.h"
 #include "host/engine/table_view.h"
 #include "screens/home/home_screen.h"
+#include "screens/login/intro.h"
 #include "screens/home/home_state.h"
 #include "screens/login/area_list.h"
 #include "screens/login/game_start.h"
@@ -168,6 +170,25 @@ void popup(apptest::AppHarness& h)
 void reconnect(apptest::AppHarness& h)
 {
     app::showReconnectPanel(h.app());
+}
+
+// The intro before the first battle over the login screen, one picture per layer as each stands.
+void intro(apptest::AppHarness& h, double seconds)
+{
+    app::PlaycombatEffect(h.app());
+    h.advance(seconds);
+}
+void introLand(apptest::AppHarness& h)
+{
+    intro(h, 1.8);
+}
+void introFire(apptest::AppHarness& h)
+{
+    intro(h, 3.8);
+}
+void introPartners(apptest::AppHarness& h)
+{
+    intro(h, 5.5);
 }
 
 void tip(apptest::AppHarness& h)
@@ -676,13 +697,17 @@ void fatePurchase(apptest::AppHarness& h)
     h.advance(0.5);
 }
 
-// The soul screen on card 12 of home's player with card 1 of its family as the deputy.
-void soulScreen(apptest::AppHarness& h)
+// The soul screen on card 12 of home's player with card 1 of its family as the deputy, at that
+// soul level (and level, when given).
+void soulScreenWith(apptest::AppHarness& h, long long deputySoul, std::optional<long long> deputyLevel)
 {
     home(h);
     auto& store = h.app().state<app::Win01bData>();
     auto deputy = store.playerHoldCardInfo.at(1);
-    deputy.soulLvl = 1;
+    deputy.soulLvl = deputySoul;
+    if (deputyLevel) {
+        deputy.lvl = *deputyLevel;
+    }
     store.playerHoldCardInfo[1] = deputy;
     app::openScreen(h.app(), cards::kSoulScene, {.uid = 12});
     h.advance(1.2);
@@ -691,6 +716,20 @@ void soulScreen(apptest::AppHarness& h)
     view.Id = deputy.cardCode;
     cards::gui34_initP(h.app(), view);
     h.advance(0.3);
+}
+void soulScreen(apptest::AppHarness& h)
+{
+    soulScreenWith(h, 1, std::nullopt);
+}
+
+// Its over-cap confirmation: a deputy whose soul levels would pass the main card's cap (and whose
+// level is not above the main card's).
+void soulOverCap(apptest::AppHarness& h)
+{
+    soulScreenWith(h, 30, 1);
+    cards::soulUpgrade(h.app());
+    h.advance(0.3);
+    ASSERT_NE(cards::soulRoot(h.app())->getChildByTag(cards::kSoulConfirmTag), nullptr);
 }
 
 // The handler's menu item under the running scene (of that tag when given).
@@ -2884,7 +2923,9 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"GUI_fenjietips", {640, 960}, bagSaleWarning}, Screen{"GUI_packet_item", {640, 960}, bagItemTab},
         Screen{"Gui_itemOpenNum", {640, 960}, bagOpenCount}, Screen{"GUI_packet_piece", {640, 960}, bagPieceTab},
         Screen{"GUI_packet_reveal", {640, 960}, bagComposeReveal}, Screen{"Stone_main", {640, 960}, stoneScreen},
-        Screen{"Stone_merge", {640, 960}, stoneCompose}, Screen{"Stone_Recipe", {640, 960}, stoneRecipes}),
+        Screen{"Stone_merge", {640, 960}, stoneCompose}, Screen{"Stone_Recipe", {640, 960}, stoneRecipes},
+        Screen{"TrickOrTreat", {640, 960}, introLand}, Screen{"TrickOrTreat1", {640, 960}, introFire},
+        Screen{"TrickOrTreat_Button", {640, 960}, introPartners}, Screen{"Gui34_overcap", {640, 960}, soulOverCap}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -68,6 +68,34 @@ TEST_F(BattleScreenshot, TheFieldsOfSampleMissionsReadAsBattles)
     }
 }
 
+// An ultimate's cut-in halfway: the field darkened, the ball doubled at the centre, and the banner
+// with the skill's name, the card's portrait and its figure at rest in the middle of its timeline.
+TEST_F(BattleScreenshot, TheUltimatesCutInShowsItsBannerWithTheCardsPictures)
+{
+    startBattle(200101, 0);
+    scene->setPosition(0, 0);
+    placeLineup(lineup({4004001, 4004101, 4004701, 4004201}));
+    placeWave();
+    proc().addHp(0);
+    for (int i = 0; i < 90; ++i) {
+        frame();
+    }
+    proc().nowAvailableTarget = 2;
+    proc().juejiSelfPoint[2] = 0;
+    rec().unit(2)->juejiThisHit = true;
+    rec().unit(2)->AttackAttribute = 1; // a fire card: the fire trails
+    rec().unit(2)->activeSkillCode = 1001;
+    rec().tempPhySpace->stop();
+    proc().manualUltimateLaunch(2, {60, 180}, {60, 120}, {0, 500});
+    for (int i = 0; i < 90; ++i) {
+        frame(); // 1.5 s of the 3.3
+    }
+    ASSERT_TRUE(rec().gameLayer->getChildByTag(1023)) << "the cut-in is still on";
+    const auto shot = screenshot_test::saveOffscreen(director, {640, 960}, data::testing::resDir(), "battle_cutin");
+    screenshot_test::checkScreenshot("battle_cutin", shot, engine->textures);
+    globals.releaseGcombat();
+}
+
 // The team battle's first wave: four balls of two members, each with its owner's seat number.
 class TeamBattleScreenshot : public BattleRunFixture {
 protected:

@@ -12,8 +12,8 @@ namespace devserver {
 
 class GameTables {
 public:
-    // The `Card`, `CardExp`, `Player`, `Vip` and `Mission` tables of the data folder beside `fixtureDir`, read on first use. A
-    // file that cannot be read leaves its table absent and `error` naming it.
+    // The `Card`, `CardExp`, `Player`, `Vip` and `Mission` tables of the data folder beside `fixtureDir`, read on first
+    // use. A file that cannot be read leaves its table absent and `error` naming it.
     const data::Repository& read(const std::string& fixtureDir);
     // Empty when every table was read.
     std::string error() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/engine/actions_grid.h"
+#include "host/engine/layer.h"
 #include "host/engine/renderer.h"
 
 namespace host {
@@ -153,7 +154,8 @@ void Director::end()
 
 namespace {
 
-void drawContent(const Node& node, Renderer& renderer, const AffineTransform& world, double opacity, Color3B color)
+void drawContent(const Node& node, Renderer& renderer, const AffineTransform& world, double opacity, Color3B color,
+                 Color3B childColor)
 {
     const auto& kids = node.getChildren();
     const bool clip = node.clipsChildren();
@@ -162,11 +164,11 @@ void drawContent(const Node& node, Renderer& renderer, const AffineTransform& wo
         renderer.pushClip(world, Rect{0, 0, node.getContentSize().width, node.getContentSize().height});
     }
     for (; i < kids.size() && kids[i]->getZOrder() < 0; ++i) {
-        visitNode(*kids[i], renderer, world, opacity, color);
+        visitNode(*kids[i], renderer, world, opacity, childColor);
     }
     node.draw(renderer, world, opacity, color);
     for (; i < kids.size(); ++i) {
-        visitNode(*kids[i], renderer, world, opacity, color);
+        visitNode(*kids[i], renderer, world, opacity, childColor);
     }
     if (clip) {
         renderer.popClip();
@@ -187,6 +189,8 @@ void visitNode(const Node& node, Renderer& renderer, const AffineTransform& pare
     const Color3B color{static_cast<std::uint8_t>(parentColor.r * own.r / 255),
                         static_cast<std::uint8_t>(parentColor.g * own.g / 255),
                         static_cast<std::uint8_t>(parentColor.b * own.b / 255)};
+    // A colour layer's colour is its own fill: it does not tint what it holds.
+    const Color3B childColor = dynamic_cast<const LayerColor*>(&node) != nullptr ? parentColor : color;
     const NodeGrid* grid = nodeGrid(node);
     if (grid != nullptr && grid->active && renderer.drawsMeshes() && node.director() != nullptr) {
         // Into the grid's picture in its pixels (see actions_grid.h), then shown warped.
@@ -194,12 +198,12 @@ void visitNode(const Node& node, Renderer& renderer, const AffineTransform& pare
         const unsigned long long target = gridTargetId(node);
         renderer.beginTarget(target, Size{area.width * kGridPixelsPerUnit, area.height * kGridPixelsPerUnit},
                              Color4B{0, 0, 0, 0}, true);
-        drawContent(node, renderer, world, opacity, color);
+        drawContent(node, renderer, world, opacity, color, childColor);
         renderer.endTarget();
         drawGridMesh(renderer, *grid, target, area);
         return;
     }
-    drawContent(node, renderer, world, opacity, color);
+    drawContent(node, renderer, world, opacity, color, childColor);
 }
 
 } // namespace host

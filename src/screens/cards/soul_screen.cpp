@@ -296,9 +296,15 @@ void openOverCapConfirm(app::App& app)
         label->setString(text(app, 1));
         label->setDimensions({210, 100});
     }
+    // Pictures 3 and 4 are the confirmation's own (the reconnect panel keeps them hidden): they lay
+    // its button faces over the reconnect buttons.
+    if (host::Node* picture = host::childByTags(holder, {3})) {
+        picture->setVisible(true);
+    }
     if (auto* picture = dynamic_cast<host::Sprite*>(host::childByTags(holder, {4}))) {
         picture->setTexture(
             ui::engine(app).textures.addImage(std::string(data::COMMON_NOTPLIST_SOURCE_PATH) + "btn_1128.png"));
+        picture->setVisible(true);
     }
     std::weak_ptr<host::Layer> weak = layer;
     app::App* a = &app;

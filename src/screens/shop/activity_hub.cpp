@@ -65,6 +65,8 @@ constexpr const char* kRedDotLayout = "UI_Identifer_new";
 constexpr const char* kPowerFill = "ccb/ccbResources/activity/pnl_1510.png";
 constexpr int kPowerFillTag = 60;
 constexpr int kBottomPriority = -257;
+constexpr int kOverlayTag = 50;
+constexpr int kOverlayPriority = -132;
 constexpr double kMusicDelay = 1;
 constexpr std::size_t kActivityMusic = 1;
 constexpr std::size_t kHomeMusic = 8;
@@ -247,6 +249,25 @@ void buildPage(App& app, std::size_t p)
     page.rootNode = root;
 }
 
+// The overlay panel a page's layout carries over it, or null.
+host::NodePtr overlayOf(const HubPage& page)
+{
+    host::NodePtr root = page.rootNode.lock();
+    return root ? root->getChildByTag(kOverlayTag) : nullptr;
+}
+
+// The menus an overlay panel holds directly.
+std::vector<host::Menu*> overlayMenus(host::Node& panel)
+{
+    std::vector<host::Menu*> menus;
+    for (const auto& child : panel.getChildren()) {
+        if (auto* menu = dynamic_cast<host::Menu*>(child.get())) {
+            menus.push_back(menu);
+        }
+    }
+    return menus;
+}
+
 // The page-shown step: the paged view comes to rest on page `i` (0-based).
 void pageShown(App& app, std::size_t i)
 {
@@ -255,6 +276,16 @@ void pageShown(App& app, std::size_t i)
         return;
     }
     stopCountdown(app);
+    if (t.pageIndex >= 1 && t.pageIndex <= t.activity.size()) {
+        if (host::NodePtr panel = overlayOf(t.activity[t.pageIndex - 1])) {
+            panel->setVisible(false);
+            if (host::NodePtr kept = t.overlayPanel.lock()) {
+                for (auto* menu : overlayMenus(*kept)) {
+                    menu->setEnabled(false);
+                }
+            }
+        }
+    }
     t.pageIndex = i + 1;
     t.currentPage = i;
     const auto& config = t.activity[i].config;
@@ -381,6 +412,14 @@ void onEnter(App& app, host::Scene& scene)
     if (t.startPage > 1) {
         scrollStrip(app, t.startPage, false);
     }
+    if (t.pageIndex >= 1 && t.pageIndex <= t.activity.size()) {
+        if (host::NodePtr panel = overlayOf(t.activity[t.pageIndex - 1])) {
+            t.overlayPanel = panel;
+            for (auto* menu : overlayMenus(*panel)) {
+                menu->setTouchPriority(kOverlayPriority);
+            }
+        }
+    }
 }
 
 void onExit(App& app)
@@ -394,6 +433,7 @@ void onExit(App& app)
     stopMammonReel(app);
     home::clearActivityEntryMode(app);
     t.entryMode.reset();
+    t.overlayPanel.reset();
 }
 
 long long guideStep(App& app)

@@ -535,6 +535,8 @@ struct Gui32Table {
     std::vector<host::WeakNodePtr> marks; // the selection mark of each strip position
     std::optional<host::TimerId> countdown;
     host::WeakNodePtr root;
+    // The overlay panel of the page shown when the hub was entered (a page root's child kOverlayTag).
+    host::WeakNodePtr overlayPanel;
     // The level and total login pages: the claimed tiers and the unclaimed rows' table ids.
     std::vector<ClaimedTier> levelClaimed, loginClaimed;
     std::vector<long long> levelRows, loginRows;

@@ -76,6 +76,34 @@ TEST(SpritesLayers, ColourLayerFillsWindowSizeByDefaultAndItsGivenSizeOtherwise)
     EXPECT_NE(given->describe().find("color=(255,0,0,255)"), std::string::npos) << given->describe();
 }
 
+// Mended: a black layer drew what it holds black too (a banner over a darkened field showed nothing).
+// Its opacity still carries over to its children; its colour is only its own fill.
+TEST(SpritesLayers, AColourLayersColourIsItsFillNotATintOfItsChildren)
+{
+    Director d;
+    d.setDesignResolutionSize(Size{640, 960});
+    auto scene = Scene::create();
+    d.runWithScene(scene);
+    auto black = LayerColor::create(Color4B{0, 0, 0, 255}, Size{100, 100});
+    auto inner = LayerColor::create(Color4B{255, 255, 255, 255}, Size{10, 10});
+    auto tinted = Node::create();
+    tinted->setColor(Color3B{255, 0, 0});
+    auto innermost = LayerColor::create(Color4B{255, 255, 255, 255}, Size{5, 5});
+    tinted->addChild(innermost);
+    black->addChild(inner);
+    black->addChild(tinted);
+    scene->addChild(black);
+    d.mainLoop(1.0 / 60, nullptr);
+    black->setOpacity(128);
+    RecordingRenderer r;
+    d.drawScene(r);
+    const auto fills = r.ofKind(DrawCall::Fill);
+    ASSERT_EQ(fills.size(), 3u);
+    EXPECT_EQ(fills[0].color, (Color4B{0, 0, 0, 128}));
+    EXPECT_EQ(fills[1].color, (Color4B{255, 255, 255, 128})) << "white inside the black layer";
+    EXPECT_EQ(fills[2].color, (Color4B{255, 0, 0, 128})) << "another node's colour still tints its children";
+}
+
 TEST(SpritesLayers, EnableTouchRoutesEveryPhaseToOneHandler)
 {
     Director d;

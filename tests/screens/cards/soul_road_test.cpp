@@ -188,7 +188,15 @@ TEST_F(SoulRoad, AnOverCapDeputyAsksFirstAndCancellingSendsNothing)
     ASSERT_NE(confirm, nullptr) << "the over-cap confirmation";
     EXPECT_TRUE(driver->showsText("灵魂等级将超过当前上限，是否继续？"));
     ASSERT_FALSE(confirm->getChildren().empty());
-    auto* no = host::childByTags(confirm->getChildren().front().get(), {10, 1, 2});
+    host::Node* panel = host::childByTags(confirm->getChildren().front().get(), {10});
+    ASSERT_NE(panel, nullptr);
+    // Its two pictures, which the reconnect panel keeps hidden, lie over the buttons.
+    for (int tag : {3, 4}) {
+        auto* picture = panel->getChildByTag(tag).get();
+        ASSERT_NE(picture, nullptr) << "picture " << tag;
+        EXPECT_TRUE(picture->isVisible()) << "picture " << tag;
+    }
+    auto* no = host::childByTags(panel, {1, 2});
     ASSERT_NE(no, nullptr);
     ASSERT_TRUE(driver->tapNode(*no));
     backend->advance(0.5);

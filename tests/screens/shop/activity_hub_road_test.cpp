@@ -20,6 +20,7 @@
 #include "screens/login/login_test_support.h"
 #include "screens/shop/activity_hub.h"
 #include "screens/social/invitation_page.h"
+#include "ui/ui_services.h"
 
 namespace shop {
 namespace {
@@ -500,6 +501,70 @@ TEST_F(ActivityHubRoad, ARefusedInvestmentStopsTheReelAndUsedUpPagesSendNothing)
     ASSERT_TRUE(show(0)) << dump();
     EXPECT_EQ(hub().pageIndex, 1u) << "the strip switches again";
     EXPECT_FALSE(hub().countdown.has_value()) << "another page: the countdown stops";
+}
+
+// The first charge page carries an overlay panel (its root's child 50) with the way to the recharge
+// list. Reached by a switch it shows; the next switch hides it for the rest of the visit. Entered on
+// that page, the page-shown step of the opening hides it at once, the enter event keeps it with
+// its menu above the pages (-132), and the next switch turns that menu off.
+TEST_F(ActivityHubRoad, TheFirstChargePagesOverlayPanelGoesWithTheFirstSwitchAway)
+{
+    const auto overlayOf = [this](std::size_t position) -> host::Node* {
+        auto root = hub().activity[position].rootNode.lock();
+        return root ? root->getChildByTag(50).get() : nullptr;
+    };
+    const auto menuOf = [](host::Node* panel) -> host::Menu* {
+        for (const auto& child : panel->getChildren()) {
+            if (auto* menu = dynamic_cast<host::Menu*>(child.get())) {
+                return menu;
+            }
+        }
+        return nullptr;
+    };
+    openHubFromHome();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::size_t charge = positionOf("QX0002");
+    const std::size_t series = positionOf("QX0008");
+    ASSERT_LT(charge, hub().activity.size());
+    ASSERT_LT(series, hub().activity.size());
+    EXPECT_EQ(hub().overlayPanel.lock(), nullptr) << "the entry page has none";
+    ASSERT_TRUE(tapIcon(charge)) << dump();
+    backend->frames(30); // the paged view comes to rest
+    ASSERT_TRUE(settled()) << dump();
+    host::Node* panel = overlayOf(charge);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisibleInTree());
+    ASSERT_NE(menuOf(panel), nullptr);
+    ASSERT_TRUE(tapIcon(series)) << dump();
+    backend->frames(30);
+    ASSERT_TRUE(settled()) << dump();
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_TRUE(tapIcon(charge)) << dump();
+    backend->frames(30); // the paged view comes to rest
+    ASSERT_TRUE(settled()) << dump();
+    EXPECT_FALSE(panel->isVisible()) << "hidden for the rest of the visit";
+    ASSERT_TRUE(tap("TTmenuhomepageSelector32_03"));
+    ASSERT_TRUE(waitFor([this] { return running() == "homeScene"; })) << running() << dump();
+    EXPECT_EQ(hub().overlayPanel.lock(), nullptr) << "leaving forgets it";
+
+    clock->advance(1000);
+    ui::openActivityView(*app, 60);
+    ASSERT_TRUE(waitFor([this] { return running() == "activityScene"; })) << running() << dump();
+    ASSERT_TRUE(settled()) << dump();
+    backend->frames(3);
+    ASSERT_EQ(hub().pageIndex, charge + 1);
+    panel = overlayOf(charge);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible()) << "the opening's page-shown step hides the entry page's panel";
+    ASSERT_EQ(hub().overlayPanel.lock().get(), panel);
+    host::Menu* menu = menuOf(panel);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->touchPriority(), -132);
+    EXPECT_TRUE(menu->isEnabled());
+    ASSERT_TRUE(tapIcon(series)) << dump();
+    backend->frames(30);
+    ASSERT_TRUE(settled()) << dump();
+    EXPECT_FALSE(menu->isEnabled()) << "the switch turns the kept panel's touch off";
 }
 
 // The invitation page's claims (another area's page in the hub) name its activity for the prompt
