@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -68,6 +69,22 @@ bool isSoftware(SDL_Renderer* renderer)
 {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// Whether a copy of `texels` - 1 texels scaled to `pixels` takes, at each pixel, the texel the
+// triangle fill takes over `texels` (its last edge's one left out): the blitter steps through the
+// texels in 16.16 fixed point from half a step, the triangle fill divides exactly at pixel centres.
+bool scaledCopySamplesAsTriangles(int texels, int pixels)
+{
+    const auto span = static_cast<std::uint64_t>(texels - 1);
+    const std::uint64_t step = (span << 16) / static_cast<std::uint64_t>(pixels);
+    std::uint64_t at = step / 2;
+    for (std::uint64_t k = 0; k < static_cast<std::uint64_t>(pixels); ++k, at += step) {
+        if ((at >> 16) != (2 * k + 1) * span / (2 * static_cast<std::uint64_t>(pixels))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 SDL_Rect pixelRect(const Rect& r)
@@ -208,33 +225,140 @@ void SdlRenderer::quad(const AffineTransform& toOutput, const Rect& local, SDL_T
         vertex(local.minX(), local.minY(), uv.u0, uv.v1), vertex(local.maxX(), local.minY(), uv.u1, uv.v1),
         vertex(local.maxX(), local.maxY(), uv.u1, uv.v0), vertex(local.minX(), local.maxY(), uv.u0, uv.v0)};
     setBlend(texture, blend);
+    // The software renderer fills triangles pixel by pixel; a quad that is neither rotated nor
+    // skewed is copied by its blitters where that gives the same pixels.
+    const bool upright = software_ && toOutput.b == 0 && toOutput.c == 0;
     const int pieces = texture != nullptr && software_ ? softwareQuadPieces(v, texture) : 1;
     if (pieces <= 1) {
+        copies_.clear();
+        if (upright && planCopy(v[0], v[2], texture)) {
+            drawCopies(texture, color);
+            return;
+        }
         SDL_RenderGeometry(renderer_, texture, v, 4, kQuadIndices, 6);
         return;
     }
     // A grid of pieces over the same quad; shared edges take the same vertices, so no seams.
-    std::vector<SDL_Vertex> grid;
-    std::vector<int> indices;
-    grid.reserve(static_cast<std::size_t>((pieces + 1) * (pieces + 1)));
-    indices.reserve(static_cast<std::size_t>(pieces * pieces * 6));
+    const int side = pieces + 1;
+    grid_.clear();
+    gridIndices_.clear();
     for (int j = 0; j <= pieces; ++j) {
         const double fy = static_cast<double>(j) / pieces;
         for (int i = 0; i <= pieces; ++i) {
             const double fx = static_cast<double>(i) / pieces;
-            grid.push_back(vertex(local.minX() + local.size.width * fx, local.minY() + local.size.height * fy,
-                                  static_cast<float>(uv.u0 + (uv.u1 - uv.u0) * fx),
-                                  static_cast<float>(uv.v1 + (uv.v0 - uv.v1) * fy)));
+            grid_.push_back(vertex(local.minX() + local.size.width * fx, local.minY() + local.size.height * fy,
+                                   static_cast<float>(uv.u0 + (uv.u1 - uv.u0) * fx),
+                                   static_cast<float>(uv.v1 + (uv.v0 - uv.v1) * fy)));
+        }
+    }
+    if (upright) {
+        copies_.clear();
+        bool copied = true;
+        for (int j = 0; j < pieces && copied; ++j) {
+            for (int i = 0; i < pieces && copied; ++i) {
+                const auto at = static_cast<std::size_t>(j * side + i);
+                copied = planCopy(grid_[at], grid_[at + static_cast<std::size_t>(side) + 1], texture);
+            }
+        }
+        if (copied) {
+            drawCopies(texture, color);
+            return;
         }
     }
     for (int j = 0; j < pieces; ++j) {
         for (int i = 0; i < pieces; ++i) {
-            const int a = j * (pieces + 1) + i, b = a + 1, c2 = a + pieces + 2, d = a + pieces + 1;
-            indices.insert(indices.end(), {a, b, c2, c2, d, a});
+            const int a = j * side + i, b = a + 1, c2 = a + side + 1, d = a + side;
+            gridIndices_.insert(gridIndices_.end(), {a, b, c2, c2, d, a});
         }
     }
-    SDL_RenderGeometry(renderer_, texture, grid.data(), static_cast<int>(grid.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer_, texture, grid_.data(), static_cast<int>(grid_.size()), gridIndices_.data(),
+                       static_cast<int>(gridIndices_.size()));
+}
+
+bool SdlRenderer::planCopy(const SDL_Vertex& low, const SDL_Vertex& high, SDL_Texture* texture)
+{
+    // As the triangle fill takes them: corners cut towards zero to whole pixels, texture
+    // coordinates to whole texels.
+    const auto limit = static_cast<float>(kMaxCoordinate);
+    for (const float p : {low.position.x, low.position.y, high.position.x, high.position.y}) {
+        if (!(std::fabs(p) < limit)) {
+            return false;
+        }
+    }
+    const int x0 = static_cast<int>(low.position.x), x1 = static_cast<int>(high.position.x);
+    const int y0 = static_cast<int>(low.position.y), y1 = static_cast<int>(high.position.y);
+    if (x0 == x1 || y0 == y1) {
+        return true; // covers no pixel centre
+    }
+    const int left = std::min(x0, x1), top = std::min(y0, y1);
+    const int width = std::abs(x1 - x0), height = std::abs(y1 - y0);
+    if (texture == nullptr) {
+        copies_.push_back({SDL_Rect{}, SDL_Rect{left, top, width, height}});
+        return true;
+    }
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) {
+        return false;
+    }
+    const auto ftw = static_cast<float>(tw), fth = static_cast<float>(th);
+    const int uLow = static_cast<int>(low.tex_coord.x * ftw), uHigh = static_cast<int>(high.tex_coord.x * ftw);
+    const int vLow = static_cast<int>(low.tex_coord.y * fth), vHigh = static_cast<int>(high.tex_coord.y * fth);
+    // The texels at the output's left and right edges, and at its top and bottom ones.
+    const int uLeft = x0 < x1 ? uLow : uHigh, uRight = x0 < x1 ? uHigh : uLow;
+    const int vTop = y0 < y1 ? vLow : vHigh, vBottom = y0 < y1 ? vHigh : vLow;
+    if (uLeft >= uRight || vTop >= vBottom || uLeft < 0 || vTop < 0 || uRight > tw || vBottom > th) {
+        return false; // mirrored (the copies' flips sample otherwise), or past the picture
+    }
+    // The triangle fill spreads the texels from the first edge's to the one before the last edge's
+    // over the quad, sampled at pixel centres. With as many texels as pixels that is the texels one
+    // to one up to the middle and one texel back from there on: two plain copies a side. Otherwise a
+    // scaled copy of those texels samples the same ones where its fixed-point steps land on them
+    // (checked), unless the clip cuts it: it would then take its texels anew from the part left.
+    const int across = uRight - uLeft, down = vBottom - vTop;
+    if (across == width && down == height && width >= 2 && height >= 2) {
+        const int firstWidth = (width - 1) / 2 + 1, firstHeight = (height - 1) / 2 + 1;
+        const int xs[2][3] = {{left, uLeft, firstWidth},
+                              {left + firstWidth, uLeft + firstWidth - 1, width - firstWidth}};
+        const int ys[2][3] = {{top, vTop, firstHeight},
+                              {top + firstHeight, vTop + firstHeight - 1, height - firstHeight}};
+        for (const auto& y : ys) {
+            for (const auto& x : xs) {
+                copies_.push_back({SDL_Rect{x[1], y[1], x[2], y[2]}, SDL_Rect{x[0], y[0], x[2], y[2]}});
+            }
+        }
+        return true;
+    }
+    const SDL_Rect target{left, top, width, height};
+    SDL_Rect inside{};
+    if (across < 2 || down < 2 || clips_.empty() || !intersect(target, clips_.back(), inside) || inside.x != target.x ||
+        inside.y != target.y || inside.w != target.w || inside.h != target.h ||
+        !scaledCopySamplesAsTriangles(across, width) || !scaledCopySamplesAsTriangles(down, height)) {
+        return false;
+    }
+    copies_.push_back({SDL_Rect{uLeft, vTop, across - 1, down - 1}, target});
+    return true;
+}
+
+void SdlRenderer::drawCopies(SDL_Texture* texture, Color4B color)
+{
+    if (texture == nullptr) {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        for (const auto& copy : copies_) {
+            SDL_RenderFillRect(renderer_, &copy.second);
+        }
+        return;
+    }
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    // The triangle fill samples the nearest texel whatever the texture's scale mode; a scaled copy
+    // would filter. Copies are the software renderer's alone, so its textures stay nearest.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    for (const auto& [source, target] : copies_) {
+        SDL_RenderCopy(renderer_, texture, &source, &target);
+    }
+    // Triangles take their tint from their corners alone.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 
 int SdlRenderer::softwareQuadPieces(const SDL_Vertex (&v)[4], SDL_Texture* texture) const

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/backend/sdl/frame_view.h"
@@ -92,6 +93,10 @@ private:
     void triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& v, const std::vector<int>& indices);
     void quad(const AffineTransform& toOutput, const Rect& local, SDL_Texture* texture, Uv uv, Color4B color,
               BlendMode blend);
+    // Plans the copies that draw the quad between the corners `low` (its local minimum) and `high`
+    // as the triangle fill would, into copies_; false where only triangles draw it so.
+    bool planCopy(const SDL_Vertex& low, const SDL_Vertex& high, SDL_Texture* texture);
+    void drawCopies(SDL_Texture* texture, Color4B color);
     // How many pieces per side a textured quad is cut into on the software renderer.
     int softwareQuadPieces(const SDL_Vertex (&v)[4], SDL_Texture* texture) const;
     void placeholder(const AffineTransform& toOutput, const Rect& local, const TextureRef& texture, const Rect& source,
@@ -109,6 +114,10 @@ private:
     AffineTransform view_;
     std::vector<SDL_Rect> clips_;
     std::vector<SavedTarget> savedTargets_;
+    // Kept from quad to quad so that a frame allocates nothing for them.
+    std::vector<SDL_Vertex> grid_;
+    std::vector<int> gridIndices_;
+    std::vector<std::pair<SDL_Rect, SDL_Rect>> copies_; // source, target (no source: a fill)
     unsigned long long activeTarget_ = 0;
     bool discard_ = false; // drawing into a target that could not be made
     bool software_ = false;
