@@ -246,6 +246,7 @@ public:
                 scene_->getChildren().back()->removeFromParent();
             }
             scene_->stopActionByTag(app::kReconnectActionTag);
+            scene_->stopActionByTag(app::kIdleWatchActionTag); // put there by an inbound frame
         }
         states_->restore(*app_);
         if (prepared_ && fingerprint() == mark_) {

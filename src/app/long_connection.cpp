@@ -121,6 +121,7 @@ bool LongConnection::sendEnvelope(int type, const google::protobuf::Message& msg
     envelope.set_content(msg.SerializeAsString());
     envelope.set_timestamp(data::wholeNumberClamped(std::floor(game_.serverTimeMilli())));
     envelope.set_id(0);
+    armIdleWatch();
     // The label and the account (getAccountId) only name the send in the native layer; neither
     // goes on the wire.
     (void)label;
@@ -162,6 +163,8 @@ void LongConnection::OnClientConnected(bool ok)
         return;
     }
     stopReconnectLoopOnBattleScene();
+    silentSeconds_ = 0;
+    armIdleWatch();
     if (!pendingConnected_) {
         throw ScriptError("callback nil");
     }
@@ -221,6 +224,9 @@ void LongConnection::drop(std::size_t bytes, const std::string& reason)
 
 void LongConnection::onHandleSocket(const std::string& bytes)
 {
+    // Any frame, even one dropped below, shows the server is there.
+    silentSeconds_ = 0;
+    armIdleWatch();
     try {
         dispatch(bytes);
     } catch (const std::exception& e) {
@@ -257,6 +263,9 @@ void LongConnection::dispatch(const std::string& bytes)
         return;
     }
     const LongFuc::Entry* entry = longFuc_.find(type);
+    if (entry == nullptr && cls == pb::KeepAlive_S2C_Msg::descriptor()) {
+        return; // the server's sign of life: no handler takes it, and it is no fault
+    }
     if (entry == nullptr || !entry->handler) {
         drop(bytes.size(), "No func");
         return;
@@ -302,6 +311,51 @@ void LongConnection::startReconnectLoop(host::Scene& scene)
     loop->setTag(kReconnectActionTag);
     scene.runAction(loop);
     foregroundStep();
+}
+
+void LongConnection::armIdleWatch()
+{
+    if (!game_.runningSceneIs(kRoomSceneKey) && !game_.runningSceneIs(kNetCombatSceneKey)) {
+        return;
+    }
+    host::Scene* scene = game_.runningScene();
+    if (scene == nullptr || scene->getActionByTag(kIdleWatchActionTag) != nullptr) {
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    auto step = host::CallFunc::create([this, alive] {
+        if (const auto token = alive.lock(); token && *token) {
+            guarded([&] { idleStep(); });
+        }
+    });
+    auto watch = host::RepeatForever::create(host::Sequence::create(host::DelayTime::create(1), step));
+    watch->setTag(kIdleWatchActionTag);
+    scene->runAction(watch);
+}
+
+void LongConnection::idleStep()
+{
+    // Closed (the reconnect loop or the player's leave has it) or away: there is nothing to hear.
+    if (inBackground_ || !tcp_.isConnected()) {
+        silentSeconds_ = 0;
+        return;
+    }
+    const bool battle = game_.runningSceneIs(kNetCombatSceneKey) && teamBattleRunning();
+    if (!battle && !game_.runningSceneIs(kRoomSceneKey)) {
+        return;
+    }
+    silentSeconds_ += 1;
+    if (silentSeconds_ < kIdleLimitSeconds) {
+        return;
+    }
+    silentSeconds_ = 0;
+    game_.trace("long connection: no frame from the team server for " + std::to_string(int(kIdleLimitSeconds)) + " s");
+    std::function<void()> home = battle ? hooks_.leaveBattleHome : hooks_.leaveRoomHome;
+    game_.offerWayHome(connection_text::kServerSilent, [this, alive = std::weak_ptr<bool>(alive_), home] {
+        if (const auto token = alive.lock(); token && *token && home) {
+            guarded(home);
+        }
+    });
 }
 
 void LongConnection::OnEnterBackground()

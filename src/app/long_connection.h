@@ -17,6 +17,11 @@
 // failed, -3 the server sent a frame that cannot be read; 0 is our own close and shows nothing.
 // After -1 and -2 (and -4, when a read-idle limit is set), as after a broken pipe, a running team
 // battle reconnects.
+//
+// The idle limit: the team server sends a keep-alive every 10 s to a logged-in connection, so on the
+// room or the battle scene a connection that brings no frame for kIdleLimitSeconds has a silent
+// server behind it. The player is told and offered the way home (from the room, or out of the
+// battle); declined, the offer comes again after another idle limit.
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +52,8 @@ namespace app {
 inline constexpr int kReconnectActionTag = 128;
 inline constexpr double kReconnectSeconds = 5;
 inline constexpr double kBackgroundLogoutSeconds = 1800;
+inline constexpr int kIdleWatchActionTag = 129;
+inline constexpr double kIdleLimitSeconds = 30;
 inline constexpr const char* kNetCombatSceneKey = "netCombatScene";
 inline constexpr const char* kRoomSceneKey = "multiModelRoomScene";
 inline constexpr const char* kWorldBossSceneKey = "worldBossScene";
@@ -63,6 +70,7 @@ inline constexpr int kPeerClosed = 8;    // code -1
 inline constexpr int kIoError = 9;       // code -2
 inline constexpr int kBadFrame = 10;     // code -3
 inline constexpr int kBrokenPipe = 12;
+inline constexpr int kServerSilent = 13; // the idle limit passed: the offer of the way home
 } // namespace connection_text
 
 // What the long connection asks of the rest of the game.
@@ -87,6 +95,9 @@ public:
     virtual void refreshWorldBoss() = 0;
     // Logs out of the channel SDK (`PLogout`) and returns to the login screen.
     virtual void logoutToLoginScreen() = 0;
+    // The `connection` text of that entry in a pop-up on the running scene whose confirm button
+    // calls `home` (the other one closes it); an offer already showing is replaced.
+    virtual void offerWayHome(int entry, std::function<void()> home) = 0;
 };
 
 // Functions of later modules (team battle, world boss); each module sets its own when it runs. An
@@ -98,6 +109,9 @@ struct LongConnectionHooks {
     std::function<void()> dealJueji;
     // `updateWorldBossTime` of `worldBossScene`.
     std::function<void()> updateWorldBossTime;
+    // The way home offered when the team server is silent: out of the room, out of the battle.
+    std::function<void()> leaveRoomHome;
+    std::function<void()> leaveBattleHome;
 };
 
 // The old login chain's flags that the long connection reads and writes.
@@ -186,6 +200,10 @@ private:
     void stopReconnectLoopOnBattleScene();
     // One foreground step: the native call-back and each round of the reconnect loop.
     void foregroundStep();
+    // The idle limit's watch: a once-a-second step on the room or battle scene, put there by every
+    // frame and every send while such a scene runs.
+    void armIdleWatch();
+    void idleStep();
     bool teamBattleRunning() const;
     double deviceSeconds() const;
     // Runs a call-back of the native layer, reporting what it raises to the error hook.
@@ -214,6 +232,7 @@ private:
     int lastPort_ = 0;
     double backgroundTime_ = 0;
     bool inBackground_ = false;
+    double silentSeconds_ = 0; // seconds of the idle watch since the last inbound frame
     // Lets the reconnect loop's step, which lives on a scene, outlive this object harmlessly.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

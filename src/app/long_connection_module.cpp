@@ -17,6 +17,10 @@ namespace app {
 
 namespace {
 
+// The offer of the way home sits above the battle and the room, under the request path's panel.
+constexpr int kWayHomeOfferTag = 130;
+constexpr int kWayHomeOfferZOrder = 100;
+
 class GameSide final : public LongConnectionGame {
 public:
     explicit GameSide(App& app) : app_(app) {}
@@ -50,6 +54,30 @@ public:
     {
         app_.native().channel().PLogout();
         BackToLoadingScene(app_);
+    }
+    void offerWayHome(int entry, std::function<void()> home) override
+    {
+        const host::ScenePtr scene = app_.director().runningScene();
+        if (!scene) {
+            return;
+        }
+        scene->removeChildByTag(kWayHomeOfferTag);
+        const std::string text =
+            app_.state<data::TranslateTable>().text("connection", static_cast<std::size_t>(entry)).value_or("");
+        app_.debug().echo("long connection: " + text);
+        auto holder = host::Node::create();
+        scene->addChild(holder, kWayHomeOfferZOrder, kWayHomeOfferTag);
+        host::Node* held = holder.get();
+        PopupTips(
+            app_, *holder, text,
+            [held, home](int tag, host::MenuItem&) {
+                auto keep = held->shared_from_this(); // the holder outlives its own removal here
+                held->removeFromParent();
+                if (tag == 1 && home) {
+                    home();
+                }
+            },
+            true);
     }
 
 private:

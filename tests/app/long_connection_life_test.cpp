@@ -15,6 +15,7 @@
 namespace apptest {
 namespace {
 
+using app::kIdleLimitSeconds;
 using app::kNetCombatSceneKey;
 using app::kRoomSceneKey;
 using app::kWorldBossSceneKey;
@@ -54,7 +55,8 @@ TEST_F(LongConnectionTest, TheDisconnectionTextsSayWhatHappened)
     EXPECT_EQ(texts.at(text::kPeerClosed - 1), "服务器关闭了连接");
     EXPECT_EQ(texts.at(text::kIoError - 1), "与服务器的连接已断开");
     EXPECT_EQ(texts.at(text::kBadFrame - 1), "服务器数据错误，连接已断开");
-    for (int entry : {text::kConnectFailed, text::kNotLoggedIn, text::kCannotConnect, text::kBrokenPipe}) {
+    for (int entry :
+         {text::kConnectFailed, text::kNotLoggedIn, text::kCannotConnect, text::kBrokenPipe, text::kServerSilent}) {
         EXPECT_FALSE(texts.at(entry - 1).get<std::string>().empty()) << entry;
     }
 }
@@ -271,6 +273,71 @@ TEST_F(ReconnectLoopTest, WhileStillInTheBackgroundTheLoopKeepsTheMark)
     clock.advance(1801'000);
     life.raiseEnterForeground();
     EXPECT_EQ(game.logouts, 1);
+}
+
+// A silent team server: no frame for the idle limit on the room or the battle scene tells the
+// player and offers the way home that scene has; any frame, the keep-alive among them, starts the
+// count again.
+TEST_F(ReconnectLoopTest, ASilentServerPastTheIdleLimitOffersTheWayHome)
+{
+    struct Case {
+        const char* scene;
+        bool battle;
+        const char* home; // the way home offered; null: no offer
+    };
+    const Case cases[] = {
+        {kRoomSceneKey, false, "room"},
+        {kNetCombatSceneKey, true, "battle"},
+        {kNetCombatSceneKey, false, nullptr}, // the battle is over: nothing to wait for
+        {"homeScene", true, nullptr},
+    };
+    std::vector<std::string> left;
+    connection.hooks().leaveRoomHome = [&left] { left.push_back("room"); };
+    connection.hooks().leaveBattleHome = [&left] { left.push_back("battle"); };
+    const auto keepAlive = envelopeBytes(*connection.dictionaries().s2c("KeepAlive"), pb::KeepAlive_S2C_Msg{});
+    for (const auto& c : cases) {
+        director.replaceScene(host::Scene::create()); // a fresh scene: no watch of the last case
+        backend.frame();
+        scene = director.runningScene();
+        game.sceneKey = c.scene;
+        battleRunning = c.battle;
+        game.offers.clear();
+        game.errors.clear();
+        left.clear();
+        logIn();
+        // Keep-alives every 20 s hold the offer off, and are no fault.
+        for (int k = 0; k < 3; ++k) {
+            backend.advance(20);
+            receive(keepAlive);
+        }
+        EXPECT_TRUE(game.offers.empty()) << c.scene;
+        EXPECT_TRUE(game.errors.empty()) << c.scene << ": " << (game.errors.empty() ? "" : game.errors[0]);
+        backend.advance(kIdleLimitSeconds - 1.5);
+        EXPECT_TRUE(game.offers.empty()) << c.scene;
+        backend.advance(2);
+        if (c.home == nullptr) {
+            EXPECT_TRUE(game.offers.empty()) << c.scene;
+            continue;
+        }
+        ASSERT_EQ(game.offers, std::vector<int>{text::kServerSilent}) << c.scene;
+        EXPECT_TRUE(left.empty());
+        // Declined, it comes again one idle limit later; taken, the scene's way home runs.
+        backend.advance(kIdleLimitSeconds);
+        EXPECT_EQ(game.offers.size(), 2u) << c.scene;
+        game.wayHome();
+        EXPECT_EQ(left, std::vector<std::string>{c.home}) << c.scene;
+    }
+    // Closed or in the background, silence is no sign: nothing is offered.
+    game.sceneKey = kRoomSceneKey;
+    game.offers.clear();
+    logIn();
+    tcp.injectDisconnected(host::net::kClosedLocally);
+    backend.frame();
+    backend.advance(kIdleLimitSeconds * 2);
+    logIn();
+    life.raiseEnterBackground();
+    backend.advance(kIdleLimitSeconds * 2);
+    EXPECT_TRUE(game.offers.empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ public:
     void showFreshConnectionMask() override { ++masks; }
     void refreshWorldBoss() override { ++bossRefreshes; }
     void logoutToLoginScreen() override { ++logouts; }
+    void offerWayHome(int entry, std::function<void()> home) override
+    {
+        offers.push_back(entry);
+        wayHome = std::move(home);
+    }
 
     std::string key = "key-7f3a";
     double serverMs = 1234.9;
@@ -46,6 +52,8 @@ public:
     int masks = 0;
     int bossRefreshes = 0;
     int logouts = 0;
+    std::vector<int> offers;
+    std::function<void()> wayHome;
 
 private:
     host::Director& director_;

@@ -72,6 +72,18 @@ protected:
         }
         FAIL() << "state " << state << " not reached: " << owner.state() << " " << mate.state();
     }
+    // The owner's shot as the team server relays it to the mate, played there at its tick.
+    void relayToMate(const ShotSnapshot& sent, long long timstamp)
+    {
+        ShotSnapshot relayed = sent;
+        relayed.timstamp = timstamp;
+        ASSERT_TRUE(mate.procedure().takeRelayedShot(relayed));
+        for (int i = 0; i < 600 && mate.procedure().scrollTimstamp != relayed.timstamp; ++i) {
+            owner.frame();
+            mate.frame();
+        }
+        ASSERT_EQ(mate.procedure().scrollTimstamp, relayed.timstamp);
+    }
     std::size_t compared_ = 0;
 
     TeamBattleRun owner{1, 4242};
@@ -441,19 +453,74 @@ TEST_F(TeamBattleTest, AShotWhileAnotherBallStillCreepsLeavesBothPhonesAlike)
     sender.command(BattleCommand::shoot(slot, Point{0, 300}, false));
     ASSERT_TRUE(sent);
     EXPECT_EQ(owner.record().tempPhySpace->velocity(owner.record().unit(4)->body).value(), (Point{0, 0}));
-    ShotSnapshot relayed = *sent;
-    relayed.timstamp = 1;
-    ASSERT_TRUE(mate.procedure().takeRelayedShot(relayed));
-    for (int i = 0; i < 600 && mate.procedure().scrollTimstamp != relayed.timstamp; ++i) {
-        owner.frame();
-        mate.frame();
-    }
-    ASSERT_EQ(mate.procedure().scrollTimstamp, relayed.timstamp);
+    ASSERT_NO_FATAL_FAILURE(relayToMate(*sent, 1));
     for (int i = 0; i < 300; ++i) {
         owner.frame();
         mate.frame();
         ASSERT_NO_FATAL_FAILURE(expectSameTicks("after the shot", i));
     }
+}
+
+// The team server's own shot for a stalled ball can reach a phone that is still playing the shot
+// before it (it runs behind the one whose idle sync settled the turn). Played at once there, it
+// would be fired into balls still rolling, with the turn's end and the enemies' phase still to
+// come, and the phones would part; waiting for that ball's turn, the behind phone plays it from
+// the same state as the one ahead.
+TEST_F(TeamBattleTest, AnAutomaticShotThatFindsAPhoneBehindIsPlayedInItsBallsTurnThere)
+{
+    runBothUntil(1);
+    ASSERT_TRUE(owner.procedure().isMyTurn());
+    NetCbtProcedure& sender = owner.procedure();
+    const int slot = sender.nowAvailableTarget;
+    std::optional<ShotSnapshot> sent;
+    sender.sendShot = [&sent](const ShotSnapshot& shot) { sent = shot; };
+    sender.command(BattleCommand::shoot(slot, Point{40, 900}, false));
+    ASSERT_TRUE(sent);
+    ASSERT_NO_FATAL_FAILURE(relayToMate(*sent, 1));
+    // The owner runs on into the next ball's turn; the mate is left a few frames into the shot.
+    const long long firstTurn = sender.turnStartTick;
+    for (int i = 0; i < 8000 && !(owner.state() == 1 && sender.turnStartTick != firstTurn); ++i) {
+        owner.frame();
+    }
+    ASSERT_EQ(owner.state(), 1);
+    ASSERT_NE(mate.state(), 1) << "the mate is behind, its shot still running";
+    // The ball in play stalls; the server shoots it by angle with the waiting phone's state.
+    const int stalled = sender.nowAvailableTarget;
+    const BallSeat seat = sender.seats.at(stalled);
+    ShotSnapshot automatic;
+    sender.fillShotSnapshot(automatic);
+    automatic.memberPosition = seat.memPos;
+    automatic.cardPosition = seat.posNCB;
+    automatic.automatic = true;
+    automatic.angle = 270;
+    automatic.random = 98765;
+    automatic.timstamp = 2;
+    automatic.screenNo = owner.record().lastCombatTimes;
+    automatic.bossRound = sender.type5BossRound;
+    sender.scrollNotice(automatic, false);
+    mate.procedure().scrollNotice(automatic, false);
+    EXPECT_EQ(sender.scrollTimstamp, 2) << "played at once where its ball is in play";
+    // Both phones reach the turn after it in the same state (the ticks aside: the mate fired it
+    // later on its own clock).
+    const long long autoTurn = sender.turnStartTick;
+    for (int i = 0; i < 12000; ++i) {
+        if (owner.state() != 1 || sender.turnStartTick == autoTurn) {
+            owner.frame();
+        }
+        if (mate.state() != 1 || mate.procedure().turnStartTick <= autoTurn || mate.procedure().scrollTimstamp != 2) {
+            mate.frame();
+        }
+        if (owner.state() == 1 && sender.turnStartTick != autoTurn && mate.state() == 1 &&
+            mate.procedure().scrollTimstamp == 2 && mate.procedure().nowAvailableTarget == sender.nowAvailableTarget &&
+            mate.procedure().type5BossRound == sender.type5BossRound) {
+            break;
+        }
+    }
+    ASSERT_EQ(mate.procedure().scrollTimstamp, 2);
+    ASSERT_EQ(owner.state(), 1);
+    ASSERT_EQ(mate.state(), 1);
+    EXPECT_EQ(mate.procedure().nowAvailableTarget, sender.nowAvailableTarget);
+    EXPECT_EQ(mate.procedure().teamStateHash(false), sender.teamStateHash(false));
 }
 
 // A phone that rejoins with the latest relayed shot resynchronises from it when its first wave

@@ -47,6 +47,9 @@ struct Options {
     // captain's start (0: at once); a member who joins or leaves meanwhile calls it off
     // (CancalStart).
     int teamStartDelayMs = 0;
+    // Every logged-in team connection gets a KeepAlive this often (0: never), so that a phone
+    // waiting in a quiet room or turn can tell a live server from a silent one.
+    int teamKeepAliveMs = 10'000;
 };
 
 struct Ports {

@@ -232,6 +232,20 @@ void DevServer::onPlatform(const std::string& path, const std::string& op, Platf
     ctx_->handlers.onPlatform(path, op, std::move(handler));
 }
 
+void DevServer::setTeamSilent(bool silent)
+{
+    if (team_) {
+        team_->setSilent(silent);
+    }
+}
+
+void DevServer::closeTeamConnections()
+{
+    if (team_) {
+        team_->closeConnections();
+    }
+}
+
 void DevServer::onTeam(int type, TeamHandler handler)
 {
     ctx_->handlers.onTeam(type, std::move(handler));

@@ -46,6 +46,10 @@ public:
     void onPlatform(const std::string& path, const std::string& op, PlatformHandler handler);
     void onTeam(int type, TeamHandler handler);
 
+    // Test switches of the team server (TeamServer::setSilent, closeConnections).
+    void setTeamSilent(bool silent);
+    void closeTeamConnections();
+
     std::vector<LogEntry> logEntries() const;
     void clearLog();
 

@@ -153,6 +153,20 @@ private:
         const pb::MemberDTO* m = memberOf(room, userId);
         return m == nullptr || m->status() == kOffline;
     }
+    // Whether the member's state reports and pushes steer the battle: a member still playing, or a
+    // watcher when no member plays on (every connection of the room was lost, and the members came
+    // back to watch: someone must move the waves and end the battle).
+    static bool steers(const Room& room, std::int64_t userId)
+    {
+        if (!isDropped(room, userId)) {
+            return true;
+        }
+        if (room.watching.count(userId) == 0) {
+            return false;
+        }
+        return std::none_of(room.team.memberdto().begin(), room.team.memberdto().end(),
+                            [](const pb::MemberDTO& m) { return m.status() != kOffline; });
+    }
     // Sends to every member of the room but `except` (0: to all).
     void tell(TeamConnection& conn, const Room& room, const char* name, const google::protobuf::Message& body,
               std::int64_t except) const;
@@ -607,7 +621,7 @@ void TeamRooms::scroll(TeamConnection& conn, const GameMsg& msg, ServerContext& 
     }
     const pb::MemberDTO* shooter = memberOf(*room, conn.userId());
     const bool sync = body.x() == 0 && body.y() == 0;
-    if (isDropped(*room, conn.userId())) {
+    if (!steers(*room, conn.userId())) {
         // A watcher's state sync is taken, not weighed: its phone does not decide the end.
         return answer(conn, "Scroll", sync && room->watching.count(conn.userId()) != 0 ? kOk : kInNoRoom);
     }
@@ -810,7 +824,7 @@ void TeamRooms::pushScreen(TeamConnection& conn, const GameMsg& msg, ServerConte
         !body.ParseFromString(msg.content())) {
         return answer(conn, "PushScreen", kInNoRoom);
     }
-    if (isDropped(*room, conn.userId())) {
+    if (!steers(*room, conn.userId())) {
         // A watcher follows the room: a wave the room has reached is allowed, a later one waits
         // for the push notice of a member still playing.
         return answer(conn, "PushScreen", body.sreenno() <= room->pushedTo ? kOk : kNoCause);

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -36,6 +37,7 @@ struct Conn {
     std::int64_t room = 0;
     bool closing = false;
     std::string closeReason;
+    std::int64_t keptAliveMs = 0; // when the last keep-alive went out (or the login came)
 };
 
 } // namespace
@@ -48,6 +50,8 @@ struct TeamServer::Impl {
     int wakeRead = -1;
     int wakeWrite = -1;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> silent{false};
+    std::atomic<bool> closeRequested{false};
     std::thread thread;
     std::map<int, std::unique_ptr<Conn>> conns; // by id; touched by the server thread only
     int nextId = 1;
@@ -58,6 +62,9 @@ struct TeamServer::Impl {
     void flush(Conn& c);
     void drop(Conn& c, const std::string& reason, int code);
     void closeAll();
+    void wake();
+    // Keep-alives that are due; gives the milliseconds until the next one (-1: none due).
+    int keepAlive();
     std::string framed(int type, const std::string& content) const;
 
     class View;
@@ -191,9 +198,45 @@ void TeamServer::Impl::readFrom(Conn& c)
             drop(c, msg.error(), -1);
             return;
         }
+        if (silent.load()) {
+            continue; // read, and never answered
+        }
+        const bool wasLoggedIn = c.userId != 0;
         View view(*this, c);
         dispatchTeamMessage(view, *msg, ctx);
+        if (!wasLoggedIn && c.userId != 0) {
+            c.keptAliveMs = ctx.nowMs();
+        }
     }
+}
+
+int TeamServer::Impl::keepAlive()
+{
+    const int every = ctx.options.teamKeepAliveMs;
+    const auto type = ctx.teamTypes.s2c("KeepAlive");
+    if (every <= 0 || !type || silent.load()) {
+        return -1;
+    }
+    const std::int64_t now = ctx.nowMs();
+    std::int64_t next = -1;
+    for (auto& [id, c] : conns) {
+        if (c->fd < 0 || c->userId == 0 || c->closing) {
+            continue;
+        }
+        if (now - c->keptAliveMs >= every) {
+            c->out += framed(*type, std::string());
+            c->keptAliveMs = now;
+        }
+        const std::int64_t due = c->keptAliveMs + every - now;
+        next = next < 0 ? due : std::min(next, due);
+    }
+    return next < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(next, 1));
+}
+
+void TeamServer::Impl::wake()
+{
+    char one = 1;
+    [[maybe_unused]] auto n = ::write(wakeWrite, &one, 1);
 }
 
 void TeamServer::Impl::flush(Conn& c)
@@ -216,6 +259,20 @@ void TeamServer::Impl::run()
     std::vector<pollfd> fds;
     std::vector<int> ids;
     while (!stopping.load()) {
+        if (closeRequested.exchange(false)) {
+            for (auto& [id, c] : conns) {
+                if (c->fd >= 0) {
+                    drop(*c, "closed by the server (a test switch)", -1);
+                }
+            }
+            std::erase_if(conns, [](const auto& entry) { return entry.second->fd < 0; });
+        }
+        // A delayed start (a test switch) is looked at every 20 ms; otherwise messages and the next
+        // keep-alive (queued here, so that it goes out with this round) wake it.
+        int timeout = keepAlive();
+        if (ctx.options.teamStartDelayMs > 0) {
+            timeout = timeout < 0 ? 20 : std::min(timeout, 20);
+        }
         fds.clear();
         ids.clear();
         fds.push_back({wakeRead, POLLIN, 0});
@@ -228,8 +285,6 @@ void TeamServer::Impl::run()
             fds.push_back({c->fd, events, 0});
             ids.push_back(id);
         }
-        // A delayed start (a test switch) is looked at every 20 ms; otherwise only messages wake it.
-        const int timeout = ctx.options.teamStartDelayMs > 0 ? 20 : -1;
         if (::poll(fds.data(), fds.size(), timeout) < 0) {
             if (errno == EINTR) {
                 continue;
@@ -311,6 +366,22 @@ Result<int> TeamServer::start(const std::string& host, int port)
     impl_->stopping = false;
     impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
     return listener->port;
+}
+
+void TeamServer::setSilent(bool silent)
+{
+    impl_->silent = silent;
+    if (impl_->thread.joinable()) {
+        impl_->wake();
+    }
+}
+
+void TeamServer::closeConnections()
+{
+    impl_->closeRequested = true;
+    if (impl_->thread.joinable()) {
+        impl_->wake();
+    }
 }
 
 void TeamServer::stop()

@@ -26,6 +26,12 @@ public:
     Result<int> start(const std::string& host, int port);
     void stop();
 
+    // Test switches, from any thread: a silent server reads every frame and answers nothing (no
+    // reply, relay or keep-alive); closeConnections closes every connection as a server that
+    // went away does (members of a running battle are marked offline).
+    void setSilent(bool silent);
+    void closeConnections();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

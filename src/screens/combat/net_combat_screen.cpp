@@ -282,6 +282,12 @@ void netCbtProcedureModule(App& app)
             p->dealJueji();
         }
     };
+    // The team server went silent: the battle's own way out (connection closed, state 0, home).
+    connection.hooks().leaveBattleHome = [a] {
+        if (combat::NetCbtProcedure* p = runningTeamBattle(*a)) {
+            p->doEnd();
+        }
+    };
     auto& fuc = app.state<SceneFuc>();
     fuc.ensureSlot(kBattleSlot);
     fuc.on<BattleGetInfo>([a](const data::StoreUpdate& update) {

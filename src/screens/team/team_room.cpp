@@ -715,6 +715,15 @@ void multiModelRoomModule(App& app)
     });
     ui::setHandler(app, kConfirmHandler, [a](host::Node&) { confirmLeave(*a); });
     ui::setHandler(app, kAvatarHandler, [](host::Node&) {});
+    // The team server went silent: the room is left as the leave button leaves it, but home.
+    app.longConnection().hooks().leaveRoomHome = [a] {
+        closeExitPopup(*a);
+        removePreStartOverlay(*a);
+        app::onLongConLeaveTeamCallBack(*a);
+        closeConnection(*a);
+        ui::saveMultiModelData(*a, data::kMModelState, 0LL);
+        app::openScreen(*a, "homeScene");
+    };
 }
 
 } // namespace team
