@@ -212,7 +212,7 @@ TEST_F(ArenaField, ASpeedItemWithoutATargetPushesTheMovingShooter)
     setMotion(run, shooter, bodyAt(run, shooter), {1200, 1600}); // speed 2000
     p.addBuffItemToCard(speed, false, std::nullopt, shooter);
     const Point v = rec.tempPhySpace->velocity(body).value();
-    // The Part's figures: s = (2000 / 28 / 4.064)^(5/3), raised by 10 % and 10, back to a strength.
+    // The figures by hand: s = (2000 / 28 / 4.064)^(5/3), raised by 10 % and 10, back to a strength.
     double s = std::pow(2000 / 28.0 / 4.064, 5.0 / 3.0);
     s = s + s * 0.1 + 10;
     const double w = std::max(std::pow(s, 0.6) * 4.064, 33.3) * 28;
