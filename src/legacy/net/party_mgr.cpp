@@ -142,6 +142,37 @@ void moneyRanking(app::App& app, PartyGlobals& g, NetMultiUnit& guilds, std::siz
     }
 }
 
+// A field of a list answer's entries and how it is read.
+struct ListField {
+    enum Kind { Int8, Int32, Text };
+    const char* name;
+    Kind kind;
+};
+
+// The `count` entries of a list answer, each read field by field in the order given.
+std::vector<Unit> readUnitList(BodyReader& in, std::size_t count, std::initializer_list<ListField> fields)
+{
+    std::vector<Unit> units;
+    for (std::size_t i = 0; i < count; ++i) {
+        Unit u;
+        for (const auto& f : fields) {
+            switch (f.kind) {
+            case ListField::Int8:
+                u.set(f.name, in.int8(f.name));
+                break;
+            case ListField::Int32:
+                u.set(f.name, in.int32(f.name));
+                break;
+            case ListField::Text:
+                u.set(f.name, in.text(f.name));
+                break;
+            }
+        }
+        units.push_back(std::move(u));
+    }
+    return units;
+}
+
 void handleAllPartyInfo(app::App& app, BodyReader& in)
 {
     auto& g = partyGlobals(app);
@@ -351,16 +382,11 @@ void handleBossResult(app::App& app, BodyReader& in)
 {
     auto& g = partyGlobals(app);
     const std::size_t count = in.count(8, 13, "the entry count");
-    std::vector<Unit> fresh;
-    for (std::size_t i = 0; i < count; ++i) {
-        Unit u;
-        u.set("Rank", in.int32("Rank"));
-        u.set("UId", in.int32("UId"));
-        u.set("playerName", in.text("playerName"));
-        u.set("Integral", in.int32("Integral"));
-        fresh.push_back(std::move(u));
-    }
-    fillFromOne(g.PartyIntegralList, std::move(fresh));
+    fillFromOne(g.PartyIntegralList, readUnitList(in, count,
+                                                  {{"Rank", ListField::Int32},
+                                                   {"UId", ListField::Int32},
+                                                   {"playerName", ListField::Text},
+                                                   {"Integral", ListField::Int32}}));
     if (!g.PlayerPartyMoreInfo) {
         traceStop(app, "HandleBossResult: no guild record of the player; stopped");
         return;
@@ -372,15 +398,9 @@ void handleGetPartyCounter(app::App& app, BodyReader& in)
 {
     auto& g = partyGlobals(app);
     const std::size_t count = in.count(8, 6, "the entry count");
-    std::vector<Unit> fresh;
-    for (std::size_t i = 0; i < count; ++i) {
-        Unit u;
-        u.set("PId", in.int32("PId"));
-        u.set("pos", in.int8("pos"));
-        u.set("ranking", in.int8("ranking"));
-        fresh.push_back(std::move(u));
-    }
-    fillFromOne(g.PartyCounter, std::move(fresh));
+    fillFromOne(
+        g.PartyCounter,
+        readUnitList(in, count, {{"PId", ListField::Int32}, {"pos", ListField::Int8}, {"ranking", ListField::Int8}}));
     sortRanking(g.PartyCounter);
     // The war table scene is not part of this client, so it is never the running one.
     screenNotBuilt(app, "HandleGetPartyCounter", "win10o");
@@ -390,14 +410,7 @@ void handelGetPartyPosition(app::App& app, BodyReader& in)
 {
     auto& g = partyGlobals(app);
     const std::size_t count = in.count(8, 2, "the entry count");
-    std::vector<Unit> fresh;
-    for (std::size_t i = 0; i < count; ++i) {
-        Unit u;
-        u.set("ranking", in.int8("ranking"));
-        u.set("pos", in.int8("pos"));
-        fresh.push_back(std::move(u));
-    }
-    fillFromOne(g.PartyPosition, std::move(fresh));
+    fillFromOne(g.PartyPosition, readUnitList(in, count, {{"ranking", ListField::Int8}, {"pos", ListField::Int8}}));
     sortRanking(g.PartyPosition);
     if (g.PositionFrom == "win10p") {
         findEnemy(app, g);
@@ -417,14 +430,7 @@ void handle2Integral(app::App& app, BodyReader& in)
 {
     auto& g = partyGlobals(app);
     const std::size_t count = in.count(8, 8, "the entry count");
-    std::vector<Unit> fresh;
-    for (std::size_t i = 0; i < count; ++i) {
-        Unit u;
-        u.set("PId", in.int32("PId"));
-        u.set("Integral", in.int32("Integral"));
-        fresh.push_back(std::move(u));
-    }
-    fillFromOne(g.Party2Integral, std::move(fresh));
+    fillFromOne(g.Party2Integral, readUnitList(in, count, {{"PId", ListField::Int32}, {"Integral", ListField::Int32}}));
     const std::int64_t own = g.PlayerPartyMoreInfo ? num(*g.PlayerPartyMoreInfo, "PId") : 0;
     if (g.Party2Integral.size() >= 2 && num(g.Party2Integral[0], "PId") != own) {
         std::swap(g.Party2Integral[0], g.Party2Integral[1]);

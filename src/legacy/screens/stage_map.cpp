@@ -815,6 +815,139 @@ void dragMaps(app::App& app, double dx)
     }
 }
 
+namespace {
+
+// A stage of a chapter's menu: the map stops, and the stage's panel shows it.
+void openStage(app::App& app, host::Node& button)
+{
+    if (auto* menu = dynamic_cast<host::Menu*>(button.getParent())) {
+        menu->setEnabled(false);
+    }
+    slidePanels(app, {0, 0}, {0, 0});
+    setMapDrag(app, false);
+    auto& d = data(app);
+    d.displayID = missionCode(d.mapType, button.getTag(), 1);
+    computeDisplay(app);
+    refreshTitlesAndList(app);
+}
+
+// Back from a stage's panel to the maps, in the normal mode.
+void backToMaps(app::App& app, host::Node&)
+{
+    for (std::int64_t m = 1; m <= static_cast<std::int64_t>(kMaps); ++m) {
+        auto map = mapNode(app, m);
+        if (!map) {
+            continue;
+        }
+        if (auto* menu = dynamic_cast<host::Menu*>(map->getChildByTag(kStageMenuTag).get())) {
+            menu->setEnabled(true);
+        }
+        if (auto holder = map->getChildByTag(kMapHolderTag)) {
+            holder->removeFromParent();
+        }
+        map->addChild(host::Node::create(), 10, kMapHolderTag);
+        map->stopAllActions();
+    }
+    slidePanels(app, {-232.5, 0}, {320, 0});
+    setMapDrag(app, true);
+    if (auto layer = view(app).layer.lock()) {
+        layer->stopAllActions();
+    }
+    data(app).mapType = kNormalMode;
+}
+
+// The normal or elite mode: its button selected and the list redrawn.
+void chooseMode(app::App& app, int mode)
+{
+    auto& t = table(app);
+    auto normal = std::dynamic_pointer_cast<host::MenuItem>(t.btnGeneral.lock());
+    auto elite = std::dynamic_pointer_cast<host::MenuItem>(t.btnElite.lock());
+    if (normal && elite) {
+        mode == kNormalMode ? (normal->selected(), elite->unselected()) : (elite->selected(), normal->unselected());
+    }
+    data(app).mapType = mode;
+    if (auto list = std::dynamic_pointer_cast<host::TableView>(t.lvScenes.lock())) {
+        list->reloadData();
+    }
+}
+
+void normalMode(app::App& app, host::Node&)
+{
+    chooseMode(app, kNormalMode);
+}
+
+void eliteMode(app::App& app, host::Node&)
+{
+    chooseMode(app, kEliteMode);
+}
+
+void nextMap(app::App& app, host::Node&)
+{
+    auto& d = data(app);
+    if (d.displayMap == 1 || d.displayMap == 2) {
+        ++d.displayMap;
+    }
+    showDisplayedMap(app);
+}
+
+void previousMap(app::App& app, host::Node&)
+{
+    auto& d = data(app);
+    if (d.displayMap == 2 || d.displayMap == 3) {
+        --d.displayMap;
+    }
+    showDisplayedMap(app);
+}
+
+void giftContents(app::App& app, host::Node&)
+{
+    showGiftContents(app);
+}
+
+void claimGift(app::App& app, host::Node&)
+{
+    LegacyPlayer* player = legacyPlayer(app, "menuhomepageSelector04_30");
+    LegacyMapMgr* maps = player != nullptr ? player->mapMgr() : nullptr;
+    if (maps == nullptr || !maps->sendClaimStagePrize(data(app).displayStage)) {
+        traceStop(app, "menuhomepageSelector04_30: mapMgr.sendClaimStagePrize is defined nowhere; stopped");
+    }
+}
+
+void closeGift(app::App& app, host::Node&)
+{
+    if (table(app).pnlReward.lock()) {
+        table(app).pnlReward.reset();
+        app.director().popScene();
+    }
+}
+
+// The claim's answer names the stage granted; the map record takes its gift bit.
+void prizeClaimed(app::App& app, BodyReader& in)
+{
+    const std::int64_t stage = in.int16("the stage");
+    LegacyMapRecord* record = mapRecord(app, "claimPrizeCallback");
+    if (record == nullptr || stage < 1) {
+        return;
+    }
+    std::int64_t& mask = stage <= 31 ? record->prizeMask2 : record->prizeMask1;
+    const std::int64_t bit = stage <= 31 ? stage - 1 : stage - 32;
+    if (bit < 63) {
+        mask |= std::int64_t{1} << bit;
+    }
+    claimPrizeCallback(app, 0);
+}
+
+// The map screen's buttons by handler name.
+const std::pair<std::string_view, void (*)(app::App&, host::Node&)> kMapButtons[] = {
+    {kStageButtonHandler, openStage},     {kStageBackHandler, backToMaps}, {kNormalModeHandler, normalMode},
+    {kEliteModeHandler, eliteMode},       {kNextMapHandler, nextMap},      {kPreviousMapHandler, previousMap},
+    {kGiftContentsHandler, giftContents}, {kClaimGiftHandler, claimGift},  {kCloseGiftHandler, closeGift},
+};
+
+constexpr BodyHandlerRow kMapPackets[] = {{packet::claimStagePrizeResp, "claimPrizeCallback", prizeClaimed}};
+
+} // namespace
+
 void win04bScreenModule(app::App& app)
 {
     // The gift claim's answer reader needs the packet registry (which start-up builds first).
@@ -823,103 +956,10 @@ void win04bScreenModule(app::App& app)
     app.makeState<MapInfoSlot>();
     app.makeState<StageMapView>();
     app::App* a = &app;
-    auto& handlers = app.handlers();
-    handlers.set(std::string(kStageButtonHandler), [a](host::Node& button) {
-        if (auto* menu = dynamic_cast<host::Menu*>(button.getParent())) {
-            menu->setEnabled(false);
-        }
-        slidePanels(*a, {0, 0}, {0, 0});
-        setMapDrag(*a, false);
-        auto& d = data(*a);
-        d.displayID = missionCode(d.mapType, button.getTag(), 1);
-        computeDisplay(*a);
-        refreshTitlesAndList(*a);
-    });
-    handlers.set(std::string(kStageBackHandler), [a](host::Node&) {
-        for (std::int64_t m = 1; m <= static_cast<std::int64_t>(kMaps); ++m) {
-            auto map = mapNode(*a, m);
-            if (!map) {
-                continue;
-            }
-            if (auto* menu = dynamic_cast<host::Menu*>(map->getChildByTag(kStageMenuTag).get())) {
-                menu->setEnabled(true);
-            }
-            if (auto holder = map->getChildByTag(kMapHolderTag)) {
-                holder->removeFromParent();
-            }
-            map->addChild(host::Node::create(), 10, kMapHolderTag);
-            map->stopAllActions();
-        }
-        slidePanels(*a, {-232.5, 0}, {320, 0});
-        setMapDrag(*a, true);
-        if (auto layer = view(*a).layer.lock()) {
-            layer->stopAllActions();
-        }
-        data(*a).mapType = kNormalMode;
-    });
-    for (const auto& entry : {std::pair{kNormalModeHandler, kNormalMode}, {kEliteModeHandler, kEliteMode}}) {
-        const int mode = entry.second;
-        handlers.set(std::string(entry.first), [a, mode](host::Node&) {
-            auto& t = table(*a);
-            auto normal = std::dynamic_pointer_cast<host::MenuItem>(t.btnGeneral.lock());
-            auto elite = std::dynamic_pointer_cast<host::MenuItem>(t.btnElite.lock());
-            if (normal && elite) {
-                mode == kNormalMode ? (normal->selected(), elite->unselected())
-                                    : (elite->selected(), normal->unselected());
-            }
-            data(*a).mapType = mode;
-            if (auto list = std::dynamic_pointer_cast<host::TableView>(t.lvScenes.lock())) {
-                list->reloadData();
-            }
-        });
+    for (const auto& [name, press] : kMapButtons) {
+        app.handlers().set(std::string(name), [a, press = press](host::Node& button) { press(*a, button); });
     }
-    handlers.set(std::string(kNextMapHandler), [a](host::Node&) {
-        auto& d = data(*a);
-        if (d.displayMap == 1 || d.displayMap == 2) {
-            ++d.displayMap;
-        }
-        showDisplayedMap(*a);
-    });
-    handlers.set(std::string(kPreviousMapHandler), [a](host::Node&) {
-        auto& d = data(*a);
-        if (d.displayMap == 2 || d.displayMap == 3) {
-            --d.displayMap;
-        }
-        showDisplayedMap(*a);
-    });
-    handlers.set(std::string(kGiftContentsHandler), [a](host::Node&) { showGiftContents(*a); });
-    handlers.set(std::string(kClaimGiftHandler), [a](host::Node&) {
-        LegacyPlayer* player = legacyPlayer(*a, "menuhomepageSelector04_30");
-        LegacyMapMgr* maps = player != nullptr ? player->mapMgr() : nullptr;
-        if (maps == nullptr || !maps->sendClaimStagePrize(data(*a).displayStage)) {
-            traceStop(*a, "menuhomepageSelector04_30: mapMgr.sendClaimStagePrize is defined nowhere; stopped");
-        }
-    });
-    handlers.set(std::string(kCloseGiftHandler), [a](host::Node&) {
-        if (table(*a).pnlReward.lock()) {
-            table(*a).pnlReward.reset();
-            a->director().popScene();
-        }
-    });
-    // The claim's answer names the stage granted; the map record takes its gift bit.
-    recvPacket(app, packet::claimStagePrizeResp, "claimPrizeCallback");
-    defineHandler(app, "claimPrizeCallback", [a](int result, host::net::ByteStream& stream) {
-        if (refusedByWorld(*a, "claimPrizeCallback", result)) {
-            return;
-        }
-        BodyReader in(stream);
-        const std::int64_t stage = in.int16("the stage");
-        LegacyMapRecord* record = mapRecord(*a, "claimPrizeCallback");
-        if (record == nullptr || stage < 1) {
-            return;
-        }
-        std::int64_t& mask = stage <= 31 ? record->prizeMask2 : record->prizeMask1;
-        const std::int64_t bit = stage <= 31 ? stage - 1 : stage - 32;
-        if (bit < 63) {
-            mask |= std::int64_t{1} << bit;
-        }
-        claimPrizeCallback(*a, result);
-    });
+    registerBodyHandlers(app, kMapPackets);
 }
 
 } // namespace legacy
