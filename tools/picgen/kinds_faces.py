@@ -424,7 +424,10 @@ def face(ctx, pic, style):
     look = Look(style, table, row)
     w, h = pic.size
     if table in ("monster", "boss"):
-        creature(ctx, pic, style, look)
+        if pic.get("view") == "ball":
+            creature_ball(ctx, pic, style, look)
+        else:
+            creature(ctx, pic, style, look)
         return
     view = pic.get("view", "pic")
     if view == "pic":
@@ -735,6 +738,40 @@ def _wall(ctx, kind, look, style):
                 continue
             rounded_rect(ctx, x0, y, x1 - x0, 13, 2)
             fill_stroke(ctx, vertical(y, y + 13, [(0, stone.lighter(0.3)), (1, stone.darker(0.25))]), look.ink, 1.2)
+
+
+class _Area:
+    """The size a creature is drawn at, where a picture's own size is not it."""
+
+    def __init__(self, w, h):
+        self.size = (w, h)
+
+
+def creature_ball(ctx, pic, style, look):
+    """A monster's ball, as a card's: its element's ball with the creature's body in the window."""
+    w, h = pic.size
+    s = min(w, h)
+    r = s / 2 * 0.9
+    inner = r * 0.74
+    ctx.save()
+    ctx.translate((w - s) / 2, (h - s) / 2)
+    ball_at(ctx, s / 2, s / 2, r, look.element)
+    ctx.save()
+    ctx.arc(s / 2, s / 2, inner, 0, 2 * math.pi)
+    ctx.clip()
+    ctx.arc(s / 2, s / 2, inner, 0, 2 * math.pi)
+    fill_stroke(ctx, look.element.mix(style.colour("navy"), 0.55))
+    d = inner * 2.3  # the creature's 100-wide grid; its body (about y 95 of 140) in the middle
+    ctx.translate(s / 2 - d * 0.5, s / 2 - d * 0.92)
+    creature(ctx, _Area(d, d * 1.4), style, look)
+    ctx.restore()
+    ctx.arc(s / 2, s / 2, inner, 0, 2 * math.pi)
+    style.colour("gold").use(ctx)
+    ctx.set_line_width(max(0.8, s * 0.03))
+    ctx.stroke()
+    _ellipse(ctx, s / 2 - r * 0.3, s / 2 - r * 0.55, r * 0.4, r * 0.2)
+    fill_stroke(ctx, WHITE.alpha(0.45))
+    ctx.restore()
 
 
 def creature(ctx, pic, style, look):

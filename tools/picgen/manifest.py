@@ -168,6 +168,8 @@ class Manifest:
                 "attackNature": str(fields.get("element", 0)), "star": str(fields.get("star", 1))}
             if found is None:
                 raise ManifestError(f"{where}: {table}: {key} is not a row of {TABLES[table]}")
+            if table == "boss" and "element" in fields:  # the boss table has no element of its own
+                found = dict(found, attackNature=str(fields["element"]))
             row = (table, found)
             if table == "piece":  # a piece shows its card
                 linked = self.rows("card", where).get(found.get("cardCode", ""))
