@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "app/long_connection.h"
@@ -35,6 +36,7 @@ public:
     void showFreshConnectionMask() override {}
     void refreshWorldBoss() override {}
     void logoutToLoginScreen() override {}
+    void offerWayHome(int, std::function<void()>) override {}
 
     int errors = 0;
 };

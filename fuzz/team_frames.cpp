@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,7 @@ public:
     void showFreshConnectionMask() override {}
     void refreshWorldBoss() override {}
     void logoutToLoginScreen() override {}
+    void offerWayHome(int, std::function<void()>) override {}
 
 private:
     host::Director& director_;

@@ -1,7 +1,9 @@
 #include "combat/net_cbt_procedure.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <tuple>
 
@@ -768,6 +770,67 @@ std::uint64_t NetCbtProcedure::teamStateHash(bool withTicks)
     }
     h = mix(h, type5BossRound);
     return h;
+}
+
+std::string NetCbtProcedure::teamStateParts()
+{
+    CombatRecord* rec = record();
+    if (rec == nullptr) {
+        return "no battle";
+    }
+    const auto bits = [](double v) { return static_cast<long long>(std::bit_cast<std::uint64_t>(v)); };
+    std::uint64_t hp = mix(0, bits(getDecryptHP().first));
+    std::uint64_t place = 0;
+    std::uint64_t buffs = 0;
+    for (const auto& [slot, unit] : rec->army) {
+        hp = mix(mix(mix(hp, slot), bits(unit.HP)), unit.isDead ? 1 : 0);
+        buffs = mix(mix(mix(buffs, slot), unit.angry ? 1 : 0), unit.invincible.first ? 1 : 0);
+        buffs = mix(mix(mix(buffs, unit.invincible.second), bits(unit.curDamage)), unit.touchedThisHit ? 1 : 0);
+        buffs = mix(mix(buffs, unit.juejiThisHit ? 1 : 0), static_cast<long long>(unit.buffTable.size()));
+        for (const ActiveBuff& buff : unit.buffTable) {
+            buffs = mix(buffs, buff.turnsLeft);
+        }
+        for (const auto& [effect, layers] : unit.buffLayerTable) {
+            buffs = mix(mix(buffs, effect), layers);
+        }
+        if (rec->tempPhySpace && unit.body.valid() && rec->tempPhySpace->contains(unit.body)) {
+            if (auto at = rec->tempPhySpace->position(unit.body); at.ok()) {
+                place = mix(mix(mix(place, slot), bits(at.value().x)), bits(at.value().y));
+            }
+            if (auto v = rec->tempPhySpace->velocity(unit.body); v.ok()) {
+                place = mix(mix(place, bits(v.value().x)), bits(v.value().y));
+            }
+        }
+    }
+    std::uint64_t countdowns = 0;
+    for (const auto* table :
+         {&juejiSelfPoint, &juejiEnemyPoint, &juejiEnemycomPoint, &juejiEnemypasPoint, &juejiEnemyleadPoint}) {
+        for (const auto& [slot, value] : *table) {
+            countdowns = mix(mix(countdowns, slot), value);
+        }
+    }
+    std::uint64_t field =
+        mix(mix(0, static_cast<long long>(rec->bullet.size())), static_cast<long long>(rec->trap.size()));
+    for (const auto& [index, trap] : rec->trap) {
+        field = mix(mix(field, index), trap.CdNum);
+    }
+    field = mix(mix(mix(field, static_cast<long long>(rec->verifyTable.size())), rec->verifyCollision),
+                bits(rec->verifyDamage));
+    std::uint64_t turn = mix(mix(mix(0, rec->lastCombatTimes), type5BossRound), NowNum);
+    turn = mix(mix(mix(turn, nowAvailableTarget), rec->isFight ? 1 : 0), bits(rec->bossHpPer));
+    for (const auto& [slot, ready] : cardReady) {
+        turn = ready ? mix(turn, slot) : turn;
+    }
+    const auto shared = netCRD != nullptr ? seededState(*netCRD) : std::nullopt;
+    char out[240];
+    std::snprintf(out, sizeof out,
+                  "shot %lld hp %016llx places %016llx buffs %016llx countdowns %016llx field %016llx turn %016llx "
+                  "generator %lld",
+                  scrollTimstamp, static_cast<unsigned long long>(hp), static_cast<unsigned long long>(place),
+                  static_cast<unsigned long long>(buffs), static_cast<unsigned long long>(countdowns),
+                  static_cast<unsigned long long>(field), static_cast<unsigned long long>(turn),
+                  shared ? static_cast<long long>(*shared) : -1LL);
+    return out;
 }
 
 void setJuejiPoint(CombatProcedure& procedure, const std::array<int, 4>& values, int slot)

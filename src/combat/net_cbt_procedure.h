@@ -343,6 +343,9 @@ public:
     // counter (not what each phone learns at its own time: the newest shot taken, the queue, which
     // members are known to be offline; a difference there shows in the state once it matters).
     std::uint64_t teamStateHash(bool withTicks = true);
+    // The parts of that state, each hashed on its own, for a debug trace that tells which part two
+    // phones disagree on.
+    std::string teamStateParts();
 
 protected:
     using CombatProcedure::CombatProcedure;

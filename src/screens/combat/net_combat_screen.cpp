@@ -95,6 +95,7 @@ void traceTeamHashes(App& app, combat::NetCbtProcedure& p)
                           static_cast<unsigned long long>(p.teamStateHash(false)));
             a->debug().echo("team battle tick " + std::to_string(tick) + (state == 1 ? " player" : " enemy") +
                             " turn, state " + hash);
+            a->debug().echo("team battle parts: " + p.teamStateParts());
         }
         *last = state;
     };
