@@ -12,6 +12,8 @@
 
 #include "app/entry_points.h"
 #include "data/market_records.h"
+#include "data/parkour_records.h"
+#include "data/prompt_flags.h"
 
 #include "host/engine/node.h"
 
@@ -50,7 +52,7 @@ void addHeadLayer(host::Node& scene);
 
 // The prompt flags another screen's reply brings (`playerPromptInfo`), kept for home's badges
 // once home's module ran; before that home asks for them itself.
-void setPlayerPrompts(app::App& app, const nlohmann::json& prompts);
+void setPlayerPrompts(app::App& app, const data::PromptFlags& prompts);
 
 // The line-up screens' part of home's state, each a no-op before home's module ran: the
 // formation's return scene that the back rule reads (`gui12Table.model`; nothing: the partner
@@ -104,8 +106,8 @@ HeldSecretMarket heldSecretMarket(app::App& app);
 // (`flashNodeSevenDay`; null when home made none), and the top bar's texts refreshed when the home
 // scene's top bar is up.
 struct HeldParkour {
-    nlohmann::json& progress;
-    nlohmann::json& endBonus;
+    std::vector<data::ParkourEntry>& progress;
+    std::vector<data::ParkourDayClaimed>& endBonus;
 };
 HeldParkour heldParkour(app::App& app);
 host::NodePtr sevenDayMarker(app::App& app);

@@ -79,22 +79,6 @@ std::string text(app::App& app, const char* section, int id)
     return ui::texts(app).textOrEmpty(section, id);
 }
 
-// A field of a reply, or null json.
-Json field(const Json& reply, const char* name)
-{
-    if (reply.is_object()) {
-        if (auto it = reply.find(name); it != reply.end()) {
-            return *it;
-        }
-    }
-    return nullptr;
-}
-
-bool has(const Json& reply, const char* name)
-{
-    return reply.is_object() && reply.contains(name);
-}
-
 void playerMerge(app::App& app, const Json& reply)
 {
     (void)app::updatePlayerCache(app, reply);
@@ -286,7 +270,7 @@ void addHeadLayer(host::Node& scene)
     scene.addChild(layer);
 }
 
-void setPlayerPrompts(app::App& app, const nlohmann::json& prompts)
+void setPlayerPrompts(app::App& app, const data::PromptFlags& prompts)
 {
     if (auto* data = app.findState<HomeData>()) {
         data->playerPromptInfo = prompts;
@@ -433,11 +417,11 @@ void onMiniInfo(app::App& app, const data::StoreUpdate& reply)
 
 // --- reply handlers ---------------------------------------------------------------------------
 
-void onScreenInfo(app::App& app, const Json& reply)
+void onScreenInfo(app::App& app, const ScreenInfoReply& reply)
 {
     auto& bars = app.state<ui::SharedBarsState>();
-    if (has(reply, "msgScreenInfo")) {
-        bars.msgScreenInfo = reply["msgScreenInfo"];
+    if (reply.msgScreenInfo) {
+        bars.msgScreenInfo = reply.msgScreenInfo->texts;
         if (bars.TopTipsCCB) {
             scrollviewbuttomTips(app, *bars.msgScreenInfo, kTickerInterval, bars.TopTipsCCB.get());
         }
@@ -469,9 +453,9 @@ void takeSecretMarket(app::App& app, const data::SecretMarket& reply)
     takeRestockTime(app, reply.marketSecretRefreshTimeInfo);
 }
 
-void onPrompt(app::App& app, const Json& reply)
+void onPrompt(app::App& app, const PromptInfoReply& reply)
 {
-    homeData(app).playerPromptInfo = field(reply, "playerPromptInfo");
+    homeData(app).playerPromptInfo = reply.playerPromptInfo;
     applyPromptMarks(app);
 }
 
@@ -555,7 +539,7 @@ void registerReplies(app::App& app)
         app::openScreen(*a, "mailScene", {.delay = 0.2});
     });
     fuc.on<NoReply4>([](const data::Unread&) {});
-    fuc.on<GetScreenInfo>([a](const Json& r) { onScreenInfo(*a, r); });
+    fuc.on<GetScreenInfo>([a](const ScreenInfoReply& r) { onScreenInfo(*a, r); });
     fuc.on<EquipMerge>([a](const data::EquipUpdate& r) {
         app::mergeStorePart(*a, r);
         rebuildAllEquips(*a);
@@ -692,7 +676,7 @@ void registerReplies(app::App& app)
         }
         takeRestockTime(*a, r.fields.marketSecretRefreshTimeInfo);
         auto& packs = store(*a).playerPackBonusInfo;
-        packs = r.fields.playerPackBonusInfo.value_or(Json::array());
+        packs = data::packBonusList(r.fields.playerPackBonusInfo.value_or(std::vector<data::PackBonus>{}));
         app::callEntry<RandomShopBought>(*a, packs);
         if (auto* bar = runningTopBar(*a)) {
             refreshPlayerInfo(*a, *bar);
@@ -740,11 +724,11 @@ void registerReplies(app::App& app)
         a->modules().exec("gui_notice");
         ui::noticeInit(*a);
     });
-    fuc.on<GetParkourInfo>([a](const Json& r) {
-        playerMerge(*a, r);
-        homeData(*a).canalActivityParkourInfo = field(r, "canalActivityParkourInfo");
-        if (has(r, "canalActivityParkourEndBonusInfo")) {
-            homeData(*a).canalActivityParkourEndBonusInfo = r["canalActivityParkourEndBonusInfo"];
+    fuc.on<GetParkourInfo>([a](const ParkourInfoReply& r) {
+        app::updatePlayerCache(*a, r.update);
+        homeData(*a).canalActivityParkourInfo = r.fields.canalActivityParkourInfo;
+        if (r.fields.canalActivityParkourEndBonusInfo) {
+            homeData(*a).canalActivityParkourEndBonusInfo = *r.fields.canalActivityParkourEndBonusInfo;
         }
         if (store(*a).guideStep() == 12) {
             a->debug().echo("win02a: analytics mission " + text(*a, "freshGuider", 46) + "28");
@@ -769,7 +753,7 @@ void registerReplies(app::App& app)
         ui::gui36_init(*a);
     });
     fuc.on<GetActivityList>([a](const ActivityListReply& r) { onActivityList(*a, r); });
-    fuc.on<GetPrompt>([a](const Json& r) { onPrompt(*a, r); });
+    fuc.on<GetPrompt>([a](const PromptInfoReply& r) { onPrompt(*a, r); });
 }
 
 void defineEntries(app::App& app)
