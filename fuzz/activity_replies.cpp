@@ -105,7 +105,7 @@ void goldPages(const nlohmann::json& result)
     }
     if (auto reply = shop::BroadGoldReply::fromJsonValue(result, "result")) {
         reply->update.mergeInto(store, equips);
-        (void)reply->fields.canalBroadGoldInfo.is_boolean();
+        (void)reply->fields.canalBroadGoldInfo.set;
     }
     if (auto reply = shop::DrawGoldReply::fromJsonValue(result, "result")) {
         reply->update.mergeInto(store, equips);
@@ -121,7 +121,7 @@ void goldPages(const nlohmann::json& result)
 void prompts(const nlohmann::json& result)
 {
     if (auto reply = data::fromJson<shop::HubPromptReply>(result)) {
-        (void)reply->playerPromptInfo.is_object();
+        (void)reply->playerPromptInfo.has("QX0001");
     }
 }
 

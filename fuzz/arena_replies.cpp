@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (auto offer = data::fromJson<arena::ChapNumInfoReply>(result)) {
-        (void)arena::offeredConfigId(offer->arenaChapNumInfo);
+        (void)offer->arenaChapNumInfo.value;
     }
     if (auto bonus = data::fromJson<arena::RankBonusFields>(result)) {
         for (const auto& cell : arena::claimableCells(bonus->arenaRankBonusInfo)) {

@@ -36,7 +36,7 @@ using Reader = void (*)(const nlohmann::json& result);
 void hubPrompts(const nlohmann::json& result)
 {
     if (auto reply = data::fromJson<cards::HubPromptReply>(result)) {
-        (void)reply->playerPromptInfo.dump();
+        (void)reply->playerPromptInfo.has("1");
     }
 }
 

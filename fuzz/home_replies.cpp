@@ -27,12 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto field = [&result](const char* name) {
         return result.is_object() && result.contains(name) ? result[name] : nlohmann::json();
     };
-    const std::optional<nlohmann::json> prompts = field("playerPromptInfo");
+    const std::optional<data::PromptFlags> prompts = data::PromptFlags::of(field("playerPromptInfo"));
     (void)home::promptMarks(
         prompts, {true, true, true}, 99, [](const std::string&) { return true; }, 0);
     if (auto activities = data::fromJson<home::ActivityListReply>(result)) {
         (void)home::hasActivity(activities->canalActivityInfo, "QX0002");
     }
+    if (auto screen = data::fromJson<home::ScreenInfoReply>(result); screen && screen->msgScreenInfo) {
+        (void)home::tickerTexts(screen->msgScreenInfo->texts);
+    }
+    (void)home::ParkourInfoReply::fromJsonValue(result, "result");
     const auto texts = home::tickerTexts(field("msgScreenInfo"));
     if (!texts.empty()) {
         (void)home::nextTickerIndex(texts, texts.front());

@@ -84,8 +84,7 @@ void drawResult(const nlohmann::json& result)
 void rates(const nlohmann::json& result)
 {
     if (auto reply = data::WithStore<shop::PayRateFields>::fromJsonValue(result, "result")) {
-        const auto map = reply->fields.canalPayRateInfo.value_or(nlohmann::json());
-        (void)map.dump();
+        const auto map = reply->fields.canalPayRateInfo.value_or(shop::PayRates{});
         const std::size_t rows = shop::rechargeRowCount(map);
         for (long long code = 0; code <= static_cast<long long>(rows) + 1; ++code) {
             const shop::RechargeRow row{.id = code, .code = code, .reward = 5, .firstReward = 9, .ifDouble = code % 2};
@@ -159,15 +158,12 @@ void sevenDay(const nlohmann::json& result)
 {
     auto task = shop::ParkourBonusReply::fromJsonValue(result, "result");
     auto day = shop::ParkourEndBonusReply::fromJsonValue(result, "result");
-    const nlohmann::json progress = task ? task->fields.canalActivityParkourInfo : nlohmann::json::array();
-    const nlohmann::json claimed = day ? day->fields.canalActivityParkourEndBonusInfo : nlohmann::json::array();
+    const auto progress = task ? task->fields.canalActivityParkourInfo : std::vector<shop::ParkourEntry>{};
+    const auto claimed = day ? day->fields.canalActivityParkourEndBonusInfo : std::vector<data::ParkourDayClaimed>{};
     std::array<std::vector<shop::ParkourTask>, shop::kSevenDays> days;
     const data::Repository repo;
-    for (std::size_t k = 0; progress.is_array() && k < progress.size() && k < 64; ++k) {
-        const auto& e = progress[k];
-        const long long code = e.is_object() && e.contains("taskCode") && e["taskCode"].is_number_integer()
-                                   ? e["taskCode"].get<long long>()
-                                   : static_cast<long long>(k);
+    for (std::size_t k = 0; k < progress.size() && k < 64; ++k) {
+        const long long code = progress[k].taskCode;
         days[k % shop::kSevenDays].push_back(
             {.id = code, .day = static_cast<long long>(k % shop::kSevenDays) + 1, .demandCode = code});
         for (bool byTask : {false, true}) {

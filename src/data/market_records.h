@@ -13,6 +13,7 @@
 
 #include "data/card_piece_view.h"
 #include "data/json_record.h"
+#include "data/pack_bonus.h"
 #include "data/player_store.h"
 
 namespace data {
@@ -86,7 +87,7 @@ struct SecretPurchase {
     std::optional<double> marketSecretRefreshTimeInfo;
     std::optional<nlohmann::json> marketSecretInfo; // the secret shop's
     std::optional<std::vector<HeldCardPiece>> playerHoldCardPieceInfo;
-    std::optional<nlohmann::json> playerPackBonusInfo; // the packs the goods opened, if any
+    std::optional<std::vector<PackBonus>> playerPackBonusInfo; // the packs the goods opened, if any
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {

@@ -17,6 +17,8 @@
 
 #include "app/entry_points.h"
 #include "data/market_records.h"
+#include "data/parkour_records.h"
+#include "data/prompt_flags.h"
 #include "host/engine/layer.h"
 #include "host/engine/node.h"
 
@@ -54,8 +56,8 @@ struct HeldSecretMarket {
 // The seven-day goals' lists as home keeps them (`canalActivityParkourInfo` and
 // `canalActivityParkourEndBonusInfo` of its reply 4096).
 struct HeldParkour {
-    nlohmann::json& progress;
-    nlohmann::json& endBonus;
+    std::vector<data::ParkourEntry>& progress;
+    std::vector<data::ParkourDayClaimed>& endBonus;
 };
 
 // The current line-up's figures by slot 1..4 as home last wrote them (`win02aTable`'s HpNUM,
@@ -81,7 +83,7 @@ struct ClearActivityEntryModeEntry : HomeEntry<void()> {
 struct ActivityListEntry : HomeEntry<std::vector<ActivityListRow>()> {
     static constexpr std::string_view name = "win02aData.canalActivityInfo";
 };
-struct SetPlayerPromptsEntry : HomeEntry<void(const nlohmann::json& prompts)> {
+struct SetPlayerPromptsEntry : HomeEntry<void(const data::PromptFlags& prompts)> {
     static constexpr std::string_view name = "win02aData.playerPromptInfo";
 };
 struct SetFormationReturnEntry : HomeEntry<void(std::optional<std::string> scene)> {
@@ -200,7 +202,7 @@ inline std::vector<ActivityListRow> activityList(app::App& app)
 
 // The prompt flags another screen's reply brings (`playerPromptInfo`), kept for home's badges
 // once home's module ran; before that home asks for them itself.
-inline void setPlayerPrompts(app::App& app, const nlohmann::json& prompts)
+inline void setPlayerPrompts(app::App& app, const data::PromptFlags& prompts)
 {
     callHomeIfRan<SetPlayerPromptsEntry>(app, prompts);
 }

@@ -36,11 +36,17 @@ struct RewardEntry {
     long long itemType = 0;
     std::optional<long long> itemCode;
     double num = 0;
+    // A reply's reward list reads its entries as rewardEntryOf does: none is refused.
+    static data::Result<RewardEntry> fromJsonValue(const nlohmann::json& v, const std::string& path);
 };
 // From a record with `itemType` (or `type`, when `typeKey` says so), `itemCode` and `num`, numbers
 // or numeric text; a missing or unreadable `itemCode` stays absent, a missing count is 0.
 RewardEntry rewardEntryOf(const nlohmann::json& record, const char* typeKey = "itemType");
 RewardEntry rewardEntryOf(const data::Record& row);
+inline data::Result<RewardEntry> RewardEntry::fromJsonValue(const nlohmann::json& v, const std::string& /*path*/)
+{
+    return rewardEntryOf(v);
+}
 
 // ":" and the count, or from `tenThousandsFrom` (100000 unless told) ":" the count / 10000 rounded
 // up and ";"; nothing for a count of 0 or less.

@@ -349,4 +349,22 @@ TEST_F(BadReplySweepEyes, SeeAHandlerThatThrowsAndARefusal)
     EXPECT_TRUE(out.storeKept);
 }
 
+// A battle's result is what its reply is for: a reply without one (absent or null) names none of
+// the rewards the server applied, so it is unreadable, not a record of defaults.
+class RequiredResults : public BadReplySweep {};
+
+TEST_F(RequiredResults, AResultReplyWithoutItsResultIsRefused)
+{
+    const app::RequestCode results[] = {{7, 1}, {22, 4}, {38, 1}}; // the mission, the instant path, the arena
+    for (const auto code : results) {
+        for (const std::string text : {R"({"errorCode":0})", R"({"errorCode":0,"result":null})"}) {
+            SCOPED_TRACE(std::to_string(code.code()) + " " + text);
+            const auto out = send(code, text);
+            EXPECT_TRUE(out.refused);
+            EXPECT_TRUE(out.tipped);
+            EXPECT_TRUE(out.storeKept);
+        }
+    }
+}
+
 } // namespace

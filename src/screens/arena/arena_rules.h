@@ -34,10 +34,11 @@ struct ArenaInfoReply {
     }
 };
 
-// Arena.chapNumInfo: the `Challengenum` row on offer, as the server wrote it (checked when sent).
+// Arena.chapNumInfo: the `Challengenum` row on offer. Its id goes back in the purchase's params, so
+// only a whole number (or numeric text) is an offer; anything else is no offer, not an unreadable reply.
 struct ChapNumInfoReply {
     static constexpr std::string_view kJsonName = "chapNumInfo";
-    nlohmann::json arenaChapNumInfo;
+    data::Lenient<long long> arenaChapNumInfo;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
     static void visit(Self& s, V& v)

@@ -1,8 +1,5 @@
 #include "screens/arena/arena_screen.h"
 
-#include <cmath>
-#include <limits>
-
 #include "app/application.h"
 #include "app/error_hook.h"
 #include "app/error_texts.h"
@@ -241,11 +238,11 @@ host::NodePtr purchasePopup(App& app)
 void onChapNumInfo(App& app, const ChapNumInfoReply& reply)
 {
     // The row's id goes back to the server in the purchase's params: only a whole number is taken.
-    const auto id = offeredConfigId(reply.arenaChapNumInfo);
+    const auto id = reply.arenaChapNumInfo.value;
     const data::Record* row = id ? ui::repository(app).find("Challengenum", static_cast<double>(*id)) : nullptr;
     if (row == nullptr) {
-        if (!id && !reply.arenaChapNumInfo.is_null()) {
-            app.debug().echo("arena: the offered purchase " + reply.arenaChapNumInfo.dump() + " is no row id");
+        if (reply.arenaChapNumInfo.error) {
+            app.debug().echo("arena: the offered purchase is no row id: " + *reply.arenaChapNumInfo.error);
         }
         ui::tip(app, gui37Text(app, 5));
         return;
@@ -459,25 +456,6 @@ host::Menu* parentMenu(host::MenuItem* item)
 }
 
 } // namespace
-
-std::optional<long long> offeredConfigId(const nlohmann::json& arenaChapNumInfo)
-{
-    if (arenaChapNumInfo.is_number_unsigned()) {
-        const auto u = arenaChapNumInfo.get<unsigned long long>();
-        return u <= static_cast<unsigned long long>(std::numeric_limits<long long>::max())
-                   ? std::optional<long long>(static_cast<long long>(u))
-                   : std::nullopt;
-    }
-    if (arenaChapNumInfo.is_number_integer()) {
-        return arenaChapNumInfo.get<long long>();
-    }
-    const auto d = data::numberOf(arenaChapNumInfo);
-    // Whole and within a double's exact integers.
-    if (d && std::isfinite(*d) && std::floor(*d) == *d && std::abs(*d) < 9.0e15) {
-        return static_cast<long long>(*d);
-    }
-    return std::nullopt;
-}
 
 long long& honourShopTimeNum(App& app)
 {

@@ -155,10 +155,6 @@ struct BuyChapNum {
     }
 };
 
-// The `configId` of an offered row, a number or numeric text from the reply: only a whole number
-// is an offer (and the only thing that goes out).
-std::optional<long long> offeredConfigId(const nlohmann::json& arenaChapNumInfo);
-
 // --- state ----------------------------------------------------------------------------------
 
 // `gui37Table`, replaced at every opening but for `TimeNum`'s declaration.

@@ -80,9 +80,19 @@ struct RankEntry {
     }
 };
 
+// `bossEnd`: false while the boss lives; anything else (or none) has ended it.
+struct BossEndFlag {
+    bool ended = true;
+    static data::Result<BossEndFlag> fromJsonValue(const nlohmann::json& v, const std::string& /*path*/)
+    {
+        return BossEndFlag{!(v.is_boolean() && !v.get<bool>())};
+    }
+    static nlohmann::json form() { return false; }
+};
+
 struct RefreshRecord {
     static constexpr std::string_view kJsonName = "bossRefresh";
-    nlohmann::json bossEnd; // false while the boss lives; anything else (or none) has ended it
+    BossEndFlag bossEnd;
     std::optional<double> bossHp;
     std::vector<double> lastHurts;
     std::vector<RankEntry> rank;
@@ -104,7 +114,7 @@ struct RefreshRecord {
         v("allAddupId", s.allAddupId);
         v("maxUserName", s.maxUserName);
     }
-    bool ended() const { return !(bossEnd.is_boolean() && !bossEnd.get<bool>()); }
+    bool ended() const { return bossEnd.ended; }
 };
 
 struct RefreshFields {

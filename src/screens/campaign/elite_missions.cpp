@@ -536,18 +536,8 @@ void onSweepReply(App& app, const EssenceSweep& reply)
     }
     const auto& waves = elite ? reply.missionEssenceBonusInfo : reply.missionBonusInfo;
     const auto& end = elite ? reply.missionEssenceEndBonusInfo : reply.missionEndBonusInfo;
-    progress.missionBonusInfo = nlohmann::json::object();
-    progress.missionEndBonusInfo = nlohmann::json::array();
-    for (const auto& [wave, list] : waves) {
-        nlohmann::json entries = nlohmann::json::array();
-        for (const auto& r : list) {
-            entries.push_back(r ? data::toJson(*r) : nlohmann::json());
-        }
-        progress.missionBonusInfo[wave] = entries;
-    }
-    for (const auto& r : end) {
-        progress.missionEndBonusInfo.push_back(r ? data::toJson(*r) : nlohmann::json());
-    }
+    progress.missionBonusInfo = rewardsJson(waves);
+    progress.missionEndBonusInfo = rewardsJson(end);
     auto& tally = app.state<Gui06Table>();
     getMissionBonusInfo(tally, waves);
     getMissionBonusInfo(tally, end);

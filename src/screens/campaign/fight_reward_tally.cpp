@@ -109,4 +109,22 @@ void getMissionBonusInfo(Gui06Table& t, const FlatRewards& rewards)
     }
 }
 
+nlohmann::json rewardsJson(const FlatRewards& rewards)
+{
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& r : rewards) {
+        out.push_back(r ? data::toJson(*r) : nlohmann::json());
+    }
+    return out;
+}
+
+nlohmann::json rewardsJson(const WaveRewards& waves)
+{
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [wave, list] : waves) {
+        out[wave] = rewardsJson(list);
+    }
+    return out;
+}
+
 } // namespace app

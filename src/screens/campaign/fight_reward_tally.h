@@ -72,4 +72,9 @@ void getMissionBonusInfo(Gui06Table& tally, const WaveRewards& waves);
 // The same over a flat list: adds to the totals, resets nothing, shows nothing.
 void getMissionBonusInfo(Gui06Table& tally, const FlatRewards& rewards);
 
+// The lists as the campaign's progress keeps them (`missionEndBonusInfo`, `missionBonusInfo`):
+// each reward's record, an empty slot as null.
+nlohmann::json rewardsJson(const FlatRewards& rewards);
+nlohmann::json rewardsJson(const WaveRewards& waves);
+
 } // namespace app

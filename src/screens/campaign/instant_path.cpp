@@ -48,7 +48,7 @@ void onInstantFinish(App& app, const InstantFinishReply& reply)
     progress.NowExp = playerValue(app, &data::PlayerInfo::exp);
     progress.NowLevel = playerValue(app, &data::PlayerInfo::level);
     progress.NowPower = playerValue(app, &data::PlayerInfo::power);
-    progress.missionEndBonusInfo = reply.fields.missionEndBonusInfo;
+    progress.missionEndBonusInfo = app::rewardsJson(reply.fields.missionEndBonusInfo);
     if (reply.fields.missionInfo) {
         store.missionInfo = reply.fields.missionInfo;
     }

@@ -44,7 +44,7 @@ struct InstantFight {
 
 struct InstantFinishResult {
     static constexpr std::string_view kJsonName = "finish";
-    nlohmann::json missionEndBonusInfo = nlohmann::json::array();
+    app::FlatRewards missionEndBonusInfo;
     std::optional<long long> missionInfo;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
@@ -63,6 +63,8 @@ struct InstantFinishReply {
 struct InstantFinish {
     static constexpr app::RequestCode code{22, 4};
     using Reply = InstantFinishReply;
+    // A reply without its result names no rewards: the server applied some all the same.
+    static constexpr bool kResultRequired = true;
     long long missionCode = 0;
     app::GameCall call() const
     {

@@ -391,9 +391,8 @@ void onMissionEnter(App& app, const MissionEnterReply& reply)
     // A fight starts here: a sweep kind left from before must not reach its result.
     globals(app).curSweepType = 0;
     mapTable(app).isSweepFinishToBack = false;
-    StageEntry entry{.missionFightKey = reply.missionFightKey,
-                     .waves = decodeWaves(app, waves).value_or(app::WaveRewards{}),
-                     .candidates = reply.missionFriendCardInfo};
+    StageEntry entry{
+        .missionFightKey = reply.missionFightKey, .waves = waves, .candidates = reply.missionFriendCardInfo};
     app::SwitchOptions options;
     if (auto* scene = runningStageScene(app)) {
         options.sequenceManager = app::animationManagerOf(scene);
@@ -436,35 +435,14 @@ StageRow stageRowOf(const app::ActivityEntry& e)
     return s;
 }
 
-std::optional<app::WaveRewards> decodeWaves(App& app, const nlohmann::json& waves)
+void tallyWaves(App& app, const app::WaveRewards& waves)
 {
-    app::WaveRewards decoded;
-    if (waves.is_object()) {
-        if (auto error = data::detail::readValue(waves, "missionBonusInfo", decoded)) {
-            app::warning(app, "mission drops: " + *error);
-            return std::nullopt;
-        }
-    }
-    return decoded;
+    app::getMissionBonusInfo(gui06Table(app), waves);
 }
 
-void tallyWaves(App& app, const nlohmann::json& waves)
+void tallyEndBonus(App& app, const app::FlatRewards& rewards)
 {
-    if (auto decoded = decodeWaves(app, waves)) {
-        app::getMissionBonusInfo(gui06Table(app), *decoded);
-    }
-}
-
-void tallyEndBonus(App& app, const nlohmann::json& rewards)
-{
-    app::FlatRewards decoded;
-    if (rewards.is_array()) {
-        if (auto error = data::detail::readValue(rewards, "missionEndBonusInfo", decoded)) {
-            app::warning(app, "mission rewards: " + *error);
-            return;
-        }
-    }
-    app::getMissionBonusInfo(gui06Table(app), decoded);
+    app::getMissionBonusInfo(gui06Table(app), rewards);
 }
 
 const char* stageTableOf(int activityAble)

@@ -102,9 +102,9 @@ struct StageVisit {
 // The reply of a mission entry (22001, and 22002 of the instant path).
 struct MissionEnterReply {
     static constexpr std::string_view kJsonName = "missionEnter";
-    nlohmann::json missionBonusInfo;
-    nlohmann::json missionActivityBonusInfo;
-    nlohmann::json missionEssenceBonusInfo;
+    app::WaveRewards missionBonusInfo;
+    app::WaveRewards missionActivityBonusInfo;
+    app::WaveRewards missionEssenceBonusInfo;
     std::string missionFightKey;
     std::vector<data::SupportCandidate> missionFriendCardInfo;
     nlohmann::json extra = nlohmann::json::object();

@@ -45,12 +45,9 @@ inline host::NodePtr mapsTableNode(app::App& app)
     return app::singleMapNode(mapNodes(app));
 }
 
-// The tally's per-wave drops of an entry or sweep reply (a reply's JSON object "a".."f"): starts
-// the fight's tally; a flat end-bonus list adds to it.
-void tallyWaves(app::App& app, const nlohmann::json& waves);
+// The tally's per-wave drops of an entry or sweep reply (waves "a".."f"): starts the fight's
+// tally; a flat end-bonus list adds to it.
 void tallyWaves(app::App& app, const app::WaveRewards& waves);
-// The same drops read, or nothing (with a warning) when the reply's object is malformed.
-std::optional<app::WaveRewards> decodeWaves(app::App& app, const nlohmann::json& waves);
-void tallyEndBonus(app::App& app, const nlohmann::json& rewards);
+void tallyEndBonus(app::App& app, const app::FlatRewards& rewards);
 
 } // namespace campaign

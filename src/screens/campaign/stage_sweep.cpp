@@ -232,22 +232,23 @@ void onSweepReply(App& app, const SweepReply& reply, bool tenTimes)
     progress.NowExp = playerValue(app, &data::PlayerInfo::exp);
     progress.NowLevel = playerValue(app, &data::PlayerInfo::level);
     progress.NowPower = playerValue(app, &data::PlayerInfo::power);
-    progress.missionEndBonusInfo = nlohmann::json::array();
-    progress.missionBonusInfo = nlohmann::json::object();
     if (reply.fields.missionInfo) {
         store.missionInfo = reply.fields.missionInfo;
     }
     const int family = globals(app).activityAble;
-    if (tenTimes || family == 0) {
-        progress.missionBonusInfo = reply.fields.missionBonusInfo;
-        progress.missionEndBonusInfo = reply.fields.missionEndBonusInfo;
-    } else if (family == 2) {
-        progress.missionBonusInfo = reply.fields.missionEssenceBonusInfo;
-        progress.missionEndBonusInfo = reply.fields.missionEssenceEndBonusInfo;
-    }
-    const auto tally = [&app, &progress] {
-        tallyWaves(app, progress.missionBonusInfo);
-        tallyEndBonus(app, progress.missionEndBonusInfo);
+    const app::WaveRewards none;
+    const app::FlatRewards noEnd;
+    const auto& waves = tenTimes || family == 0 ? reply.fields.missionBonusInfo
+                        : family == 2           ? reply.fields.missionEssenceBonusInfo
+                                                : none;
+    const auto& end = tenTimes || family == 0 ? reply.fields.missionEndBonusInfo
+                      : family == 2           ? reply.fields.missionEssenceEndBonusInfo
+                                              : noEnd;
+    progress.missionBonusInfo = app::rewardsJson(waves);
+    progress.missionEndBonusInfo = app::rewardsJson(end);
+    const auto tally = [&app, &waves, &end] {
+        tallyWaves(app, waves);
+        tallyEndBonus(app, end);
     };
     if (tenTimes) {
         tally();

@@ -15,6 +15,7 @@
 #include "data/value.h"
 #include "host/engine/node.h"
 #include "screens/campaign/card_capacity_popup.h"
+#include "screens/campaign/fight_reward_tally.h"
 #include "screens/campaign/popup_layer.h"
 
 namespace app {
@@ -56,10 +57,10 @@ struct SweepResult {
     static constexpr std::string_view kJsonName = "sweep";
     std::optional<long long> missionInfo;
     std::optional<long long> missionSweepNum;
-    nlohmann::json missionBonusInfo = nlohmann::json::object();
-    nlohmann::json missionEndBonusInfo = nlohmann::json::array();
-    nlohmann::json missionEssenceBonusInfo = nlohmann::json::object();
-    nlohmann::json missionEssenceEndBonusInfo = nlohmann::json::array();
+    app::WaveRewards missionBonusInfo;
+    app::FlatRewards missionEndBonusInfo;
+    app::WaveRewards missionEssenceBonusInfo;
+    app::FlatRewards missionEssenceEndBonusInfo;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
     static void visit(Self& s, V& v)

@@ -339,8 +339,7 @@ void onClaim(App& app, const ReplyOf<ClaimStarBonus>& reply)
     auto it = claim.missionStarBonusInfo.find(table.groupcode);
     progress.missionStarBonusInfo =
         it != claim.missionStarBonusInfo.end() ? it->second : std::vector<data::StarBonusRecord>{};
-    store.playerPackBonusInfo =
-        claim.playerPackBonusInfo.is_null() ? nlohmann::json::array() : claim.playerPackBonusInfo;
+    store.playerPackBonusInfo = data::packBonusList(claim.playerPackBonusInfo);
     if (auto failed = updateDataCache(app, claim.extra)) {
         warning(app, "reply 31006: " + *failed);
     }

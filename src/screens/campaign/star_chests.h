@@ -13,6 +13,7 @@
 
 #include "app/request.h"
 #include "data/mission_records.h"
+#include "data/pack_bonus.h"
 #include "data/repository.h"
 
 namespace app {
@@ -53,7 +54,7 @@ struct ChapterStages {
 struct StarBonusClaim {
     static constexpr std::string_view kJsonName = "starBonus";
     ClaimedByGroup missionStarBonusInfo;
-    nlohmann::json playerPackBonusInfo;
+    std::vector<data::PackBonus> playerPackBonusInfo;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
     static void visit(Self& s, V& v)

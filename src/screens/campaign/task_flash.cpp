@@ -25,7 +25,7 @@ void onPrompt(App& app, const PromptReply& reply)
     if (runningStageScene(app) == nullptr) {
         return;
     }
-    const bool daily = promptSet(reply.playerPromptInfo, "9") && data::firstOpenDailyTask(ui::gates(app), true);
+    const bool daily = reply.playerPromptInfo.has("9") && data::firstOpenDailyTask(ui::gates(app), true);
     if (promptsShowFlash(reply.playerPromptInfo, daily)) {
         showTaskFlash(app);
     }
@@ -33,31 +33,9 @@ void onPrompt(App& app, const PromptReply& reply)
 
 } // namespace
 
-bool promptSet(const nlohmann::json& prompts, std::string_view key)
+bool promptsShowFlash(const data::PromptFlags& prompts, bool dailyTasksOpen)
 {
-    if (!prompts.is_object()) {
-        return false;
-    }
-    auto it = prompts.find(std::string(key));
-    if (it == prompts.end() || it->is_null()) {
-        return false;
-    }
-    if (it->is_boolean()) {
-        return it->get<bool>();
-    }
-    if (it->is_number()) {
-        return it->get<double>() != 0;
-    }
-    if (it->is_string()) {
-        const auto& s = it->get_ref<const std::string&>();
-        return !s.empty() && s != "false" && s != "0";
-    }
-    return true;
-}
-
-bool promptsShowFlash(const nlohmann::json& prompts, bool dailyTasksOpen)
-{
-    return (dailyTasksOpen && promptSet(prompts, "9")) || promptSet(prompts, "10");
+    return (dailyTasksOpen && prompts.has("9")) || prompts.has("10");
 }
 
 void removeTaskFlash(App& app)

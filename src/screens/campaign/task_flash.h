@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/request.h"
+#include "data/prompt_flags.h"
 
 namespace app {
 class App;
@@ -18,16 +19,7 @@ namespace campaign {
 inline constexpr std::string_view kFlashLayout = "UI_Identifer_new";
 inline constexpr std::string_view kFlashTimeline = "Default Timeline";
 
-struct PromptReply {
-    static constexpr std::string_view kJsonName = "prompt";
-    nlohmann::json playerPromptInfo = nlohmann::json::object();
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("playerPromptInfo", s.playerPromptInfo);
-    }
-};
+using PromptReply = data::PromptInfoReply;
 // 22012: "c=Player&m=getPrompt&params={rank:'a'}".
 struct GetStagePrompt {
     static constexpr app::RequestCode code{22, 12};
@@ -36,10 +28,8 @@ struct GetStagePrompt {
     app::GameCall call() const { return app::GameCall::of("Player", "getPrompt", app::Params().text("rank", rank)); }
 };
 
-// A prompt flag counts as set when present and not false (nor null, 0 or an empty text).
-bool promptSet(const nlohmann::json& prompts, std::string_view key);
 // Whether the flags call for the mark: key "10" always, key "9" only with daily tasks open.
-bool promptsShowFlash(const nlohmann::json& prompts, bool dailyTasksOpen);
+bool promptsShowFlash(const data::PromptFlags& prompts, bool dailyTasksOpen);
 
 // Removes the mark and asks for the prompts of the current line-up.
 void clearFlashNodeAndUpdateTaskInfo(app::App& app);

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/request.h"
+#include "data/prompt_flags.h"
 #include "data/unlock_gates.h"
 #include "host/engine/node.h"
 #include "host/engine/table_view.h"
@@ -86,7 +87,7 @@ HubRowLook hubRowLook(int row, const data::GateContext& gates, const std::functi
 // 43001: "c=Player&m=getPrompt&params={rank:'a'}", the current line-up's prompts.
 struct HubPromptReply {
     static constexpr std::string_view kJsonName = "hubPrompt";
-    nlohmann::json playerPromptInfo = nlohmann::json::object();
+    data::PromptFlags playerPromptInfo;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
     static void visit(Self& s, V& v)

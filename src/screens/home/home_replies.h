@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/mission_records.h"
+#include "data/parkour_records.h"
 #include "data/player_store.h"
 #include "data/value.h"
 #include "screens/campaign/campaign_entries.h"
@@ -139,5 +140,50 @@ struct MissionActivityReply {
         v("missionChapNum", s.missionChapNum);
     }
 };
+
+// "Message.getScreenInfo" (4005): the ticker's text or list of texts, kept in its shape (the world
+// boss step adds to a list). A list keeps only its texts; any other value is no text.
+struct ScreenTexts {
+    nlohmann::json texts = nlohmann::json::array();
+    static data::Result<ScreenTexts> fromJsonValue(const nlohmann::json& v, const std::string& /*path*/)
+    {
+        ScreenTexts out;
+        if (v.is_string()) {
+            out.texts = v;
+        } else if (v.is_array()) {
+            for (const auto& t : v) {
+                if (t.is_string()) {
+                    out.texts.push_back(t);
+                }
+            }
+        }
+        return out;
+    }
+    static nlohmann::json form() { return nlohmann::json::array({"1"}); }
+};
+struct ScreenInfoReply {
+    static constexpr std::string_view kJsonName = "getScreenInfo";
+    std::optional<ScreenTexts> msgScreenInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("msgScreenInfo", s.msgScreenInfo);
+    }
+};
+
+// "Canal.getParkourInfo" (4096): the seven-day progress list, replaced whole, and the claimed days
+// when the reply carries them; with the player's fields.
+struct ParkourInfoFields {
+    static constexpr std::string_view kJsonName = "getParkourInfo";
+    std::vector<data::ParkourEntry> canalActivityParkourInfo;
+    std::optional<std::vector<data::ParkourDayClaimed>> canalActivityParkourEndBonusInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("canalActivityParkourInfo", s.canalActivityParkourInfo);
+        v("canalActivityParkourEndBonusInfo", s.canalActivityParkourEndBonusInfo);
+    }
+};
+using ParkourInfoReply = data::WithStore<ParkourInfoFields, data::PlayerUpdate>;
 
 } // namespace home

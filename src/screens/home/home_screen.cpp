@@ -78,22 +78,6 @@ std::string text(app::App& app, const char* section, int id)
     return ui::texts(app).textOrEmpty(section, id);
 }
 
-// A field of a reply, or null json.
-Json field(const Json& reply, const char* name)
-{
-    if (reply.is_object()) {
-        if (auto it = reply.find(name); it != reply.end()) {
-            return *it;
-        }
-    }
-    return nullptr;
-}
-
-bool has(const Json& reply, const char* name)
-{
-    return reply.is_object() && reply.contains(name);
-}
-
 void playerMerge(app::App& app, const Json& reply)
 {
     (void)app::updatePlayerCache(app, reply);
@@ -279,7 +263,7 @@ void onExit(app::App& app)
 
 namespace held {
 
-void setPlayerPrompts(app::App& app, const nlohmann::json& prompts)
+void setPlayerPrompts(app::App& app, const data::PromptFlags& prompts)
 {
     if (auto* data = app.findState<HomeData>()) {
         data->playerPromptInfo = prompts;
@@ -428,11 +412,11 @@ void onMiniInfo(app::App& app, const data::StoreUpdate& reply)
 
 // --- reply handlers ---------------------------------------------------------------------------
 
-void onScreenInfo(app::App& app, const Json& reply)
+void onScreenInfo(app::App& app, const ScreenInfoReply& reply)
 {
     auto& bars = app.state<ui::SharedBarsState>();
-    if (has(reply, "msgScreenInfo")) {
-        bars.msgScreenInfo = reply["msgScreenInfo"];
+    if (reply.msgScreenInfo) {
+        bars.msgScreenInfo = reply.msgScreenInfo->texts;
         if (bars.TopTipsCCB) {
             scrollviewbuttomTips(app, *bars.msgScreenInfo, kTickerInterval, bars.TopTipsCCB.get());
         }
@@ -464,9 +448,9 @@ void takeSecretMarket(app::App& app, const data::SecretMarket& reply)
     takeRestockTime(app, reply.marketSecretRefreshTimeInfo);
 }
 
-void onPrompt(app::App& app, const Json& reply)
+void onPrompt(app::App& app, const PromptInfoReply& reply)
 {
-    homeData(app).playerPromptInfo = field(reply, "playerPromptInfo");
+    homeData(app).playerPromptInfo = reply.playerPromptInfo;
     applyPromptMarks(app);
 }
 
@@ -734,7 +718,7 @@ void onBuySecret(app::App& app, const data::SecretBuyReply& reply)
     }
     takeRestockTime(app, reply.fields.marketSecretRefreshTimeInfo);
     auto& packs = store(app).playerPackBonusInfo;
-    packs = reply.fields.playerPackBonusInfo.value_or(Json::array());
+    packs = data::packBonusList(reply.fields.playerPackBonusInfo.value_or(std::vector<data::PackBonus>{}));
     app::callEntry<RandomShopBought>(app, packs);
     if (auto* bar = runningTopBar(app)) {
         refreshPlayerInfo(app, *bar);
@@ -790,12 +774,12 @@ void onGetNoticeInfo(app::App& app, const NoticeInfoReply& reply)
     ui::noticeInit(app);
 }
 
-void onGetParkourInfo(app::App& app, const Json& reply)
+void onGetParkourInfo(app::App& app, const ParkourInfoReply& reply)
 {
-    playerMerge(app, reply);
-    homeData(app).canalActivityParkourInfo = field(reply, "canalActivityParkourInfo");
-    if (has(reply, "canalActivityParkourEndBonusInfo")) {
-        homeData(app).canalActivityParkourEndBonusInfo = reply["canalActivityParkourEndBonusInfo"];
+    app::updatePlayerCache(app, reply.update);
+    homeData(app).canalActivityParkourInfo = reply.fields.canalActivityParkourInfo;
+    if (reply.fields.canalActivityParkourEndBonusInfo) {
+        homeData(app).canalActivityParkourEndBonusInfo = *reply.fields.canalActivityParkourEndBonusInfo;
     }
     if (store(app).guideStep() == 12) {
         app.debug().echo("win02a: analytics mission " + text(app, "freshGuider", 46) + "28");
@@ -887,7 +871,8 @@ void defineHeldEntries(app::App& app)
     entries.define<ActivityEntryModeEntry>([a] { return held::activityEntryMode(*a); });
     entries.define<ClearActivityEntryModeEntry>([a] { held::clearActivityEntryMode(*a); });
     entries.define<ActivityListEntry>([a] { return held::activityList(*a); });
-    entries.define<SetPlayerPromptsEntry>([a](const Json& prompts) { held::setPlayerPrompts(*a, prompts); });
+    entries.define<SetPlayerPromptsEntry>(
+        [a](const data::PromptFlags& prompts) { held::setPlayerPrompts(*a, prompts); });
     entries.define<SetFormationReturnEntry>(
         [a](std::optional<std::string> scene) { held::setFormationReturn(*a, std::move(scene)); });
     entries.define<FormationReturnEntry>([a] { return held::formationReturn(*a); });

@@ -86,7 +86,7 @@ inline constexpr std::string_view kHomeMembers[] = {
 HOME_REQUEST(PlayerMerge, 2, "Player", "getMiniInfo", data::PlayerUpdate);
 HOME_REQUEST(GetMailInfo, 3, "Message", "getMailInfo", social::MailListReply);
 HOME_REQUEST(NoReply4, 4, "Player", "getMiniInfo", data::Unread);
-HOME_OPEN_REQUEST(GetScreenInfo, 5, "Message", "getScreenInfo", "a text or a list of texts: the ticker takes either");
+HOME_REQUEST(GetScreenInfo, 5, "Message", "getScreenInfo", ScreenInfoReply);
 HOME_REQUEST(EquipMerge, 7, "Equip", "getInfo", data::EquipUpdate);
 HOME_REQUEST(BuyPowerInfo, 8, "Player", "buyPowerInfo", PowerPurchasesReply);
 HOME_REQUEST(GetCardInfo, 10, "Card", "getInfo", data::StoreUpdate);
@@ -113,8 +113,7 @@ using shop::RefreshSecret;
 HOME_REQUEST(GetMissionActivityInfo, 71, "Mission", "getActivityInfo", MissionActivityReply);
 HOME_REQUEST(GetTowerInfo, 73, "Tower", "getInfo", TowerInfoReply);
 HOME_REQUEST(GetNoticeInfo, 91, "Message", "getNoticeInfo", NoticeInfoReply);
-HOME_OPEN_REQUEST(GetParkourInfo, 96, "Canal", "getParkourInfo",
-                  "the seven-day lists and the player data, kept whole as the seven-day pop-up reads them");
+HOME_REQUEST(GetParkourInfo, 96, "Canal", "getParkourInfo", ParkourInfoReply);
 HOME_REQUEST(GetAnnouncementInfo, 97, "Message", "getAnnouncementInfo", AnnouncementInfoReply);
 HOME_REQUEST(GetPlayerInfo, 98, "Player", "getInfo", data::PlayerUpdate);
 HOME_REQUEST(GetActivityList, 99, "Canal", "getActivityList", ActivityListReply);
@@ -135,10 +134,10 @@ struct BossStatus {
     app::GameCall call() const { return app::GameCall::withoutParams("Boss", "status"); }
 };
 // The prompts of the current line-up: "params={rank:'a'}".
+using data::PromptInfoReply;
 struct GetPrompt {
     static constexpr app::RequestCode code{kSlot, 100};
-    using Reply = nlohmann::json;
-    static constexpr std::string_view kOpenReply = "key -> flag: the server adds keys as features come";
+    using Reply = PromptInfoReply;
     std::string rank = "a";
     app::GameCall call() const { return app::GameCall::of("Player", "getPrompt", app::Params().text("rank", rank)); }
 };

@@ -189,13 +189,9 @@ std::optional<std::vector<EvolvableCard>> evolvableCards(const data::Win01bData&
     return out;
 }
 
-bool promptSet(const std::optional<nlohmann::json>& prompts, const std::string& key)
+bool promptSet(const std::optional<data::PromptFlags>& prompts, const std::string& key)
 {
-    if (!prompts || !prompts->is_object()) {
-        return false;
-    }
-    auto it = prompts->find(key);
-    return it != prompts->end() && !(it->is_boolean() && !it->get<bool>()) && !it->is_null();
+    return prompts && prompts->has(key);
 }
 
 std::string activityCode(int i)
@@ -203,7 +199,7 @@ std::string activityCode(int i)
     return (i < 10 ? "QX000" : "QX00") + std::to_string(i);
 }
 
-PromptMarks promptMarks(const std::optional<nlohmann::json>& prompts, const PromptGates& gates, int activityRows,
+PromptMarks promptMarks(const std::optional<data::PromptFlags>& prompts, const PromptGates& gates, int activityRows,
                         const std::function<bool(const std::string&)>& shown, int drawRewardOfTaskType)
 {
     PromptMarks marks;

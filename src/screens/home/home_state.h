@@ -96,10 +96,10 @@ struct HomeData {
     nlohmann::json marketSecretRefreshInfo;
     double marketSecretRefreshTimeInfo = 0; // milliseconds
     nlohmann::json marketSecretInfo;
-    nlohmann::json canalActivityParkourInfo;
-    nlohmann::json canalActivityParkourEndBonusInfo;
+    std::vector<data::ParkourEntry> canalActivityParkourInfo;
+    std::vector<data::ParkourDayClaimed> canalActivityParkourEndBonusInfo;
     std::optional<std::vector<ActivityListRow>> canalActivityInfo; // none before the first list
-    std::optional<nlohmann::json> playerPromptInfo;                // key -> flag
+    std::optional<data::PromptFlags> playerPromptInfo;             // none before the first prompt reply
 };
 
 // The globals the home module declares.
@@ -190,7 +190,7 @@ std::optional<std::vector<EvolvableCard>> evolvableCards(const data::Win01bData&
 // --- badges -----------------------------------------------------------------------------------
 
 // A prompt key counts as set when present and not false.
-bool promptSet(const std::optional<nlohmann::json>& prompts, const std::string& key);
+bool promptSet(const std::optional<data::PromptFlags>& prompts, const std::string& key);
 // The activity code of a row number: "QX000" then i below 10, else "QX00" then i.
 std::string activityCode(int i);
 
@@ -214,7 +214,7 @@ struct PromptMarks {
 };
 // Handler 100's walk over the keys "1".."11" and the activity codes of the `Activity` rows
 // (`activityRows` of them; `shown` tells whether a code's row exists with `ifShow` 1).
-PromptMarks promptMarks(const std::optional<nlohmann::json>& prompts, const PromptGates& gates, int activityRows,
+PromptMarks promptMarks(const std::optional<data::PromptFlags>& prompts, const PromptGates& gates, int activityRows,
                         const std::function<bool(const std::string&)>& shown, int drawRewardOfTaskType);
 
 // Whether a list of activity rows holds a row of that code.

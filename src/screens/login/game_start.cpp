@@ -425,8 +425,9 @@ void gameStartModule(App& app)
     fuc.on<RoleLogin>([a](const ReplyOf<RoleLogin>& reply) { onRoleLogin(*a, reply); });
     fuc.on<RoleRegister>([a](const ReplyOf<RoleRegister>& reply) { onRoleRegister(*a, reply); });
     fuc.on<PlayerGetInfo>([a](const ReplyOf<PlayerGetInfo>& reply) { onPlayerInfo(*a, reply); });
-    fuc.on<GetNoticeInfo>(
-        [a](const GameNotices& notices) { a->state<LoginNotices>().msgNoticeInfo = notices.msgNoticeInfo; });
+    fuc.on<GetNoticeInfo>([a](const GameNotices& notices) {
+        a->state<LoginNotices>().msgNoticeInfo = notices.msgNoticeInfo.value.value_or(std::vector<ui::Notice>{});
+    });
     fuc.on<OldPlayerPart>([a](const data::StoreUpdate& update) { updateDataCache(*a, update); });
     fuc.on<OldPlayerInfo>([a](const data::StoreUpdate& update) {
         updateDataCache(*a, update);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/request.h"
 #include "app/startup.h"
@@ -12,6 +13,7 @@
 #include "data/player_store.h"
 #include "data/repository.h"
 #include "screens/login/login_screen.h"
+#include "ui/notice_list.h"
 
 namespace app {
 
@@ -58,10 +60,11 @@ struct PlayerGetInfo {
 // The old role-login replies, which nothing requests.
 using OldPlayerPart = UnsentLoginReply<3, data::StoreUpdate>;
 using OldPlayerInfo = UnsentLoginReply<4, data::StoreUpdate>;
-// The game notices, kept for the home screen.
+// The game notices, kept for the home screen. Nothing at login reads them, so a list that does
+// not read is passed over, not a reason to stop the login.
 struct GameNotices {
     static constexpr std::string_view kJsonName = "noticeInfo";
-    nlohmann::json msgNoticeInfo = nlohmann::json::array();
+    data::Lenient<std::vector<ui::Notice>> msgNoticeInfo;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
     static void visit(Self& s, V& v)
@@ -77,7 +80,7 @@ struct GetNoticeInfo {
 
 // The notices the home screen lists (its own state keeps them once it is built).
 struct LoginNotices {
-    nlohmann::json msgNoticeInfo = nlohmann::json::array();
+    std::vector<ui::Notice> msgNoticeInfo;
 };
 
 // The next screen after the player information, by the tutorial step.

@@ -56,11 +56,6 @@ void setText(App& app, std::string_view name, const std::string& text)
     }
 }
 
-bool flagOf(const nlohmann::json& value)
-{
-    return !value.is_null() && !(value.is_boolean() && !value.get<bool>());
-}
-
 // The pictures light by the hour of the server's time on the device's clock.
 void drawFreeGold(App& app)
 {
@@ -75,7 +70,7 @@ void drawFreeGold(App& app)
 
 void onFreeGold(App& app, const BroadGoldReply& reply)
 {
-    const bool flag = flagOf(reply.fields.canalBroadGoldInfo);
+    const bool flag = reply.fields.canalBroadGoldInfo.set;
     gui32Table(app).broadGold = flag;
     drawFreeGold(app);
 }

@@ -18,6 +18,7 @@
 
 #include "app/request.h"
 #include "data/player_store.h"
+#include "data/prompt_flags.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
 #include "host/native/wall_clock.h"
@@ -158,15 +159,7 @@ inline constexpr std::string_view kMonthCardActivity = "QX0013";
 // --- replies ----------------------------------------------------------------------------------
 
 // `Player.getPrompt`: the red-dot map.
-struct HubPromptReply {
-    static constexpr std::string_view kJsonName = "getPrompt";
-    nlohmann::json playerPromptInfo = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("playerPromptInfo", s.playerPromptInfo);
-    }
-};
+using HubPromptReply = data::PromptInfoReply;
 // One claimed tier of the level or total login list.
 struct ClaimedTier {
     static constexpr std::string_view kJsonName = "claimedTier";
@@ -324,7 +317,7 @@ using SumChargeReply = data::WithStore<SumChargeFields>;
 // The free gold flag: any value but nothing or false lets the gift be claimed now.
 struct BroadGoldFields {
     static constexpr std::string_view kJsonName = "broadGoldInfo";
-    nlohmann::json canalBroadGoldInfo;
+    data::PresenceFlag canalBroadGoldInfo;
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {

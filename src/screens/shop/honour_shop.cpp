@@ -345,7 +345,7 @@ void afterPurchase(App& app, const data::SecretBuyReply& r)
     hidePopup(app);
     drawGoods(app);
     auto& packs = app.state<data::Win01bData>().playerPackBonusInfo;
-    packs = r.fields.playerPackBonusInfo.value_or(nlohmann::json::array());
+    packs = data::packBonusList(r.fields.playerPackBonusInfo.value_or(std::vector<data::PackBonus>{}));
     if (packs.is_array() && !packs.empty()) {
         ui::showPopAwardByPackIds(app, packs);
     } else if (const auto goods = goodsAt(shownList(app), static_cast<std::size_t>(table(app).slot - 1))) {

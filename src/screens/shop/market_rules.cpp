@@ -166,41 +166,33 @@ std::optional<MarketRowKind> marketRowKind(std::size_t normalGoods, long long n)
     }
 }
 
-std::size_t rechargeRowCount(const nlohmann::json& rateMap)
+std::size_t rechargeRowCount(const PayRates& rateMap)
 {
     std::size_t rows = 1;
-    if (rateMap.is_object()) {
-        for (const auto& [key, value] : rateMap.items()) {
-            rows += value.is_string() && value.get<std::string>() == kMonthCardProduct ? 0 : 1;
-        }
+    for (const auto& [key, value] : rateMap) {
+        rows += value.monthCard ? 0 : 1;
     }
     return rows;
 }
 
-std::optional<double> rateOf(const nlohmann::json& rateMap, long long code)
+std::optional<double> rateOf(const PayRates& rateMap, long long code)
 {
-    if (!rateMap.is_object()) {
-        return std::nullopt;
-    }
     auto it = rateMap.find(std::to_string(code));
-    if (it == rateMap.end() || !it->is_number()) {
-        return std::nullopt;
-    }
-    return it->get<double>();
+    return it != rateMap.end() ? it->second.rate : std::nullopt;
 }
 
-bool isDoubled(const RechargeRow& row, const nlohmann::json& rateMap)
+bool isDoubled(const RechargeRow& row, const PayRates& rateMap)
 {
     const auto rate = rateOf(rateMap, row.code);
     return rate && *rate >= 2 && row.ifDouble == 1;
 }
 
-long long rechargeBonus(const RechargeRow& row, const nlohmann::json& rateMap)
+long long rechargeBonus(const RechargeRow& row, const PayRates& rateMap)
 {
     return isDoubled(row, rateMap) ? row.firstReward : row.reward;
 }
 
-RechargeLook rechargeLook(const RechargeRow& row, const nlohmann::json& rateMap)
+RechargeLook rechargeLook(const RechargeRow& row, const PayRates& rateMap)
 {
     const bool doubled = isDoubled(row, rateMap);
     return {.badge = doubled, .oneLine = doubled || row.reward == 0};

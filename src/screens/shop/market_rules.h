@@ -3,6 +3,7 @@
 // the quantity steps, the purchase checks, the bag expansions, the recharge rows and their double
 // rule, the VIP progress and the levels a player may pick, and which gift pack a level sells.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,19 +87,37 @@ struct RechargeRow {
     long long firstReward = 0;
     long long ifDouble = 0;
 };
-// Package rows plus the month-card row; a non-object map gives just the month card.
-std::size_t rechargeRowCount(const nlohmann::json& rateMap);
+// One entry of the recharge rate map (`canalPayRateInfo`, by package code as text): a package's
+// multiplier, or the month card's product id. Any other value is neither, not an unreadable reply.
+struct PayRate {
+    std::optional<double> rate;
+    bool monthCard = false;
+    static data::Result<PayRate> fromJsonValue(const nlohmann::json& v, const std::string& /*path*/)
+    {
+        PayRate out;
+        if (v.is_number()) {
+            out.rate = v.get<double>();
+        } else if (v.is_string()) {
+            out.monthCard = v.get_ref<const std::string&>() == kMonthCardProduct;
+        }
+        return out;
+    }
+    static nlohmann::json form() { return 1; }
+};
+using PayRates = std::map<std::string, PayRate>;
+// Package rows plus the month-card row.
+std::size_t rechargeRowCount(const PayRates& rateMap);
 // The package's multiplier from the rate map (by its code as text); none when absent or not a
 // number.
-std::optional<double> rateOf(const nlohmann::json& rateMap, long long code);
-bool isDoubled(const RechargeRow& row, const nlohmann::json& rateMap);
-long long rechargeBonus(const RechargeRow& row, const nlohmann::json& rateMap);
+std::optional<double> rateOf(const PayRates& rateMap, long long code);
+bool isDoubled(const RechargeRow& row, const PayRates& rateMap);
+long long rechargeBonus(const RechargeRow& row, const PayRates& rateMap);
 // What a package row shows: the badge, and whether the bonus line is left out.
 struct RechargeLook {
     bool badge = false;
     bool oneLine = false;
 };
-RechargeLook rechargeLook(const RechargeRow& row, const nlohmann::json& rateMap);
+RechargeLook rechargeLook(const RechargeRow& row, const PayRates& rateMap);
 // The quick charge's rows: the unbroken run of IDs from 1.
 std::size_t unbrokenRun(const std::vector<long long>& ids);
 

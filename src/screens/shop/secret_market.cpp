@@ -1,9 +1,9 @@
 #include "screens/shop/secret_market.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
+#include "data/json_record.h"
 #include "data/table.h"
 #include "data/value.h"
 #include "ui/small_services.h"
@@ -18,8 +18,9 @@ long long whole(const nlohmann::json& entry, const char* key)
     if (it == entry.end()) {
         return 0;
     }
+    // A figure no whole number holds (1e300) is no figure: 0, not a cast out of range.
     const auto n = data::numberOf(*it);
-    return n && std::isfinite(*n) ? static_cast<long long>(*n) : 0;
+    return n ? data::wholeNumberIn(*n).value_or(0) : 0;
 }
 
 bool flag(const nlohmann::json& entry, const char* key)

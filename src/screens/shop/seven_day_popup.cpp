@@ -141,12 +141,12 @@ long long guideStep(App& app)
     return p != nullptr ? p->guideStep : 0;
 }
 
-const json& progress(App& app)
+const std::vector<ParkourEntry>& progress(App& app)
 {
     return home::heldParkour(app).progress;
 }
 
-const json& endBonus(App& app)
+const std::vector<data::ParkourDayClaimed>& endBonus(App& app)
 {
     return home::heldParkour(app).endBonus;
 }
@@ -709,10 +709,10 @@ void onDayClaim(App& app, host::Node& sender)
     }
 }
 
-void showGranted(App& app, const std::optional<json>& packs)
+void showGranted(App& app, const std::optional<std::vector<data::PackBonus>>& packs)
 {
     auto& granted = ui::store(app).playerPackBonusInfo;
-    granted = packs.value_or(json::array());
+    granted = data::packBonusList(packs.value_or(std::vector<data::PackBonus>{}));
     if (granted.is_array() && !granted.empty()) {
         ui::showPopAwardByPackIds(app, granted);
     }

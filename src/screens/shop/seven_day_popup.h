@@ -15,6 +15,7 @@
 
 #include "app/request.h"
 #include "data/json_record.h"
+#include "data/pack_bonus.h"
 #include "data/player_store.h"
 #include "host/engine/node.h"
 #include "host/engine/table_view.h"
@@ -87,8 +88,8 @@ inline constexpr int kCellDue = 1000;
 // 4093 and 4094: the task code and the day go out as numbers.
 struct ParkourBonusFields {
     static constexpr std::string_view kJsonName = "getParkourBonus";
-    nlohmann::json canalActivityParkourInfo = nlohmann::json::array(); // the whole progress list
-    std::optional<nlohmann::json> playerPackBonusInfo;
+    std::vector<ParkourEntry> canalActivityParkourInfo; // the whole progress list
+    std::optional<std::vector<data::PackBonus>> playerPackBonusInfo;
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
@@ -98,8 +99,8 @@ struct ParkourBonusFields {
 };
 struct ParkourEndBonusFields {
     static constexpr std::string_view kJsonName = "getParkourEndBonus";
-    nlohmann::json canalActivityParkourEndBonusInfo = nlohmann::json::array(); // the claimed days
-    std::optional<nlohmann::json> playerPackBonusInfo;
+    std::vector<data::ParkourDayClaimed> canalActivityParkourEndBonusInfo; // the claimed days
+    std::optional<std::vector<data::PackBonus>> playerPackBonusInfo;
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {

@@ -1,27 +1,13 @@
 #include "screens/shop/seven_day_rules.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "data/json_record.h"
 #include "data/repository.h"
 #include "data/table.h"
-#include "data/value.h"
 
 namespace shop {
 
 namespace {
-
-long long whole(const nlohmann::json& record, const char* key)
-{
-    auto it = record.find(key);
-    if (it == record.end()) {
-        return 0;
-    }
-    // Beyond a double's whole numbers no count is meant: 0, rather than a cast out of range.
-    const auto n = data::numberOf(*it);
-    return n && std::fabs(*n) <= static_cast<double>(data::kMaxWholeNumber) ? static_cast<long long>(*n) : 0;
-}
 
 long long column(const data::Record& row, const char* name)
 {
@@ -61,21 +47,12 @@ std::array<std::vector<ParkourTask>, kSevenDays> groupParkourTasks(const data::R
     return days;
 }
 
-std::optional<ParkourEntry> parkourEntry(const nlohmann::json& progress, long long code, bool byTaskCode)
+std::optional<ParkourEntry> parkourEntry(const std::vector<ParkourEntry>& progress, long long code, bool byTaskCode)
 {
-    if (!progress.is_array()) {
-        return std::nullopt;
-    }
     for (const auto& e : progress) {
-        if (!e.is_object() || whole(e, byTaskCode ? "taskCode" : "demandCode") != code) {
-            continue;
+        if ((byTaskCode ? e.taskCode : e.demandCode) == code) {
+            return e;
         }
-        return ParkourEntry{.taskCode = whole(e, "taskCode"),
-                            .demandCode = whole(e, "demandCode"),
-                            .state = whole(e, "state"),
-                            .demandAType = whole(e, "demandAType"),
-                            .demandAParaB = whole(e, "demandAParaB"),
-                            .demandBParaB = whole(e, "demandBParaB")};
     }
     return std::nullopt;
 }
@@ -98,7 +75,7 @@ std::string parkourProgressText(const data::Repository& repo, const ParkourEntry
     return std::to_string(std::min(current, target)) + "/" + std::to_string(target);
 }
 
-int parkourDoneCount(const std::vector<ParkourTask>& tasks, const nlohmann::json& progress)
+int parkourDoneCount(const std::vector<ParkourTask>& tasks, const std::vector<ParkourEntry>& progress)
 {
     int done = 0;
     for (const auto& task : tasks) {
@@ -118,13 +95,10 @@ int parkourInitialDay(long long dayCount)
     return dayCount >= 1 ? static_cast<int>(dayCount) : 1;
 }
 
-bool parkourDayClaimed(const nlohmann::json& endBonusInfo, int day)
+bool parkourDayClaimed(const std::vector<data::ParkourDayClaimed>& endBonusInfo, int day)
 {
-    if (!endBonusInfo.is_array()) {
-        return false;
-    }
     return std::any_of(endBonusInfo.begin(), endBonusInfo.end(),
-                       [day](const nlohmann::json& e) { return e.is_object() && whole(e, "day") == day; });
+                       [day](const data::ParkourDayClaimed& e) { return e.day == day; });
 }
 
 DayClaim parkourDayClaim(int done, int taskCount, bool claimed)
@@ -135,7 +109,7 @@ DayClaim parkourDayClaim(int done, int taskCount, bool claimed)
     return claimed ? DayClaim::Claimed : DayClaim::Enabled;
 }
 
-int parkourSelectedRow(const std::vector<ParkourTask>& tasks, const nlohmann::json& progress)
+int parkourSelectedRow(const std::vector<ParkourTask>& tasks, const std::vector<ParkourEntry>& progress)
 {
     std::optional<int> claimable;
     std::optional<int> running;
@@ -152,8 +126,8 @@ int parkourSelectedRow(const std::vector<ParkourTask>& tasks, const nlohmann::js
     return claimable.value_or(running.value_or(0));
 }
 
-bool parkourDayDue(int day, long long dayCount, const std::vector<ParkourTask>& tasks, const nlohmann::json& progress,
-                   const nlohmann::json& endBonusInfo)
+bool parkourDayDue(int day, long long dayCount, const std::vector<ParkourTask>& tasks,
+                   const std::vector<ParkourEntry>& progress, const std::vector<data::ParkourDayClaimed>& endBonusInfo)
 {
     if (day > dayCount) {
         return false;
@@ -171,7 +145,7 @@ bool parkourDayDue(int day, long long dayCount, const std::vector<ParkourTask>& 
 }
 
 bool getTaskDrawState(const std::array<std::vector<ParkourTask>, kSevenDays>& days, long long dayCount,
-                      const nlohmann::json& progress)
+                      const std::vector<ParkourEntry>& progress)
 {
     for (const auto& tasks : days) {
         for (const auto& task : tasks) {

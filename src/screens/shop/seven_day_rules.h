@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "data/parkour_records.h"
 
 namespace data {
 class Repository;
@@ -35,16 +35,10 @@ struct ParkourTask {
 std::array<std::vector<ParkourTask>, kSevenDays> groupParkourTasks(const data::Repository& repo);
 
 // A task's progress entry from the server's list.
-struct ParkourEntry {
-    long long taskCode = 0;
-    long long demandCode = 0;
-    long long state = 0; // 0 in progress, 1 claimable, 2 claimed
-    long long demandAType = 0;
-    long long demandAParaB = 0;
-    long long demandBParaB = 0;
-};
+using data::ParkourEntry;
 // The first entry whose `demandCode` (or, for the claim section, `taskCode`) is the code.
-std::optional<ParkourEntry> parkourEntry(const nlohmann::json& progress, long long code, bool byTaskCode = false);
+std::optional<ParkourEntry> parkourEntry(const std::vector<ParkourEntry>& progress, long long code,
+                                         bool byTaskCode = false);
 
 // "current/target" of a task: condition A when the entry's `demandAType` is above 0, else B; the
 // player's level (type 5) or `fcEver` (type 29) against `ParaA`, else the entry's count against
@@ -53,26 +47,26 @@ std::string parkourProgressText(const data::Repository& repo, const ParkourEntry
                                 long long level, long long fcEver);
 
 // Tasks of the day in state 1 or 2 (a task without an entry counts as neither).
-int parkourDoneCount(const std::vector<ParkourTask>& tasks, const nlohmann::json& progress);
+int parkourDoneCount(const std::vector<ParkourTask>& tasks, const std::vector<ParkourEntry>& progress);
 // The day shown at opening: the day count within 1 to 7 (0 or less gives 1).
 int parkourInitialDay(long long dayCount);
 // Whether the day's reward is recorded as claimed (an absent list: none).
-bool parkourDayClaimed(const nlohmann::json& endBonusInfo, int day);
+bool parkourDayClaimed(const std::vector<data::ParkourDayClaimed>& endBonusInfo, int day);
 
 enum class DayClaim { Disabled, Enabled, Claimed };
 DayClaim parkourDayClaim(int done, int taskCount, bool claimed);
 
 // The row selected when a day shows (0-based): its first claimable task, else its first in
 // progress, else the first.
-int parkourSelectedRow(const std::vector<ParkourTask>& tasks, const nlohmann::json& progress);
+int parkourSelectedRow(const std::vector<ParkourTask>& tasks, const std::vector<ParkourEntry>& progress);
 
 // A day is due when it is reached (at most the day count) and a task of it is claimable, or all its
 // tasks are done and its reward is not claimed.
-bool parkourDayDue(int day, long long dayCount, const std::vector<ParkourTask>& tasks, const nlohmann::json& progress,
-                   const nlohmann::json& endBonusInfo);
+bool parkourDayDue(int day, long long dayCount, const std::vector<ParkourTask>& tasks,
+                   const std::vector<ParkourEntry>& progress, const std::vector<data::ParkourDayClaimed>& endBonusInfo);
 
 // `getTaskDrawState`: a task of a reached day is claimable. Day rewards are not considered.
 bool getTaskDrawState(const std::array<std::vector<ParkourTask>, kSevenDays>& days, long long dayCount,
-                      const nlohmann::json& progress);
+                      const std::vector<ParkourEntry>& progress);
 
 } // namespace shop

@@ -188,7 +188,7 @@ void lockTabMenu(App& app)
 
 void openRechargeTab(App& app, bool masked)
 {
-    state(app).rateMap = nlohmann::json::object();
+    state(app).rateMap.clear();
     app::send(app, GetPayRate{});
     if (masked) {
         app::connectionMask(app);
@@ -268,7 +268,7 @@ void onPayRate(App& app, const data::WithStore<PayRateFields>& reply)
 {
     app::updateDataCache(app, reply.update);
     auto& s = state(app);
-    s.rateMap = reply.fields.canalPayRateInfo.value_or(nlohmann::json::object());
+    s.rateMap = reply.fields.canalPayRateInfo.value_or(PayRates{});
     s.rechargeRows = 0;
     clearBuyGoldFlag(app);
     if (runningShop(app) == nullptr) {

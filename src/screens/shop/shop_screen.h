@@ -17,6 +17,7 @@
 
 #include "app/request.h"
 #include "data/market_records.h"
+#include "data/pack_bonus.h"
 #include "data/player_store.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
@@ -157,7 +158,7 @@ using DrawReply = data::WithStore<DrawResultFields>;
 // "Canal.payRate": the rate map by package code, the recharge list's to read.
 struct PayRateFields {
     static constexpr std::string_view kJsonName = "payRate";
-    std::optional<nlohmann::json> canalPayRateInfo; // the recharge list's
+    std::optional<PayRates> canalPayRateInfo; // the recharge list's
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
@@ -199,16 +200,7 @@ SHOP_REQUEST(ShopGuideStep, 50, "Player", "updateGuideStep", data::StoreUpdate);
 #undef SHOP_REQUEST
 
 // One granted reward of a purchase: its `Item_Pack` row.
-struct PackBonus {
-    static constexpr std::string_view kJsonName = "packBonus";
-    long long id = 0;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("id", s.id);
-    }
-};
+using data::PackBonus;
 // "Market.buy" (23002 from the shop, 59001 from the VIP screen): the market rows again and what
 // the purchase granted, beside the store part (balances, goods added).
 struct MarketBuyFields {
@@ -270,7 +262,7 @@ struct Gui31Table {
 struct ShopState {
     long long curItemIndexTag = 0;
     int tab = 1; // 1 draws, 2 market, 3 VIP, 4 recharges
-    nlohmann::json rateMap = nlohmann::json::object();
+    PayRates rateMap;
     int rechargeRows = 0;
     bool firstCharge = false;
     // The draw tab.

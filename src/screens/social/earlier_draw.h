@@ -76,7 +76,7 @@ void scanDrawHistory(Gui22State& s, const std::vector<ui::CardDrawRecord>& histo
 struct DrawReplyFields {
     static constexpr std::string_view kJsonName = "draw";
     std::optional<std::vector<ui::CardDrawRecord>> cardDrawInfo;
-    nlohmann::json cardDrawResultInfo; // the cards drawn; this screen keeps them and shows none
+    std::vector<long long> cardDrawResultInfo; // the cards drawn (Card ids); this screen keeps them and shows none
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {

@@ -56,7 +56,7 @@ struct InfoTables {
     std::optional<MailRecord> mail_islooking_info; // the mail open in the panel
     RankBoard rank;                                // `win01bData.rankInfo`, `rankUserInfo`
     std::optional<RivalInfo> rankTargetInfo;
-    nlohmann::json cardDrawResultInfo; // `win02aTable.cardDrawResultInfo`: the earlier draw's last cards
+    std::vector<long long> cardDrawResultInfo; // `win02aTable.cardDrawResultInfo`: the earlier draw's Card ids
 };
 
 InfoTables& infoTables(app::App& app);

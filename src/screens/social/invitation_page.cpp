@@ -520,7 +520,7 @@ void onCodeAccepted(app::App& app, const InviteCodeReply& reply)
     if (auto field = codeField(app)) {
         field->setString("");
     }
-    ui::showPopAward(app, reply.fields.rewardInfo);
+    ui::showPopAward(app, std::optional<std::vector<ui::RewardEntry>>(reply.fields.rewardInfo));
 }
 
 } // namespace

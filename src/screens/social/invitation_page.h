@@ -14,6 +14,7 @@
 #include "data/repository.h"
 #include "data/translate.h"
 #include "host/engine/node.h"
+#include "ui/reward_look.h"
 #include "screens/social/friends_hub.h"
 #include "screens/social/social_entries.h"
 
@@ -113,7 +114,7 @@ using InviteClaimReply = data::WithStore<InvitationLists>;
 // An accepted code: the store's changes and the reward it gave.
 struct InviteCodeFields {
     static constexpr std::string_view kJsonName = "inviteCode";
-    nlohmann::json rewardInfo = nlohmann::json::array();
+    std::vector<ui::RewardEntry> rewardInfo;
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {

@@ -243,11 +243,11 @@ host::Node* taskScene(app::App& app)
     return ui::sceneOrRunning(app, std::string(kTaskSceneKey)).get();
 }
 
-void showClaimedReward(app::App& app, const nlohmann::json& packs)
+void showClaimedReward(app::App& app, const std::vector<data::PackBonus>& packs)
 {
-    ui::store(app).playerPackBonusInfo = packs;
-    if (packs.is_array() && !packs.empty()) {
-        ui::showPopAwardByPackIds(app, packs);
+    ui::store(app).playerPackBonusInfo = data::packBonusList(packs);
+    if (!packs.empty()) {
+        ui::showPopAwardByPackIds(app, ui::store(app).playerPackBonusInfo);
         return;
     }
     const auto& t = table(app);

@@ -13,6 +13,7 @@
 
 #include "app/open_screen.h"
 #include "app/request.h"
+#include "data/pack_bonus.h"
 #include "data/player_store.h"
 #include "data/repository.h"
 #include "host/engine/node.h"
@@ -98,7 +99,7 @@ struct TaskClaimFields {
     static constexpr std::string_view kJsonName = "taskBonus";
     std::optional<std::vector<TaskRecord>> taskGrowInfo;
     std::optional<std::vector<TaskRecord>> taskDailyInfo;
-    nlohmann::json playerPackBonusInfo; // the packs the claim gave; kept as the player store keeps it
+    std::vector<data::PackBonus> playerPackBonusInfo; // the packs the claim gave
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {

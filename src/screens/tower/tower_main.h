@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/request.h"
+#include "data/pack_bonus.h"
 #include "data/player_store.h"
 #include "data/record.h"
 #include "host/engine/node.h"
@@ -158,7 +159,7 @@ struct TowerResetFields {
 struct TowerClaimFields {
     static constexpr std::string_view kJsonName = "towerClaim";
     std::optional<campaign::TowerInfo> towerInfo;
-    nlohmann::json playerPackBonusInfo = nlohmann::json::array();
+    std::vector<data::PackBonus> playerPackBonusInfo;
     nlohmann::json extra = nlohmann::json::object();
     template <class Self, class V>
     static void visit(Self& s, V& v)

@@ -259,9 +259,9 @@ void onClaim(App& app, const TowerClaimReply& reply)
     if (reply.fields.towerInfo) {
         towerRecords(app).towerInfo = *reply.fields.towerInfo;
     }
-    const auto& granted = reply.fields.playerPackBonusInfo;
-    ui::store(app).playerPackBonusInfo = granted;
-    if (granted.is_array() && !granted.empty()) {
+    auto& granted = ui::store(app).playerPackBonusInfo;
+    granted = data::packBonusList(reply.fields.playerPackBonusInfo);
+    if (!granted.empty()) {
         app.modules().exec("popAward");
         ui::showPopAwardByPackIds(app, granted);
     }

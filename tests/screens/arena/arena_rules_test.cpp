@@ -183,15 +183,21 @@ TEST(ArenaRecords, TheTenthRowComparesWithTheEleventhOfFifteen)
 
 TEST(ArenaPurchase, OnlyAWholeNumberGoesOutAsTheRowId)
 {
-    EXPECT_EQ(offeredConfigId(nlohmann::json(1)), 1);
-    EXPECT_EQ(offeredConfigId(nlohmann::json(2.0)), 2);
-    EXPECT_EQ(offeredConfigId(nlohmann::json(2.5)), std::nullopt);
-    EXPECT_EQ(offeredConfigId(nlohmann::json("3")), 3) << "numeric text";
-    EXPECT_EQ(offeredConfigId(nlohmann::json("3.5")), std::nullopt);
-    EXPECT_EQ(offeredConfigId(nlohmann::json(18446744073709551615ULL)), std::nullopt);
-    EXPECT_EQ(offeredConfigId(nlohmann::json("1}&m=other")), std::nullopt);
-    EXPECT_EQ(offeredConfigId(nlohmann::json()), std::nullopt);
-    EXPECT_EQ(offeredConfigId(nlohmann::json(1e300)), std::nullopt);
+    const auto offered = [](const nlohmann::json& v) {
+        auto reply = data::fromJson<ChapNumInfoReply>(nlohmann::json{{"arenaChapNumInfo", v}});
+        EXPECT_TRUE(reply) << v << ": an odd offer is no offer, not an unreadable reply";
+        return reply ? reply->arenaChapNumInfo.value : std::nullopt;
+    };
+    EXPECT_EQ(offered(nlohmann::json(1)), 1);
+    EXPECT_EQ(offered(nlohmann::json(2.0)), 2);
+    EXPECT_EQ(offered(nlohmann::json(2.5)), std::nullopt);
+    EXPECT_EQ(offered(nlohmann::json("3")), 3) << "numeric text";
+    EXPECT_EQ(offered(nlohmann::json("3.5")), std::nullopt);
+    EXPECT_EQ(offered(nlohmann::json(18446744073709551615ULL)), std::nullopt);
+    EXPECT_EQ(offered(nlohmann::json("1}&m=other")), std::nullopt);
+    EXPECT_EQ(offered(nlohmann::json()), std::nullopt);
+    EXPECT_EQ(offered(nlohmann::json(1e300)), std::nullopt);
+    EXPECT_EQ(offered(nlohmann::json::array({1})), std::nullopt);
 }
 
 // The battle's result reply reads its entries with the arena's own record: a whole number in

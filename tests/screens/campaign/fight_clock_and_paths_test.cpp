@@ -69,11 +69,15 @@ TEST(TaskFlashRules, KeyTenAlwaysKeyNineOnlyWithDailyTasks)
         {{{"10", false}, {"9", false}}, true, false},
         {{{"10", 1}}, false, true},
         {{{"10", nullptr}}, false, false},
+        {{{"10", 0}}, false, true}, // any value but false is set, as home reads the same flags
+        {{{"10", ""}}, false, true},
         {{{"1", true}, {"11", true}}, true, false},
         {nlohmann::json::array(), true, false},
+        {"10", true, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(campaign::promptsShowFlash(c.prompts, c.daily), c.shows) << c.prompts.dump() << " " << c.daily;
+        EXPECT_EQ(campaign::promptsShowFlash(data::PromptFlags::of(c.prompts), c.daily), c.shows)
+            << c.prompts.dump() << " " << c.daily;
     }
 }
 

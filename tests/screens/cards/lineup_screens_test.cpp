@@ -113,7 +113,7 @@ TEST_F(LineupScreens, APromptReplyAfterTheHubWasLeftIsKeptButRebuildsNothing)
     ASSERT_TRUE(waitFor([this] { return sceneRunning("homeScene"); })) << dump();
     EXPECT_TRUE(app->state<Gui11Table>().list.expired()) << "the hub let go of its list on exit";
     HubPromptReply late;
-    late.playerPromptInfo = {{"4", 1}};
+    late.playerPromptInfo = data::PromptFlags::of({{"4", 1}});
     onHubPrompts(*app, late);
     EXPECT_EQ(app->state<home::HomeData>().playerPromptInfo, late.playerPromptInfo) << "replaced whole";
 }

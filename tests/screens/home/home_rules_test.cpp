@@ -120,7 +120,7 @@ TEST(HomeBadges, PromptKeysMarkTheirButtons)
         {"equipment below its gate", {{"8", 1}}, {}, 0, false, false, false, false, 0},
     };
     for (const auto& c : cases) {
-        const auto m = promptMarks(c.prompts, c.gates, 0, noneShown, c.taskType);
+        const auto m = promptMarks(data::PromptFlags::of(c.prompts), c.gates, 0, noneShown, c.taskType);
         EXPECT_EQ(m.partner, c.partner) << c.name;
         EXPECT_EQ(m.sideMenu, c.sideMenu) << c.name;
         EXPECT_EQ(m.equipment, c.equipment) << c.name;
@@ -143,12 +143,13 @@ TEST(HomeBadges, ActivityCodesComeFromTheTableRows)
     for (int i = 1; i <= 14; ++i) {
         prompts[activityCode(i)] = 1;
     }
-    const auto m = promptMarks(prompts, {}, 13, shown, 0);
+    const auto m = promptMarks(data::PromptFlags::of(prompts), {}, 13, shown, 0);
     EXPECT_EQ(asked.size(), 13u) << "QX0014 is past the table's 13 rows";
     EXPECT_TRUE(m.activities);
     EXPECT_TRUE(m.sevenDay && m.cumulative && m.firstRecharge);
     prompts.erase("QX0011");
-    EXPECT_FALSE(promptMarks(prompts, {}, 13, shown, 0).sevenDay) << "QX0011 not set: no seven-day mark";
+    EXPECT_FALSE(promptMarks(data::PromptFlags::of(prompts), {}, 13, shown, 0).sevenDay)
+        << "QX0011 not set: no seven-day mark";
 }
 
 TEST(HomeBadges, TheLowerGroupShowsItsAlternativeFromLevel3To10)

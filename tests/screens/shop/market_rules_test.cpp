@@ -121,11 +121,18 @@ TEST(MarketRows, TheListAlwaysEndsWithTheCardEquipmentAndItemBags)
 
 TEST(RechargeRows, TheMonthCardIsOneRowAndTheBonusFollowsTheDoubleRule)
 {
+    // The map as the reply's record reads it: the server writes an empty map as [].
+    const auto ratesOf = [](const char* text) {
+        PayRates rates;
+        EXPECT_FALSE(data::detail::readValue(nlohmann::json::parse(text), "canalPayRateInfo", rates)) << text;
+        return rates;
+    };
     const auto rates =
-        nlohmann::json::parse(R"({"1":1,"2":2,"3":1,"4":1,"5":1,"6":1,"7":3,"10000":"com.qelvyra.tolvaremund.month"})");
+        ratesOf(R"({"1":1,"2":2,"3":1,"4":1,"5":1,"6":1,"7":3,"10000":"com.qelvyra.tolvaremund.month"})");
     EXPECT_EQ(rechargeRowCount(rates), 8u) << "seven packages and the month card";
-    EXPECT_EQ(rechargeRowCount(nlohmann::json::object()), 1u);
-    EXPECT_EQ(rechargeRowCount(nlohmann::json::array()), 1u);
+    EXPECT_EQ(rechargeRowCount(ratesOf("{}")), 1u);
+    EXPECT_EQ(rechargeRowCount(ratesOf("[]")), 1u);
+    EXPECT_FALSE(rateOf(ratesOf(R"({"2":"2","3":null})"), 2)) << "a rate that is no number is none";
 
     struct Case {
         RechargeRow row;

@@ -48,6 +48,17 @@ TEST(SecretMarket, TheListIsSortedByIdInPlaceAndEntriesReadNumbersOrText)
     EXPECT_EQ(sortedGoodsList(notAnObject, "1"), nullptr);
 }
 
+// The goods come from a reply: a figure no whole number holds reads as 0 (a cast of it was
+// undefined).
+TEST(SecretMarket, AFigureNoWholeNumberHoldsReadsAsNone)
+{
+    const auto goods = secretGoodsOf({{"id", 1e300}, {"goodsNum", -1e300}, {"costNum", 1e19}, {"vipLvl", 2}});
+    EXPECT_EQ(goods.id, 0);
+    EXPECT_EQ(goods.goodsNum, 0);
+    EXPECT_EQ(goods.costNum, 0);
+    EXPECT_EQ(goods.vipLvl, 2);
+}
+
 TEST(SecretMarket, TheRefreshPriceClimbsTheLadderToItsLastRow)
 {
     data::Repository repo;

@@ -44,7 +44,7 @@ protected:
             h.app().modules().exec(module);
         }
         // Pack 9001: seven rows (a card, gold, friend points, money of 10000, an item, gold, money);
-        // pack 9002: one row.
+        // pack 9002: one row; pack 9003: a row whose count is a text.
         auto table = host::native::parseDataFile("ID\treward\titemType\titemCode\tnum\tcode\trewardid\n"
                                                  "90011\t9001\t6\t4022301\t1\t1\t9001\n"
                                                  "90012\t9001\t2\t0\t50\t2\t9001\n"
@@ -53,7 +53,8 @@ protected:
                                                  "90015\t9001\t4\t1\t2\t5\t9001\n"
                                                  "90016\t9001\t2\t0\t0\t6\t9001\n"
                                                  "90017\t9001\t1\t0\t9999\t7\t9001\n"
-                                                 "90021\t9002\t2\t0\t5\t8\t9002\n",
+                                                 "90021\t9002\t2\t0\t5\t8\t9002\n"
+                                                 "90031\t9003\t2\t0\tx\t9\t9003\n",
                                                  "data/pack.dat");
         ASSERT_TRUE(table);
         repo.insertRows("Item_Pack", std::move(table).value());
@@ -83,8 +84,8 @@ protected:
                 list.push_back({{"taskCode", code}, {"demandCode", code}, {"state", open ? 1 : 2}, {"demandAType", 1}});
             }
         }
-        home::heldParkour(h.app()).progress = list;
-        home::heldParkour(h.app()).endBonus = json::array();
+        home::heldParkour(h.app()).progress = *data::listFromJson<data::ParkourEntry>(list, "progress");
+        home::heldParkour(h.app()).endBonus.clear();
     }
     void open()
     {
@@ -174,6 +175,16 @@ TEST_F(SevenDayPopup, RewardCellsTakeTheirPlacesAndARefillStartsAfresh)
     EXPECT_TRUE(holder->getChildren().empty());
 }
 
+// The cells' rows come from the pack table, not from a reply: a count that is a text there reads as
+// no count, and the cell still shows its reward.
+TEST_F(SevenDayPopup, APackRowWithATextCountShowsItsCellWithoutACount)
+{
+    auto holder = host::Node::create();
+    ASSERT_EQ(fillSevenDayRewards(h.app(), *holder, 9003, false).size(), 1u);
+    ASSERT_EQ(holder->getChildren().size(), 1u);
+    EXPECT_FALSE(holder->getChildren()[0]->getChildByTag(3)->isVisible());
+}
+
 TEST_F(SevenDayPopup, OpensOnTheDayCountsDayWithTheStripBroughtToIt)
 {
     player().cumulative = 6;
@@ -242,7 +253,8 @@ TEST_F(SevenDayPopup, ADayClaimWaitsForAllTasksAndLeavesTheTaskClaimsBehind)
     EXPECT_FALSE(dayClaim->isVisible());
     EXPECT_TRUE(sevenDayLayer(h.app())->getMember(std::string(kAllTaskHasDraw))->isVisible());
     EXPECT_TRUE(taskClaim->isVisible()) << "task 301's claim is still there";
-    EXPECT_EQ(home::heldParkour(h.app()).endBonus, json::parse(R"([{"day":3}])"));
+    ASSERT_EQ(home::heldParkour(h.app()).endBonus.size(), 1u);
+    EXPECT_EQ(home::heldParkour(h.app()).endBonus[0].day, 3);
 
     // Day 4 (none done): the day claim is not sent, even when its handler runs.
     auto strip = t.activityList.lock();
@@ -251,7 +263,7 @@ TEST_F(SevenDayPopup, ADayClaimWaitsForAllTasksAndLeavesTheTaskClaimsBehind)
         strip->cellAtIndex(3)->getChildByTag(1)->getChildByTag(80)->getChildByTag(4).get());
     ASSERT_NE(day4, nullptr);
     progress({});
-    home::heldParkour(h.app()).progress[12]["state"] = 0; // task 401 in progress
+    home::heldParkour(h.app()).progress[12].state = 0; // task 401 in progress
     h.app().handlers().get("loginDayCallbackSelector")(*day4);
     ASSERT_EQ(t.shownDay, 4);
     EXPECT_LT(t.doneCount, 4);

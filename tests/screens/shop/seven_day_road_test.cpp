@@ -115,7 +115,8 @@ TEST_F(SevenDayRoad, FromHomeSwitchDaysClaimATaskAndADay)
     ASSERT_TRUE(tap("sevendayOneTaskRewardCallbackSelector"));
     ASSERT_TRUE(settled()) << dump();
     backend->frames(2);
-    EXPECT_EQ(home::heldParkour(*app).progress[1]["state"], 2);
+    ASSERT_GT(home::heldParkour(*app).progress.size(), 1u);
+    EXPECT_EQ(home::heldParkour(*app).progress[1].state, 2);
     EXPECT_EQ(app->state<app::Win01bData>().playerPackBonusInfo.size(), 2u);
     EXPECT_EQ(popup().selectedRow, 1) << "nothing left to claim or in progress: row 1";
     EXPECT_TRUE(shown(kOneTaskHasDraw));
@@ -129,7 +130,8 @@ TEST_F(SevenDayRoad, FromHomeSwitchDaysClaimATaskAndADay)
     backend->frames(2);
     EXPECT_FALSE(item(kAllTaskDrawitem)->isVisible());
     EXPECT_TRUE(shown(kAllTaskHasDraw));
-    EXPECT_EQ(home::heldParkour(*app).endBonus, nlohmann::json::parse(R"([{"day":1}])"));
+    ASSERT_EQ(home::heldParkour(*app).endBonus.size(), 1u);
+    EXPECT_EQ(home::heldParkour(*app).endBonus[0].day, 1);
     ASSERT_TRUE(dismissAward());
     auto cell1 = strip->cellAtIndex(0);
     ASSERT_TRUE(cell1);

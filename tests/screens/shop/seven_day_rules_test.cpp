@@ -46,6 +46,20 @@ json entry(long long code, long long state)
     return {{"taskCode", code}, {"demandCode", code}, {"state", state}, {"demandAType", 1}};
 }
 
+// The lists as the replies' records read them.
+std::vector<ParkourEntry> entries(const json& list)
+{
+    auto read = data::listFromJson<ParkourEntry>(list, "canalActivityParkourInfo");
+    EXPECT_TRUE(read) << list.dump();
+    return read ? *read : std::vector<ParkourEntry>{};
+}
+std::vector<data::ParkourDayClaimed> claimedDays(const json& list)
+{
+    auto read = data::listFromJson<data::ParkourDayClaimed>(list, "canalActivityParkourEndBonusInfo");
+    EXPECT_TRUE(read) << list.dump();
+    return read ? *read : std::vector<data::ParkourDayClaimed>{};
+}
+
 TEST(SevenDay, TheDayShownFollowsTheDayCount)
 {
     const std::pair<long long, int> cases[] = {{0, 1}, {-3, 1}, {1, 1}, {6, 6}, {7, 7}, {9, 7}};
@@ -100,25 +114,30 @@ TEST(SevenDay, DoneCountDayClaimAndSelection)
         {json::array({entry(12, 2), entry(13, 2), entry(11, 2)}), nullptr, 3, DayClaim::Disabled, 0, false},
     };
     for (const auto& c : cases) {
-        const int done = parkourDoneCount(day, c.progress);
+        const auto progress = entries(c.progress);
+        const auto endBonus = claimedDays(c.endBonus);
+        const int done = parkourDoneCount(day, progress);
         EXPECT_EQ(done, c.done) << c.progress.dump();
-        EXPECT_EQ(parkourDayClaim(done, static_cast<int>(day.size()), parkourDayClaimed(c.endBonus, 1)), c.claim)
+        EXPECT_EQ(parkourDayClaim(done, static_cast<int>(day.size()), parkourDayClaimed(endBonus, 1)), c.claim)
             << c.progress.dump();
-        EXPECT_EQ(parkourSelectedRow(day, c.progress), c.selected) << c.progress.dump();
-        EXPECT_EQ(parkourDayDue(1, 3, day, c.progress, c.endBonus), c.due) << c.progress.dump();
-        EXPECT_FALSE(parkourDayDue(1, 0, day, c.progress, c.endBonus)) << "a day not reached is never due";
+        EXPECT_EQ(parkourSelectedRow(day, progress), c.selected) << c.progress.dump();
+        EXPECT_EQ(parkourDayDue(1, 3, day, progress, endBonus), c.due) << c.progress.dump();
+        EXPECT_FALSE(parkourDayDue(1, 0, day, progress, endBonus)) << "a day not reached is never due";
     }
 }
 
-TEST(SevenDay, AFigureNoWholeNumberCanHoldReadsAsNone)
+// A figure no whole number can hold, or a text where a figure belongs, makes the list unreadable
+// (the reply is refused with the tip) rather than a guess.
+TEST(SevenDay, AFigureNoWholeNumberCanHoldMakesTheListUnreadable)
 {
-    const json progress = json::parse(R"([{"taskCode": 101, "demandCode": 101, "state": 2,
-        "demandAParaB": 1e121, "demandBParaB": -1e300}])");
+    for (const char* list : {R"([{"taskCode": 101, "demandCode": 101, "state": 2, "demandAParaB": 1e121}])",
+                             R"([{"taskCode": 101, "state": "p"}])", R"([7])"}) {
+        EXPECT_FALSE(data::listFromJson<ParkourEntry>(json::parse(list), "canalActivityParkourInfo")) << list;
+    }
+    const auto progress = entries(json::parse(R"([{"taskCode": "101", "demandCode": 101.0, "state": 2}])"));
     const auto entry = parkourEntry(progress, 101, true);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->state, 2);
-    EXPECT_EQ(entry->demandAParaB, 0);
-    EXPECT_EQ(entry->demandBParaB, 0);
 }
 
 TEST(SevenDay, ProgressTextIsCappedAtItsTarget)
@@ -144,13 +163,13 @@ TEST(SevenDay, TheMarkerFollowsClaimableTasksOfReachedDaysOnly)
     data::Repository repo;
     fill(repo);
     const auto days = groupParkourTasks(repo);
-    const json day2Claimable = json::array({entry(21, 1), entry(12, 2)});
+    const auto day2Claimable = entries(json::array({entry(21, 1), entry(12, 2)}));
     EXPECT_TRUE(getTaskDrawState(days, 2, day2Claimable));
     EXPECT_FALSE(getTaskDrawState(days, 1, day2Claimable)) << "day 2 is not reached yet";
-    EXPECT_FALSE(getTaskDrawState(days, 7, json::array({entry(12, 2), entry(13, 0)})));
-    EXPECT_FALSE(getTaskDrawState(days, 7, nullptr));
+    EXPECT_FALSE(getTaskDrawState(days, 7, entries(json::array({entry(12, 2), entry(13, 0)}))));
+    EXPECT_FALSE(getTaskDrawState(days, 7, entries(nullptr)));
     // Text codes read as numbers.
-    EXPECT_TRUE(getTaskDrawState(days, 1, json::array({{{"demandCode", "13"}, {"state", "1"}}})));
+    EXPECT_TRUE(getTaskDrawState(days, 1, entries(json::array({{{"demandCode", "13"}, {"state", "1"}}}))));
 }
 
 } // namespace

@@ -321,7 +321,7 @@ TEST_F(InfoLoopback, TheEarlierDrawKeepsTheDrawnCardsAndBuildsItsPanelOnce)
     ASSERT_TRUE(delivery.ok()) << delivery.error();
     ASSERT_TRUE(delivery.value().call);
     delivery.value().call();
-    EXPECT_EQ(infoTables(*app).cardDrawResultInfo, nlohmann::json::array({4004001}));
+    EXPECT_EQ(infoTables(*app).cardDrawResultInfo, std::vector<long long>{4004001});
     const auto& records = app->state<ui::SharedBarsState>().cardDrawInfo;
     ASSERT_TRUE(records);
     EXPECT_EQ(records->size(), 1u);
