@@ -49,7 +49,7 @@ TEST_F(PlayerInfoPopupTest, ShowsTheFigures)
     EXPECT_EQ(text(3, 2), "船长");
     EXPECT_EQ(text(3, 4), "AB12CD");
     EXPECT_EQ(text(3, 6), "1");
-    EXPECT_EQ(text(3, 10), "60/120");
+    EXPECT_EQ(text(3, 10), "60/100");
     EXPECT_EQ(text(4, 7), "9W");
     EXPECT_EQ(text(4, 8), "10000");
     EXPECT_EQ(text(4, 18), "1W");

@@ -375,11 +375,9 @@ void gui06_init(app::App& app, host::Scene& scene)
             attachMapBackdrop(*a, *l, std::nullopt); // it keeps the place it was attached at
         }
     });
-    scene.setOnExitCallback([a](host::Node&) {
-        if (!a->state<LaunchState>().launched) {
-            releaseMapBackdrop(*a); // after a launch the loading step takes the map node
-        }
-    });
+    // The battle start lets the map node go, launched or not: kept, its chapter buttons would stay
+    // disabled on the world map after the battle. The loading screen shows no map behind it.
+    scene.setOnExitCallback([a](host::Node&) { releaseMapBackdrop(*a); });
     const int* current = ui::currentLineupIndex(app);
     showPage(app, *layer, std::clamp(current != nullptr ? *current : 1, 1, kPages));
 }

@@ -286,7 +286,7 @@ TEST_F(CampaignRoad, AStageFoughtFromTheSupportPickThroughTheBattleToTheResultAn
     EXPECT_EQ(progress.NowExp, 340);
     EXPECT_EQ(progress.NowLevel, 11);
     EXPECT_EQ(progress.NowPower, 50);
-    EXPECT_EQ(store.playerInfo->exp, 350);
+    EXPECT_EQ(store.playerInfo->exp, 470) << "the stage's 70 and its drops' 60";
     EXPECT_EQ(store.playerInfo->level, 12);
     EXPECT_EQ(store.missionInfo, kMission);
     EXPECT_EQ(progress.missionEndBonusInfo.size(), 1u);
@@ -527,6 +527,10 @@ TEST_F(HomeToMap, TheStageListShowsItsMapAgainAfterABattle)
     app->state<app::ScreenRegistry>().setInit("LoadFlashScene", [](app::App&, host::Scene&) {});
     ASSERT_TRUE(tapMember("fightButton"));
     ASSERT_TRUE(waitFor([this] { return app->state<campaign::LaunchState>().launched; })) << dump();
+    // The line-up's backdrop, its chapter buttons disabled, goes with the line-up: kept, the world
+    // map would show it after the battle with chapters that take no tap.
+    ASSERT_TRUE(reach("LoadFlashScene")) << running() << dump();
+    EXPECT_FALSE(app->state<app::CampaignMapState>().mapccb);
 
     // The result reply's hand-over: no level rise, a friend's support card (no friend offer).
     auto& store = app->state<app::Win01bData>();

@@ -94,7 +94,7 @@ protected:
 
 TEST_F(Results, AFillOfALevelWithoutMaximumCountsAsFull)
 {
-    EXPECT_DOUBLE_EQ(campaign::levelFill(repo(), 1, 60), 50);
+    EXPECT_DOUBLE_EQ(campaign::levelFill(repo(), 1, 60), 60); // of level 1's 100
     EXPECT_DOUBLE_EQ(campaign::levelFill(repo(), 999, 60), 100);
 }
 

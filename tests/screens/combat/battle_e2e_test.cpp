@@ -70,7 +70,7 @@ TEST_F(BattleLoopbackTest, AWonBattleFromLoadingToTheResultReply)
     // The reply in the player store: the exp the server gave, the figures from before kept.
     const auto& results = app->state<app::BattleResults>();
     EXPECT_EQ(results.NowExp, 340);
-    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->exp, 350);
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->exp, 470) << "the stage's 70 and its drops' 60";
     EXPECT_EQ(app->state<app::Win01bData>().missionInfo, kMission);
     EXPECT_EQ(results.missionEndBonusInfo.size(), 1u);
     const auto& stages = app->state<app::CoreGlobals>().freshData.info22010;

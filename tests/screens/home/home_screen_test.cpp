@@ -308,6 +308,9 @@ TEST_F(HomeScreen, TheBottomBarServesOnePressPerAttachment)
 
 TEST_F(HomeScreen, AClosedEquipmentGateKeepsTheGuard)
 {
+    // The sample data opens the equipment at level 1, where the guide leads to it: a gate of level 5.
+    app().state<app::RepositoryState>().repository.RepositoryInsertData("Openlv",
+                                                                        data::Columns{{"ID", 3.0}, {"openlv", 5.0}});
     app().state<app::Win01bData>().playerInfo->level = 1;
     enter();
     auto* item = dynamic_cast<host::MenuItem*>(

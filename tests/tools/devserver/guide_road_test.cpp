@@ -103,9 +103,10 @@ TEST_F(GuideRoad, AFreshRoleStartsTheCampaignAtLevelOneAndAStageWinKeepsItsOwnRe
     ASSERT_EQ(won["errorCode"], 0) << won.dump();
     const json& player = won["result"]["playerInfo"];
     EXPECT_EQ(player["guideStep"], 5) << "the win must not jump the guide";
-    // The stage's totalExpBonus (50) and the exp its drops held (60), short of level 1's 120.
-    EXPECT_EQ(player["level"], 1);
-    EXPECT_EQ(player["exp"], 110);
+    // The stage's totalExpBonus (50) and the exp its drops held (60) fill level 1's 100: the guide
+    // leads on from the level-up screen.
+    EXPECT_EQ(player["level"], 2);
+    EXPECT_EQ(player["exp"], 10);
 
     const json second = call("Mission", "enter", "{missionCode:200102}");
     ASSERT_EQ(second["errorCode"], 0) << second.dump();
@@ -113,11 +114,11 @@ TEST_F(GuideRoad, AFreshRoleStartsTheCampaignAtLevelOneAndAStageWinKeepsItsOwnRe
                            "{missionCode:200102,friendId:0,costTime:30,rank:'a',star:3,missionFightKey:'" +
                                second["result"]["missionFightKey"].get<std::string>() + "'}");
     ASSERT_EQ(next["errorCode"], 0) << next.dump();
-    EXPECT_EQ(next["result"]["playerInfo"]["level"], 2) << "110 + 70 + 60 fills level 1";
-    EXPECT_EQ(next["result"]["playerInfo"]["exp"], 120);
+    EXPECT_EQ(next["result"]["playerInfo"]["level"], 3) << "10 + 70 + 60 fills level 2's 110";
+    EXPECT_EQ(next["result"]["playerInfo"]["exp"], 30);
     const json after = call("Player", "getMiniInfo", "{}");
-    EXPECT_EQ(after["result"]["playerMiniInfo"]["level"], 2) << "every reply reports the role's level";
-    EXPECT_EQ(after["result"]["playerMiniInfo"]["exp"], 120);
+    EXPECT_EQ(after["result"]["playerMiniInfo"]["level"], 3) << "every reply reports the role's level";
+    EXPECT_EQ(after["result"]["playerMiniInfo"]["exp"], 30);
 }
 
 TEST_F(GuideRoad, TheActivitiesOpenOnTheLoginBonusWhoseGuidedClaimHandsOverTheSecondLessonsCard)
