@@ -251,25 +251,22 @@ void SdlRenderer::quad(const AffineTransform& toOutput, const Rect& local, SDL_T
                                    static_cast<float>(uv.v1 + (uv.v0 - uv.v1) * fy)));
         }
     }
-    if (upright) {
-        copies_.clear();
-        bool copied = true;
-        for (int j = 0; j < pieces && copied; ++j) {
-            for (int i = 0; i < pieces && copied; ++i) {
-                const auto at = static_cast<std::size_t>(j * side + i);
-                copied = planCopy(grid_[at], grid_[at + static_cast<std::size_t>(side) + 1], texture);
-            }
-        }
-        if (copied) {
-            drawCopies(texture, color);
-            return;
-        }
-    }
+    // Pieces cover pixels of their own, so those that can be copied are, and the rest filled.
+    copies_.clear();
     for (int j = 0; j < pieces; ++j) {
         for (int i = 0; i < pieces; ++i) {
             const int a = j * side + i, b = a + 1, c2 = a + side + 1, d = a + side;
-            gridIndices_.insert(gridIndices_.end(), {a, b, c2, c2, d, a});
+            if (!upright ||
+                !planCopy(grid_[static_cast<std::size_t>(a)], grid_[static_cast<std::size_t>(c2)], texture)) {
+                gridIndices_.insert(gridIndices_.end(), {a, b, c2, c2, d, a});
+            }
         }
+    }
+    if (!copies_.empty()) {
+        drawCopies(texture, color);
+    }
+    if (gridIndices_.empty()) {
+        return;
     }
     SDL_RenderGeometry(renderer_, texture, grid_.data(), static_cast<int>(grid_.size()), gridIndices_.data(),
                        static_cast<int>(gridIndices_.size()));
