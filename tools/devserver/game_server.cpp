@@ -106,6 +106,16 @@ json GameServer::answer(const Form& form, ServerContext& ctx)
     }
     const json progress = ctx.state.progress(req.session.userId);
     personalise(env, req.session, ctx.nowMs(), progress, powerMaxOf(ctx.gameTables(), progress.value("level", 1LL)));
+    // A player record taken from a fixture (a battle's result, say) names the role as it is called.
+    if (const auto role = ctx.state.role(req.session.userId); role && !role->nickName.empty()) {
+        if (envelopeCode(env) == codes::kOk && env["result"].is_object()) {
+            if (auto info = env["result"].find("playerInfo"); info != env["result"].end() && info->is_object()) {
+                if (info->contains("nickName")) {
+                    (*info)["nickName"] = role->nickName;
+                }
+            }
+        }
+    }
     return env;
 }
 
