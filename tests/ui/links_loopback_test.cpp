@@ -63,10 +63,10 @@ TEST_F(LinksOnTheDevServer, RepliesReachTheirHandlers)
 
     // The stamina point is due: the silent refresh goes at once and comes back.
     app->state<app::Win01bData>().playerInfo->recentRisePower = 0;
-    app->state<app::Win01bData>().playerInfo->powerMax = 50; // the reply brings the 60 of the server
+    app->state<app::Win01bData>().playerInfo->powerMax = 50; // the reply brings the server's cap
     RecentRisePower(*app);
     ASSERT_TRUE(waitFor([&] { return staminas == 1; })) << dump();
-    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->powerMax, 60);
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->powerMax, 62) << "the player table's cap at level 12";
 }
 
 } // namespace

@@ -156,14 +156,56 @@ json finish(const GameRequest& req, ServerContext& ctx, json& s)
     return okEnvelope(reply);
 }
 
+// Arena.getInfo: the fixture's arena with the ranks the role's fights left.
+json getInfo(const GameRequest&, ServerContext& ctx, json& s)
+{
+    auto doc = ctx.fixtures.envelope(kInfoFixture);
+    if (!doc) {
+        return errorEnvelope(codes::kSystemError, doc.error());
+    }
+    json env = std::move(doc.value());
+    if (env["result"].is_object()) {
+        env["result"]["arenaInfo"] = participants(ctx, s);
+    }
+    return env;
+}
+
+// The player's own entry of the participants (`status` 2) names the role: its id, name and level.
+GameHandler ownEntryNamed(GameHandler handler)
+{
+    return [handler](const GameRequest& req, ServerContext& ctx) -> json {
+        const auto role = ctx.state.role(req.session.userId); // read before the progress is locked
+        json env = handler(req, ctx);
+        const auto result = env.find("result");
+        if (!role || result == env.end() || !result->is_object() || !result->contains("arenaInfo") ||
+            !(*result)["arenaInfo"].is_array()) {
+            return env;
+        }
+        const long long level = ctx.state.progress(req.session.userId).value("level", 0LL);
+        for (auto& entry : (*result)["arenaInfo"]) {
+            if (whole(entry, "status") == 2) {
+                entry["userId"] = role->userId;
+                if (!role->nickName.empty()) {
+                    entry["nickname"] = role->nickName;
+                }
+                if (level > 0) {
+                    entry["level"] = level;
+                }
+            }
+        }
+        return env;
+    };
+}
+
 } // namespace
 
 void registerArenaOperations(HandlerRegistry& handlers)
 {
+    handlers.onGame("Arena", "getInfo", ownEntryNamed(withSeededProgress("arena", kSeed, getInfo)));
     handlers.onGame("Arena", "buyChapNum", withSeededProgress("arena", kSeed, buyChapNum));
     handlers.onGame("Arena", "rankBonusInfo", withSeededProgress("arena", kSeed, rankBonusInfo));
     handlers.onGame("Arena", "rankBonus", withSeededProgress("arena", kSeed, rankBonus));
-    handlers.onGame("Arena", "finish", withSeededProgress("arena", kSeed, finish));
+    handlers.onGame("Arena", "finish", ownEntryNamed(withSeededProgress("arena", kSeed, finish)));
 }
 
 } // namespace devserver

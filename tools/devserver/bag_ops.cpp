@@ -209,9 +209,10 @@ json openPack(const GameRequest& req, const ServerContext& ctx, json& doc)
     json bonus = json::array();
     json added = json::array();
     for (long long n = 0; n < *nums; ++n) {
-        for (const auto& [id, row] : rows) {
+        for (const auto& [id, content] : rows) {
             bonus.push_back({{"id", id}});
-            const auto field = [&](const char* name) {
+            const auto& row = content; // a lambda may not capture a structured binding
+            const auto field = [&row](const char* name) {
                 const auto it = row.find(name);
                 return it == row.end() ? 0LL : static_cast<long long>(it->second);
             };

@@ -44,6 +44,20 @@ void personalise(json& env, const Session& session, std::int64_t nowMs, const js
     }
 }
 
+// The seeded player's name in its fixture's record (empty without one).
+json seededNickName(ServerContext& ctx)
+{
+    const std::string file = "game/Player.getInfo.json";
+    if (!ctx.fixtures.exists(file)) {
+        return "";
+    }
+    auto env = ctx.fixtures.envelope(file);
+    if (!env || !env.value()["result"].is_object()) {
+        return "";
+    }
+    return env.value()["result"].value("playerInfo", json::object()).value("nickName", json(""));
+}
+
 } // namespace
 
 GameServer::GameServer(ServerContext& ctx) : ctx_(ctx)
@@ -106,6 +120,17 @@ json GameServer::answer(const Form& form, ServerContext& ctx)
     }
     const json progress = ctx.state.progress(req.session.userId);
     personalise(env, req.session, ctx.nowMs(), progress, powerMaxOf(ctx.gameTables(), progress.value("level", 1LL)));
+    // A player record taken from the seeded player's fixture (a battle's result, say) names the
+    // role as it is called, not the seeded player.
+    if (const auto role = ctx.state.role(req.session.userId); role && !role->nickName.empty()) {
+        if (envelopeCode(env) == codes::kOk && env["result"].is_object()) {
+            if (auto info = env["result"].find("playerInfo"); info != env["result"].end() && info->is_object()) {
+                if (info->contains("nickName") && (*info)["nickName"] == seededNickName(ctx)) {
+                    (*info)["nickName"] = role->nickName;
+                }
+            }
+        }
+    }
     return env;
 }
 

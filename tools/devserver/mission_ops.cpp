@@ -361,8 +361,9 @@ json buyChapNum(const GameRequest&, json& s)
 std::vector<std::pair<long long, long long>> activityLadder(ServerContext& ctx, long long pool)
 {
     std::vector<std::tuple<long long, long long, long long, long long>> rows; // sort, id, gold, vip
-    for (const auto& [id, row] : readTable(ctx, "config_player_vip_right.dat")) {
-        const auto field = [&](const char* name) {
+    for (const auto& [id, content] : readTable(ctx, "config_player_vip_right.dat")) {
+        const auto& row = content; // a lambda may not capture a structured binding
+        const auto field = [&row](const char* name) {
             const auto it = row.find(name);
             return it == row.end() ? 0LL : static_cast<long long>(it->second);
         };

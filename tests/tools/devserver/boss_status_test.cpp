@@ -9,7 +9,7 @@
 
 #include "devserver/clock_option.h"
 #include "devserver/server.h"
-#include "devserver_test_support.h"
+#include "logged_in_server.h"
 
 namespace devserver {
 namespace {
@@ -31,9 +31,7 @@ protected:
         auto started = server.start(base);
         ASSERT_TRUE(started.ok()) << started.error();
         ports = *started;
-        const std::string form = "name=tester&pass=1&serverId=1&uuid=d";
-        ASSERT_EQ(test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlatform&" + form)["errorCode"], 0);
-        key = test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlayer&" + form)["result"].get<std::string>();
+        key = test::roleKey(ports, "tester");
     }
     void SetUp() override
     {
@@ -44,7 +42,7 @@ protected:
     }
     json call(const std::string& m, const std::string& params = "{}")
     {
-        return test::postForm(ports.game, "/ZUDudIzozev/api?", "c=Boss&m=" + m + "&params=" + params + "&k=" + key);
+        return test::gameCall(ports, key, "Boss", m, params);
     }
     json status() { return call("status")["result"]["bossStatus"]; }
 

@@ -90,13 +90,9 @@ TEST(SeededRoleItems, TheTourAccountHoldsAPackTheBagOpens)
     o.fixtureDir = test::shippedFixtures();
     auto ports = server.start(o);
     ASSERT_TRUE(ports.ok()) << ports.error();
-    const std::string form = "name=team1&pass=1&serverId=1&uuid=d";
-    ASSERT_EQ(test::postForm(ports->platform, "/ZOZovu/index", "op=loginPlatform&" + form)["errorCode"], 0);
-    const std::string key =
-        test::postForm(ports->platform, "/ZOZovu/index", "op=loginPlayer&" + form)["result"].get<std::string>();
+    const std::string key = test::roleKey(*ports, "team1");
     auto call = [&](const std::string& c, const std::string& m, const std::string& params) {
-        return test::postForm(ports->game, "/ZUDudIzozev/api?",
-                              "c=" + c + "&m=" + m + "&params=" + params + "&k=" + key);
+        return test::gameCall(*ports, key, c, m, params);
     };
     bool pack = false;
     const json info = call("Player", "getInfo", "{}");

@@ -114,6 +114,9 @@ const std::vector<std::string> kRequests = {
     "c=Mission&m=enter&params={missionCode:200102}",
     "c=Mission&m=finish&params={missionCode:200102,friendId:0,costTime:41,rank:'a',star:2,missionFightKey:'{FIGHT}'}",
     "c=Market&m=buy&params={code:'2',num:2}",
+    "c=Player&m=buyLimit&params={type:1}",
+    "c=Canal&m=cdkey&params={cdkey:'DEV2026'}",
+    "c=Market&m=buySecret&params={code:2,type:1}",
 };
 
 std::string filled(std::string body, const std::string& key, const std::string& fight)
@@ -127,16 +130,18 @@ struct Outcome {
     json role;              // the tester's role as the database keeps it
 };
 
-// The time of the last stamina rise is the wall clock of the run's first request; the two runs
-// take seconds, well within one rise, so the figures themselves must agree.
-void dropRiseTimes(json& doc)
+// The times taken from the wall clock (the last stamina rise, the secret market's next restock)
+// differ between the two runs; the runs take seconds, well within a rise or a restock, so
+// everything those times govern must agree.
+void dropClockTimes(json& doc)
 {
     if (doc.is_object()) {
         doc.erase("recentRisePower");
+        doc.erase("restockAt");
     }
     if (doc.is_structured()) {
         for (auto& child : doc) {
-            dropRiseTimes(child);
+            dropClockTimes(child);
         }
     }
 }
@@ -150,7 +155,7 @@ json keptRole(const std::string& dataDir, const std::string& account)
     for (const auto& [key, doc] : rows.value()) {
         if (doc.value("account", "") == account) {
             json kept = doc;
-            dropRiseTimes(kept);
+            dropClockTimes(kept);
             return kept;
         }
     }

@@ -13,6 +13,23 @@
 
 namespace devserver::test {
 
+// The login key of a shipped account's role in area 1 (each shipped password is "1").
+inline std::string roleKey(const Ports& ports, const std::string& account)
+{
+    const std::string form = "name=" + account + "&pass=1&serverId=1&uuid=d";
+    EXPECT_EQ(postForm(ports.platform, "/ZOZovu/index", "op=loginPlatform&" + form)["errorCode"], 0);
+    const nlohmann::json reply = postForm(ports.platform, "/ZOZovu/index", "op=loginPlayer&" + form);
+    const auto key = reply.find("result");
+    return key != reply.end() && key->is_string() ? key->get<std::string>() : std::string();
+}
+
+// A game request `c`/`m` with its params literal, under a login key.
+inline nlohmann::json gameCall(const Ports& ports, const std::string& key, const std::string& c, const std::string& m,
+                               const std::string& params)
+{
+    return postForm(ports.game, "/ZUDudIzozev/api?", "c=" + c + "&m=" + m + "&params=" + params + "&k=" + key);
+}
+
 class LoggedInServer : public testing::Test {
 protected:
     void SetUp() override
@@ -22,15 +39,14 @@ protected:
         auto started = server.start(o);
         ASSERT_TRUE(started.ok()) << started.error();
         ports = *started;
-        const std::string form = "name=tester&pass=1&serverId=1&uuid=d";
-        ASSERT_EQ(postForm(ports.platform, "/ZOZovu/index", "op=loginPlatform&" + form)["errorCode"], 0);
-        key = postForm(ports.platform, "/ZOZovu/index", "op=loginPlayer&" + form)["result"].get<std::string>();
+        key = roleKey(ports, "tester");
+        ASSERT_FALSE(key.empty());
     }
 
     // A game request `c`/`m` with its params literal.
     nlohmann::json call(const std::string& c, const std::string& m, const std::string& params)
     {
-        return postForm(ports.game, "/ZUDudIzozev/api?", "c=" + c + "&m=" + m + "&params=" + params + "&k=" + key);
+        return gameCall(ports, key, c, m, params);
     }
 
     DevServer server;

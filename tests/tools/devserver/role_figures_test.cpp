@@ -263,6 +263,41 @@ TEST_F(RoleFigures, AGiftCodePaysARoleOnce)
     }
 }
 
+TEST(RoleName, RepliesBuiltOnTheSeededPlayerNameTheRoleThatAsks)
+{
+    DevServer server;
+    Options o;
+    o.fixtureDir = test::shippedFixtures();
+    auto ports = server.start(o);
+    ASSERT_TRUE(ports.ok()) << ports.error();
+    const std::string key = test::roleKey(*ports, "team1");
+    auto call = [&](const std::string& c, const std::string& m, const std::string& params) {
+        return test::gameCall(*ports, key, c, m, params);
+    };
+    const json entered = call("Mission", "enter", "{missionCode:200101}");
+    ASSERT_EQ(entered["errorCode"], 0) << entered.dump();
+    const std::string fight = entered["result"].value("missionFightKey", "");
+    const json won =
+        call("Mission", "finish",
+             "{missionCode:200101,friendId:0,costTime:30,rank:'a',star:3,missionFightKey:'" + fight + "'}");
+    ASSERT_EQ(won["errorCode"], 0) << won.dump();
+    EXPECT_EQ(won["result"]["playerInfo"]["nickName"], "组队一号") << "the battle's result";
+    for (const char* m : {"getInfo", "finish"}) {
+        const json arena = call("Arena", m, std::string(m) == "finish" ? "{costTime:4,targetId:'0',success:0}" : "{}");
+        ASSERT_EQ(arena["errorCode"], 0) << arena.dump();
+        bool own = false;
+        for (const auto& entry : arena["result"]["arenaInfo"]) {
+            if (entry.value("status", 0) == 2) {
+                own = true;
+                EXPECT_EQ(entry["nickname"], "组队一号") << m;
+                EXPECT_EQ(entry["userId"], 9001) << m;
+                EXPECT_EQ(entry["level"], 30) << m;
+            }
+        }
+        EXPECT_TRUE(own) << m;
+    }
+}
+
 // The stamina kept as a value and the time of its last rise, raised by the server clock.
 class RoleStamina : public testing::Test {
 protected:
@@ -277,14 +312,11 @@ protected:
         auto started = server.start(o);
         ASSERT_TRUE(started.ok()) << started.error();
         ports = *started;
-        const std::string form = "name=tester&pass=1&serverId=1&uuid=d";
-        ASSERT_EQ(test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlatform&" + form)["errorCode"], 0);
-        key = test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlayer&" + form)["result"].get<std::string>();
+        key = test::roleKey(ports, "tester");
     }
     json call(const std::string& c, const std::string& m, const std::string& params)
     {
-        return test::postForm(ports.game, "/ZUDudIzozev/api?",
-                              "c=" + c + "&m=" + m + "&params=" + params + "&k=" + key);
+        return test::gameCall(ports, key, c, m, params);
     }
     json info() { return call("Player", "getInfo", "{}"); }
 
