@@ -15,7 +15,7 @@
 #include "data/value.h"
 #include "host/engine/node.h"
 #include "screens/campaign/card_capacity_popup.h"
-#include "screens/campaign/popup_layer.h"
+#include "ui/popup_layer.h"
 
 namespace app {
 class App;
