@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/guide_catalogue.h"
 #include "host/util/json_parse.h"
-#include "screens/tutorial/guide_catalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,7 +4,8 @@
 Each folder sits on a layer; a file includes headers of its own folder and of lower layers. The
 screen areas are layers of their own, in the order below: an area includes only the entries header
 (`*_entries.h`) of an area below it, and reaches an area above it through the entry-point table at
-run time (app/entry_points.h), its tag declared beside the callers. The data layer builds no engine
+run time (app/entry_points.h), its tag declared beside the callers. An entries header is the area's
+whole interface: it includes none of its area's other headers. The data layer builds no engine
 nodes: it includes no engine header that declares them (host/engine/node.h and every engine header
 that includes it). Prints every include that breaks the order and exits 1; exits 0 when there is
 none. With --graph it prints the folder graph drawn from the includes (each edge with its count of
@@ -119,6 +120,10 @@ def check():
                 faults.append(f"{rel}:{number}: data includes {target}, which declares engine nodes")
                 continue
             there = folder_of(target)
+            if is_entries(rel) and there == here and not is_entries(target):
+                faults.append(f"{rel}:{number}: an entries header includes its area's own {target} "
+                              "(what the other areas use goes into the entries header or below the areas)")
+                continue
             if there is None or there == here:
                 continue
             if (rel, target) in ALLOWED:

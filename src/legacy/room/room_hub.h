@@ -21,7 +21,7 @@
 #include "host/engine/node.h"
 #include "host/engine/table_view.h"
 #include "proto/team_msg.pb.h"
-#include "screens/campaign/fight_reward_tally.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/team/team_rules.h"
 
 namespace app {

@@ -20,6 +20,7 @@
 #include "data/record.h"
 #include "host/engine/node.h"
 #include "screens/campaign/campaign_entries.h"
+#include "screens/campaign/chapter_lists.h"
 
 namespace app {
 class App;

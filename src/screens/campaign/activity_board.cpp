@@ -22,7 +22,7 @@
 #include "host/engine/scroll_view.h"
 #include "host/engine/sprite.h"
 #include "screens/campaign/card_capacity_popup.h"
-#include "screens/campaign/popup_layer.h"
+#include "ui/popup_layer.h"
 #include "screens/campaign/stage_detail.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "screens/campaign/support_pick.h"

@@ -8,20 +8,9 @@
 
 #include "combat/battle_inputs.h"
 #include "host/engine/node.h"
+#include "screens/campaign/campaign_entries.h"
 
 namespace app {
-
-// The family of the mission being prepared or played, as the battle knows it.
-using combat::MissionFamily;
-
-struct CampaignGlobals {
-    int activityAble = 0; // MissionFamily
-    long long curGkID = 0;
-    int curSweepType = 0; // 0 no sweep, 1 single sweep, 2 ten-times sweep
-    bool needCon = true;  // true: the next enter event rebuilds the screen, the next exit releases it
-    long long indexInTop = 0;
-    double scrollTime = 0; // the millisecond clock at the last scroll of a drop strip
-};
 
 // The shared campaign map node (`mapccb` of the home hub's table), kept retained between screens.
 struct CampaignMapState {

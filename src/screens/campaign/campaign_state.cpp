@@ -2,10 +2,10 @@
 
 #include "app/application.h"
 #include "app/back_to_loading_scene.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/campaign/campaign_globals.h"
 #include "screens/campaign/chapter_lists.h"
 #include "screens/campaign/fight_handover.h"
-#include "screens/campaign/fight_reward_tally.h"
 #include "screens/campaign/world_map.h"
 
 namespace campaign {

@@ -16,36 +16,13 @@
 #include <nlohmann/json.hpp>
 
 #include "data/mission_records.h"
+#include "screens/campaign/campaign_entries.h"
 
 namespace app {
 class App;
 }
 
 namespace campaign {
-
-inline constexpr std::string_view kCampaignStateModule = "campaignState";
-
-// The player's campaign progress as the campaign's replies leave it (home's among them): free
-// sweeps left, the challenge pools by key, the elite missions by code, the open chapter's stage
-// records and claimed star rewards, the support cards offered, the figures before the last
-// fight's merge and the reward lists of the last enter, finish or sweep reply (per wave, then
-// flat), as sent. A return to the login screen clears it with the player store.
-struct CampaignProgress {
-    long long missionSweepNum = 0;
-    std::map<std::string, data::MissionPool> missionChapNum;
-    std::map<long long, data::EssenceRecord> missionEssenceInfo;
-    std::vector<data::StageRecord> missionSpInfo;
-    std::vector<data::StarBonusRecord> missionStarBonusInfo;
-    std::vector<data::SupportCandidate> missionFriendCardInfo;
-    std::optional<long long> friendCardSize; // unset until a reply offers a support card
-    long long NowExp = 0;
-    long long NowLevel = 0;
-    long long NowPower = 0;
-    nlohmann::json missionBonusInfo = nlohmann::json::object();
-    nlohmann::json missionEndBonusInfo = nlohmann::json::array();
-};
-
-CampaignProgress& campaignProgress(app::App& app);
 
 void campaignStateModule(app::App& app);
 

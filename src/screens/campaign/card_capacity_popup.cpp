@@ -8,7 +8,7 @@
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
 #include "screens/campaign/campaign_entries.h"
-#include "screens/campaign/popup_layer.h"
+#include "ui/popup_layer.h"
 #include "screens/campaign/stamina_purchase_popup.h"
 #include "ui/button_guards.h"
 #include "ui/links.h"

@@ -1,8 +1,7 @@
 #pragma once
 // The campaign's chapter list `gkListProp` (chapters up to the top mission, with their reached
-// and all stages) and activity list `gkAListProp`, built from mission codes and the data tables.
-//
-// Codes: (2000 + chapter) x 100 + stage; the group code of a chapter is 2000 + chapter.
+// and all stages) and activity list `gkAListProp`, built from mission codes (campaign_entries.h)
+// and the data tables.
 
 #include <optional>
 #include <string>
@@ -11,25 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "data/repository.h"
+#include "screens/campaign/campaign_entries.h"
 
 namespace app {
-
-inline constexpr long long missionCode(long long chapter, long long stage)
-{
-    return (2000 + chapter) * 100 + stage;
-}
-inline constexpr long long chapterOf(long long code)
-{
-    return (code % 10000 - code % 100) / 100;
-}
-inline constexpr long long stageOf(long long code)
-{
-    return code % 100;
-}
-inline constexpr long long groupOf(long long code)
-{
-    return code / 100;
-}
 
 struct StageEntry {
     std::string xgName; // the stage's `subName`

@@ -17,7 +17,6 @@
 #include "host/engine/menu.h"
 #include "host/engine/node.h"
 #include "screens/campaign/campaign_entries.h"
-#include "screens/campaign/fight_reward_tally.h"
 
 namespace app {
 

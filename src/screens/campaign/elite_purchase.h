@@ -13,6 +13,7 @@
 #include "data/mission_records.h"
 #include "data/repository.h"
 #include "host/engine/node.h"
+#include "screens/campaign/campaign_entries.h"
 
 namespace app {
 
@@ -24,15 +25,7 @@ inline constexpr const char* kEliteBuyHandler = "buyMissionEssenceChallengeNum";
 inline constexpr const char* kPurchaseLayout = "popSweepCost";
 inline constexpr int kPurchasePriority = -132;
 
-struct LadderStep {
-    double gold = 0;
-    long long vipLimit = 0;
-};
-
-// The ladder of a pool type: every `Playervip_right` row of that type repeated `num` times, by
-// `sort`. Its length is the number of purchases a day.
-std::vector<LadderStep> buildPurchaseLadder(const data::Repository& repo, long long type);
-// `buildEliteLadder`: the ladder of type 2.
+// `buildEliteLadder`: the ladder of type 2 (`buildPurchaseLadder` is in campaign_entries.h).
 inline std::vector<LadderStep> buildEliteLadder(const data::Repository& repo)
 {
     return buildPurchaseLadder(repo, 2);

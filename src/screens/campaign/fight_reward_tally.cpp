@@ -1,4 +1,4 @@
-#include "screens/campaign/fight_reward_tally.h"
+#include "screens/campaign/campaign_entries.h"
 
 #include <algorithm>
 

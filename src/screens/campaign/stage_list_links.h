@@ -12,7 +12,6 @@
 #include "screens/campaign/campaign_entries.h"
 #include "screens/campaign/campaign_globals.h"
 #include "screens/campaign/chapter_lists.h"
-#include "screens/campaign/fight_reward_tally.h"
 #include "screens/campaign/stage_map_tables.h"
 #include "screens/campaign/world_map.h"
 

@@ -15,8 +15,8 @@
 #include "data/value.h"
 #include "host/engine/node.h"
 #include "screens/campaign/card_capacity_popup.h"
-#include "screens/campaign/fight_reward_tally.h"
-#include "screens/campaign/popup_layer.h"
+#include "screens/campaign/campaign_entries.h"
+#include "ui/popup_layer.h"
 
 namespace app {
 class App;

@@ -12,9 +12,6 @@ namespace app {
 
 class App;
 
-inline constexpr std::string_view kPowerBar = "powerBar";
-inline constexpr std::string_view kPowerLabel = "powerLabel";
-inline constexpr std::string_view kPowerMenu = "powerMenu";
 inline constexpr int kPowerTimerTag = 123;
 inline constexpr double kPowerRefreshSeconds = 0.5;
 
@@ -23,8 +20,7 @@ double staminaPercent(long long power, long long powerMax);
 // "power/powerMax".
 std::string staminaText(long long power, long long powerMax);
 
-// `initPowerNode`: wires the bar of a screen's root layer (its members named above).
-void initPowerNode(App& app, host::Node& layer);
+// initPowerNode and the bar's member names are in campaign_entries.h.
 // `refreshPowerNode`: the bar runs to the new figure in 0.5 s; nothing on a layer not wired.
 void refreshPowerNode(App& app, host::Node& layer);
 // refreshMapPowerNode (the map's or the stage list's bar) is in campaign_entries.h.

@@ -7,7 +7,7 @@
 #include "host/engine/director.h"
 #include "host/engine/menu.h"
 #include "screens/campaign/campaign_entries.h"
-#include "screens/campaign/popup_layer.h"
+#include "ui/popup_layer.h"
 #include "screens/campaign/stamina_bar.h"
 #include "screens/campaign/campaign_state.h"
 #include "ui/button_guards.h"

@@ -22,6 +22,7 @@
 #include "screens/tower/tower_rules.h"
 #include "screens/tower/tower_views.h"
 #include "ui/button_guards.h"
+#include "ui/popup_layer.h"
 #include "ui/ui_services.h"
 
 namespace tower {

@@ -29,6 +29,7 @@
 #include "ui/button_guards.h"
 #include "ui/formats.h"
 #include "ui/link_screens.h"
+#include "ui/popup_layer.h"
 #include "ui/property_view.h"
 #include "ui/timeline_then.h"
 #include "ui/ui_services.h"

@@ -19,6 +19,7 @@
 #include "screens/tower/tower_rules.h"
 #include "screens/tower/tower_views.h"
 #include "ui/pop_award.h"
+#include "ui/popup_layer.h"
 #include "ui/ui_services.h"
 
 namespace tower {

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/guide_catalogue.h"
 #include "host/engine/geometry.h"
 #include "host/engine/node.h"
-#include "screens/tutorial/guide_catalogue.h"
 #include "screens/tutorial/tutorial_entries.h"
 
 namespace app {

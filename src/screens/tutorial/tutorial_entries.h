@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "data/guide_catalogue.h"
 #include "host/engine/geometry.h"
 #include "host/engine/node.h"
-#include "screens/tutorial/guide_catalogue.h"
 
 namespace app {
 class App;

@@ -1,6 +1,6 @@
 // The reward tally: wave lists start a fight's record, flat lists add to it.
 
-#include "screens/campaign/fight_reward_tally.h"
+#include "screens/campaign/campaign_entries.h"
 
 #include <gtest/gtest.h>
 

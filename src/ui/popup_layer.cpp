@@ -1,4 +1,4 @@
-#include "screens/campaign/popup_layer.h"
+#include "ui/popup_layer.h"
 
 #include "app/application.h"
 #include "app/layout_binding.h"

@@ -1,4 +1,4 @@
-#include "screens/tutorial/guide_catalogue.h"
+#include "data/guide_catalogue.h"
 
 #include <algorithm>
 #include <array>
