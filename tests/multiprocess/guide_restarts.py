@@ -12,6 +12,9 @@ import subprocess
 import sys
 
 RESTART = re.compile(r"^# restart\b")
+# Lines only the walk in one process runs: where it stands differs from a restarted process's.
+ONE_PROCESS = re.compile(r"^# one process\b")
+END_ONE_PROCESS = re.compile(r"^# end of one process\b")
 FAILED = re.compile(r"FAILED|no such button|not on the screen|not written")
 # A new process: the first screen's start button with the saved account, once to load the data
 # tables and once to enter the game, which goes home.
@@ -21,7 +24,14 @@ LOGIN_AGAIN = ("wait-scene loadScene 60\nwait 3\ntap TTmenuhomepageSelector01_00
 
 def parts(script):
     out = [[]]
+    skipping = False
     for line in script.splitlines(keepends=True):
+        if ONE_PROCESS.match(line):
+            skipping = True
+        elif END_ONE_PROCESS.match(line):
+            skipping = False
+        if skipping:
+            continue
         if RESTART.match(line):
             out.append([])
         out[-1].append(line)

@@ -446,6 +446,7 @@ void recordStageWin(ServerContext& ctx, std::int64_t userId, long long code, lon
             s["stars"] = json::object();
         }
         s["stars"][std::to_string(code)] = std::max(starsOf(s, code), std::clamp(stars, 1LL, 3LL));
+        s["wins"] = s.value("wins", 0LL) + 1; // the goals that count stages passed count replays too
         if (next != 0 && code == whole(s, "missionInfo")) {
             s["missionInfo"] = next;
         }

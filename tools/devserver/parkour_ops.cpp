@@ -8,6 +8,7 @@
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
 #include "devserver/seeded_progress.h"
+#include "devserver/seeded_section.h"
 
 namespace devserver {
 
@@ -67,6 +68,52 @@ long long packOf(const ServerContext& ctx, long long task, long long day)
         }
     }
     return task != 0 ? 0 : pack;
+}
+
+// A fresh role's goals: every task in progress, nothing claimed (the seed is the tester's).
+void startFresh(const ServerContext& ctx, json& s)
+{
+    const auto demands = readTable(ctx, "config_task_grow_demand.dat");
+    json entries = json::array();
+    for (const auto& [id, row] : readTable(ctx, "canal_activity_task_parkour.dat")) {
+        const auto code = static_cast<long long>(columnOf(row, "demandCode"));
+        const auto demand = demands.find(code);
+        entries.push_back({{"taskCode", id},
+                           {"demandCode", code},
+                           {"day", static_cast<long long>(columnOf(row, "day"))},
+                           {"state", 0},
+                           {"demandAType", demand != demands.end() ? columnOf(demand->second, "demandAType") : 0.0},
+                           {"demandAParaB", 0},
+                           {"demandBParaB", 0}});
+    }
+    result(s)["canalActivityParkourInfo"] = std::move(entries);
+    result(s)["canalActivityParkourEndBonusInfo"] = json::array();
+    s["freshGoals"] = true;
+}
+
+// A fresh role's tasks in progress move on from its level (type 5, target in ParaA) and its stage
+// wins (type 2, target in ParaB); the other kinds are not counted and stay in progress.
+void countFresh(const ServerContext& ctx, json& s, long long level, long long wins)
+{
+    const auto demands = readTable(ctx, "config_task_grow_demand.dat");
+    for (auto& e : result(s)["canalActivityParkourInfo"]) {
+        const auto demand = demands.find(whole(e, "demandCode"));
+        if (whole(e, "state") != 0 || demand == demands.end()) {
+            continue;
+        }
+        const auto& r = demand->second;
+        const bool onA = columnOf(r, "demandAType") > 0;
+        const auto type = static_cast<long long>(columnOf(r, onA ? "demandAType" : "demandBType"));
+        const auto current = type == 5 ? level : type == 2 ? wins : 0;
+        const auto target = static_cast<long long>(
+            columnOf(r, type == 5 ? (onA ? "demandAParaA" : "demandBParaA") : (onA ? "demandAParaB" : "demandBParaB")));
+        if (type == 2) {
+            e[onA ? "demandAParaB" : "demandBParaB"] = current;
+        }
+        if ((type == 5 || type == 2) && target > 0 && current >= target) {
+            e["state"] = 1;
+        }
+    }
 }
 
 json getParkourInfo(const GameRequest&, ServerContext&, json& s)
@@ -129,13 +176,41 @@ json getParkourEndBonus(const GameRequest& req, ServerContext& ctx, json& s)
         {{"canalActivityParkourEndBonusInfo", claimed}, {"playerPackBonusInfo", packRows(ctx, packOf(ctx, 0, *day))}});
 }
 
+// Runs `body` over the role's goals, seeded on first use (a fresh role's started afresh and
+// counted from its own progress before every request).
+GameHandler withGoals(SeededBody body)
+{
+    return [body](const GameRequest& req, ServerContext& ctx) -> json {
+        const auto role = ctx.state.role(req.session.userId); // read before the progress is locked
+        const bool fresh = role && role->fresh;
+        const json doc = ctx.state.progress(req.session.userId);
+        long long wins = 0;
+        if (const auto campaign = doc.find("campaign"); campaign != doc.end() && campaign->is_object()) {
+            wins = campaign->value("wins", 0LL);
+        }
+        auto answer = inSeededSection(ctx, req.session.userId, "parkour", kSeed, [&](json& s) {
+            if (fresh) {
+                if (!s.value("freshGoals", false)) {
+                    startFresh(ctx, s);
+                }
+                countFresh(ctx, s, s.value("level", 1LL), wins);
+            }
+            return body(req, ctx, s);
+        });
+        if (!answer) {
+            return errorEnvelope(codes::kSystemError, std::string("the seven-day seed ") + kSeed + " cannot be read");
+        }
+        return *answer;
+    };
+}
+
 } // namespace
 
 void registerParkourOperations(HandlerRegistry& handlers)
 {
-    handlers.onGame("Canal", "getParkourInfo", withSeededProgress("parkour", kSeed, getParkourInfo));
-    handlers.onGame("Canal", "getParkourBonus", withSeededProgress("parkour", kSeed, getParkourBonus));
-    handlers.onGame("Canal", "getParkourEndBonus", withSeededProgress("parkour", kSeed, getParkourEndBonus));
+    handlers.onGame("Canal", "getParkourInfo", withGoals(getParkourInfo));
+    handlers.onGame("Canal", "getParkourBonus", withGoals(getParkourBonus));
+    handlers.onGame("Canal", "getParkourEndBonus", withGoals(getParkourEndBonus));
 }
 
 } // namespace devserver

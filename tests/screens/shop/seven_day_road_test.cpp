@@ -100,7 +100,7 @@ TEST_F(SevenDayRoad, FromHomeSwitchDaysClaimATaskAndADay)
     EXPECT_FALSE(shown(kRowFlags[1]));
     auto* row2 = dynamic_cast<host::LabelTTF*>(widget(kRowDescribes[1]).get());
     ASSERT_NE(row2, nullptr);
-    EXPECT_EQ(row2->getString(), "通关2个关卡");
+    EXPECT_EQ(row2->getString(), "升到5级");
     EXPECT_EQ(widget(kOneTaskRewardNode)->getChildren().size(), 2u) << "pack 102's two rows";
     EXPECT_EQ(widget(kAllTaskRewardNode)->getChildren().size(), 4u) << "pack 10085's four rows";
 

@@ -30,6 +30,19 @@ protected:
         ASSERT_EQ(call("Player", "updateGuideStep", "{step:2}")["errorCode"], 0);
     }
 
+    // A stage entered and won with three stars: the finish reply.
+    json winStage(long long code)
+    {
+        const json entered = call("Mission", "enter", "{missionCode:" + std::to_string(code) + "}");
+        if (entered["errorCode"] != 0) {
+            return entered;
+        }
+        return call("Mission", "finish",
+                    "{missionCode:" + std::to_string(code) +
+                        ",friendId:0,costTime:30,rank:'a',star:3,missionFightKey:'" +
+                        entered["result"]["missionFightKey"].get<std::string>() + "'}");
+    }
+
     static const json* cardWithCode(const json& cards, long long code)
     {
         for (const auto& c : cards) {
@@ -140,6 +153,41 @@ TEST_F(GuideRoad, TheActivitiesOpenOnTheLoginBonusWhoseGuidedClaimHandsOverTheSe
     ASSERT_EQ(claimed["result"]["playerCardAddInfo"].size(), 1U);
     EXPECT_EQ(claimed["result"]["playerCardAddInfo"][0]["cardCode"], 4015801);
     EXPECT_NE(cardWithCode(call("Player", "getInfo", "{}")["result"]["playerHoldCardInfo"], 4015801), nullptr);
+}
+
+// The seven-day goals of a fresh role start in progress and count its own stage wins: day 1's
+// first goal (four stages passed) is claimable after the fourth win, replays included.
+TEST_F(GuideRoad, AFreshRolesSevenDayGoalsCountItsOwnStageWins)
+{
+    toHome();
+    auto stateOf = [](const json& reply, long long task) {
+        for (const auto& e : reply["result"]["canalActivityParkourInfo"]) {
+            if (e.value("taskCode", 0LL) == task) {
+                return e.value("state", -1);
+            }
+        }
+        return -1;
+    };
+    const json first = call("Canal", "getParkourInfo", "{}");
+    ASSERT_EQ(first["errorCode"], 0) << first.dump();
+    EXPECT_EQ(first["result"]["canalActivityParkourInfo"].size(), 28U);
+    for (const auto& e : first["result"]["canalActivityParkourInfo"]) {
+        EXPECT_EQ(e.value("state", -1), 0) << e.dump();
+    }
+    EXPECT_TRUE(first["result"]["canalActivityParkourEndBonusInfo"].empty());
+    EXPECT_EQ(call("Canal", "getParkourBonus", "{code:102}")["errorCode"], 4005) << "the tester's claimable task";
+
+    for (int win = 1; win <= 4; ++win) {
+        EXPECT_EQ(stateOf(call("Canal", "getParkourInfo", "{}"), 101), 0) << "after " << win - 1 << " wins";
+        const json won = winStage(200101);
+        ASSERT_EQ(won["errorCode"], 0) << won.dump();
+    }
+    const json counted = call("Canal", "getParkourInfo", "{}");
+    EXPECT_EQ(stateOf(counted, 101), 1);
+    const json claim = call("Canal", "getParkourBonus", "{code:101}");
+    ASSERT_EQ(claim["errorCode"], 0) << claim.dump();
+    EXPECT_EQ(stateOf(claim, 101), 2);
+    EXPECT_FALSE(claim["result"]["playerPackBonusInfo"].empty()) << "pack 101's rows";
 }
 
 } // namespace
