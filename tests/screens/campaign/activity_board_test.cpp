@@ -159,8 +159,8 @@ TEST_F(ActivityLoopback, TheEntryStoresTheCandidatesAndThePurchaseThePools)
     app::send(*app, campaign::BuyChapNum{3});
     ASSERT_TRUE(waitFor([&progress] { return progress.missionChapNum.count("3") == 1; })) << dump();
     EXPECT_EQ(progress.missionChapNum["3"].available(), 1);
-    // The role's gold: the activity pools' purchase answers its fixture and charges nothing yet.
-    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 380);
+    // The role's 380 gold less the first step of pool 3's ladder (30 gold, no VIP level needed).
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->gold, 350);
     bool entered = false;
     bool bought = false;
     for (const auto& e : server.logEntries()) {

@@ -187,6 +187,10 @@ TEST_F(PurchaseLoopback, TheStaminaPurchaseRefreshesTheMapsStaminaBar)
 TEST_F(PurchaseLoopback, TheCapacityPurchaseRefreshesTheOpenCount)
 {
     logIn();
+    // The role on the server has the ten places the client's record shows.
+    const auto session = server.context().state.session(app->state<app::Session>().playerKey);
+    ASSERT_TRUE(session);
+    server.context().state.editProgress(session->userId, [](nlohmann::json& doc) { doc["cardsBuyLimit"] = 10; });
     campaign::popLimitPacketDiamond(*app);
     backend->frames(20);
     host::TestDriver driver(*backend);

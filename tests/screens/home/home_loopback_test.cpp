@@ -11,6 +11,7 @@
 #include "screens/home/home_screen.h"
 #include "screens/login/login_test_support.h"
 #include "ui/shared_bars.h"
+#include "ui/shared_bars_app.h"
 #include "screens/campaign/campaign_state.h"
 
 namespace home {
@@ -52,7 +53,10 @@ TEST_F(HomeLoopback, AfterLoginHomeShowsThePlayersFiguresAndLineup)
     ASSERT_TRUE(prompts);
     auto tasks = app::layoutMember<host::Node>(*app, *app::rootLayerOf(*runningHome(*app)), kTasksButton);
     EXPECT_TRUE(tasks->getChildByTag(99));
-    EXPECT_EQ(requests("getMiniInfo"), 1) << "the stamina refresh waits its 300 s after the reply";
+    // The server brings the role's stamina up to its clock, so the next point is under 300 s away:
+    // the refresh is armed and waits for it.
+    EXPECT_EQ(requests("getMiniInfo"), 0) << "the stamina refresh waits its 300 s after the reply";
+    EXPECT_TRUE(app->state<ui::StaminaState>().timer.armed());
 }
 
 } // namespace

@@ -82,12 +82,17 @@ struct ActivityHubRoad : logintest::LoginLoopbackTest {
         return cell && driver->tapNode(*cell);
     }
     // Logs in, waits for home and opens the hub from its activity button.
-    // The activities' purse: a role of 2000 gold (its VIP level, 4, is the activities' own).
+    // The activities' purse: a role of 2000 gold and VIP level 4 (2000 gold recharged in all, the
+    // Vip table's step to level 4).
     void giveTheRoleGold()
     {
         const auto session = server.context().state.session(app->state<app::Session>().playerKey);
         ASSERT_TRUE(session);
-        server.context().state.editProgress(session->userId, [](nlohmann::json& doc) { doc["gold"] = 2000; });
+        server.context().state.editProgress(session->userId, [](nlohmann::json& doc) {
+            doc["gold"] = 2000;
+            doc["totalGold"] = 2000;
+            doc["vipLevel"] = 4;
+        });
     }
 
     void openHubFromHome()
@@ -217,18 +222,19 @@ struct ActivityHubRoad : logintest::LoginLoopbackTest {
         }
         EXPECT_TRUE(dotShown("QX0001")) << "two levels are left";
     }
-    // Tier 1 (60 gold recharged) is the one the server reports reached: claimed, then shown as
-    // claimed; tier 2 (300) has no claim.
+    // The role's 2000 gold recharged (its VIP 4) reach tiers 1 (60), 2 (300) and 3 (1000): tier 1
+    // claimed, then shown as claimed; the others keep their claim and the page its dot.
     void claimRechargeTier()
     {
         EXPECT_EQ(chargeTierLook(hub().chargeStates, 1), ChargeTierLook::claim);
-        EXPECT_FALSE(tap("TTmenumailPageSelector32_2_2", 2));
+        EXPECT_EQ(chargeTierLook(hub().chargeStates, 2), ChargeTierLook::claim);
         ASSERT_TRUE(tap("TTmenumailPageSelector32_2_2", 1));
         ASSERT_TRUE(settled()) << dump();
         ASSERT_TRUE(dismissAward());
         EXPECT_EQ(chargeTierLook(hub().chargeStates, 1), ChargeTierLook::claimed);
         EXPECT_FALSE(tap("TTmenumailPageSelector32_2_2", 1)) << "claimed: the button is hidden";
-        EXPECT_FALSE(dotShown("QX0004"));
+        EXPECT_EQ(chargeTierLook(hub().chargeStates, 3), ChargeTierLook::claim);
+        EXPECT_TRUE(dotShown("QX0004")) << "two tiers are left";
     }
     // VIP 4 allows four draws; the first gives 1·12² + 10·12 + 100 = 364 money at level 12.
     void drawFortune()

@@ -253,7 +253,8 @@ TEST_F(ShopRoad, BuysByCountExpandsABagRechargesAndBuysTheVipLevelsPack)
     ASSERT_NE(store, nullptr);
     ASSERT_EQ(store->requests().size(), 1u);
     EXPECT_EQ(store->requests().front(), app::iapProductId(2).value_or("?")) << "the store product of row 2";
-    EXPECT_EQ(gold(), 440) << "the confirmation's balance";
+    // 380 less the expansion's 50, and the 60 of row 2.
+    EXPECT_EQ(gold(), 390) << "the confirmation's balance";
 
     // The VIP screen from the shop: the own level's pack, and back to the shop.
     backend->advance(1.0);
