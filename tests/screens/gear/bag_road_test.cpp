@@ -24,6 +24,7 @@
 #include "screens/shop/shop_screen.h"
 #include "screens/login/login_test_support.h"
 #include "support/temp_dir.h"
+#include "devserver/held_items.h"
 #include "ui/icon_tips.h"
 #include "ui/icons.h"
 #include "ui/shared_bars.h"
@@ -121,6 +122,18 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
 {
     startAtHome();
     ASSERT_TRUE(waitFor([this] { return idle(); })) << dump();
+    // The role holds two kinds of pack and nothing else, on the server and in the client's record
+    // alike: 12 新手礼包 and 3 等级礼包.
+    const auto session = server.context().state.session(app->state<app::Session>().playerKey);
+    ASSERT_TRUE(session);
+    server.context().state.editProgress(session->userId, [this](nlohmann::json& doc) {
+        auto& items = devserver::heldItems(server.context().fixtures, doc);
+        items = nlohmann::json::array();
+        devserver::addHeldItem(items, 101, 12);
+        devserver::addHeldItem(items, 102, 3);
+    });
+    app->state<app::Win01bData>().playerHoldItemInfo = {{1, {.id = 1, .itemCode = 101, .num = 12}},
+                                                        {2, {.id = 2, .itemCode = 102, .num = 3}}};
     backend->advance(1);
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector01_04")) << dump();
     ASSERT_TRUE(waitFor([this] { return sceneRunning("PacketScene") && idle(); })) << dump();
@@ -172,7 +185,8 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     closeAward();
     backend->frames(2);
 
-    // Card room: 50 gold pays for it.
+    // Card room: 50 gold pays for five more places than the role had.
+    const long long room = app->state<app::Win01bData>().playerInfo->cardsBuyLimit;
     ASSERT_TRUE(driver->tapHandler(kRoomHandler));
     backend->frames(2);
     auto popup = bag().topNode.lock()->getChildByTag(kRoomPopupTag);
@@ -188,7 +202,7 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     ASSERT_TRUE(waitFor([this] { return !bodies("Player", "buyLimit").empty() && idle(); })) << dump();
     EXPECT_EQ(bodies("Player", "buyLimit"), std::vector<std::string>{"c=Player&m=buyLimit&params={type:1}&k=***"});
     backend->frames(2);
-    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->cardsBuyLimit, 15);
+    EXPECT_EQ(app->state<app::Win01bData>().playerInfo->cardsBuyLimit, room + 5);
 
     // Packs: the items tab, a pack opened three at a time.
     ASSERT_TRUE(driver->tapHandler(kItemTabHandler));
@@ -282,8 +296,8 @@ TEST_F(BagRoad, SellOpenComposeAndBuyRoom)
     // item the server opens.
     long long other = 0;
     for (const auto& [uid, held] : app->state<app::Win01bData>().playerHoldItemInfo) {
-        if (other == 0 && held.num >= 1 && held.itemCode != pack.Id && held.itemCode <= 86) {
-            other = held.itemCode; // the server opens the item-pack row of that number
+        if (other == 0 && held.num >= 1 && held.itemCode != pack.Id) {
+            other = held.itemCode; // the other pack
         }
     }
     ASSERT_NE(other, 0) << dump();
