@@ -14,6 +14,7 @@
 #include "devserver/handlers.h"
 #include "devserver/held_items.h"
 #include "devserver/json_util.h"
+#include "devserver/role_level.h"
 #include "proto/team_msg.pb.h"
 
 namespace devserver {
@@ -569,13 +570,16 @@ void payDrops(ServerContext& ctx, const pb::TeamDTO& team)
             }
         }
     }
+    const data::Repository& tables = ctx.gameTables();
     for (const auto& member : team.memberdto()) {
         if (!ctx.state.role(member.userid())) {
             continue;
         }
         ctx.state.editProgress(member.userid(), [&](nlohmann::json& doc) {
             doc["money"] = whole(doc, "money") + money;
-            doc["exp"] = whole(doc, "exp") + exp;
+            const RoleLevel now = gainRoleExp(tables, {whole(doc, "level"), whole(doc, "exp")}, exp);
+            doc["level"] = now.level;
+            doc["exp"] = now.exp;
             for (const auto& [code, num] : items) {
                 addHeldItem(heldItems(ctx.fixtures, doc), code, num);
             }

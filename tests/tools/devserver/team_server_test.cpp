@@ -362,6 +362,13 @@ TEST_F(TeamServerTest, RoomsAreAnsweredInCodeFromCreateToTheRelayedShot)
     sync.set_screenno(1);
     sync.set_ourhp(900);
     sync.add_monsterdto()->set_n(11);
+    // The mate stands 100 experience short of its next level, which the win's 300 fills.
+    const nlohmann::json matePrior = server.state().progress(mate.userId);
+    const long long mateLevel = matePrior.value("level", 1LL);
+    const data::Record* fill = server.context().gameTables().find("Player", static_cast<double>(mateLevel));
+    ASSERT_TRUE(fill != nullptr && fill->numberOr("levelMaxExp", 0) > 100);
+    const auto mateFill = static_cast<long long>(fill->numberOr("levelMaxExp", 0));
+    server.state().editProgress(mate.userId, [mateFill](nlohmann::json& doc) { doc["exp"] = mateFill - 100; });
     const nlohmann::json captainBefore = server.state().progress(captain.userId);
     const nlohmann::json mateBefore = server.state().progress(mate.userId);
     ASSERT_TRUE(captain.client.sendEnvelope(10045, sync.SerializeAsString()));
@@ -374,8 +381,13 @@ TEST_F(TeamServerTest, RoomsAreAnsweredInCodeFromCreateToTheRelayedShot)
     for (const auto& [player, before] : {std::pair{&captain, captainBefore}, std::pair{&mate, mateBefore}}) {
         const nlohmann::json after = server.state().progress(player->userId);
         EXPECT_EQ(after.value("money", 0LL), before.value("money", 0LL) + 600);
-        EXPECT_EQ(after.value("exp", 0LL), before.value("exp", 0LL) + 300);
+        if (player == &captain) {
+            EXPECT_EQ(after.value("exp", 0LL), before.value("exp", 0LL) + 300);
+        }
     }
+    const nlohmann::json mateAfter = server.state().progress(mate.userId);
+    EXPECT_EQ(mateAfter.value("level", 0LL), mateLevel + 1) << "the experience raises the level";
+    EXPECT_EQ(mateAfter.value("exp", 0LL), 200);
     // The mate's phone leaves after the end: its connection closes and nobody is told; the
     // captain's next answer is the one to its own report.
     players[1].reset();
