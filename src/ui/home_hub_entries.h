@@ -69,10 +69,10 @@ struct LineupFigures {
 };
 
 // The entries, named after the fields of home's tables they read or write.
-template <class Signature_>
+template <class EntrySignature>
 struct HomeEntry {
     static constexpr std::string_view module = "win02a";
-    using Signature = Signature_;
+    using Signature = EntrySignature;
 };
 struct ActivityEntryModeEntry : HomeEntry<std::optional<int>()> {
     static constexpr std::string_view name = "win02aTable.activeModel";
