@@ -78,14 +78,17 @@ json& heldPieces(ServerContext& ctx, json& doc)
 namespace {
 
 // The role's cards, items, line-ups and pieces, seeded on first use; false when a seed
-// cannot be read.
-bool seedBag(ServerContext& ctx, json& doc)
+// cannot be read. A fresh role's cards and line-ups are its own (its starter), never the seed's.
+bool seedBag(ServerContext& ctx, const std::optional<Role>& role, json& doc)
 {
     const json result = seedResult(ctx, kSeed);
     if (!result.is_object()) {
         return false;
     }
-    if (!doc.contains("cards")) {
+    const bool fresh = role && role->fresh;
+    if (fresh) {
+        heldCards(ctx, role, doc);
+    } else if (!doc.contains("cards")) {
         const json held = result.value("playerHoldCardInfo", json());
         if (!held.is_array()) {
             return false;
@@ -94,7 +97,7 @@ bool seedBag(ServerContext& ctx, json& doc)
     }
     heldItems(ctx.fixtures, doc);
     if (!doc.contains("lineups")) {
-        const json entries = result.value("playerHoldCardHsingInfo", json::array());
+        const json entries = fresh ? freshLineups(*role) : result.value("playerHoldCardHsingInfo", json::array());
         doc["lineups"] = entries.is_array() ? entries : json::array();
     }
     heldPieces(ctx, doc);
@@ -105,8 +108,9 @@ json withBag(const GameRequest& req, ServerContext& ctx, const std::function<jso
 {
     json answer;
     bool seeded = true;
+    const auto role = ctx.state.role(req.session.userId);
     ctx.state.editProgress(req.session.userId, [&](json& doc) {
-        seeded = seedBag(ctx, doc);
+        seeded = seedBag(ctx, role, doc);
         if (seeded) {
             answer = body(doc);
         }

@@ -65,6 +65,22 @@ TEST_F(GuideRoad, TheGuidedDrawGivesTheCardTheSlotPickersLessonPlaces)
     EXPECT_NE(cardWithCode(info["result"]["playerHoldCardInfo"], 4004411), nullptr) << "the role holds it";
 }
 
+// The bag's reads at a new login (items, pieces) keep the fresh role's line-up its own: the
+// drawn card's slot stays empty for the line-up lesson after a restart.
+TEST_F(GuideRoad, TheBagsReadsKeepAFreshRolesOwnLineUp)
+{
+    toHome();
+    ASSERT_EQ(call("Card", "draw", "{type:6,tenFlag:0}")["errorCode"], 0);
+    ASSERT_EQ(call("Player", "getItemInfo", "{}")["errorCode"], 0);
+    ASSERT_EQ(call("Card", "pieceInfo", "{}")["errorCode"], 0);
+    const json info = call("Player", "getInfo", "{}");
+    const json& entries = info["result"]["playerHoldCardHsingInfo"];
+    ASSERT_EQ(entries.size(), 1U) << entries.dump();
+    EXPECT_EQ(entries[0]["position"], 1);
+    EXPECT_EQ(entries[0]["rank"], "a");
+    EXPECT_EQ(info["result"]["playerHoldCardInfo"].size(), 3U) << "the starter, its exp card and the drawn card";
+}
+
 TEST_F(GuideRoad, TheGuidedLineUpChangeAndFeedReadTheRolesOwnCards)
 {
     toHome();
