@@ -15,10 +15,13 @@
 #include "combat/combat_procedure.h"
 
 namespace data {
+class Record;
 class Repository;
-}
+} // namespace data
 
 namespace combat {
+
+class CombatInit;
 
 // One side of an arena battle as the arena screen hands it over.
 struct ArenaSide {
@@ -212,7 +215,20 @@ private:
     void opening();
     void report();
     void applyEnemyShot(const BattleCommand& c);
+    // The set-up's steps.
+    void seatLineups(const std::map<int, LineupCard>& mySeats, const std::map<int, LineupCard>& enemySeats);
+    void enlistMyCards(const std::map<int, LineupCard>& mySeats);
+    void startMusic();
+    void armContactHandlers();
+    double opponentCoefficient();
+    // Every card of a side on the field; a card without its row or ball is left out.
     void setUpSide(bool mine);
+    void setUpCard(CombatInit& init, bool mine, int position, double coefficient);
+    void readCardRow(CombatUnit& unit, const data::Record& row, bool mine, int position);
+    bool addCard(CombatInit& init, int slot, bool mine, const data::Record& row, Point at);
+    void dressBall(CombatInit& init, host::Node& ball);
+    void armCard(int slot, bool mine, int position, const data::Record& row, const LineupCard& card);
+    void sealCardFigures(int slot, bool mine, const data::Record& row, const LineupCard& card, double hp);
     void kick(int shooter, int partner);
     void startHandOverPoll(int next);
 

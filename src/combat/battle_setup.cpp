@@ -13,6 +13,7 @@
 #include "data/repository.h"
 #include "data/value.h"
 #include "host/engine/actions.h"
+#include "host/engine/layer.h"
 
 namespace combat {
 
@@ -152,13 +153,39 @@ void showTeamHp(CombatProcedure& p, double teamHp)
     setLabelText(childByTags(p.interfacePanel(), {25}), total);
 }
 
-void addComboEffect(CombatContext& ctx, CombatRecord& rec)
+void addComboEffect(CombatContext& ctx, CombatRecord& rec, Point at)
 {
     if (auto combo = getCCBINode(ctx, std::string("Effect_030"), true, false)) {
-        combo->setPosition(245, 410);
+        combo->setPosition(at.x, at.y);
         combo->setVisible(false);
         rec.gameLayer->addChild(combo, 100, kComboTag);
     }
+}
+
+void showAutoFight(CombatContext& ctx, CombatRecord& rec, CombatProcedure& p, CombatInit& init)
+{
+    host::Node* hud = childByTags(rec.rootLayer.get(), {3});
+    host::Node* holder = childByTags(hud, {0});
+    if (holder != nullptr && holder->getChildByTag(1) == nullptr) {
+        if (host::NodePtr badge = getCCBINode(ctx, std::string("UIZD01_autocombat"), false, false)) {
+            badge->setPosition(160, 110);
+            holder->addChild(badge, 10, 1);
+        }
+    }
+    if (auto* field = dynamic_cast<host::Layer*>(rec.gameLayer.get())) {
+        field->disableTouch();
+    }
+    if (host::Node* off = childByTags(hud, {34})) {
+        off->setVisible(false);
+    }
+    if (host::Node* on = childByTags(hud, {35})) {
+        on->setVisible(true);
+    }
+    const int level = p.getNumSUN();
+    if (level == 4 || level == 6) {
+        p.realCS(level);
+    }
+    init.addSUSprite(level);
 }
 
 void armContacts(CombatGlobals& globals, CombatRecord& rec)

@@ -49,8 +49,12 @@ host::Status placeBall(CombatContext& ctx, CombatProcedure& p, CombatInit& init,
 // The team HP (rounded up) as both the present and the most, on the four bars and the two labels.
 void showTeamHp(CombatProcedure& p, double teamHp);
 
-// The hidden combo effect on the field.
-void addComboEffect(CombatContext& ctx, CombatRecord& rec);
+// The hidden combo effect on the field, at `at`.
+void addComboEffect(CombatContext& ctx, CombatRecord& rec, Point at = {245, 410});
+
+// The automatic fighter from level 6: its badge, the field's touch off, the switch shown on and
+// the speed-up of its level.
+void showAutoFight(CombatContext& ctx, CombatRecord& rec, CombatProcedure& p, CombatInit& init);
 
 // The contact rules on the physics world.
 void armContacts(CombatGlobals& globals, CombatRecord& rec);

@@ -252,34 +252,6 @@ double setUpFirstTutorial(CombatProcedure& p)
     return 2500;
 }
 
-// The automatic fighter from level 6: its badge, the field's touch off, the switch shown on and
-// the speed-up of its level.
-void showAutoFight(CombatContext& ctx, CombatRecord& rec, CombatProcedure& p, CombatInit& init)
-{
-    host::Node* hud = childByTags(rec.rootLayer.get(), {3});
-    host::Node* holder = childByTags(hud, {0});
-    if (holder != nullptr && holder->getChildByTag(1) == nullptr) {
-        if (host::NodePtr badge = getCCBINode(ctx, std::string("UIZD01_autocombat"), false, false)) {
-            badge->setPosition(160, 110);
-            holder->addChild(badge, 10, 1);
-        }
-    }
-    if (auto* field = dynamic_cast<host::Layer*>(rec.gameLayer.get())) {
-        field->disableTouch();
-    }
-    if (host::Node* off = childByTags(hud, {34})) {
-        off->setVisible(false);
-    }
-    if (host::Node* on = childByTags(hud, {35})) {
-        on->setVisible(true);
-    }
-    const int level = p.getNumSUN();
-    if (level == 4 || level == 6) {
-        p.realCS(level);
-    }
-    init.addSUSprite(level);
-}
-
 } // namespace
 
 host::Status combatBegin(CombatContext& ctx, host::Node& combatScene, const std::string&, bool account, bool guided,
