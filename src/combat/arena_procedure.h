@@ -210,6 +210,9 @@ protected:
 private:
     void playerTurn();
     void enemyTurn();
+    // The shooter of a side's turn; 0 when the side gives the turn up (an empty seat, or a card
+    // dead or under nothing-ness), which then passes to the other side.
+    int turnShooter(bool mine);
     void handOver(int next);
     void passTurn(int next);
     void opening();

@@ -135,23 +135,11 @@ void ArenaProcedure::playerTurn()
     CombatRecord* rec = record();
     resetCls();
     switchPhyState();
-    const int slot = pickShooter(cardReady, existing(true), kFirstMine);
-    for (int other : existing(true)) {
-        const CombatUnit* unit = rec->unit(other);
-        setVisibleAt(unit->rootNode.get(), {0, 2}, other != slot && unit->ballLight);
-    }
+    const int slot = turnShooter(true);
     if (slot == 0) {
-        nowAvailableTarget = 6;
-        passTurn(4);
         return;
     }
     CombatUnit& shooter = *rec->unit(slot);
-    nowAvailableTarget = slot;
-    if (!ctx_.globals.alive(slot) || shooter.nothingNess) {
-        cardReady[slot] = false;
-        passTurn(4);
-        return;
-    }
     if (host::NodePtr holder = shooter.rootNode ? shooter.rootNode->parentPtr() : nullptr) {
         holder->setZOrder(4);
     }
@@ -194,17 +182,8 @@ void ArenaProcedure::enemyTurn()
     }
     resetCls();
     switchPhyState();
-    const int slot = pickShooter(cardReady, existing(false), kFirstEnemy);
+    const int slot = turnShooter(false);
     if (slot == 0) {
-        nowAvailableTarget = 6;
-        passTurn(1);
-        return;
-    }
-    CombatUnit& shooter = *rec->unit(slot);
-    nowAvailableTarget = slot;
-    if (!ctx_.globals.alive(slot) || shooter.nothingNess) {
-        cardReady[slot] = false;
-        passTurn(1);
         return;
     }
     switchEnemyHPState(slot, false);
@@ -216,6 +195,31 @@ void ArenaProcedure::enemyTurn()
             doEnemyShootAttack();
         },
         1));
+}
+
+int ArenaProcedure::turnShooter(bool side)
+{
+    CombatRecord* rec = record();
+    const int next = side ? 4 : 1;
+    const int slot = pickShooter(cardReady, existing(side), side ? kFirstMine : kFirstEnemy);
+    if (side) {
+        for (int other : existing(true)) {
+            const CombatUnit* unit = rec->unit(other);
+            setVisibleAt(unit->rootNode.get(), {0, 2}, other != slot && unit->ballLight);
+        }
+    }
+    if (slot == 0) {
+        nowAvailableTarget = 6;
+        passTurn(next);
+        return 0;
+    }
+    nowAvailableTarget = slot;
+    if (!ctx_.globals.alive(slot) || rec->unit(slot)->nothingNess) {
+        cardReady[slot] = false;
+        passTurn(next);
+        return 0;
+    }
+    return slot;
 }
 
 void ArenaProcedure::passTurn(int next)
