@@ -106,15 +106,7 @@ void ArenaProcedure::applyEnemyShot(const BattleCommand& c)
         return;
     }
     rec->tempPhySpace->start();
-    (void)rec->tempPhySpace->applyImpulse(shooter->body, *c.impulse);
-    if (host::NodePtr effect = getCCBINode(ctx_, std::string("EffectC_01"), true, true); effect && arrowNode) {
-        effect->setPosition(arrowNode->getPosition());
-        if (host::NodePtr turned = effect->getChildByTag(0)) {
-            turned->setRotation(math::atan2(c.impulse->x, c.impulse->y) * 180 / std::numbers::pi);
-        }
-        rec->rootLayer->addChild(effect);
-    }
-    doAutoCombat(5);
+    launchBall(*c.impulse); // its hand-over state is the opponent's, as the shooter is theirs
 }
 
 void ArenaProcedure::touchInit()
