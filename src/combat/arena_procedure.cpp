@@ -1,5 +1,5 @@
 // The arena battle's class: its sides' slots, the host seconds, the start positions, the
-// readiness of a side and the state hash.
+// readiness of a side, the state hash, and the wait for a layout's timeline to end.
 
 #include "combat/arena_procedure.h"
 
