@@ -42,19 +42,19 @@ constexpr ModuleEntry kModules[] = {
     {"LoadingTips", loadingTipsModule},
     {"ResourceCache", resourceCacheModule},
     // "card": the card screens' area runs it (its two empty after-change callbacks); its record
-    // views are free functions (data/card_view.h, card_lists.h, card_images.h, card_levels.h).
-    {"cardPiece", nothingToRun}, // data/card_piece_view.h
+    // views are free functions of data/.
+    {"cardPiece", nothingToRun}, // its record views are free functions of data/
     // The class helpers and ModalLayer are C++ classes (modal_layer.h): nothing to run.
     {"class", nothingToRun},
     {"connection", connectionBody},
     {"define", defineModule},
-    {"equipment", nothingToRun}, // data/equipment_view.h, ui/equipment_images.h
+    {"equipment", nothingToRun}, // its record views and pictures are free functions of data/ and ui/
     {"filterWord", filterWordModule},
     {"global", globalModule},
     {"httpPost", httpPostModule},
     {"initialize", initializeModule},
-    // "item": the legacy packet layer's item manager (legacy/net/legacy_area.cpp); its record views
-    // are free functions (data/item_view.h, item_icons.h).
+    // "item": the legacy packet layer's item manager (its own area's list); its record views are
+    // free functions of data/.
     // The extra-resource download; the home screen runs it (no game name of its own).
     {"otherRes", otherResModule},
     {"push", pushModule},
@@ -66,10 +66,11 @@ constexpr ModuleEntry kModules[] = {
     {"translate", translateModule},
 };
 
-// Modules the start-up lists (startup.h) name that nothing in the game builds: no area registers
-// them, so running one is a trace, not a fault. Every other module the lists
-// name is registered above or by an area; an area leaves one of its own out by listing it
-// without a body, in its own list. Sorted by name (byte order).
+// The names of the start-up lists (startup.h) that no module of the game answers to: the game
+// builds no module of these names, so running one is a trace, not a fault. The list changes only
+// with the start-up lists, never with a screen: every other name they give is registered above or
+// by an area, and an area that leaves one of its own modules out says so in its own list, by the
+// module's name without a body (app/screen_area.h). Sorted by name (byte order).
 // clang-format off
 constexpr std::string_view kNotYetBuilt[] = {
     "ItemCache",
@@ -78,12 +79,20 @@ constexpr std::string_view kNotYetBuilt[] = {
     "gui_room_opera",
 };
 // clang-format on
+static_assert(std::is_sorted(std::begin(kNotYetBuilt), std::end(kNotYetBuilt)));
 
 } // namespace
 
-std::span<const std::string_view> notYetBuiltModules()
+std::vector<std::string_view> notYetBuiltModules()
 {
-    return kNotYetBuilt;
+    std::vector<std::string_view> out(std::begin(kNotYetBuilt), std::end(kNotYetBuilt));
+    for (const auto& e : joinedModules()) {
+        if (e.body == nullptr) {
+            out.push_back(e.name);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 bool isNotYetBuilt(std::string_view module)

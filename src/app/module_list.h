@@ -1,9 +1,7 @@
 #pragma once
 // The registration of module bodies by their game names: the core's own list here, the screen
-// areas' lists through app/screen_area.h; and the explicit list of the modules that code names and
-// nothing builds yet.
+// areas' lists through app/screen_area.h; and the modules that are named and that nothing builds.
 
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,11 +16,12 @@ void registerModules(App& app);
 // Names registered (the core's and the areas'), sorted.
 std::vector<std::string_view> registeredModuleNames();
 
-// Modules that the start-up lists or code name and nothing builds yet (sorted). `exec` traces and
-// skips them; each leaves this list when its module lands. A name on neither list fails the names
-// test, which reads every module name the code passes.
-std::span<const std::string_view> notYetBuiltModules();
-// On that list, or named by an area without a body.
+// Modules that are named and that nothing builds (sorted): the start-up lists' names that no module
+// of the game answers to, and those an area names without a body in its own list. `exec` traces
+// and skips them. A name neither built nor here fails the names test, which reads every module
+// name the code passes.
+std::vector<std::string_view> notYetBuiltModules();
+// One of those.
 bool isNotYetBuilt(std::string_view module);
 
 } // namespace app

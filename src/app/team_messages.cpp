@@ -180,6 +180,21 @@ void seatJoinedMember(pb::TeamDTO& team, const pb::MemberDTO& member)
     *team.add_memberdto() = member;
 }
 
+combat::LineupCard battleCardOf(const pb::CardDTO& dto)
+{
+    combat::LineupCard card;
+    card.cardCode = dto.cardcode();
+    card.lvl = dto.cardlevel();
+    card.hp = dto.hp();
+    card.attack = dto.attack();
+    card.speed = dto.speed();
+    if (dto.has_soullvl()) {
+        card.soulLvl = dto.soullvl();
+    }
+    card.position = dto.position();
+    return card;
+}
+
 combat::ShotSnapshot shotOf(const pb::ScrollInfoDTO& info)
 {
     combat::ShotSnapshot shot;

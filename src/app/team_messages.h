@@ -48,6 +48,9 @@ void showRoomErrorTip(App& app, long long code);
 void seatJoinedMember(com::vekt::velin::network::proto::TeamDTO& team,
                       const com::vekt::velin::network::proto::MemberDTO& member);
 
+// A seat's card as the battle takes it (no held card's id).
+combat::LineupCard battleCardOf(const com::vekt::velin::network::proto::CardDTO& dto);
+
 // A relayed shot as the battle takes it, field for field (no check: that is the battle's).
 combat::ShotSnapshot shotOf(const com::vekt::velin::network::proto::ScrollInfoDTO& info);
 // An own shot as "Scroll" carries it.

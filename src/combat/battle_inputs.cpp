@@ -1,5 +1,7 @@
 #include "combat/battle_inputs.h"
 
+#include "data/player_store_records.h"
+
 namespace combat {
 
 namespace {
@@ -20,6 +22,19 @@ std::optional<std::size_t> rankIndex(const std::string& letter)
 }
 
 } // namespace
+
+LineupCard battleCardOf(const data::HeldCard& card)
+{
+    LineupCard out;
+    out.cardCode = card.cardCode;
+    out.id = std::to_string(card.id);
+    out.lvl = static_cast<int>(card.lvl);
+    out.hp = card.hp;
+    out.attack = card.attack;
+    out.speed = card.speed;
+    out.soulLvl = static_cast<int>(card.soulLvl);
+    return out;
+}
 
 const std::vector<LineupCard>* ArmyMgr::rank(const std::string& letter) const
 {

@@ -12,7 +12,15 @@
 #include "combat/combat_unit.h"
 #include "host/engine/scheduler.h"
 
+namespace data {
+struct HeldCard;
+}
+
 namespace combat {
+
+// A held card's figures as the battles take them; where it stands (position, line-up letters) is
+// the caller's to set.
+LineupCard battleCardOf(const data::HeldCard& card);
 
 // `gArmyMgr`: the line-ups handed to battles, `rankA` to `rankE`, each a list by position.
 struct ArmyMgr {

@@ -222,6 +222,12 @@ public:
     void resetCollisionFlag(bool mine = true);
     void scaledAvatarPartClean(int slot);
     virtual void showScaledAvatar(int slot);
+    // The steps of the ultimate's cut-in: the caster raised above the field, the skill's banner on
+    // the black curtain, the curtain drawn, and the cut-in over (the ball launched).
+    void raiseUltimateCaster(CombatRecord& rec, host::Node& ball, host::Node* portrait, host::Node* root);
+    void playSkillBanner(host::Node& black, const CombatUnit& unit, const data::Record* card);
+    void ultimateCurtainDrawn(int slot);
+    void ultimateCutInDone(int slot, host::Vec2 home, const std::weak_ptr<host::Node>& ball);
     void dojuejicombatHandler();
     void pushStopCallBack();
     void pauseScene();
@@ -452,6 +458,12 @@ private:
     bool changeCallBackTutorial();
     // The wave set-up's stages.
     void setupStep();
+    void healBetweenWaves();
+    bool setupEnemies();
+    void clearEnemyMarks();
+    void setupTutorialWave(int k);
+    void applyLeaderSkill();
+    void openFieldForShots();
     bool setupEnemyWork(int slot, CombatUnit& unit);
     void createEnemy(int slot, CombatUnit& unit);
     void shareDrops(int waveIndex);

@@ -283,106 +283,125 @@ void CombatProcedure::showScaledAvatar(int slot)
         ctx_.playEffect(card->textOr("music", ""));
     }
     const host::Vec2 home = ball->getPosition();
-    ball->setZOrder(37);
-    for (int tag : kTrailTags) {
-        if (host::NodePtr trail = rec->gameLayer->getChildByTag(tag)) {
-            trail->setZOrder(36);
-        } else {
-            ctx_.echo("no trail " + std::to_string(tag));
-        }
-    }
-    if (ctx_.player.isautoFight) {
-        setVisibleAt(rec->rootLayer.get(), {256}, false);
-    }
-    if (rec->topLayer) {
-        rec->topLayer->setVisible(false);
-    }
-    setVisibleAt(rec->rootLayer.get(), {3}, false);
-    setVisibleAt(root, {205}, false);
-    allBallEfcPause(true);
-    ball->runAction(host::MoveTo::create(0.5, {160, 240}));
-    ball->runAction(host::ScaleTo::create(0.8, 2));
-    if (portrait != nullptr) {
-        portrait->runAction(host::FadeOut::create(0.8));
-    }
-    setVisibleAt(root, {0, 0}, false);
+    raiseUltimateCaster(*rec, *ball, portrait, root);
 
     auto black = host::LayerColor::create({0, 0, 0, 255}, {640, 960});
     black->setPosition(0, -120);
     black->setOpacity(0);
     rec->gameLayer->removeChildByTag(kBlackTag);
     rec->gameLayer->addChild(black, 35, kBlackTag);
-    if (host::NodePtr banner = getCCBINode(ctx_, std::string("Skillcast"))) {
-        banner->setPosition(0, 120);
-        const data::Record* skill = ctx_.data.find("Skill", static_cast<double>(unit->activeSkillCode));
-        const std::string name = skill != nullptr ? skill->textOr("SkillName", "") : "";
-        for (int tag : {1, 2}) {
-            setLabelText(childByTags(banner.get(), {2, 0, tag}), name);
-        }
-        if (card != nullptr && ctx_.hooks.getCardSpriteFrame) {
-            const std::pair<int, const char*> pictures[] = {{1, "pic"}, {2, "pic"}, {3, "model"}, {4, "model"}};
-            for (const auto& [tag, kind] : pictures) {
-                auto* sprite = dynamic_cast<host::Sprite*>(childByTags(banner.get(), {2, tag}));
-                if (sprite == nullptr) {
-                    continue;
-                }
-                if (auto texture = ctx_.hooks.getCardSpriteFrame(card->textOr(kind, ""), kind)) {
-                    sprite->setTexture(texture);
-                }
-            }
-        }
-        std::weak_ptr<host::Node> weakBanner = banner;
-        if (auto* timeline = animationManagerOf(banner.get())) {
-            timeline->setCompletedCallback([this, weakBanner](const std::string&) {
-                if (CombatRecord* r = record()) {
-                    r->isFight = true;
-                }
-                if (host::NodePtr held = weakBanner.lock()) {
-                    held->runAction(host::RemoveSelf::create());
-                }
-            });
-        }
-        black->addChild(banner);
-        runTimeline(banner.get(), "1");
-    }
+    playSkillBanner(*black, *unit, card);
     std::weak_ptr<host::Node> weakBall = ball;
     black->runAction(host::Sequence::create(
-        host::FadeIn::create(0.5), host::CallFunc::create([this, slot] {
-            CombatRecord* r = record();
-            CombatUnit* u = r != nullptr ? r->unit(slot) : nullptr;
-            for (int tag : kTrailTags) {
-                if (host::NodePtr trail = r != nullptr ? r->gameLayer->getChildByTag(tag) : nullptr) {
-                    trail->setZOrder(0);
-                }
+        host::FadeIn::create(0.5), host::CallFunc::create([this, slot] { ultimateCurtainDrawn(slot); }),
+        host::DelayTime::create(2.8),
+        host::CallFunc::create([this, slot, home, weakBall] { ultimateCutInDone(slot, home, weakBall); })));
+}
+
+void CombatProcedure::raiseUltimateCaster(CombatRecord& rec, host::Node& ball, host::Node* portrait, host::Node* root)
+{
+    ball.setZOrder(37);
+    for (int tag : kTrailTags) {
+        if (host::NodePtr trail = rec.gameLayer->getChildByTag(tag)) {
+            trail->setZOrder(36);
+        } else {
+            ctx_.echo("no trail " + std::to_string(tag));
+        }
+    }
+    if (ctx_.player.isautoFight) {
+        setVisibleAt(rec.rootLayer.get(), {256}, false);
+    }
+    if (rec.topLayer) {
+        rec.topLayer->setVisible(false);
+    }
+    setVisibleAt(rec.rootLayer.get(), {3}, false);
+    setVisibleAt(root, {205}, false);
+    allBallEfcPause(true);
+    ball.runAction(host::MoveTo::create(0.5, {160, 240}));
+    ball.runAction(host::ScaleTo::create(0.8, 2));
+    if (portrait != nullptr) {
+        portrait->runAction(host::FadeOut::create(0.8));
+    }
+    setVisibleAt(root, {0, 0}, false);
+}
+
+void CombatProcedure::playSkillBanner(host::Node& black, const CombatUnit& unit, const data::Record* card)
+{
+    host::NodePtr banner = getCCBINode(ctx_, std::string("Skillcast"));
+    if (!banner) {
+        return;
+    }
+    banner->setPosition(0, 120);
+    const data::Record* skill = ctx_.data.find("Skill", static_cast<double>(unit.activeSkillCode));
+    const std::string name = skill != nullptr ? skill->textOr("SkillName", "") : "";
+    for (int tag : {1, 2}) {
+        setLabelText(childByTags(banner.get(), {2, 0, tag}), name);
+    }
+    if (card != nullptr && ctx_.hooks.getCardSpriteFrame) {
+        const std::pair<int, const char*> pictures[] = {{1, "pic"}, {2, "pic"}, {3, "model"}, {4, "model"}};
+        for (const auto& [tag, kind] : pictures) {
+            auto* sprite = dynamic_cast<host::Sprite*>(childByTags(banner.get(), {2, tag}));
+            if (sprite == nullptr) {
+                continue;
             }
-            if (u != nullptr) {
-                setVisibleAt(u->rootNode.get(), {0, 60}, false);
-                setVisibleAt(u->rootNode.get(), {0, 0}, false);
+            if (auto texture = ctx_.hooks.getCardSpriteFrame(card->textOr(kind, ""), kind)) {
+                sprite->setTexture(texture);
             }
-        }),
-        host::DelayTime::create(2.8), host::CallFunc::create([this, slot, home, weakBall] {
-            CombatRecord* r = record();
-            CombatUnit* u = r != nullptr ? r->unit(slot) : nullptr;
-            if (u == nullptr) {
-                return;
+        }
+    }
+    std::weak_ptr<host::Node> weakBanner = banner;
+    if (auto* timeline = animationManagerOf(banner.get())) {
+        timeline->setCompletedCallback([this, weakBanner](const std::string&) {
+            if (CombatRecord* r = record()) {
+                r->isFight = true;
             }
-            scaledAvatarPartClean(slot);
-            if (host::NodePtr held = weakBall.lock()) {
-                held->setPosition(home);
+            if (host::NodePtr held = weakBanner.lock()) {
+                held->runAction(host::RemoveSelf::create());
             }
-            setVisibleAt(u->rootNode.get(), {0, 0}, true);
-            allBallEfcPause(true);
-            r->tempPhySpace->start();
-            realCS2();
-            (void)r->tempPhySpace->setVelocity(u->body, {0, 0});
-            (void)r->tempPhySpace->resetForces(u->body);
-            if (ultimateImpulse) {
-                (void)r->tempPhySpace->applyImpulse(u->body, *ultimateImpulse);
-                ultimateImpulse.reset();
-            }
-            r->gameLayer->removeChildByTag(kBlackTag);
-            doAutoCombat(2);
-        })));
+        });
+    }
+    black.addChild(banner);
+    runTimeline(banner.get(), "1");
+}
+
+void CombatProcedure::ultimateCurtainDrawn(int slot)
+{
+    CombatRecord* r = record();
+    CombatUnit* u = r != nullptr ? r->unit(slot) : nullptr;
+    for (int tag : kTrailTags) {
+        if (host::NodePtr trail = r != nullptr ? r->gameLayer->getChildByTag(tag) : nullptr) {
+            trail->setZOrder(0);
+        }
+    }
+    if (u != nullptr) {
+        setVisibleAt(u->rootNode.get(), {0, 60}, false);
+        setVisibleAt(u->rootNode.get(), {0, 0}, false);
+    }
+}
+
+void CombatProcedure::ultimateCutInDone(int slot, host::Vec2 home, const std::weak_ptr<host::Node>& ball)
+{
+    CombatRecord* r = record();
+    CombatUnit* u = r != nullptr ? r->unit(slot) : nullptr;
+    if (u == nullptr) {
+        return;
+    }
+    scaledAvatarPartClean(slot);
+    if (host::NodePtr held = ball.lock()) {
+        held->setPosition(home);
+    }
+    setVisibleAt(u->rootNode.get(), {0, 0}, true);
+    allBallEfcPause(true);
+    r->tempPhySpace->start();
+    realCS2();
+    (void)r->tempPhySpace->setVelocity(u->body, {0, 0});
+    (void)r->tempPhySpace->resetForces(u->body);
+    if (ultimateImpulse) {
+        (void)r->tempPhySpace->applyImpulse(u->body, *ultimateImpulse);
+        ultimateImpulse.reset();
+    }
+    r->gameLayer->removeChildByTag(kBlackTag);
+    doAutoCombat(2);
 }
 
 void CombatProcedure::scaledAvatarPartClean(int slot)

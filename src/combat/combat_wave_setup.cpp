@@ -78,68 +78,25 @@ void CombatProcedure::setupStep()
     CombatRecord* rec = record();
     const int k = rec->maxCombatTimes - rec->lastCombatTimes;
     const bool firstTutorial = rec->isFirstYinDao.has_value();
-    const int first = CombatSlot::kFirstEnemy;
-    const int last = first + ctx_.globals.counts.enemyCombatCards - 1;
     switch (setup_.stage) {
     case 0:
         createMonster();
         break;
     case 1:
         if (!firstTutorial && k > 0) {
-            const auto [hp, maxHp] = getDecryptHP();
-            addHp((maxHp - hp) * 0.5);
-            if (auto note = getCCBINode(ctx_, std::string("Bufferdescription"), true, true); note && rec->gameLayer) {
-                if (host::Node* picture = note->getChildByTag(1).get()) {
-                    setSpriteFile(ctx_.engine.textures, picture,
-                                  std::string(data::IMAGE_SOURCE_PATH) + "Description_HP_1.png");
-                }
-                note->setPosition(220, 120);
-                rec->gameLayer->addChild(note, 7);
-            }
+            healBetweenWaves();
         }
         ctx_.globals.enemyDefendCards = 0;
         break;
-    case 2: {
-        if (rec->combatType != 2) {
-            const auto salt = ctx_.random.whole(1, 10000).value_or(0);
-            ctx_.random.reseed(static_cast<unsigned>(setup_.t0) + static_cast<unsigned>(salt));
-        }
-        rec->youbaoThisTurn = false;
-        for (int slot = first; slot <= last; ++slot) {
-            CombatUnit* unit = rec->unit(slot);
-            if (unit == nullptr || unit->CardID == 0) {
-                rec->army.erase(slot);
-                ctx_.globals.cardLivable[slot] = false;
-                continue;
-            }
-            if (setupEnemyWork(slot, *unit)) {
-                return; // one unit of work per frame
-            }
+    case 2:
+        if (setupEnemies()) {
+            return; // one unit of work per frame
         }
         break;
-    }
     case 3:
-        for (int slot = first; slot <= last; ++slot) {
-            if (CombatUnit* unit = rec->unit(slot)) {
-                unit->marks = {};
-            }
-        }
+        clearEnemyMarks();
         if (firstTutorial) {
-            if (CombatUnit* boss = rec->unit(12)) {
-                boss->AttackAttribute = 2;
-                juejiEnemyPoint[12] = 3;
-                setLabelText(childByTags(boss->rootNode.get(), {2, 6}), "3");
-                boss->HP = boss->MaxHP = k == 2 ? 2500 : 600;
-            }
-            cleanUp2(rec->unit(15));
-            rec->army.erase(15);
-            if (k == 2) {
-                for (int slot : {11, 13, 14}) {
-                    if (CombatUnit* unit = rec->unit(slot)) {
-                        unit->HP = unit->MaxHP = 1000;
-                    }
-                }
-            }
+            setupTutorialWave(k);
         } else {
             shareDrops(k);
         }
@@ -154,30 +111,15 @@ void CombatProcedure::setupStep()
         reduceBuff(true);
         break;
     case 6:
-        if (const CombatUnit* lead = rec->unit(2); !firstTutorial && lead != nullptr) {
-            const data::Record* skill = ctx_.data.find("Skill", static_cast<double>(lead->leadSkillCode));
-            for (const char* trigger : {"TriggerA", "TriggerB", "TriggerC"}) {
-                const double effectId = skill != nullptr ? skill->numberOr(trigger, 0) : 0;
-                const data::Record* effect = effectId != 0 ? ctx_.data.find("SkillEffect", effectId) : nullptr;
-                for (int slot = CombatSlot::kFirstCard; effect != nullptr && slot <= 5; ++slot) {
-                    if (rec->unit(slot) != nullptr) {
-                        addBuff(1, 2, slot, effect);
-                    }
-                }
-            }
+        if (!firstTutorial) {
+            applyLeaderSkill();
         }
         break;
     case 7:
         if (!firstTutorial) {
             addOpenGearsBuff();
         }
-        if (auto* field = dynamic_cast<host::Layer*>(rec->gameLayer.get()); field != nullptr && pOnAttackTouch) {
-            field->enableTouch(-1, false, pOnAttackTouch);
-            field->setTouchEnabled(true);
-        }
-        if (rec->tempPhySpace) {
-            (void)rec->tempPhySpace->setReduceNum(ctx_.globals.tableTemp.entry(4));
-        }
+        openFieldForShots();
         break;
     default:
         battleScheduler().unschedule(static_cast<host::TimerId>(setupHandle));
@@ -186,6 +128,114 @@ void CombatProcedure::setupStep()
         return;
     }
     setup_.stage += 1;
+}
+
+// Half the lost HP back after a wave, with the note that says so.
+void CombatProcedure::healBetweenWaves()
+{
+    CombatRecord* rec = record();
+    const auto [hp, maxHp] = getDecryptHP();
+    addHp((maxHp - hp) * 0.5);
+    if (auto note = getCCBINode(ctx_, std::string("Bufferdescription"), true, true); note && rec->gameLayer) {
+        if (host::Node* picture = note->getChildByTag(1).get()) {
+            setSpriteFile(ctx_.engine.textures, picture, std::string(data::IMAGE_SOURCE_PATH) + "Description_HP_1.png");
+        }
+        note->setPosition(220, 120);
+        rec->gameLayer->addChild(note, 7);
+    }
+}
+
+// The enemies' slots in order, each given its next piece of work; true when one was done (the
+// stage goes on next frame), false once every enemy is ready.
+bool CombatProcedure::setupEnemies()
+{
+    CombatRecord* rec = record();
+    if (rec->combatType != 2) {
+        const auto salt = ctx_.random.whole(1, 10000).value_or(0);
+        ctx_.random.reseed(static_cast<unsigned>(setup_.t0) + static_cast<unsigned>(salt));
+    }
+    rec->youbaoThisTurn = false;
+    const int first = CombatSlot::kFirstEnemy;
+    const int last = first + ctx_.globals.counts.enemyCombatCards - 1;
+    for (int slot = first; slot <= last; ++slot) {
+        CombatUnit* unit = rec->unit(slot);
+        if (unit == nullptr || unit->CardID == 0) {
+            rec->army.erase(slot);
+            ctx_.globals.cardLivable[slot] = false;
+            continue;
+        }
+        if (setupEnemyWork(slot, *unit)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CombatProcedure::clearEnemyMarks()
+{
+    CombatRecord* rec = record();
+    const int first = CombatSlot::kFirstEnemy;
+    const int last = first + ctx_.globals.counts.enemyCombatCards - 1;
+    for (int slot = first; slot <= last; ++slot) {
+        if (CombatUnit* unit = rec->unit(slot)) {
+            unit->marks = {};
+        }
+    }
+}
+
+// The first tutorial's waves are fixed: the boss's attribute, ultimate count and HP, no slot 15,
+// and on wave 2 the other enemies' HP.
+void CombatProcedure::setupTutorialWave(int k)
+{
+    CombatRecord* rec = record();
+    if (CombatUnit* boss = rec->unit(12)) {
+        boss->AttackAttribute = 2;
+        juejiEnemyPoint[12] = 3;
+        setLabelText(childByTags(boss->rootNode.get(), {2, 6}), "3");
+        boss->HP = boss->MaxHP = k == 2 ? 2500 : 600;
+    }
+    cleanUp2(rec->unit(15));
+    rec->army.erase(15);
+    if (k == 2) {
+        for (int slot : {11, 13, 14}) {
+            if (CombatUnit* unit = rec->unit(slot)) {
+                unit->HP = unit->MaxHP = 1000;
+            }
+        }
+    }
+}
+
+// The leader's skill: each of its trigger effects on every card of the player's side.
+void CombatProcedure::applyLeaderSkill()
+{
+    CombatRecord* rec = record();
+    const CombatUnit* lead = rec->unit(2);
+    if (lead == nullptr) {
+        return;
+    }
+    const data::Record* skill = ctx_.data.find("Skill", static_cast<double>(lead->leadSkillCode));
+    for (const char* trigger : {"TriggerA", "TriggerB", "TriggerC"}) {
+        const double effectId = skill != nullptr ? skill->numberOr(trigger, 0) : 0;
+        const data::Record* effect = effectId != 0 ? ctx_.data.find("SkillEffect", effectId) : nullptr;
+        for (int slot = CombatSlot::kFirstCard; effect != nullptr && slot <= 5; ++slot) {
+            if (rec->unit(slot) != nullptr) {
+                addBuff(1, 2, slot, effect);
+            }
+        }
+    }
+}
+
+// The field takes the player's touches, and the physics its damping.
+void CombatProcedure::openFieldForShots()
+{
+    CombatRecord* rec = record();
+    if (auto* field = dynamic_cast<host::Layer*>(rec->gameLayer.get()); field != nullptr && pOnAttackTouch) {
+        field->enableTouch(-1, false, pOnAttackTouch);
+        field->setTouchEnabled(true);
+    }
+    if (rec->tempPhySpace) {
+        (void)rec->tempPhySpace->setReduceNum(ctx_.globals.tableTemp.entry(4));
+    }
 }
 
 // The first piece of set-up work the enemy still needs, done now; false when it needs none.

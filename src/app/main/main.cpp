@@ -255,6 +255,129 @@ std::filesystem::path defaultResDir()
     return std::filesystem::is_directory(source, ec) ? source : std::filesystem::path("res");
 }
 
+// What the command line says.
+struct CommandLine {
+    bool headless = false;
+    RunOptions run;
+    std::string resDir;
+    std::string picturesDir;
+    std::string soundsDir;
+    std::string dataDir;
+    std::string frameSize = "640x960";
+    bool debug = false;
+    std::string server;
+    std::string scriptFile;
+    std::optional<std::uint32_t> seed;
+    bool quiet = false;
+};
+
+void addOptions(CLI::App& cli, CommandLine& c)
+{
+    RunOptions& run = c.run;
+    cli.add_flag("--headless", c.headless, "Run without a window on the virtual clock");
+    cli.add_option("--frames", run.frames, "Frames to run (headless default 120; window: until closed)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--fps", run.fps, "Headless: frames a second of the game's clock (default 60)")
+        ->check(CLI::Range(1.0, 240.0));
+    cli.add_option("--scale", run.scale, "Window scale")->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", run.screenshot, "Write the frame after --frames frames to this PNG and exit");
+    cli.add_option("--server", c.server, "Platform server HOST:PORT (default: the embedded dev server)");
+    cli.add_option("--res", c.resDir, "Resource folder (layouts, data, pictures, sounds)");
+    cli.add_option("--pictures", c.picturesDir, "Generated picture folder, searched after --res");
+    cli.add_option("--sounds", c.soundsDir, "Generated sound folder, searched after --res");
+    cli.add_option("--data-dir", c.dataDir, "Folder of the settings and the protected store");
+    cli.add_option("--frame-size", c.frameSize, "Device frame size in pixels, WxH");
+    cli.add_flag("--debug", c.debug, "Debug output (_DEBUG 1)");
+    cli.add_flag("--frame-stats", run.frameStats,
+                 "At exit, print the p50 and p99 of the frames' wall time (input, update, drawing apart) "
+                 "and the count over 16.7 ms");
+    cli.add_option("--battle", run.battle,
+                   "Once logged in, fight this campaign mission (e.g. 200102) from the loading screen")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--script", c.scriptFile, "Headless: run the player steps of this file (tap, wait, show, account)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--seed", c.seed,
+                   "Seed of the game's random draws, for a run that repeats (default: the start-up second)");
+    cli.add_flag("--quiet", c.quiet, "With --script: print the steps and what the screen shows, not the game's traces");
+}
+
+// `--script`: the steps of the file, run headless. False (the error written) when they don't read.
+bool readScript(CommandLine& c)
+{
+    std::ifstream in(c.scriptFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto steps = gamescript::parseScript(text.str());
+    if (!steps) {
+        std::cerr << c.scriptFile << ": " << steps.error() << "\n";
+        return false;
+    }
+    c.run.script = steps.value();
+    c.run.scripted = true;
+    // Each step's line goes out as it is written: a harness that follows the run reads it there.
+    std::cout.setf(std::ios::unitbuf);
+    c.headless = true;
+    c.debug = !c.quiet; // the traces show where the run went; errors are written either way
+    return true;
+}
+
+// The platform server's address: `--server`, or the embedded dev server started here. 0, or the
+// exit code once the error is written.
+int platformServer(devserver::DevServer& embedded, const CommandLine& c, std::string& address)
+{
+    if (c.server.empty()) {
+        devserver::Options so;
+        so.fixtureDir = (std::filesystem::path(c.resDir) / "devserver").string();
+        // Its players come back after a restart, beside the game's own stores.
+        so.dataDir = (std::filesystem::path(c.dataDir) / "devserver").string();
+        auto ports = embedded.start(so);
+        if (!ports) {
+            std::cerr << "dev server: " << ports.error() << "\n";
+            return 1;
+        }
+        address = "127.0.0.1:" + std::to_string(ports.value().platform);
+    } else if (auto hp = parseServer(c.server)) {
+        address = hp->first + ":" + std::to_string(hp->second);
+    } else {
+        std::cerr << "--server: expected HOST:PORT, not \"" << c.server << "\"\n";
+        return 2;
+    }
+    return 0;
+}
+
+// The game itself, against the platform server at `address`, until it ends.
+int play(const CommandLine& c, host::Size frame, const std::string& address, bool windowed)
+{
+    app::AppOptions options;
+    options.resDir = c.resDir;
+    options.picturesDir = c.picturesDir;
+    options.dataDir = c.dataDir;
+    options.debug = c.debug ? 1 : 0;
+    options.frameSize = frame;
+    options.randomSeed = c.seed;
+    try {
+        app::HostParts parts;
+        if (windowed) {
+            parts.audio = std::make_unique<host::SdlMixerAudioEngine>(c.resDir, c.soundsDir);
+        }
+        app::App game(options, std::move(parts));
+        if (c.run.scripted) {
+            // Flushed per line, so that the log's warnings on stderr never land inside a trace line.
+            game.debug().setSink([](const std::string& line) { std::cout << "trace: " << line << "\n" << std::flush; });
+        }
+        game.state<app::Session>().PlatformSeverIp = address;
+        app::registerModules(game);
+        const auto started = app::runStartup(game);
+        if (started.failedModule) {
+            std::cerr << "start-up stopped at module " << *started.failedModule << "\n";
+        }
+        return windowed ? runWindow(game, c.run) : runHeadless(game, c.run);
+    } catch (const std::exception& e) {
+        std::cerr << "game: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -262,117 +385,31 @@ int main(int argc, char** argv)
     // A peer that goes away mid-write must give an error, not end the process (TLS writes included).
     std::signal(SIGPIPE, SIG_IGN);
     CLI::App cli{"The game client"};
-    bool headless = false;
-    RunOptions run;
-    std::string resDir = defaultResDir().string();
-    std::string picturesDir = defaultGeneratedDir(BALL_PICTURES_DIR, argv[0], "pictures").string();
-    std::string soundsDir = defaultGeneratedDir(BALL_SOUNDS_DIR, argv[0], "sounds").string();
-    std::string dataDir = host::store::defaultDataDir().string();
-    std::string frameSize = "640x960";
-    bool debug = false;
-    cli.add_flag("--headless", headless, "Run without a window on the virtual clock");
-    std::string server;
-    cli.add_option("--frames", run.frames, "Frames to run (headless default 120; window: until closed)")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--fps", run.fps, "Headless: frames a second of the game's clock (default 60)")
-        ->check(CLI::Range(1.0, 240.0));
-    cli.add_option("--scale", run.scale, "Window scale")->check(CLI::PositiveNumber);
-    cli.add_option("--screenshot", run.screenshot, "Write the frame after --frames frames to this PNG and exit");
-    cli.add_option("--server", server, "Platform server HOST:PORT (default: the embedded dev server)");
-    cli.add_option("--res", resDir, "Resource folder (layouts, data, pictures, sounds)");
-    cli.add_option("--pictures", picturesDir, "Generated picture folder, searched after --res");
-    cli.add_option("--sounds", soundsDir, "Generated sound folder, searched after --res");
-    cli.add_option("--data-dir", dataDir, "Folder of the settings and the protected store");
-    cli.add_option("--frame-size", frameSize, "Device frame size in pixels, WxH");
-    cli.add_flag("--debug", debug, "Debug output (_DEBUG 1)");
-    cli.add_flag("--frame-stats", run.frameStats,
-                 "At exit, print the p50 and p99 of the frames' wall time (input, update, drawing apart) "
-                 "and the count over 16.7 ms");
-    cli.add_option("--battle", run.battle,
-                   "Once logged in, fight this campaign mission (e.g. 200102) from the loading screen")
-        ->check(CLI::PositiveNumber);
-    std::string scriptFile;
-    cli.add_option("--script", scriptFile, "Headless: run the player steps of this file (tap, wait, show, account)")
-        ->check(CLI::ExistingFile);
-    std::optional<std::uint32_t> seed;
-    cli.add_option("--seed", seed,
-                   "Seed of the game's random draws, for a run that repeats (default: the start-up second)");
-    bool quiet = false;
-    cli.add_flag("--quiet", quiet, "With --script: print the steps and what the screen shows, not the game's traces");
+    CommandLine c;
+    c.resDir = defaultResDir().string();
+    c.picturesDir = defaultGeneratedDir(BALL_PICTURES_DIR, argv[0], "pictures").string();
+    c.soundsDir = defaultGeneratedDir(BALL_SOUNDS_DIR, argv[0], "sounds").string();
+    c.dataDir = host::store::defaultDataDir().string();
+    addOptions(cli, c);
     CLI11_PARSE(cli, argc, argv);
     // Standard output carries what the screen shows; warnings go to standard error.
     spdlog::set_default_logger(spdlog::stderr_color_mt("game"));
 
-    const auto frame = parseFrameSize(frameSize);
+    const auto frame = parseFrameSize(c.frameSize);
     if (!frame) {
-        std::cerr << "--frame-size: expected WIDTHxHEIGHT, e.g. 640x1136, not \"" << frameSize << "\"\n";
+        std::cerr << "--frame-size: expected WIDTHxHEIGHT, e.g. 640x1136, not \"" << c.frameSize << "\"\n";
         return 2;
     }
-    if (!scriptFile.empty()) {
-        std::ifstream in(scriptFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        auto steps = gamescript::parseScript(text.str());
-        if (!steps) {
-            std::cerr << scriptFile << ": " << steps.error() << "\n";
-            return 2;
-        }
-        run.script = steps.value();
-        run.scripted = true;
-        // Each step's line goes out as it is written: a harness that follows the run reads it there.
-        std::cout.setf(std::ios::unitbuf);
-        headless = true;
-        debug = !quiet; // the traces show where the run went; errors are written either way
+    if (!c.scriptFile.empty() && !readScript(c)) {
+        return 2;
     }
-    const bool windowed = !headless && (!run.screenshot.empty() || host::displayAvailable());
+    const bool windowed = !c.headless && (!c.run.screenshot.empty() || host::displayAvailable());
 
     // The embedded dev server lives as long as the game runs.
     devserver::DevServer embedded;
-    std::string platformAddress;
-    if (server.empty()) {
-        devserver::Options so;
-        so.fixtureDir = (std::filesystem::path(resDir) / "devserver").string();
-        // Its players come back after a restart, beside the game's own stores.
-        so.dataDir = (std::filesystem::path(dataDir) / "devserver").string();
-        auto ports = embedded.start(so);
-        if (!ports) {
-            std::cerr << "dev server: " << ports.error() << "\n";
-            return 1;
-        }
-        platformAddress = "127.0.0.1:" + std::to_string(ports.value().platform);
-    } else if (auto hp = parseServer(server)) {
-        platformAddress = hp->first + ":" + std::to_string(hp->second);
-    } else {
-        std::cerr << "--server: expected HOST:PORT, not \"" << server << "\"\n";
-        return 2;
+    std::string address;
+    if (const int failed = platformServer(embedded, c, address)) {
+        return failed;
     }
-
-    app::AppOptions options;
-    options.resDir = resDir;
-    options.picturesDir = picturesDir;
-    options.dataDir = dataDir;
-    options.debug = debug ? 1 : 0;
-    options.frameSize = *frame;
-    options.randomSeed = seed;
-    try {
-        app::HostParts parts;
-        if (windowed) {
-            parts.audio = std::make_unique<host::SdlMixerAudioEngine>(resDir, soundsDir);
-        }
-        app::App game(options, std::move(parts));
-        if (run.scripted) {
-            // Flushed per line, so that the log's warnings on stderr never land inside a trace line.
-            game.debug().setSink([](const std::string& line) { std::cout << "trace: " << line << "\n" << std::flush; });
-        }
-        game.state<app::Session>().PlatformSeverIp = platformAddress;
-        app::registerModules(game);
-        const auto started = app::runStartup(game);
-        if (started.failedModule) {
-            std::cerr << "start-up stopped at module " << *started.failedModule << "\n";
-        }
-        return windowed ? runWindow(game, run) : runHeadless(game, run);
-    } catch (const std::exception& e) {
-        std::cerr << "game: " << e.what() << "\n";
-        return 1;
-    }
+    return play(c, *frame, address, windowed);
 }

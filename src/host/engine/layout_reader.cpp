@@ -204,103 +204,133 @@ bool LayoutReader::exists(const std::string& name) const
 
 namespace {
 
+// The errors of a timeline name the document's file, the entry's path and the field.
+struct TimelineError {
+    const std::string& file;
+    LayoutError operator()(const std::string& path, const std::string& field, const std::string& msg) const
+    {
+        return LayoutError{file, path, field, msg};
+    }
+};
+
+// One keyframe at `kp`, appended to the track's keys (which stay in time order).
+std::optional<LayoutError> parseKey(const json& key, const std::string& kp, const TimelineError& err,
+                                    TimelineTrack& track)
+{
+    if (!key.is_object() || !key.contains("t") || !key["t"].is_number()) {
+        return err(kp, "t", "expected a time");
+    }
+    TimelineTrack::Key kf;
+    kf.time = key["t"].get<double>();
+    if (!key.contains("v")) {
+        return err(kp, "v", "expected a value");
+    }
+    const json& v = key["v"];
+    if (v.is_number()) {
+        kf.value = {v.get<double>()};
+    } else if (v.is_boolean()) {
+        kf.value = {v.get<bool>() ? 1.0 : 0.0};
+    } else if (v.is_array() && !v.empty() && v.size() <= 3 &&
+               std::all_of(v.begin(), v.end(), [](const json& x) { return x.is_number(); })) {
+        for (const auto& x : v) {
+            kf.value.push_back(x.get<double>());
+        }
+    } else {
+        return err(kp, "v", "expected a number, true/false or a list of up to 3 numbers");
+    }
+    if (key.contains("easing")) {
+        kf.easing = key["easing"].is_string() ? key["easing"].get<std::string>() : "";
+    }
+    if (!track.keys.empty() && kf.time < track.keys.back().time) {
+        return err(kp, "t", "keyframes must be in time order");
+    }
+    track.keys.push_back(std::move(kf));
+    return std::nullopt;
+}
+
+// One track at `tp`: a node's property and its keyframes, appended to the timeline's tracks.
+std::optional<LayoutError> parseTrack(const json& tr, const std::string& tp, const TimelineError& err, TimelineDef& def)
+{
+    if (!tr.is_object() || !tr.contains("node") || !tr["node"].is_string()) {
+        return err(tp, "node", "expected the id of a node");
+    }
+    if (!tr.contains("property") || !tr["property"].is_string()) {
+        return err(tp, "property", "expected a property name");
+    }
+    TimelineTrack track;
+    track.nodeId = tr["node"].get<std::string>();
+    track.property = tr["property"].get<std::string>();
+    static constexpr const char* known[] = {"position", "scale",   "scaleX",  "scaleY",
+                                            "rotation", "opacity", "visible", "color"};
+    if (std::find(std::begin(known), std::end(known), track.property) == std::end(known)) {
+        return err(tp, "property", "unknown property \"" + track.property + "\"");
+    }
+    if (!tr.contains("keys") || !tr["keys"].is_array() || tr["keys"].empty()) {
+        return err(tp, "keys", "expected a list of keyframes");
+    }
+    for (std::size_t q = 0; q < tr["keys"].size(); ++q) {
+        if (auto e = parseKey(tr["keys"][q], tp + "/keys[" + std::to_string(q) + "]", err, track)) {
+            return e;
+        }
+    }
+    def.tracks.push_back(std::move(track));
+    return std::nullopt;
+}
+
+// One timeline at `path`: its name, duration, next timeline, tracks and callbacks (sorted by time).
+std::optional<LayoutError> parseTimeline(const json& t, const std::string& path, const TimelineError& err,
+                                         TimelineDef& def)
+{
+    if (!t.is_object() || !t.contains("name") || !t["name"].is_string()) {
+        return err(path, "name", "expected a timeline with a name");
+    }
+    def.name = t["name"].get<std::string>();
+    if (!t.contains("duration") || !t["duration"].is_number() || t["duration"].get<double>() < 0) {
+        return err(path, "duration", "expected a duration in seconds");
+    }
+    def.duration = t["duration"].get<double>();
+    if (t.contains("next")) {
+        if (!t["next"].is_string()) {
+            return err(path, "next", "expected a timeline name");
+        }
+        def.next = t["next"].get<std::string>();
+    }
+    if (t.contains("tracks") && !t["tracks"].is_array()) {
+        return err(path, "tracks", "expected a list");
+    }
+    if (t.contains("callbacks") && !t["callbacks"].is_array()) {
+        return err(path, "callbacks", "expected a list");
+    }
+    for (std::size_t k = 0; t.contains("tracks") && k < t["tracks"].size(); ++k) {
+        if (auto e = parseTrack(t["tracks"][k], path + "/tracks[" + std::to_string(k) + "]", err, def)) {
+            return e;
+        }
+    }
+    for (std::size_t k = 0; t.contains("callbacks") && k < t["callbacks"].size(); ++k) {
+        const json& cb = t["callbacks"][k];
+        const std::string cp = path + "/callbacks[" + std::to_string(k) + "]";
+        if (!cb.is_object() || !cb.contains("t") || !cb["t"].is_number() || !cb.contains("name") ||
+            !cb["name"].is_string()) {
+            return err(cp, "name", "expected {\"t\": time, \"name\": text}");
+        }
+        def.callbacks.emplace_back(cb["t"].get<double>(), cb["name"].get<std::string>());
+    }
+    std::stable_sort(def.callbacks.begin(), def.callbacks.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return std::nullopt;
+}
+
 std::optional<LayoutError> parseTimelines(const json& list, LayoutDocument& doc)
 {
-    auto err = [&](const std::string& path, const std::string& field, const std::string& msg) {
-        return LayoutError{doc.file, path, field, msg};
-    };
+    const TimelineError err{doc.file};
     if (!list.is_array()) {
         return err("", "timelines", "expected a list");
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const json& t = list[i];
-        const std::string path = "timelines[" + std::to_string(i) + "]";
-        if (!t.is_object() || !t.contains("name") || !t["name"].is_string()) {
-            return err(path, "name", "expected a timeline with a name");
-        }
         TimelineDef def;
-        def.name = t["name"].get<std::string>();
-        if (!t.contains("duration") || !t["duration"].is_number() || t["duration"].get<double>() < 0) {
-            return err(path, "duration", "expected a duration in seconds");
+        if (auto e = parseTimeline(list[i], "timelines[" + std::to_string(i) + "]", err, def)) {
+            return e;
         }
-        def.duration = t["duration"].get<double>();
-        if (t.contains("next")) {
-            if (!t["next"].is_string()) {
-                return err(path, "next", "expected a timeline name");
-            }
-            def.next = t["next"].get<std::string>();
-        }
-        if (t.contains("tracks") && !t["tracks"].is_array()) {
-            return err(path, "tracks", "expected a list");
-        }
-        if (t.contains("callbacks") && !t["callbacks"].is_array()) {
-            return err(path, "callbacks", "expected a list");
-        }
-        for (std::size_t k = 0; t.contains("tracks") && k < t["tracks"].size(); ++k) {
-            const json& tr = t["tracks"][k];
-            const std::string tp = path + "/tracks[" + std::to_string(k) + "]";
-            if (!tr.is_object() || !tr.contains("node") || !tr["node"].is_string()) {
-                return err(tp, "node", "expected the id of a node");
-            }
-            if (!tr.contains("property") || !tr["property"].is_string()) {
-                return err(tp, "property", "expected a property name");
-            }
-            TimelineTrack track;
-            track.nodeId = tr["node"].get<std::string>();
-            track.property = tr["property"].get<std::string>();
-            static constexpr const char* known[] = {"position", "scale",   "scaleX",  "scaleY",
-                                                    "rotation", "opacity", "visible", "color"};
-            if (std::find(std::begin(known), std::end(known), track.property) == std::end(known)) {
-                return err(tp, "property", "unknown property \"" + track.property + "\"");
-            }
-            if (!tr.contains("keys") || !tr["keys"].is_array() || tr["keys"].empty()) {
-                return err(tp, "keys", "expected a list of keyframes");
-            }
-            for (std::size_t q = 0; q < tr["keys"].size(); ++q) {
-                const json& key = tr["keys"][q];
-                const std::string kp = tp + "/keys[" + std::to_string(q) + "]";
-                if (!key.is_object() || !key.contains("t") || !key["t"].is_number()) {
-                    return err(kp, "t", "expected a time");
-                }
-                TimelineTrack::Key kf;
-                kf.time = key["t"].get<double>();
-                if (!key.contains("v")) {
-                    return err(kp, "v", "expected a value");
-                }
-                const json& v = key["v"];
-                if (v.is_number()) {
-                    kf.value = {v.get<double>()};
-                } else if (v.is_boolean()) {
-                    kf.value = {v.get<bool>() ? 1.0 : 0.0};
-                } else if (v.is_array() && !v.empty() && v.size() <= 3 &&
-                           std::all_of(v.begin(), v.end(), [](const json& x) { return x.is_number(); })) {
-                    for (const auto& x : v) {
-                        kf.value.push_back(x.get<double>());
-                    }
-                } else {
-                    return err(kp, "v", "expected a number, true/false or a list of up to 3 numbers");
-                }
-                if (key.contains("easing")) {
-                    kf.easing = key["easing"].is_string() ? key["easing"].get<std::string>() : "";
-                }
-                if (!track.keys.empty() && kf.time < track.keys.back().time) {
-                    return err(kp, "t", "keyframes must be in time order");
-                }
-                track.keys.push_back(std::move(kf));
-            }
-            def.tracks.push_back(std::move(track));
-        }
-        for (std::size_t k = 0; t.contains("callbacks") && k < t["callbacks"].size(); ++k) {
-            const json& cb = t["callbacks"][k];
-            const std::string cp = path + "/callbacks[" + std::to_string(k) + "]";
-            if (!cb.is_object() || !cb.contains("t") || !cb["t"].is_number() || !cb.contains("name") ||
-                !cb["name"].is_string()) {
-                return err(cp, "name", "expected {\"t\": time, \"name\": text}");
-            }
-            def.callbacks.emplace_back(cb["t"].get<double>(), cb["name"].get<std::string>());
-        }
-        std::stable_sort(def.callbacks.begin(), def.callbacks.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
         doc.timelines.push_back(std::move(def));
     }
     return std::nullopt;

@@ -194,8 +194,7 @@ SpritePtr makeSprite(Fields& f, EngineServices& services, bool grey)
     return sprite;
 }
 
-template <class Fn>
-void add(LayoutReader& reader, const std::string& type, Fn fn)
+void add(LayoutReader& reader, const std::string& type, Made (*fn)(Fields&, EngineServices&))
 {
     reader.registerType(type, [fn](const json& j, NodeBuildContext& ctx) -> Made {
         if (ctx.services == nullptr) {
@@ -206,6 +205,192 @@ void add(LayoutReader& reader, const std::string& type, Fn fn)
     });
 }
 
+Made buildLayerColor(Fields& f, EngineServices&)
+{
+    const Color4B c = f.color4("fill", {0, 0, 0, 255});
+    auto size = f.size("size");
+    auto layer = size ? LayerColor::create(c, *size) : LayerColor::create(c);
+    return f.done(layer);
+}
+
+Made buildSprite(Fields& f, EngineServices& s)
+{
+    return f.done(makeSprite(f, s, false));
+}
+
+Made buildGreySprite(Fields& f, EngineServices& s)
+{
+    return f.done(makeSprite(f, s, true));
+}
+
+Made buildScale9Sprite(Fields& f, EngineServices& s)
+{
+    auto insets = f.numbers("insets", 4);
+    const Rect capInsets = insets.empty() ? Rect{} : Rect{insets[0], insets[1], insets[2], insets[3]};
+    const std::string frame = f.text("frame");
+    std::shared_ptr<Scale9Sprite> sprite =
+        frame.empty() ? nullptr : Scale9Sprite::createWithSpriteFrameName(s.spriteFrames, frame, capInsets);
+    if (!sprite) { // no such frame (its sheet is missing): the file, as for a sprite
+        sprite = Scale9Sprite::create(s.textures, f.text("file"), capInsets);
+    }
+    return f.done(sprite);
+}
+
+Made buildSpriteBatchNode(Fields& f, EngineServices& s)
+{
+    return f.done(SpriteBatchNode::create(s.textures, f.text("file")));
+}
+
+Made buildProgressTimer(Fields& f, EngineServices& s)
+{
+    auto bar = ProgressTimer::create(makeSprite(f, s, false));
+    if (const std::string type = f.text("barType", "bar"); type == "radial") {
+        bar->setType(ProgressTimerType::Radial);
+    } else if (type != "bar") {
+        f.fail("barType", "expected bar or radial");
+    }
+    if (auto m = f.point("midpoint")) {
+        bar->setMidpoint(*m);
+    }
+    if (auto r = f.point("barChangeRate")) {
+        bar->setBarChangeRate(*r);
+    }
+    bar->setPercentage(f.number("percent", 100));
+    return f.done(bar);
+}
+
+Made buildParticleSystem(Fields& f, EngineServices& s)
+{
+    auto p = ParticleSystem::create(s.textures, f.text("file"));
+    p->setAutoRemoveOnFinish(f.flag("autoRemove", false));
+    return f.done(p);
+}
+
+Made buildLabelTTF(Fields& f, EngineServices&)
+{
+    auto dims = f.size("dimensions");
+    auto label = LabelTTF::create(f.text("text"), f.text("font"), f.number("fontSize", 12), dims.value_or(Size{}),
+                                  f.hAlign("hAlign"), f.vAlign("vAlign"));
+    return f.done(label);
+}
+
+Made buildLabelBMFont(Fields& f, EngineServices& s)
+{
+    return f.done(LabelBMFont::create(f.text("text"), f.text("fnt"), s.resourceRoot()));
+}
+
+Made buildLabelAtlas(Fields& f, EngineServices& s)
+{
+    auto glyph = f.size("glyph").value_or(Size{16, 16});
+    const std::string start = f.text("startChar", "0");
+    return f.done(LabelAtlas::create(s.textures, f.text("text"), f.text("sheet"), glyph.width, glyph.height,
+                                     start.empty() ? '0' : start[0]));
+}
+
+Made buildRichText(Fields& f, EngineServices&)
+{
+    return f.done(RichText::create(f.text("text"), f.number("maxWidth", 0), f.text("font"), f.number("fontSize", 12)));
+}
+
+Made buildTextField(Fields& f, EngineServices&)
+{
+    TextFieldConfig c;
+    c.placeholder = f.text("placeholder");
+    c.fontName = f.text("font");
+    c.fontSize = f.number("fontSize", 12);
+    c.size = f.size("size").value_or(Size{});
+    // Converting a number past the integer range is undefined: such a field is an error.
+    const double maxLength = f.number("maxLength", 0);
+    if (maxLength > 1e9) {
+        f.fail("maxLength", "expected at most 1000000000");
+    }
+    c.maxLength = static_cast<std::size_t>(std::clamp(maxLength, 0.0, 1e9));
+    c.masked = f.flag("masked", false);
+    return f.done(CursorTextField::create(c));
+}
+
+Made buildMenu(Fields& f, EngineServices&)
+{
+    auto menu = Menu::create();
+    if (f.j.contains("priority")) {
+        const double priority = f.number("priority", kMenuTouchPriority);
+        constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        if (priority < lo || priority > hi) {
+            f.fail("priority", "expected a number within the integer range");
+        }
+        menu->setTouchPriority(static_cast<int>(std::clamp(priority, lo, hi)));
+    }
+    menu->setEnabled(f.flag("enabled", true));
+    return f.done(menu);
+}
+
+Made buildMenuItemImage(Fields& f, EngineServices& s)
+{
+    // A missing picture's placeholder takes the button's size (the cache keeps the first size asked).
+    if (auto size = f.size("size")) {
+        for (const char* key : {"normal", "selected", "disabled"}) {
+            if (const std::string file = f.text(key); !file.empty()) {
+                s.textures.addImage(file, *size);
+            }
+        }
+        f.ctx.consumed.insert("size");
+    }
+    auto item = MenuItemImage::create(s.textures, f.text("normal"), f.text("selected"), f.text("disabled"));
+    item->setEnabled(f.flag("enabled", true));
+    return f.done(item);
+}
+
+Made buildMenuItemLabel(Fields& f, EngineServices&)
+{
+    auto label = LabelTTF::create(f.text("text"), f.text("font"), f.number("fontSize", 12));
+    auto item = MenuItemLabel::create(label);
+    item->setEnabled(f.flag("enabled", true));
+    return f.done(item);
+}
+
+Made buildScrollView(Fields& f, EngineServices&)
+{
+    auto view = ScrollView::create(f.size("viewSize").value_or(Size{}));
+    if (auto c = f.size("containerSize")) {
+        view->setContainerSize(*c);
+    }
+    view->setDirection(f.direction("direction", ScrollDirection::Vertical));
+    f.ctx.consumed.insert("size");
+    return f.done(view);
+}
+
+Made buildTableView(Fields& f, EngineServices&)
+{
+    auto view = TableView::create(f.size("viewSize").value_or(Size{}), {}, f.size("cellSize").value_or(Size{}),
+                                  f.direction("direction", ScrollDirection::Vertical));
+    f.ctx.consumed.insert("size");
+    return f.done(view);
+}
+
+// The types that need the engine's services, each with what builds it.
+constexpr struct {
+    const char* type;
+    Made (*build)(Fields& f, EngineServices& services);
+} kTypes[] = {
+    {"LayerColor", buildLayerColor},
+    {"Sprite", buildSprite},
+    {"GreySprite", buildGreySprite},
+    {"Scale9Sprite", buildScale9Sprite},
+    {"SpriteBatchNode", buildSpriteBatchNode},
+    {"ProgressTimer", buildProgressTimer},
+    {"ParticleSystem", buildParticleSystem},
+    {"LabelTTF", buildLabelTTF},
+    {"LabelBMFont", buildLabelBMFont},
+    {"LabelAtlas", buildLabelAtlas},
+    {"RichText", buildRichText},
+    {"TextField", buildTextField},
+    {"Menu", buildMenu},
+    {"MenuItemImage", buildMenuItemImage},
+    {"MenuItemLabel", buildMenuItemLabel},
+    {"ScrollView", buildScrollView},
+    {"TableView", buildTableView},
+};
+
 } // namespace
 
 void registerStandardLayoutTypes(LayoutReader& reader, EngineServices& services)
@@ -214,130 +399,9 @@ void registerStandardLayoutTypes(LayoutReader& reader, EngineServices& services)
     (void)texturesOf;
     reader.registerType("Scene", [](const json&, NodeBuildContext&) -> Made { return Scene::create(); });
     reader.registerType("Layer", [](const json&, NodeBuildContext&) -> Made { return Layer::create(); });
-    add(reader, "LayerColor", [](Fields& f, EngineServices&) {
-        const Color4B c = f.color4("fill", {0, 0, 0, 255});
-        auto size = f.size("size");
-        auto layer = size ? LayerColor::create(c, *size) : LayerColor::create(c);
-        return f.done(layer);
-    });
-    add(reader, "Sprite", [](Fields& f, EngineServices& s) { return f.done(makeSprite(f, s, false)); });
-    add(reader, "GreySprite", [](Fields& f, EngineServices& s) { return f.done(makeSprite(f, s, true)); });
-    add(reader, "Scale9Sprite", [](Fields& f, EngineServices& s) {
-        auto insets = f.numbers("insets", 4);
-        const Rect capInsets = insets.empty() ? Rect{} : Rect{insets[0], insets[1], insets[2], insets[3]};
-        const std::string frame = f.text("frame");
-        std::shared_ptr<Scale9Sprite> sprite =
-            frame.empty() ? nullptr : Scale9Sprite::createWithSpriteFrameName(s.spriteFrames, frame, capInsets);
-        if (!sprite) { // no such frame (its sheet is missing): the file, as for a sprite
-            sprite = Scale9Sprite::create(s.textures, f.text("file"), capInsets);
-        }
-        return f.done(sprite);
-    });
-    add(reader, "SpriteBatchNode",
-        [](Fields& f, EngineServices& s) { return f.done(SpriteBatchNode::create(s.textures, f.text("file"))); });
-    add(reader, "ProgressTimer", [](Fields& f, EngineServices& s) {
-        auto bar = ProgressTimer::create(makeSprite(f, s, false));
-        if (const std::string type = f.text("barType", "bar"); type == "radial") {
-            bar->setType(ProgressTimerType::Radial);
-        } else if (type != "bar") {
-            f.fail("barType", "expected bar or radial");
-        }
-        if (auto m = f.point("midpoint")) {
-            bar->setMidpoint(*m);
-        }
-        if (auto r = f.point("barChangeRate")) {
-            bar->setBarChangeRate(*r);
-        }
-        bar->setPercentage(f.number("percent", 100));
-        return f.done(bar);
-    });
-    add(reader, "ParticleSystem", [](Fields& f, EngineServices& s) {
-        auto p = ParticleSystem::create(s.textures, f.text("file"));
-        p->setAutoRemoveOnFinish(f.flag("autoRemove", false));
-        return f.done(p);
-    });
-    add(reader, "LabelTTF", [](Fields& f, EngineServices&) {
-        auto dims = f.size("dimensions");
-        auto label = LabelTTF::create(f.text("text"), f.text("font"), f.number("fontSize", 12), dims.value_or(Size{}),
-                                      f.hAlign("hAlign"), f.vAlign("vAlign"));
-        return f.done(label);
-    });
-    add(reader, "LabelBMFont", [](Fields& f, EngineServices& s) {
-        return f.done(LabelBMFont::create(f.text("text"), f.text("fnt"), s.resourceRoot()));
-    });
-    add(reader, "LabelAtlas", [](Fields& f, EngineServices& s) {
-        auto glyph = f.size("glyph").value_or(Size{16, 16});
-        const std::string start = f.text("startChar", "0");
-        return f.done(LabelAtlas::create(s.textures, f.text("text"), f.text("sheet"), glyph.width, glyph.height,
-                                         start.empty() ? '0' : start[0]));
-    });
-    add(reader, "RichText", [](Fields& f, EngineServices&) {
-        return f.done(
-            RichText::create(f.text("text"), f.number("maxWidth", 0), f.text("font"), f.number("fontSize", 12)));
-    });
-    add(reader, "TextField", [](Fields& f, EngineServices&) {
-        TextFieldConfig c;
-        c.placeholder = f.text("placeholder");
-        c.fontName = f.text("font");
-        c.fontSize = f.number("fontSize", 12);
-        c.size = f.size("size").value_or(Size{});
-        // Converting a number past the integer range is undefined: such a field is an error.
-        const double maxLength = f.number("maxLength", 0);
-        if (maxLength > 1e9) {
-            f.fail("maxLength", "expected at most 1000000000");
-        }
-        c.maxLength = static_cast<std::size_t>(std::clamp(maxLength, 0.0, 1e9));
-        c.masked = f.flag("masked", false);
-        return f.done(CursorTextField::create(c));
-    });
-    add(reader, "Menu", [](Fields& f, EngineServices&) {
-        auto menu = Menu::create();
-        if (f.j.contains("priority")) {
-            const double priority = f.number("priority", kMenuTouchPriority);
-            constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-            if (priority < lo || priority > hi) {
-                f.fail("priority", "expected a number within the integer range");
-            }
-            menu->setTouchPriority(static_cast<int>(std::clamp(priority, lo, hi)));
-        }
-        menu->setEnabled(f.flag("enabled", true));
-        return f.done(menu);
-    });
-    add(reader, "MenuItemImage", [](Fields& f, EngineServices& s) {
-        // A missing picture's placeholder takes the button's size (the cache keeps the first size asked).
-        if (auto size = f.size("size")) {
-            for (const char* key : {"normal", "selected", "disabled"}) {
-                if (const std::string file = f.text(key); !file.empty()) {
-                    s.textures.addImage(file, *size);
-                }
-            }
-            f.ctx.consumed.insert("size");
-        }
-        auto item = MenuItemImage::create(s.textures, f.text("normal"), f.text("selected"), f.text("disabled"));
-        item->setEnabled(f.flag("enabled", true));
-        return f.done(item);
-    });
-    add(reader, "MenuItemLabel", [](Fields& f, EngineServices&) {
-        auto label = LabelTTF::create(f.text("text"), f.text("font"), f.number("fontSize", 12));
-        auto item = MenuItemLabel::create(label);
-        item->setEnabled(f.flag("enabled", true));
-        return f.done(item);
-    });
-    add(reader, "ScrollView", [](Fields& f, EngineServices&) {
-        auto view = ScrollView::create(f.size("viewSize").value_or(Size{}));
-        if (auto c = f.size("containerSize")) {
-            view->setContainerSize(*c);
-        }
-        view->setDirection(f.direction("direction", ScrollDirection::Vertical));
-        f.ctx.consumed.insert("size");
-        return f.done(view);
-    });
-    add(reader, "TableView", [](Fields& f, EngineServices&) {
-        auto view = TableView::create(f.size("viewSize").value_or(Size{}), {}, f.size("cellSize").value_or(Size{}),
-                                      f.direction("direction", ScrollDirection::Vertical));
-        f.ctx.consumed.insert("size");
-        return f.done(view);
-    });
+    for (const auto& [type, build] : kTypes) {
+        add(reader, type, build);
+    }
 }
 
 } // namespace host

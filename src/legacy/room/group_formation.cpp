@@ -11,6 +11,7 @@
 #include "app/scene_table.h"
 #include "app/screen_state.h"
 #include "app/team_messages.h"
+#include "combat/battle_inputs.h"
 #include "data/json_record.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
@@ -40,14 +41,7 @@ std::string letterOf(int page)
 
 combat::LineupCard forBattle(const data::LineupCard& card, long long position)
 {
-    combat::LineupCard out;
-    out.cardCode = card.cardCode;
-    out.id = std::to_string(card.id);
-    out.lvl = static_cast<int>(card.lvl);
-    out.hp = card.hp;
-    out.attack = card.attack;
-    out.speed = card.speed;
-    out.soulLvl = static_cast<int>(card.soulLvl);
+    combat::LineupCard out = combat::battleCardOf(card);
     out.position = static_cast<int>(position);
     return out;
 }

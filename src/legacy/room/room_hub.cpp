@@ -303,17 +303,7 @@ bool seatTeamMembers(app::App& app)
         auto& rankA = army.ranks[0];
         rankA.assign(4, combat::LineupCard{});
         for (std::size_t i = 0; i < 4; ++i) {
-            const pb::CardDTO& dto = s.cards[i];
-            combat::LineupCard& card = rankA[i];
-            card.cardCode = dto.cardcode();
-            card.lvl = dto.cardlevel();
-            card.hp = dto.hp();
-            card.attack = dto.attack();
-            card.speed = dto.speed();
-            if (dto.has_soullvl()) {
-                card.soulLvl = dto.soullvl();
-            }
-            card.position = dto.position();
+            rankA[i] = app::battleCardOf(s.cards[i]);
         }
         army.memPos = s.memPos;
         army.status = s.status;

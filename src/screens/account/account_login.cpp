@@ -27,13 +27,6 @@ Win01cVisit* accountVisit(App& app)
     return visitState<Win01cVisit>(app.state<SceneTable>().scene("loginScene").get());
 }
 
-void setCaption(App& app, const host::Node& layer, std::string_view member, std::size_t text)
-{
-    if (auto label = layoutMember<host::LabelTTF>(app, layer, member)) {
-        label->setString(loginText(app, text));
-    }
-}
-
 void filterAccounts(App& app, host::CursorTextField& field)
 {
     auto& table = app.state<Win01cTable>();
@@ -176,6 +169,13 @@ void accountLogin(App& app)
     send(app, AccountLogin{beginAccountLogin(app, account, *password)}, {.bPost = true});
 }
 
+void setLoginCaption(App& app, const host::Node& layer, std::string_view member, std::size_t text)
+{
+    if (auto label = layoutMember<host::LabelTTF>(app, layer, member)) {
+        label->setString(loginText(app, text));
+    }
+}
+
 void win01c_init(App& app, host::Scene& scene)
 {
     host::NodePtr layer = rootLayerOf(scene);
@@ -187,9 +187,9 @@ void win01c_init(App& app, host::Scene& scene)
     App* a = &app;
     bindMemberButton(app, *layer, kLoginButton, kAccountLoginHandler, [a] { accountLogin(*a); });
     bindMemberButton(app, *layer, kRegisterButton, kQuickRegisterHandler, [a] { toQuickRegistration(*a); });
-    setCaption(app, *layer, kLoginCaption, 19);
-    setCaption(app, *layer, kRegisterCaption, 18);
-    setCaption(app, *layer, kRememberCaption, 20);
+    setLoginCaption(app, *layer, kLoginCaption, 19);
+    setLoginCaption(app, *layer, kRegisterCaption, 18);
+    setLoginCaption(app, *layer, kRememberCaption, 20);
     auto& table = app.state<Win01cTable>();
     table.checkSprite = layoutMember<host::Node>(app, *layer, kRememberTick);
     showSavePasswordTick(table.checkSprite, table.isSavePassword);

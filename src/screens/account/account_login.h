@@ -86,6 +86,9 @@ void removeLastLoginAccountLayer(App& app);
 // The account field's text and the password field's value, as the login reads them.
 void accountLogin(App& app);
 
+// The label `member` of the account screens' layer shows the login text `text`.
+void setLoginCaption(App& app, const host::Node& layer, std::string_view member, std::size_t text);
+
 void win01c_init(App& app, host::Scene& scene);
 
 // The module body of `win01c`.

@@ -30,13 +30,6 @@ Win01dVisit* signVisit(App& app)
     return visitState<Win01dVisit>(app.state<SceneTable>().scene("signScene").get());
 }
 
-void setCaption(App& app, const host::Node& layer, std::string_view member, std::size_t text)
-{
-    if (auto label = layoutMember<host::LabelTTF>(app, layer, member)) {
-        label->setString(loginText(app, text));
-    }
-}
-
 void goBack(App& app, host::Node* sender)
 {
     playInterfaceSound(app, kConfirmSound);
@@ -124,9 +117,9 @@ void win01d_init(App& app, host::Scene& scene)
     if (auto back = layoutMember<host::MenuItem>(app, *layer, kSignBackButton)) {
         back->bindTapHandler([a](host::Node& sender) { goBack(*a, &sender); }, std::string(kSignBackHandler));
     }
-    setCaption(app, *layer, kSignRegisterCaption, 18);
-    setCaption(app, *layer, kSignBackCaption, 21);
-    setCaption(app, *layer, kSignRememberCaption, 20);
+    setLoginCaption(app, *layer, kSignRegisterCaption, 18);
+    setLoginCaption(app, *layer, kSignBackCaption, 21);
+    setLoginCaption(app, *layer, kSignRememberCaption, 20);
     auto& table = app.state<Win01dTable>();
     table.checkSprite = layoutMember<host::Node>(app, *layer, kSignRememberTick);
     showSavePasswordTick(table.checkSprite, app.state<Win01cTable>().isSavePassword);

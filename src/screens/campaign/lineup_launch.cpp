@@ -50,14 +50,7 @@ const std::map<long long, data::LineupCard>* cardsOf(const data::Win01bData& sto
 
 combat::LineupCard forBattle(const data::LineupCard& card, const std::string& letter)
 {
-    combat::LineupCard out;
-    out.cardCode = card.cardCode;
-    out.id = std::to_string(card.id);
-    out.lvl = static_cast<int>(card.lvl);
-    out.hp = card.hp;
-    out.attack = card.attack;
-    out.speed = card.speed;
-    out.soulLvl = static_cast<int>(card.soulLvl);
+    combat::LineupCard out = combat::battleCardOf(card);
     out.position = slotOf(card, letter);
     for (const auto& [rank, position] : card.rankMap) {
         out.rankMap[rank] = static_cast<int>(position);

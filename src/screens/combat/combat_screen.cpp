@@ -92,6 +92,61 @@ combat::PlayerFacts playerFacts(App& app, const combat::PlayerFacts& before)
     return facts;
 }
 
+// The tutorial's first two walls, on the running battle's field.
+void placeFirstWalls(App& app, combat::CombatRecord* rec)
+{
+    auto* p = runningProcedure(app);
+    if (rec == nullptr || p == nullptr || !rec->gameLayer || !rec->tempPhySpace) {
+        return;
+    }
+    combat::CombatInit init(*p);
+    const std::pair<combat::TutorialWall*, host::Vec2> walls[] = {{&rec->yindao1, {170, 250}},
+                                                                  {&rec->yindao2, {100, 280}}};
+    int slot = combat::CombatSlot::kFirstTutorialWall;
+    for (const auto& [wall, at] : walls) {
+        auto built = init.addWall(slot++, *rec->gameLayer, *rec->tempPhySpace, at.x, at.y);
+        if (!built) {
+            app.debug().echo("placeFirstWalls: " + built.error());
+            continue;
+        }
+        *wall = combat::TutorialWall{built->node, built->shape, built->body};
+    }
+}
+
+void removeGuidedWalls(combat::CombatRecord* rec)
+{
+    if (rec == nullptr) {
+        return;
+    }
+    for (auto& [slot, wall] : rec->isYindaoarmy) {
+        (void)slot;
+        if (rec->tempPhySpace && wall.body.valid() && rec->tempPhySpace->contains(wall.body)) {
+            (void)rec->tempPhySpace->resetForces(wall.body);
+        }
+        if (wall.rootNode) {
+            wall.rootNode->removeFromParent(true);
+            wall.rootNode.reset();
+        }
+        if (rec->tempPhySpace && wall.shape.valid() && rec->tempPhySpace->contains(wall.shape)) {
+            (void)rec->tempPhySpace->freeShape(wall.shape);
+        }
+        wall.shape = {};
+    }
+}
+
+void endFirstBattle(App& app, combat::CombatRecord* rec)
+{
+    if (rec != nullptr) {
+        if (auto* field = dynamic_cast<host::Layer*>(rec->gameLayer.get())) {
+            field->disableTouch();
+        }
+    }
+    // The other moves find no record from now on; the hooks go with the next battle's.
+    if (auto* state = app.findState<CombatAppState>()) {
+        state->globals.releaseGcombat();
+    }
+}
+
 // What the guide's battle steps do to the battle; lent while a battle runs, taken back when it goes.
 void lendGuideHooks(App& app, bool lend)
 {
@@ -131,45 +186,8 @@ void lendGuideHooks(App& app, bool lend)
             }
         }
     };
-    hooks.placeFirstWalls = [a, record] {
-        auto* rec = record();
-        auto* p = runningProcedure(*a);
-        if (rec == nullptr || p == nullptr || !rec->gameLayer || !rec->tempPhySpace) {
-            return;
-        }
-        combat::CombatInit init(*p);
-        const std::pair<combat::TutorialWall*, host::Vec2> walls[] = {{&rec->yindao1, {170, 250}},
-                                                                      {&rec->yindao2, {100, 280}}};
-        int slot = combat::CombatSlot::kFirstTutorialWall;
-        for (const auto& [wall, at] : walls) {
-            auto built = init.addWall(slot++, *rec->gameLayer, *rec->tempPhySpace, at.x, at.y);
-            if (!built) {
-                a->debug().echo("placeFirstWalls: " + built.error());
-                continue;
-            }
-            *wall = combat::TutorialWall{built->node, built->shape, built->body};
-        }
-    };
-    hooks.removeGuidedWalls = [record] {
-        auto* rec = record();
-        if (rec == nullptr) {
-            return;
-        }
-        for (auto& [slot, wall] : rec->isYindaoarmy) {
-            (void)slot;
-            if (rec->tempPhySpace && wall.body.valid() && rec->tempPhySpace->contains(wall.body)) {
-                (void)rec->tempPhySpace->resetForces(wall.body);
-            }
-            if (wall.rootNode) {
-                wall.rootNode->removeFromParent(true);
-                wall.rootNode.reset();
-            }
-            if (rec->tempPhySpace && wall.shape.valid() && rec->tempPhySpace->contains(wall.shape)) {
-                (void)rec->tempPhySpace->freeShape(wall.shape);
-            }
-            wall.shape = {};
-        }
-    };
+    hooks.placeFirstWalls = [a, record] { placeFirstWalls(*a, record()); };
+    hooks.removeGuidedWalls = [record] { removeGuidedWalls(record()); };
     hooks.setFirstYinDao = [record](int state) {
         if (auto* rec = record()) {
             rec->isFirstYinDao = state;
@@ -180,17 +198,7 @@ void lendGuideHooks(App& app, bool lend)
             rec->isYindao = state;
         }
     };
-    hooks.endFirstBattle = [a, record] {
-        if (auto* rec = record()) {
-            if (auto* field = dynamic_cast<host::Layer*>(rec->gameLayer.get())) {
-                field->disableTouch();
-            }
-        }
-        // The other moves find no record from now on; the hooks go with the next battle's.
-        if (auto* state = a->findState<CombatAppState>()) {
-            state->globals.releaseGcombat();
-        }
-    };
+    hooks.endFirstBattle = [a, record] { endFirstBattle(*a, record()); };
     hooks.rootLayer = [record]() -> host::Node* {
         auto* rec = record();
         return rec != nullptr ? rec->rootLayer.get() : nullptr;

@@ -239,18 +239,7 @@ void putSeats(App& app, const TeamSeats& seats)
     }
     army.ranks[0].clear();
     for (std::size_t k = 0; k < seats.rankA.size(); ++k) {
-        const auto& dto = seats.rankA[k];
-        combat::LineupCard card;
-        card.cardCode = dto.cardcode();
-        card.lvl = dto.cardlevel();
-        card.hp = dto.hp();
-        card.attack = dto.attack();
-        card.speed = dto.speed();
-        if (dto.has_soullvl()) {
-            card.soulLvl = dto.soullvl();
-        }
-        card.position = dto.position();
-        army.ranks[0].push_back(card);
+        army.ranks[0].push_back(app::battleCardOf(seats.rankA[k]));
         army.memPos[k] = seats.memPos[k];
         army.status[k] = seats.status[k];
     }
