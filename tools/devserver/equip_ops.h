@@ -30,9 +30,6 @@ struct EquipStanding {
     long long level = 0;
     std::map<long long, std::map<long long, long long>> wornCodes;
 };
-// A game data table beside the fixtures (tab-separated, header first) by its ID column, numbers only.
-std::map<long long, std::map<std::string, double>> gameTable(const ServerContext& ctx, const std::string& file);
-
 nlohmann::json
 withEquipmentState(ServerContext& ctx, std::int64_t userId,
                    const std::function<nlohmann::json(nlohmann::json& state, const EquipStanding&)>& body);
@@ -45,7 +42,8 @@ std::optional<nlohmann::json> addLooseGem(ServerContext& ctx, nlohmann::json& st
 // `equipMap` for their line-ups, `playerHoldEquipCardInfo` and the money the strengthening left.
 void addEquipmentTo(ServerContext& ctx, std::int64_t userId, nlohmann::json& result);
 
-// A sample data table (res/data/FILE) as rows by their first column, numeric fields only.
+// A game data table (res/data/FILE) as rows by their key, numeric fields only, from the server's
+// shared tables (numericRows).
 std::map<long long, std::map<std::string, double>> readTable(const ServerContext& ctx, const std::string& file);
 
 } // namespace devserver

@@ -168,8 +168,8 @@ json wear(const GameRequest& req, ServerContext& ctx)
         return errorEnvelope(codes::kBadParams,
                              "wear: position 1-4, equipType 1-6, stoneId and stonePosition 1-4 are whole numbers");
     }
-    const auto wearTable = gameTable(ctx, "config_stone_wear.dat");
-    const auto equipment = gameTable(ctx, "config_equipment.dat");
+    const auto wearTable = readTable(ctx, "config_stone_wear.dat");
+    const auto equipment = readTable(ctx, "config_equipment.dat");
     std::optional<std::string> broken;
     json answer = withEquipmentState(ctx, req.session.userId, [&](json& state, const EquipStanding& standing) {
         broken = seedStones(ctx, state);
@@ -226,7 +226,7 @@ json compose(const GameRequest& req, ServerContext& ctx, int most)
         return errorEnvelope(codes::kBadParams, "compose: code is a whole number");
     }
     Table rows;
-    for (const auto& [id, row] : gameTable(ctx, "config_stone_compose.dat")) {
+    for (const auto& [id, row] : readTable(ctx, "config_stone_compose.dat")) {
         if (num(row, "stoneCode") == *code) {
             rows[id] = row;
         }
