@@ -21,7 +21,6 @@ using nlohmann::json;
 using Table = std::map<long long, std::map<std::string, double>>;
 
 constexpr const char* kSeed = "game/Stone.getInfo.json";
-constexpr const char* kPlayerFixture = "game/Player.getInfo.json";
 constexpr int kNoSuchStone = 6101;
 constexpr int kWrongStone = 6102;
 constexpr int kClosedSocket = 6103;
@@ -253,13 +252,6 @@ json compose(const GameRequest& req, ServerContext& ctx, int most)
         broken = seedStones(ctx, state);
         if (broken) {
             return json();
-        }
-        // The item stacks start as the player information has them.
-        if (!state.contains("itemStacks")) {
-            auto player = ctx.fixtures.envelope(kPlayerFixture);
-            state["itemStacks"] = player && player.value()["result"].is_object()
-                                      ? player.value()["result"].value("playerHoldItemInfo", json::array())
-                                      : json::array();
         }
         auto itemCount = [&](long long item) {
             long long sum = 0;

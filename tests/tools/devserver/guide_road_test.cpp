@@ -81,6 +81,22 @@ TEST_F(GuideRoad, TheBagsReadsKeepAFreshRolesOwnLineUp)
     EXPECT_EQ(info["result"]["playerHoldCardInfo"].size(), 3U) << "the starter, its exp card and the drawn card";
 }
 
+// A new role holds what the new-role rules give, none of the seeded tester's items or pieces; the
+// tester keeps its own.
+TEST_F(GuideRoad, AFreshRoleHoldsNoneOfTheSeededItemsOrPieces)
+{
+    toHome();
+    EXPECT_EQ(call("Player", "getItemInfo", "{}")["result"]["playerHoldItemInfo"], json::array());
+    EXPECT_EQ(call("Card", "pieceInfo", "{}")["result"]["playerHoldCardPieceInfo"], json::array());
+    const json info = call("Player", "getInfo", "{}")["result"];
+    EXPECT_EQ(info.value("playerHoldItemInfo", json::array()), json::array());
+    EXPECT_EQ(info.value("playerHoldCardPieceInfo", json::array()), json::array());
+
+    const std::string tester = test::roleKey(ports, "tester");
+    EXPECT_FALSE(test::gameCall(ports, tester, "Player", "getItemInfo", "{}")["result"]["playerHoldItemInfo"].empty());
+    EXPECT_FALSE(test::gameCall(ports, tester, "Card", "pieceInfo", "{}")["result"]["playerHoldCardPieceInfo"].empty());
+}
+
 TEST_F(GuideRoad, TheGuidedLineUpChangeAndFeedReadTheRolesOwnCards)
 {
     toHome();
