@@ -1,5 +1,6 @@
 #include "devserver/equip_ops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -345,6 +346,8 @@ json strengthen(const GameRequest& req, ServerContext& ctx)
         // Money is whole on the server: the cost is rounded up.
         state["money"] = money - static_cast<long long>(std::ceil(cost));
         (*piece)["level"] = now + 1;
+        // The seven-day goals count the strengthenings.
+        state["strengthens"] = state.value("strengthens", 0LL) + 1;
         json result = {{"playerEquipAddInfo", json::array({*piece})}, {"playerMiniInfo", {{"money", state["money"]}}}};
         return okEnvelope(result);
     });
@@ -372,6 +375,23 @@ json withEquipmentState(ServerContext& ctx, std::int64_t userId,
         }
         return body(state, out);
     });
+}
+
+std::optional<json> addLoosePiece(const ServerContext& ctx, json& state, long long code)
+{
+    const data::Record* row = ctx.gameTables().find("Equipment", static_cast<double>(code));
+    if (row == nullptr) {
+        return std::nullopt;
+    }
+    long long next = 1;
+    for (const auto& p : state["pieces"]) {
+        next = std::max(next, p.value("id", 0LL) + 1);
+    }
+    json piece = {
+        {"id", next},  {"code", code},  {"level", 0}, {"type", static_cast<long long>(row->numberOr("type", 0))},
+        {"cardId", 0}, {"position", 0}, {"rank", ""}};
+    state["pieces"].push_back(piece);
+    return piece;
 }
 
 void addEquipmentTo(ServerContext& ctx, std::int64_t userId, json& result)

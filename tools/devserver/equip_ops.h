@@ -38,6 +38,11 @@ withEquipmentState(ServerContext& ctx, std::int64_t userId,
 // the gem's record, or nothing when the gem seed cannot be read.
 std::optional<nlohmann::json> addLooseGem(ServerContext& ctx, nlohmann::json& state, long long code);
 
+// A new loose piece of that code added to the role's pieces inside the equipment state, unstrengthened,
+// its slot type from the `Equipment` table, under the next free id; the piece, or nothing when the
+// table has no such equipment.
+std::optional<nlohmann::json> addLoosePiece(const ServerContext& ctx, nlohmann::json& state, long long code);
+
 // Writes the role's pieces into a player information result: the held list, the cards'
 // `equipMap` for their line-ups, `playerHoldEquipCardInfo` and the money the strengthening left.
 void addEquipmentTo(ServerContext& ctx, std::int64_t userId, nlohmann::json& result);

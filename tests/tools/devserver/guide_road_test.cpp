@@ -222,5 +222,32 @@ TEST_F(GuideRoad, AFreshRolesSevenDayGoalsCountItsOwnStageWins)
     EXPECT_FALSE(claim["result"]["playerPackBonusInfo"].empty()) << "pack 101's rows";
 }
 
+// Day 1's fourth goal (three strengthenings, counted on condition B) moves on with the role's own
+// strengthenings; the power goal, which the server does not compute, stays in progress.
+TEST_F(GuideRoad, AFreshRolesSevenDayGoalsCountItsStrengthenings)
+{
+    toHome();
+    auto entryOf = [](const json& reply, long long task) {
+        for (const auto& e : reply["result"]["canalActivityParkourInfo"]) {
+            if (e.value("taskCode", 0LL) == task) {
+                return e;
+            }
+        }
+        return json();
+    };
+    ASSERT_EQ(entryOf(call("Canal", "getParkourInfo", "{}"), 104)["state"], 0);
+    // Unstrengthened pieces, each raised to the fresh role's level 1.
+    for (const char* piece : {"104", "105", "107"}) {
+        const json strengthened = call("Equip", "strengthen", std::string("{equipId:") + piece + "}");
+        ASSERT_EQ(strengthened["errorCode"], 0) << strengthened.dump();
+    }
+    const json counted = call("Canal", "getParkourInfo", "{}");
+    EXPECT_EQ(entryOf(counted, 104)["state"], 1);
+    EXPECT_EQ(entryOf(counted, 104)["demandBParaB"], 3);
+    EXPECT_EQ(entryOf(counted, 204)["state"], 0) << "day 2 wants four";
+    EXPECT_EQ(entryOf(counted, 204)["demandBParaB"], 3);
+    EXPECT_EQ(entryOf(counted, 103)["state"], 0) << "the power goal is not counted";
+}
+
 } // namespace
 } // namespace devserver
