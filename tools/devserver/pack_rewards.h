@@ -1,6 +1,6 @@
 #pragma once
 // A pack's rewards paid into a role: the `Item_Pack` rows whose `reward` is the pack's code. The
-// bag's pack opening and the seven-day claims pay through it, so that a pack gives the same
+// bag's pack opening, the market's packs and the seven-day claims pay through it, so that a pack gives the same
 // wherever it is opened.
 
 #include <cstdint>

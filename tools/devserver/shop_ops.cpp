@@ -13,6 +13,7 @@
 #include "devserver/envelope.h"
 #include "devserver/held_cards.h"
 #include "devserver/held_items.h"
+#include "devserver/pack_rewards.h"
 
 namespace devserver {
 
@@ -314,6 +315,7 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
     const data::Record& g = *row;
     const auto role = ctx.state.role(req.session.userId);
     json answer;
+    PaidPack paid;
     ctx.state.editProgress(req.session.userId, [&](json& doc) {
         shopSection(doc, *draws, role && role->fresh);
         if (!doc.contains("market")) {
@@ -351,26 +353,15 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
         doc[purse] = doc.value(purse, 0LL) - price;
         bought[key] = already + *num;
         json result = json::object();
-        json granted = json::array();
         const data::Record* item = tables.find("Item", static_cast<double>(itemCode));
-        const data::Table* packs = tables.table("Item_Pack");
-        if (item != nullptr && field(*item, "type") == 5 && packs != nullptr) {
-            // A pack opens at once: its rows are granted, the currencies credited.
-            for (const data::Record& content : packs->records()) {
-                if (field(content, "reward") != itemCode) {
-                    continue;
-                }
-                granted.push_back({{"id", field(content, "ID")}});
-                const long long type = field(content, "itemType");
-                const long long n = field(content, "num") * *num;
-                if (type == 1 || type == 2) {
-                    const char* to = type == 1 ? "money" : "gold";
-                    doc[to] = doc.value(to, 0LL) + n;
-                }
-            }
+        if (item != nullptr && field(*item, "type") == 5) {
+            // A pack opens at once: its rows are paid into the role.
+            paid = payPack(ctx, role, doc, doc, itemCode, *num);
+            reportPaidPack(ctx, paid, doc, result);
         } else {
             result["playerItemAddInfo"] =
                 json::array({addHeldItem(heldItems(ctx.fixtures, doc), itemCode, field(g, "num") * *num)});
+            result["playerPackBonusInfo"] = json::array();
         }
         json rows = json::array();
         for (auto r : (*market)["result"]["marketInfo"]) {
@@ -387,10 +378,12 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
             rows.push_back(r);
         }
         result["marketInfo"] = rows;
-        result["playerPackBonusInfo"] = granted;
         result["playerMiniInfo"] = {{"gold", doc.value("gold", 0LL)}, {"money", doc.value("money", 0LL)}};
         answer = okEnvelope(result);
     });
+    if (envelopeCode(answer) == codes::kOk) {
+        addPackEquipment(ctx, req.session.userId, paid, answer["result"]);
+    }
     return answer;
 }
 
