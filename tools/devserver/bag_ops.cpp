@@ -13,6 +13,7 @@
 #include "devserver/equip_ops.h"
 #include "devserver/held_cards.h"
 #include "devserver/held_items.h"
+#include "devserver/pack_rewards.h"
 #include "devserver/seeded_progress.h"
 
 namespace devserver {
@@ -183,21 +184,18 @@ json sellEquips(const GameRequest& req, ServerContext& ctx)
     });
 }
 
-json openPack(const GameRequest& req, const ServerContext& ctx, json& doc)
+json openPack(const GameRequest& req, ServerContext& ctx, const std::optional<Role>& role, json& doc, PaidPack& paid)
 {
     const auto code = wholeParam(req.params, "code");
     const auto nums = wholeParam(req.params, "nums");
     if (!code || !nums || *nums < 1 || *nums > kMaxOpen) {
         return errorEnvelope(kBadRequest, "code and nums 1 to 10 are needed");
     }
-    std::vector<std::pair<long long, std::map<std::string, double>>> rows;
     // A pack's contents are the rows whose `reward` is its item code.
-    for (const auto& [id, row] : readTable(ctx, "config_item_pack.dat")) {
-        if (auto it = row.find("reward"); it != row.end() && static_cast<long long>(it->second) == *code) {
-            rows.emplace_back(id, row);
-        }
-    }
-    if (rows.empty()) {
+    const data::Table* packs = ctx.gameTables().table("Item_Pack");
+    if (packs == nullptr || std::none_of(packs->records().begin(), packs->records().end(), [&](const data::Record& r) {
+            return static_cast<long long>(r.numberOr("reward", 0)) == *code;
+        })) {
         return errorEnvelope(kNotAPack, "item " + std::to_string(*code) + " is not a pack");
     }
     auto item = std::find_if(doc["items"].begin(), doc["items"].end(),
@@ -210,30 +208,10 @@ json openPack(const GameRequest& req, const ServerContext& ctx, json& doc)
     if (left["num"] == 0) {
         doc["items"].erase(item);
     }
-    json bonus = json::array();
-    json added = json::array();
-    for (long long n = 0; n < *nums; ++n) {
-        for (const auto& [id, content] : rows) {
-            bonus.push_back({{"id", id}});
-            const auto& row = content; // a lambda may not capture a structured binding
-            const auto field = [&row](const char* name) {
-                const auto it = row.find(name);
-                return it == row.end() ? 0LL : static_cast<long long>(it->second);
-            };
-            const long long type = field("itemType");
-            if (const char* purse = type == 1 ? "money" : type == 2 ? "gold" : type == 3 ? "friendPoint" : nullptr) {
-                doc[purse] = doc.value(purse, 0LL) + field("num");
-            } else if (type == 4 || type == 5) {
-                added.push_back(addHeldItem(doc["items"], field("itemCode"), field("num")));
-            }
-        }
-    }
+    paid = payPack(ctx, role, doc, doc, *code, *nums);
     json result = {{"playerItemDelInfo", json::array({left})},
-                   {"playerPackBonusInfo", bonus},
                    {"playerMiniInfo", {{"money", doc["money"]}, {"gold", doc["gold"]}}}};
-    if (!added.empty()) {
-        result["playerItemAddInfo"] = added;
-    }
+    reportPaidPack(ctx, paid, doc, result);
     return okEnvelope(result);
 }
 
@@ -314,7 +292,13 @@ void registerBagOperations(HandlerRegistry& handlers)
     });
     handlers.onGame("Equip", "sell", [](const GameRequest& req, ServerContext& ctx) { return sellEquips(req, ctx); });
     handlers.onGame("Player", "openPack", [](const GameRequest& req, ServerContext& ctx) {
-        return withBag(req, ctx, [&req, &ctx](json& doc) { return openPack(req, ctx, doc); });
+        const auto role = ctx.state.role(req.session.userId); // read before the progress is locked
+        PaidPack paid;
+        json answer = withBag(req, ctx, [&](json& doc) { return openPack(req, ctx, role, doc, paid); });
+        if (envelopeCode(answer) == codes::kOk) {
+            addPackEquipment(ctx, req.session.userId, paid, answer["result"]);
+        }
+        return answer;
     });
     handlers.onGame("Card", "pieceCompose", [](const GameRequest& req, ServerContext& ctx) {
         return withBag(req, ctx, [&req, &ctx](json& doc) { return composePiece(req, ctx, doc); });

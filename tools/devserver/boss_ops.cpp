@@ -1,12 +1,13 @@
 #include "devserver/boss_ops.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "devserver/clock_option.h"
 #include "devserver/context.h"
 #include "devserver/envelope.h"
-#include "devserver/equip_ops.h"
 #include "devserver/seeded_progress.h"
 
 namespace devserver {
@@ -47,6 +48,111 @@ std::string percentOf(long long hurt, long long full)
     const long long hundredths = full > 0 ? hurt * 10000 / full : 0;
     return std::to_string(hundredths / 100) + "." + std::to_string(hundredths / 10 % 10) +
            std::to_string(hundredths % 10) + "%";
+}
+
+// The windows of the boss types, in seconds of the local day: the midday boss from 12:15:00 to
+// 12:30:01, the evening boss from 21:00:00 to 21:15:01.
+struct BossWindow {
+    long long type;
+    long long opens;
+    long long closes;
+};
+constexpr BossWindow kWindows[] = {{1, 12 * 3600 + 15 * 60, 12 * 3600 + 30 * 60 + 1},
+                                   {2, 21 * 3600, 21 * 3600 + 15 * 60 + 1}};
+
+constexpr long long kDaySeconds = 24 * 3600;
+
+// The boss of a type: the first `WorldBoss` row of that `bossType`.
+const data::Record* bossOfType(const data::Repository& tables, long long type)
+{
+    const data::Table* bosses = tables.table("WorldBoss");
+    if (bosses == nullptr) {
+        return nullptr;
+    }
+    for (const data::Record& row : bosses->records()) {
+        if (static_cast<long long>(row.numberOr("bossType", 0)) == type) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// A boss's full health: `bossBlood`, a number or a number written as text ("+8000000").
+long long bloodOf(const data::Record& boss)
+{
+    if (const auto number = boss.optionalNumber("bossBlood")) {
+        return static_cast<long long>(*number);
+    }
+    const std::string text = boss.textOr("bossBlood", "");
+    const char* start = text.c_str();
+    char* end = nullptr;
+    const long long blood = std::strtoll(start, &end, 10);
+    return end != start && *end == '\0' ? blood : 0;
+}
+
+// One fight of a boss: the local day it falls on (its midnight, in seconds) and the boss type.
+struct Occurrence {
+    long long day = 0;
+    long long type = 0;
+    long long key() const { return day / kDaySeconds * 10 + type; }
+};
+
+long long dayStart(const ServerContext& ctx)
+{
+    return nowSeconds(ctx) - localSecondsOfDay(ctx.nowMs());
+}
+
+// The fight the clock stands at: the window open now, else the next one to open (tomorrow's
+// first after the last of today). Types without a boss in the table have no window.
+std::optional<Occurrence> currentOccurrence(const ServerContext& ctx)
+{
+    const data::Repository& tables = ctx.gameTables();
+    const long long now = localSecondsOfDay(ctx.nowMs());
+    const BossWindow* first = nullptr;
+    for (const BossWindow& w : kWindows) {
+        if (bossOfType(tables, w.type) == nullptr) {
+            continue;
+        }
+        if (first == nullptr) {
+            first = &w;
+        }
+        if (now < w.closes) {
+            return Occurrence{dayStart(ctx), w.type};
+        }
+    }
+    if (first == nullptr) {
+        return std::nullopt;
+    }
+    return Occurrence{dayStart(ctx) + kDaySeconds, first->type};
+}
+
+// A role's boss belongs to one fight: when the clock has moved on to another, the boss of that
+// fight's type comes back at full health, its fight state as the seed starts it.
+void enterCurrentFight(ServerContext& ctx, json& s)
+{
+    const auto current = currentOccurrence(ctx);
+    if (!current || whole(s, "fight") == current->key()) {
+        return;
+    }
+    const data::Record* boss = bossOfType(ctx.gameTables(), current->type);
+    auto seed = ctx.fixtures.document(kSeed);
+    if (boss == nullptr || !seed || !seed.value().is_object()) {
+        return;
+    }
+    for (const auto& [key, value] : seed.value().items()) {
+        if (key != "note") {
+            s[key] = value;
+        }
+    }
+    for (const char* left : {"ended", "killerName", "maxUserName"}) {
+        s.erase(left);
+    }
+    s["bossId"] = static_cast<long long>(boss->numberOr("ID", 0));
+    if (const long long blood = bloodOf(*boss); blood > 0) {
+        s["fullHp"] = blood;
+        s["hp"] = blood;
+    }
+    s["fight"] = current->key();
 }
 
 json index(const GameRequest&, ServerContext& ctx, json& s)
@@ -205,49 +311,47 @@ json end(const GameRequest&, ServerContext&, json& s)
                          {"bonus", s.value("endBonus", json::array())}}}});
 }
 
-// The windows of the boss types, in seconds of the local day: the midday boss from 12:15:00 to
-// 12:30:01, the evening boss from 21:00:00 to 21:15:01.
-struct BossWindow {
-    long long type;
-    long long opens;
-    long long closes;
-};
-constexpr BossWindow kWindows[] = {{1, 12 * 3600 + 15 * 60, 12 * 3600 + 30 * 60 + 1},
-                                   {2, 21 * 3600, 21 * 3600 + 15 * 60 + 1}};
-
-// `Boss.status`: the role's boss by the server's clock: 0 before its window today, 2 inside it
-// (the fight is open), 1 after it or once the boss has ended.
+// `Boss.status`: each boss type's window by the server's clock: 0 before it today, 2 inside it
+// (the fight is open), 1 after it or once today's boss of that type has ended.
 json status(const GameRequest& req, ServerContext& ctx, json& s)
 {
     if (!req.params.empty()) {
         return errorEnvelope(codes::kBadParams, "Boss.status takes no parameters");
     }
-    const auto bosses = readTable(ctx, "config_boss.dat");
-    const auto row = bosses.find(whole(s, "bossId"));
-    const long long type =
-        row == bosses.end() || !row->second.count("bossType") ? 1 : static_cast<long long>(row->second.at("bossType"));
     const long long now = localSecondsOfDay(ctx.nowMs());
-    long long state = 1;
+    json list = json::array();
     for (const BossWindow& w : kWindows) {
-        if (w.type == type) {
-            state = now < w.opens ? 0 : now < w.closes && !ended(s) ? 2 : 1;
+        if (bossOfType(ctx.gameTables(), w.type) == nullptr) {
+            continue;
         }
+        const bool over = whole(s, "fight") == Occurrence{dayStart(ctx), w.type}.key() && ended(s);
+        const long long state = now < w.opens ? 0 : now < w.closes && !over ? 2 : 1;
+        list.push_back({{"type", w.type}, {"status", state}});
     }
-    return okEnvelope({{"bossStatus", json::array({{{"type", type}, {"status", state}}})}});
+    return okEnvelope({{"bossStatus", list}});
+}
+
+// A boss handler over the role's boss of the fight the clock stands at.
+GameHandler bossHandler(SeededBody body)
+{
+    return withSeededProgress("boss", kSeed, [body](const GameRequest& req, ServerContext& ctx, json& s) {
+        enterCurrentFight(ctx, s);
+        return body(req, ctx, s);
+    });
 }
 
 } // namespace
 
 void registerBossOperations(HandlerRegistry& handlers)
 {
-    handlers.onGame("Boss", "status", withSeededProgress("boss", kSeed, status));
-    handlers.onGame("Boss", "index", withSeededProgress("boss", kSeed, index));
-    handlers.onGame("Boss", "refresh", withSeededProgress("boss", kSeed, refresh));
-    handlers.onGame("Boss", "attack", withSeededProgress("boss", kSeed, attack));
-    handlers.onGame("Boss", "buyAddup", withSeededProgress("boss", kSeed, buyAddup));
-    handlers.onGame("Boss", "clearCd", withSeededProgress("boss", kSeed, clearCd));
-    handlers.onGame("Boss", "allAddUp", withSeededProgress("boss", kSeed, allAddUp));
-    handlers.onGame("Boss", "end", withSeededProgress("boss", kSeed, end));
+    handlers.onGame("Boss", "status", bossHandler(status));
+    handlers.onGame("Boss", "index", bossHandler(index));
+    handlers.onGame("Boss", "refresh", bossHandler(refresh));
+    handlers.onGame("Boss", "attack", bossHandler(attack));
+    handlers.onGame("Boss", "buyAddup", bossHandler(buyAddup));
+    handlers.onGame("Boss", "clearCd", bossHandler(clearCd));
+    handlers.onGame("Boss", "allAddUp", bossHandler(allAddUp));
+    handlers.onGame("Boss", "end", bossHandler(end));
 }
 
 } // namespace devserver

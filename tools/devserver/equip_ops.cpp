@@ -1,7 +1,7 @@
 #include "devserver/equip_ops.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -12,6 +12,7 @@
 #include "devserver/context.h"
 #include "devserver/json_util.h"
 #include "devserver/envelope.h"
+#include "devserver/game_tables.h"
 #include "devserver/held_items.h"
 #include "devserver/role_figures.h"
 
@@ -58,48 +59,11 @@ std::optional<std::vector<long long>> idList(const json& params, const char* nam
     return ids;
 }
 
-// A game table (tab-separated, header first) by its ID column.
 } // namespace
 
 std::map<long long, std::map<std::string, double>> readTable(const ServerContext& ctx, const std::string& file)
 {
-    std::map<long long, std::map<std::string, double>> rows;
-    std::ifstream in(ctx.fixtures.dir() + "/../data/" + file);
-    std::string line;
-    std::vector<std::string> header;
-    auto split = [](const std::string& l) {
-        std::vector<std::string> out;
-        std::stringstream s(l);
-        std::string f;
-        while (std::getline(s, f, '\t')) {
-            out.push_back(f);
-        }
-        return out;
-    };
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.empty()) {
-            continue;
-        }
-        auto fields = split(line);
-        if (header.empty()) {
-            header = fields;
-            continue;
-        }
-        std::map<std::string, double> row;
-        for (std::size_t i = 0; i < fields.size() && i < header.size(); ++i) {
-            try {
-                row[header[i]] = std::stod(fields[i]);
-            } catch (const std::exception&) {
-            }
-        }
-        if (row.count("ID") != 0) {
-            rows[static_cast<long long>(row["ID"])] = row;
-        }
-    }
-    return rows;
+    return numericRows(ctx.gameTables(), file);
 }
 
 namespace {
@@ -353,8 +317,7 @@ json strengthen(const GameRequest& req, ServerContext& ctx)
     if (!id) {
         return errorEnvelope(codes::kBadParams, "strengthen: equipId is a whole number");
     }
-    const auto equipment = readTable(ctx, "config_equipment.dat");
-    const auto costs = readTable(ctx, "config_equipment_sundry.dat");
+    const data::Repository& tables = ctx.gameTables();
     return withEquipment(ctx, req.session.userId, [&](json& state, const Standing& standing) {
         const long long level = standing.level;
         json* piece = pieceOf(state, *id);
@@ -362,20 +325,18 @@ json strengthen(const GameRequest& req, ServerContext& ctx)
             return errorEnvelope(kNoSuchPiece, "strengthen: no piece " + std::to_string(*id));
         }
         const long long now = piece->value("level", 0LL);
-        const auto row = equipment.find(piece->value("code", 0LL));
-        const auto next = costs.find(now + 1);
-        if (now >= level || next == costs.end()) {
+        const data::Record* row = tables.find("Equipment", static_cast<double>(piece->value("code", 0LL)));
+        const data::Record* next = tables.find("EquipIntensify", static_cast<double>(now + 1));
+        if (now >= level || next == nullptr) {
             return errorEnvelope(kAtPlayerLevel, "strengthen: the piece is at the player's level");
         }
         double cost = 0;
-        if (row != equipment.end()) {
-            const auto type = static_cast<long long>(row->second.count("type") ? row->second.at("type") : 0);
-            const auto tone = static_cast<long long>(row->second.count("tone") ? row->second.at("tone") : 0);
+        if (row != nullptr) {
+            const auto type = static_cast<long long>(row->numberOr("type", 0));
+            const auto tone = static_cast<long long>(row->numberOr("tone", 0));
             if (type >= 1 && type <= 6 && tone >= 1 && tone <= 6) {
-                const auto& r = next->second;
-                const auto c = r.find(kCostColumns[type - 1]);
-                const auto f = r.find("starRate" + std::to_string(tone));
-                cost = (c != r.end() ? c->second : 0) * (f != r.end() ? f->second : 0) / 10000;
+                cost = next->numberOr(kCostColumns[type - 1], 0) *
+                       next->numberOr("starRate" + std::to_string(tone), 0) / 10000;
             }
         }
         const auto money = state.value("money", 0LL);
@@ -385,17 +346,14 @@ json strengthen(const GameRequest& req, ServerContext& ctx)
         // Money is whole on the server: the cost is rounded up.
         state["money"] = money - static_cast<long long>(std::ceil(cost));
         (*piece)["level"] = now + 1;
+        // The seven-day goals count the strengthenings.
+        state["strengthens"] = state.value("strengthens", 0LL) + 1;
         json result = {{"playerEquipAddInfo", json::array({*piece})}, {"playerMiniInfo", {{"money", state["money"]}}}};
         return okEnvelope(result);
     });
 }
 
 } // namespace
-
-std::map<long long, std::map<std::string, double>> gameTable(const ServerContext& ctx, const std::string& file)
-{
-    return readTable(ctx, file);
-}
 
 json withEquipmentState(ServerContext& ctx, std::int64_t userId,
                         const std::function<json(json& state, const EquipStanding&)>& body)
@@ -417,6 +375,23 @@ json withEquipmentState(ServerContext& ctx, std::int64_t userId,
         }
         return body(state, out);
     });
+}
+
+std::optional<json> addLoosePiece(const ServerContext& ctx, json& state, long long code)
+{
+    const data::Record* row = ctx.gameTables().find("Equipment", static_cast<double>(code));
+    if (row == nullptr) {
+        return std::nullopt;
+    }
+    long long next = 1;
+    for (const auto& p : state["pieces"]) {
+        next = std::max(next, p.value("id", 0LL) + 1);
+    }
+    json piece = {
+        {"id", next},  {"code", code},  {"level", 0}, {"type", static_cast<long long>(row->numberOr("type", 0))},
+        {"cardId", 0}, {"position", 0}, {"rank", ""}};
+    state["pieces"].push_back(piece);
+    return piece;
 }
 
 void addEquipmentTo(ServerContext& ctx, std::int64_t userId, json& result)

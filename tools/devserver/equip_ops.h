@@ -30,9 +30,6 @@ struct EquipStanding {
     long long level = 0;
     std::map<long long, std::map<long long, long long>> wornCodes;
 };
-// A game data table beside the fixtures (tab-separated, header first) by its ID column, numbers only.
-std::map<long long, std::map<std::string, double>> gameTable(const ServerContext& ctx, const std::string& file);
-
 nlohmann::json
 withEquipmentState(ServerContext& ctx, std::int64_t userId,
                    const std::function<nlohmann::json(nlohmann::json& state, const EquipStanding&)>& body);
@@ -41,11 +38,17 @@ withEquipmentState(ServerContext& ctx, std::int64_t userId,
 // the gem's record, or nothing when the gem seed cannot be read.
 std::optional<nlohmann::json> addLooseGem(ServerContext& ctx, nlohmann::json& state, long long code);
 
+// A new loose piece of that code added to the role's pieces inside the equipment state, unstrengthened,
+// its slot type from the `Equipment` table, under the next free id; the piece, or nothing when the
+// table has no such equipment.
+std::optional<nlohmann::json> addLoosePiece(const ServerContext& ctx, nlohmann::json& state, long long code);
+
 // Writes the role's pieces into a player information result: the held list, the cards'
 // `equipMap` for their line-ups, `playerHoldEquipCardInfo` and the money the strengthening left.
 void addEquipmentTo(ServerContext& ctx, std::int64_t userId, nlohmann::json& result);
 
-// A sample data table (res/data/FILE) as rows by their first column, numeric fields only.
+// A game data table (res/data/FILE) as rows by their key, numeric fields only, from the server's
+// shared tables (numericRows).
 std::map<long long, std::map<std::string, double>> readTable(const ServerContext& ctx, const std::string& file);
 
 } // namespace devserver

@@ -1,27 +1,18 @@
 #include "devserver/game_tables.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <variant>
 
 #include "data/data_files.h"
 #include "host/native/data_file.h"
 
 namespace devserver {
 
-namespace {
-
-constexpr std::string_view kTables[] = {"Card", "CardExp", "Player", "Vip", "Mission"};
-
-} // namespace
-
 const data::Repository& GameTables::read(const std::string& fixtureDir)
 {
     std::call_once(once_, [&] {
         for (const auto& file : data::kDataFiles) {
-            if (std::find(std::begin(kTables), std::end(kTables), file.table) == std::end(kTables)) {
-                continue;
-            }
             const std::string path = fixtureDir + "/../" + std::string(file.path);
             std::ifstream in(path, std::ios::binary);
             if (!in.is_open()) {
@@ -42,6 +33,34 @@ const data::Repository& GameTables::read(const std::string& fixtureDir)
 std::string GameTables::error() const
 {
     return error_;
+}
+
+std::map<long long, std::map<std::string, double>> numericRows(const data::Repository& tables, std::string_view file)
+{
+    std::map<long long, std::map<std::string, double>> rows;
+    for (const auto& f : data::kDataFiles) {
+        if (f.path != "data/" + std::string(file)) {
+            continue;
+        }
+        const data::Table* table = tables.table(f.table);
+        if (table == nullptr) {
+            break;
+        }
+        for (const data::Record& record : table->records()) {
+            std::map<std::string, double> row;
+            for (const auto& [column, value] : record.columns()) {
+                if (const double* number = std::get_if<double>(&value)) {
+                    row[column] = *number;
+                }
+            }
+            const auto key = row.find(f.table == data::kLevelKeyedTable ? "Level" : "ID");
+            if (key != row.end()) {
+                rows[static_cast<long long>(key->second)] = std::move(row);
+            }
+        }
+        break;
+    }
+    return rows;
 }
 
 } // namespace devserver

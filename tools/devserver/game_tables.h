@@ -3,8 +3,10 @@
 // client's readers, so that what the server computes from them (a card's record, a feed) is what
 // the client's screens compute.
 
+#include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "data/repository.h"
 
@@ -12,8 +14,8 @@ namespace devserver {
 
 class GameTables {
 public:
-    // The `Card`, `CardExp`, `Player`, `Vip` and `Mission` tables of the data folder beside `fixtureDir`, read on first
-    // use. A file that cannot be read leaves its table absent and `error` naming it.
+    // Every table of the data folder beside `fixtureDir`, read on first use. A file that cannot be
+    // read leaves its table absent and `error` naming it.
     const data::Repository& read(const std::string& fixtureDir);
     // Empty when every table was read.
     std::string error() const;
@@ -23,5 +25,9 @@ private:
     data::Repository repository_;
     std::string error_;
 };
+
+// The table a data file (its name under res/data, "config_goods.dat") fills, as rows by their key
+// with their numeric columns only; empty for a file that fills no table.
+std::map<long long, std::map<std::string, double>> numericRows(const data::Repository& tables, std::string_view file);
 
 } // namespace devserver

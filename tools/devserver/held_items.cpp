@@ -48,6 +48,18 @@ json& heldItems(const FixtureStore& fixtures, json& doc)
     return doc["items"];
 }
 
+void startFreshHoldings(const Role& role, json& doc)
+{
+    if (!role.fresh) {
+        return;
+    }
+    for (const char* holding : {"items", "cardPieces"}) {
+        if (!doc.contains(holding)) {
+            doc[holding] = json::array();
+        }
+    }
+}
+
 void seedHeldItems(const FixtureStore& fixtures, const Role& role, json& doc)
 {
     if (role.items.empty() || doc.value("itemsSeeded", false)) {

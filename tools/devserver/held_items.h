@@ -15,6 +15,10 @@ namespace devserver {
 // the role has none yet, and dropped from the area. Runs under the player state's lock.
 nlohmann::json& heldItems(const FixtureStore& fixtures, nlohmann::json& doc);
 
+// A new role holds no items and no card pieces until something gives it some: the fixture's stacks
+// and pieces are the shipped accounts' alone.
+void startFreshHoldings(const Role& role, nlohmann::json& doc);
+
 // A seeded role's extra stacks (`Role::items`) added to its first holding, before any area reads it.
 void seedHeldItems(const FixtureStore& fixtures, const Role& role, nlohmann::json& doc);
 

@@ -1,12 +1,16 @@
 #include "devserver/parkour_ops.h"
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "devserver/context.h"
 #include "devserver/json_util.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
+#include "devserver/pack_rewards.h"
 #include "devserver/seeded_progress.h"
 #include "devserver/seeded_section.h"
 
@@ -32,18 +36,6 @@ json lists(json& s)
     auto& r = result(s);
     return {{"canalActivityParkourInfo", r.value("canalActivityParkourInfo", json::array())},
             {"canalActivityParkourEndBonusInfo", r.value("canalActivityParkourEndBonusInfo", json::array())}};
-}
-
-// The `Item_Pack` rows of a pack, as a reply's granted list.
-json packRows(const ServerContext& ctx, long long pack)
-{
-    json rows = json::array();
-    for (const auto& [id, row] : readTable(ctx, "config_item_pack.dat")) {
-        if (auto it = row.find("reward"); it != row.end() && static_cast<long long>(it->second) == pack) {
-            rows.push_back({{"id", id}});
-        }
-    }
-    return rows;
 }
 
 double columnOf(const std::map<std::string, double>& row, const char* key)
@@ -91,9 +83,32 @@ void startFresh(const ServerContext& ctx, json& s)
     s["freshGoals"] = true;
 }
 
-// A fresh role's tasks in progress move on from its level (type 5, target in ParaA) and its stage
-// wins (type 2, target in ParaB); the other kinds are not counted and stay in progress.
-void countFresh(const ServerContext& ctx, json& s, long long level, long long wins)
+// How far the role has come on a demand type, where the role records it: its level (type 5),
+// its stage wins, replays included (type 2), and its equipment strengthenings (type 3). Others
+// (29, the highest power figure, which the server does not compute) are not counted.
+std::optional<long long> roleCount(long long type, const json& s, const json& doc)
+{
+    switch (type) {
+    case 5:
+        return whole(s, "level");
+    case 2:
+        if (const auto campaign = doc.find("campaign"); campaign != doc.end() && campaign->is_object()) {
+            return whole(*campaign, "wins");
+        }
+        return 0;
+    case 3:
+        if (const auto equipment = doc.find("equipment"); equipment != doc.end() && equipment->is_object()) {
+            return whole(*equipment, "strengthens");
+        }
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A fresh role's tasks in progress move on from what the role records (roleCount): the level
+// against its target in ParaA, the counts kept in the entry's ParaB against the row's ParaB.
+void countFresh(const ServerContext& ctx, json& s, const json& doc)
 {
     const auto demands = readTable(ctx, "config_task_grow_demand.dat");
     for (auto& e : result(s)["canalActivityParkourInfo"]) {
@@ -104,25 +119,50 @@ void countFresh(const ServerContext& ctx, json& s, long long level, long long wi
         const auto& r = demand->second;
         const bool onA = columnOf(r, "demandAType") > 0;
         const auto type = static_cast<long long>(columnOf(r, onA ? "demandAType" : "demandBType"));
-        const auto current = type == 5 ? level : type == 2 ? wins : 0;
+        const auto current = roleCount(type, s, doc);
+        if (!current) {
+            continue;
+        }
         const auto target = static_cast<long long>(
             columnOf(r, type == 5 ? (onA ? "demandAParaA" : "demandBParaA") : (onA ? "demandAParaB" : "demandBParaB")));
-        if (type == 2) {
-            e[onA ? "demandAParaB" : "demandBParaB"] = current;
+        if (type != 5) {
+            e[onA ? "demandAParaB" : "demandBParaB"] = *current;
         }
-        if ((type == 5 || type == 2) && target > 0 && current >= target) {
+        if (target > 0 && *current >= target) {
             e["state"] = 1;
         }
     }
 }
 
-json getParkourInfo(const GameRequest&, ServerContext&, json& s)
+// What a goals handler runs over: the role's goals section (its figures lifted into it), the rest
+// of its progress, the role, and what a claim paid (its equipment joins after the edit).
+struct Goals {
+    json& s;
+    json& doc;
+    const std::optional<Role>& role;
+    PaidPack paid;
+};
+
+using GoalsBody = std::function<json(const GameRequest&, ServerContext&, Goals&)>;
+
+// A claim's reply: its lists and the pack paid into the role.
+json claimed(ServerContext& ctx, Goals& g, long long pack, json result)
 {
-    return okEnvelope(lists(s));
+    g.paid = payPack(ctx, g.role, g.s, g.doc, pack);
+    reportPaidPack(ctx, g.paid, g.doc, result);
+    result["playerMiniInfo"] = {
+        {"money", whole(g.s, "money")}, {"gold", whole(g.s, "gold")}, {"friendPoint", whole(g.s, "friendPoint")}};
+    return okEnvelope(result);
 }
 
-json getParkourBonus(const GameRequest& req, ServerContext& ctx, json& s)
+json getParkourInfo(const GameRequest&, ServerContext&, Goals& g)
 {
+    return okEnvelope(lists(g.s));
+}
+
+json getParkourBonus(const GameRequest& req, ServerContext& ctx, Goals& g)
+{
+    json& s = g.s;
     const auto code = wholeParam(req.params, "code");
     if (!code) {
         return errorEnvelope(codes::kBadParams, "code: a whole number is needed");
@@ -136,24 +176,24 @@ json getParkourBonus(const GameRequest& req, ServerContext& ctx, json& s)
             return errorEnvelope(kNotClaimable, "task " + std::to_string(*code) + " is not claimable");
         }
         e["state"] = 2;
-        return okEnvelope(
-            {{"canalActivityParkourInfo", entries}, {"playerPackBonusInfo", packRows(ctx, packOf(ctx, *code, 0))}});
+        return claimed(ctx, g, packOf(ctx, *code, 0), {{"canalActivityParkourInfo", entries}});
     }
     return errorEnvelope(kNotClaimable, "no task " + std::to_string(*code));
 }
 
-json getParkourEndBonus(const GameRequest& req, ServerContext& ctx, json& s)
+json getParkourEndBonus(const GameRequest& req, ServerContext& ctx, Goals& g)
 {
+    json& s = g.s;
     const auto day = wholeParam(req.params, "day");
     if (!day || *day < 1 || *day > 7) {
         return errorEnvelope(codes::kBadParams, "day: 1 to 7 is needed");
     }
     auto& r = result(s);
-    auto& claimed = r["canalActivityParkourEndBonusInfo"];
-    if (!claimed.is_array()) {
-        claimed = json::array();
+    auto& days = r["canalActivityParkourEndBonusInfo"];
+    if (!days.is_array()) {
+        days = json::array();
     }
-    for (const auto& c : claimed) {
+    for (const auto& c : days) {
         if (whole(c, "day") == *day) {
             return errorEnvelope(kNotClaimable, "day " + std::to_string(*day) + " already claimed");
         }
@@ -171,34 +211,35 @@ json getParkourEndBonus(const GameRequest& req, ServerContext& ctx, json& s)
     if (!any) {
         return errorEnvelope(kNotClaimable, "no tasks on day " + std::to_string(*day));
     }
-    claimed.push_back({{"day", *day}});
-    return okEnvelope(
-        {{"canalActivityParkourEndBonusInfo", claimed}, {"playerPackBonusInfo", packRows(ctx, packOf(ctx, 0, *day))}});
+    days.push_back({{"day", *day}});
+    return claimed(ctx, g, packOf(ctx, 0, *day), {{"canalActivityParkourEndBonusInfo", days}});
 }
 
 // Runs `body` over the role's goals, seeded on first use (a fresh role's started afresh and
 // counted from its own progress before every request).
-GameHandler withGoals(SeededBody body)
+GameHandler withGoals(GoalsBody body)
 {
     return [body](const GameRequest& req, ServerContext& ctx) -> json {
         const auto role = ctx.state.role(req.session.userId); // read before the progress is locked
         const bool fresh = role && role->fresh;
-        const json doc = ctx.state.progress(req.session.userId);
-        long long wins = 0;
-        if (const auto campaign = doc.find("campaign"); campaign != doc.end() && campaign->is_object()) {
-            wins = campaign->value("wins", 0LL);
-        }
-        auto answer = inSeededSection(ctx, req.session.userId, "parkour", kSeed, [&](json& s) {
+        PaidPack paid;
+        auto answer = inSeededSectionOf(ctx, req.session.userId, "parkour", kSeed, [&](json& s, json& doc) {
             if (fresh) {
                 if (!s.value("freshGoals", false)) {
                     startFresh(ctx, s);
                 }
-                countFresh(ctx, s, s.value("level", 1LL), wins);
+                countFresh(ctx, s, doc);
             }
-            return body(req, ctx, s);
+            Goals goals{s, doc, role, {}};
+            json reply = body(req, ctx, goals);
+            paid = std::move(goals.paid);
+            return reply;
         });
         if (!answer) {
             return errorEnvelope(codes::kSystemError, std::string("the seven-day seed ") + kSeed + " cannot be read");
+        }
+        if (envelopeCode(*answer) == codes::kOk) {
+            addPackEquipment(ctx, req.session.userId, paid, (*answer)["result"]);
         }
         return *answer;
     };

@@ -7,10 +7,8 @@
 #include "devserver/bag_ops.h"
 #include "devserver/context.h"
 #include "devserver/envelope.h"
-#include "devserver/equip_ops.h"
-#include "devserver/held_cards.h"
-#include "devserver/held_items.h"
 #include "devserver/json_util.h"
+#include "devserver/pack_rewards.h"
 #include "devserver/seeded_progress.h"
 #include "devserver/seeded_section.h"
 
@@ -51,15 +49,22 @@ long long refreshVip(long long type)
     return type == 2 ? 8 : type == 3 ? 10 : 0;
 }
 
-// Restocks when the time has come: every goods unsold, the ladders back to their first steps.
-void restockWhenDue(json& s, long long nowMs)
+// Restocks when the time has come: every goods unsold, what it is and costs as its `Secret_goods`
+// row gives, the ladders back to their first steps.
+void restockWhenDue(const ServerContext& ctx, json& s, long long nowMs)
 {
     if (whole(s, "restockAt") > nowMs) {
         return;
     }
+    const data::Repository& tables = ctx.gameTables();
     for (auto& [type, list] : s["stock"].items()) {
         for (auto& goods : list) {
             goods["buyFlag"] = false;
+            if (const data::Record* row = tables.find("Secret_goods", static_cast<double>(whole(goods, "id")))) {
+                for (const char* column : {"goodsType", "goodsCode", "costType", "costNum"}) {
+                    goods[column] = static_cast<long long>(row->numberOr(column, 0));
+                }
+            }
         }
     }
     s["steps"] = s.value("firstSteps", json::object());
@@ -87,7 +92,7 @@ json market(const json& s, bool withSteps)
 
 json getSecretInfo(const GameRequest&, ServerContext& ctx, json& s)
 {
-    restockWhenDue(s, ctx.nowMs());
+    restockWhenDue(ctx, s, ctx.nowMs());
     return okEnvelope(market(s, true));
 }
 
@@ -101,7 +106,7 @@ json refreshSecret(const GameRequest& req, ServerContext& ctx, json& s)
     if (whole(s, "vipLevel") < refreshVip(*type)) {
         return errorEnvelope(kVipTooLow, "VIP level too low for this tier's refresh");
     }
-    restockWhenDue(s, ctx.nowMs());
+    restockWhenDue(ctx, s, ctx.nowMs());
     const std::string key = std::to_string(*type);
     const json& ladder = s.value("ladder", json::object());
     const long long step = whole(s["steps"], key.c_str());
@@ -142,43 +147,6 @@ json refreshSecret(const GameRequest& req, ServerContext& ctx, json& s)
     return okEnvelope(result);
 }
 
-// What a goods entry gives, by its reward type: a currency, a card, card pieces, a gem (added by
-// the caller, in the equipment state) or, for any other type, items into the role's one holding.
-void grant(ServerContext& ctx, const std::optional<Role>& role, const json& goods, json& s, json& doc, json& result)
-{
-    const long long type = whole(goods, "goodsType");
-    const long long code = whole(goods, "goodsCode");
-    const long long num = std::max(1LL, whole(goods, "goodsNum"));
-    if (const char* purse = type == 1 ? "money" : type == 2 ? "gold" : type == 3 ? "friendPoint" : nullptr) {
-        s[purse] = whole(s, purse) + num;
-    } else if (type == 6) {
-        json* held = heldCards(ctx, role, doc);
-        if (held != nullptr) {
-            json added = json::array();
-            for (long long i = 0; i < num; ++i) {
-                held->push_back(newHeldCard(ctx.gameTables(), nextHeldId(*held, kFirstGivenCardId), code));
-                added.push_back(held->back());
-            }
-            result["playerCardAddInfo"] = added;
-        }
-    } else if (type == 10) {
-        json& pieces = heldPieces(ctx, doc);
-        auto it =
-            std::find_if(pieces.begin(), pieces.end(), [&](const json& p) { return whole(p, "pieceCode") == code; });
-        if (it == pieces.end()) {
-            long long next = 1;
-            for (const auto& p : pieces) {
-                next = std::max(next, whole(p, "id") + 1);
-            }
-            pieces.push_back({{"id", next}, {"pieceCode", code}, {"num", 0}});
-            it = pieces.end() - 1;
-        }
-        (*it)["num"] = whole(*it, "num") + num;
-    } else if (type != 7 && type != 13) {
-        result["playerItemAddInfo"] = json::array({addHeldItem(heldItems(ctx.fixtures, doc), code, num)});
-    }
-}
-
 json buySecret(const GameRequest& req, ServerContext& ctx)
 {
     const auto code = wholeParam(req.params, "code");
@@ -187,9 +155,9 @@ json buySecret(const GameRequest& req, ServerContext& ctx)
         return errorEnvelope(codes::kBadParams, "code and type 1 to 4 are needed");
     }
     const auto role = ctx.state.role(req.session.userId); // read before the progress is locked
-    json bought;
+    PaidPack paid;
     auto answer = inSeededSectionOf(ctx, req.session.userId, "secretMarket", kSeed, [&](json& s, json& doc) {
-        restockWhenDue(s, ctx.nowMs());
+        restockWhenDue(ctx, s, ctx.nowMs());
         auto& list = s["stock"][std::to_string(*type)];
         json* goods = nullptr;
         for (auto& g : list) {
@@ -207,6 +175,10 @@ json buySecret(const GameRequest& req, ServerContext& ctx)
         if (goods->value("buyFlag", false)) {
             return errorEnvelope(kAlreadyBought, "already bought");
         }
+        if (whole(*goods, "goodsType") == 7 &&
+            ctx.gameTables().find("Equipment", static_cast<double>(whole(*goods, "goodsCode"))) == nullptr) {
+            return errorEnvelope(kNoSuchGoods, "no equipment " + std::to_string(whole(*goods, "goodsCode")));
+        }
         const char* purse = purseOf(whole(*goods, "costType"));
         const long long price = whole(*goods, "costNum");
         if (purse != nullptr) {
@@ -217,25 +189,20 @@ json buySecret(const GameRequest& req, ServerContext& ctx)
         }
         (*goods)["buyFlag"] = true;
         s["sold"] = whole(s, "sold") + 1;
-        bought = *goods;
+        // Currencies go to the section, where the role's figures stand while it runs.
+        payReward(ctx, role, s, doc, whole(*goods, "goodsType"), whole(*goods, "goodsCode"),
+                  std::max(1LL, whole(*goods, "goodsNum")), paid);
         json result = market(s, false);
-        grant(ctx, role, *goods, s, doc, result);
+        reportPaidPack(ctx, paid, doc, result);
         result["playerHoldCardPieceInfo"] = heldPieces(ctx, doc);
-        result["playerPackBonusInfo"] = json::array();
         return okEnvelope(result);
     });
     if (!answer) {
         return errorEnvelope(codes::kSystemError, std::string("the secret market seed ") + kSeed + " cannot be read");
     }
-    // A gem joins the role's gems, loose, where the gem screen sockets it from.
-    if (envelopeCode(*answer) == codes::kOk && whole(bought, "goodsType") == 13) {
-        withEquipmentState(ctx, req.session.userId, [&](json& state, const EquipStanding&) {
-            for (long long i = 0; i < std::max(1LL, whole(bought, "goodsNum")); ++i) {
-                addLooseGem(ctx, state, whole(bought, "goodsCode"));
-            }
-            (*answer)["result"]["playerHoldStoneInfo"] = state.value("stones", json::array());
-            return json();
-        });
+    // Equipment and gems join the role's equipment state, loose, where their screens take them from.
+    if (envelopeCode(*answer) == codes::kOk) {
+        addPackEquipment(ctx, req.session.userId, paid, (*answer)["result"]);
     }
     return *answer;
 }

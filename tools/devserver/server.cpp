@@ -66,6 +66,7 @@ DevServer::DevServer() : ctx_(std::make_unique<ServerContext>())
     registerShopOperations(ctx_->handlers);
     ctx_->state.seedProgressWith([ctx = ctx_.get()](const Role& role, nlohmann::json& doc) {
         seedRoleFigures(ctx->fixtures, role, doc);
+        startFreshHoldings(role, doc);
         seedHeldItems(ctx->fixtures, role, doc);
         refillPower(doc, ctx->nowMs(), powerMaxOf(ctx->gameTables(), doc.value("level", 1LL)));
     });

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "devserver/envelope.h"
 #include "devserver/held_cards.h"
 #include "devserver/held_items.h"
+#include "devserver/pack_rewards.h"
 
 namespace devserver {
 
@@ -243,52 +242,10 @@ json getDrawInfo(const GameRequest& req, ServerContext& ctx)
 }
 
 // A game table of res/data, header first, every field kept as its text.
-std::map<long long, std::map<std::string, std::string>> readRows(const ServerContext& ctx, const std::string& file)
+// A whole-number column of a row; 0 when absent or not a number.
+long long field(const data::Record& row, const char* name)
 {
-    std::map<long long, std::map<std::string, std::string>> rows;
-    std::ifstream in(ctx.fixtures.dir() + "/../data/" + file);
-    std::string line;
-    std::vector<std::string> header;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.empty()) {
-            continue;
-        }
-        std::vector<std::string> fields;
-        std::stringstream split(line);
-        std::string f;
-        while (std::getline(split, f, '\t')) {
-            fields.push_back(f);
-        }
-        if (line.back() == '\t') {
-            fields.emplace_back();
-        }
-        if (header.empty()) {
-            header = fields;
-            continue;
-        }
-        std::map<std::string, std::string> row;
-        for (std::size_t i = 0; i < fields.size() && i < header.size(); ++i) {
-            row[header[i]] = fields[i];
-        }
-        try {
-            rows[std::stoll(row["ID"])] = row;
-        } catch (...) {
-        }
-    }
-    return rows;
-}
-
-long long field(const std::map<std::string, std::string>& row, const char* name)
-{
-    auto it = row.find(name);
-    try {
-        return it == row.end() || it->second.empty() ? 0 : std::stoll(it->second);
-    } catch (...) {
-        return 0;
-    }
+    return static_cast<long long>(row.numberOr(name, 0));
 }
 
 // The count a level may buy of items 520 to 522: "level:count" pairs, the level a whole number.
@@ -337,8 +294,8 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
     if (!id || !num || *num < 1 || *num > 999) {
         return errorEnvelope(kBadRequest, "code is a quoted goods id and num a count from 1");
     }
-    const auto goods = readRows(ctx, "config_goods.dat");
-    const auto row = goods.find(*id);
+    const data::Repository& tables = ctx.gameTables();
+    const data::Record* row = tables.find("Goods", static_cast<double>(*id));
     auto market = ctx.fixtures.document(kMarketFixture);
     auto player = ctx.fixtures.document(kPlayerFixture);
     auto draws = ctx.fixtures.document(kDrawFixture);
@@ -352,12 +309,13 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
             offered = &r;
         }
     }
-    if (row == goods.end() || offered == nullptr) {
+    if (row == nullptr || offered == nullptr) {
         return errorEnvelope(kBadRequest, "no goods " + std::to_string(*id));
     }
-    const auto& g = row->second;
+    const data::Record& g = *row;
     const auto role = ctx.state.role(req.session.userId);
     json answer;
+    PaidPack paid;
     ctx.state.editProgress(req.session.userId, [&](json& doc) {
         shopSection(doc, *draws, role && role->fresh);
         if (!doc.contains("market")) {
@@ -380,8 +338,7 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
         }
         std::optional<long long> cap = limit > 0 ? std::optional<long long>(limit) : std::nullopt;
         if (itemCode >= 520 && itemCode <= 522) {
-            auto it = g.find("buyLimitInfo");
-            cap = levelCount(it == g.end() ? "" : it->second, vip).value_or(99);
+            cap = levelCount(g.textOr("buyLimitInfo", ""), vip).value_or(99);
         }
         if ((pack && already >= std::max(1LL, limit)) || (cap && already + *num > *cap)) {
             answer = errorEnvelope(kSoldOut, "已达到最大购买数量");
@@ -396,34 +353,23 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
         doc[purse] = doc.value(purse, 0LL) - price;
         bought[key] = already + *num;
         json result = json::object();
-        json granted = json::array();
-        const auto items = readRows(ctx, "config_item.dat");
-        const auto item = items.find(itemCode);
-        if (item != items.end() && field(item->second, "type") == 5) {
-            // A pack opens at once: its rows are granted, the currencies credited.
-            for (const auto& [packId, content] : readRows(ctx, "config_item_pack.dat")) {
-                if (field(content, "reward") != itemCode) {
-                    continue;
-                }
-                granted.push_back({{"id", packId}});
-                const long long type = field(content, "itemType");
-                const long long n = field(content, "num") * *num;
-                if (type == 1 || type == 2) {
-                    const char* to = type == 1 ? "money" : "gold";
-                    doc[to] = doc.value(to, 0LL) + n;
-                }
-            }
+        const data::Record* item = tables.find("Item", static_cast<double>(itemCode));
+        if (item != nullptr && field(*item, "type") == 5) {
+            // A pack opens at once: its rows are paid into the role.
+            paid = payPack(ctx, role, doc, doc, itemCode, *num);
+            reportPaidPack(ctx, paid, doc, result);
         } else {
             result["playerItemAddInfo"] =
                 json::array({addHeldItem(heldItems(ctx.fixtures, doc), itemCode, field(g, "num") * *num)});
+            result["playerPackBonusInfo"] = json::array();
         }
         json rows = json::array();
         for (auto r : (*market)["result"]["marketInfo"]) {
             const std::string rowKey = std::to_string(r.value("id", 0LL));
             const long long count = bought.value(rowKey, 0LL);
             r["buyNum"] = count;
-            const auto rg = goods.find(r.value("id", 0LL));
-            const long long rowLimit = rg == goods.end() ? 0 : field(rg->second, "buyNumLimit");
+            const data::Record* rg = tables.find("Goods", static_cast<double>(r.value("id", 0LL)));
+            const long long rowLimit = rg == nullptr ? 0 : field(*rg, "buyNumLimit");
             if (r.value("itemBuyType", 0LL) == 1) {
                 r["buyLimit"] = count >= std::max(1LL, rowLimit) || r.value("vipLvlLimit", 0LL) > vip;
             } else {
@@ -432,10 +378,12 @@ json marketBuy(const GameRequest& req, ServerContext& ctx)
             rows.push_back(r);
         }
         result["marketInfo"] = rows;
-        result["playerPackBonusInfo"] = granted;
         result["playerMiniInfo"] = {{"gold", doc.value("gold", 0LL)}, {"money", doc.value("money", 0LL)}};
         answer = okEnvelope(result);
     });
+    if (envelopeCode(answer) == codes::kOk) {
+        addPackEquipment(ctx, req.session.userId, paid, answer["result"]);
+    }
     return answer;
 }
 

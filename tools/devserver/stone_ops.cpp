@@ -21,7 +21,6 @@ using nlohmann::json;
 using Table = std::map<long long, std::map<std::string, double>>;
 
 constexpr const char* kSeed = "game/Stone.getInfo.json";
-constexpr const char* kPlayerFixture = "game/Player.getInfo.json";
 constexpr int kNoSuchStone = 6101;
 constexpr int kWrongStone = 6102;
 constexpr int kClosedSocket = 6103;
@@ -168,8 +167,8 @@ json wear(const GameRequest& req, ServerContext& ctx)
         return errorEnvelope(codes::kBadParams,
                              "wear: position 1-4, equipType 1-6, stoneId and stonePosition 1-4 are whole numbers");
     }
-    const auto wearTable = gameTable(ctx, "config_stone_wear.dat");
-    const auto equipment = gameTable(ctx, "config_equipment.dat");
+    const auto wearTable = readTable(ctx, "config_stone_wear.dat");
+    const auto equipment = readTable(ctx, "config_equipment.dat");
     std::optional<std::string> broken;
     json answer = withEquipmentState(ctx, req.session.userId, [&](json& state, const EquipStanding& standing) {
         broken = seedStones(ctx, state);
@@ -226,7 +225,7 @@ json compose(const GameRequest& req, ServerContext& ctx, int most)
         return errorEnvelope(codes::kBadParams, "compose: code is a whole number");
     }
     Table rows;
-    for (const auto& [id, row] : gameTable(ctx, "config_stone_compose.dat")) {
+    for (const auto& [id, row] : readTable(ctx, "config_stone_compose.dat")) {
         if (num(row, "stoneCode") == *code) {
             rows[id] = row;
         }
@@ -253,13 +252,6 @@ json compose(const GameRequest& req, ServerContext& ctx, int most)
         broken = seedStones(ctx, state);
         if (broken) {
             return json();
-        }
-        // The item stacks start as the player information has them.
-        if (!state.contains("itemStacks")) {
-            auto player = ctx.fixtures.envelope(kPlayerFixture);
-            state["itemStacks"] = player && player.value()["result"].is_object()
-                                      ? player.value()["result"].value("playerHoldItemInfo", json::array())
-                                      : json::array();
         }
         auto itemCount = [&](long long item) {
             long long sum = 0;

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "devserver/equip_ops.h"
 #include "devserver/handlers.h"
 #include "devserver/held_items.h"
 #include "devserver/json_util.h"
@@ -513,17 +512,12 @@ namespace {
 // spirit is short, as the mission list lets it enter.
 void payEntries(ServerContext& ctx, const pb::TeamDTO& team)
 {
-    const auto rows = readTable(ctx, "config_mission_group.dat");
-    const auto row = rows.find(team.instanceid());
-    if (row == rows.end()) {
+    const data::Record* row = ctx.gameTables().find("Mission_group", static_cast<double>(team.instanceid()));
+    if (row == nullptr) {
         return;
     }
-    const auto cost = [&](const char* name) {
-        const auto it = row->second.find(name);
-        return it == row->second.end() ? 0LL : static_cast<long long>(it->second);
-    };
-    const long long spirit = cost("spiritCost");
-    const long long tickets = cost("itemCost");
+    const auto spirit = static_cast<long long>(row->numberOr("spiritCost", 0));
+    const auto tickets = static_cast<long long>(row->numberOr("itemCost", 0));
     for (const auto& member : team.memberdto()) {
         if (!ctx.state.role(member.userid())) {
             continue;
@@ -547,14 +541,10 @@ void payEntries(ServerContext& ctx, const pb::TeamDTO& team)
 // `totalMoney` and `totalExpBonus` and the waves' drops (money, experience, items).
 void payDrops(ServerContext& ctx, const pb::TeamDTO& team)
 {
-    const auto rows = readTable(ctx, "config_mission_group.dat");
-    const auto row = rows.find(team.instanceid());
+    const data::Repository& tables = ctx.gameTables();
+    const data::Record* row = tables.find("Mission_group", static_cast<double>(team.instanceid()));
     const auto base = [&](const char* name) {
-        if (row == rows.end()) {
-            return 0LL;
-        }
-        const auto it = row->second.find(name);
-        return it == row->second.end() ? 0LL : static_cast<long long>(it->second);
+        return row == nullptr ? 0LL : static_cast<long long>(row->numberOr(name, 0));
     };
     long long money = base("totalMoney");
     long long exp = base("totalExpBonus");
@@ -570,7 +560,6 @@ void payDrops(ServerContext& ctx, const pb::TeamDTO& team)
             }
         }
     }
-    const data::Repository& tables = ctx.gameTables();
     for (const auto& member : team.memberdto()) {
         if (!ctx.state.role(member.userid())) {
             continue;

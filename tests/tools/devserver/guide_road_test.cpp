@@ -81,6 +81,22 @@ TEST_F(GuideRoad, TheBagsReadsKeepAFreshRolesOwnLineUp)
     EXPECT_EQ(info["result"]["playerHoldCardInfo"].size(), 3U) << "the starter, its exp card and the drawn card";
 }
 
+// A new role holds what the new-role rules give, none of the seeded tester's items or pieces; the
+// tester keeps its own.
+TEST_F(GuideRoad, AFreshRoleHoldsNoneOfTheSeededItemsOrPieces)
+{
+    toHome();
+    EXPECT_EQ(call("Player", "getItemInfo", "{}")["result"]["playerHoldItemInfo"], json::array());
+    EXPECT_EQ(call("Card", "pieceInfo", "{}")["result"]["playerHoldCardPieceInfo"], json::array());
+    const json info = call("Player", "getInfo", "{}")["result"];
+    EXPECT_EQ(info.value("playerHoldItemInfo", json::array()), json::array());
+    EXPECT_EQ(info.value("playerHoldCardPieceInfo", json::array()), json::array());
+
+    const std::string tester = test::roleKey(ports, "tester");
+    EXPECT_FALSE(test::gameCall(ports, tester, "Player", "getItemInfo", "{}")["result"]["playerHoldItemInfo"].empty());
+    EXPECT_FALSE(test::gameCall(ports, tester, "Card", "pieceInfo", "{}")["result"]["playerHoldCardPieceInfo"].empty());
+}
+
 TEST_F(GuideRoad, TheGuidedLineUpChangeAndFeedReadTheRolesOwnCards)
 {
     toHome();
@@ -204,6 +220,33 @@ TEST_F(GuideRoad, AFreshRolesSevenDayGoalsCountItsOwnStageWins)
     ASSERT_EQ(claim["errorCode"], 0) << claim.dump();
     EXPECT_EQ(stateOf(claim, 101), 2);
     EXPECT_FALSE(claim["result"]["playerPackBonusInfo"].empty()) << "pack 101's rows";
+}
+
+// Day 1's fourth goal (three strengthenings, counted on condition B) moves on with the role's own
+// strengthenings; the power goal, which the server does not compute, stays in progress.
+TEST_F(GuideRoad, AFreshRolesSevenDayGoalsCountItsStrengthenings)
+{
+    toHome();
+    auto entryOf = [](const json& reply, long long task) {
+        for (const auto& e : reply["result"]["canalActivityParkourInfo"]) {
+            if (e.value("taskCode", 0LL) == task) {
+                return e;
+            }
+        }
+        return json();
+    };
+    ASSERT_EQ(entryOf(call("Canal", "getParkourInfo", "{}"), 104)["state"], 0);
+    // Unstrengthened pieces, each raised to the fresh role's level 1.
+    for (const char* piece : {"104", "105", "107"}) {
+        const json strengthened = call("Equip", "strengthen", std::string("{equipId:") + piece + "}");
+        ASSERT_EQ(strengthened["errorCode"], 0) << strengthened.dump();
+    }
+    const json counted = call("Canal", "getParkourInfo", "{}");
+    EXPECT_EQ(entryOf(counted, 104)["state"], 1);
+    EXPECT_EQ(entryOf(counted, 104)["demandBParaB"], 3);
+    EXPECT_EQ(entryOf(counted, 204)["state"], 0) << "day 2 wants four";
+    EXPECT_EQ(entryOf(counted, 204)["demandBParaB"], 3);
+    EXPECT_EQ(entryOf(counted, 103)["state"], 0) << "the power goal is not counted";
 }
 
 } // namespace

@@ -117,6 +117,9 @@ const std::vector<std::string> kRequests = {
     "c=Player&m=buyLimit&params={type:1}",
     "c=Canal&m=cdkey&params={cdkey:'DEV2026'}",
     "c=Market&m=buySecret&params={code:2,type:1}",
+    "c=Market&m=buySecret&params={code:3,type:1}",
+    "c=Canal&m=getParkourBonus&params={code:102}",
+    "c=Canal&m=getParkourEndBonus&params={day:1}",
 };
 
 std::string filled(std::string body, const std::string& key, const std::string& fight)

@@ -79,6 +79,9 @@ const Change kChanges[] = {
     {"tower floor's money", "Tower", "fight", "{layer:1,rank:'a'}", "money", +1},
     {"tower floor's gold", "Tower", "fight", "{layer:1,rank:'a'}", "gold", +1},
     {"secret market purchase", "Market", "buySecret", "{code:1,type:1}", "gold", -1},
+    {"secret market's equipment", "Market", "buySecret", "{code:3,type:1}", "money", -1},
+    {"seven-day task reward", "Canal", "getParkourBonus", "{code:102}", "money", +1},
+    {"seven-day day reward's gold", "Canal", "getParkourEndBonus", "{day:1}", "gold", +1},
     {"money fortune's price", "Canal", "drawGold", "{activityId:'1'}", "gold", -1},
     {"money fortune's money", "Canal", "drawGold", "{activityId:'1'}", "money", +1},
 };

@@ -77,6 +77,29 @@ TEST_F(ShopOps, RefusalsByTheirCodes)
     EXPECT_EQ(buy("{code:'2',num:1}")["errorCode"], 5005) << "the limit reached";
 }
 
+// Goods 2, the recruit box (item 2002, a pack), opens at once: its two tickets (item 19) join the
+// role's items beside its 20 gold.
+TEST_F(ShopOps, ABoughtPackPaysAllItsRowsIntoTheRole)
+{
+    auto tickets = [&] {
+        const json items = call("Player", "getItemInfo", "{}");
+        for (const auto& stack : items["result"]["playerHoldItemInfo"]) {
+            if (stack["itemCode"] == 19) {
+                return stack["num"].get<long long>();
+            }
+        }
+        return 0LL;
+    };
+    const long long before = tickets();
+    const long long gold = call("Player", "getMiniInfo", "{}")["result"]["playerMiniInfo"]["gold"].get<long long>();
+    const json bought = buy("{code:'2',num:2}");
+    ASSERT_EQ(bought["errorCode"], 0) << bought.dump();
+    EXPECT_EQ(bought["result"]["playerMiniInfo"]["gold"], gold - 2 * 100 + 2 * 20);
+    EXPECT_EQ(tickets(), before + 4);
+    ASSERT_EQ(bought["result"]["playerItemAddInfo"].size(), 2u) << bought.dump();
+    EXPECT_EQ(bought["result"]["playerItemAddInfo"].back()["num"], before + 4);
+}
+
 TEST_F(ShopOps, TheLimitsFollowTheRolesVipLevel)
 {
     ASSERT_EQ(buy("{code:'1',num:1}")["errorCode"], 0);
