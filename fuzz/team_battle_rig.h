@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/application.h"
@@ -61,6 +62,24 @@ inline std::unique_ptr<app::App> scriptedApp(host::net::ScriptedTcpClient*& tcp)
     made->debug().setSink([](const std::string&) {});
     app::registerModules(*made);
     return made;
+}
+
+// A stream as the long connection meets it: connected through its own call (as the room
+// connects), taken in slices, closed after.
+inline void feed(app::LongConnection& connection, host::net::ScriptedTcpClient& tcp, std::string_view stream,
+                 std::size_t slice)
+{
+    connection.ConnectRemoteServer("127.0.0.1", 1, [] {});
+    tcp.injectConnected(true);
+    tcp.poll();
+    while (!stream.empty() && tcp.isConnected()) {
+        const std::size_t n = stream.size() < slice ? stream.size() : slice;
+        tcp.injectInbound(stream.substr(0, n));
+        tcp.poll();
+        stream.remove_prefix(n);
+    }
+    tcp.disconnect();
+    tcp.poll();
 }
 
 template <class T>

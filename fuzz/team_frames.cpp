@@ -4,13 +4,11 @@
 // without bound; bad input is dropped and reported, and the connection goes on. Every relayed
 // shot it decodes also goes through the battle's snapshot check, after which each entry kept must
 // meet the check's rules. The same stream then goes to an application with the room module and
-// the team battle module loaded, whose handlers take it with no room or battle screen showing,
-// and to one whose battle handlers take it with a team battle standing in its first wave intro.
+// the team battle module loaded, whose handlers take it with no room or battle screen showing.
+// The same streams' road into a standing team battle is team_battle_frames' (apart, each makes
+// twice the executions a second the two made as one).
 //
-// Everything is built once; each input starts from the same state. The battle runs no frame
-// here, so that what the handlers do is the dispatch alone (queued notices, seats marked
-// offline, tips): that is put back after each input, and a check that it all was put back stops
-// the run otherwise. What the battle makes of the notices, frames included, is team_notices'.
+// Everything is built once; each input starts from the same state.
 //
 // Input: byte 0 is the slice length (1 + its value), the rest is the stream.
 
@@ -23,7 +21,6 @@
 
 #include "app/long_connection.h"
 #include "app/team_messages.h"
-#include "combat/combat_record.h"
 #include "combat/net_cbt_procedure.h"
 #include "host/engine/director.h"
 #include "host/native/wall_clock.h"
@@ -197,35 +194,6 @@ struct AppRig {
     std::optional<fuzzrig::AppStates> kept;
 };
 
-// The battle held in its first wave intro, where its handlers queue what they take. Not the room
-// module: its start notices would open the loading screen over the battle (the room's handlers
-// are the other application's).
-std::unique_ptr<fuzzrig::TeamBattleApp> battleInItsIntro()
-{
-    static const char* const modules[] = {"httpPost",        "connection", "Error",           "repository", "translate",
-                                          "combatProcedure", "LoadFlash",  "netCbtProcedure", nullptr};
-    return std::make_unique<fuzzrig::TeamBattleApp>(
-        [](const combat::CombatRecord& record) { return record.combatState == 8; }, modules);
-}
-
-// The stream as the long connection meets it: connected through its own call (as the room
-// connects), taken in slices, closed after.
-void feed(app::LongConnection& connection, host::net::ScriptedTcpClient& tcp, std::string_view stream,
-          std::size_t slice)
-{
-    connection.ConnectRemoteServer("127.0.0.1", 1, [] {});
-    tcp.injectConnected(true);
-    tcp.poll();
-    while (!stream.empty() && tcp.isConnected()) {
-        const std::size_t n = stream.size() < slice ? stream.size() : slice;
-        tcp.injectInbound(stream.substr(0, n));
-        tcp.poll();
-        stream.remove_prefix(n);
-    }
-    tcp.disconnect();
-    tcp.poll();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -235,17 +203,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     static Rig rig;
     static AppRig room;
-    static std::unique_ptr<fuzzrig::TeamBattleApp> fight = battleInItsIntro();
     const std::size_t slice = 1 + data[0];
     const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
-    feed(rig.connection, rig.tcp, stream, slice);
+    fuzzrig::feed(rig.connection, rig.tcp, stream, slice);
 
-    feed(room.app->longConnection(), *room.tcp, stream, slice);
+    fuzzrig::feed(room.app->longConnection(), *room.tcp, stream, slice);
     room.reset();
-
-    feed(fight->app().longConnection(), fight->tcp(), stream, slice);
-    if (!fight->reset() && !fight->prepared()) {
-        fight = battleInItsIntro();
-    }
     return 0;
 }

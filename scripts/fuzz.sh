@@ -34,10 +34,16 @@ fuzz_one() {
     work="$dir/fuzz-corpus/$name"
     log="$dir/fuzz-$name.log"
     mkdir -p "$work"
-    # New inputs go to the work folder; the committed seeds are only read.
+    # New inputs go to the work folder; the committed seeds are only read. Two settings keep the
+    # targets that run a whole App (some 13,000 features) fast (docs/performance.md, "Fuzz
+    # rates"): -print_funcs=0 names no newly covered function (each name was a symbolizer call on
+    # the large static program, a fifth of a short run); and a feature met 4 times no longer
+    # counts as rare for the entropic schedule (255 by default), so that its list of the rarest
+    # features stays short instead of holding nearly every feature of the App, a list every
+    # execution searched once for each feature it met.
     if ASAN_OPTIONS=detect_leaks=1 "$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
-        "$work" "$seeds" >"$log" 2>&1; then
+        -print_funcs=0 -entropic_feature_frequency_threshold=4 "$work" "$seeds" >"$log" 2>&1; then
         echo "ok" >"$log.status"
     else
         echo "FAILED" >"$log.status"
