@@ -13,6 +13,7 @@
 #include "combat/combat_record.h"
 #include "combat/combat_slot.h"
 #include "combat/seeded_random.h"
+#include "data/record.h"
 #include "host/util/json_parse.h"
 
 namespace combat {
@@ -461,6 +462,9 @@ void NetCbtProcedure::command(const BattleCommand& given)
     if (shot->bigSkill) {
         // The ultimate's impulse is its speed with the buffs of the launch: measured by the
         // launch, rounded up, and sent before the cut-in ends and the ball flies.
+        if (onShotFired) {
+            onShotFired();
+        }
         CombatProcedure::command(c);
         if (ultimateImpulse) {
             shot->x = roundUp(ultimateImpulse->x);
@@ -474,6 +478,9 @@ void NetCbtProcedure::command(const BattleCommand& given)
     }
     if (sendShot) {
         sendShot(*shot);
+    }
+    if (onShotFired) {
+        onShotFired();
     }
     c.impulse = Point{static_cast<double>(shot->x), static_cast<double>(shot->y)};
     CombatProcedure::command(c);
@@ -563,6 +570,9 @@ bool NetCbtProcedure::playShotNow(ShotSnapshot shot, bool direct)
         if (CombatUnit* unit = record()->unit(*slot)) {
             unit->juejiThisHit = true;
         }
+    }
+    if (onShotFired) {
+        onShotFired();
     }
     const BattleCommand fire =
         BattleCommand::shoot(*slot, Point{static_cast<double>(shot.x), static_cast<double>(shot.y)}, false);
@@ -760,7 +770,7 @@ const ShotSnapshot& NetCbtProcedure::checkQueueScrollInfo(const ShotSnapshot& sh
 
 std::uint64_t NetCbtProcedure::teamStateHash(bool withTicks)
 {
-    std::uint64_t h = withTicks ? stateHash() : stateHashAtAnyTick(*this);
+    std::uint64_t h = stateHashOfTheBattle(*this, withTicks);
     const auto shared = netCRD != nullptr ? seededState(*netCRD) : std::nullopt;
     h = mix(h, shared ? static_cast<long long>(*shared) : -1);
     for (const auto& [slot, seat] : seats) {
@@ -769,6 +779,53 @@ std::uint64_t NetCbtProcedure::teamStateHash(bool withTicks)
         h = mix(h, seat.memPos);
     }
     h = mix(h, type5BossRound);
+    return h;
+}
+
+std::uint64_t NetCbtProcedure::unsharedStateHash()
+{
+    CombatRecord* rec = record();
+    if (rec == nullptr) {
+        return 0;
+    }
+    const auto bits = [](double v) { return static_cast<long long>(std::bit_cast<std::uint64_t>(v)); };
+    std::uint64_t h = mix(mix(mix(0, NowNum), rec->isFight ? 1 : 0), rec->juejiAble ? 1 : 0);
+    h = mix(h, bits(rec->bossHpPer));
+    for (const auto& [slot, unit] : rec->army) {
+        h = mix(mix(mix(h, slot), unit.angry ? 1 : 0), unit.invincible.first ? 1 : 0);
+        h = mix(mix(mix(h, unit.invincible.second), unit.nothingNess.value_or(-1)), unit.weakPointNum.value_or(-1));
+        h = mix(mix(h, unit.juejiThisHit ? 1 : 0), unit.touchedThisHit ? 1 : 0);
+        h = mix(h, static_cast<long long>(unit.buffTable.size()));
+        for (const ActiveBuff& buff : unit.buffTable) {
+            h = mix(mix(h, buff.effect != nullptr ? static_cast<long long>(buff.effect->numberOr("ID", 0)) : 0),
+                    buff.turnsLeft);
+        }
+        for (const auto& [effect, layers] : unit.buffLayerTable) {
+            h = mix(mix(h, effect), layers);
+        }
+        for (const BuffItemIcon& icon : unit.buffItemTable) {
+            h = mix(h, icon.turnsLeft);
+        }
+        if (rec->tempPhySpace && unit.body.valid() && rec->tempPhySpace->contains(unit.body)) {
+            if (auto a = rec->tempPhySpace->angle(unit.body); a.ok()) {
+                h = mix(h, bits(a.value()));
+            }
+            if (auto w = rec->tempPhySpace->spin(unit.body); w.ok()) {
+                h = mix(h, bits(w.value()));
+            }
+        }
+    }
+    for (const auto& [index, bullet] : rec->bullet) {
+        h = mix(mix(h, index), bullet.fired ? (*bullet.fired ? 1 : 0) : -1);
+        if (rec->tempPhySpace && bullet.body.valid() && rec->tempPhySpace->contains(bullet.body)) {
+            if (auto at = rec->tempPhySpace->position(bullet.body); at.ok()) {
+                h = mix(mix(h, bits(at.value().x)), bits(at.value().y));
+            }
+        }
+    }
+    for (const auto& [index, trap] : rec->trap) {
+        h = mix(mix(mix(h, index), trap.CdNum), trap.release ? 1 : 0);
+    }
     return h;
 }
 
@@ -814,8 +871,7 @@ std::string NetCbtProcedure::teamStateParts()
     for (const auto& [index, trap] : rec->trap) {
         field = mix(mix(field, index), trap.CdNum);
     }
-    field = mix(mix(mix(field, static_cast<long long>(rec->verifyTable.size())), rec->verifyCollision),
-                bits(rec->verifyDamage));
+    field = mix(mix(field, rec->verifyCollision), bits(rec->verifyDamage));
     std::uint64_t turn = mix(mix(mix(0, rec->lastCombatTimes), type5BossRound), NowNum);
     turn = mix(mix(mix(turn, nowAvailableTarget), rec->isFight ? 1 : 0), bits(rec->bossHpPer));
     for (const auto& [slot, ready] : cardReady) {
