@@ -437,8 +437,17 @@ void NetCbtProcedure::applyShotState(const ShotSnapshot& shot)
         }
     }
     for (const SnapshotMonster& monster : shot.monsters) {
-        if (CombatUnit* unit = rec->unit(monster.n)) {
-            unit->HP = monster.hp;
+        CombatUnit* unit = rec->unit(monster.n);
+        if (unit == nullptr || unit->HP == monster.hp) {
+            continue;
+        }
+        unit->HP = monster.hp;
+        // The bar shows the HP taken, as the hit that left it there showed it on the shooter's phone.
+        const double percent = unit->MaxHP > 0 && unit->HP > 0 ? unit->HP / unit->MaxHP * 100 : 0;
+        if (unit->nKind == 1) {
+            bossHPChange(percent);
+        } else {
+            enemyHPChange(monster.n, percent);
         }
     }
 }
@@ -782,51 +791,76 @@ std::uint64_t NetCbtProcedure::teamStateHash(bool withTicks)
     return h;
 }
 
-std::uint64_t NetCbtProcedure::unsharedStateHash()
+std::array<std::uint64_t, NetCbtProcedure::kUnsharedGroups> NetCbtProcedure::unsharedStateGroups()
 {
+    std::array<std::uint64_t, kUnsharedGroups> g{};
     CombatRecord* rec = record();
     if (rec == nullptr) {
-        return 0;
+        return g;
     }
+    auto& [buffs, states, weakPoints, turns, field, counters] = g;
     const auto bits = [](double v) { return static_cast<long long>(std::bit_cast<std::uint64_t>(v)); };
-    std::uint64_t h = mix(mix(mix(0, NowNum), rec->isFight ? 1 : 0), rec->juejiAble ? 1 : 0);
-    h = mix(h, bits(rec->bossHpPer));
+    counters = mix(mix(mix(0, NowNum), rec->isFight ? 1 : 0), rec->juejiAble ? 1 : 0);
+    counters = mix(counters, bits(rec->bossHpPer));
     for (const auto& [slot, unit] : rec->army) {
-        h = mix(mix(mix(h, slot), unit.angry ? 1 : 0), unit.invincible.first ? 1 : 0);
-        h = mix(mix(mix(h, unit.invincible.second), unit.nothingNess.value_or(-1)), unit.weakPointNum.value_or(-1));
-        h = mix(mix(h, unit.juejiThisHit ? 1 : 0), unit.touchedThisHit ? 1 : 0);
-        h = mix(h, static_cast<long long>(unit.buffTable.size()));
+        states = mix(mix(mix(states, slot), unit.angry ? 1 : 0), unit.invincible.first ? 1 : 0);
+        states = mix(mix(states, unit.invincible.second), unit.nothingNess.value_or(-1));
+        states = mix(mix(states, unit.juejiThisHit ? 1 : 0), unit.touchedThisHit ? 1 : 0);
+        weakPoints = mix(mix(weakPoints, slot), unit.weakPointNum.value_or(-1));
+        buffs = mix(mix(buffs, slot), static_cast<long long>(unit.buffTable.size()));
         for (const ActiveBuff& buff : unit.buffTable) {
-            h = mix(mix(h, buff.effect != nullptr ? static_cast<long long>(buff.effect->numberOr("ID", 0)) : 0),
-                    buff.turnsLeft);
+            buffs = mix(mix(buffs, buff.effect != nullptr ? static_cast<long long>(buff.effect->numberOr("ID", 0)) : 0),
+                        buff.turnsLeft);
         }
         for (const auto& [effect, layers] : unit.buffLayerTable) {
-            h = mix(mix(h, effect), layers);
+            buffs = mix(mix(buffs, effect), layers);
         }
         for (const BuffItemIcon& icon : unit.buffItemTable) {
-            h = mix(h, icon.turnsLeft);
+            buffs = mix(buffs, icon.turnsLeft);
         }
         if (rec->tempPhySpace && unit.body.valid() && rec->tempPhySpace->contains(unit.body)) {
+            turns = mix(turns, slot);
             if (auto a = rec->tempPhySpace->angle(unit.body); a.ok()) {
-                h = mix(h, bits(a.value()));
+                turns = mix(turns, bits(a.value()));
             }
             if (auto w = rec->tempPhySpace->spin(unit.body); w.ok()) {
-                h = mix(h, bits(w.value()));
+                turns = mix(turns, bits(w.value()));
             }
         }
     }
     for (const auto& [index, bullet] : rec->bullet) {
-        h = mix(mix(h, index), bullet.fired ? (*bullet.fired ? 1 : 0) : -1);
+        field = mix(mix(field, index), bullet.fired ? (*bullet.fired ? 1 : 0) : -1);
         if (rec->tempPhySpace && bullet.body.valid() && rec->tempPhySpace->contains(bullet.body)) {
             if (auto at = rec->tempPhySpace->position(bullet.body); at.ok()) {
-                h = mix(mix(h, bits(at.value().x)), bits(at.value().y));
+                field = mix(mix(field, bits(at.value().x)), bits(at.value().y));
             }
         }
     }
     for (const auto& [index, trap] : rec->trap) {
-        h = mix(mix(mix(h, index), trap.CdNum), trap.release ? 1 : 0);
+        field = mix(mix(mix(field, index), trap.CdNum), trap.release ? 1 : 0);
+    }
+    return g;
+}
+
+std::uint64_t NetCbtProcedure::unsharedStateHash()
+{
+    std::uint64_t h = 0;
+    for (const std::uint64_t group : unsharedStateGroups()) {
+        h = mix(h, static_cast<long long>(group));
     }
     return h;
+}
+
+std::string NetCbtProcedure::unsharedStateParts()
+{
+    const auto g = unsharedStateGroups();
+    char out[200];
+    std::snprintf(out, sizeof out,
+                  "buffs %016llx states %016llx weak points %016llx turns %016llx field %016llx counters %016llx",
+                  static_cast<unsigned long long>(g[0]), static_cast<unsigned long long>(g[1]),
+                  static_cast<unsigned long long>(g[2]), static_cast<unsigned long long>(g[3]),
+                  static_cast<unsigned long long>(g[4]), static_cast<unsigned long long>(g[5]));
+    return out;
 }
 
 std::string NetCbtProcedure::teamStateParts()

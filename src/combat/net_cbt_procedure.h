@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -350,6 +351,12 @@ public:
     // fight, ultimate and boss share. Two phones that start one shot with the same carried state
     // and these the same reach the same state.
     std::uint64_t unsharedStateHash();
+    // The same in groups, each hashed on its own: the buffs, the angry, invincible and void
+    // states with the turn's flags, the weak points, the balls' turn and spin, the bullets and
+    // traps, the counters.
+    static constexpr std::size_t kUnsharedGroups = 6;
+    std::array<std::uint64_t, kUnsharedGroups> unsharedStateGroups();
+    std::string unsharedStateParts();
     // Runs as a shot fires with its snapshot in place: an own relayed shot after its snapshot is
     // taken, a relayed one after it is applied.
     std::function<void()> onShotFired;

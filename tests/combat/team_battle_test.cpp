@@ -673,6 +673,27 @@ TEST_F(TeamBattleTest, AFadedDamageLabelLeavesNoTotalBehind)
     EXPECT_EQ(owner.record().unit(3)->curDamage, 5);
 }
 
+// A snapshot's enemy HP moves the enemy's bar to it, the boss's bar too: a phone that missed the
+// hits shows what the shooter's phone shows.
+TEST_F(TeamBattleTest, ASnapshotsEnemyHpMovesTheBarsToIt)
+{
+    runBothUntil(1);
+    for (TeamBattleRun* run : {&owner, &mate}) {
+        ASSERT_NE(run->record().unit(11), nullptr);
+        run->record().unit(11)->nKind = 1; // the wave's first enemy stands for a boss
+    }
+    NetCbtProcedure& shooter = owner.procedure();
+    const double maxHp = owner.record().unit(11)->MaxHP;
+    shooter.makeDamage(11, 35);
+    const double share = (maxHp - 35) / maxHp * 100;
+    EXPECT_DOUBLE_EQ(owner.record().bossHpPer, share);
+    ShotSnapshot shot;
+    shooter.fillShotSnapshot(shot);
+    mate.procedure().applyShotState(shot);
+    EXPECT_EQ(mate.record().unit(11)->HP, owner.record().unit(11)->HP);
+    EXPECT_DOUBLE_EQ(mate.record().bossHpPer, share);
+}
+
 // With one entry queued during a teammate's turn the pump plays it 1.024 / 4 s later, looks once
 // more 1.024 / 2 s after that, and stops.
 TEST_F(TeamBattleTest, ThePumpPlaysOneEntryAtItsPace)

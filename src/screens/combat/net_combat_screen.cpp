@@ -104,10 +104,10 @@ void traceTeamHashes(App& app, combat::NetCbtProcedure& p)
     p.onShotFired = [a, &p] {
         const combat::CombatRecord* rec = p.record();
         char line[120];
-        std::snprintf(line, sizeof line, "team battle shot in wave %d round %d ball %d, unshared %016llx",
+        std::snprintf(line, sizeof line, "team battle shot in wave %d round %d ball %d, unshared %016llx (",
                       rec != nullptr ? rec->lastCombatTimes : 0, p.type5BossRound, p.nowAvailableTarget,
                       static_cast<unsigned long long>(p.unsharedStateHash()));
-        a->debug().echo(line);
+        a->debug().echo(line + p.unsharedStateParts() + ")");
     };
 }
 
