@@ -155,7 +155,7 @@ void NetCbtProcedure::fillShotSnapshot(ShotSnapshot& shot)
         }
         monster.hp = alive ? roundUp(unit->HP) : 0;
         if (alive) {
-            unit->HP = monster.hp; // whole, as every receiver takes it
+            takeEnemyHp(slot, *unit, monster.hp); // whole, as every receiver takes it
         }
         monster.monsterSkillPoint =
             countdownText({countdownOf(juejiEnemyPoint, slot), countdownOf(juejiEnemypasPoint, slot),
@@ -437,18 +437,24 @@ void NetCbtProcedure::applyShotState(const ShotSnapshot& shot)
         }
     }
     for (const SnapshotMonster& monster : shot.monsters) {
-        CombatUnit* unit = rec->unit(monster.n);
-        if (unit == nullptr || unit->HP == monster.hp) {
-            continue;
+        if (CombatUnit* unit = rec->unit(monster.n)) {
+            takeEnemyHp(monster.n, *unit, monster.hp);
         }
-        unit->HP = monster.hp;
-        // The bar shows the HP taken, as the hit that left it there showed it on the shooter's phone.
-        const double percent = unit->MaxHP > 0 && unit->HP > 0 ? unit->HP / unit->MaxHP * 100 : 0;
-        if (unit->nKind == 1) {
-            bossHPChange(percent);
-        } else {
-            enemyHPChange(monster.n, percent);
-        }
+    }
+}
+
+void NetCbtProcedure::takeEnemyHp(int slot, CombatUnit& unit, double hp)
+{
+    if (unit.HP == hp) {
+        return;
+    }
+    unit.HP = hp;
+    // The bar shows the HP taken, on the sender's phone as on every receiver's.
+    const double percent = unit.MaxHP > 0 && hp > 0 ? hp / unit.MaxHP * 100 : 0;
+    if (unit.nKind == 1) {
+        bossHPChange(percent);
+    } else {
+        enemyHPChange(slot, percent);
     }
 }
 

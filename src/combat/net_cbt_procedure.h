@@ -375,6 +375,8 @@ private:
     void teamTurn(int previous);
     void teamWaveEnd();
     void resynchronise();
+    // A snapshot's HP for an enemy, its bar moved to it when it changes.
+    void takeEnemyHp(int slot, CombatUnit& unit, double hp);
     // `selfKicked` for a phone the team server no longer counts in the battle.
     void leaveDropped();
     void offlineShot(int slot);

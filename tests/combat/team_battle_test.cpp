@@ -674,7 +674,7 @@ TEST_F(TeamBattleTest, AFadedDamageLabelLeavesNoTotalBehind)
 }
 
 // A snapshot's enemy HP moves the enemy's bar to it, the boss's bar too: a phone that missed the
-// hits shows what the shooter's phone shows.
+// hits shows what the shooter's phone shows, and the shooter's bar follows the whole HP it sends.
 TEST_F(TeamBattleTest, ASnapshotsEnemyHpMovesTheBarsToIt)
 {
     runBothUntil(1);
@@ -684,11 +684,13 @@ TEST_F(TeamBattleTest, ASnapshotsEnemyHpMovesTheBarsToIt)
     }
     NetCbtProcedure& shooter = owner.procedure();
     const double maxHp = owner.record().unit(11)->MaxHP;
-    shooter.makeDamage(11, 35);
-    const double share = (maxHp - 35) / maxHp * 100;
-    EXPECT_DOUBLE_EQ(owner.record().bossHpPer, share);
+    ASSERT_EQ(maxHp, std::floor(maxHp));
+    shooter.makeDamage(11, 35.5);
+    EXPECT_DOUBLE_EQ(owner.record().bossHpPer, (maxHp - 35.5) / maxHp * 100);
     ShotSnapshot shot;
     shooter.fillShotSnapshot(shot);
+    const double share = (maxHp - 35) / maxHp * 100; // sent whole, rounded up
+    EXPECT_DOUBLE_EQ(owner.record().bossHpPer, share);
     mate.procedure().applyShotState(shot);
     EXPECT_EQ(mate.record().unit(11)->HP, owner.record().unit(11)->HP);
     EXPECT_DOUBLE_EQ(mate.record().bossHpPer, share);
