@@ -200,8 +200,8 @@ void CombatProcedure::applyAutoFight(bool on)
 namespace {
 
 // The state hash, with the ticks run or without them (two phones that run one shot at different
-// ticks compare the rest).
-std::uint64_t hashState(CombatProcedure& p, bool withTicks)
+// ticks compare the rest), with the number of shot records or without it.
+std::uint64_t hashState(CombatProcedure& p, bool withTicks, bool withShotRecords = true)
 {
     StateHasher h;
     CombatRecord* rec = p.record();
@@ -284,7 +284,9 @@ std::uint64_t hashState(CombatProcedure& p, bool withTicks)
         h.whole(trap.CdNum);
         h.flag(trap.release);
     }
-    h.whole(static_cast<long long>(rec->verifyTable.size()));
+    if (withShotRecords) {
+        h.whole(static_cast<long long>(rec->verifyTable.size()));
+    }
     h.whole(rec->verifyCollision);
     h.number(rec->verifyDamage);
     // The runtime's own generator counts only while it draws: in a team battle the shared one
@@ -305,6 +307,11 @@ std::uint64_t CombatProcedure::stateHash()
 std::uint64_t stateHashAtAnyTick(CombatProcedure& p)
 {
     return hashState(p, false);
+}
+
+std::uint64_t stateHashOfTheBattle(CombatProcedure& p, bool withTicks)
+{
+    return hashState(p, withTicks, false);
 }
 
 } // namespace combat

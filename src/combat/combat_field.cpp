@@ -311,7 +311,13 @@ void CombatProcedure::setAllReady(bool playerSide, bool value)
 
 void CombatProcedure::closeDamegeFont()
 {
+    CombatRecord* rec = record();
     for (auto& [slot, entry] : damageLabelTable) {
+        // The next label starts its total from 0: the faded one's is history no message carries,
+        // so a phone that missed the hits would otherwise part from the others here.
+        if (CombatUnit* unit = rec != nullptr ? rec->unit(slot) : nullptr) {
+            unit->curDamage = 0;
+        }
         if (entry.label) {
             entry.label->runAction(
                 host::Sequence::create(host::Spawn::create(host::FadeOut::create(0.4), host::ScaleTo::create(0.4, 0.6)),

@@ -13,6 +13,7 @@
 #include "combat/combat_record.h"
 #include "combat/combat_slot.h"
 #include "combat/seeded_random.h"
+#include "data/record.h"
 #include "host/util/json_parse.h"
 
 namespace combat {
@@ -154,7 +155,7 @@ void NetCbtProcedure::fillShotSnapshot(ShotSnapshot& shot)
         }
         monster.hp = alive ? roundUp(unit->HP) : 0;
         if (alive) {
-            unit->HP = monster.hp; // whole, as every receiver takes it
+            takeEnemyHp(slot, *unit, monster.hp); // whole, as every receiver takes it
         }
         monster.monsterSkillPoint =
             countdownText({countdownOf(juejiEnemyPoint, slot), countdownOf(juejiEnemypasPoint, slot),
@@ -437,8 +438,23 @@ void NetCbtProcedure::applyShotState(const ShotSnapshot& shot)
     }
     for (const SnapshotMonster& monster : shot.monsters) {
         if (CombatUnit* unit = rec->unit(monster.n)) {
-            unit->HP = monster.hp;
+            takeEnemyHp(monster.n, *unit, monster.hp);
         }
+    }
+}
+
+void NetCbtProcedure::takeEnemyHp(int slot, CombatUnit& unit, double hp)
+{
+    if (unit.HP == hp) {
+        return;
+    }
+    unit.HP = hp;
+    // The bar shows the HP taken, on the sender's phone as on every receiver's.
+    const double percent = unit.MaxHP > 0 && hp > 0 ? hp / unit.MaxHP * 100 : 0;
+    if (unit.nKind == 1) {
+        bossHPChange(percent);
+    } else {
+        enemyHPChange(slot, percent);
     }
 }
 
@@ -461,6 +477,9 @@ void NetCbtProcedure::command(const BattleCommand& given)
     if (shot->bigSkill) {
         // The ultimate's impulse is its speed with the buffs of the launch: measured by the
         // launch, rounded up, and sent before the cut-in ends and the ball flies.
+        if (onShotFired) {
+            onShotFired();
+        }
         CombatProcedure::command(c);
         if (ultimateImpulse) {
             shot->x = roundUp(ultimateImpulse->x);
@@ -474,6 +493,9 @@ void NetCbtProcedure::command(const BattleCommand& given)
     }
     if (sendShot) {
         sendShot(*shot);
+    }
+    if (onShotFired) {
+        onShotFired();
     }
     c.impulse = Point{static_cast<double>(shot->x), static_cast<double>(shot->y)};
     CombatProcedure::command(c);
@@ -563,6 +585,9 @@ bool NetCbtProcedure::playShotNow(ShotSnapshot shot, bool direct)
         if (CombatUnit* unit = record()->unit(*slot)) {
             unit->juejiThisHit = true;
         }
+    }
+    if (onShotFired) {
+        onShotFired();
     }
     const BattleCommand fire =
         BattleCommand::shoot(*slot, Point{static_cast<double>(shot.x), static_cast<double>(shot.y)}, false);
@@ -760,7 +785,7 @@ const ShotSnapshot& NetCbtProcedure::checkQueueScrollInfo(const ShotSnapshot& sh
 
 std::uint64_t NetCbtProcedure::teamStateHash(bool withTicks)
 {
-    std::uint64_t h = withTicks ? stateHash() : stateHashAtAnyTick(*this);
+    std::uint64_t h = stateHashOfTheBattle(*this, withTicks);
     const auto shared = netCRD != nullptr ? seededState(*netCRD) : std::nullopt;
     h = mix(h, shared ? static_cast<long long>(*shared) : -1);
     for (const auto& [slot, seat] : seats) {
@@ -770,6 +795,78 @@ std::uint64_t NetCbtProcedure::teamStateHash(bool withTicks)
     }
     h = mix(h, type5BossRound);
     return h;
+}
+
+std::array<std::uint64_t, NetCbtProcedure::kUnsharedGroups> NetCbtProcedure::unsharedStateGroups()
+{
+    std::array<std::uint64_t, kUnsharedGroups> g{};
+    CombatRecord* rec = record();
+    if (rec == nullptr) {
+        return g;
+    }
+    auto& [buffs, states, weakPoints, turns, field, counters] = g;
+    const auto bits = [](double v) { return static_cast<long long>(std::bit_cast<std::uint64_t>(v)); };
+    counters = mix(mix(mix(0, NowNum), rec->isFight ? 1 : 0), rec->juejiAble ? 1 : 0);
+    counters = mix(counters, bits(rec->bossHpPer));
+    for (const auto& [slot, unit] : rec->army) {
+        states = mix(mix(mix(states, slot), unit.angry ? 1 : 0), unit.invincible.first ? 1 : 0);
+        states = mix(mix(states, unit.invincible.second), unit.nothingNess.value_or(-1));
+        states = mix(mix(states, unit.juejiThisHit ? 1 : 0), unit.touchedThisHit ? 1 : 0);
+        weakPoints = mix(mix(weakPoints, slot), unit.weakPointNum.value_or(-1));
+        buffs = mix(mix(buffs, slot), static_cast<long long>(unit.buffTable.size()));
+        for (const ActiveBuff& buff : unit.buffTable) {
+            buffs = mix(mix(buffs, buff.effect != nullptr ? static_cast<long long>(buff.effect->numberOr("ID", 0)) : 0),
+                        buff.turnsLeft);
+        }
+        for (const auto& [effect, layers] : unit.buffLayerTable) {
+            buffs = mix(mix(buffs, effect), layers);
+        }
+        for (const BuffItemIcon& icon : unit.buffItemTable) {
+            buffs = mix(buffs, icon.turnsLeft);
+        }
+        if (rec->tempPhySpace && unit.body.valid() && rec->tempPhySpace->contains(unit.body)) {
+            turns = mix(turns, slot);
+            if (auto a = rec->tempPhySpace->angle(unit.body); a.ok()) {
+                turns = mix(turns, bits(a.value()));
+            }
+            if (auto w = rec->tempPhySpace->spin(unit.body); w.ok()) {
+                turns = mix(turns, bits(w.value()));
+            }
+        }
+    }
+    for (const auto& [index, bullet] : rec->bullet) {
+        field = mix(mix(field, index), bullet.fired ? (*bullet.fired ? 1 : 0) : -1);
+        if (rec->tempPhySpace && bullet.body.valid() && rec->tempPhySpace->contains(bullet.body)) {
+            if (auto at = rec->tempPhySpace->position(bullet.body); at.ok()) {
+                field = mix(mix(field, bits(at.value().x)), bits(at.value().y));
+            }
+        }
+    }
+    for (const auto& [index, trap] : rec->trap) {
+        field = mix(mix(mix(field, index), trap.CdNum), trap.release ? 1 : 0);
+    }
+    return g;
+}
+
+std::uint64_t NetCbtProcedure::unsharedStateHash()
+{
+    std::uint64_t h = 0;
+    for (const std::uint64_t group : unsharedStateGroups()) {
+        h = mix(h, static_cast<long long>(group));
+    }
+    return h;
+}
+
+std::string NetCbtProcedure::unsharedStateParts()
+{
+    const auto g = unsharedStateGroups();
+    char out[200];
+    std::snprintf(out, sizeof out,
+                  "buffs %016llx states %016llx weak points %016llx turns %016llx field %016llx counters %016llx",
+                  static_cast<unsigned long long>(g[0]), static_cast<unsigned long long>(g[1]),
+                  static_cast<unsigned long long>(g[2]), static_cast<unsigned long long>(g[3]),
+                  static_cast<unsigned long long>(g[4]), static_cast<unsigned long long>(g[5]));
+    return out;
 }
 
 std::string NetCbtProcedure::teamStateParts()
@@ -814,8 +911,7 @@ std::string NetCbtProcedure::teamStateParts()
     for (const auto& [index, trap] : rec->trap) {
         field = mix(mix(field, index), trap.CdNum);
     }
-    field = mix(mix(mix(field, static_cast<long long>(rec->verifyTable.size())), rec->verifyCollision),
-                bits(rec->verifyDamage));
+    field = mix(mix(field, rec->verifyCollision), bits(rec->verifyDamage));
     std::uint64_t turn = mix(mix(mix(0, rec->lastCombatTimes), type5BossRound), NowNum);
     turn = mix(mix(mix(turn, nowAvailableTarget), rec->isFight ? 1 : 0), bits(rec->bossHpPer));
     for (const auto& [slot, ready] : cardReady) {

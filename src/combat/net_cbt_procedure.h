@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -341,8 +342,24 @@ public:
 
     // stateHash with the team battle's own state: the shared generator, the seats and the round
     // counter (not what each phone learns at its own time: the newest shot taken, the queue, which
-    // members are known to be offline; a difference there shows in the state once it matters).
+    // members are known to be offline, the records of the shots it played; a difference there
+    // shows in the state once it matters).
     std::uint64_t teamStateHash(bool withTicks = true);
+    // What no message carries of the state a shot starts from and the battle reads on: the buffs
+    // with their turns and layers, the pick-up icons, the angry, invincible and void states, the
+    // weak points, the balls' turn and spin, the bullets, the traps, the turn counter and the
+    // fight, ultimate and boss share. Two phones that start one shot with the same carried state
+    // and these the same reach the same state.
+    std::uint64_t unsharedStateHash();
+    // The same in groups, each hashed on its own: the buffs, the angry, invincible and void
+    // states with the turn's flags, the weak points, the balls' turn and spin, the bullets and
+    // traps, the counters.
+    static constexpr std::size_t kUnsharedGroups = 6;
+    std::array<std::uint64_t, kUnsharedGroups> unsharedStateGroups();
+    std::string unsharedStateParts();
+    // Runs as a shot fires with its snapshot in place: an own relayed shot after its snapshot is
+    // taken, a relayed one after it is applied.
+    std::function<void()> onShotFired;
     // The parts of that state, each hashed on its own, for a debug trace that tells which part two
     // phones disagree on.
     std::string teamStateParts();
@@ -358,6 +375,8 @@ private:
     void teamTurn(int previous);
     void teamWaveEnd();
     void resynchronise();
+    // A snapshot's HP for an enemy, its bar moved to it when it changes.
+    void takeEnemyHp(int slot, CombatUnit& unit, double hp);
     // `selfKicked` for a phone the team server no longer counts in the battle.
     void leaveDropped();
     void offlineShot(int slot);
@@ -392,6 +411,8 @@ NetCbtProcedure* runningNetCbt(CombatGlobals& globals);
 // stateHash without the ticks run: two phones that played one shot at different ticks of their
 // own clocks compare the rest.
 std::uint64_t stateHashAtAnyTick(CombatProcedure& p);
+// stateHash without the number of shot records: what each phone played, not the battle's state.
+std::uint64_t stateHashOfTheBattle(CombatProcedure& p, bool withTicks);
 
 // An enemy's countdown labels from the four countdown tables (the passive value on the label for
 // 1 or on the other; the lead label hidden).

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -563,6 +565,135 @@ TEST_F(TeamBattleTest, ARejoiningPhonePlaysItsSnapshotWhenTheFirstWaveIntroEnds)
     ASSERT_TRUE(shooterNext);
     ASSERT_TRUE(backNext) << "the rejoining phone's next turn, in round " << p.type5BossRound;
     EXPECT_EQ(*backNext, *shooterNext);
+}
+
+// A phone away (in the background, running no frames) while the owner plays both its balls comes
+// back with the second shot as the team server's latest. Resynchronised from its snapshot, it
+// starts the turn after that shot in the owner's state: what it missed and no message carries,
+// the record of the first shot and the damage label totals shown then, must not part them.
+TEST_F(TeamBattleTest, APhoneBackFromTheBackgroundMatchesAtTheTurnAfterItsResynchronisation)
+{
+    runBothUntil(1);
+    NetCbtProcedure& sender = owner.procedure();
+    NetCbtProcedure& back = mate.procedure();
+    std::optional<ShotSnapshot> sent;
+    sender.sendShot = [&sent](const ShotSnapshot& shot) { sent = shot; };
+    back.sendShot = [&sent](const ShotSnapshot& shot) { sent = shot; };
+    // One round of short pushes, each relayed, until the buffs of the start have run out.
+    long long timstamp = 0;
+    for (int turn = 0; turn < 4; ++turn) {
+        TeamBattleRun& from = sender.isMyTurn() ? owner : mate;
+        TeamBattleRun& to = &from == &owner ? mate : owner;
+        sent.reset();
+        from.procedure().command(BattleCommand::shoot(from.procedure().nowAvailableTarget, Point{0, 40}, false));
+        ASSERT_TRUE(sent) << turn;
+        ShotSnapshot relayed = *sent;
+        relayed.timstamp = ++timstamp;
+        ASSERT_TRUE(to.procedure().takeRelayedShot(relayed));
+        const long long turnStart = sender.turnStartTick;
+        for (int i = 0; i < 8000 && !(owner.state() == 1 && mate.state() == 1 && sender.turnStartTick != turnStart &&
+                                      back.turnStartTick == sender.turnStartTick);
+             ++i) {
+            owner.frame();
+            mate.frame();
+            ASSERT_NO_FATAL_FAILURE(expectSameTicks("round", turn));
+        }
+        ASSERT_EQ(back.teamStateHash(false), sender.teamStateHash(false)) << turn;
+    }
+    ASSERT_TRUE(sender.isMyTurn());
+    ASSERT_EQ(sender.nowAvailableTarget, 2);
+    // The first shot (a short push) is never relayed to the mate: it is away.
+    sender.command(BattleCommand::shoot(2, Point{0, 40}, false));
+    ASSERT_TRUE(sent);
+    const long long firstTurn = sender.turnStartTick;
+    for (int i = 0; i < 8000 && !(owner.state() == 1 && sender.turnStartTick != firstTurn); ++i) {
+        owner.frame();
+    }
+    ASSERT_EQ(owner.state(), 1);
+    ASSERT_EQ(sender.nowAvailableTarget, 3);
+    // The second, at the nearest enemy; the team server holds it as the room's latest shot.
+    CombatRecord& rec = owner.record();
+    const auto own = rec.tempPhySpace->position(rec.unit(3)->body).value();
+    std::optional<Point> target;
+    for (const auto& [n, unit] : rec.army) {
+        if (n >= 11 && !unit.isDead &&
+            (!target ||
+             std::hypot(unit.pos.x - own.x, unit.pos.y - own.y) < std::hypot(target->x - own.x, target->y - own.y))) {
+            target = unit.pos;
+        }
+    }
+    ASSERT_TRUE(target);
+    const auto impulse = CombatProcedure::autoImpulse(*target, {own.x, own.y}, sender.getDecryptSpeed(3));
+    ASSERT_TRUE(impulse);
+    std::optional<std::uint64_t> senderUnshared;
+    std::optional<std::uint64_t> backUnshared;
+    sender.onShotFired = [&] { senderUnshared = sender.unsharedStateHash(); };
+    back.onShotFired = [&] { backUnshared = back.unsharedStateHash(); };
+    sent.reset();
+    sender.command(BattleCommand::shoot(3, impulse, false));
+    ASSERT_TRUE(sent);
+    ShotSnapshot latest = *sent;
+    latest.timstamp = ++timstamp;
+    const long long secondTurn = sender.turnStartTick;
+
+    // Back: still in the first shot's turn, it resynchronises from the latest shot at once.
+    ASSERT_EQ(mate.state(), 1);
+    back.reEnterScrollInfo(latest);
+    EXPECT_EQ(back.scrollTimstamp, latest.timstamp) << "the snapshot's shot was played";
+    for (int i = 0; i < 8000 && !(owner.state() == 1 && sender.turnStartTick != secondTurn); ++i) {
+        owner.frame();
+    }
+    for (int i = 0; i < 8000 && !(mate.state() == 1 && back.nowAvailableTarget == 4); ++i) {
+        mate.frame();
+    }
+    ASSERT_EQ(owner.state(), 1);
+    ASSERT_EQ(mate.state(), 1);
+    ASSERT_TRUE(senderUnshared && backUnshared);
+    ASSERT_EQ(*backUnshared, *senderUnshared) << "what no message carries stood alike when the shot fired";
+    EXPECT_EQ(back.nowAvailableTarget, sender.nowAvailableTarget);
+    EXPECT_EQ(back.type5BossRound, sender.type5BossRound);
+    EXPECT_EQ(back.teamStateHash(false), sender.teamStateHash(false));
+}
+
+// A damage label's running total goes with the label: a phone that missed the hits it showed
+// (away while they were dealt) agrees with the others once the labels have faded.
+TEST_F(TeamBattleTest, AFadedDamageLabelLeavesNoTotalBehind)
+{
+    runBothUntil(1);
+    NetCbtProcedure& shown = owner.procedure();
+    shown.DamageEfc(3, 77);
+    shown.DamageEfc(3, 12);
+    EXPECT_EQ(owner.record().unit(3)->curDamage, 89);
+    EXPECT_NE(shown.teamStateHash(false), mate.procedure().teamStateHash(false));
+    shown.closeDamegeFont();
+    mate.procedure().closeDamegeFont();
+    EXPECT_EQ(shown.teamStateHash(false), mate.procedure().teamStateHash(false));
+    // The next label counts from 0 again.
+    shown.DamageEfc(3, 5);
+    EXPECT_EQ(owner.record().unit(3)->curDamage, 5);
+}
+
+// A snapshot's enemy HP moves the enemy's bar to it, the boss's bar too: a phone that missed the
+// hits shows what the shooter's phone shows, and the shooter's bar follows the whole HP it sends.
+TEST_F(TeamBattleTest, ASnapshotsEnemyHpMovesTheBarsToIt)
+{
+    runBothUntil(1);
+    for (TeamBattleRun* run : {&owner, &mate}) {
+        ASSERT_NE(run->record().unit(11), nullptr);
+        run->record().unit(11)->nKind = 1; // the wave's first enemy stands for a boss
+    }
+    NetCbtProcedure& shooter = owner.procedure();
+    const double maxHp = owner.record().unit(11)->MaxHP;
+    ASSERT_EQ(maxHp, std::floor(maxHp));
+    shooter.makeDamage(11, 35.5);
+    EXPECT_DOUBLE_EQ(owner.record().bossHpPer, (maxHp - 35.5) / maxHp * 100);
+    ShotSnapshot shot;
+    shooter.fillShotSnapshot(shot);
+    const double share = (maxHp - 35) / maxHp * 100; // sent whole, rounded up
+    EXPECT_DOUBLE_EQ(owner.record().bossHpPer, share);
+    mate.procedure().applyShotState(shot);
+    EXPECT_EQ(mate.record().unit(11)->HP, owner.record().unit(11)->HP);
+    EXPECT_DOUBLE_EQ(mate.record().bossHpPer, share);
 }
 
 // With one entry queued during a teammate's turn the pump plays it 1.024 / 4 s later, looks once

@@ -20,6 +20,7 @@ import threading
 import time
 
 TURN = re.compile(r"^trace: team battle tick (\d+) (player|enemy) turn, state ([0-9a-f]{16}), shared ([0-9a-f]{16})$")
+SHOT = re.compile(r"^trace: team battle shot in wave (\d+) round (\d+) ball (\d+), unshared ([0-9a-f]{16}) \((.*)\)$")
 TURNS_PER_SCRIPT = 120
 IDLE_LIMIT_SECONDS = 16
 
@@ -144,6 +145,19 @@ class Phone:
         self.log.close()
 
 
+def after_shot(lines, start):
+    """The first shot traced after line `start`: its wave, round and ball, what no message carries
+    as it fired, the state without the ticks at the player turn after it (None: none came), and
+    what no message carries in its groups."""
+    for k in range(start + 1, len(lines)):
+        m = SHOT.match(lines[k])
+        if m:
+            nxt = next((t.group(4) for t in (TURN.match(l) for l in lines[k + 1:]) if t and t.group(2) == "player"),
+                       None)
+            return m.groups()[:3], m.group(4), nxt, m.group(5)
+    return None
+
+
 def fail(why, phones, work):
     print("FAILED: " + why)
     for p in phones:
@@ -260,6 +274,30 @@ def main():
             first_back = bool(after) and (after[0][1], after[0][3]) in shared
             print(f"background: team2 traced {len(after)} turns after its return, {matched} of them equal to one "
                   f"of team1's; its first turn back {'matched' if first_back else 'did not match'}")
+            # The first shot team2 played after its return (the one it resynchronised from, unless
+            # that was a sync without a shot) against the same shot on team1: where what no
+            # message carries stood alike as it fired, the turn after it must be alike too.
+            back_at = next((k for k, l in enumerate(mate.lines) if l == "> foreground"), None)
+            resync = after_shot(mate.lines, back_at) if back_at is not None else None
+            if resync is None:
+                fail("team2 played no shot after its return", phones, args.work)
+            key, unshared_back, back_next, groups_back = resync
+            same = next((after_shot(captain.lines, k - 1) for k, l in enumerate(captain.lines)
+                         if SHOT.match(l) and SHOT.match(l).groups()[:3] == key), None)
+            if same is None:
+                fail(f"team1 played no shot in wave {key[0]} round {key[1]} ball {key[2]}", phones, args.work)
+            _, unshared_mate, mate_next, groups_mate = same
+            moved = unshared_back != unshared_mate
+            named = re.compile(r"([a-z ]+?) ([0-9a-f]{16})")
+            parted = [n.strip() for (n, x), (_, y) in zip(named.findall(groups_back), named.findall(groups_mate))
+                      if x != y]
+            alike = back_next is not None and mate_next is not None and back_next == mate_next
+            print(f"background: resynchronised at the shot in wave {key[0]} round {key[1]} ball {key[2]}; what no "
+                  f"message carries {'had moved (' + ', '.join(parted) + ')' if moved else 'stood alike'}; the turn after it "
+                  f"{'matched' if alike else 'did not match'}")
+            if not moved and not alike:
+                fail(f"the turn after the shot in wave {key[0]} round {key[1]} ball {key[2]}: team1 {mate_next}, "
+                     f"team2 {back_next}, with what no message carries alike", phones, args.work)
             if captain.end() != mate.end() or captain.end() not in ("multiModelRewardScene", "homeScene"):
                 fail(f"ends: team1 {captain.end()}, team2 {mate.end()}", phones, args.work)
         print("PASSED")

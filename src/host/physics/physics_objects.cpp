@@ -262,6 +262,24 @@ Result<Vec2> PhysicsWorld::velocity(BodyId body) const
     return fromCp(cpBodyGetVelocity(*b));
 }
 
+Result<double> PhysicsWorld::angle(BodyId body) const
+{
+    auto b = liveBody(body);
+    if (!b) {
+        return fail(b.error());
+    }
+    return cpBodyGetAngle(*b);
+}
+
+Result<double> PhysicsWorld::spin(BodyId body) const
+{
+    auto b = liveBody(body);
+    if (!b) {
+        return fail(b.error());
+    }
+    return cpBodyGetAngularVelocity(*b);
+}
+
 Status PhysicsWorld::setVelocity(BodyId body, Vec2 velocity)
 {
     auto b = liveBody(body);

@@ -78,6 +78,9 @@ public:
     Result<Vec2> position(BodyId body) const;
     Status setPosition(BodyId body, Vec2 position);
     Result<Vec2> velocity(BodyId body) const;
+    // The body's turn (radians) and its spin (radians a second).
+    Result<double> angle(BodyId body) const;
+    Result<double> spin(BodyId body) const;
     Status setVelocity(BodyId body, Vec2 velocity);
     Result<double> mass(BodyId body) const;
     Status setMass(BodyId body, double mass);

@@ -99,6 +99,16 @@ void traceTeamHashes(App& app, combat::NetCbtProcedure& p)
         }
         *last = state;
     };
+    // What no message carries, as each shot fires: where two phones start one shot with it the
+    // same, they must reach the next turn in the same state.
+    p.onShotFired = [a, &p] {
+        const combat::CombatRecord* rec = p.record();
+        char line[120];
+        std::snprintf(line, sizeof line, "team battle shot in wave %d round %d ball %d, unshared %016llx (",
+                      rec != nullptr ? rec->lastCombatTimes : 0, p.type5BossRound, p.nowAvailableTarget,
+                      static_cast<unsigned long long>(p.unsharedStateHash()));
+        a->debug().echo(line + p.unsharedStateParts() + ")");
+    };
 }
 
 void onScrollNotice(App& app, const pb::ScrollNotice_S2C_Msg& notice)

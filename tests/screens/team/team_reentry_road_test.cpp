@@ -160,7 +160,7 @@ TEST_F(TeamReentryRoad, ARestartedPhoneReentersFromHomesPopUpAndFollowsTheBattle
     // the battle left on the mate's phone before the return, and so they part from there on:
     // the turn of the square ball bodies (each shot resets their places and speeds, not their
     // angles and spins), the turns left of the buffs the cards' passive skills gave at the start,
-    // and the damage labels' running totals. Each relayed shot sets the places, the HP and the
+    // and the enemies' weak points. Each relayed shot sets the places, the HP and the
     // countdowns again; in between the phones may part. The end notice stops each phone where it
     // finds it, so the one behind may play turns more, or fewer, than the other at the end.
     const Turns& back = turns[1];

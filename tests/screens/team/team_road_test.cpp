@@ -164,9 +164,9 @@ TEST_F(TeamRoad, AMemberBackFromTheBackgroundResynchronisesAndStaysInStepToTheVi
         EXPECT_EQ(back.balls[turnOf(back, backShots[k].tick)], mate.balls[turnOf(mate, mateAfter[k].tick)]) << k;
     }
     // The whole states are not compared: no message carries the balls' angle and spin, the
-    // physics engine's contact history or the record of shots gone by (damage totals, per-shot
-    // checks), so between relayed shots the captain's phone may part from the mate's in the last
-    // bits; each relayed shot's snapshot sets places, HP, countdowns and the seed again.
+    // physics engine's contact history, the buffs' turns or the weak points, so between relayed
+    // shots the captain's phone may part from the mate's; each relayed shot's snapshot sets
+    // places, HP, countdowns and the seed again.
     for (std::size_t i = 0; i < turns.size(); ++i) {
         EXPECT_EQ(turns[i].isWin, 1) << i;
     }
