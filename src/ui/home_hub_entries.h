@@ -46,8 +46,8 @@ struct ActivityListRow {
 // the ladder steps by type, the secret shop's remaining seconds until the restock (`TimeNum`) and the
 // held card pieces.
 struct HeldSecretMarket {
-    nlohmann::json& goods;
-    nlohmann::json& steps;
+    data::SecretGoodsLists& goods;
+    data::SecretRefreshSteps& steps;
     long long& timeNum;
     std::optional<std::vector<data::HeldCardPiece>>& pieces; // the held card pieces a purchase replaces
     double& restockMs;                                       // the next restock, server milliseconds

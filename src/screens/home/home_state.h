@@ -87,15 +87,14 @@ struct FriendRequestsReply {
 
 // What the home replies keep of the player's data that the player store does not hold.
 // Today's stamina purchases, the elite stages and the free sweeps are the campaign's (the fight
-// hand-over, the player store); the open fields below are kept whole until the screens that read
-// them bring their records.
+// hand-over, the player store).
 struct HomeData {
     bool canalFirstChargeInfo = false; // the first recharge was made: its pack can be claimed
     std::optional<std::vector<data::HeldCardPiece>> playerHoldCardPieceInfo;
     long long piecesize = 0;
-    nlohmann::json marketSecretRefreshInfo;
+    data::SecretRefreshSteps marketSecretRefreshInfo;
     double marketSecretRefreshTimeInfo = 0; // milliseconds
-    nlohmann::json marketSecretInfo;
+    data::SecretGoodsLists marketSecretInfo;
     std::vector<data::ParkourEntry> canalActivityParkourInfo;
     std::vector<data::ParkourDayClaimed> canalActivityParkourEndBonusInfo;
     std::optional<std::vector<ActivityListRow>> canalActivityInfo; // none before the first list

@@ -753,12 +753,13 @@ TEST_F(HomeScreen, TheSecretMarketRepliesKeepWhatEachCarries)
     app().entries().define<RandomShopBought>([&](const json& packs) { followUps.push_back("bought " + packs.dump()); });
     auto& d = app().state<HomeData>();
     const json goods = {{"1", {{{"id", 5}, {"goodsCode", 12}, {"buyFlag", false}}}}, {"4", json::array()}};
+    const data::SecretGoodsLists kept = {{"1", {{.id = 5, .goodsCode = 12}}}, {"4", {}}};
     app::send(app(), ui::GetSecretInfo{});
     answer(4045, ok({{"marketSecretRefreshInfo", {{"1", 3}}},
                      {"marketSecretRefreshTimeInfo", (now + 600) * 1000},
                      {"marketSecretInfo", goods}}));
     EXPECT_EQ(overlays, 1);
-    EXPECT_EQ(d.marketSecretInfo, goods);
+    EXPECT_EQ(d.marketSecretInfo, kept);
     EXPECT_EQ(table().TimeNum, 600);
 
     // A purchase: the goods and the pieces are the reply's, the ladder steps stay.
@@ -769,8 +770,8 @@ TEST_F(HomeScreen, TheSecretMarketRepliesKeepWhatEachCarries)
                      {"marketSecretInfo", bought},
                      {"playerHoldCardPieceInfo", pieces},
                      {"playerInfo", {{"gold", 300}}}}));
-    EXPECT_EQ(d.marketSecretRefreshInfo, (json{{"1", 3}}));
-    EXPECT_EQ(d.marketSecretInfo, bought);
+    EXPECT_EQ(d.marketSecretRefreshInfo, (data::SecretRefreshSteps{{"1", 3}}));
+    EXPECT_EQ(d.marketSecretInfo, (data::SecretGoodsLists{{"1", {{.id = 5, .goodsCode = 12, .buyFlag = true}}}}));
     ASSERT_TRUE(d.playerHoldCardPieceInfo);
     ASSERT_EQ(d.playerHoldCardPieceInfo->size(), 1u);
     EXPECT_EQ((*d.playerHoldCardPieceInfo)[0].pieceCode, 7);
@@ -782,8 +783,8 @@ TEST_F(HomeScreen, TheSecretMarketRepliesKeepWhatEachCarries)
     app::send(app(), RefreshSecret{});
     answer(4046,
            ok({{"marketSecretRefreshInfo", {{"1", 4}}}, {"marketSecretInfo", goods}, {"playerInfo", {{"gold", 280}}}}));
-    EXPECT_EQ(d.marketSecretRefreshInfo, (json{{"1", 4}}));
-    EXPECT_EQ(d.marketSecretInfo, goods);
+    EXPECT_EQ(d.marketSecretRefreshInfo, (data::SecretRefreshSteps{{"1", 4}}));
+    EXPECT_EQ(d.marketSecretInfo, kept);
     EXPECT_EQ(table().TimeNum, 300) << "a reply without a restock time leaves the countdown";
     EXPECT_EQ(app().state<app::Win01bData>().playerInfo->gold, 280);
     EXPECT_EQ(overlays, 1);
@@ -895,6 +896,22 @@ TEST_F(HomeScreen, MarketAndFriendRepliesOfAWrongShapeChangeNothing)
           {"playerHoldCardPieceInfo", json::array()},
           {"playerInfo", {{"gold", "lots"}}}},
          "playerInfo.gold"},
+        // The goods and ladder steps were kept whole and a bad entry drawn as goods of id 0.
+        {"a goods entry that is no record",
+         [&] { app::send(app(), ui::GetSecretInfo{}); },
+         4045,
+         {{"marketSecretInfo", {{"1", {{{"id", 9}}, 5}}}}},
+         "result.marketSecretInfo.1[1]: expected a record"},
+        {"a goods price beyond any whole number",
+         [&] { app::send(app(), BuySecret{}); },
+         4047,
+         {{"marketSecretInfo", {{"1", {{{"id", 9}, {"costNum", 1e300}}}}}}},
+         "result.marketSecretInfo.1[0].costNum"},
+        {"a ladder step that is no row id",
+         [&] { app::send(app(), RefreshSecret{}); },
+         4046,
+         {{"marketSecretInfo", newGoods}, {"marketSecretRefreshInfo", {{"1", "next"}}}},
+         "result.marketSecretRefreshInfo.1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
