@@ -5,7 +5,6 @@
 
 #include "data/json_record.h"
 #include "data/table.h"
-#include "data/value.h"
 #include "ui/small_services.h"
 
 namespace shop {
