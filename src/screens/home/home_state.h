@@ -163,13 +163,7 @@ struct PurchasesLeft {
 // `remainingPowerPurchases`: price rows (from row 1 while they exist) with `vipLimit` ≤ the VIP
 // level, minus today's purchases.
 PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
-                                      const nlohmann::json& playerBuyPowerInfo);
-PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
                                       const std::vector<campaign::PowerPurchase>& bought);
-
-// The highest mission reached as a mission reply gives it: nothing when the reply has no
-// `missionInfo`, 0 when it holds no whole number.
-std::optional<long long> reachedMissionOf(const nlohmann::json& result);
 
 // --- the screen-message ticker ----------------------------------------------------------------
 

@@ -1,0 +1,44 @@
+#pragma once
+// The friend record the server sends for friends and pending requests alike: the friend screens
+// keep the lists, the campaign's friend offer counts them.
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "data/json_record.h"
+
+namespace data {
+
+// Ids go into later requests: whole numbers from 1 only.
+inline constexpr Span kUserIdSpan{1, kMaxWholeNumber};
+
+// A friend, or a pending request (then `friendId` is the requesting player).
+struct FriendRecord {
+    static constexpr std::string_view kJsonName = "friend";
+    long long friendId = 0;
+    std::string friendName;
+    long long lvl = 0;
+    long long lastLoginTime = 0; // milliseconds since the epoch
+    long long cardCode = 0;
+    double hp = 0;
+    double attack = 0;
+    double speed = 0;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v.require("friendId");
+        v("friendId", s.friendId, kUserIdSpan);
+        v("friendName", s.friendName);
+        v("lvl", s.lvl);
+        v("lastLoginTime", s.lastLoginTime);
+        v("cardCode", s.cardCode);
+        v("hp", s.hp);
+        v("attack", s.attack);
+        v("speed", s.speed);
+    }
+};
+
+} // namespace data
