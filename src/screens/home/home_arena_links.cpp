@@ -8,7 +8,7 @@
 
 namespace home::held {
 
-const nlohmann::json& arenaEntryReply(app::App& app)
+const std::optional<arena::ArenaInfoReply>& arenaEntryReply(app::App& app)
 {
     return app.state<Win02aTable>().resultTable;
 }

@@ -17,6 +17,7 @@
 #include "data/market_records.h"
 #include "data/player_store_records.h"
 #include "screens/home/home_entries.h"
+#include "screens/arena/arena_entries.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
 #include "screens/cards/cards_entries.h"
@@ -57,7 +58,7 @@ struct Win02aTable {
     std::vector<EvolvableCard> hasAdcanceCardList;
     long long TimeNum = 0;
     bool arenaFightFailedFlag = false;
-    nlohmann::json resultTable;
+    std::optional<arena::ArenaInfoReply> resultTable; // the Arena.getInfo reply the arena opens with
     std::optional<int> scrollivewIndex;
     std::optional<int> activeModel;
     host::WeakNodePtr flashNodeSevenDay;

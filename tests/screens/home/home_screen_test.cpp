@@ -810,6 +810,40 @@ TEST_F(HomeScreen, ARestockTimeBeyondAnyClockLeavesTheCountdown)
     }
 }
 
+// The arena's entry reply reads at home, where it arrives: one that reads is kept for the arena's
+// init with its player record merged; one that does not (it opened the arena, which then turned
+// back) is refused by the reply path, and home stays with what it kept.
+TEST_F(HomeScreen, TheArenaEntryReplyIsKeptReadOrRefused)
+{
+    enter();
+    auto good = fixture("Arena.getInfo")["result"];
+    good["playerInfo"] = {{"gold", 321}};
+    app::send(app(), GetArenaInfo{});
+    answer(4019, ok(good));
+    ASSERT_TRUE(table().resultTable);
+    EXPECT_EQ(table().resultTable->arenaInfo.size(), good["arenaInfo"].size());
+    EXPECT_EQ(app().state<app::Win01bData>().playerInfo->gold, 321);
+    const auto kept = table().resultTable;
+
+    app::openScreen(app(), "homeScene");
+    h.frames(3);
+    for (const json& bad : {json{{"arenaInfo", "x"}}, json::object(),
+                            json{{"arenaInfo", good["arenaInfo"]}, {"playerInfo", {{"gold", "lots"}}}}}) {
+        SCOPED_TRACE(bad.dump());
+        const std::size_t tipsBefore = tips().size();
+        app::send(app(), GetArenaInfo{});
+        answer(4019, ok(bad));
+        h.frames(3);
+        const auto shown = tips();
+        ASSERT_GT(shown.size(), tipsBefore);
+        EXPECT_NE(shown[tipsBefore].find("reply 4019 does not match its record: "), std::string::npos);
+        EXPECT_EQ(shown.back(), "请求错误，请再试一次");
+        EXPECT_EQ(table().resultTable->arenaInfo.size(), kept->arenaInfo.size());
+        EXPECT_EQ(app().state<app::Win01bData>().playerInfo->gold, 321);
+        EXPECT_TRUE(runningHome(app()));
+    }
+}
+
 TEST_F(HomeScreen, TheVipButtonsMarketReplyKeepsTheGiftPacksByItemCode)
 {
     enter();
