@@ -1,9 +1,10 @@
 #pragma once
-// The friend record the server sends for friends and pending requests alike: the friend screens
-// keep the lists, the campaign's friend offer counts them.
+// The friend record the server sends for friends and pending requests alike, and the friend list:
+// the friend screens keep the lists, the campaign's friend offer counts the friends.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +39,17 @@ struct FriendRecord {
         v("hp", s.hp);
         v("attack", s.attack);
         v("speed", s.speed);
+    }
+};
+
+// "Friend.friendList": the player's friends.
+struct FriendList {
+    static constexpr std::string_view kJsonName = "friendList";
+    std::vector<FriendRecord> playerHoldFriendInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("playerHoldFriendInfo", s.playerHoldFriendInfo);
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the other screen areas use of the arena: the participant record `ArenaFighter` the arena
 // screen builds and the arena battle and its result screen read, with the line-up cards it holds,
-// and the server's record of one entry (`ArenaEntry`), which the battle's result reply carries too.
+// and the server's record of one entry (`ArenaEntry`), which the battle's result reply carries too,
+// with the reply of the arena's state (`ArenaInfoReply`) home reads and keeps for the arena screen.
 
 #include <map>
 #include <optional>

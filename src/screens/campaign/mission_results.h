@@ -107,17 +107,9 @@ enum class FirstResultScreen { Reward, FriendOffer, Result };
 // From the support candidates of the campaign's progress and the pick.
 FirstResultScreen firstResultScreen(const CampaignProgress& progress, const SupportPick& pick);
 
-// The friend list and the friend request of the offer; the offer counts the friends.
-struct FriendListFields {
-    static constexpr std::string_view kJsonName = "friendList";
-    std::vector<data::FriendRecord> playerHoldFriendInfo;
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("playerHoldFriendInfo", s.playerHoldFriendInfo);
-    }
-};
-using FriendListReply = data::WithStore<FriendListFields>;
+// The friend list (with the store's changes) and the friend request of the offer; the offer counts
+// the friends.
+using FriendListReply = data::WithStore<data::FriendList>;
 struct GetFriendList {
     static constexpr app::RequestCode code{26, 2};
     using Reply = FriendListReply;
