@@ -17,14 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     auto reply = ui::GiftCodeReply::fromJsonValue(result, "result");
-    if (!reply.ok() || !reply.value().playerPackBonusInfo) {
+    if (!reply.ok() || !reply.value().fields.playerPackBonusInfo) {
         return 0;
     }
-    const auto& bonus = *reply.value().playerPackBonusInfo;
-    if (bonus.is_array()) {
-        for (const auto& record : bonus) {
-            (void)ui::rewardEntryOf(record);
-        }
+    const auto& bonus = *reply.value().fields.playerPackBonusInfo;
+    for (const auto& pack : bonus.packs) {
+        (void)ui::rewardEntryOf(data::toJson(pack));
     }
+    (void)bonus.itemId;
     return 0;
 }

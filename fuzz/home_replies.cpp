@@ -1,6 +1,6 @@
 // libFuzzer target: the `result` of a home reply, as the reply path reads it (nesting limited),
 // through the home hub's readers of it: the prompt marks, the activity icons, the ticker's texts
-// and order, today's stamina purchases, the mission reached and the reply's line-up records as
+// and order, today's stamina purchases and the reply's line-up records as
 // the turntable and the power figure take them; and the reply records of home's requests (the
 // market's and the friend requests' among them), with the store parts merged into a store. Nothing may crash whatever
 // the fields hold.
@@ -42,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)home::nextTickerIndex(texts, texts.front());
     }
     data::Repository repository;
-    (void)home::remainingPowerPurchases(repository, 0, field("playerBuyPowerInfo"));
     if (auto bought = data::fromJson<home::PowerPurchasesReply>(result); bought && bought->playerBuyPowerInfo) {
         (void)home::remainingPowerPurchases(repository, 3, *bought->playerBuyPowerInfo);
     }
@@ -76,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)data::fromJson<data::SecretInfoReply>(result);
     (void)data::fromJson<home::FriendRequestsReply>(result);
-    (void)home::reachedMissionOf(result);
     data::Win01bData store;
     if (auto card = data::fromJson<data::LineupCard>(field("lineupCard"))) {
         store.playerHoldFateCardInfo["a"][card->id] = *card;

@@ -130,8 +130,8 @@ void expansion(const nlohmann::json& result)
 void secretMarket(const nlohmann::json& result)
 {
     if (auto reply = data::SecretRefreshReply::fromJsonValue(result, "result")) {
-        nlohmann::json goods = reply->fields.marketSecretInfo.value_or(nlohmann::json::object());
-        nlohmann::json steps = reply->fields.marketSecretRefreshInfo.value_or(nlohmann::json::object());
+        auto goods = reply->fields.marketSecretInfo.value_or(data::SecretGoodsLists{});
+        auto steps = reply->fields.marketSecretRefreshInfo.value_or(data::SecretRefreshSteps{});
         const data::Table ladder("Secret_goods_refresh");
         for (const char* type : {"1", "2", "3", "4"}) {
             auto* list = shop::sortedGoodsList(goods, type);

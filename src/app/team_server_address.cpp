@@ -45,17 +45,39 @@ host::Result<TeamServerAddress> TeamServerAddress::checked(std::string host, dou
     return TeamServerAddress(std::move(host), static_cast<int>(port));
 }
 
+data::Result<PlatformHost> PlatformHost::fromJsonValue(const nlohmann::json& value, const std::string& path)
+{
+    if (!value.is_string()) {
+        return fail(path + ": expected a host text");
+    }
+    return PlatformHost{value.get<std::string>()};
+}
+
+nlohmann::json PlatformHost::form()
+{
+    return "127.0.0.1";
+}
+
 host::Result<TeamServerAddress> TeamServerAddress::fromPlatformReply(const nlohmann::json& host,
                                                                      const nlohmann::json& port)
 {
-    if (!host.is_string()) {
+    std::optional<PlatformHost> text;
+    if (host.is_string()) {
+        text = PlatformHost{host.get<std::string>()};
+    }
+    return fromPlatformReply(text, data::numberOf(port));
+}
+
+host::Result<TeamServerAddress> TeamServerAddress::fromPlatformReply(const std::optional<PlatformHost>& host,
+                                                                     std::optional<double> port)
+{
+    if (!host) {
         return fail("team server address: the reply has no host text");
     }
-    const auto number = data::numberOf(port);
-    if (!number) {
+    if (!port) {
         return fail("team server address: the reply has no port number");
     }
-    return checked(host.get<std::string>(), *number);
+    return checked(host->text, *port);
 }
 
 host::Result<TeamServerAddress> TeamServerAddress::fromReentrySettings(const host::store::SettingsStore& settings,

@@ -1,11 +1,13 @@
 #pragma once
 // The market's reply records: the market rows of "Market.getInfo" and the secret market of
 // "Market.getSecretInfo", "Market.refreshSecret" and "Market.buySecret". The home hub reads the
-// rows' buy type and item code and the restock time; the goods lists and the refresh ladder steps
-// of the secret market are kept whole for the two shops that read them (screens/shop/secret_market.h).
+// rows' buy type and item code and the restock time; it keeps the goods lists and the refresh ladder
+// steps of the secret market for the two shops that read them (screens/shop/secret_market.h).
 
 #include <cmath>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,14 +55,46 @@ struct MarketInfoFields {
 // "Market.getInfo" as the VIP button's request takes it: the rows and the player record.
 using MarketInfoReply = WithStore<MarketInfoFields, PlayerUpdate>;
 
+// One goods entry of a secret market list. A field the server left out reads 0/false; an entry
+// that is no record, or a field of another type, makes the whole reply unreadable.
+struct SecretGoods {
+    static constexpr std::string_view kJsonName = "secretGoods";
+    long long id = 0;
+    long long goodsType = 0;
+    long long goodsCode = 0;
+    long long goodsNum = 0;
+    bool buyFlag = false;
+    long long vipLvl = 0;
+    long long costType = 0;
+    long long costNum = 0;
+    nlohmann::json extra = nlohmann::json::object();
+    bool operator==(const SecretGoods&) const = default;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("id", s.id);
+        v("goodsType", s.goodsType);
+        v("goodsCode", s.goodsCode);
+        v("goodsNum", s.goodsNum);
+        v("buyFlag", s.buyFlag);
+        v("vipLvl", s.vipLvl);
+        v("costType", s.costType);
+        v("costNum", s.costNum);
+    }
+};
+// The goods lists by market type ("1" to "4") and the ladder step (a `Secret_goods_refresh` id)
+// by market type.
+using SecretGoodsLists = std::map<std::string, std::vector<SecretGoods>>;
+using SecretRefreshSteps = std::map<std::string, long long>;
+
 // "Market.getSecretInfo" and "Market.refreshSecret": the next restock (server time in
 // milliseconds, one for every market type), the ladder step of each market type and the goods
 // lists by market type ("1" to "4"). What a reply does not carry stays as it was.
 struct SecretMarket {
     static constexpr std::string_view kJsonName = "secretMarket";
     std::optional<double> marketSecretRefreshTimeInfo;
-    std::optional<nlohmann::json> marketSecretRefreshInfo; // the secret shop's
-    std::optional<nlohmann::json> marketSecretInfo;        // the secret shop's
+    std::optional<SecretRefreshSteps> marketSecretRefreshInfo;
+    std::optional<SecretGoodsLists> marketSecretInfo;
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
@@ -85,7 +119,7 @@ using SecretRefreshReply = WithStore<SecretMarket>;
 struct SecretPurchase {
     static constexpr std::string_view kJsonName = "buySecret";
     std::optional<double> marketSecretRefreshTimeInfo;
-    std::optional<nlohmann::json> marketSecretInfo; // the secret shop's
+    std::optional<SecretGoodsLists> marketSecretInfo;
     std::optional<std::vector<HeldCardPiece>> playerHoldCardPieceInfo;
     std::optional<std::vector<PackBonus>> playerPackBonusInfo; // the packs the goods opened, if any
     template <class Self, class V>

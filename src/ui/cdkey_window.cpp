@@ -4,6 +4,7 @@
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
 #include "data/json_record.h"
+#include "data/record_form.h"
 #include "host/engine/actions.h"
 #include "host/engine/label.h"
 #include "host/engine/menu.h"
@@ -27,33 +28,36 @@ std::shared_ptr<host::MenuItem> button(const std::weak_ptr<app::ModalLayer>& wea
     return menu ? std::dynamic_pointer_cast<host::MenuItem>(menu->getChildByTag(tag)) : nullptr;
 }
 
-void showRewards(app::App& app, const nlohmann::json& bonus)
+void showRewards(app::App& app, const GiftRewards& rewards)
 {
-    // Other replies carry a list of pack records; a single item id is shown as that item.
-    if (bonus.is_array()) {
-        showPopAwardByPackIds(app, bonus);
-    } else if (auto id = data::detail::wholeNumberOf(bonus)) {
-        showPopAwardByItemId(app, *id);
+    if (rewards.itemId) {
+        showPopAwardByItemId(app, *rewards.itemId);
+    } else {
+        showPopAwardByPackIds(app, data::packBonusList(rewards.packs));
     }
 }
 
 } // namespace
 
-data::Result<GiftCodeReply> GiftCodeReply::fromJsonValue(const nlohmann::json& result, const std::string& path)
+data::Result<GiftRewards> GiftRewards::fromJsonValue(const nlohmann::json& value, const std::string& path)
 {
-    auto store = data::StoreUpdate::fromJsonValue(result, path);
-    if (!store.ok()) {
-        return host::fail(store.error());
-    }
-    GiftCodeReply reply;
-    reply.store = std::move(store.value());
-    if (result.is_object()) {
-        auto it = result.find("playerPackBonusInfo");
-        if (it != result.end() && !it->is_null()) {
-            reply.playerPackBonusInfo = *it;
+    GiftRewards out;
+    if (value.is_array() || data::detail::isEmptyContainer(value)) {
+        if (auto e = data::detail::readValue(value, path, out.packs)) {
+            return host::fail(*e);
         }
+        return out;
     }
-    return reply;
+    out.itemId = data::detail::wholeNumberOf(value);
+    if (!out.itemId) {
+        return host::fail(path + ": expected a list of packs or an item id, got " + data::detail::quote(value));
+    }
+    return out;
+}
+
+nlohmann::json GiftRewards::form()
+{
+    return data::replyForm<std::vector<data::PackBonus>>();
 }
 
 std::shared_ptr<CDKeyWindow> CDKeyWindow::create(app::App& app)
@@ -207,10 +211,11 @@ void cdKeyWindowModule(app::App& app)
     app.makeState<GiftCodeState>();
     app::App* a = &app;
     app.state<app::SceneFuc>().on<RedeemGiftCode>([a](const GiftCodeReply& reply) {
-        app::updateDataCache(*a, reply.store);
-        a->state<GiftCodeState>().playerPackBonusInfo = reply.playerPackBonusInfo;
-        if (reply.playerPackBonusInfo) {
-            showRewards(*a, *reply.playerPackBonusInfo);
+        app::updateDataCache(*a, reply.update);
+        const auto& rewards = reply.fields.playerPackBonusInfo;
+        a->state<GiftCodeState>().playerPackBonusInfo = rewards;
+        if (rewards) {
+            showRewards(*a, *rewards);
         } else {
             tip(*a, texts(*a).textOrEmpty("gui26", 6));
         }

@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/modal_layer.h"
 #include "app/request.h"
+#include "data/pack_bonus.h"
 #include "data/player_store.h"
 #include "host/engine/text_field.h"
 
@@ -21,12 +23,26 @@ class App;
 
 namespace ui {
 
-// The redemption's reply: the player store's part, and the rewards when there are any.
-struct GiftCodeReply {
-    data::StoreUpdate store;
-    std::optional<nlohmann::json> playerPackBonusInfo;
-    static data::Result<GiftCodeReply> fromJsonValue(const nlohmann::json& result, const std::string& path);
+// The redemption's rewards (`playerPackBonusInfo`) in either of their two shapes: a list of pack
+// records, as other replies carry it, or a single item id. Anything else is unreadable.
+struct GiftRewards {
+    std::vector<data::PackBonus> packs;
+    std::optional<long long> itemId;
+    static data::Result<GiftRewards> fromJsonValue(const nlohmann::json& value, const std::string& path);
+    static nlohmann::json form();
 };
+
+// The redemption's reply: the player store's part, and the rewards when there are any.
+struct GiftCodeFields {
+    static constexpr std::string_view kJsonName = "giftCode";
+    std::optional<GiftRewards> playerPackBonusInfo;
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("playerPackBonusInfo", s.playerPackBonusInfo);
+    }
+};
+using GiftCodeReply = data::WithStore<GiftCodeFields>;
 
 struct RedeemGiftCode {
     static constexpr app::RequestCode code{50, 1}; // the settings screen's slot
@@ -37,7 +53,7 @@ struct RedeemGiftCode {
 
 // The last redemption's rewards (`playerPackBonusInfo` of `win01bData`).
 struct GiftCodeState {
-    std::optional<nlohmann::json> playerPackBonusInfo;
+    std::optional<GiftRewards> playerPackBonusInfo;
 };
 
 class CDKeyWindow : public std::enable_shared_from_this<CDKeyWindow> {

@@ -46,8 +46,8 @@ struct ActivityListRow {
 // the ladder steps by type, the secret shop's remaining seconds until the restock (`TimeNum`) and the
 // held card pieces.
 struct HeldSecretMarket {
-    nlohmann::json& goods;
-    nlohmann::json& steps;
+    data::SecretGoodsLists& goods;
+    data::SecretRefreshSteps& steps;
     long long& timeNum;
     std::optional<std::vector<data::HeldCardPiece>>& pieces; // the held card pieces a purchase replaces
     double& restockMs;                                       // the next restock, server milliseconds
@@ -109,9 +109,6 @@ struct NoteVipModeEntry : HomeEntry<void(int mode)> {
 };
 struct ForgetCardInfoSceneEntry : HomeEntry<void()> {
     static constexpr std::string_view name = "BackModes.cardInfoScene";
-};
-struct ArenaEntryReplyEntry : HomeEntry<const nlohmann::json&()> {
-    static constexpr std::string_view name = "win02aTable.resultTable";
 };
 struct TakeArenaFightFailedEntry : HomeEntry<bool()> {
     static constexpr std::string_view name = "win02aTable.arenaFightFailedFlag.take";
@@ -251,13 +248,9 @@ inline void forgetCardInfoScene(app::App& app)
     callHomeIfRan<ForgetCardInfoSceneEntry>(app);
 }
 
-// What the arena screen reads and writes of the home table: the Arena.getInfo reply home kept
-// (`resultTable`), the lost-battle flag (read and cleared), home's ticker, and the secret market's
-// fields of a reply.
-inline const nlohmann::json& arenaEntryReply(app::App& app)
-{
-    return callHome<ArenaEntryReplyEntry>(app);
-}
+// What the arena screen reads and writes of the home table: the lost-battle flag (read and cleared),
+// home's ticker, and the secret market's fields of a reply. The Arena.getInfo reply home kept is
+// the arena's entry (screens/arena/arena_entries.h).
 inline bool takeArenaFightFailed(app::App& app)
 {
     return callHome<TakeArenaFightFailedEntry>(app);

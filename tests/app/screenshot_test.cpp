@@ -1815,7 +1815,8 @@ void arena(apptest::AppHarness& h)
 {
     campaignPlayer(h);
     h.app().state<app::Win01bData>().playerInfo->arenaChapNum = 5;
-    h.app().state<home::Win02aTable>().resultTable = arenaFixture("Arena.getInfo");
+    h.app().state<home::Win02aTable>().resultTable =
+        data::fromJson<arena::ArenaInfoReply>(arenaFixture("Arena.getInfo")).value();
     app::switchScene(h.app(), "arenaScene");
     h.advance(1.5);
 }

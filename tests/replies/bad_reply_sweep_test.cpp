@@ -349,6 +349,57 @@ TEST_F(BadReplySweepEyes, SeeAHandlerThatThrowsAndARefusal)
     EXPECT_TRUE(out.storeKept);
 }
 
+// The replies whose fields were kept whole until lately have forms with those fields, and each
+// place of their forms is damaged down to the deepest (the sweep above stops two levels down, above
+// the goods entries' fields); the gift code's rewards are fed their other shape, an item id.
+class LatelyTypedReplies : public BadReplySweep {};
+
+TEST_F(LatelyTypedReplies, EveryPlaceOfTheirFormsRefusesOrReads)
+{
+    struct Typed {
+        app::RequestCode code;
+        const char* field; // a field the form holds (none: a list)
+    };
+    const Typed typed[] = {
+        {{4, 19}, "/arenaInfo/0/cardList/0/rankMap"},  // home's Arena.getInfo
+        {{4, 45}, "/marketSecretInfo/1/0/costNum"},    // the secret market
+        {{4, 46}, "/marketSecretRefreshInfo/1"},       //
+        {{4, 47}, "/marketSecretInfo/1/0/buyFlag"},    //
+        {{45, 8}, "/marketSecretInfo/1/0/goodsCode"},  // the arena's way to the honour shop
+        {{23, 9}, "/playeBuyPowerInfo/0/configId"},    // the shop's stamina purchases
+        {{23, 10}, "/playeBuyPowerInfo/0/configId"},   //
+        {{26, 2}, "/playerHoldFriendInfo/0/friendId"}, // the campaign's friend offer
+        {{50, 1}, "/playerPackBonusInfo/0/id"},        // the gift code
+        {{49, 1}, "/host"},                            // the team server choice
+        {{49, 2}, "/port"},                            //
+        {{1, 9}, "/0/areaHost"},                       // the old area list
+    };
+    const auto& fuc = app().state<app::SceneFuc>();
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.code.code());
+        const auto formFn = fuc.formOf(t.code);
+        ASSERT_NE(formFn, nullptr);
+        const json form = formFn();
+        ASSERT_TRUE(form.contains(json::json_pointer(t.field))) << form.dump();
+        feedResult(t.code, "its own form", form);
+        std::vector<json::json_pointer> places;
+        placesOf(form, json::json_pointer(), 8, places);
+        for (const auto& place : places) {
+            auto damage = damagedValues();
+            damage.resize(kNestedDamage);
+            for (const auto& [what, value] : damage) {
+                json damaged = form;
+                damaged[place] = value;
+                feedResult(t.code, place.to_string() + " " + what, damaged);
+            }
+        }
+    }
+    for (const json& item : {json(1001), json("1001"), json(-1), json(1e308), json::object()}) {
+        feedResult({50, 1}, "rewards " + item.dump(), json{{"playerPackBonusInfo", item}});
+    }
+    std::cout << "lately typed replies: " << fed << " replies, " << refusals << " refused\n";
+}
+
 // A battle's result is what its reply is for: a reply without one (absent or null) names none of
 // the rewards the server applied, so it is unreadable, not a record of defaults.
 class RequiredResults : public BadReplySweep {};

@@ -153,16 +153,42 @@ TEST_F(CDKeyWindowTest, ARefusalShowsItsErrorAndMergesNothing)
     EXPECT_TRUE(driver.showsText("cdkey已使用"));
 }
 
+// Rewards of neither shape were kept and showed nothing, without a word: now they are unreadable.
 TEST_F(CDKeyWindowTest, AReplyThatDoesNotReadChangesNothing)
 {
-    auto w = open();
-    w->tempInput->setString("GIFT2026");
-    w->onActivationBtnClicked();
-    reply({{"errorCode", 0},
-           {"result", {{"playerInfo", {{"gold", "lots"}}}, {"playerPackBonusInfo", json::array({{{"id", 2}}})}}}});
-    EXPECT_EQ(store().playerInfo->gold, 100);
-    EXPECT_FALSE(app().state<ui::GiftCodeState>().playerPackBonusInfo);
-    EXPECT_FALSE(driver.showsText(":50"));
+    const json rewards[] = {json::array({{{"id", 2}}}), json{{"pack", 2}}, "two", json::array({{{"id", "x"}}}),
+                            json::array({2})};
+    for (std::size_t k = 0; k < std::size(rewards); ++k) {
+        SCOPED_TRACE(rewards[k].dump());
+        auto w = open();
+        w->tempInput->setString("GIFT2026");
+        w->onActivationBtnClicked();
+        const json player = k == 0 ? json{{"gold", "lots"}} : json{{"gold", 300}};
+        reply({{"errorCode", 0}, {"result", {{"playerInfo", player}, {"playerPackBonusInfo", rewards[k]}}}});
+        EXPECT_EQ(store().playerInfo->gold, 100);
+        EXPECT_FALSE(app().state<ui::GiftCodeState>().playerPackBonusInfo);
+        EXPECT_FALSE(driver.showsText(":50"));
+        EXPECT_FALSE(driver.showsText(text(6)));
+        harness.advance(3.0);
+    }
+}
+
+TEST(GiftRewards, ReadsAPackListOrOneItemId)
+{
+    const auto packs = ui::GiftRewards::fromJsonValue(json::parse(R"([{"id":1},{"id":"2"}])"), "r");
+    ASSERT_TRUE(packs.ok()) << packs.error();
+    ASSERT_EQ(packs->packs.size(), 2u);
+    EXPECT_EQ(packs->packs[1].id, 2);
+    EXPECT_FALSE(packs->itemId);
+    for (const json& item : {json(1001), json("1001")}) {
+        const auto one = ui::GiftRewards::fromJsonValue(item, "r");
+        ASSERT_TRUE(one.ok()) << one.error();
+        EXPECT_EQ(one->itemId, 1001);
+        EXPECT_TRUE(one->packs.empty());
+    }
+    EXPECT_TRUE(ui::GiftRewards::fromJsonValue(json::object(), "r").ok()) << "the server's empty {}";
+    EXPECT_FALSE(ui::GiftRewards::fromJsonValue(1.5, "r").ok());
+    EXPECT_FALSE(ui::GiftRewards::fromJsonValue(1e300, "r").ok());
 }
 
 TEST_F(CDKeyWindowTest, TheWindowSwallowsTouchesAndBackClosesIt)

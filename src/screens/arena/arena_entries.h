@@ -1,7 +1,8 @@
 #pragma once
 // What the other screen areas use of the arena: the participant record `ArenaFighter` the arena
 // screen builds and the arena battle and its result screen read, with the line-up cards it holds,
-// and the server's record of one entry (`ArenaEntry`), which the battle's result reply carries too.
+// and the server's record of one entry (`ArenaEntry`), which the battle's result reply carries too,
+// with the reply of the arena's state (`ArenaInfoReply`) home reads and keeps for the arena screen.
 
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "app/open_screen.h"
 #include "data/json_record.h"
+#include "ui/home_hub_entries.h"
 
 namespace app {
 class App;
@@ -87,6 +89,29 @@ struct ArenaEntry {
     }
     const std::vector<ArenaCard>& lineup() const { return npcFlag ? npcCardList : cardList; }
 };
+
+// The replies that carry `arenaInfo` (Arena.getInfo, and Arena.finish for the result screen).
+struct ArenaInfoReply {
+    static constexpr std::string_view kJsonName = "arenaInfoReply";
+    std::vector<ArenaEntry> arenaInfo;
+    nlohmann::json extra = nlohmann::json::object();
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v.require("arenaInfo");
+        v("arenaInfo", s.arenaInfo);
+    }
+};
+
+// The Arena.getInfo reply home keeps (`resultTable` of its table) for the arena's init, also on the
+// way back from the honour shop; none before the first.
+struct ArenaEntryReplyEntry : home::HomeEntry<const std::optional<ArenaInfoReply>&()> {
+    static constexpr std::string_view name = "win02aTable.resultTable";
+};
+inline const std::optional<ArenaInfoReply>& arenaEntryReply(app::App& app)
+{
+    return home::callHome<ArenaEntryReplyEntry>(app);
+}
 
 // `ArenaFighter`: one arena participant.
 struct ArenaFighter {

@@ -21,19 +21,6 @@ class Repository;
 
 namespace arena {
 
-// The replies that carry `arenaInfo` (Arena.getInfo, and Arena.finish for the result screen).
-struct ArenaInfoReply {
-    static constexpr std::string_view kJsonName = "arenaInfoReply";
-    std::vector<ArenaEntry> arenaInfo;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v.require("arenaInfo");
-        v("arenaInfo", s.arenaInfo);
-    }
-};
-
 // Arena.chapNumInfo: the `Challengenum` row on offer. Its id goes back in the purchase's params, so
 // only a whole number (or numeric text) is an offer; anything else is no offer, not an unreadable reply.
 struct ChapNumInfoReply {

@@ -527,9 +527,8 @@ bool refusedEntry(App& app, const data::Result<ArenaInfoReply>& read)
     return true;
 }
 
-void initArenaWith(App& app, host::Scene& scene, const nlohmann::json& reply)
+void initArenaWith(App& app, host::Scene& scene, const data::Result<ArenaInfoReply>& read)
 {
-    auto read = data::fromJson<ArenaInfoReply>(reply.is_null() ? nlohmann::json::object() : reply);
     if (refusedEntry(app, read)) {
         return;
     }
@@ -572,14 +571,18 @@ void gui37_Init(App& app, host::Scene& scene)
         // Back from an arena battle's result: its reply, the strengthen window after a loss and
         // the rank-up pop-up when the reply gives both ranks.
         home::setArenaFightFailed(app, back->lost);
-        initArenaWith(app, scene, back->reply);
+        initArenaWith(app, scene,
+                      data::fromJson<ArenaInfoReply>(back->reply.is_null() ? nlohmann::json::object() : back->reply));
         if (back->lastRank && back->newRank) {
             app.modules().exec("gui3706");
             gui3706_Init(app, RankUp{*back->lastRank, *back->newRank, back->gold.value_or(0)});
         }
         return;
     }
-    initArenaWith(app, scene, home::arenaEntryReply(app));
+    const auto& kept = arenaEntryReply(app);
+    initArenaWith(app, scene,
+                  kept ? data::Result<ArenaInfoReply>(*kept)
+                       : host::fail("arenaInfoReply: no Arena.getInfo reply kept"));
 }
 
 void TTmenuhomepageSelector37_01(App& app)

@@ -179,8 +179,8 @@ struct Gui37Table {
 
 // The init of "arenaScene" (`gui37_Init`), reading the reply home kept (`resultTable`).
 void gui37_Init(app::App& app, host::Scene& scene);
-// The same with a reply given (the result screen's continue button).
-void initArenaWith(app::App& app, host::Scene& scene, const nlohmann::json& reply);
+// The same with a reply read (the result screen's continue button): one that did not read is refused.
+void initArenaWith(app::App& app, host::Scene& scene, const data::Result<ArenaInfoReply>& read);
 
 // Whether the purchase pop-up is on show (every button but the opponent line-up button then waits).
 bool purchaseShown(app::App& app);

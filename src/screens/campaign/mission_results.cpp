@@ -296,11 +296,12 @@ void onContinue(app::App& app, host::MenuItem& item)
 
 void onFriendList(app::App& app, const FriendListReply& reply)
 {
-    app::updateDataCache(app, reply.store);
-    app.state<ResultRoad>().playerHoldFriendInfo = reply.playerHoldFriendInfo;
+    app::updateDataCache(app, reply.update);
+    const auto& friends = reply.fields.playerHoldFriendInfo;
+    app.state<ResultRoad>().playerHoldFriendInfo = friends;
     const auto& store = ui::store(app);
     const long long max = store.playerInfo ? store.playerInfo->friendMax : 0;
-    if (static_cast<long long>(reply.playerHoldFriendInfo.size()) >= max) {
+    if (static_cast<long long>(friends.size()) >= max) {
         ui::tip(app, ui::texts(app).textOrEmpty("gui07", 6));
         return;
     }
@@ -437,30 +438,6 @@ FirstResultScreen firstResultScreen(const CampaignProgress& progress, const Supp
         }
     }
     return FirstResultScreen::Result;
-}
-
-data::Result<FriendListReply> FriendListReply::fromJsonValue(const nlohmann::json& result, const std::string& path)
-{
-    auto store = data::StoreUpdate::fromJsonValue(result, path);
-    if (!store.ok()) {
-        return host::fail(store.error());
-    }
-    FriendListReply reply;
-    reply.store = std::move(store.value());
-    if (result.is_object()) {
-        if (auto it = result.find("playerHoldFriendInfo"); it != result.end() && !it->is_null()) {
-            if (it->is_array()) {
-                reply.playerHoldFriendInfo.assign(it->begin(), it->end());
-            } else if (it->is_object()) {
-                for (const auto& [key, value] : it->items()) {
-                    reply.playerHoldFriendInfo.push_back(value);
-                }
-            } else {
-                return host::fail(path + ".playerHoldFriendInfo: expected a list");
-            }
-        }
-    }
-    return reply;
 }
 
 void showFightResult(app::App& app)

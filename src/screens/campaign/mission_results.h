@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/request.h"
+#include "data/friend_record.h"
 #include "data/player_store.h"
 #include "data/repository.h"
 #include "screens/campaign/campaign_entries.h"
@@ -106,12 +107,9 @@ enum class FirstResultScreen { Reward, FriendOffer, Result };
 // From the support candidates of the campaign's progress and the pick.
 FirstResultScreen firstResultScreen(const CampaignProgress& progress, const SupportPick& pick);
 
-// The friend list and the friend request of the offer.
-struct FriendListReply {
-    data::StoreUpdate store;
-    std::vector<nlohmann::json> playerHoldFriendInfo;
-    static data::Result<FriendListReply> fromJsonValue(const nlohmann::json& result, const std::string& path);
-};
+// The friend list (with the store's changes) and the friend request of the offer; the offer counts
+// the friends.
+using FriendListReply = data::WithStore<data::FriendList>;
 struct GetFriendList {
     static constexpr app::RequestCode code{26, 2};
     using Reply = FriendListReply;
@@ -133,7 +131,7 @@ struct SendFriendRequest {
 
 // The friends of the last friend result, for its friend offer.
 struct ResultRoad {
-    std::vector<nlohmann::json> playerHoldFriendInfo;
+    std::vector<data::FriendRecord> playerHoldFriendInfo;
 };
 
 void gui07_init(app::App& app, host::Scene& scene);

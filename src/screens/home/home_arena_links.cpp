@@ -8,7 +8,7 @@
 
 namespace home::held {
 
-const nlohmann::json& arenaEntryReply(app::App& app)
+const std::optional<arena::ArenaInfoReply>& arenaEntryReply(app::App& app)
 {
     return app.state<Win02aTable>().resultTable;
 }
@@ -35,7 +35,7 @@ void keepSecretMarket(app::App& app, const data::SecretMarket& reply)
     if (reply.marketSecretRefreshTimeInfo && data::restockSeconds(*reply.marketSecretRefreshTimeInfo)) {
         d.marketSecretRefreshTimeInfo = *reply.marketSecretRefreshTimeInfo;
     }
-    d.marketSecretInfo = reply.marketSecretInfo.value_or(nlohmann::json::object());
+    d.marketSecretInfo = reply.marketSecretInfo.value_or(data::SecretGoodsLists{});
 }
 
 HeldSecretMarket heldSecretMarket(app::App& app)

@@ -78,11 +78,6 @@ std::string text(app::App& app, const char* section, int id)
     return ui::texts(app).textOrEmpty(section, id);
 }
 
-void playerMerge(app::App& app, const Json& reply)
-{
-    (void)app::updatePlayerCache(app, reply);
-}
-
 host::Node* topBar(app::App& app)
 {
     return app.state<ui::SharedBarsState>().TopTipsCCB.get();
@@ -604,10 +599,10 @@ void onActivityListForView(app::App& app, const ActivityListReply& reply)
     app::openScreen(app, "activityScene");
 }
 
-void onGetArenaInfo(app::App& app, const Json& reply)
+void onGetArenaInfo(app::App& app, const ArenaInfoAtHome& reply)
 {
-    playerMerge(app, reply);
-    table(app).resultTable = reply;
+    app::mergeStorePart(app, reply.update);
+    table(app).resultTable = reply.fields;
     app::openScreen(app, "arenaScene");
 }
 
@@ -882,7 +877,8 @@ void defineHeldEntries(app::App& app)
     entries.define<NoteCardDetailModeEntry>([a](int mode) { held::noteCardDetailMode(*a, mode); });
     entries.define<NoteVipModeEntry>([a](int mode) { held::noteVipMode(*a, mode); });
     entries.define<ForgetCardInfoSceneEntry>([a] { held::forgetCardInfoScene(*a); });
-    entries.define<ArenaEntryReplyEntry>([a]() -> const Json& { return held::arenaEntryReply(*a); });
+    entries.define<arena::ArenaEntryReplyEntry>(
+        [a]() -> const std::optional<arena::ArenaInfoReply>& { return held::arenaEntryReply(*a); });
     entries.define<TakeArenaFightFailedEntry>([a] { return held::takeArenaFightFailed(*a); });
     entries.define<SetArenaFightFailedEntry>([a](bool failed) { held::setArenaFightFailed(*a, failed); });
     entries.define<StopScreenTickerEntry>([a] { held::stopScreenTicker(*a); });

@@ -74,14 +74,8 @@ inline constexpr std::string_view kHomeMembers[] = {
         using Reply = ReplyRecord;                                                                                     \
         app::GameCall call() const { return app::GameCall::of(controller, method); }                                   \
     }
-// A reply kept whole for the reason given.
-#define HOME_OPEN_REQUEST(Name, number, controller, method, reason)                                                    \
-    struct Name {                                                                                                      \
-        static constexpr app::RequestCode code{kSlot, number};                                                         \
-        using Reply = nlohmann::json;                                                                                  \
-        static constexpr std::string_view kOpenReply = reason;                                                         \
-        app::GameCall call() const { return app::GameCall::of(controller, method); }                                   \
-    }
+// "Arena.getInfo" (4019): the arena's state with the player record.
+using ArenaInfoAtHome = data::WithStore<arena::ArenaInfoReply, data::PlayerUpdate>;
 
 HOME_REQUEST(PlayerMerge, 2, "Player", "getMiniInfo", data::PlayerUpdate);
 HOME_REQUEST(GetMailInfo, 3, "Message", "getMailInfo", social::MailListReply);
@@ -94,8 +88,8 @@ HOME_REQUEST(GetEssenceInfo, 11, "Mission", "getEssenceInfo", app::EssenceInfo);
 HOME_REQUEST(GetMissionInfo, 12, "Mission", "getInfo", app::MapInfo);
 HOME_REQUEST(FriendRequestList, 14, "Friend", "requestList", FriendRequestsReply);
 HOME_REQUEST(ActivityListForView, 18, "Canal", "getActivityList", ActivityListReply);
-HOME_OPEN_REQUEST(GetArenaInfo, 19, "Arena", "getInfo",
-                  "the arena's whole state, kept whole for the arena screen's init and the honour shop's way back");
+// The arena's state, kept for the arena screen's init and the honour shop's way back.
+HOME_REQUEST(GetArenaInfo, 19, "Arena", "getInfo", ArenaInfoAtHome);
 HOME_REQUEST(GetItemInfo, 20, "Player", "getItemInfo", data::StoreUpdate);
 HOME_REQUEST(GetGrowInfo, 21, "Task", "getGrowInfo", social::GrowInfoReply);
 HOME_REQUEST(GetEquipInfo, 22, "Equip", "getInfo", data::EquipUpdate);
@@ -120,7 +114,6 @@ HOME_REQUEST(GetActivityList, 99, "Canal", "getActivityList", ActivityListReply)
 HOME_REQUEST(GetMissionInfoForMap, 112, "Mission", "getInfo", app::MapInfo);
 
 #undef HOME_REQUEST
-#undef HOME_OPEN_REQUEST
 
 // `status` of `Boss` has no parameters part: 4074 on the way to the activity board, 4077 on entry.
 struct BossStatusForBoard {
@@ -239,7 +232,7 @@ void noteCardDetailMode(app::App& app, int mode);
 void noteVipMode(app::App& app, int mode);
 void forgetCardInfoScene(app::App& app);
 void stopScreenTicker(app::App& app);
-const nlohmann::json& arenaEntryReply(app::App& app);
+const std::optional<arena::ArenaInfoReply>& arenaEntryReply(app::App& app);
 bool takeArenaFightFailed(app::App& app);
 void setArenaFightFailed(app::App& app, bool failed);
 void keepSecretMarket(app::App& app, const data::SecretMarket& reply);

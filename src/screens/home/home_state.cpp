@@ -88,34 +88,6 @@ PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long l
     return out;
 }
 
-PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
-                                      const nlohmann::json& playerBuyPowerInfo)
-{
-    const long long allowance = powerAllowance(repository, vipLevel);
-    PurchasesLeft out;
-    long long bought = 0;
-    if (playerBuyPowerInfo.is_array() || playerBuyPowerInfo.is_object()) {
-        for (const auto& entry : playerBuyPowerInfo) {
-            ++bought;
-            if (entry.is_object() && entry.contains("configId")) {
-                if (auto id = data::detail::wholeNumberOf(entry["configId"])) {
-                    out.highest = std::max(out.highest, *id);
-                }
-            }
-        }
-    }
-    out.left = allowance - bought;
-    return out;
-}
-
-std::optional<long long> reachedMissionOf(const nlohmann::json& result)
-{
-    if (!result.is_object() || !result.contains("missionInfo")) {
-        return std::nullopt;
-    }
-    return data::detail::wholeNumberOf(result["missionInfo"]).value_or(0);
-}
-
 std::vector<std::string> tickerTexts(const nlohmann::json& texts)
 {
     std::vector<std::string> out;

@@ -17,6 +17,7 @@
 #include "data/market_records.h"
 #include "data/player_store_records.h"
 #include "screens/home/home_entries.h"
+#include "screens/arena/arena_entries.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
 #include "screens/cards/cards_entries.h"
@@ -57,7 +58,7 @@ struct Win02aTable {
     std::vector<EvolvableCard> hasAdcanceCardList;
     long long TimeNum = 0;
     bool arenaFightFailedFlag = false;
-    nlohmann::json resultTable;
+    std::optional<arena::ArenaInfoReply> resultTable; // the Arena.getInfo reply the arena opens with
     std::optional<int> scrollivewIndex;
     std::optional<int> activeModel;
     host::WeakNodePtr flashNodeSevenDay;
@@ -87,15 +88,14 @@ struct FriendRequestsReply {
 
 // What the home replies keep of the player's data that the player store does not hold.
 // Today's stamina purchases, the elite stages and the free sweeps are the campaign's (the fight
-// hand-over, the player store); the open fields below are kept whole until the screens that read
-// them bring their records.
+// hand-over, the player store).
 struct HomeData {
     bool canalFirstChargeInfo = false; // the first recharge was made: its pack can be claimed
     std::optional<std::vector<data::HeldCardPiece>> playerHoldCardPieceInfo;
     long long piecesize = 0;
-    nlohmann::json marketSecretRefreshInfo;
+    data::SecretRefreshSteps marketSecretRefreshInfo;
     double marketSecretRefreshTimeInfo = 0; // milliseconds
-    nlohmann::json marketSecretInfo;
+    data::SecretGoodsLists marketSecretInfo;
     std::vector<data::ParkourEntry> canalActivityParkourInfo;
     std::vector<data::ParkourDayClaimed> canalActivityParkourEndBonusInfo;
     std::optional<std::vector<ActivityListRow>> canalActivityInfo; // none before the first list
@@ -164,13 +164,7 @@ struct PurchasesLeft {
 // `remainingPowerPurchases`: price rows (from row 1 while they exist) with `vipLimit` ≤ the VIP
 // level, minus today's purchases.
 PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
-                                      const nlohmann::json& playerBuyPowerInfo);
-PurchasesLeft remainingPowerPurchases(const data::Repository& repository, long long vipLevel,
                                       const std::vector<campaign::PowerPurchase>& bought);
-
-// The highest mission reached as a mission reply gives it: nothing when the reply has no
-// `missionInfo`, 0 when it holds no whole number.
-std::optional<long long> reachedMissionOf(const nlohmann::json& result);
 
 // --- the screen-message ticker ----------------------------------------------------------------
 

@@ -254,8 +254,12 @@ void platformLoginModule(App& app)
     auto& fuc = app.state<SceneFuc>();
     fuc.on<PlatformLogin>([a](const std::vector<data::RoleRecord>& roles) { onPlatformLogin(*a, roles); });
     fuc.on<OldAreaList>([a](const data::Unread&) { onOldAreaList(*a); });
-    fuc.on<OldAreaListOpen>([a](const nlohmann::json& list) {
-        a->debug().echo("reply 1009: " + list.dump());
+    fuc.on<OldAreaListOpen>([a](const std::vector<data::AreaRecord>& list) {
+        nlohmann::json traced = nlohmann::json::array();
+        for (const auto& area : list) {
+            traced.push_back(data::toJson(area));
+        }
+        a->debug().echo("reply 1009: " + traced.dump());
         openAreaList(*a);
     });
     app.handlers().set(std::string(kSwitchAccountHandler), [a](host::Node&) { onSwitchAccount(*a); });

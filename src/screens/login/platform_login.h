@@ -56,10 +56,8 @@ void chooseDefaultArea(App& app);
 
 // The old area-list replies, which nothing requests.
 using OldAreaList = UnsentLoginReply<5, data::Unread>;
-// Its `result` is only traced, as it comes.
-struct OldAreaListOpen : UnsentLoginReply<9, nlohmann::json> {
-    static constexpr std::string_view kOpenReply = "traced as it comes; nothing reads it";
-};
+// Its `result`, an area list, is only traced.
+using OldAreaListOpen = UnsentLoginReply<9, std::vector<data::AreaRecord>>;
 inline constexpr std::string_view kOldAreaLayout = "Login_03";
 inline constexpr std::string_view kOldAreaClose = "menuhomepageSelector01_10";
 

@@ -69,7 +69,7 @@ std::optional<long long> priceOfRefresh(App& app)
     return rows != nullptr ? refreshPrice(home::heldSecretMarket(app).steps, kHonourMarket, *rows) : std::nullopt;
 }
 
-nlohmann::json* shownList(App& app)
+std::vector<SecretGoods>* shownList(App& app)
 {
     return sortedGoodsList(home::heldSecretMarket(app).goods, kHonourMarket);
 }
@@ -135,7 +135,7 @@ void drawGoods(App& app)
         return;
     }
     const auto price = priceOfRefresh(app);
-    nlohmann::json* list = shownList(app);
+    std::vector<SecretGoods>* list = shownList(app);
     showCountdown(app);
     if (auto label = member<host::LabelTTF>(app, kHonourRefreshPrice)) {
         label->setString(text(app, "gui32", 31) + (price ? std::to_string(*price) : ""));

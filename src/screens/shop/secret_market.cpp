@@ -5,35 +5,11 @@
 
 #include "data/json_record.h"
 #include "data/table.h"
-#include "data/value.h"
 #include "ui/small_services.h"
 
 namespace shop {
 
 namespace {
-
-long long whole(const nlohmann::json& entry, const char* key)
-{
-    auto it = entry.find(key);
-    if (it == entry.end()) {
-        return 0;
-    }
-    // A figure no whole number holds (1e300) is no figure: 0, not a cast out of range.
-    const auto n = data::numberOf(*it);
-    return n ? data::wholeNumberIn(*n).value_or(0) : 0;
-}
-
-bool flag(const nlohmann::json& entry, const char* key)
-{
-    auto it = entry.find(key);
-    if (it == entry.end()) {
-        return false;
-    }
-    if (it->is_boolean()) {
-        return it->get<bool>();
-    }
-    return whole(entry, key) != 0;
-}
 
 std::string asText(const data::Record& row, const char* column)
 {
@@ -42,59 +18,39 @@ std::string asText(const data::Record& row, const char* column)
 
 } // namespace
 
-SecretGoods secretGoodsOf(const nlohmann::json& entry)
+std::vector<SecretGoods>* sortedGoodsList(data::SecretGoodsLists& goods, std::string_view type)
 {
-    if (!entry.is_object()) {
-        return {};
-    }
-    return {.id = whole(entry, "id"),
-            .goodsType = whole(entry, "goodsType"),
-            .goodsCode = whole(entry, "goodsCode"),
-            .goodsNum = whole(entry, "goodsNum"),
-            .buyFlag = flag(entry, "buyFlag"),
-            .vipLvl = whole(entry, "vipLvl"),
-            .costType = whole(entry, "costType"),
-            .costNum = whole(entry, "costNum")};
-}
-
-nlohmann::json* sortedGoodsList(nlohmann::json& goods, std::string_view type)
-{
-    if (!goods.is_object()) {
-        return nullptr;
-    }
     auto it = goods.find(std::string(type));
-    if (it == goods.end() || !it->is_array()) {
+    if (it == goods.end()) {
         return nullptr;
     }
-    std::stable_sort(it->begin(), it->end(), [](const nlohmann::json& a, const nlohmann::json& b) {
-        return (a.is_object() ? whole(a, "id") : 0) < (b.is_object() ? whole(b, "id") : 0);
-    });
-    return &*it;
+    std::stable_sort(it->second.begin(), it->second.end(),
+                     [](const SecretGoods& a, const SecretGoods& b) { return a.id < b.id; });
+    return &it->second;
 }
 
-std::optional<SecretGoods> goodsAt(const nlohmann::json* list, std::size_t k)
+std::optional<SecretGoods> goodsAt(const std::vector<SecretGoods>* list, std::size_t k)
 {
-    if (list == nullptr || !list->is_array() || k >= list->size()) {
+    if (list == nullptr || k >= list->size()) {
         return std::nullopt;
     }
-    return secretGoodsOf((*list)[k]);
+    return (*list)[k];
 }
 
-std::optional<long long> refreshPrice(nlohmann::json& steps, std::string_view type, const data::Table& ladder)
+std::optional<long long> refreshPrice(data::SecretRefreshSteps& steps, std::string_view type, const data::Table& ladder)
 {
-    if (!steps.is_object()) {
-        steps = nlohmann::json::object();
-    }
     const std::string key(type);
-    std::optional<double> step;
+    std::optional<long long> step;
     if (auto it = steps.find(key); it != steps.end()) {
-        step = data::numberOf(*it);
+        step = it->second;
     }
     if (!step) {
         for (const auto& row : ladder.records()) {
             if (asText(row, "type") == key) {
-                step = row.numberOr("ID", 0);
-                steps[key] = static_cast<long long>(*step);
+                step = data::wholeNumberIn(row.numberOr("ID", 0));
+                if (step) {
+                    steps[key] = *step;
+                }
                 break;
             }
         }
@@ -102,11 +58,11 @@ std::optional<long long> refreshPrice(nlohmann::json& steps, std::string_view ty
     if (!step) {
         return std::nullopt;
     }
-    const data::Record* current = ladder.get(*step);
+    const data::Record* current = ladder.get(static_cast<double>(*step));
     if (current == nullptr) {
         return std::nullopt;
     }
-    const data::Record* next = ladder.get(*step + 1);
+    const data::Record* next = ladder.get(static_cast<double>(*step + 1));
     const data::Record* priced = next != nullptr && asText(*next, "type") == asText(*current, "type") ? next : current;
     return static_cast<long long>(priced->numberOr("gold", 0));
 }

@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "data/market_records.h"
 #include "data/player_store_records.h"
 
 namespace data {
@@ -35,28 +34,19 @@ inline constexpr long long kCostHonour = 12;
 inline constexpr long long kRefreshWithGold = 2;
 inline constexpr long long kRefreshWithTicket = 4;
 
-// One goods entry of a list, as the screens read it; a field the server left out reads 0/false.
-struct SecretGoods {
-    long long id = 0;
-    long long goodsType = 0;
-    long long goodsCode = 0;
-    long long goodsNum = 0;
-    bool buyFlag = false;
-    long long vipLvl = 0;
-    long long costType = 0;
-    long long costNum = 0;
-};
-SecretGoods secretGoodsOf(const nlohmann::json& entry);
+// One goods entry of a list, as home keeps it (data/market_records.h).
+using SecretGoods = data::SecretGoods;
 
-// The list of market type `type` in the stored goods (an object by type), sorted by `id` in
-// place; none when the store holds no list for it.
-nlohmann::json* sortedGoodsList(nlohmann::json& goods, std::string_view type);
+// The list of market type `type` in the stored goods, sorted by `id` in place; none when the store
+// holds no list for it.
+std::vector<SecretGoods>* sortedGoodsList(data::SecretGoodsLists& goods, std::string_view type);
 // Entry `k` (0-based) of a sorted list, if there is one.
-std::optional<SecretGoods> goodsAt(const nlohmann::json* list, std::size_t k);
+std::optional<SecretGoods> goodsAt(const std::vector<SecretGoods>* list, std::size_t k);
 
 // The price of the next refresh of type `type`. A type without a ladder step gets the first row of
-// that type (as text) written into `steps`; no row of the type at all gives none.
-std::optional<long long> refreshPrice(nlohmann::json& steps, std::string_view type, const data::Table& ladder);
+// that type written into `steps`; no row of the type at all gives none.
+std::optional<long long> refreshPrice(data::SecretRefreshSteps& steps, std::string_view type,
+                                      const data::Table& ladder);
 
 // "hh:mm:ss" of a remaining time (hours may run past two digits); below 0 shows 00:00:00.
 std::string restockTimeText(long long seconds);

@@ -193,7 +193,7 @@ void drawOverlay(App& app)
     }
     auto& t = table(app);
     auto held = home::heldSecretMarket(app);
-    nlohmann::json* list = sortedGoodsList(held.goods, t.markType);
+    std::vector<SecretGoods>* list = sortedGoodsList(held.goods, t.markType);
     if (auto label = member<host::LabelTTF>(app, *overlay, kSecretRefreshPrice)) {
         const auto price = priceOfRefresh(app);
         label->setString(text(app, 31) + (price ? std::to_string(*price) : ""));
@@ -323,7 +323,7 @@ void refreshWithTicket(App& app, host::Node* sender)
     app::send(app, RefreshSecret{.costType = kRefreshWithTicket, .type = tierNumber(app)});
 }
 
-nlohmann::json* shownList(App& app)
+std::vector<SecretGoods>* shownList(App& app)
 {
     return sortedGoodsList(home::heldSecretMarket(app).goods, table(app).markType);
 }

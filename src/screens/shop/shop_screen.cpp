@@ -471,13 +471,13 @@ void gui31Module(App& app)
         startDrawTicker(*a);
     });
     fuc.on<ShopBuyPowerPushed>([a](const data::WithStore<BuyPowerFields>& r) {
-        state(*a).playeBuyPowerInfo = r.fields.playeBuyPowerInfo.value_or(nlohmann::json::array());
+        state(*a).playeBuyPowerInfo = r.fields.playeBuyPowerInfo.value_or(std::vector<campaign::PowerPurchase>{});
         app::updateDataCache(*a, r.update);
         refreshTopBar(*a);
         a->state<app::AnalyticsTracker>().ItemSuc(*a);
     });
     fuc.on<ShopBuyPowerReset>([a](const data::WithStore<BuyPowerFields>& r) {
-        state(*a).playeBuyPowerInfo = r.fields.playeBuyPowerInfo.value_or(nlohmann::json::array());
+        state(*a).playeBuyPowerInfo = r.fields.playeBuyPowerInfo.value_or(std::vector<campaign::PowerPurchase>{});
         app::updateDataCache(*a, r.update);
     });
     fuc.on<GetShopMarket>([a](const data::MarketInfoReply& r) { onMarketReply(*a, 2, r); });

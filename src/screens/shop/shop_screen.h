@@ -21,6 +21,7 @@
 #include "data/player_store.h"
 #include "host/engine/node.h"
 #include "host/engine/scheduler.h"
+#include "screens/campaign/campaign_entries.h"
 #include "screens/shop/market_rules.h"
 #include "screens/shop/shop_rules.h"
 #include "ui/shop_badge.h"
@@ -165,10 +166,11 @@ struct PayRateFields {
         v("canalPayRateInfo", s.canalPayRateInfo);
     }
 };
-// `playeBuyPowerInfo` of the unsent 23009 and 23010, kept whole for the screens that read it.
+// `playeBuyPowerInfo` of the unsent 23009 and 23010: today's stamina purchases, as the campaign's
+// `playerBuyPowerInfo` holds them.
 struct BuyPowerFields {
     static constexpr std::string_view kJsonName = "buyPower";
-    std::optional<nlohmann::json> playeBuyPowerInfo;
+    std::optional<std::vector<campaign::PowerPurchase>> playeBuyPowerInfo;
     template <class Self, class V>
     static void visit(Self& s, V& v)
     {
@@ -272,7 +274,7 @@ struct ShopState {
     host::WeakNodePtr popup;
     std::array<host::WeakNodePtr, 3> priceDigits;
     std::optional<host::TimerId> ticker;
-    std::optional<nlohmann::json> playeBuyPowerInfo; // of the unsent 23009 and 23010
+    std::optional<std::vector<campaign::PowerPurchase>> playeBuyPowerInfo; // of the unsent 23009 and 23010
     // The reveal.
     std::vector<long long> cardDrawResultInfo;
     host::WeakNodePtr poster, scroll, resultButtons;

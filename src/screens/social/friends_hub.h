@@ -57,15 +57,7 @@ inline constexpr std::string_view kBadgeDigits = "font_613.png";
 
 // --- replies and requests ---------------------------------------------------------------------
 
-struct FriendListReply {
-    static constexpr std::string_view kJsonName = "friendList";
-    std::vector<FriendRecord> playerHoldFriendInfo;
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v("playerHoldFriendInfo", s.playerHoldFriendInfo);
-    }
-};
+using FriendListReply = data::FriendList;
 struct RequestListReply {
     static constexpr std::string_view kJsonName = "requestList";
     std::vector<FriendRecord> playerFriendRequestInfo;

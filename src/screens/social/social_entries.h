@@ -1,6 +1,6 @@
 #pragma once
-// What the other screen areas use of the friend and invitation screens: the friend record the
-// server sends for friends and pending requests alike, and the screen keys with their arguments.
+// What the other screen areas use of the friend and invitation screens: the friend lists (of the
+// record in data/friend_record.h), and the screen keys with their arguments.
 
 #include <optional>
 #include <string>
@@ -10,40 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/open_screen.h"
+#include "data/friend_record.h"
 #include "data/json_record.h"
 #include "host/engine/node.h"
 
 namespace social {
 
-// Ids go into later requests: whole numbers from 1 only.
-inline constexpr data::Span kUserIdSpan{1, data::kMaxWholeNumber};
-
-// A friend, or a pending request (then `friendId` is the requesting player).
-struct FriendRecord {
-    static constexpr std::string_view kJsonName = "friend";
-    long long friendId = 0;
-    std::string friendName;
-    long long lvl = 0;
-    long long lastLoginTime = 0; // milliseconds since the epoch
-    long long cardCode = 0;
-    double hp = 0;
-    double attack = 0;
-    double speed = 0;
-    nlohmann::json extra = nlohmann::json::object();
-    template <class Self, class V>
-    static void visit(Self& s, V& v)
-    {
-        v.require("friendId");
-        v("friendId", s.friendId, kUserIdSpan);
-        v("friendName", s.friendName);
-        v("lvl", s.lvl);
-        v("lastLoginTime", s.lastLoginTime);
-        v("cardCode", s.cardCode);
-        v("hp", s.hp);
-        v("attack", s.attack);
-        v("speed", s.speed);
-    }
-};
+using data::FriendRecord;
+using data::kUserIdSpan;
 
 // The friend fields of the player store (`win01bData`'s), one copy for the run: the hub's replies
 // and home's request count (4014) write the same lists. Rebuilt at logout.

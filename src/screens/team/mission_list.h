@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/request.h"
+#include "app/team_server_address.h"
 #include "host/engine/node.h"
 #include "screens/team/team_rules.h"
 
@@ -101,11 +102,11 @@ struct GetGroupInfo {
     using Reply = GroupInfo;
     app::GameCall call() const { return app::GameCall::of("Mission", "getGroupInfo"); }
 };
-// The platform server's answer: host and port are read only through the address check.
+// The platform server's answer: host and port become an address only through the address check.
 struct ServerChoice {
     static constexpr std::string_view kJsonName = "teamServerChoice";
-    nlohmann::json host;
-    nlohmann::json port;
+    std::optional<app::PlatformHost> host;
+    std::optional<double> port;
     long long teamId = 0;
     template <class Self, class V>
     static void visit(Self& s, V& v)

@@ -61,7 +61,9 @@ protected:
 
     void open(const nlohmann::json& reply)
     {
-        app().state<home::Win02aTable>().resultTable = reply;
+        auto read = data::fromJson<ArenaInfoReply>(reply);
+        ASSERT_TRUE(read.ok()) << read.error();
+        app().state<home::Win02aTable>().resultTable = *read;
         app::openScreen(app(), "arenaScene");
         harness.frames(3);
         harness.advance(1.0); // past the switch's touch lock
@@ -144,17 +146,25 @@ TEST_F(ArenaScreen, OpensWithTheOpponentsByRankAndTheirPowers)
 }
 
 // An entry reply that does not read opens no arena of defaults (five challenges, unranked, no
-// opponents): the request error's tip, and the way leads home.
+// opponents): the request error's tip, and the way leads home. Home's Arena.getInfo is refused by
+// the reply path (home's tests); here the arena opened with no reply kept and with a result
+// screen's reply that does not read.
 TEST_F(ArenaScreen, AnEntryReplyThatDoesNotReadIsRefusedWithTheTip)
 {
     const std::string notReadable = app().state<app::ErrorDara>().text(app::kErrorReplyNotReadable).value_or("?");
-    for (const nlohmann::json& reply : {nlohmann::json::object(), nlohmann::json{{"arenaInfo", "x"}},
-                                        nlohmann::json{{"arenaInfo", {{{"userId", {{"a", 1}}}}}}}}) {
-        SCOPED_TRACE(reply.dump());
+    const std::optional<nlohmann::json> replies[] = {std::nullopt, nlohmann::json::object(),
+                                                     nlohmann::json{{"arenaInfo", "x"}},
+                                                     nlohmann::json{{"arenaInfo", {{{"userId", {{"a", 1}}}}}}}};
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(reply ? reply->dump() : "none kept");
         app::openScreen(app(), "homeScene");
         harness.frames(3);
-        app().state<home::Win02aTable>().resultTable = reply;
-        app::openScreen(app(), "arenaScene");
+        app().state<home::Win02aTable>().resultTable.reset();
+        if (reply) {
+            app::openScreen(app(), kArenaReturn, ArenaReturn{.reply = *reply});
+        } else {
+            app::openScreen(app(), "arenaScene");
+        }
         harness.frames(3);
         EXPECT_EQ(running(), "homeScene");
         EXPECT_TRUE(tipShown(notReadable));

@@ -178,6 +178,24 @@ TEST_F(Results, ActivityFightsShowNoStarsAndTheControlsAtOnce)
     EXPECT_FALSE(root->getMember("star1")->isVisible());
 }
 
+// The offer counts the friends against the player's maximum: the list reads as the friend screens
+// read it, so entries that are no friend are not counted as friends (the list was taken whole).
+TEST(FriendOfferReply, TheFriendListReadsAsFriendRecords)
+{
+    using nlohmann::json;
+    const auto read = [](const json& list) {
+        return campaign::FriendListReply::fromJsonValue(json{{"playerHoldFriendInfo", list}}, "result");
+    };
+    const auto two = read(json::parse(R"([{"friendId":20001,"friendName":"老朋友"},{"friendId":"42"}])"));
+    ASSERT_TRUE(two.ok()) << two.error();
+    ASSERT_EQ(two->fields.playerHoldFriendInfo.size(), 2u);
+    EXPECT_EQ(two->fields.playerHoldFriendInfo[1].friendId, 42);
+    EXPECT_TRUE(read(json::object())->fields.playerHoldFriendInfo.empty()) << "the server's empty {}";
+    for (const char* bad : {R"([5, "x"])", R"([{"friendName":"无名"}])", R"({"1":{"friendId":3}})", R"("two")"}) {
+        EXPECT_FALSE(read(json::parse(bad)).ok()) << bad;
+    }
+}
+
 class FriendOfferLoopback : public apptest::LoopbackTest {
 protected:
     void SetUp() override

@@ -5,6 +5,7 @@
 
 #include "data/repository.h"
 #include "data/win01b_data.h"
+#include "screens/home/home_replies.h"
 #include "screens/home/home_state.h"
 
 namespace home {
@@ -52,25 +53,25 @@ TEST(HomePower, TheLineupFiguresFollowTheCurrentLineup)
     EXPECT_EQ(table.HpNUM[1], 0);
 }
 
-// Numbers a reply sends beyond what a whole number holds are no number at all, not a figure made
-// up by the conversion.
-TEST(HomeReplies, NumbersOutOfRangeReadAsNone)
+// Today's purchases as the 4008 reply's record reads them: each counts, the largest `configId` is
+// the highest; a `configId` beyond what a whole number holds makes the reply unreadable rather than
+// a figure made up by the conversion.
+TEST(HomeReplies, TodaysPurchasesCountAndANumberOutOfRangeIsRefused)
 {
     data::Repository repository;
-    const auto highest = [&repository](const json& info) {
-        return remainingPowerPurchases(repository, 0, info).highest;
+    const auto read = [](const char* list) {
+        return data::fromJson<PowerPurchasesReply>(json{{"playerBuyPowerInfo", json::parse(list)}});
     };
-    EXPECT_EQ(highest(json::parse(R"([{"configId":3},{"configId":1e19}])")), 3);
-    EXPECT_EQ(highest(json::parse(R"([{"configId":9.3e18}])")), 0);
-    EXPECT_EQ(highest(json::parse(R"([{"configId":-1e300},{"configId":"5"}])")), 5);
-    EXPECT_EQ(remainingPowerPurchases(repository, 0, json::parse(R"([{"configId":1e19}])")).left, -1)
-        << "the purchase still counts";
-
-    EXPECT_EQ(reachedMissionOf(json::parse(R"({"missionInfo":200105})")), 200105);
-    EXPECT_EQ(reachedMissionOf(json::parse(R"({"missionInfo":1e308})")), 0);
-    EXPECT_EQ(reachedMissionOf(json::parse(R"({"missionInfo":9.3e18})")), 0);
-    EXPECT_EQ(reachedMissionOf(json::parse(R"({"missionInfo":"x"})")), 0);
-    EXPECT_EQ(reachedMissionOf(json::parse(R"({"other":1})")), std::nullopt);
+    const auto bought = read(R"([{"configId":3},{"configId":"5"},{"configId":2}])");
+    ASSERT_TRUE(bought.ok()) << bought.error();
+    const auto left = remainingPowerPurchases(repository, 0, bought->playerBuyPowerInfo.value());
+    EXPECT_EQ(left.highest, 5);
+    EXPECT_EQ(left.left, -3) << "no price rows: every purchase is one past the allowance";
+    EXPECT_EQ(remainingPowerPurchases(repository, 0, {}).highest, 0);
+    for (const char* list : {R"([{"configId":3},{"configId":1e19}])", R"([{"configId":9.3e18}])",
+                             R"([{"configId":-1e300}])", R"([{"configId":"x"}])", R"([7])"}) {
+        EXPECT_FALSE(read(list).ok()) << list;
+    }
 }
 
 TEST(HomeTicker, AListRunsFromItsLastLineToItsFirstAndAgain)

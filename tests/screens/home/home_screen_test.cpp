@@ -753,12 +753,13 @@ TEST_F(HomeScreen, TheSecretMarketRepliesKeepWhatEachCarries)
     app().entries().define<RandomShopBought>([&](const json& packs) { followUps.push_back("bought " + packs.dump()); });
     auto& d = app().state<HomeData>();
     const json goods = {{"1", {{{"id", 5}, {"goodsCode", 12}, {"buyFlag", false}}}}, {"4", json::array()}};
+    const data::SecretGoodsLists kept = {{"1", {{.id = 5, .goodsCode = 12}}}, {"4", {}}};
     app::send(app(), ui::GetSecretInfo{});
     answer(4045, ok({{"marketSecretRefreshInfo", {{"1", 3}}},
                      {"marketSecretRefreshTimeInfo", (now + 600) * 1000},
                      {"marketSecretInfo", goods}}));
     EXPECT_EQ(overlays, 1);
-    EXPECT_EQ(d.marketSecretInfo, goods);
+    EXPECT_EQ(d.marketSecretInfo, kept);
     EXPECT_EQ(table().TimeNum, 600);
 
     // A purchase: the goods and the pieces are the reply's, the ladder steps stay.
@@ -769,8 +770,8 @@ TEST_F(HomeScreen, TheSecretMarketRepliesKeepWhatEachCarries)
                      {"marketSecretInfo", bought},
                      {"playerHoldCardPieceInfo", pieces},
                      {"playerInfo", {{"gold", 300}}}}));
-    EXPECT_EQ(d.marketSecretRefreshInfo, (json{{"1", 3}}));
-    EXPECT_EQ(d.marketSecretInfo, bought);
+    EXPECT_EQ(d.marketSecretRefreshInfo, (data::SecretRefreshSteps{{"1", 3}}));
+    EXPECT_EQ(d.marketSecretInfo, (data::SecretGoodsLists{{"1", {{.id = 5, .goodsCode = 12, .buyFlag = true}}}}));
     ASSERT_TRUE(d.playerHoldCardPieceInfo);
     ASSERT_EQ(d.playerHoldCardPieceInfo->size(), 1u);
     EXPECT_EQ((*d.playerHoldCardPieceInfo)[0].pieceCode, 7);
@@ -782,8 +783,8 @@ TEST_F(HomeScreen, TheSecretMarketRepliesKeepWhatEachCarries)
     app::send(app(), RefreshSecret{});
     answer(4046,
            ok({{"marketSecretRefreshInfo", {{"1", 4}}}, {"marketSecretInfo", goods}, {"playerInfo", {{"gold", 280}}}}));
-    EXPECT_EQ(d.marketSecretRefreshInfo, (json{{"1", 4}}));
-    EXPECT_EQ(d.marketSecretInfo, goods);
+    EXPECT_EQ(d.marketSecretRefreshInfo, (data::SecretRefreshSteps{{"1", 4}}));
+    EXPECT_EQ(d.marketSecretInfo, kept);
     EXPECT_EQ(table().TimeNum, 300) << "a reply without a restock time leaves the countdown";
     EXPECT_EQ(app().state<app::Win01bData>().playerInfo->gold, 280);
     EXPECT_EQ(overlays, 1);
@@ -806,6 +807,40 @@ TEST_F(HomeScreen, ARestockTimeBeyondAnyClockLeavesTheCountdown)
         answer(4045, ok({{"marketSecretRefreshTimeInfo", ms}}));
         EXPECT_EQ(table().TimeNum, 600) << ms;
         EXPECT_EQ(d.marketSecretRefreshTimeInfo, static_cast<double>((now + 600) * 1000)) << ms;
+    }
+}
+
+// The arena's entry reply reads at home, where it arrives: one that reads is kept for the arena's
+// init with its player record merged; one that does not (it opened the arena, which then turned
+// back) is refused by the reply path, and home stays with what it kept.
+TEST_F(HomeScreen, TheArenaEntryReplyIsKeptReadOrRefused)
+{
+    enter();
+    auto good = fixture("Arena.getInfo")["result"];
+    good["playerInfo"] = {{"gold", 321}};
+    app::send(app(), GetArenaInfo{});
+    answer(4019, ok(good));
+    ASSERT_TRUE(table().resultTable);
+    EXPECT_EQ(table().resultTable->arenaInfo.size(), good["arenaInfo"].size());
+    EXPECT_EQ(app().state<app::Win01bData>().playerInfo->gold, 321);
+    const auto kept = table().resultTable;
+
+    app::openScreen(app(), "homeScene");
+    h.frames(3);
+    for (const json& bad : {json{{"arenaInfo", "x"}}, json::object(),
+                            json{{"arenaInfo", good["arenaInfo"]}, {"playerInfo", {{"gold", "lots"}}}}}) {
+        SCOPED_TRACE(bad.dump());
+        const std::size_t tipsBefore = tips().size();
+        app::send(app(), GetArenaInfo{});
+        answer(4019, ok(bad));
+        h.frames(3);
+        const auto shown = tips();
+        ASSERT_GT(shown.size(), tipsBefore);
+        EXPECT_NE(shown[tipsBefore].find("reply 4019 does not match its record: "), std::string::npos);
+        EXPECT_EQ(shown.back(), "请求错误，请再试一次");
+        EXPECT_EQ(table().resultTable->arenaInfo.size(), kept->arenaInfo.size());
+        EXPECT_EQ(app().state<app::Win01bData>().playerInfo->gold, 321);
+        EXPECT_TRUE(runningHome(app()));
     }
 }
 
@@ -895,6 +930,22 @@ TEST_F(HomeScreen, MarketAndFriendRepliesOfAWrongShapeChangeNothing)
           {"playerHoldCardPieceInfo", json::array()},
           {"playerInfo", {{"gold", "lots"}}}},
          "playerInfo.gold"},
+        // The goods and ladder steps were kept whole and a bad entry drawn as goods of id 0.
+        {"a goods entry that is no record",
+         [&] { app::send(app(), ui::GetSecretInfo{}); },
+         4045,
+         {{"marketSecretInfo", {{"1", {{{"id", 9}}, 5}}}}},
+         "result.marketSecretInfo.1[1]: expected a record"},
+        {"a goods price beyond any whole number",
+         [&] { app::send(app(), BuySecret{}); },
+         4047,
+         {{"marketSecretInfo", {{"1", {{{"id", 9}, {"costNum", 1e300}}}}}}},
+         "result.marketSecretInfo.1[0].costNum"},
+        {"a ladder step that is no row id",
+         [&] { app::send(app(), RefreshSecret{}); },
+         4046,
+         {{"marketSecretInfo", newGoods}, {"marketSecretRefreshInfo", {{"1", "next"}}}},
+         "result.marketSecretRefreshInfo.1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

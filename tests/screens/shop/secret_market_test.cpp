@@ -29,13 +29,24 @@ void fillLadder(data::Repository& repo)
     repo.insertRows("Secret_goods_refresh", std::move(table).value());
 }
 
+// The goods lists as home keeps them: read from the reply once.
+data::SecretGoodsLists goodsOf(const json& lists)
+{
+    auto read = data::fromJson<data::SecretMarket>(json{{"marketSecretInfo", lists}});
+    if (!read) {
+        throw std::runtime_error(read.error());
+    }
+    return read->marketSecretInfo.value_or(data::SecretGoodsLists{});
+}
+
 TEST(SecretMarket, TheListIsSortedByIdInPlaceAndEntriesReadNumbersOrText)
 {
-    json goods = {{"1", {{{"id", 5}}, {{"id", "2"}, {"goodsNum", "3"}, {"buyFlag", true}}, {{"id", 3}}}}};
-    json* list = sortedGoodsList(goods, "1");
+    auto goods = goodsOf({{"1", {{{"id", 5}}, {{"id", "2"}, {"goodsNum", "3"}, {"buyFlag", true}}, {{"id", 3}}}},
+                          {"2", json::object()}});
+    auto* list = sortedGoodsList(goods, "1");
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ((*list)[0]["id"], "2");
-    EXPECT_EQ((*list)[2]["id"], 5);
+    EXPECT_EQ((*list)[0].id, 2);
+    EXPECT_EQ((*list)[2].id, 5);
     EXPECT_EQ(&goods["1"], list) << "sorted in place, where the store holds it";
     const auto first = goodsAt(list, 0);
     ASSERT_TRUE(first);
@@ -44,19 +55,34 @@ TEST(SecretMarket, TheListIsSortedByIdInPlaceAndEntriesReadNumbersOrText)
     EXPECT_TRUE(first->buyFlag);
     EXPECT_FALSE(goodsAt(list, 3));
     EXPECT_EQ(sortedGoodsList(goods, "4"), nullptr);
-    json notAnObject = json::array();
-    EXPECT_EQ(sortedGoodsList(notAnObject, "1"), nullptr);
+    ASSERT_NE(sortedGoodsList(goods, "2"), nullptr) << "the server's {} is an empty list";
+    EXPECT_FALSE(goodsAt(sortedGoodsList(goods, "2"), 0));
+    EXPECT_FALSE(goodsAt(nullptr, 0));
 }
 
-// The goods come from a reply: a figure no whole number holds reads as 0 (a cast of it was
-// undefined).
-TEST(SecretMarket, AFigureNoWholeNumberHoldsReadsAsNone)
+// The goods come from a reply: an entry that is no record, or a figure no whole number holds (a
+// cast of it was undefined), makes the reply unreadable, and the error names the entry.
+TEST(SecretMarket, AMalformedEntryMakesTheReplyUnreadable)
 {
-    const auto goods = secretGoodsOf({{"id", 1e300}, {"goodsNum", -1e300}, {"costNum", 1e19}, {"vipLvl", 2}});
-    EXPECT_EQ(goods.id, 0);
-    EXPECT_EQ(goods.goodsNum, 0);
-    EXPECT_EQ(goods.costNum, 0);
-    EXPECT_EQ(goods.vipLvl, 2);
+    struct Case {
+        json lists;
+        std::string names;
+    } cases[] = {
+        {{{"1", {{{"id", 1e300}}}}}, "marketSecretInfo.1[0].id"},
+        {{{"1", {{{"id", 1}}, {{"goodsNum", -1e300}}}}}, "marketSecretInfo.1[1].goodsNum"},
+        {{{"1", {{{"costNum", 1e19}}}}}, "marketSecretInfo.1[0].costNum"},
+        {{{"1", {{{"id", "x"}}}}}, "marketSecretInfo.1[0].id"},
+        {{{"1", {7}}}, "marketSecretInfo.1[0]"},
+        {{{"1", "goods"}}, "marketSecretInfo.1"},
+        {json::array({1, 2}), "marketSecretInfo"},
+    };
+    for (const auto& c : cases) {
+        const auto read = data::fromJson<data::SecretMarket>(json{{"marketSecretInfo", c.lists}});
+        ASSERT_FALSE(read.ok()) << c.lists.dump();
+        EXPECT_NE(read.error().find(c.names), std::string::npos) << read.error();
+    }
+    const auto steps = data::fromJson<data::SecretMarket>(json{{"marketSecretRefreshInfo", {{"1", 1.5}}}});
+    EXPECT_FALSE(steps.ok()) << "a ladder step is a row id";
 }
 
 TEST(SecretMarket, TheRefreshPriceClimbsTheLadderToItsLastRow)
@@ -64,26 +90,26 @@ TEST(SecretMarket, TheRefreshPriceClimbsTheLadderToItsLastRow)
     data::Repository repo;
     fillLadder(repo);
     const auto& ladder = *repo.table("Secret_goods_refresh");
+    using Steps = data::SecretRefreshSteps;
     struct Case {
-        json steps;
+        Steps steps;
         std::string type;
         std::optional<long long> price;
-        json stepsAfter;
+        Steps stepsAfter;
     } cases[] = {
-        {{{"1", 1}}, "1", 20, {{"1", 1}}},     // the next step's gold
-        {{{"1", 2}}, "1", 40, {{"1", 2}}},     //
-        {{{"1", 3}}, "1", 40, {{"1", 3}}},     // the last step of its type: its own gold
-        {{{"2", 5}}, "2", 40, {{"2", 5}}},     // the next row is of another type
-        {{{"3", 6}}, "3", 50, {{"3", 6}}},     // the last row of the table
-        {json::object(), "2", 40, {{"2", 4}}}, // no step: the first row of the type is stored
-        {json::object(), "3", 50, {{"3", 6}}},
-        {json::object(), "4", std::nullopt, json::object()}, // no ladder for the type
-        {{{"1", 99}}, "1", std::nullopt, {{"1", 99}}},       // a step the table lacks
-        {nullptr, "1", 20, {{"1", 1}}},                      // no steps at all yet
+        {{{"1", 1}}, "1", 20, {{"1", 1}}},             // the next step's gold
+        {{{"1", 2}}, "1", 40, {{"1", 2}}},             //
+        {{{"1", 3}}, "1", 40, {{"1", 3}}},             // the last step of its type: its own gold
+        {{{"2", 5}}, "2", 40, {{"2", 5}}},             // the next row is of another type
+        {{{"3", 6}}, "3", 50, {{"3", 6}}},             // the last row of the table
+        {{}, "2", 40, {{"2", 4}}},                     // no step: the first row of the type is stored
+        {{{"1", 2}}, "3", 50, {{"1", 2}, {"3", 6}}},   // the other types' steps stay
+        {{}, "4", std::nullopt, {}},                   // no ladder for the type
+        {{{"1", 99}}, "1", std::nullopt, {{"1", 99}}}, // a step the table lacks
     };
     for (auto& c : cases) {
-        EXPECT_EQ(refreshPrice(c.steps, c.type, ladder), c.price) << c.type << " " << c.stepsAfter.dump();
-        EXPECT_EQ(c.steps, c.stepsAfter);
+        EXPECT_EQ(refreshPrice(c.steps, c.type, ladder), c.price) << c.type;
+        EXPECT_EQ(c.steps, c.stepsAfter) << c.type;
     }
 }
 

@@ -208,6 +208,35 @@ TEST_F(MissionList, AServerChoiceThatIsNoAddressOpensNothing)
     }
 }
 
+// The record reads host and port as the address check took them from the reply: every pair
+// gives an address both ways or neither (a number is no host, digits are a port).
+TEST(ServerChoiceRecord, TheTypedFieldsAcceptWhatTheReplysFieldsDid)
+{
+    const nlohmann::json hosts[] = {
+        "127.0.0.1", "game.test", "7", 7, nullptr, "", "evil.test/x", true, nlohmann::json::object()};
+    const nlohmann::json ports[] = {4000, "4000", 4000.0, 4000.5, 0, 65536, "x", nullptr, 1e308, -1};
+    for (const auto& host : hosts) {
+        for (const auto& port : ports) {
+            SCOPED_TRACE(host.dump() + " " + port.dump());
+            const auto before = app::TeamServerAddress::fromPlatformReply(host, port);
+            nlohmann::json reply = {{"teamId", 1}};
+            if (!host.is_null()) {
+                reply["host"] = host;
+            }
+            if (!port.is_null()) {
+                reply["port"] = port;
+            }
+            const auto read = data::fromJson<ServerChoice>(reply);
+            const auto address = read ? app::TeamServerAddress::fromPlatformReply(read->host, read->port) : before;
+            EXPECT_EQ(read && address.ok(), before.ok());
+            if (before && read && address) {
+                EXPECT_EQ(address->host(), before->host());
+                EXPECT_EQ(address->port(), before->port());
+            }
+        }
+    }
+}
+
 TEST_F(MissionList, TheSkipOnceFlagSparesOneListRequest)
 {
     open();
