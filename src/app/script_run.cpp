@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/entry_points.h"
+#include "app/http_request.h"
 #include "app/scene_table.h"
 #include "app/win01b_data.h"
 #include "data/json_record.h"
@@ -564,6 +565,15 @@ bool runCheckBars(Run& run, const Step& step)
     return true;
 }
 
+// Whether a pending request's mask covers the running scene: it swallows every touch, a player's
+// tap on the guide's hole or bubble included.
+bool requestMaskShown(app::App& app)
+{
+    const auto scene = app.director().runningScene();
+    const auto mask = scene ? scene->getChildByTag(app::kConnectionMaskTag) : nullptr;
+    return mask && mask->isVisible();
+}
+
 // tap-hole and tap-bubble.
 bool runTapGuide(Run& run, const Step& step)
 {
@@ -578,6 +588,9 @@ bool runTapGuide(Run& run, const Step& step)
     };
     const bool reached = runUntil(run.backend, step.seconds, [&] {
         shown = guideShown(run.app);
+        if (requestMaskShown(run.app)) {
+            return false;
+        }
         if (!hole) {
             return shown && shown->bubbleReady;
         }
