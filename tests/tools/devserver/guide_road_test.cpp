@@ -173,6 +173,21 @@ TEST_F(GuideRoad, TheGuidedWearAnswersTheRolesOwnLineUp)
     EXPECT_EQ(cardWithCode(lineup, 4004001)->value("lvl", 0LL), 1) << "the role's starter, not the tester's";
 }
 
+// A campaign win answers the newest open stage as the top mission, the campaign's progress the
+// result's way on reads (a chapter's first stage on top leads to the world map), never the stage
+// fought.
+TEST_F(GuideRoad, AStageWinAnswersTheNewestOpenStageAsTheTopMission)
+{
+    toHome();
+    const json first = winStage(200101);
+    ASSERT_EQ(first["errorCode"], 0) << first.dump();
+    EXPECT_EQ(first["result"]["missionInfo"], 200102) << "the win opened the second stage";
+    const json replay = winStage(200101);
+    ASSERT_EQ(replay["errorCode"], 0) << replay.dump();
+    EXPECT_EQ(replay["result"]["missionInfo"], 200102) << "a replay opens nothing";
+    EXPECT_EQ(call("Mission", "getInfo", "{}")["result"]["missionInfo"], 200102) << "the map's own read agrees";
+}
+
 TEST_F(GuideRoad, TheActivitiesOpenOnTheLoginBonusWhoseGuidedClaimHandsOverTheSecondLessonsCard)
 {
     toHome();
