@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/entry_points.h"
+#include "app/http_request.h"
 #include "app/scene_table.h"
 #include "app/win01b_data.h"
 #include "data/json_record.h"
@@ -197,147 +198,580 @@ std::string tappableName(const Tappable& t)
     return "a button without a name";
 }
 
+// ---- Reading a script: one function per step word, each filling the step from the line's words.
+// A parser answers false when the words do not make its step (the line gets the usage error), an
+// error when a value is wrong.
+
+using Words = std::vector<std::string>;
+using StepParser = host::Result<bool> (*)(const Words& w, std::string_view line, Step& step);
+
+host::Unexpected<std::string> badValue(const std::string& what, const std::string& word)
+{
+    return host::fail(what + ", not \"" + word + "\"");
+}
+
+host::Result<bool> parseAccount(const Words& w, std::string_view, Step& step)
+{
+    if (w.size() != 3) {
+        return false;
+    }
+    step.first = w[1];
+    step.second = w[2];
+    return true;
+}
+
+// tap, tap-member and screenshot: one name.
+host::Result<bool> parseName(const Words& w, std::string_view, Step& step)
+{
+    if (w.size() != 2) {
+        return false;
+    }
+    step.first = w[1];
+    return true;
+}
+
+// tap-text: the rest of the line, spaces inside kept.
+host::Result<bool> parseRestOfLine(const Words& w, std::string_view line, Step& step)
+{
+    if (w.size() < 2) {
+        return false;
+    }
+    const auto rest = line.find_first_not_of(" \t", line.find(w[0]) + w[0].size());
+    step.first = std::string(line.substr(rest));
+    while (!step.first.empty() &&
+           (step.first.back() == ' ' || step.first.back() == '\t' || step.first.back() == '\r')) {
+        step.first.pop_back();
+    }
+    return true;
+}
+
+// wait-text: the words of the text, then seconds when the last of several words is a number.
+host::Result<bool> parseWaitText(const Words& w, std::string_view, Step& step)
+{
+    if (w.size() < 2) {
+        return false;
+    }
+    step.seconds = kDefaultWaitSeconds;
+    auto text = w;
+    if (text.size() > 2) {
+        if (const auto seconds = host::parseNumber<double>(text.back())) {
+            if (!(*seconds > 0) || *seconds > kMaxWaitSeconds) {
+                return badValue("wait-text waits up to 3600 seconds", text.back());
+            }
+            step.seconds = *seconds;
+            text.pop_back();
+        }
+    }
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        step.first += (i > 1 ? " " : "") + text[i];
+    }
+    return true;
+}
+
+host::Result<bool> parseWait(const Words& w, std::string_view, Step& step)
+{
+    if (w.size() != 2) {
+        return false;
+    }
+    const auto seconds = host::parseNumber<double>(w[1]);
+    if (!seconds || !(*seconds >= 0) || *seconds > kMaxWaitSeconds) {
+        return badValue("wait takes seconds from 0 to 3600", w[1]);
+    }
+    step.seconds = *seconds;
+    return true;
+}
+
+host::Result<bool> parseBattle(const Words& w, std::string_view, Step& step)
+{
+    if (w.size() != 3) {
+        return false;
+    }
+    const auto mission = host::parseNumber<long long>(w[1]);
+    const auto seconds = host::parseNumber<double>(w[2]);
+    if (!mission || *mission <= 0 || !seconds || !(*seconds > 0) || *seconds > kMaxWaitSeconds) {
+        return host::fail("battle takes a mission code and seconds up to 3600");
+    }
+    step.first = w[1];
+    step.seconds = *seconds;
+    return true;
+}
+
+// wait-scene and wait-member: a name and the seconds to wait for it.
+host::Result<bool> parseNameAndSeconds(const Words& w, std::string_view, Step& step)
+{
+    if (w.size() != 2 && w.size() != 3) {
+        return false;
+    }
+    step.first = w[1];
+    step.seconds = kDefaultWaitSeconds;
+    if (w.size() == 3) {
+        const auto seconds = positiveSeconds(w[2]);
+        if (!seconds) {
+            return badValue(w[0] + " waits up to 3600 seconds", w[2]);
+        }
+        step.seconds = *seconds;
+    }
+    return true;
+}
+
+host::Result<bool> parseAutoShots(const Words& w, std::string_view, Step& step)
+{
+    if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) {
+        return false;
+    }
+    step.first = w[1];
+    return true;
+}
+
+host::Result<bool> parseDrag(const Words& w, std::string_view, Step& step)
+{
+    if (w.size() != 5 && w.size() != 6) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto v = host::parseNumber<double>(w[i + 1]);
+        if (!v || !std::isfinite(*v)) {
+            return badValue("drag takes four numbers X1 Y1 X2 Y2", w[i + 1]);
+        }
+        step.points[i] = *v;
+    }
+    step.seconds = kDefaultDragSeconds;
+    if (w.size() == 6) {
+        const auto seconds = positiveSeconds(w[5]);
+        if (!seconds) {
+            return badValue("drag lasts up to 3600 seconds", w[5]);
+        }
+        step.seconds = *seconds;
+    }
+    return true;
+}
+
+// The waits of the battle and the guide: seconds, optional.
+host::Result<bool> parseOptionalSeconds(const Words& w, std::string_view, Step& step)
+{
+    if (w.size() > 2) {
+        return false;
+    }
+    step.seconds = kDefaultWaitSeconds;
+    if (w.size() == 2) {
+        const auto seconds = positiveSeconds(w[1]);
+        if (!seconds) {
+            return badValue(w[0] + " waits up to 3600 seconds", w[1]);
+        }
+        step.seconds = *seconds;
+    }
+    return true;
+}
+
+host::Result<bool> parseBackground(const Words& w, std::string_view, Step& step)
+{
+    if (w.size() != 2) {
+        return false;
+    }
+    const auto seconds = positiveSeconds(w[1]);
+    if (!seconds) {
+        return badValue("background takes seconds up to 3600", w[1]);
+    }
+    step.seconds = *seconds;
+    return true;
+}
+
+host::Result<bool> parseNoArguments(const Words& w, std::string_view, Step&)
+{
+    return w.size() == 1;
+}
+
+// ---- Running a script: one function per step kind. A runner answers false when the run stops
+// there; a step that fails and lets the run go on clears `allFound`.
+
+struct Run {
+    app::App& app;
+    host::HeadlessBackend& backend;
+    host::TestDriver& driver;
+    std::ostream& out;
+    const ScreenshotWriter& screenshot;
+    bool allFound = true;
+    bool battleOver = false; // a wait-turn found it so: on to the next wait-scene
+    bool inBattle = false;   // an earlier wait-turn saw a battle running
+};
+using StepRunner = bool (*)(Run& run, const Step& step);
+
+bool runAccount(Run& run, const Step& step)
+{
+    // Saved as the account screen saves it: both in the protected store.
+    if (auto failed = run.app.secrets().set(data::kAccountName.key, step.first)) {
+        run.out << "> account: not saved: " << *failed << "\n";
+    } else if (auto failedPass = run.app.secrets().set(data::kPassword.key, step.second)) {
+        run.out << "> account: not saved: " << *failedPass << "\n";
+    } else {
+        run.out << "> account saved\n";
+    }
+    return true;
+}
+
+bool runTap(Run& run, const Step& step)
+{
+    if (run.driver.tapHandler(step.first)) {
+        run.out << "> tap " << step.first << "\n";
+    } else {
+        run.out << "> tap " << step.first << ": no such button on the screen\n";
+        run.allFound = false;
+    }
+    return true;
+}
+
+bool runTapText(Run& run, const Step& step)
+{
+    const auto found = run.driver.findAll([&](const host::Node& n) {
+        const auto shown = host::shownText(n);
+        return shown && *shown == step.first && n.isVisible();
+    });
+    if (!found.empty() && run.driver.tapNode(*found.front())) {
+        run.out << "> tap-text " << step.first << "\n";
+    } else {
+        run.out << "> tap-text " << step.first << ": not on the screen\n";
+        run.allFound = false;
+    }
+    return true;
+}
+
+bool runTapMember(Run& run, const Step& step)
+{
+    const auto node = visibleMember(run.app, step.first);
+    if (node && run.driver.tapNode(*node)) {
+        run.out << "> tap-member " << step.first << "\n";
+    } else {
+        run.out << "> tap-member " << step.first << ": not on the screen\n";
+        run.allFound = false;
+    }
+    return true;
+}
+
+// wait-scene, wait-member and wait-text.
+bool runWaitFor(Run& run, const Step& step)
+{
+    const bool scene = step.kind == Step::Kind::WaitScene;
+    const char* verb = scene ? "wait-scene " : step.kind == Step::Kind::WaitMember ? "wait-member " : "wait-text ";
+    const bool reached = runUntil(run.backend, step.seconds, [&] {
+        if (step.kind == Step::Kind::WaitText) {
+            const auto texts = run.driver.visibleTexts();
+            return std::find(texts.begin(), texts.end(), step.first) != texts.end();
+        }
+        return scene ? oneOf(step.first, runningKey(run.app)) : visibleMember(run.app, step.first) != nullptr;
+    });
+    if (!reached) {
+        run.out << "> " << verb << step.first << ": FAILED, not on the screen after " << step.seconds << " s (line "
+                << step.line << "; the screen is " << runningKey(run.app) << ")\n";
+        return false;
+    }
+    run.out << "> " << verb << step.first << "\n";
+    return true;
+}
+
+bool runScreenshot(Run& run, const Step& step)
+{
+    const auto failed = run.screenshot ? run.screenshot(step.first) : std::optional<std::string>("no renderer");
+    if (failed) {
+        run.out << "> screenshot " << step.first << ": not written: " << *failed << "\n";
+        run.allFound = false;
+    } else {
+        run.out << "> screenshot " << step.first << " (" << runningKey(run.app) << ")\n";
+    }
+    return true;
+}
+
+bool runAutoShots(Run& run, const Step& step)
+{
+    run.app.modules().exec(std::string(ScriptAutoShots::module)); // the battle module may not have run yet
+    app::callEntry<ScriptAutoShots>(run.app, step.first == "on");
+    run.out << "> auto-shots " << step.first << "\n";
+    return true;
+}
+
+bool runBattle(Run& run, const Step& step)
+{
+    run.out << "> battle " << step.first << "\n";
+    app::callEntry<ScriptBattle>(run.app, host::parseNumber<long long>(step.first).value_or(0), true);
+    std::string outcome;
+    for (double waited = 0; waited < step.seconds && outcome.empty(); waited += 0.5) {
+        run.backend.advance(0.5);
+        if (const auto* fn = run.app.entries().find<ScriptBattleOutcome>()) {
+            outcome = (*fn)();
+        }
+    }
+    run.out << "> battle " << step.first << ": " << (outcome.empty() ? std::string("no outcome yet") : outcome) << "\n";
+    return true;
+}
+
+bool runDrag(Run& run, const Step& step)
+{
+    const host::Vec2 from{step.points[0], step.points[1]};
+    const host::Vec2 to{step.points[2], step.points[3]};
+    const auto frames = data::wholeNumberClamped(std::round(step.seconds / run.backend.frameSeconds()), {1, 1'000'000});
+    run.driver.drag(from, to, static_cast<int>(frames));
+    run.out << "> drag " << from.x << " " << from.y << " " << to.x << " " << to.y << "\n";
+    return true;
+}
+
+bool runWaitTurn(Run& run, const Step& step)
+{
+    if (run.app.entries().find<ScriptTurnUp>() == nullptr) {
+        run.app.modules().exec(std::string(ScriptTurnUp::module)); // the battle module may not have run yet
+    }
+    const auto* turnUp = run.app.entries().find<ScriptTurnUp>();
+    // A battle seen by this or an earlier wait-turn and gone now is over: ended, or left for home
+    // when the room dropped a phone that was stopped meanwhile.
+    const bool reached = runUntil(run.backend, step.seconds, [&] {
+        const int now = turnUp != nullptr ? (*turnUp)() : -1;
+        run.battleOver = run.inBattle && now < 0;
+        run.inBattle = run.inBattle || now >= 0;
+        return now == 1 || run.battleOver;
+    });
+    if (!reached) {
+        run.out << "> wait-turn: FAILED, no turn to shoot after " << step.seconds << " s (line " << step.line
+                << "; the screen is " << runningKey(run.app) << ")\n";
+        return false;
+    }
+    run.out << (run.battleOver ? "> wait-turn: the battle is over (" + runningKey(run.app) + ")\n" : "> wait-turn\n");
+    return true;
+}
+
+bool runBackground(Run& run, const Step& step)
+{
+    // As the platform does it: the events on the main thread, and no frame in between.
+    auto& life = run.app.native().lifeEvents();
+    life.raiseEnterBackground();
+    run.out << "> background " << step.seconds << "\n" << std::flush;
+    std::this_thread::sleep_for(std::chrono::duration<double>(step.seconds));
+    life.raiseEnterForeground();
+    run.out << "> foreground\n";
+    return true;
+}
+
+bool runCheckBars(Run& run, const Step& step)
+{
+    if (run.app.entries().find<ScriptCheckBars>() == nullptr) {
+        run.app.modules().exec(std::string(ScriptCheckBars::module));
+    }
+    const auto* check = run.app.entries().find<ScriptCheckBars>();
+    const std::string differs = check != nullptr ? (*check)() : std::string("no top bar in this game");
+    if (differs.empty()) {
+        run.out << "> check-bars (" << runningKey(run.app) << ")\n";
+    } else {
+        run.out << "> check-bars: FAILED, " << differs << " (line " << step.line << "; the screen is "
+                << runningKey(run.app) << ")\n";
+        run.allFound = false;
+    }
+    return true;
+}
+
+// Whether a pending request's mask covers the running scene: it swallows every touch, a player's
+// tap on the guide's hole or bubble included.
+bool requestMaskShown(app::App& app)
+{
+    const auto scene = app.director().runningScene();
+    const auto mask = scene ? scene->getChildByTag(app::kConnectionMaskTag) : nullptr;
+    return mask && mask->isVisible();
+}
+
+// tap-hole and tap-bubble.
+bool runTapGuide(Run& run, const Step& step)
+{
+    const bool hole = step.kind == Step::Kind::TapHole;
+    const char* verb = hole ? "> tap-hole" : "> tap-bubble";
+    // A hole waits for a button under it too: a menu is disabled for a moment after a tap.
+    std::optional<GuideShown> shown;
+    std::vector<Tappable> buttons;
+    const auto centre = [&] {
+        const host::Rect& r = *shown->hole;
+        return host::Vec2{r.midX(), r.midY()};
+    };
+    const bool reached = runUntil(run.backend, step.seconds, [&] {
+        shown = guideShown(run.app);
+        if (requestMaskShown(run.app)) {
+            return false;
+        }
+        if (!hole) {
+            return shown && shown->bubbleReady;
+        }
+        buttons = shown && shown->hole ? tappablesAt(run.app, centre()) : decltype(buttons){};
+        return !buttons.empty();
+    });
+    if (!reached && hole && shown && shown->hole) {
+        run.out << verb << ": FAILED, the hole of " << describeShown(shown)
+                << " lies over no enabled button or list row after " << step.seconds << " s (line " << step.line
+                << "; the screen is " << runningKey(run.app) << ")\n";
+        return false;
+    }
+    if (!reached) {
+        run.out << verb << ": FAILED, no guide " << (hole ? "hole" : "bubble") << " after " << step.seconds
+                << " s (line " << step.line << "; the screen is " << runningKey(run.app) << ", " << describeShown(shown)
+                << ")\n";
+        return false;
+    }
+    const auto win = run.app.director().getWinSize();
+    const host::Vec2 at = hole ? centre() : host::Vec2{win.width / 2, win.height / 2};
+    const std::string under = hole ? ": " + tappableName(buttons.front()) : std::string();
+    const std::string sceneBefore = runningKey(run.app);
+    run.out << verb << " " << describeShown(shown) << under << "\n";
+    run.driver.tapAt(at);
+    // The tap leads on: another step, no mask, or another screen.
+    const bool ledOn = runUntil(run.backend, step.seconds,
+                                [&] { return guideShown(run.app) != shown || runningKey(run.app) != sceneBefore; });
+    if (!ledOn) {
+        run.out << verb << ": FAILED, the tap led nowhere: " << describeShown(shown) << " is still shown after "
+                << step.seconds << " s (line " << step.line << ")\n";
+        return false;
+    }
+    return true;
+}
+
+// shoot-boss and shoot-partner.
+bool runShoot(Run& run, const Step& step)
+{
+    if (run.app.entries().find<ScriptAimAt>() == nullptr) {
+        run.app.modules().exec(std::string(ScriptAimAt::module));
+    }
+    const auto* aim = run.app.entries().find<ScriptAimAt>();
+    const bool partner = step.kind == Step::Kind::ShootPartner;
+    const char* verb = partner ? "> shoot-partner" : "> shoot-boss";
+    std::optional<std::array<double, 4>> drag;
+    const bool up = runUntil(run.backend, step.seconds, [&] {
+        drag = aim != nullptr ? (*aim)(partner ? AimTarget::Partner : AimTarget::Boss) : std::nullopt;
+        return drag.has_value();
+    });
+    if (!up) {
+        run.out << verb << ": FAILED, no ball up to shoot after " << step.seconds << " s (line " << step.line
+                << "; the screen is " << runningKey(run.app) << ", " << describeShown(guideShown(run.app)) << ")\n";
+        return false;
+    }
+    const auto& d = *drag;
+    run.driver.drag({d[0], d[1]}, {d[2], d[3]}, 12);
+    run.out << verb << " " << std::lround(d[0]) << " " << std::lround(d[1]) << " " << std::lround(d[2]) << " "
+            << std::lround(d[3]) << "\n";
+    return true;
+}
+
+bool runWaitGuideEnd(Run& run, const Step& step)
+{
+    std::optional<GuideShown> shown;
+    const bool reached = runUntil(run.backend, step.seconds, [&] {
+        shown = guideShown(run.app);
+        const auto& player = run.app.state<app::Win01bData>().playerInfo;
+        return (shown && shown->closing) || (player && player->guideStep >= kLastGuideStep);
+    });
+    if (!reached) {
+        const auto& player = run.app.state<app::Win01bData>().playerInfo;
+        run.out << "> wait-guide-end: FAILED, the tutorial is not over after " << step.seconds << " s (line "
+                << step.line << "; the screen is " << runningKey(run.app) << ", " << describeShown(shown)
+                << ", tutorial step " << (player ? player->guideStep : 0) << ")\n";
+        return false;
+    }
+    run.out << "> wait-guide-end: " << (shown && shown->closing ? describeShown(shown) : "tutorial step 15") << "\n";
+    return true;
+}
+
+bool runWait(Run& run, const Step& step)
+{
+    run.backend.advance(step.seconds);
+    run.out << "> wait " << step.seconds << "\n";
+    return true;
+}
+
+bool runShow(Run& run, const Step&)
+{
+    run.out << "> show " << runningKey(run.app) << "\n";
+    for (const auto& text : run.driver.visibleTexts()) {
+        if (!text.empty()) {
+            run.out << "  " << text << "\n";
+        }
+    }
+    return true;
+}
+
+// ---- The steps: the word that starts a line, its kind, how it is read and how it is run.
+struct StepSyntax {
+    std::string_view word;
+    Step::Kind kind;
+    StepParser parse;
+    StepRunner run;
+};
+constexpr std::array kSteps{
+    StepSyntax{"account", Step::Kind::Account, parseAccount, runAccount},
+    StepSyntax{"tap", Step::Kind::Tap, parseName, runTap},
+    StepSyntax{"tap-text", Step::Kind::TapText, parseRestOfLine, runTapText},
+    StepSyntax{"tap-member", Step::Kind::TapMember, parseName, runTapMember},
+    StepSyntax{"wait", Step::Kind::Wait, parseWait, runWait},
+    StepSyntax{"wait-scene", Step::Kind::WaitScene, parseNameAndSeconds, runWaitFor},
+    StepSyntax{"wait-member", Step::Kind::WaitMember, parseNameAndSeconds, runWaitFor},
+    StepSyntax{"wait-text", Step::Kind::WaitText, parseWaitText, runWaitFor},
+    StepSyntax{"show", Step::Kind::Show, parseNoArguments, runShow},
+    StepSyntax{"screenshot", Step::Kind::Screenshot, parseName, runScreenshot},
+    StepSyntax{"auto-shots", Step::Kind::AutoShots, parseAutoShots, runAutoShots},
+    StepSyntax{"battle", Step::Kind::Battle, parseBattle, runBattle},
+    StepSyntax{"drag", Step::Kind::Drag, parseDrag, runDrag},
+    StepSyntax{"wait-turn", Step::Kind::WaitTurn, parseOptionalSeconds, runWaitTurn},
+    StepSyntax{"background", Step::Kind::Background, parseBackground, runBackground},
+    StepSyntax{"check-bars", Step::Kind::CheckBars, parseNoArguments, runCheckBars},
+    StepSyntax{"tap-hole", Step::Kind::TapHole, parseOptionalSeconds, runTapGuide},
+    StepSyntax{"tap-bubble", Step::Kind::TapBubble, parseOptionalSeconds, runTapGuide},
+    StepSyntax{"shoot-boss", Step::Kind::ShootBoss, parseOptionalSeconds, runShoot},
+    StepSyntax{"shoot-partner", Step::Kind::ShootPartner, parseOptionalSeconds, runShoot},
+    StepSyntax{"wait-guide-end", Step::Kind::WaitGuideEnd, parseOptionalSeconds, runWaitGuideEnd},
+};
+
+const StepSyntax* syntaxOf(std::string_view word)
+{
+    const auto it = std::find_if(kSteps.begin(), kSteps.end(), [&](const StepSyntax& s) { return s.word == word; });
+    return it != kSteps.end() ? &*it : nullptr;
+}
+
+const StepSyntax& syntaxOf(Step::Kind kind)
+{
+    return *std::find_if(kSteps.begin(), kSteps.end(), [&](const StepSyntax& s) { return s.kind == kind; });
+}
+
+constexpr std::string_view kUsage = "expected \"account NAME PASSWORD\", \"tap HANDLER\", \"tap-text TEXT\", "
+                                    "\"tap-member NAME\", \"wait SECONDS\", \"wait-scene KEY [SECONDS]\", "
+                                    "\"wait-member NAME [SECONDS]\", \"wait-text TEXT [SECONDS]\", \"screenshot "
+                                    "FILE\", \"auto-shots on|off\", "
+                                    "\"battle MISSION SECONDS\", \"drag X1 Y1 X2 Y2 [SECONDS]\", "
+                                    "\"wait-turn [SECONDS]\", \"tap-hole [SECONDS]\", \"tap-bubble [SECONDS]\", "
+                                    "\"wait-guide-end [SECONDS]\", \"background SECONDS\", \"check-bars\" or \"show\"";
+
+// The next line of `text`, taken off it, its comment cut.
+std::string_view takeLine(std::string_view& text)
+{
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (const auto hash = line.find('#'); hash != std::string_view::npos) {
+        line = line.substr(0, hash);
+    }
+    return line;
+}
+
 } // namespace
 
 host::Result<std::vector<Step>> parseScript(std::string_view text)
 {
     std::vector<Step> steps;
-    int lineNo = 0;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++lineNo;
-        if (const auto hash = line.find('#'); hash != std::string_view::npos) {
-            line = line.substr(0, hash);
-        }
+    for (int lineNo = 1; !text.empty(); ++lineNo) {
+        const std::string_view line = takeLine(text);
         const auto w = words(line);
         if (w.empty()) {
             continue;
         }
+        const auto* syntax = syntaxOf(w[0]);
         Step step;
         step.line = lineNo;
-        if (w[0] == "account" && w.size() == 3) {
-            step.kind = Step::Kind::Account;
-            step.first = w[1];
-            step.second = w[2];
-        } else if (w[0] == "tap" && w.size() == 2) {
-            step.kind = Step::Kind::Tap;
-            step.first = w[1];
-        } else if (w[0] == "tap-text" && w.size() >= 2) {
-            step.kind = Step::Kind::TapText;
-            const auto rest = line.find_first_not_of(" \t", line.find("tap-text") + 8);
-            step.first = std::string(line.substr(rest));
-            while (!step.first.empty() &&
-                   (step.first.back() == ' ' || step.first.back() == '\t' || step.first.back() == '\r')) {
-                step.first.pop_back();
-            }
-        } else if (w[0] == "wait-text" && w.size() >= 2) {
-            step.kind = Step::Kind::WaitText;
-            step.seconds = kDefaultWaitSeconds;
-            auto text = w;
-            if (text.size() > 2) {
-                if (const auto seconds = host::parseNumber<double>(text.back())) {
-                    if (!(*seconds > 0) || *seconds > kMaxWaitSeconds) {
-                        return lineError(lineNo, "wait-text waits up to 3600 seconds, not \"" + text.back() + "\"");
-                    }
-                    step.seconds = *seconds;
-                    text.pop_back();
-                }
-            }
-            for (std::size_t i = 1; i < text.size(); ++i) {
-                step.first += (i > 1 ? " " : "") + text[i];
-            }
-        } else if (w[0] == "wait" && w.size() == 2) {
-            const auto seconds = host::parseNumber<double>(w[1]);
-            if (!seconds || !(*seconds >= 0) || *seconds > kMaxWaitSeconds) {
-                return lineError(lineNo, "wait takes seconds from 0 to 3600, not \"" + w[1] + "\"");
-            }
-            step.kind = Step::Kind::Wait;
-            step.seconds = *seconds;
-        } else if (w[0] == "battle" && w.size() == 3) {
-            const auto mission = host::parseNumber<long long>(w[1]);
-            const auto seconds = host::parseNumber<double>(w[2]);
-            if (!mission || *mission <= 0 || !seconds || !(*seconds > 0) || *seconds > kMaxWaitSeconds) {
-                return lineError(lineNo, "battle takes a mission code and seconds up to 3600");
-            }
-            step.kind = Step::Kind::Battle;
-            step.first = w[1];
-            step.seconds = *seconds;
-        } else if (w[0] == "tap-member" && w.size() == 2) {
-            step.kind = Step::Kind::TapMember;
-            step.first = w[1];
-        } else if ((w[0] == "wait-scene" || w[0] == "wait-member") && (w.size() == 2 || w.size() == 3)) {
-            step.kind = w[0] == "wait-scene" ? Step::Kind::WaitScene : Step::Kind::WaitMember;
-            step.first = w[1];
-            step.seconds = kDefaultWaitSeconds;
-            if (w.size() == 3) {
-                const auto seconds = positiveSeconds(w[2]);
-                if (!seconds) {
-                    return lineError(lineNo, w[0] + " waits up to 3600 seconds, not \"" + w[2] + "\"");
-                }
-                step.seconds = *seconds;
-            }
-        } else if (w[0] == "screenshot" && w.size() == 2) {
-            step.kind = Step::Kind::Screenshot;
-            step.first = w[1];
-        } else if (w[0] == "auto-shots" && w.size() == 2 && (w[1] == "on" || w[1] == "off")) {
-            step.kind = Step::Kind::AutoShots;
-            step.first = w[1];
-        } else if (w[0] == "drag" && (w.size() == 5 || w.size() == 6)) {
-            step.kind = Step::Kind::Drag;
-            for (std::size_t i = 0; i < 4; ++i) {
-                const auto v = host::parseNumber<double>(w[i + 1]);
-                if (!v || !std::isfinite(*v)) {
-                    return lineError(lineNo, "drag takes four numbers X1 Y1 X2 Y2, not \"" + w[i + 1] + "\"");
-                }
-                step.points[i] = *v;
-            }
-            step.seconds = kDefaultDragSeconds;
-            if (w.size() == 6) {
-                const auto seconds = positiveSeconds(w[5]);
-                if (!seconds) {
-                    return lineError(lineNo, "drag lasts up to 3600 seconds, not \"" + w[5] + "\"");
-                }
-                step.seconds = *seconds;
-            }
-        } else if ((w[0] == "wait-turn" || w[0] == "tap-hole" || w[0] == "tap-bubble" || w[0] == "shoot-boss" ||
-                    w[0] == "shoot-partner" || w[0] == "wait-guide-end") &&
-                   w.size() <= 2) {
-            step.kind = w[0] == "wait-turn"       ? Step::Kind::WaitTurn
-                        : w[0] == "tap-hole"      ? Step::Kind::TapHole
-                        : w[0] == "tap-bubble"    ? Step::Kind::TapBubble
-                        : w[0] == "shoot-boss"    ? Step::Kind::ShootBoss
-                        : w[0] == "shoot-partner" ? Step::Kind::ShootPartner
-                                                  : Step::Kind::WaitGuideEnd;
-            step.seconds = kDefaultWaitSeconds;
-            if (w.size() == 2) {
-                const auto seconds = positiveSeconds(w[1]);
-                if (!seconds) {
-                    return lineError(lineNo, w[0] + " waits up to 3600 seconds, not \"" + w[1] + "\"");
-                }
-                step.seconds = *seconds;
-            }
-        } else if (w[0] == "background" && w.size() == 2) {
-            const auto seconds = positiveSeconds(w[1]);
-            if (!seconds) {
-                return lineError(lineNo, "background takes seconds up to 3600, not \"" + w[1] + "\"");
-            }
-            step.kind = Step::Kind::Background;
-            step.seconds = *seconds;
-        } else if (w[0] == "check-bars" && w.size() == 1) {
-            step.kind = Step::Kind::CheckBars;
-        } else if (w[0] == "show" && w.size() == 1) {
-            step.kind = Step::Kind::Show;
-        } else {
-            return lineError(lineNo,
-                             "expected \"account NAME PASSWORD\", \"tap HANDLER\", \"tap-text TEXT\", "
-                             "\"tap-member NAME\", \"wait SECONDS\", \"wait-scene KEY [SECONDS]\", "
-                             "\"wait-member NAME [SECONDS]\", \"wait-text TEXT [SECONDS]\", \"screenshot "
-                             "FILE\", \"auto-shots on|off\", "
-                             "\"battle MISSION SECONDS\", \"drag X1 Y1 X2 Y2 [SECONDS]\", "
-                             "\"wait-turn [SECONDS]\", \"tap-hole [SECONDS]\", \"tap-bubble [SECONDS]\", "
-                             "\"wait-guide-end [SECONDS]\", \"background SECONDS\", \"check-bars\" or \"show\"");
+        step.kind = syntax != nullptr ? syntax->kind : Step::Kind::Show;
+        const auto parsed = syntax != nullptr ? syntax->parse(w, line, step) : host::Result<bool>(false);
+        if (!parsed) {
+            return lineError(lineNo, parsed.error());
+        }
+        if (!parsed.value()) {
+            return lineError(lineNo, std::string(kUsage));
         }
         steps.push_back(std::move(step));
     }
@@ -348,267 +782,17 @@ bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<
                const ScreenshotWriter& screenshot)
 {
     host::TestDriver driver(backend);
-    bool allFound = true;
-    bool battleOver = false; // a wait-turn found it so: on to the next wait-scene
-    bool inBattle = false;   // an earlier wait-turn saw a battle running
+    Run run{app, backend, driver, out, screenshot};
     for (const auto& step : steps) {
-        if (battleOver && step.kind != Step::Kind::WaitScene) {
+        if (run.battleOver && step.kind != Step::Kind::WaitScene) {
             continue;
         }
-        battleOver = false;
-        switch (step.kind) {
-        case Step::Kind::Account:
-            // Saved as the account screen saves it: both in the protected store.
-            if (auto failed = app.secrets().set(data::kAccountName.key, step.first)) {
-                out << "> account: not saved: " << *failed << "\n";
-            } else if (auto failedPass = app.secrets().set(data::kPassword.key, step.second)) {
-                out << "> account: not saved: " << *failedPass << "\n";
-            } else {
-                out << "> account saved\n";
-            }
-            break;
-        case Step::Kind::Tap:
-            if (driver.tapHandler(step.first)) {
-                out << "> tap " << step.first << "\n";
-            } else {
-                out << "> tap " << step.first << ": no such button on the screen\n";
-                allFound = false;
-            }
-            break;
-        case Step::Kind::TapText: {
-            const auto found = driver.findAll([&](const host::Node& n) {
-                const auto shown = host::shownText(n);
-                return shown && *shown == step.first && n.isVisible();
-            });
-            if (!found.empty() && driver.tapNode(*found.front())) {
-                out << "> tap-text " << step.first << "\n";
-            } else {
-                out << "> tap-text " << step.first << ": not on the screen\n";
-                allFound = false;
-            }
-            break;
-        }
-        case Step::Kind::TapMember: {
-            const auto node = visibleMember(app, step.first);
-            if (node && driver.tapNode(*node)) {
-                out << "> tap-member " << step.first << "\n";
-            } else {
-                out << "> tap-member " << step.first << ": not on the screen\n";
-                allFound = false;
-            }
-            break;
-        }
-        case Step::Kind::WaitScene:
-        case Step::Kind::WaitMember:
-        case Step::Kind::WaitText: {
-            const bool scene = step.kind == Step::Kind::WaitScene;
-            const char* verb = scene                                 ? "wait-scene "
-                               : step.kind == Step::Kind::WaitMember ? "wait-member "
-                                                                     : "wait-text ";
-            const bool reached = runUntil(backend, step.seconds, [&] {
-                if (step.kind == Step::Kind::WaitText) {
-                    const auto texts = driver.visibleTexts();
-                    return std::find(texts.begin(), texts.end(), step.first) != texts.end();
-                }
-                return scene ? oneOf(step.first, runningKey(app)) : visibleMember(app, step.first) != nullptr;
-            });
-            if (!reached) {
-                out << "> " << verb << step.first << ": FAILED, not on the screen after " << step.seconds << " s (line "
-                    << step.line << "; the screen is " << runningKey(app) << ")\n";
-                return false;
-            }
-            out << "> " << verb << step.first << "\n";
-            break;
-        }
-        case Step::Kind::Screenshot: {
-            const auto failed = screenshot ? screenshot(step.first) : std::optional<std::string>("no renderer");
-            if (failed) {
-                out << "> screenshot " << step.first << ": not written: " << *failed << "\n";
-                allFound = false;
-            } else {
-                out << "> screenshot " << step.first << " (" << runningKey(app) << ")\n";
-            }
-            break;
-        }
-        case Step::Kind::AutoShots:
-            app.modules().exec(std::string(ScriptAutoShots::module)); // the battle module may not have run yet
-            app::callEntry<ScriptAutoShots>(app, step.first == "on");
-            out << "> auto-shots " << step.first << "\n";
-            break;
-        case Step::Kind::Battle: {
-            out << "> battle " << step.first << "\n";
-            app::callEntry<ScriptBattle>(app, host::parseNumber<long long>(step.first).value_or(0), true);
-            std::string outcome;
-            for (double waited = 0; waited < step.seconds && outcome.empty(); waited += 0.5) {
-                backend.advance(0.5);
-                if (const auto* fn = app.entries().find<ScriptBattleOutcome>()) {
-                    outcome = (*fn)();
-                }
-            }
-            out << "> battle " << step.first << ": " << (outcome.empty() ? std::string("no outcome yet") : outcome)
-                << "\n";
-            break;
-        }
-        case Step::Kind::Drag: {
-            const host::Vec2 from{step.points[0], step.points[1]};
-            const host::Vec2 to{step.points[2], step.points[3]};
-            const auto frames =
-                data::wholeNumberClamped(std::round(step.seconds / backend.frameSeconds()), {1, 1'000'000});
-            driver.drag(from, to, static_cast<int>(frames));
-            out << "> drag " << from.x << " " << from.y << " " << to.x << " " << to.y << "\n";
-            break;
-        }
-        case Step::Kind::WaitTurn: {
-            if (app.entries().find<ScriptTurnUp>() == nullptr) {
-                app.modules().exec(std::string(ScriptTurnUp::module)); // the battle module may not have run yet
-            }
-            const auto* turnUp = app.entries().find<ScriptTurnUp>();
-            // A battle seen by this or an earlier wait-turn and gone now is over: ended, or left
-            // for home when the room dropped a phone that was stopped meanwhile.
-            const bool reached = runUntil(backend, step.seconds, [&] {
-                const int now = turnUp != nullptr ? (*turnUp)() : -1;
-                battleOver = inBattle && now < 0;
-                inBattle = inBattle || now >= 0;
-                return now == 1 || battleOver;
-            });
-            if (!reached) {
-                out << "> wait-turn: FAILED, no turn to shoot after " << step.seconds << " s (line " << step.line
-                    << "; the screen is " << runningKey(app) << ")\n";
-                return false;
-            }
-            out << (battleOver ? "> wait-turn: the battle is over (" + runningKey(app) + ")\n" : "> wait-turn\n");
-            break;
-        }
-        case Step::Kind::Background: {
-            // As the platform does it: the events on the main thread, and no frame in between.
-            auto& life = app.native().lifeEvents();
-            life.raiseEnterBackground();
-            out << "> background " << step.seconds << "\n" << std::flush;
-            std::this_thread::sleep_for(std::chrono::duration<double>(step.seconds));
-            life.raiseEnterForeground();
-            out << "> foreground\n";
-            break;
-        }
-        case Step::Kind::CheckBars: {
-            if (app.entries().find<ScriptCheckBars>() == nullptr) {
-                app.modules().exec(std::string(ScriptCheckBars::module));
-            }
-            const auto* check = app.entries().find<ScriptCheckBars>();
-            const std::string differs = check != nullptr ? (*check)() : std::string("no top bar in this game");
-            if (differs.empty()) {
-                out << "> check-bars (" << runningKey(app) << ")\n";
-            } else {
-                out << "> check-bars: FAILED, " << differs << " (line " << step.line << "; the screen is "
-                    << runningKey(app) << ")\n";
-                allFound = false;
-            }
-            break;
-        }
-        case Step::Kind::TapHole:
-        case Step::Kind::TapBubble: {
-            const bool hole = step.kind == Step::Kind::TapHole;
-            const char* verb = hole ? "> tap-hole" : "> tap-bubble";
-            // A hole waits for a button under it too: a menu is disabled for a moment after a tap.
-            std::optional<GuideShown> shown;
-            std::vector<Tappable> buttons;
-            const auto centre = [&] {
-                const host::Rect& r = *shown->hole;
-                return host::Vec2{r.midX(), r.midY()};
-            };
-            const bool reached = runUntil(backend, step.seconds, [&] {
-                shown = guideShown(app);
-                if (!hole) {
-                    return shown && shown->bubbleReady;
-                }
-                buttons = shown && shown->hole ? tappablesAt(app, centre()) : decltype(buttons){};
-                return !buttons.empty();
-            });
-            if (!reached && hole && shown && shown->hole) {
-                out << verb << ": FAILED, the hole of " << describeShown(shown)
-                    << " lies over no enabled button or list row after " << step.seconds << " s (line " << step.line
-                    << "; the screen is " << runningKey(app) << ")\n";
-                return false;
-            }
-            if (!reached) {
-                out << verb << ": FAILED, no guide " << (hole ? "hole" : "bubble") << " after " << step.seconds
-                    << " s (line " << step.line << "; the screen is " << runningKey(app) << ", " << describeShown(shown)
-                    << ")\n";
-                return false;
-            }
-            const host::Vec2 at =
-                hole ? centre()
-                     : host::Vec2{app.director().getWinSize().width / 2, app.director().getWinSize().height / 2};
-            const std::string under = hole ? ": " + tappableName(buttons.front()) : std::string();
-            const std::string sceneBefore = runningKey(app);
-            out << verb << " " << describeShown(shown) << under << "\n";
-            driver.tapAt(at);
-            // The tap leads on: another step, no mask, or another screen.
-            const bool ledOn = runUntil(backend, step.seconds,
-                                        [&] { return guideShown(app) != shown || runningKey(app) != sceneBefore; });
-            if (!ledOn) {
-                out << verb << ": FAILED, the tap led nowhere: " << describeShown(shown) << " is still shown after "
-                    << step.seconds << " s (line " << step.line << ")\n";
-                return false;
-            }
-            break;
-        }
-        case Step::Kind::ShootBoss:
-        case Step::Kind::ShootPartner: {
-            if (app.entries().find<ScriptAimAt>() == nullptr) {
-                app.modules().exec(std::string(ScriptAimAt::module));
-            }
-            const auto* aim = app.entries().find<ScriptAimAt>();
-            const bool partner = step.kind == Step::Kind::ShootPartner;
-            const char* verb = partner ? "> shoot-partner" : "> shoot-boss";
-            std::optional<std::array<double, 4>> drag;
-            const bool up = runUntil(backend, step.seconds, [&] {
-                drag = aim != nullptr ? (*aim)(partner ? AimTarget::Partner : AimTarget::Boss) : std::nullopt;
-                return drag.has_value();
-            });
-            if (!up) {
-                out << verb << ": FAILED, no ball up to shoot after " << step.seconds << " s (line " << step.line
-                    << "; the screen is " << runningKey(app) << ", " << describeShown(guideShown(app)) << ")\n";
-                return false;
-            }
-            const auto& d = *drag;
-            driver.drag({d[0], d[1]}, {d[2], d[3]}, 12);
-            out << verb << " " << std::lround(d[0]) << " " << std::lround(d[1]) << " " << std::lround(d[2]) << " "
-                << std::lround(d[3]) << "\n";
-            break;
-        }
-        case Step::Kind::WaitGuideEnd: {
-            std::optional<GuideShown> shown;
-            const bool reached = runUntil(backend, step.seconds, [&] {
-                shown = guideShown(app);
-                const auto& player = app.state<app::Win01bData>().playerInfo;
-                return (shown && shown->closing) || (player && player->guideStep >= kLastGuideStep);
-            });
-            if (!reached) {
-                const auto& player = app.state<app::Win01bData>().playerInfo;
-                out << "> wait-guide-end: FAILED, the tutorial is not over after " << step.seconds << " s (line "
-                    << step.line << "; the screen is " << runningKey(app) << ", " << describeShown(shown)
-                    << ", tutorial step " << (player ? player->guideStep : 0) << ")\n";
-                return false;
-            }
-            out << "> wait-guide-end: " << (shown && shown->closing ? describeShown(shown) : "tutorial step 15")
-                << "\n";
-            break;
-        }
-        case Step::Kind::Wait:
-            backend.advance(step.seconds);
-            out << "> wait " << step.seconds << "\n";
-            break;
-        case Step::Kind::Show:
-            out << "> show " << runningKey(app) << "\n";
-            for (const auto& text : driver.visibleTexts()) {
-                if (!text.empty()) {
-                    out << "  " << text << "\n";
-                }
-            }
-            break;
+        run.battleOver = false;
+        if (!syntaxOf(step.kind).run(run, step)) {
+            return false;
         }
     }
-    return allFound;
+    return run.allFound;
 }
 
 } // namespace gamescript

@@ -11,6 +11,7 @@
 #include "app/app_fixture.h"
 #include "app/application.h"
 #include "app/entry_points.h"
+#include "app/http_request.h"
 #include "app/win01b_data.h"
 #include "host/engine/director.h"
 #include "host/engine/layer.h"
@@ -366,6 +367,32 @@ TEST_F(ScriptRun, TapHoleTapsTheButtonUnderTheHoleAndFailsOverNothingOrWhenNothi
     button->setEnabled(false);
     EXPECT_NE(run("tap-hole 0.5", false).find("lies over no enabled button"), std::string::npos);
     EXPECT_EQ(taps, 2);
+}
+
+// A request's mask swallows every touch: the guide's tap waits until the reply has taken it away.
+TEST_F(ScriptRun, TapHoleWaitsWhileARequestsMaskCoversTheScreen)
+{
+    FakeGuide guide;
+    harness.app().entries().define<gamescript::ScriptGuideShown>([&guide] { return guide.shown; });
+    button = host::MenuItem::create([&](host::MenuItem&) {
+        ++taps;
+        guide.shown->step = "next";
+    });
+    button->setContentSize({40, 20});
+    button->setPosition(100, 100);
+    auto menu = host::Menu::create();
+    menu->addChild(button);
+    scene->removeAllChildren();
+    scene->addChild(menu);
+    guide.shown = gamescript::GuideShown{.guide = "g", .step = "a", .hole = button->boundingBox()};
+    ASSERT_NE(app::connectionMask(harness.app(), true), nullptr);
+    app::App* a = &harness.app();
+    harness.director().scheduler().scheduleOnce([a](double) { app::delConnectionMask(*a); }, 0.5);
+
+    const std::string out = run("tap-hole 2", true);
+    EXPECT_NE(out.find("> tap-hole g a (hole"), std::string::npos) << out;
+    EXPECT_EQ(taps, 1) << "tapped once the mask was gone";
+    EXPECT_EQ(scene->getChildByTag(app::kConnectionMaskTag), nullptr);
 }
 
 TEST_F(ScriptRun, TapHoleTakesTheRowOfAListThatTakesTapsOnItsRows)

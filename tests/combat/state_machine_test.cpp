@@ -74,6 +74,19 @@ TEST_F(StateMachineTest, AShotThenTheEnemiesTurn)
     EXPECT_FALSE(rec().tempPhySpace->running());
 }
 
+// The first guided stage leads the player to hit the ball of slot 3: it wears a mark to hit.
+TEST_F(StateMachineTest, TheFirstGuidedStageMarksTheBallToHit)
+{
+    ASSERT_TRUE(begin(200101, lineup({4004001, 4004101, 4004701, 4004201})));
+    rec().isYindao = 2;
+    ASSERT_TRUE(runUntil([this] { return inState(1); }));
+    const CombatUnit* three = rec().unit(3);
+    ASSERT_NE(three, nullptr);
+    const host::NodePtr mark = three->rootNode->getChildByTag(888);
+    ASSERT_TRUE(mark) << "the layout of the mark is missing";
+    EXPECT_FALSE(mark->getChildren().empty()) << "the mark shows a picture";
+}
+
 TEST_F(StateMachineTest, AnEmptyPositionGivesTheEnemiesAnotherTurn)
 {
     // Three cards: positions 2, 3 and 4 shoot; position 5 is empty.

@@ -77,6 +77,19 @@ json playerFixture(ServerContext& ctx)
     return env.value()["result"];
 }
 
+// The player record a wear answers from: the fixture's, with the role's own cards once a handler
+// took them over (a fresh role's draw, feed or line-up change), so that the line-ups' figures the
+// reply carries are the role's.
+json playerOf(ServerContext& ctx, std::int64_t userId)
+{
+    json player = playerFixture(ctx);
+    const json doc = ctx.state.progress(userId);
+    if (doc.is_object() && doc.contains("cards") && doc["cards"].is_array()) {
+        player["playerHoldCardInfo"] = doc["cards"];
+    }
+    return player;
+}
+
 // What the role stands on: its level and its line-up placements (changed by Card.hsing), from the
 // progress where it has them, else as its player information starts.
 struct Standing {
@@ -269,7 +282,7 @@ json wear(const GameRequest& req, ServerContext& ctx)
     if (!id || !position) {
         return errorEnvelope(codes::kBadParams, "wear: equipId and position are whole numbers");
     }
-    const json player = playerFixture(ctx);
+    const json player = playerOf(ctx, req.session.userId);
     return withEquipment(ctx, req.session.userId, [&](json& state, const Standing& standing) {
         const std::string letter = lineupOf(state);
         const auto card = cardAt(standing.placements, letter, *position);
@@ -292,7 +305,7 @@ json ocWear(const GameRequest& req, ServerContext& ctx)
     if (!ids || ids->empty() || !position) {
         return errorEnvelope(codes::kBadParams, "ocWear: equipIdList is ids joined by commas, position a number");
     }
-    const json player = playerFixture(ctx);
+    const json player = playerOf(ctx, req.session.userId);
     return withEquipment(ctx, req.session.userId, [&](json& state, const Standing& standing) {
         const std::string letter = lineupOf(state);
         const auto card = cardAt(standing.placements, letter, *position);

@@ -233,13 +233,15 @@ void registerFightOperations(HandlerRegistry& handlers)
         }
         const bool campaign = !activity && req.m == "finish";
         payFightExp(ctx, req.session.userId, *code, stageExp(ctx, *code, campaign));
-        if (campaign) {
-            recordStageWin(ctx, req.session.userId, *code, wholeParam(req.params, "star").value_or(1));
-        }
+        // A campaign win answers the newest open stage, which the map and the links read as the
+        // campaign's progress.
+        const long long progress =
+            campaign ? recordStageWin(ctx, req.session.userId, *code, wholeParam(req.params, "star").value_or(1))
+                     : *code;
         json player = playerRecord(ctx, req.session.userId);
         const std::string family = activity ? "Activity" : req.m == "finishEssence" ? "Essence" : "";
         json result{{"playerInfo", player},
-                    {"mission" + family + "Info", *code},
+                    {"mission" + family + "Info", progress != 0 ? progress : *code},
                     {"mission" + family + "EndBonusInfo", json::array({{{"type", 1}, {"code", 1}, {"num", 100}}})}};
         return okEnvelope(std::move(result));
     };

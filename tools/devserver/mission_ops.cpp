@@ -429,8 +429,9 @@ json buyActivityChapNum(const GameRequest& req, ServerContext& ctx, json& s, lon
 
 } // namespace
 
-void recordStageWin(ServerContext& ctx, std::int64_t userId, long long code, long long stars)
+long long recordStageWin(ServerContext& ctx, std::int64_t userId, long long code, long long stars)
 {
+    long long newest = 0;
     const data::Repository& tables = ctx.gameTables();
     auto opens = [&](long long c) { return tables.find("Mission", static_cast<double>(c)) != nullptr; };
     const long long next = opens(code + 1)                     ? code + 1
@@ -450,7 +451,9 @@ void recordStageWin(ServerContext& ctx, std::int64_t userId, long long code, lon
         if (next != 0 && code == whole(s, "missionInfo")) {
             s["missionInfo"] = next;
         }
+        newest = whole(s, "missionInfo");
     });
+    return newest;
 }
 
 void registerMissionOperations(HandlerRegistry& handlers)

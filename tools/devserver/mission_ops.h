@@ -14,6 +14,7 @@ void registerMissionOperations(HandlerRegistry& handlers);
 
 // A won campaign stage in the role's campaign: its best stars kept, and the stage after it (the
 // next row of the Mission table, or the first of the next chapter) opened when it was the newest.
-void recordStageWin(ServerContext& ctx, std::int64_t userId, long long code, long long stars);
+// Answers the newest open stage after the win (0 when the role never entered a stage).
+long long recordStageWin(ServerContext& ctx, std::int64_t userId, long long code, long long stars);
 
 } // namespace devserver

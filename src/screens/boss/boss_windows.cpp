@@ -201,6 +201,7 @@ void dropRewardInit(App& app, const std::vector<RewardEntry>& bonus)
             ui::playInterfaceSound(*a, ui::kConfirmSound);
             closePopupSlot(*a);
         });
+        window->setMember(std::string(kDropOk), ok);
     }
 }
 

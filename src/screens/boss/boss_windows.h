@@ -31,6 +31,9 @@ inline constexpr std::string_view kCellName = "cellName";
 inline constexpr std::string_view kCellIcon = "cellIcon";
 inline constexpr std::string_view kShopButton = "shopButton";
 inline constexpr std::string_view kFormationButton = "formationButton";
+// The drop window's OK, stored under this name on the window (the shared pop-up's layout names it
+// by nothing, and its action here is the window's own).
+inline constexpr std::string_view kDropOk = "dropOkButton";
 inline constexpr std::string_view kAlertMembers[] = {kAlertText};
 inline constexpr std::string_view kEndMembers[] = {kListHolder, kEndHurt, kEndRank, kEndKiller, kEndBoss};
 inline constexpr std::string_view kListMembers[] = {kListHolder};

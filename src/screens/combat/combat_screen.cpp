@@ -570,7 +570,8 @@ int scriptTurnUp(App& app)
 }
 
 // Pulled 120 points away from the target, from the middle of the battle's screen: the boss in slot
-// 12, or the partner ball the guided stage marks (slot 3; slot 2 when slot 3 is the shooter).
+// 12 (the first enemy placed when a stage has none there), or the partner ball the guided stage
+// marks (slot 3; slot 2 when slot 3 is the shooter).
 std::optional<std::array<double, 4>> scriptAimAt(App& app, gamescript::AimTarget target)
 {
     const auto* state = app.findState<CombatAppState>();
@@ -584,11 +585,22 @@ std::optional<std::array<double, 4>> scriptAimAt(App& app, gamescript::AimTarget
     if (rec == nullptr || rec->combatState != 1 || !p.touchAllowed() || p.hintHoldsAim()) {
         return std::nullopt;
     }
-    const int targetSlot = target == gamescript::AimTarget::Boss ? 12 : p.nowAvailableTarget == 3 ? 2 : 3;
-    const combat::CombatUnit* shooter = record->unit(p.nowAvailableTarget);
-    const combat::CombatUnit* aimed = record->unit(targetSlot);
-    if (shooter == nullptr || aimed == nullptr || !shooter->rootNode || !aimed->rootNode ||
-        shooter->rootNode->getParent() == nullptr || aimed->rootNode->getParent() == nullptr) {
+    const auto placed = [&](int slot) -> const combat::CombatUnit* {
+        const combat::CombatUnit* u = record->unit(slot);
+        return u != nullptr && u->rootNode && u->rootNode->getParent() != nullptr ? u : nullptr;
+    };
+    const combat::CombatUnit* shooter = placed(p.nowAvailableTarget);
+    const combat::CombatUnit* aimed = nullptr;
+    if (target == gamescript::AimTarget::Partner) {
+        aimed = placed(p.nowAvailableTarget == 3 ? 2 : 3);
+    } else {
+        for (const int slot : {12, 11, 13, 14, 15, 16, 17, 18, 19}) {
+            if ((aimed = placed(slot)) != nullptr) {
+                break;
+            }
+        }
+    }
+    if (shooter == nullptr || aimed == nullptr) {
         return std::nullopt;
     }
     const host::Vec2 from = shooter->rootNode->getParent()->getPosition();

@@ -781,6 +781,15 @@ TEST_F(BossScreen, TheDropListShowsFourAndScrollsSidewaysAndTheEndListShowsTwoRo
     EXPECT_TRUE(onScreen(*oks.front()));
     drops->setContentOffset(drops->minContainerOffset());
     EXPECT_EQ(shown(*drops), (std::vector<std::size_t>{2, 3, 4, 5})) << "sideways to the other two";
+    // A script presses the OK by its member name: the window's own action closes it.
+    const auto named = apptest::findNodes(*ui::runningScene(app())->getChildByTag(kPopupTag),
+                                          [](host::Node& n) { return n.getMember(std::string(kDropOk)) != nullptr; });
+    ASSERT_EQ(named.size(), 1U);
+    const auto okByName = std::dynamic_pointer_cast<host::MenuItem>(named.front()->getMember(std::string(kDropOk)));
+    ASSERT_TRUE(okByName);
+    EXPECT_EQ(static_cast<host::Node*>(okByName.get()), oks.front());
+    okByName->activate();
+    EXPECT_EQ(ui::runningScene(app())->getChildByTag(kPopupTag), nullptr) << "the OK closed the window";
     closePopupSlot(app());
 
     // Money and eight entries: three rows of four (the last of one), two in view at a time.

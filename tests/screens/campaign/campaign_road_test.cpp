@@ -288,7 +288,7 @@ TEST_F(CampaignRoad, AStageFoughtFromTheSupportPickThroughTheBattleToTheResultAn
     EXPECT_EQ(progress.NowPower, 50);
     EXPECT_EQ(store.playerInfo->exp, 470) << "the stage's 70 and its drops' 60";
     EXPECT_EQ(store.playerInfo->level, 12);
-    EXPECT_EQ(store.missionInfo, kMission);
+    EXPECT_EQ(store.missionInfo, 200202) << "the campaign's newest open stage, not the stage fought";
     EXPECT_EQ(progress.missionEndBonusInfo.size(), 1u);
     EXPECT_EQ(tally.fighterMoney, 100);
 

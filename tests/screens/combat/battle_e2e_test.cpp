@@ -71,7 +71,7 @@ TEST_F(BattleLoopbackTest, AWonBattleFromLoadingToTheResultReply)
     const auto& results = app->state<app::BattleResults>();
     EXPECT_EQ(results.NowExp, 340);
     EXPECT_EQ(app->state<app::Win01bData>().playerInfo->exp, 470) << "the stage's 70 and its drops' 60";
-    EXPECT_EQ(app->state<app::Win01bData>().missionInfo, kMission);
+    EXPECT_EQ(app->state<app::Win01bData>().missionInfo, 200202) << "the newest open stage, not the stage fought";
     EXPECT_EQ(results.missionEndBonusInfo.size(), 1u);
     const auto& stages = app->state<app::CoreGlobals>().freshData.info22010;
     ASSERT_EQ(stages.count("2001"), 1u);

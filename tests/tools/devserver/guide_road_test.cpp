@@ -166,6 +166,44 @@ TEST_F(GuideRoad, AFreshRoleStartsTheCampaignAtLevelOneAndAStageWinKeepsItsOwnRe
     EXPECT_EQ(after["result"]["playerMiniInfo"]["exp"], 30);
 }
 
+// The equipment lesson's wear answers the line-up the role placed, not the seeded account's: the
+// stages after it are fought by the role's own cards.
+TEST_F(GuideRoad, TheGuidedWearAnswersTheRolesOwnLineUp)
+{
+    toHome();
+    json drawn = call("Card", "draw", "{type:6,tenFlag:0}");
+    ASSERT_EQ(drawn["errorCode"], 0) << drawn.dump();
+    const long long drawnId = drawn["result"]["playerCardAddInfo"][0]["id"].get<long long>();
+    ASSERT_EQ(call("Card", "hsing", "{position:2,masterCardId:" + std::to_string(drawnId) + ",rank:'a'}")["errorCode"],
+              0);
+    const json equipment = call("Equip", "getInfo", "{}");
+    ASSERT_EQ(equipment["errorCode"], 0) << equipment.dump();
+    ASSERT_FALSE(equipment["result"]["playerHoldEquipInfo"].empty()) << "a fresh role's loose pieces";
+    const long long piece = equipment["result"]["playerHoldEquipInfo"][0]["id"].get<long long>();
+    const json worn = call("Equip", "wear", "{equipId:" + std::to_string(piece) + ",position:1}");
+    ASSERT_EQ(worn["errorCode"], 0) << worn.dump();
+    const json& lineup = worn["result"]["playerHoldFateCardInfo"]["a"];
+    ASSERT_EQ(lineup.size(), 2U) << lineup.dump();
+    EXPECT_NE(cardWithCode(lineup, 4004001), nullptr) << "the starter";
+    EXPECT_NE(cardWithCode(lineup, 4004411), nullptr) << "the drawn card";
+    EXPECT_EQ(cardWithCode(lineup, 4004001)->value("lvl", 0LL), 1) << "the role's starter, not the tester's";
+}
+
+// A campaign win answers the newest open stage as the top mission, the campaign's progress the
+// result's way on reads (a chapter's first stage on top leads to the world map), never the stage
+// fought.
+TEST_F(GuideRoad, AStageWinAnswersTheNewestOpenStageAsTheTopMission)
+{
+    toHome();
+    const json first = winStage(200101);
+    ASSERT_EQ(first["errorCode"], 0) << first.dump();
+    EXPECT_EQ(first["result"]["missionInfo"], 200102) << "the win opened the second stage";
+    const json replay = winStage(200101);
+    ASSERT_EQ(replay["errorCode"], 0) << replay.dump();
+    EXPECT_EQ(replay["result"]["missionInfo"], 200102) << "a replay opens nothing";
+    EXPECT_EQ(call("Mission", "getInfo", "{}")["result"]["missionInfo"], 200102) << "the map's own read agrees";
+}
+
 TEST_F(GuideRoad, TheActivitiesOpenOnTheLoginBonusWhoseGuidedClaimHandsOverTheSecondLessonsCard)
 {
     toHome();
