@@ -95,6 +95,9 @@ HttpRunner::HttpRunner()
     // Each idle keep-alive connection holds a worker for its timeout; a client opens several at
     // once, so a pool of the default size (the cores) kept a second player waiting seconds.
     server_.new_task_queue = [] { return new GrowingPool(kWorkers); };
+    // A reply goes out as its head and then its body: with Nagle's wait the body waited for the
+    // client's delayed acknowledgement of the head, some 40 ms on every reply.
+    server_.set_tcp_nodelay(true);
     server_.set_payload_max_length(1024 * 1024);
     server_.set_read_timeout(5, 0);
     server_.set_write_timeout(5, 0);
