@@ -133,7 +133,7 @@ App::App(AppOptions options, HostParts parts)
     host::registerStandardLayoutTypes(*layouts_, *engine_);
     if (!options_.picturesDir.empty()) {
         // Without the set every picture is drawn as its placeholder: the game still runs.
-        if (auto set = host::readPictureSet(options_.picturesDir)) {
+        if (auto set = host::readPictureSet(options_.picturesDir, false)) {
             host::usePictureSet(engine_->textures, *set);
         } else {
             spdlog::warn("generated pictures not used: {}", set.error());

@@ -1,8 +1,12 @@
 #include "devserver/http_common.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <variant>
+#include <vector>
 
 #include "devserver/context.h"
 #include "devserver/envelope.h"
@@ -10,6 +14,75 @@
 #include "devserver/json_util.h"
 
 namespace devserver {
+
+namespace {
+
+// A pool that starts its workers as requests need them, up to `limit`: a server that answers one
+// player at a time (the embedded one) starts a few threads, not the whole pool, and joins as few
+// when it stops.
+class GrowingPool final : public httplib::TaskQueue {
+public:
+    explicit GrowingPool(std::size_t limit) : limit_(limit) {}
+    ~GrowingPool() override { shutdown(); }
+    GrowingPool(const GrowingPool&) = delete;
+    GrowingPool& operator=(const GrowingPool&) = delete;
+
+    void enqueue(std::function<void()> fn) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(fn));
+            if (idle_ < jobs_.size() && threads_.size() < limit_) {
+                threads_.emplace_back([this] { work(); });
+            }
+        }
+        ready_.notify_one();
+    }
+
+    void shutdown() override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        ready_.notify_all();
+        for (auto& t : threads_) {
+            if (t.joinable()) {
+                t.join();
+            }
+        }
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                ++idle_;
+                ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                --idle_;
+                if (jobs_.empty()) {
+                    return; // stopping, and nothing left to do
+                }
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            job();
+        }
+    }
+
+    const std::size_t limit_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_; // only the enqueuing thread adds to it
+    std::size_t idle_ = 0;
+    bool stopping_ = false;
+};
+
+} // namespace
 
 HttpRunner::HttpRunner()
 {
@@ -21,7 +94,10 @@ HttpRunner::HttpRunner()
     });
     // Each idle keep-alive connection holds a worker for its timeout; a client opens several at
     // once, so a pool of the default size (the cores) kept a second player waiting seconds.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server_.new_task_queue = [] { return new GrowingPool(kWorkers); };
+    // A reply goes out as its head and then its body: with Nagle's wait the body waited for the
+    // client's delayed acknowledgement of the head, some 40 ms on every reply.
+    server_.set_tcp_nodelay(true);
     server_.set_payload_max_length(1024 * 1024);
     server_.set_read_timeout(5, 0);
     server_.set_write_timeout(5, 0);

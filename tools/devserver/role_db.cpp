@@ -109,11 +109,13 @@ Result<bool> RoleDb::open(const std::filesystem::path& file)
     db_ = db;
     file_ = file;
     sqlite3_busy_timeout(db_, 5000);
-    std::string schema = "PRAGMA synchronous = FULL;";
+    // The tables in one transaction: a new file is written and synced once, not once a table.
+    std::string schema = "PRAGMA synchronous = FULL; BEGIN;";
     for (auto table : {KeptTable::accounts, KeptTable::roles, KeptTable::sessions, KeptTable::replies}) {
         schema += std::string("CREATE TABLE IF NOT EXISTS ") + tableName(table) +
                   " (key TEXT PRIMARY KEY, seq INTEGER NOT NULL, doc TEXT NOT NULL);";
     }
+    schema += "COMMIT;";
     if (auto error = exec(schema.c_str())) {
         sqlite3_close(db_);
         db_ = nullptr;

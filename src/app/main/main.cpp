@@ -53,6 +53,7 @@ struct RunOptions {
     std::vector<gamescript::Step> script; // headless only
     bool scripted = false;
     bool frameStats = false; // print the frames' wall time at exit
+    bool draw = false;       // scripted: draw every frame offscreen (software renderer)
     double fps = 60;         // headless frames a second
 };
 
@@ -114,17 +115,22 @@ private:
     host::FrameStats stats_;
 };
 
-// The script's `screenshot` step: the running scene drawn once by the software renderer onto a
-// surface, so that it needs no display.
+// The software renderer onto a surface, needing no display.
+host::SdlOptions offscreenOptions(app::App& app)
+{
+    return {.frameSize = app.options().frameSize,
+            .software = true,
+            .offscreen = true,
+            .fixedStep = true,
+            .resourceRoot = app.options().resDir};
+}
+
+// The script's `screenshot` step: the running scene drawn once offscreen.
 gamescript::ScreenshotWriter offscreenWriter(app::App& app)
 {
     return [&app](const std::filesystem::path& png) -> std::optional<std::string> {
         host::SdlBackend shooter(app.director());
-        if (auto failed = shooter.open({.frameSize = app.options().frameSize,
-                                        .software = true,
-                                        .offscreen = true,
-                                        .fixedStep = true,
-                                        .resourceRoot = app.options().resDir})) {
+        if (auto failed = shooter.open(offscreenOptions(app))) {
             return failed;
         }
         if (png.has_parent_path()) {
@@ -140,7 +146,9 @@ gamescript::ScreenshotWriter offscreenWriter(app::App& app)
 int runHeadless(app::App& app, const RunOptions& run)
 {
     host::HeadlessBackend backend(app.director(), 1.0 / run.fps);
-    FrameStatsPrinter printer(run.frameStats, "headless: virtual frames, wall time per phase, nothing drawn");
+    FrameStatsPrinter printer(run.frameStats, run.draw
+                                                  ? "headless: virtual frames, wall time per phase, drawn offscreen"
+                                                  : "headless: virtual frames, wall time per phase, nothing drawn");
     backend.setFrameStats(printer.stats());
     backend.setErrorHandler([&app](const std::exception& e) { app::errorHook(app, e.what()); });
     for (auto* p : app.pollables()) {
@@ -148,13 +156,23 @@ int runHeadless(app::App& app, const RunOptions& run)
     }
     BattleStarter battle(app, run.battle, true);
     backend.addPollable(&battle);
+    // With --draw each frame is also drawn as the window would draw it, for the frame stats.
+    std::optional<host::SdlBackend> drawer;
+    if (run.draw) {
+        drawer.emplace(app.director());
+        if (auto failed = drawer->open(offscreenOptions(app))) {
+            std::cerr << "--draw: " << *failed << "\n";
+            return 1;
+        }
+        backend.setDraw([&drawer] { drawer->drawFrame(); });
+    }
     if (run.scripted) {
-        // Loopback replies take real time while the script's clock is virtual: a frame waits a
-        // millisecond, and while a request is in flight up to 20 (less when its reply comes), so
-        // that a loaded machine's slow reply is not taken for a lost one (the reconnect panel
-        // comes after 600 such frames). While a
-        // long connection is open the frames keep to real time instead: the team server's clock
-        // is the wall's, and the other phones' too.
+        // Loopback replies take real time while the script's clock is virtual: while a request is
+        // in flight a frame waits up to 20 ms (less when its reply comes), so that a loaded
+        // machine's slow reply is not taken for a lost one (the reconnect panel comes after 600
+        // such frames); while a connection is being made a millisecond; otherwise not at all,
+        // as no outside answer can come. While a long connection is open the frames keep to real
+        // time instead: the team server's clock is the wall's, and the other phones' too.
         using Clock = std::chrono::steady_clock;
         std::optional<Clock::time_point> paced; // when the last real-time frame was due
         backend.setBeforeFrame([&app, &backend, &paced] {
@@ -171,7 +189,7 @@ int runHeadless(app::App& app, const RunOptions& run)
             paced.reset();
             if (app.http().pending() > 0) {
                 app.http().waitForActivity(std::chrono::milliseconds(20));
-            } else {
+            } else if (app.tcp().isConnecting()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
@@ -298,6 +316,8 @@ void addOptions(CLI::App& cli, CommandLine& c)
         ->check(CLI::ExistingFile);
     cli.add_option("--seed", c.seed,
                    "Seed of the game's random draws, for a run that repeats (default: the start-up second)");
+    cli.add_flag("--draw", run.draw,
+                 "Headless: also draw every frame offscreen by the software renderer (for --frame-stats)");
     cli.add_flag("--quiet", c.quiet, "With --script: print the steps and what the screen shows, not the game's traces");
 }
 

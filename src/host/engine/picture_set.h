@@ -26,10 +26,13 @@ struct PictureSet {
     std::map<std::string, std::string> substitutes; // folder -> picture
 };
 
-// Reads `dir`'s index; the error names the file and the field.
-Result<PictureSet> readPictureSet(const std::filesystem::path& dir);
+// Reads `dir`'s index; the error names the file and the field. Without `sizes` the pictures'
+// sizes are passed over unread (the game draws with its density and substitutes alone, and the
+// sizes are most of the index).
+Result<PictureSet> readPictureSet(const std::filesystem::path& dir, bool sizes = true);
 // The same from the index's text (`where` names it in errors).
-Result<PictureSet> parsePictureSet(const std::string& text, const std::filesystem::path& dir, const std::string& where);
+Result<PictureSet> parsePictureSet(const std::string& text, const std::filesystem::path& dir, const std::string& where,
+                                   bool sizes = true);
 
 // Adds the set as a picture root of `cache` and sets its substitutes.
 void usePictureSet(TextureCache& cache, const PictureSet& set);

@@ -40,6 +40,7 @@ public:
     void disconnect() override;
     void poll() override;
     bool isConnected() const override { return state_ == State::Connected; }
+    bool isConnecting() const override { return state_ == State::Connecting; }
 
     // Framed bytes accepted by send() that the socket has not taken yet.
     std::size_t unsentBytes() const { return outbox_.size() - outboxStart_; }

@@ -24,6 +24,7 @@ public:
     void disconnect() override;
     void poll() override { deliverEvents(); }
     bool isConnected() const override { return state_ == State::Connected; }
+    bool isConnecting() const override { return state_ == State::Connecting; }
 
     // What connect() answers from now on (true unless set).
     void setConnectResult(bool ok) { connectResult_ = ok; }

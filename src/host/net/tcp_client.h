@@ -91,6 +91,8 @@ public:
     // Closes the connection at once; unsent bytes are dropped.
     virtual void disconnect() = 0;
     virtual bool isConnected() const = 0;
+    // An attempt is under way: connect() took it and onConnected has not come yet.
+    virtual bool isConnecting() const = 0;
 
 protected:
     void deliverEvents()

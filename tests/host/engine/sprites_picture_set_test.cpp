@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "host/engine/director.h"
 #include "host/engine/picture_set.h"
 #include "host/engine/sprite.h"
@@ -164,6 +167,50 @@ TEST(SpritesPictureSet, IndexIsReadOrRefusedNamingTheField)
     EXPECT_EQ(full->pictures.at("a/b.png"), Size(120, 36));
     EXPECT_EQ(full->substitutes.at("icons/"), "a/b.png");
     EXPECT_EQ(parsePictureSet("{}", "/gen", "idx")->density, 1);
+}
+
+// Read without its sizes (as the game starts): the pictures member, whatever it holds, is passed
+// over; the rest is read and checked as before, and a text that is not JSON or nests too deep is
+// still refused.
+TEST(SpritesPictureSet, ReadWithoutSizesPassesOverThePicturesAlone)
+{
+    const std::string deep = "{\"substitutes\": " + std::string(70, '[') + std::string(70, ']') + "}";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error; // empty: accepted
+    };
+    const Case cases[] = {
+        {"full", R"({"density": 2, "pictures": {"a/b.png": {"size": [120, 36], "kind": "button"}},
+                    "substitutes": {"icons/": "a/b.png"}})",
+         ""},
+        {"pictures first and last", R"({"pictures": {"a.png": {"size": [1, 2]}}, "density": 2,
+                    "substitutes": {"icons/": "a/b.png"}, "files": {"pictures": [1]}})",
+         ""},
+        {"sizes malformed", R"({"density": 2, "pictures": {"a.png": {"size": [-1]}, "b": [[{}]]},
+                    "substitutes": {"icons/": "a/b.png"}})",
+         ""},
+        {"pictures a number", R"({"density": 2, "pictures": 3, "substitutes": {"icons/": "a/b.png"}})", ""},
+        {"pictures null", R"({"density": 2, "pictures": null, "substitutes": {"icons/": "a/b.png"}})", ""},
+        {"not JSON", R"({"density": 2, "pictures": {"a.png": )", "idx"},
+        {"too deep", deep, "deeper"},
+        {"density text", R"({"density": "2", "pictures": {}})", "density"},
+        {"substitute not text", R"({"pictures": {}, "substitutes": {"icons/": 3}})", "substitutes.\"icons/\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto set = parsePictureSet(c.text, "/gen", "idx", false);
+        if (std::string(c.error).empty()) {
+            ASSERT_TRUE(set.ok()) << set.error();
+            EXPECT_EQ(set->density, 2);
+            EXPECT_TRUE(set->pictures.empty());
+            EXPECT_EQ(set->substitutes, (std::map<std::string, std::string>{{"icons/", "a/b.png"}}));
+        } else {
+            ASSERT_FALSE(set.ok());
+            EXPECT_NE(set.error().find("idx"), std::string::npos) << set.error();
+            EXPECT_NE(set.error().find(c.error), std::string::npos) << set.error();
+        }
+    }
 }
 
 TEST(SpritesPictureSet, ReadFromItsFolderAndUsedByTheCache)

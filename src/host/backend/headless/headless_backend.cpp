@@ -49,10 +49,22 @@ void HeadlessBackend::frame()
         }
         onError_(e);
     }
+    const Clock::time_point updated = Clock::now();
+    if (draw_) {
+        try {
+            draw_();
+        } catch (const std::exception& e) {
+            if (!onError_) {
+                throw;
+            }
+            onError_(e);
+        }
+    }
     if (stats_ != nullptr) {
         const std::chrono::duration<double> input = polled - start;
-        const std::chrono::duration<double> update = Clock::now() - polled;
-        stats_->add(input.count(), update.count(), 0);
+        const std::chrono::duration<double> update = updated - polled;
+        const std::chrono::duration<double> draw = Clock::now() - updated;
+        stats_->add(input.count(), update.count(), draw.count());
     }
 }
 

@@ -36,6 +36,9 @@ public:
     // out: the scripted run waits there), then the update; nothing is drawn. Held, not owned; null
     // stops it.
     void setFrameStats(FrameStats* stats) { stats_ = stats; }
+    // Called after each frame's update, its time counted as the frame's drawing: a renderer that
+    // draws the frame offscreen, for the frame stats of a scripted run. Null draws nothing.
+    void setDraw(std::function<void()> fn) { draw_ = std::move(fn); }
     void frames(int n);
     // Frames until at least `seconds` of virtual time have passed.
     void advance(double seconds);
@@ -48,6 +51,7 @@ private:
     VirtualClock clock_;
     std::vector<Pollable*> pollables_;
     std::function<void()> beforeFrame_;
+    std::function<void()> draw_;
     FrameStats* stats_ = nullptr;
     std::function<void(const std::exception&)> onError_;
 };

@@ -268,14 +268,22 @@ Vec2 SdlBackend::designToWindow(Vec2 design) const
     return output / outputPerWindow();
 }
 
+void SdlBackend::drawFrame()
+{
+    if (!isOpen()) {
+        return;
+    }
+    renderer_->beginFrame(director_.getFrameSize(), director_.designToFrame(), options_.clearColor);
+    director_.drawScene(*renderer_);
+    renderer_->endFrame();
+}
+
 std::optional<std::string> SdlBackend::saveScreenshot(const std::filesystem::path& png)
 {
     if (!isOpen()) {
         return "no window is open";
     }
-    renderer_->beginFrame(director_.getFrameSize(), director_.designToFrame(), options_.clearColor);
-    director_.drawScene(*renderer_);
-    renderer_->endFrame();
+    drawFrame();
     return saveRendererPng(sdlRenderer_.get(), png);
 }
 

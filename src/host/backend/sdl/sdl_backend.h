@@ -91,6 +91,8 @@ public:
     bool quitRequested() const { return quit_; }
     unsigned long long frameCount() const { return frames_; }
 
+    // Draws the current scene once more (without advancing it or presenting it).
+    void drawFrame();
     // Draws the current scene once more (without advancing it) and writes it as PNG.
     std::optional<std::string> saveScreenshot(const std::filesystem::path& png);
 

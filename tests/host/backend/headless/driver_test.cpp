@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "host/backend/headless/headless_backend.h"
 #include "host/backend/headless/test_driver.h"
@@ -103,4 +106,27 @@ TEST_F(DriverFixture, TapOutsideTheButtonRunsNothing)
     EXPECT_EQ(taps, 0);
     driver.tapAt({160, 100});
     EXPECT_EQ(taps, 1);
+}
+
+// The drawing hook (a scripted run drawn offscreen) comes after each frame's update, and what it
+// throws is reported like any callback's, the next frame going on.
+TEST(HeadlessBackendDraw, DrawsAfterEachUpdateAndReportsWhatItThrows)
+{
+    Director director;
+    HeadlessBackend backend{director, 0.5};
+    FrameStats stats;
+    backend.setFrameStats(&stats);
+    std::vector<double> drawnAt;
+    backend.setDraw([&] {
+        drawnAt.push_back(director.totalTime());
+        if (drawnAt.size() == 2) {
+            throw std::runtime_error("no renderer");
+        }
+    });
+    std::vector<std::string> errors;
+    backend.setErrorHandler([&](const std::exception& e) { errors.emplace_back(e.what()); });
+    backend.frames(3);
+    EXPECT_EQ(drawnAt, (std::vector<double>{0.5, 1.0, 1.5}));
+    EXPECT_EQ(errors, std::vector<std::string>{"no renderer"});
+    EXPECT_EQ(stats.draw().size(), 3u);
 }
