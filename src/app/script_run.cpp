@@ -658,7 +658,7 @@ bool runWaitGuideEnd(Run& run, const Step& step)
     const bool reached = runUntil(run.backend, step.seconds, [&] {
         shown = guideShown(run.app);
         const auto& player = run.app.state<app::Win01bData>().playerInfo;
-        return (shown && shown->closing) || (player && player->guideStep >= kLastGuideStep);
+        return player && player->guideStep >= kLastGuideStep;
     });
     if (!reached) {
         const auto& player = run.app.state<app::Win01bData>().playerInfo;
@@ -667,7 +667,7 @@ bool runWaitGuideEnd(Run& run, const Step& step)
                 << ", tutorial step " << (player ? player->guideStep : 0) << ")\n";
         return false;
     }
-    run.out << "> wait-guide-end: " << (shown && shown->closing ? describeShown(shown) : "tutorial step 15") << "\n";
+    run.out << "> wait-guide-end: tutorial step " << kLastGuideStep << "\n";
     return true;
 }
 

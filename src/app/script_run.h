@@ -44,9 +44,9 @@
 //   shoot-partner [SEC]     the same, shot at the partner ball the guided stage marks (slot 3, or
 //                           slot 2 when slot 3 shoots): its guide goes on when a shot ball meets
 //                           a partner's
-//   wait-guide-end [SEC]    run until the tutorial is over: its closing bubble is shown or the
-//                           player's tutorial step is the last one; failed as wait-scene is
-//                           after SEC
+//   wait-guide-end [SEC]    run until the tutorial is over: the player's tutorial step is the
+//                           last one (its closing bubble alone is not the end); failed as
+//                           wait-scene is after SEC
 
 #include <array>
 #include <filesystem>

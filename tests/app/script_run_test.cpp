@@ -421,7 +421,7 @@ TEST_F(ScriptRun, TapHoleTakesTheRowOfAListThatTakesTapsOnItsRows)
     EXPECT_EQ(tapped, (std::vector<std::size_t>{1}));
 }
 
-TEST_F(ScriptRun, TapBubbleWaitsForItsTextAndWaitGuideEndForTheClosingStepOrTheLastTutorialStep)
+TEST_F(ScriptRun, TapBubbleWaitsForItsTextAndWaitGuideEndForTheLastTutorialStepOnly)
 {
     FakeGuide guide;
     harness.app().entries().define<gamescript::ScriptGuideShown>([&guide] {
@@ -453,11 +453,16 @@ TEST_F(ScriptRun, TapBubbleWaitsForItsTextAndWaitGuideEndForTheClosingStepOrTheL
                        "homeScene, no guide mask, tutorial step 0)"),
               std::string::npos)
         << out;
-    guide.shown = gamescript::GuideShown{.guide = "gongneng_yindao5", .step = "NextYD_11", .closing = true};
-    EXPECT_NE(run("wait-guide-end 1", true).find("> wait-guide-end: gongneng_yindao5 NextYD_11\n"), std::string::npos);
-    guide.shown.reset();
     auto& player = harness.app().state<app::Win01bData>().playerInfo;
     player.emplace();
+    player->guideStep = 14;
+    guide.shown = gamescript::GuideShown{.guide = "gongneng_yindao5", .step = "NextYD_11", .closing = true};
+    out = run("wait-guide-end 0.2", false);
+    EXPECT_NE(out.find("> wait-guide-end: FAILED, the tutorial is not over after 0.2 s (line 1; the screen is "
+                       "homeScene, gongneng_yindao5 NextYD_11, tutorial step 14)"),
+              std::string::npos)
+        << "the closing bubble comes before the last step: " << out;
+    guide.shown.reset();
     player->guideStep = gamescript::kLastGuideStep;
     EXPECT_NE(run("wait-guide-end 1", true).find("> wait-guide-end: tutorial step 15\n"), std::string::npos);
 }
