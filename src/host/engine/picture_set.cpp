@@ -20,16 +20,18 @@ bool positive(const nlohmann::json& v)
 // parseJsonLimited does.
 class WithoutSizes {
 public:
-    using json = nlohmann::json;
-    explicit WithoutSizes(json& out) : dom_(out, false) {}
+    using Json = nlohmann::json;
+    explicit WithoutSizes(Json& out) : dom_(out, false) {}
 
+    // The event names are the JSON library's own.
+    // NOLINTBEGIN(readability-identifier-naming)
     bool null() { return skipValue() || dom_.null(); }
     bool boolean(bool v) { return skipValue() || dom_.boolean(v); }
-    bool number_integer(json::number_integer_t v) { return skipValue() || dom_.number_integer(v); }
-    bool number_unsigned(json::number_unsigned_t v) { return skipValue() || dom_.number_unsigned(v); }
-    bool number_float(json::number_float_t v, const std::string& s) { return skipValue() || dom_.number_float(v, s); }
+    bool number_integer(Json::number_integer_t v) { return skipValue() || dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return skipValue() || dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const std::string& s) { return skipValue() || dom_.number_float(v, s); }
     bool string(std::string& v) { return skipValue() || dom_.string(v); }
-    bool binary(json::binary_t& v) { return skipValue() || dom_.binary(v); }
+    bool binary(Json::binary_t& v) { return skipValue() || dom_.binary(v); }
     bool start_object(std::size_t n) { return open() && (skip_ > 0 || dom_.start_object(n)); }
     bool start_array(std::size_t n) { return open() && (skip_ > 0 || dom_.start_array(n)); }
     bool end_object() { return close() || dom_.end_object(); }
@@ -53,6 +55,7 @@ public:
         (void)token;
         return false;
     }
+    // NOLINTEND(readability-identifier-naming)
     const std::string& error() const { return error_; }
 
 private:
@@ -86,7 +89,7 @@ private:
         return true;
     }
 
-    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
     int depth_ = 0;
     int skip_ = 0;
     int skipFrom_ = 0;
