@@ -7,7 +7,12 @@ turn and checks that both reach the same end.
 
 Variants: plain; slow (the second phone at 20 frames a second); stopped (the second phone's
 process stopped on its turn for longer than the idle limit: the room drops it, the first plays
-on); background (the second phone in the background for 8 s, then back in the battle)."""
+on); background (the second phone in the background for 8 s after its second shot, then back in the
+battle, a wave behind); background_early (the second phone in the background for 3 s half a
+second after the battle opens, across the first phone's first shot only, which holds its second shot until
+it is back); silent (the team server falls silent with both phones in the room, then again in the battle:
+after the idle limit each phone offers the way home; in the room both decline and wait on, the
+server answers again and the battle starts; in the battle both take it home)."""
 
 import argparse
 import os
@@ -23,6 +28,16 @@ TURN = re.compile(r"^trace: team battle tick (\d+) (player|enemy) turn, state ([
 SHOT = re.compile(r"^trace: team battle shot in wave (\d+) round (\d+) ball (\d+), unshared ([0-9a-f]{16}) \((.*)\)$")
 TURNS_PER_SCRIPT = 120
 IDLE_LIMIT_SECONDS = 16
+RUN_STARTED = time.monotonic()
+# Where the second phone goes away in the background variants: after which of its own shots (None:
+# before its first, that many seconds after the battle opens), for how long, and how long the first
+# phone holds its second shot (so that the second phone is back before it: away across one shot).
+AWAY = {"background": (1, 1, 8, 0), "background_early": (None, 0.5, 3, 8)}
+# The offer of the way home after the idle limit with no frame from the team server.
+SILENT_OFFER = "服务器长时间没有回应，是否返回主页？"
+SILENT_TRACE = "long connection: no frame from the team server"
+CONNECTION_IDLE_SECONDS = 30
+KEEP_ALIVE_SECONDS = 10
 
 
 def login(account):
@@ -47,41 +62,68 @@ wait 1
 BOARD_MEMBER = "boardBg"
 
 
-def turns(background_after=None):
-    """The battle: each turn of this phone shot by a drag pulled back a little differently."""
+def turns(away=None, hold=0):
+    """The battle: each turn of this phone shot by a drag pulled back a little differently, the
+    phone away in the background where `away` says (an entry of AWAY) and its second shot held
+    `hold` seconds."""
+    background_after, wait, seconds, _ = away if away is not None else (-1, 0, 0, 0)
     out = []
+    if background_after is None:
+        out += [f"wait {wait}", f"background {seconds}"]
     for k in range(TURNS_PER_SCRIPT):
         out.append("wait-turn 120")
         out.append("wait 0.%d" % (2 + k % 5))
+        if k == 1 and hold:
+            out.append(f"wait {hold}")
         pull = 80 + 15 * (k % 4)
         side = (k % 3 - 1) * 20
         out.append(f"drag 320 420 {320 + side} {420 - pull} 0.25")
-        if background_after is not None and k == background_after:
-            out.append("wait 1")
-            out.append("background 8")
+        if k == background_after:
+            out += [f"wait {wait}", f"background {seconds}"]
     return "\n".join(out) + "\n"
 
 
-def captain_script():
+# The silent variant: in the room each phone waits for the offer and declines it (取消); the
+# captain starts only once the server answers again, which the run sees to after both offers (they
+# come up to a keep-alive apart). In the battle the captain shoots once, then each takes the offer.
+# The offer's buttons are pictures, tapped where they are (design coordinates); the room's show
+# step after the decline lists what is left on the screen.
+OFFER_OK = "drag 100 166 100 166 0.1"
+OFFER_CANCEL = "drag 220 166 220 166 0.1"
+SILENT_IN_ROOM = f"""wait-text {SILENT_OFFER} {CONNECTION_IDLE_SECONDS + KEEP_ALIVE_SECONDS + 30}
+{OFFER_CANCEL}
+wait 0.5
+show
+"""
+SILENT_IN_BATTLE = f"""wait-text {SILENT_OFFER} {CONNECTION_IDLE_SECONDS + KEEP_ALIVE_SECONDS + 60}
+{OFFER_OK}
+wait-scene homeScene 60
+show
+"""
+
+
+def captain_script(variant):
+    silent = variant == "silent"
     return (login("team1") + """tap TTmenuhomepageSelector49_003
 wait-scene multiModelRoomScene 60
 wait-text 组队二号 120
-wait 1
-tap TTmenuMultiModelRoomSelector02
+""" + (SILENT_IN_ROOM + f"wait {KEEP_ALIVE_SECONDS + 4}\n" if silent else "wait 1\n") +
+            """tap TTmenuMultiModelRoomSelector02
 wait-scene netCombatScene 120
-""" + turns() + """wait-scene multiModelRewardScene|homeScene 300
+""" + ("wait-turn 120\nwait 0.2\ndrag 320 420 320 340 0.25\n" + SILENT_IN_BATTLE if silent else turns(hold=AWAY.get(variant, (0, 0, 0, 0))[3]) +
+       """wait-scene multiModelRewardScene|homeScene 300
 show
-""")
+"""))
 
 
 def mate_script(variant):
+    silent = variant == "silent"
     return (login("team2") + """tap TTmenuhomepageSelector49_011
 wait-scene multiModelRoomScene 60
-wait-scene netCombatScene 180
-""" + turns(background_after=1 if variant == "background" else None) +
-            """wait-scene multiModelRewardScene|homeScene 300
+""" + (SILENT_IN_ROOM if silent else "") + """wait-scene netCombatScene 180
+""" + (SILENT_IN_BATTLE if silent else turns(AWAY.get(variant)) + """wait-scene multiModelRewardScene|homeScene 300
 show
-""")
+"""))
 
 
 class Phone:
@@ -89,7 +131,7 @@ class Phone:
         self.name = name
         self.lines = []
         self.turns = []  # (tick, side, hash, hash without the ticks)
-        self.log = open(log_path, "w", encoding="utf-8")
+        self.log = open(log_path, "w", encoding="utf-8")  # each line with the run's seconds
         self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                      encoding="utf-8", errors="replace")
         self.cond = threading.Condition()
@@ -99,7 +141,7 @@ class Phone:
     def _read(self):
         for line in self.proc.stdout:
             line = line.rstrip("\n")
-            self.log.write(line + "\n")
+            self.log.write(f"{time.monotonic() - RUN_STARTED:8.2f} {line}\n")
             self.log.flush()
             with self.cond:
                 self.lines.append(line)
@@ -121,6 +163,10 @@ class Phone:
                 if left <= 0 or self.proc.poll() is not None and not self.reader.is_alive():
                     return False
                 self.cond.wait(min(left, 0.5))
+
+    def count(self, needle):
+        with self.cond:
+            return sum(1 for l in self.lines if needle in l)
 
     def steps(self):
         with self.cond:
@@ -173,7 +219,7 @@ def main():
     ap.add_argument("--devserver", required=True)
     ap.add_argument("--res", required=True)
     ap.add_argument("--work", required=True)
-    ap.add_argument("--variant", choices=["plain", "slow", "stopped", "background"], default="plain")
+    ap.add_argument("--variant", choices=["plain", "slow", "stopped", *AWAY, "silent"], default="plain")
     ap.add_argument("--timeout", type=float, default=400)
     args = ap.parse_args()
 
@@ -204,7 +250,7 @@ def main():
             phones.append(phone)
             return phone
 
-        captain = start("team1", captain_script())
+        captain = start("team1", captain_script(args.variant))
         if not captain.wait_line("> wait-scene multiModelRoomScene", 120):
             fail("the first phone opened no room", phones, args.work)
         mate = start("team2", mate_script(args.variant), ["--fps", "20"] if args.variant == "slow" else [])
@@ -226,6 +272,40 @@ def main():
             time.sleep(IDLE_LIMIT_SECONDS + 6)
             mate.proc.send_signal(signal.SIGCONT)
 
+        if args.variant == "silent":
+            def both(needle, count, timeout):
+                deadline = time.monotonic() + timeout
+                while time.monotonic() < deadline:
+                    if all(p.count(needle) >= count for p in phones):
+                        return True
+                    time.sleep(0.2)
+                return False
+
+            def silence(on):
+                server.send_signal(signal.SIGUSR1 if on else signal.SIGUSR2)
+
+            # In the room: both phones seated, the server falls silent until both have the offer.
+            if not captain.wait_line("> wait-text 组队二号", 180) or not mate.wait_line(
+                    "> wait-scene multiModelRoomScene", 60):
+                fail("the phones did not meet in the room", phones, args.work)
+            silence(True)
+            silent_at = time.monotonic()
+            if not both(SILENT_TRACE, 1, CONNECTION_IDLE_SECONDS + KEEP_ALIVE_SECONDS + 20):
+                fail("no offer of the way home in the room", phones, args.work)
+            waited = time.monotonic() - silent_at
+            silence(False)
+            if waited < CONNECTION_IDLE_SECONDS - KEEP_ALIVE_SECONDS:
+                fail(f"an offer {waited:.0f} s after the server fell silent in the room", phones, args.work)
+            # In the battle, once the captain's first shot has reached the mate's next turn.
+            if not both("player turn, state", 2, 180):
+                fail("the battle did not reach its second turn", phones, args.work)
+            silence(True)
+            silent_at = time.monotonic()
+            if not both(SILENT_TRACE, 2, CONNECTION_IDLE_SECONDS + KEEP_ALIVE_SECONDS + 20):
+                fail("no offer of the way home in the battle", phones, args.work)
+            print(f"silent: offers in the room after {waited:.0f} s, in the battle after "
+                  f"{time.monotonic() - silent_at:.0f} s")
+
         for p in phones:
             left = args.timeout - (time.monotonic() - started)
             try:
@@ -237,7 +317,7 @@ def main():
         a, b = captain.turns, mate.turns
         print(f"{args.variant}: {len(a)} turns on team1, {len(b)} on team2, "
               f"{time.monotonic() - started:.0f} s, ends {captain.end()!r} / {mate.end()!r}")
-        if len(a) < 4:
+        if len(a) < (2 if args.variant == "silent" else 4):
             fail(f"team1 traced {len(a)} turns", phones, args.work)
         if args.variant in ("plain", "slow"):
             for k, (x, y) in enumerate(zip(a, b)):
@@ -247,6 +327,20 @@ def main():
                 fail(f"team1 traced {len(a)} turns, team2 {len(b)}", phones, args.work)
             if captain.end() != mate.end() or captain.end() not in ("multiModelRewardScene", "homeScene"):
                 fail(f"ends: team1 {captain.end()}, team2 {mate.end()}", phones, args.work)
+        elif args.variant == "silent":
+            # Each declined the offer in the room and took it in the battle, home with no connection.
+            for p in phones:
+                if p.end() != "homeScene":
+                    fail(f"{p.name} ended on {p.end()}", phones, args.work)
+                # The room's show step: the texts on the screen after the decline, up to the next step.
+                shows = [k for k, l in enumerate(p.lines) if l.startswith("> ")]
+                first = next(k for k in shows if p.lines[k].startswith("> show "))
+                room = p.lines[first:next(k for k in shows if k > first)]
+                if room[0] != "> show multiModelRoomScene" or any(SILENT_OFFER in l for l in room):
+                    fail(f"{p.name} did not decline the room's offer", phones, args.work)
+            for k, (x, y) in enumerate(zip(a, b)):
+                if x != y:
+                    fail(f"turn {k + 1}: team1 {x}, team2 {y}", phones, args.work)
         elif args.variant == "stopped":
             # Equal up to the stop; the dropped phone is sent home, the other plays to the end.
             for k in range(min(stopped_turn, len(a))):
@@ -258,7 +352,7 @@ def main():
                 fail(f"team1 ended on {captain.end()}", phones, args.work)
             if mate.end() != "homeScene":
                 fail(f"the dropped team2 ended on {mate.end()}", phones, args.work)
-        else:
+        else:  # a background variant
             before = next((k for k, l in enumerate(mate.lines) if l.startswith("> background")), None)
             if before is None:
                 fail("team2 never went to the background", phones, args.work)
@@ -272,7 +366,7 @@ def main():
             after = b[gone:]
             matched = sum(1 for t in after if (t[1], t[3]) in shared)
             first_back = bool(after) and (after[0][1], after[0][3]) in shared
-            print(f"background: team2 traced {len(after)} turns after its return, {matched} of them equal to one "
+            print(f"{args.variant}: team2 traced {len(after)} turns after its return, {matched} of them equal to one "
                   f"of team1's; its first turn back {'matched' if first_back else 'did not match'}")
             # The first shot team2 played after its return (the one it resynchronised from, unless
             # that was a sync without a shot) against the same shot on team1: where what no
@@ -292,7 +386,7 @@ def main():
             parted = [n.strip() for (n, x), (_, y) in zip(named.findall(groups_back), named.findall(groups_mate))
                       if x != y]
             alike = back_next is not None and mate_next is not None and back_next == mate_next
-            print(f"background: resynchronised at the shot in wave {key[0]} round {key[1]} ball {key[2]}; what no "
+            print(f"{args.variant}: resynchronised at the shot in wave {key[0]} round {key[1]} ball {key[2]}; what no "
                   f"message carries {'had moved (' + ', '.join(parted) + ')' if moved else 'stood alike'}; the turn after it "
                   f"{'matched' if alike else 'did not match'}")
             if not moved and not alike:

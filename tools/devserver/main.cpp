@@ -1,4 +1,6 @@
-// Runs the loopback platform, game and team servers until SIGINT or SIGTERM.
+// Runs the loopback platform, game and team servers until SIGINT or SIGTERM. SIGUSR1 makes the
+// team server silent and SIGUSR2 lets it answer again, so that a test in other processes can
+// have a silent server.
 
 #include <csignal>
 #include <cstdio>
@@ -51,13 +53,14 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // Block the stop signals before any server thread exists, so that they all inherit the mask
-    // and only sigwait below receives them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // Block the signals before any server thread exists, so that they all inherit the mask and
+    // only sigwait below receives them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int s : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2}) {
+        sigaddset(&signals, s);
+    }
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     devserver::DevServer server;
     auto ports = server.start(options);
@@ -70,7 +73,11 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     int signal = 0;
-    sigwait(&stopSignals, &signal);
+    while (sigwait(&signals, &signal) == 0 && (signal == SIGUSR1 || signal == SIGUSR2)) {
+        server.setTeamSilent(signal == SIGUSR1);
+        std::printf("devserver: the team server %s\n", signal == SIGUSR1 ? "is silent" : "answers again");
+        std::fflush(stdout);
+    }
     server.stop();
     return 0;
 }
