@@ -86,17 +86,18 @@ def turns(away=None, hold=0):
 # The silent variant: in the room each phone waits for the offer and declines it (取消); the
 # captain starts only once the server answers again, which the run sees to after both offers (they
 # come up to a keep-alive apart). In the battle the captain shoots once, then each takes the offer.
-# The offer's buttons are pictures, tapped where they are (design coordinates); the room's show
-# step after the decline lists what is left on the screen.
-OFFER_OK = "drag 100 166 100 166 0.1"
-OFFER_CANCEL = "drag 220 166 220 166 0.1"
+# The offer's buttons are pictures, tapped where they are: in the room's coordinates, and in the
+# battle's, which are twice those (its scene is scaled up twice). The room's show step after the
+# decline lists what is left on the screen.
+OFFER_CANCEL_IN_ROOM = "drag 220 166 220 166 0.1"
+OFFER_OK_IN_BATTLE = "drag 200 332 200 332 0.1"
 SILENT_IN_ROOM = f"""wait-text {SILENT_OFFER} {CONNECTION_IDLE_SECONDS + KEEP_ALIVE_SECONDS + 30}
-{OFFER_CANCEL}
+{OFFER_CANCEL_IN_ROOM}
 wait 0.5
 show
 """
 SILENT_IN_BATTLE = f"""wait-text {SILENT_OFFER} {CONNECTION_IDLE_SECONDS + KEEP_ALIVE_SECONDS + 60}
-{OFFER_OK}
+{OFFER_OK_IN_BATTLE}
 wait-scene homeScene 60
 show
 """

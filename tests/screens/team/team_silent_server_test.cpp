@@ -44,11 +44,20 @@ protected:
         return nullptr;
     }
 
+    // A tap on the confirm button through the touch input, as the player gives it.
     static bool confirm(app::App& client)
     {
         host::NodePtr holder = offer(client);
         auto ok = holder ? okButton(holder) : nullptr;
-        return ok && ok->activate();
+        if (!ok) {
+            return false;
+        }
+        const host::Size size = ok->getContentSize();
+        const host::Vec2 at = ok->convertToWorldSpace({size.width / 2, size.height / 2});
+        auto& touch = client.director().touchDispatcher();
+        touch.touchBegan(at);
+        touch.touchEnded(at);
+        return true;
     }
 };
 
