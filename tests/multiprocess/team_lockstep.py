@@ -7,12 +7,12 @@ turn and checks that both reach the same end.
 
 Variants: plain; slow (the second phone at 20 frames a second); stopped (the second phone's
 process stopped on its turn for longer than the idle limit: the room drops it, the first plays
-on); background (the second phone in the background for 8 s after its second shot, then back in the
-battle, a wave behind); background_early (the second phone in the background for 3 s half a
-second after the battle opens, across the first phone's first shot only, which holds its second shot until
-it is back); silent (the team server falls silent with both phones in the room, then again in the battle:
-after the idle limit each phone offers the way home; in the room both decline and wait on, the
-server answers again and the battle starts; in the battle both take it home)."""
+on); the background variants, where the second phone goes to the background and comes back to the
+battle (AWAY: background, 8 s after its second shot, back a wave behind; background_early, 3 s
+across the first phone's first shot only; background_own, 2 s across the end of its own second
+shot only); silent (the team server falls silent with both phones in the room, then again in the
+battle: after the idle limit each phone offers the way home; in the room both decline and wait
+on, the server answers again and the battle starts; in the battle both take it home)."""
 
 import argparse
 import os
@@ -30,9 +30,13 @@ TURNS_PER_SCRIPT = 120
 IDLE_LIMIT_SECONDS = 16
 RUN_STARTED = time.monotonic()
 # Where the second phone goes away in the background variants: after which of its own shots (None:
-# before its first, that many seconds after the battle opens), for how long, and how long the first
-# phone holds its second shot (so that the second phone is back before it: away across one shot).
-AWAY = {"background": (1, 1, 8, 0), "background_early": (None, 0.5, 3, 8)}
+# before its first), how many seconds after it (or after the battle opens), for how long; and which
+# shot of the first phone waits how long more (so that the second phone is back before it).
+AWAY = {
+    "background": (1, 1, 8, None, 0),
+    "background_early": (None, 0.5, 3, 1, 8),  # across the first phone's first shot only
+    "background_own": (1, 0, 2, 2, 4),  # across the end of its own second shot only
+}
 # The offer of the way home after the idle limit with no frame from the team server.
 SILENT_OFFER = "服务器长时间没有回应，是否返回主页？"
 SILENT_TRACE = "long connection: no frame from the team server"
@@ -62,18 +66,18 @@ wait 1
 BOARD_MEMBER = "boardBg"
 
 
-def turns(away=None, hold=0):
+def turns(away=None, held=None, hold=0):
     """The battle: each turn of this phone shot by a drag pulled back a little differently, the
-    phone away in the background where `away` says (an entry of AWAY) and its second shot held
-    `hold` seconds."""
-    background_after, wait, seconds, _ = away if away is not None else (-1, 0, 0, 0)
+    phone away in the background where `away` says (an entry of AWAY) and its shot `held` (by count
+    from 0) `hold` seconds late."""
+    background_after, wait, seconds = away[:3] if away is not None else (-1, 0, 0)
     out = []
     if background_after is None:
         out += [f"wait {wait}", f"background {seconds}"]
     for k in range(TURNS_PER_SCRIPT):
         out.append("wait-turn 120")
         out.append("wait 0.%d" % (2 + k % 5))
-        if k == 1 and hold:
+        if k == held:
             out.append(f"wait {hold}")
         pull = 80 + 15 * (k % 4)
         side = (k % 3 - 1) * 20
@@ -111,8 +115,8 @@ wait-text 组队二号 120
 """ + (SILENT_IN_ROOM + f"wait {KEEP_ALIVE_SECONDS + 4}\n" if silent else "wait 1\n") +
             """tap TTmenuMultiModelRoomSelector02
 wait-scene netCombatScene 120
-""" + ("wait-turn 120\nwait 0.2\ndrag 320 420 320 340 0.25\n" + SILENT_IN_BATTLE if silent else turns(hold=AWAY.get(variant, (0, 0, 0, 0))[3]) +
-       """wait-scene multiModelRewardScene|homeScene 300
+""" + ("wait-turn 120\nwait 0.2\ndrag 320 420 320 340 0.25\n" + SILENT_IN_BATTLE if silent else
+       turns(None, *AWAY.get(variant, (None,) * 5)[3:]) + """wait-scene multiModelRewardScene|homeScene 300
 show
 """))
 
