@@ -1,5 +1,7 @@
 #include "app/tips.h"
 
+#include <algorithm>
+
 #include "app/application.h"
 #include "app/error_hook.h"
 #include "app/layout_binding.h"
@@ -13,6 +15,8 @@
 namespace app {
 
 namespace {
+
+constexpr double kPopupTextMargin = 20; // each side of the pop-up's text, inside its panel
 
 // A layout built as a holder node whose first child is the layout's root layer.
 struct Holder {
@@ -120,11 +124,12 @@ host::NodePtr PopupTips(App& app, host::Node& parent, const std::string& text, P
         }
     }
     if (auto label = panel ? panel->getChildByTag(2) : nullptr) {
+        const host::Size ps = panel->getContentSize();
         if (auto ttf = std::dynamic_pointer_cast<host::LabelTTF>(label)) {
-            ttf->setDimensions({460, 0});
+            // 460 is the label's width on a wide panel; on a narrower one a long text wraps inside it.
+            ttf->setDimensions({std::min(460.0, ps.width - 2 * kPopupTextMargin), 0});
         }
         setText(label, text);
-        const host::Size ps = panel->getContentSize();
         label->setPosition(ps.width / 2, ps.height / 2 + 30);
     }
     if (swallow) {

@@ -88,6 +88,18 @@ TEST(Tips, PopupButtonsCallTheHandlerOrCloseThePopup)
     EXPECT_EQ(plain->getParent(), nullptr);
 }
 
+TEST(Tips, APopupsLongTextWrapsInsideItsPanel)
+{
+    TipHarness h;
+    auto root = app::PopupTips(h.app(), *h.scene, "服务器长时间没有回应，是否返回主页？");
+    ASSERT_TRUE(root);
+    auto panel = root->getChildByTag(1);
+    auto label = std::dynamic_pointer_cast<host::LabelTTF>(panel->getChildByTag(2));
+    ASSERT_TRUE(label);
+    EXPECT_GT(label->getDimensions().width, 0);
+    EXPECT_LE(label->getContentSize().width, panel->getContentSize().width - 2 * 20);
+}
+
 TEST(Tips, SwallowingPopupTakesEveryTouch)
 {
     TipHarness h;
