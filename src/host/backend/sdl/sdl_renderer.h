@@ -1,7 +1,10 @@
 #pragma once
 // The engine's drawing interface over an SDL_Renderer: a window's, or a software renderer over a
 // surface (screenshots with no display). Every shape goes through SDL_RenderGeometry so rotated and
-// skewed nodes draw as they are; clipping uses the screen-aligned box of the clipped node.
+// skewed nodes draw as they are; clipping uses the screen-aligned box of the clipped node. On the
+// software renderer, which fills triangles pixel by pixel, upright quads are copied where that gives
+// the same pixels, and large pictures and meshes it cannot copy are filled by our own loop
+// (mesh_fill.h).
 //
 // Design units map to output pixels through the director's design-to-frame mapping and the frame
 // fitted into the output (FrameView). Render textures get their own target texture each, drawn

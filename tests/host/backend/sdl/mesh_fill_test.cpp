@@ -79,6 +79,23 @@ TEST(MeshFill, QuadsShowTheirTexelsAtPixelCentres)
     }
 }
 
+TEST(MeshFill, CornersAreCutToWholePixelsAsTheCopiesCutThem)
+{
+    // A piece of a large picture filled here meets one copied beside it (whose box is its corners
+    // cut towards zero): it covers the same columns and rows, with no seam between them.
+    const Picture picture(16, 16);
+    Canvas canvas(40, 40);
+    const std::vector<SDL_Vertex> v = {corner(3.7f, 5.6f, 0, 0), corner(20.7f, 5.6f, 1, 0), corner(20.7f, 30.6f, 1, 1),
+                                       corner(3.7f, 30.6f, 0, 1)};
+    host::fillMeshNearest(picture.view(), v, {0, 1, 2, 2, 3, 0}, canvas.view(), 0, 0);
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            const bool inside = x >= 3 && x < 20 && y >= 5 && y < 30;
+            ASSERT_EQ(canvas.at(x, y) != kUntouched, inside) << x << "," << y;
+        }
+    }
+}
+
 TEST(MeshFill, AWarpedGridLeavesNoGapBetweenItsCellsAndNothingOutside)
 {
     // 12 x 12 cells over (0.3, 0.7) to (48.3, 48.7), inner corners moved by up to a pixel and a

@@ -213,30 +213,6 @@ protected:
     }
 };
 
-TEST_F(SdlLargePicture, ScaledPiecesMeetWithoutASeam)
-{
-    // Cut into pieces (the rasteriser's limit), some copied and some filled: where a filled piece
-    // met a copied one a column or row could stay empty.
-    for (double scale = 0.65; scale < 0.8; scale += 0.013) {
-        SCOPED_TRACE(scale);
-        scene->removeAllChildren();
-        auto sprite = host::Sprite::create(textures, "pic/wide.png");
-        sprite->setScale(scale);
-        sprite->setPosition(160, 240);
-        scene->addChild(sprite);
-        backend.frame();
-        const auto shot = shoot();
-        const double half = kSide * scale / 2;
-        int empty = 0;
-        for (int y = static_cast<int>(240 - half) + 2; y < static_cast<int>(240 + half) - 2; ++y) {
-            for (int x = static_cast<int>(160 - half) + 2; x < static_cast<int>(160 + half) - 2; ++x) {
-                empty += near(shot->at(x, y), kBlack, 12);
-            }
-        }
-        EXPECT_EQ(empty, 0);
-    }
-}
-
 TEST_F(SdlLargePicture, ARotatedPictureShowsItsTexelsTurned)
 {
     auto sprite = host::Sprite::create(textures, "pic/wide.png");
