@@ -190,14 +190,14 @@ void visitNode(const Node& node, Renderer& renderer, const AffineTransform& pare
                         static_cast<std::uint8_t>(parentColor.g * own.g / 255),
                         static_cast<std::uint8_t>(parentColor.b * own.b / 255)};
     // A colour layer's colour is its own fill: it does not tint what it holds.
-    const Color3B childColor = dynamic_cast<const LayerColor*>(&node) != nullptr ? parentColor : color;
+    const Color3B childColor = node.tintsChildren() ? color : parentColor;
     const NodeGrid* grid = nodeGrid(node);
     if (grid != nullptr && grid->active && renderer.drawsMeshes() && node.director() != nullptr) {
         // Into the grid's picture in its pixels (see actions_grid.h), then shown warped.
         const Size area = node.director()->getWinSize();
         const unsigned long long target = gridTargetId(node);
-        renderer.beginTarget(target, Size{area.width * kGridPixelsPerUnit, area.height * kGridPixelsPerUnit},
-                             Color4B{0, 0, 0, 0}, true);
+        renderer.beginShownTarget(target, Size{area.width * kGridPixelsPerUnit, area.height * kGridPixelsPerUnit}, area,
+                                  Color4B{0, 0, 0, 0});
         drawContent(node, renderer, world, opacity, color, childColor);
         renderer.endTarget();
         drawGridMesh(renderer, *grid, target, area);

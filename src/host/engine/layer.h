@@ -47,6 +47,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& world, double opacity, Color3B color) const override;
     std::string describe() const override;
+    bool tintsChildren() const override { return false; }
 };
 
 // A colour layer whose colour runs from `start` to `end` along `vector` (default: top to bottom).

@@ -206,6 +206,8 @@ public:
     virtual void draw(Renderer& renderer, const AffineTransform& world, double opacity, Color3B color) const;
     // True when children should be clipped to the node's content box (scroll views).
     virtual bool clipsChildren() const { return false; }
+    // False when the node's colour is its own fill and does not tint its children (colour layers).
+    virtual bool tintsChildren() const { return true; }
     // One line describing the node for listings ("Sprite tag=3 pos=(1,2) ..."), without children.
     virtual std::string describe() const;
 

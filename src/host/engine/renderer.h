@@ -65,6 +65,14 @@ public:
     virtual void popClip() = 0;
     // Drawing into a render texture instead of the screen, until endTarget.
     virtual void beginTarget(unsigned long long id, Size pixelSize, Color4B clear, bool clearFirst) = 0;
+    // Like beginTarget, cleared first, for a picture that is only ever shown over `shown` design
+    // units of what is drawn now (a grid's): a back-end may keep it at the pixels that showing
+    // gives, fewer than `pixelSize`, and scale the drawing into it to match. Texture coordinates of
+    // the picture stay in `pixelSize` units.
+    virtual void beginShownTarget(unsigned long long id, Size pixelSize, Size /*shown*/, Color4B clear)
+    {
+        beginTarget(id, pixelSize, clear, true);
+    }
     virtual void endTarget() = 0;
 };
 

@@ -8,9 +8,25 @@
 namespace host {
 
 SdlPictureCache::SdlPictureCache(SDL_Renderer* renderer, std::filesystem::path resourceRoot)
-    : renderer_(renderer), root_(std::move(resourceRoot))
+    : renderer_(renderer), root_(std::move(resourceRoot)), software_(isSoftwareRenderer(renderer))
 {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+SDL_Texture* SdlPictureCache::streamingTexture(SDL_Surface& surface)
+{
+    // The software renderer's streaming textures are its surfaces, blitted alike; their pixels can
+    // be read in place (our own fill of large pictures reads them).
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface.w, surface.h);
+    if (t == nullptr || SDL_UpdateTexture(t, nullptr, surface.pixels, surface.pitch) != 0) {
+        if (t != nullptr) {
+            SDL_DestroyTexture(t);
+        }
+        return SDL_CreateTextureFromSurface(renderer_, &surface);
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
 }
 
 SdlSurfaceHandle SdlPictureCache::load(const std::string& file)
@@ -44,7 +60,8 @@ const SdlPicture* SdlPictureCache::picture(const std::string& file, bool grey)
         if (grey) {
             desaturate(*surface);
         }
-        made.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+        made.texture.reset(software_ ? streamingTexture(*surface)
+                                     : SDL_CreateTextureFromSurface(renderer_, surface.get()));
         made.width = surface->w;
         made.height = surface->h;
         if (!made.texture) {
@@ -58,6 +75,13 @@ const SdlPicture* SdlPictureCache::picture(const std::string& file, bool grey)
     SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
     const auto cost = static_cast<std::size_t>(made.width) * static_cast<std::size_t>(made.height) * 4;
     return &pictures_.insert(key, std::move(made), cost);
+}
+
+bool isSoftwareRenderer(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void desaturate(SDL_Surface& surface)

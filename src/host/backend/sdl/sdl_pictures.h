@@ -35,12 +35,16 @@ public:
 
 private:
     SdlSurfaceHandle load(const std::string& file);
+    SDL_Texture* streamingTexture(SDL_Surface& surface);
 
     SDL_Renderer* renderer_;
     std::filesystem::path root_;
     LruCache<SdlPicture> pictures_{kMaxPictures, kMaxBytes};
     std::set<std::string> failed_;
+    bool software_;
 };
+
+bool isSoftwareRenderer(SDL_Renderer* renderer);
 
 // Makes a surface's colours grey in place by their luminance (keeps alpha); the surface must be
 // 32-bit ARGB.

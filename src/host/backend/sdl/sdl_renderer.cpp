@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
 
+#include "host/backend/sdl/mesh_fill.h"
 #include "host/backend/sdl/placeholder_style.h"
 #include "host/engine/text_metrics.h"
 
@@ -24,6 +26,12 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
 constexpr double kMaxTexelsTimesArea = 2e7;
 constexpr int kMaxPiecesPerSide = 64;
 constexpr double kMaxCoordinate = 1 << 24; // keeps far-off boxes within int
+// Meshes of a render target with at least this many triangles are filled by our own loop on the
+// software renderer (a grid effect's are thousands; a progress timer's a few).
+constexpr std::size_t kOwnFillTriangles = 64;
+// Pictures drawn over at least this many output pixels that cannot be copied are filled so too
+// (the login's rays, a background breathing in and out); smaller ones keep SDL's fill.
+constexpr double kOwnFillArea = 256.0 * 256.0;
 
 SDL_Color sdlColor(Color4B c)
 {
@@ -65,12 +73,6 @@ bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out)
     return out.w > 0 && out.h > 0;
 }
 
-bool isSoftware(SDL_Renderer* renderer)
-{
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
 // Whether a copy of `texels` - 1 texels scaled to `pixels` takes, at each pixel, the texel the
 // triangle fill takes over `texels` (its last edge's one left out): the blitter steps through the
 // texels in 16.16 fixed point from half a step, the triangle fill divides exactly at pixel centres.
@@ -101,7 +103,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlRendererConfig config)
     : renderer_(renderer), pictures_(renderer, config.resourceRoot), text_(renderer, config.font, config.resourceRoot),
       targets_(kMaxTargets, std::numeric_limits<std::size_t>::max()),
       // Screen: src * (1 - dst) + dst. Renderers that cannot blend so fall back to additive.
-      software_(isSoftware(renderer)),
+      software_(isSoftwareRenderer(renderer)),
       screenBlend_(SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ONE,
                                               SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                               SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD))
@@ -229,14 +231,28 @@ void SdlRenderer::quad(const AffineTransform& toOutput, const Rect& local, SDL_T
     // skewed is copied by its blitters where that gives the same pixels.
     const bool upright = software_ && toOutput.b == 0 && toOutput.c == 0;
     const int pieces = texture != nullptr && software_ ? softwareQuadPieces(v, texture) : 1;
-    if (pieces <= 1) {
+    // Large pictures that cannot be copied (rotated, or scaled where the copy would sample
+    // otherwise) are filled by our own loop, many times faster than SDL's triangles.
+    const double area = std::fabs((v[1].position.x - v[0].position.x) * (v[3].position.y - v[0].position.y) -
+                                  (v[1].position.y - v[0].position.y) * (v[3].position.x - v[0].position.x));
+    const bool ownFill = software_ && texture != nullptr && blend != BlendMode::None && area >= kOwnFillArea;
+    if (pieces <= 1 || (ownFill && !upright)) {
         copies_.clear();
         if (upright && planCopy(v[0], v[2], texture)) {
             drawCopies(texture, color);
             return;
         }
-        SDL_RenderGeometry(renderer_, texture, v, 4, kQuadIndices, 6);
-        return;
+        if (ownFill) {
+            grid_.assign(std::begin(v), std::end(v));
+            gridIndices_.assign(std::begin(kQuadIndices), std::end(kQuadIndices));
+            if (fillMeshOwn(texture, grid_, gridIndices_, color, blend)) {
+                return;
+            }
+        }
+        if (pieces <= 1) {
+            SDL_RenderGeometry(renderer_, texture, v, 4, kQuadIndices, 6);
+            return;
+        }
     }
     // A grid of pieces over the same quad; shared edges take the same vertices, so no seams.
     const int side = pieces + 1;
@@ -265,7 +281,7 @@ void SdlRenderer::quad(const AffineTransform& toOutput, const Rect& local, SDL_T
     if (!copies_.empty()) {
         drawCopies(texture, color);
     }
-    if (gridIndices_.empty()) {
+    if (gridIndices_.empty() || (ownFill && fillMeshOwn(texture, grid_, gridIndices_, color, blend))) {
         return;
     }
     SDL_RenderGeometry(renderer_, texture, grid_.data(), static_cast<int>(grid_.size()), gridIndices_.data(),
@@ -468,8 +484,110 @@ void SdlRenderer::drawMesh(const AffineTransform& world, const TextureRef& textu
         v.push_back(SDL_Vertex{SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)}, c, SDL_FPoint{u, t}});
     }
     SDL_Texture* tex = textured ? r.texture : nullptr;
+    if (software_ && textured && texture.renderTargetId != 0 && blend != BlendMode::None &&
+        indices.size() >= kOwnFillTriangles * 3 && fillMeshOwn(tex, v, indices, tint, blend)) {
+        return;
+    }
     setBlend(tex, textured ? blend : BlendMode::Normal);
     triangles(tex, v, indices);
+}
+
+bool SdlRenderer::fillMeshOwn(SDL_Texture* picture, const std::vector<SDL_Vertex>& v, const std::vector<int>& indices,
+                              Color4B tint, BlendMode blend)
+{
+    // The box the mesh covers, within the clip (or the whole target drawn into).
+    const SDL_Vertex& first = v[static_cast<std::size_t>(indices[0])];
+    float x0 = first.position.x, y0 = first.position.y, x1 = x0, y1 = y0;
+    for (const int i : indices) {
+        const SDL_Vertex& p = v[static_cast<std::size_t>(i)];
+        x0 = std::min(x0, p.position.x);
+        y0 = std::min(y0, p.position.y);
+        x1 = std::max(x1, p.position.x);
+        y1 = std::max(y1, p.position.y);
+    }
+    const SDL_Rect covered = pixelRect(Rect{x0, y0, x1 - x0 + 1.0, y1 - y0 + 1.0});
+    SDL_Rect bounds{};
+    if (!clips_.empty()) {
+        bounds = clips_.back();
+    } else if (SDL_Texture* current = SDL_GetRenderTarget(renderer_)) {
+        SDL_QueryTexture(current, nullptr, nullptr, &bounds.w, &bounds.h);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &bounds.w, &bounds.h);
+    }
+    SDL_Rect box{};
+    if (!intersect(covered, bounds, box)) {
+        return true;
+    }
+    Uint32 format = 0;
+    int access = 0, pw = 0, ph = 0;
+    if (SDL_QueryTexture(picture, &format, &access, &pw, &ph) != 0 || pw <= 0 || ph <= 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    // The picture's pixels: a streaming texture's in place, a target's read back.
+    MeshPicture source{nullptr, pw, ph, pw};
+    if (access == SDL_TEXTUREACCESS_STREAMING) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(picture, nullptr, &pixels, &pitch) != 0) {
+            return false;
+        }
+        source.pixels = static_cast<const std::uint32_t*>(pixels);
+        source.pitch = pitch / static_cast<int>(sizeof(std::uint32_t));
+    } else if (access == SDL_TEXTUREACCESS_TARGET) {
+        meshPicture_.resize(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph));
+        SDL_Texture* current = SDL_GetRenderTarget(renderer_);
+        const bool read = SDL_SetRenderTarget(renderer_, picture) == 0 &&
+                          SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, meshPicture_.data(),
+                                               pw * static_cast<int>(sizeof(std::uint32_t))) == 0;
+        SDL_SetRenderTarget(renderer_, current);
+        applyClip();
+        if (!read) {
+            return false;
+        }
+        source.pixels = meshPicture_.data();
+    } else {
+        return false;
+    }
+    const bool drawn = blendOwnFill(source, v, indices, box, tint, blend);
+    if (access == SDL_TEXTUREACCESS_STREAMING) {
+        SDL_UnlockTexture(picture);
+    }
+    return drawn;
+}
+
+bool SdlRenderer::blendOwnFill(const MeshPicture& source, const std::vector<SDL_Vertex>& v,
+                               const std::vector<int>& indices, const SDL_Rect& box, Color4B tint, BlendMode blend)
+{
+    if (!meshTexture_ || meshTextureWidth_ < box.w || meshTextureHeight_ < box.h) {
+        const int w = std::max(box.w, meshTextureWidth_), h = std::max(box.h, meshTextureHeight_);
+        meshTexture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+        meshTextureWidth_ = meshTexture_ ? w : 0;
+        meshTextureHeight_ = meshTexture_ ? h : 0;
+        if (!meshTexture_) {
+            return false;
+        }
+        SDL_SetTextureScaleMode(meshTexture_.get(), SDL_ScaleModeNearest);
+    }
+    const SDL_Rect area{0, 0, box.w, box.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(meshTexture_.get(), &area, &pixels, &pitch) != 0) {
+        return false;
+    }
+    const MeshPixels out{static_cast<std::uint32_t*>(pixels), box.w, box.h,
+                         pitch / static_cast<int>(sizeof(std::uint32_t))};
+    for (int y = 0; y < box.h; ++y) {
+        std::fill_n(out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch, box.w, 0u);
+    }
+    fillMeshNearest(source, v, indices, out, box.x, box.y);
+    SDL_UnlockTexture(meshTexture_.get());
+    // Blended once, as the triangles would have been each.
+    setBlend(meshTexture_.get(), blend);
+    SDL_SetTextureColorMod(meshTexture_.get(), tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(meshTexture_.get(), tint.a);
+    SDL_RenderCopy(renderer_, meshTexture_.get(), &area, &box);
+    return true;
 }
 
 void SdlRenderer::placeholder(const AffineTransform& toOutput, const Rect& local, const TextureRef& texture,
@@ -591,29 +709,48 @@ void SdlRenderer::popClip()
 
 void SdlRenderer::beginTarget(unsigned long long id, Size pixelSize, Color4B clear, bool clearFirst)
 {
+    openTarget(id, pixelSize, pixelSize, clear, clearFirst);
+}
+
+void SdlRenderer::beginShownTarget(unsigned long long id, Size pixelSize, Size shown, Color4B clear)
+{
+    // As many pixels as the picture gets where it is shown, never more than it asks for.
+    const Size kept{std::min(pixelSize.width, shown.width * scaleX(view_)),
+                    std::min(pixelSize.height, shown.height * scaleY(view_))};
+    openTarget(id, pixelSize, kept, clear, true);
+}
+
+void SdlRenderer::openTarget(unsigned long long id, Size pixelSize, Size kept, Color4B clear, bool clearFirst)
+{
     savedTargets_.push_back(SavedTarget{SDL_GetRenderTarget(renderer_), view_, clips_, activeTarget_, discard_});
-    const int w = static_cast<int>(std::clamp(std::lround(pixelSize.width), 1L, static_cast<long>(kMaxTargetSide)));
-    const int h = static_cast<int>(std::clamp(std::lround(pixelSize.height), 1L, static_cast<long>(kMaxTargetSide)));
+    auto side = [](double v) {
+        return static_cast<int>(std::clamp(std::lround(v), 1L, static_cast<long>(kMaxTargetSide)));
+    };
+    const int w = side(pixelSize.width), h = side(pixelSize.height);
+    const int tw = std::min(w, side(kept.width)), th = std::min(h, side(kept.height));
     const std::string key = std::to_string(id);
     RenderTarget* target = targets_.find(key);
     bool fresh = false;
-    if (target == nullptr || target->width != w || target->height != h) {
-        SdlTextureHandle made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (target == nullptr || target->width != w || target->height != h || target->texelsWide != tw ||
+        target->texelsHigh != th) {
+        SdlTextureHandle made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th));
         if (!made) {
-            spdlog::warn("render texture of {}x{} cannot be made ({}); its drawing is dropped", w, h, SDL_GetError());
+            spdlog::warn("render texture of {}x{} cannot be made ({}); its drawing is dropped", tw, th, SDL_GetError());
             targets_.erase(key);
             discard_ = true;
             activeTarget_ = id;
             return;
         }
         SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
-        target = &targets_.insert(key, RenderTarget{std::move(made), w, h}, 0);
+        target = &targets_.insert(key, RenderTarget{std::move(made), w, h, tw, th}, 0);
         fresh = true;
     }
     discard_ = false;
     activeTarget_ = id;
     SDL_SetRenderTarget(renderer_, target->texture.get());
-    view_ = flipToTopDown(h);
+    view_ = flipToTopDown(th);
+    view_.a = static_cast<double>(tw) / w;
+    view_.d = -static_cast<double>(th) / h;
     clips_.clear();
     applyClip();
     if (clearFirst || fresh) {

@@ -1,12 +1,16 @@
 #pragma once
 // The engine's drawing interface over an SDL_Renderer: a window's, or a software renderer over a
 // surface (screenshots with no display). Every shape goes through SDL_RenderGeometry so rotated and
-// skewed nodes draw as they are; clipping uses the screen-aligned box of the clipped node.
+// skewed nodes draw as they are; clipping uses the screen-aligned box of the clipped node. On the
+// software renderer, which fills triangles pixel by pixel, upright quads are copied where that gives
+// the same pixels, and large pictures and meshes it cannot copy are filled by our own loop
+// (mesh_fill.h).
 //
 // Design units map to output pixels through the director's design-to-frame mapping and the frame
 // fitted into the output (FrameView). Render textures get their own target texture each, drawn
 // upright, y up from their bottom left like the screen.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -14,6 +18,7 @@
 
 #include "host/backend/sdl/frame_view.h"
 #include "host/backend/sdl/lru_cache.h"
+#include "host/backend/sdl/mesh_fill.h"
 #include "host/backend/sdl/sdl_handles.h"
 #include "host/backend/sdl/sdl_pictures.h"
 #include "host/backend/sdl/sdl_text.h"
@@ -57,6 +62,7 @@ public:
     void pushClip(const AffineTransform& world, const Rect& local) override;
     void popClip() override;
     void beginTarget(unsigned long long id, Size pixelSize, Color4B clear, bool clearFirst) override;
+    void beginShownTarget(unsigned long long id, Size pixelSize, Size shown, Color4B clear) override;
     void endTarget() override;
 
     SDL_Renderer* sdl() const { return renderer_; }
@@ -71,8 +77,10 @@ private:
     };
     struct RenderTarget {
         SdlTextureHandle texture;
-        int width = 0;
+        int width = 0; // the units it is drawn in and shown by
         int height = 0;
+        int texelsWide = 0; // the texture's own, at most those
+        int texelsHigh = 0;
     };
     struct SavedTarget {
         SDL_Texture* target = nullptr;
@@ -97,6 +105,12 @@ private:
     // as the triangle fill would, into copies_; false where only triangles draw it so.
     bool planCopy(const SDL_Vertex& low, const SDL_Vertex& high, SDL_Texture* texture);
     void drawCopies(SDL_Texture* texture, Color4B color);
+    // Fills triangles of a render target or a streaming picture by our own loop into
+    // meshTexture_, then blends that once; false where it cannot (SDL's fill then draws them).
+    bool fillMeshOwn(SDL_Texture* picture, const std::vector<SDL_Vertex>& v, const std::vector<int>& indices,
+                     Color4B tint, BlendMode blend);
+    bool blendOwnFill(const MeshPicture& source, const std::vector<SDL_Vertex>& v, const std::vector<int>& indices,
+                      const SDL_Rect& box, Color4B tint, BlendMode blend);
     // How many pieces per side a textured quad is cut into on the software renderer.
     int softwareQuadPieces(const SDL_Vertex (&v)[4], SDL_Texture* texture) const;
     void placeholder(const AffineTransform& toOutput, const Rect& local, const TextureRef& texture, const Rect& source,
@@ -104,6 +118,8 @@ private:
     void textLines(const AffineTransform& toOutput, const Rect& local, const std::string& utf8, const TextStyle& style);
     bool drawsNothing() const;
     void applyClip();
+    // Opens target `id` of `pixelSize` units, kept at `kept` texels (at most as many).
+    void openTarget(unsigned long long id, Size pixelSize, Size kept, Color4B clear, bool clearFirst);
     void closeTargets();
 
     SDL_Renderer* renderer_;
@@ -118,6 +134,10 @@ private:
     std::vector<SDL_Vertex> grid_;
     std::vector<int> gridIndices_;
     std::vector<std::pair<SDL_Rect, SDL_Rect>> copies_; // source, target (no source: a fill)
+    std::vector<std::uint32_t> meshPicture_;
+    SdlTextureHandle meshTexture_;
+    int meshTextureWidth_ = 0;
+    int meshTextureHeight_ = 0;
     unsigned long long activeTarget_ = 0;
     bool discard_ = false; // drawing into a target that could not be made
     bool software_ = false;

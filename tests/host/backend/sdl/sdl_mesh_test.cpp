@@ -197,4 +197,42 @@ TEST_F(SdlGrid, ShakeMovesEachCornerOfTheMeshOnItsOwn)
     sdl_test::expectLikeReference("grid_shake", dir.path() / "shot.png");
 }
 
+// Large pictures that the software renderer cannot copy are filled by a loop of our own.
+class SdlLargePicture : public SdlMesh {
+protected:
+    static constexpr int kSide = 400;
+    static Color4B wideGradientAt(int x, int y)
+    {
+        return Color4B{static_cast<std::uint8_t>(20 + x * 200 / kSide), static_cast<std::uint8_t>(20 + y * 200 / kSide),
+                       160, 255};
+    }
+    void SetUp() override
+    {
+        SdlMesh::SetUp();
+        ASSERT_TRUE(sdl_test::writePng(dir.path() / "pic" / "wide.png", kSide, kSide, wideGradientAt));
+    }
+};
+
+TEST_F(SdlLargePicture, ARotatedPictureShowsItsTexelsTurned)
+{
+    auto sprite = host::Sprite::create(textures, "pic/wide.png");
+    sprite->setScale(0.7);
+    sprite->setRotation(30); // clockwise
+    sprite->setPosition(160, 240);
+    scene->addChild(sprite);
+    backend.frame();
+    const auto shot = shoot();
+    const double a = 30 * std::numbers::pi / 180;
+    for (const Vec2 texel : {Vec2{200, 200}, Vec2{40, 60}, Vec2{350, 90}, Vec2{120, 330}, Vec2{340, 340}}) {
+        SCOPED_TRACE(testing::Message() << texel.x << "," << texel.y);
+        // From the picture's middle, in design units (y up), turned clockwise.
+        const Vec2 local{(texel.x - kSide / 2.0) * 0.7, (kSide / 2.0 - texel.y) * 0.7};
+        const Vec2 turned{local.x * std::cos(a) + local.y * std::sin(a),
+                          -local.x * std::sin(a) + local.y * std::cos(a)};
+        const Color4B got = shot->at(windowPoint(Vec2{160, 240} + turned));
+        EXPECT_TRUE(near(got, wideGradientAt(static_cast<int>(texel.x), static_cast<int>(texel.y)), 6));
+    }
+    EXPECT_TRUE(near(shot->at(5, 5), kBlack));
+}
+
 } // namespace
