@@ -11,6 +11,7 @@
 #include "app/entry_points.h"
 #include "app/http_request.h"
 #include "app/scene_table.h"
+#include "app/shown_cards.h"
 #include "app/win01b_data.h"
 #include "data/json_record.h"
 #include "data/settings_keys.h"
@@ -565,6 +566,21 @@ bool runCheckBars(Run& run, const Step& step)
     return true;
 }
 
+bool runCheckCard(Run& run, const Step& step)
+{
+    const auto check = app::checkShownCards(run.app);
+    if (check.figures > 0 && check.differs.empty()) {
+        run.out << "> check-card (" << runningKey(run.app) << "): " << check.figures << " figures of " << check.cards
+                << (check.cards == 1 ? " card" : " cards") << "\n";
+        return true;
+    }
+    run.out << "> check-card: FAILED, "
+            << (check.figures == 0 ? std::string("the screen shows no card's figures") : check.differs) << " (line "
+            << step.line << "; the screen is " << runningKey(run.app) << ")\n";
+    run.allFound = false;
+    return true;
+}
+
 // Whether a pending request's mask covers the running scene: it swallows every touch, a player's
 // tap on the guide's hole or bubble included.
 bool requestMaskShown(app::App& app)
@@ -713,6 +729,7 @@ constexpr std::array kSteps{
     StepSyntax{"wait-turn", Step::Kind::WaitTurn, parseOptionalSeconds, runWaitTurn},
     StepSyntax{"background", Step::Kind::Background, parseBackground, runBackground},
     StepSyntax{"check-bars", Step::Kind::CheckBars, parseNoArguments, runCheckBars},
+    StepSyntax{"check-card", Step::Kind::CheckCard, parseNoArguments, runCheckCard},
     StepSyntax{"tap-hole", Step::Kind::TapHole, parseOptionalSeconds, runTapGuide},
     StepSyntax{"tap-bubble", Step::Kind::TapBubble, parseOptionalSeconds, runTapGuide},
     StepSyntax{"shoot-boss", Step::Kind::ShootBoss, parseOptionalSeconds, runShoot},
@@ -737,7 +754,8 @@ constexpr std::string_view kUsage = "expected \"account NAME PASSWORD\", \"tap H
                                     "FILE\", \"auto-shots on|off\", "
                                     "\"battle MISSION SECONDS\", \"drag X1 Y1 X2 Y2 [SECONDS]\", "
                                     "\"wait-turn [SECONDS]\", \"tap-hole [SECONDS]\", \"tap-bubble [SECONDS]\", "
-                                    "\"wait-guide-end [SECONDS]\", \"background SECONDS\", \"check-bars\" or \"show\"";
+                                    "\"wait-guide-end [SECONDS]\", \"background SECONDS\", \"check-bars\", "
+                                    "\"check-card\" or \"show\"";
 
 // The next line of `text`, taken off it, its comment cut.
 std::string_view takeLine(std::string_view& text)

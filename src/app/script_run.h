@@ -31,6 +31,9 @@
 //   check-bars              the top bar of the running screen shows the money and gold of the
 //                           player record (the server's last word); FAILED, and the run goes on,
 //                           when it does not
+//   check-card              every card figure the running screen shows (its level, HP, attack,
+//                           speed, power) is the player record's card's; FAILED, and the run goes
+//                           on, when one differs or the screen shows no card
 //   tap-hole [SEC]          run until the tutorial guide's mask shows a hole, then tap the hole's
 //                           centre through the touch input; the script stops, failed, when no hole
 //                           is shown within SEC seconds (30 by default), when the hole lies over
@@ -151,6 +154,7 @@ struct Step {
         WaitTurn,
         Background,
         CheckBars,
+        CheckCard,
         TapHole,
         TapBubble,
         ShootBoss,
@@ -175,8 +179,8 @@ inline constexpr double kDefaultDragSeconds = 0.2;
 using ScreenshotWriter = std::function<std::optional<std::string>(const std::filesystem::path&)>;
 
 // Runs the steps; false when a tap found no button (the run goes on), a screenshot was not
-// written or a check-bars step found the top bar wrong, and when a wait or guide step failed (the
-// run stops there).
+// written, a check-bars step found the top bar wrong or a check-card step a card, and when a wait or guide step failed
+// (the run stops there).
 bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<Step>& steps, std::ostream& out,
                const ScreenshotWriter& screenshot = {});
 

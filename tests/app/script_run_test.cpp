@@ -12,8 +12,11 @@
 #include "app/application.h"
 #include "app/entry_points.h"
 #include "app/http_request.h"
+#include "app/shown_cards.h"
 #include "app/win01b_data.h"
+#include "data/card_view.h"
 #include "host/engine/director.h"
+#include "host/engine/label.h"
 #include "host/engine/layer.h"
 #include "host/native/native_services.h"
 #include "host/engine/menu.h"
@@ -76,6 +79,7 @@ TEST(ScriptFile, BadLinesAreNamed)
                             "wait-text",
                             "wait-text 组队二号 0",
                             "check-bars now",
+                            "check-card 11",
                             "tap-hole 0",
                             "tap-hole 5 6",
                             "tap-bubble x",
@@ -199,6 +203,51 @@ TEST_F(ScriptRun, ABarCheckThatFindsADifferenceFailsAndTheRunGoesOn)
               std::string::npos)
         << out;
     EXPECT_EQ(taps, 1) << "the steps after a failed check run";
+}
+
+// Every card figure a screen noted is read against the player record's card when its label is on
+// the running screen; a hidden label, one on another scene or one a mode wrote over is not read.
+TEST_F(ScriptRun, ACardCheckReadsEveryShownFigureAgainstThePlayerRecordsCard)
+{
+    auto& app = harness.app();
+    auto* store = app.findState<app::Win01bData>();
+    auto& held = (store != nullptr ? *store : app.makeState<app::Win01bData>()).playerHoldCardInfo;
+    held[11] = data::HeldCard{.id = 11, .cardCode = 4004001, .lvl = 17, .hp = 1720.4, .attack = 322, .speed = 93};
+    EXPECT_NE(run("check-card", false).find("> check-card: FAILED, the screen shows no card's figures (line 1"),
+              std::string::npos);
+
+    std::vector<std::shared_ptr<host::LabelTTF>> labels;
+    const auto shows = [&](const std::string& text, app::CardFigure figure, host::Node& parent) {
+        auto label = host::LabelTTF::create(text);
+        parent.addChild(label);
+        app::noteCardFigure(app, label, 11, figure);
+        labels.push_back(label);
+        return label;
+    };
+    auto level = shows("LV.17/30", app::CardFigure::Level, *scene);
+    shows("生命 1721", app::CardFigure::Hp, *scene); // rounded up, as the detail shows it
+    shows("322", app::CardFigure::Attack, *scene);
+    auto speed = shows("速度：93.00", app::CardFigure::Speed, *scene);
+    shows(std::to_string(data::cardPower(1720.4, 322, 93)), app::CardFigure::Power, *scene);
+    auto elsewhere = host::Scene::create();
+    shows("LV.3", app::CardFigure::Level, *elsewhere);
+    EXPECT_NE(run("check-card", true).find("> check-card (homeScene): 5 figures of 1 card\n"), std::string::npos);
+
+    // A level that lags the record and a speed two hundredths off are each named; the run goes on.
+    level->setString("LV.16/30");
+    speed->setString("速度：93.02");
+    const std::string out = run("check-card\ntap-member pickButton", false);
+    EXPECT_NE(out.find("card 11's level shows \"LV.16/30\" where the player record has 17; card 11's speed shows "
+                       "\"速度：93.02\" where the player record has 93 (line 1; the screen is homeScene)"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(taps, 1);
+
+    level->setVisible(false);
+    app::forgetCardFigure(app, speed);
+    EXPECT_NE(run("check-card", true).find("3 figures of 1 card"), std::string::npos);
+    held.erase(11);
+    EXPECT_NE(run("check-card", false).find("card 11's HP is not held"), std::string::npos);
 }
 
 TEST_F(ScriptRun, AScreenshotGoesToTheWriterAndItsFailureCounts)

@@ -21,14 +21,13 @@ import shutil
 import signal
 import subprocess
 import sys
-import threading
 import time
 
-TURN = re.compile(r"^trace: team battle tick (\d+) (player|enemy) turn, state ([0-9a-f]{16}), shared ([0-9a-f]{16})$")
+from team_phones import (BATTLE_END, TURN, captain_room, login, mate_room, start_devserver, start_phone,
+                         stop_devserver, to_first_board, turns)
+
 SHOT = re.compile(r"^trace: team battle shot in wave (\d+) round (\d+) ball (\d+), unshared ([0-9a-f]{16}) \((.*)\)$")
-TURNS_PER_SCRIPT = 120
 IDLE_LIMIT_SECONDS = 16
-RUN_STARTED = time.monotonic()
 # Where the second phone goes away in the background variants: after which of its own shots (None:
 # before its first), how many seconds after it (or after the battle opens), for how long; and which
 # shot of the first phone waits how long more (so that the second phone is back before it).
@@ -42,49 +41,6 @@ SILENT_OFFER = "服务器长时间没有回应，是否返回主页？"
 SILENT_TRACE = "long connection: no frame from the team server"
 CONNECTION_IDLE_SECONDS = 30
 KEEP_ALIVE_SECONDS = 10
-
-
-def login(account):
-    return f"""account {account} 1
-tap TTmenuhomepageSelector01_002
-wait 1
-tap TTmenuhomepageSelector01_003
-wait-text 一区 晨曦 60
-tap-text 一区 晨曦
-wait 0.5
-tap TTmenuhomepageSelector01_002
-wait-scene homeScene 120
-wait 2
-tap TTmenuhomepageSelector02_02
-wait-scene multiModelListScene 60
-wait-member {BOARD_MEMBER} 60
-tap-member {BOARD_MEMBER}
-wait 1
-"""
-
-
-BOARD_MEMBER = "boardBg"
-
-
-def turns(away=None, held=None, hold=0):
-    """The battle: each turn of this phone shot by a drag pulled back a little differently, the
-    phone away in the background where `away` says (an entry of AWAY) and its shot `held` (by count
-    from 0) `hold` seconds late."""
-    background_after, wait, seconds = away[:3] if away is not None else (-1, 0, 0)
-    out = []
-    if background_after is None:
-        out += [f"wait {wait}", f"background {seconds}"]
-    for k in range(TURNS_PER_SCRIPT):
-        out.append("wait-turn 120")
-        out.append("wait 0.%d" % (2 + k % 5))
-        if k == held:
-            out.append(f"wait {hold}")
-        pull = 80 + 15 * (k % 4)
-        side = (k % 3 - 1) * 20
-        out.append(f"drag 320 420 {320 + side} {420 - pull} 0.25")
-        if k == background_after:
-            out += [f"wait {wait}", f"background {seconds}"]
-    return "\n".join(out) + "\n"
 
 
 # The silent variant: in the room each phone waits for the offer and declines it (取消); the
@@ -108,92 +64,17 @@ show
 
 
 def captain_script(variant):
-    silent = variant == "silent"
-    return (login("team1") + """tap TTmenuhomepageSelector49_003
-wait-scene multiModelRoomScene 60
-wait-text 组队二号 120
-""" + (SILENT_IN_ROOM + f"wait {KEEP_ALIVE_SECONDS + 4}\n" if silent else "wait 1\n") +
-            """tap TTmenuMultiModelRoomSelector02
-wait-scene netCombatScene 120
-""" + ("wait-turn 120\nwait 0.2\ndrag 320 420 320 340 0.25\n" + SILENT_IN_BATTLE if silent else
-       turns(None, *AWAY.get(variant, (None,) * 5)[3:]) + """wait-scene multiModelRewardScene|homeScene 300
-show
-"""))
+    if variant == "silent":
+        return (login("team1") + to_first_board() + captain_room(SILENT_IN_ROOM + f"wait {KEEP_ALIVE_SECONDS + 4}\n") +
+                "wait-turn 120\nwait 0.2\ndrag 320 420 320 340 0.25\n" + SILENT_IN_BATTLE)
+    return (login("team1") + to_first_board() + captain_room() + turns(None, *AWAY.get(variant, (None,) * 5)[3:]) +
+            BATTLE_END + "show\n")
 
 
 def mate_script(variant):
-    silent = variant == "silent"
-    return (login("team2") + """tap TTmenuhomepageSelector49_011
-wait-scene multiModelRoomScene 60
-""" + (SILENT_IN_ROOM if silent else "") + """wait-scene netCombatScene 180
-""" + (SILENT_IN_BATTLE if silent else turns(AWAY.get(variant)) + """wait-scene multiModelRewardScene|homeScene 300
-show
-"""))
-
-
-class Phone:
-    def __init__(self, name, cmd, log_path):
-        self.name = name
-        self.lines = []
-        self.turns = []  # (tick, side, hash, hash without the ticks)
-        self.log = open(log_path, "w", encoding="utf-8")  # each line with the run's seconds
-        self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                     encoding="utf-8", errors="replace")
-        self.cond = threading.Condition()
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
-
-    def _read(self):
-        for line in self.proc.stdout:
-            line = line.rstrip("\n")
-            self.log.write(f"{time.monotonic() - RUN_STARTED:8.2f} {line}\n")
-            self.log.flush()
-            with self.cond:
-                self.lines.append(line)
-                m = TURN.match(line)
-                if m:
-                    self.turns.append((int(m.group(1)), m.group(2), m.group(3), m.group(4)))
-                self.cond.notify_all()
-
-    def wait_line(self, needle, timeout):
-        deadline = time.monotonic() + timeout
-        with self.cond:
-            seen = 0
-            while True:
-                for line in self.lines[seen:]:
-                    if needle in line:
-                        return True
-                seen = len(self.lines)
-                left = deadline - time.monotonic()
-                if left <= 0 or self.proc.poll() is not None and not self.reader.is_alive():
-                    return False
-                self.cond.wait(min(left, 0.5))
-
-    def count(self, needle):
-        with self.cond:
-            return sum(1 for l in self.lines if needle in l)
-
-    def steps(self):
-        with self.cond:
-            return [l for l in self.lines if l.startswith("> ")]
-
-    def end(self):
-        """The screen the phone ended on: the last show step's key."""
-        for line in reversed(self.steps()):
-            if line.startswith("> show "):
-                return line[len("> show "):]
-        return None
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.send_signal(signal.SIGCONT)
-            self.proc.terminate()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-        self.reader.join(5)
-        self.log.close()
+    if variant == "silent":
+        return login("team2") + to_first_board() + mate_room(SILENT_IN_ROOM) + SILENT_IN_BATTLE
+    return login("team2") + to_first_board() + mate_room() + turns(AWAY.get(variant)) + BATTLE_END + "show\n"
 
 
 def after_shot(lines, start):
@@ -231,27 +112,16 @@ def main():
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     started = time.monotonic()
-    server = subprocess.Popen([args.devserver, "--fixtures", os.path.join(args.res, "devserver"), "--platform-port",
-                               "0", "--game-port", "0", "--team-port", "0", "--legacy-port", "0"],
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    first = server.stdout.readline()
-    m = re.search(r"platform=(\d+)", first)
-    if not m:
-        print("FAILED: the dev server did not start: " + first + server.stdout.read())
-        server.kill()
+    try:
+        server, platform = start_devserver(args.devserver, args.res)
+    except RuntimeError as e:
+        print("FAILED: " + str(e))
         sys.exit(1)
-    platform = m.group(1)
-    threading.Thread(target=lambda: [None for _ in server.stdout], daemon=True).start()
 
     phones = []
     try:
         def start(name, script, extra=()):
-            path = os.path.join(args.work, name + ".txt")
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(script)
-            cmd = [args.game, "--script", path, "--server", "127.0.0.1:" + platform, "--res", args.res,
-                   "--data-dir", os.path.join(args.work, name), "--seed", "1", *extra]
-            phone = Phone(name, cmd, os.path.join(args.work, name + ".log"))
+            phone = start_phone(name, script, args.work, args.game, args.res, platform, extra)
             phones.append(phone)
             return phone
 
@@ -403,11 +273,7 @@ def main():
     finally:
         for p in phones:
             p.stop()
-        server.terminate()
-        try:
-            server.wait(10)
-        except subprocess.TimeoutExpired:
-            server.kill()
+        stop_devserver(server)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include "app/scene_switch.h"
 #include "app/scene_table.h"
 #include "app/screen_state.h"
+#include "app/shown_cards.h"
 #include "app/tips.h"
 #include "data/json_record.h"
 #include "host/engine/director.h"
@@ -98,6 +99,8 @@ void showPage(app::App& app, host::Node& layer, int page)
         }
         setText(app, *root, prefix + "Name", slot.name);
         setText(app, *root, prefix + "Level", slot.level);
+        app::noteCardFigure(app, app::layoutMember<host::Node>(app, *root, prefix + "Level"), slot.id,
+                            app::CardFigure::Level);
         if (auto frame = app::layoutMember<host::Sprite>(app, *root, prefix + "Frame")) {
             fillCardFrame(app, *frame, slot.cardCode);
         }
@@ -207,6 +210,7 @@ LineupPage lineupPage(const data::Win01bData& store, const data::Repository& rep
             auto& slot = page.slots[static_cast<std::size_t>(s - 1)];
             const auto* row = repo.find("Card", static_cast<double>(card.cardCode));
             slot.filled = true;
+            slot.id = card.id;
             slot.cardCode = card.cardCode;
             slot.element = row != nullptr ? static_cast<int>(row->numberOr("attackNature", 0)) : 0;
             slot.name = row != nullptr ? row->textOr("name", "") : "";

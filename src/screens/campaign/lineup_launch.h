@@ -51,6 +51,7 @@ inline constexpr std::string_view kLineupPageMembers[] = {
 // One fighting slot of a page.
 struct LineupSlot {
     bool filled = false;
+    long long id = 0; // the held card's
     long long cardCode = 0;
     std::string name;
     std::string level;

@@ -1,12 +1,14 @@
 #include "screens/cards/card_detail.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/application.h"
 #include "app/layout_binding.h"
 #include "app/node_utils.h"
 #include "app/open_screen.h"
 #include "app/scene_table.h"
+#include "app/shown_cards.h"
 #include "data/card_images.h"
 #include "data/card_lists.h"
 #include "data/item_icons.h"
@@ -539,6 +541,14 @@ bool win08a_init(app::App& app, host::Scene& scene, long long id, int mode, cons
     data.mode = mode;
     home::noteCardDetailMode(app, mode);
     present(app, *root);
+    if (mode != kOthers && !(mode == kJustTose && extra && !extra->is_null())) {
+        // The player's own card: its figures are the player record's.
+        for (const auto& [name, figure] :
+             {std::pair{kLblLevel, app::CardFigure::Level}, std::pair{kLblHpBase, app::CardFigure::Hp},
+              std::pair{kLblAPBase, app::CardFigure::Attack}, std::pair{kLblSpeedBase, app::CardFigure::Speed}}) {
+            app::noteCardFigure(app, member(app, *root, name), view->UID, figure);
+        }
+    }
     ui::sceneChanging(app) = false;
     return true;
 }

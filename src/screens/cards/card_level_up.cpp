@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/analytics_tracker.h"
 #include "app/application.h"
@@ -16,6 +17,7 @@
 #include "app/scene_table.h"
 #include "app/screen_adapt.h"
 #include "app/screen_state.h"
+#include "app/shown_cards.h"
 #include "data/card_images.h"
 #include "data/json_record.h"
 #include "host/engine/actions.h"
@@ -276,6 +278,11 @@ void buildCardPanel(app::App& app)
     }
     if (!app.state<Gui14Table>().bar.lock() || !progressBar(app) || progressBar(app)->getParent() == nullptr) {
         buildExpBar(app);
+    }
+    for (const auto& [name, figure] :
+         {std::pair{kCardLevel, app::CardFigure::Level}, std::pair{kHpLabel, app::CardFigure::Hp},
+          std::pair{kAttackLabel, app::CardFigure::Attack}, std::pair{kSpeedLabel, app::CardFigure::Speed}}) {
+        app::noteCardFigure(app, member<host::Node>(app, name), card.UID, figure);
     }
 }
 

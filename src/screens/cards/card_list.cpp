@@ -12,6 +12,7 @@
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
 #include "app/screen_state.h"
+#include "app/shown_cards.h"
 #include "data/card_images.h"
 #include "data/item_icons.h"
 #include "host/engine/actions.h"
@@ -348,8 +349,14 @@ CardRowParts fillCardFace(app::App& app, host::Node& row, const data::CardView& 
             parent->addChild(digits);
         }
         power->setVisible(false);
+        if (card.Id != 0) {
+            app::noteCardFigure(app, digits, card.UID, app::CardFigure::Power);
+        }
     }
     setText(app, row, kRowLevel, "Lv " + std::to_string(card.Level));
+    if (auto level = app::layoutMember<host::Node>(app, row, kRowLevel); level && card.Id != 0) {
+        app::noteCardFigure(app, level, card.UID, app::CardFigure::Level);
+    }
     setText(app, row, kRowStarCount, number(card.NowQuality));
     show(app, row, kRowIcon, false);
     if (parts.bar) {
@@ -430,6 +437,7 @@ void markEvolution(app::App& app, host::Node& row, const data::CardView& card, c
         }
     }
     setText(app, row, kRowLevel, evolutionStageText(app, card));
+    app::forgetCardFigure(app, app::layoutMember<host::Node>(app, row, kRowLevel));
 }
 
 // The marks of the list's mode on a card row.
@@ -464,6 +472,7 @@ void markForMode(app::App& app, host::Node& row, const data::CardView& card, std
     }
     case Gui13Model::kCardlinghun: {
         setText(app, row, kRowLevel, soulLevelText(app, card));
+        app::forgetCardFigure(app, app::layoutMember<host::Node>(app, row, kRowLevel));
         if (data::soulCap(ui::repository(app), card.soulCode, card.NowQuality) <= card.soulLvl) {
             parts.greyOut();
         }
@@ -474,6 +483,7 @@ void markForMode(app::App& app, host::Node& row, const data::CardView& card, std
             parts.greyOut();
         }
         setText(app, row, kRowLevel, soulLevelText(app, card));
+        app::forgetCardFigure(app, app::layoutMember<host::Node>(app, row, kRowLevel));
         break;
     default:
         break;

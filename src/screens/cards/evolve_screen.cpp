@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/application.h"
 #include "app/http_request.h"
@@ -9,6 +10,7 @@
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
+#include "app/shown_cards.h"
 #include "app/win01b_data.h"
 #include "data/card_images.h"
 #include "data/item_icons.h"
@@ -156,6 +158,11 @@ void fillComparison(app::App& app)
     char speed[48];
     std::snprintf(speed, sizeof speed, "%.2f", card.Speed);
     setText(app, kPdNum, speed);
+    for (const auto& [name, figure] :
+         {std::pair{kHpNum, app::CardFigure::Hp}, std::pair{kPaNum, app::CardFigure::Attack},
+          std::pair{kPdNum, app::CardFigure::Speed}}) {
+        app::noteCardFigure(app, member(app, name), card.UID, figure);
+    }
     struct Change {
         std::string_view label, base, growth;
         bool decimals;

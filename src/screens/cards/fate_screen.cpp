@@ -11,6 +11,7 @@
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
 #include "app/screen_adapt.h"
+#include "app/shown_cards.h"
 #include "app/win01b_data.h"
 #include "data/card_images.h"
 #include "data/card_view.h"
@@ -173,6 +174,7 @@ void fillHead(app::App& app, host::Node& head, const data::HeldCard& card)
         }
     }
     setText(head.getChildByTag(kHeadLevel).get(), "Lv " + std::to_string(card.lvl));
+    app::noteCardFigure(app, head.getChildByTag(kHeadLevel).get(), card.id, app::CardFigure::Level);
     auto* starLabel = head.getChildByTag(kHeadStar).get();
     setText(starLabel, whole(star));
     setShown(starLabel, false);
@@ -671,6 +673,9 @@ void fillDetailPane(app::App& app, const data::HeldCard& card)
     setText(at(pane, {4, 1}), whole(card.hp));
     setText(at(pane, {4, 2}), whole(card.attack));
     setText(at(pane, {4, 3}), speed);
+    app::noteCardFigure(app, at(pane, {4, 1}), card.id, app::CardFigure::Hp);
+    app::noteCardFigure(app, at(pane, {4, 2}), card.id, app::CardFigure::Attack);
+    app::noteCardFigure(app, at(pane, {4, 3}), card.id, app::CardFigure::Speed);
     const auto& temp = ui::store(app).TempplayerHoldFateCardInfo;
     const data::LineupCard* figures = nullptr;
     if (auto it = temp.find(state(app).letter); it != temp.end()) {

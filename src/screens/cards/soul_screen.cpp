@@ -10,6 +10,7 @@
 #include "app/player_store_app.h"
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
+#include "app/shown_cards.h"
 #include "app/win01b_data.h"
 #include "data/card_images.h"
 #include "data/card_view.h"
@@ -139,6 +140,9 @@ void currentStats(app::App& app, std::initializer_list<int> hp, std::initializer
     setText(at(app, hp), "HP：" + whole(main.hp));
     setText(at(app, attack), text(app, 9) + whole(main.attack));
     setText(at(app, speed), text(app, 10) + plain(main.speed));
+    app::noteCardFigure(app, at(app, hp), main.id, app::CardFigure::Hp);
+    app::noteCardFigure(app, at(app, attack), main.id, app::CardFigure::Attack);
+    app::noteCardFigure(app, at(app, speed), main.id, app::CardFigure::Speed);
 }
 
 void placeEffect(app::App& app, host::Node& row)

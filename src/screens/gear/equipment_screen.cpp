@@ -15,6 +15,7 @@
 #include "app/reply_router.h"
 #include "app/scene_fuc.h"
 #include "app/scene_table.h"
+#include "app/shown_cards.h"
 #include "app/tips.h"
 #include "data/card_images.h"
 #include "data/unlock_gates.h"
@@ -938,6 +939,9 @@ void refreshPanel(app::App& app)
     std::array<char, 32> speed{};
     std::snprintf(speed.data(), speed.size(), "%.2f", card->Speed);
     setText(t.lblSpeed.lock(), text(app, 13) + speed.data());
+    app::noteCardFigure(app, t.lblHp.lock(), card->UID, app::CardFigure::Hp);
+    app::noteCardFigure(app, t.lblAttack.lock(), card->UID, app::CardFigure::Attack);
+    app::noteCardFigure(app, t.lblSpeed.lock(), card->UID, app::CardFigure::Speed);
     showSlots(app, *card);
     if (auto root = screenRoot(app)) {
         if (auto gem = app::layoutMember<host::MenuItem>(app, *root, kGemEntry)) {

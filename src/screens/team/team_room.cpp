@@ -329,6 +329,7 @@ void onLoginGame(App& app, const pb::LoginGame_S2C_Msg& m)
         ui::saveMultiModelData(app, data::kMModelState, kInRoom);
         const long long code = room.missionRow ? static_cast<long long>(room.missionRow->numberOr("ID", 0)) : 0;
         room.curGroupGkID = code;
+        app.debug().echo("multiModelRoom: mission " + std::to_string(code));
         if (room.create) {
             app::onLongConCreateTeamCallBack(app, code, std::nullopt);
         } else {

@@ -3,6 +3,9 @@
 // back to the level-up screen and the feed. Every request's body is checked at the dev server, the
 // bar rolls over once per level gained, the list shows the new level and its back leads to the hub.
 
+#include <array>
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "app/scene_table.h"
@@ -159,6 +162,17 @@ TEST_F(CardGrowthRoad, FromTheHubPickAndFeedRollTheBarOverTheListShowsTheNewLeve
     EXPECT_EQ(d14.targetCard->UID, kTarget);
     // 250 + 700 exp over the two-star needs 180, 220, 260 and 300 from level 4: level 7.
     EXPECT_EQ(d14.nextLevel, 7);
+    // The preview's gains, and the figures it adds them to: the level-up must come out at their sum.
+    auto preview = app::rootLayerOf(*app->director().runningScene());
+    const std::string previewed[] = {label(*preview, cards::kAddedHp), label(*preview, cards::kAddedAttack),
+                                     label(*preview, cards::kAddedSpeed)};
+    const auto& heldCards = app->state<app::Win01bData>().playerHoldCardInfo;
+    ASSERT_TRUE(heldCards.count(kTarget));
+    const auto figures = [&] {
+        const auto& c = heldCards.at(kTarget);
+        return std::array<double, 3>{c.hp, c.attack, c.speed};
+    };
+    const auto before = figures();
     backend->advance(1.0);
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector11_17")) << driver->listNodes();
 
@@ -183,6 +197,15 @@ TEST_F(CardGrowthRoad, FromTheHubPickAndFeedRollTheBarOverTheListShowsTheNewLeve
     EXPECT_EQ(held.count(21) + held.count(22), 0U) << "the materials are gone";
     auto levelUp = app::rootLayerOf(*app->director().runningScene());
     EXPECT_EQ(label(*levelUp, cards::kCardLevel), "LV.7");
+    const auto after = figures();
+    const auto gain = [](double from, double to, int decimals) {
+        char text[32];
+        std::snprintf(text, sizeof text, "+%.*f", decimals, to - from);
+        return std::string(text);
+    };
+    EXPECT_EQ(previewed[0], gain(before[0], after[0], 0));
+    EXPECT_EQ(previewed[1], gain(before[1], after[1], 0));
+    EXPECT_EQ(previewed[2], gain(before[2], after[2], 2)) << "the preview's speed gain is the level-up's";
 
     ASSERT_TRUE(driver->tapHandler("TTmenuhomepageSelector11_30"));
     backend->frames(2);
