@@ -119,8 +119,9 @@ TEST_F(MissionOps, EliteAndActivityWinsAnswerTheListsTheirScreensRebuildFrom)
 
     const json stage = mission("enterActivity", "{missionCode:400001}");
     ASSERT_EQ(stage["errorCode"], 0) << stage.dump();
-    const json done = mission("finishActivity", "{missionCode:400001,friendId:0,costTime:30,rank:'a',missionFightKey:'" +
-                                                    stage["result"]["missionFightKey"].get<std::string>() + "'}");
+    const json done =
+        mission("finishActivity", "{missionCode:400001,friendId:0,costTime:30,rank:'a',missionFightKey:'" +
+                                      stage["result"]["missionFightKey"].get<std::string>() + "'}");
     ASSERT_EQ(done["errorCode"], 0) << done.dump();
     const json& activities = done["result"]["missionActivityInfo"];
     ASSERT_TRUE(activities.is_array()) << activities.dump();
