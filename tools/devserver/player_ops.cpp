@@ -235,7 +235,9 @@ json roleLineups(ServerContext& ctx, const Role& role, const json& doc)
         return json::object(); // no card before the starter is chosen and seeded
     }
     const json env = fixture(ctx, "Player", "getInfo");
-    const json seeded = envelopeCode(env) == codes::kOk && env["result"].is_object() ? env["result"] : json::object();
+    const auto result = env.find("result");
+    const json seeded =
+        envelopeCode(env) == codes::kOk && result != env.end() && result->is_object() ? *result : json::object();
     if (!own) {
         return seeded.value("playerHoldFateCardInfo", json::object());
     }
