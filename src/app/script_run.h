@@ -125,7 +125,6 @@ struct GuideShown {
     std::optional<host::Rect> hole; // the hole the player is led to (a battle hint's has none)
     bool bubble = false;            // a talk bubble, which takes a tap anywhere
     bool bubbleReady = false;       // its entrance is over and its text shown
-    bool closing = false;           // the tutorial's closing step
     bool operator==(const GuideShown&) const = default;
 };
 struct ScriptGuideShown {

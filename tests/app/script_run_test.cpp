@@ -505,7 +505,7 @@ TEST_F(ScriptRun, TapBubbleWaitsForItsTextAndWaitGuideEndForTheLastTutorialStepO
     auto& player = harness.app().state<app::Win01bData>().playerInfo;
     player.emplace();
     player->guideStep = 14;
-    guide.shown = gamescript::GuideShown{.guide = "gongneng_yindao5", .step = "NextYD_11", .closing = true};
+    guide.shown = gamescript::GuideShown{.guide = "gongneng_yindao5", .step = "NextYD_11"};
     out = run("wait-guide-end 0.2", false);
     EXPECT_NE(out.find("> wait-guide-end: FAILED, the tutorial is not over after 0.2 s (line 1; the screen is "
                        "homeScene, gongneng_yindao5 NextYD_11, tutorial step 14)"),

@@ -1,15 +1,18 @@
 #include "devserver/card_ops.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
+#include "data/card_view.h"
 #include "devserver/context.h"
 #include "devserver/json_util.h"
 #include "devserver/envelope.h"
 #include "devserver/equip_ops.h"
 #include "devserver/held_cards.h"
 #include "devserver/old_fate_ops.h"
+#include "devserver/role_figures.h"
 
 namespace devserver {
 
@@ -44,14 +47,17 @@ json& lineupEntries(json& doc, const json& fixture, const std::optional<Role>& r
     return doc["lineups"];
 }
 
-// The fate-slot state of the role: slots by level and bought (the gold and the VIP level are the
-// role's own figures).
-json& fateState(json& doc, const json& fixture)
+// The fate-slot state of the role: slots by level (the `Player` row of the role's level) and
+// bought (the gold and the VIP level are the role's own figures).
+json& fateState(ServerContext& ctx, json& doc, const json& fixture)
 {
     if (!doc.contains("fateSlots")) {
         const json info = fixture["result"].value("playerInfo", json::object());
         doc["fateSlots"] = {{"fateLimit", info.value("fateLimit", 0LL)},
                             {"fateBuyLimit", info.value("fateBuyLimit", 0LL)}};
+    }
+    if (const auto byLevel = fateLimitOf(ctx.gameTables(), whole(doc, "level"))) {
+        doc["fateSlots"]["fateLimit"] = *byLevel;
     }
     // The VIP level is the role's (role_figures.h).
     doc["fateSlots"].erase("vipLevel");
@@ -150,7 +156,7 @@ json fate(const GameRequest& req, ServerContext& ctx, bool remove)
             return;
         }
         json& entries = lineupEntries(doc, *fixture, role);
-        const json& slots = fateState(doc, *fixture);
+        const json& slots = fateState(ctx, doc, *fixture);
         const long long open = slots.value("fateLimit", 0LL) + slots.value("fateBuyLimit", 0LL);
         const auto here = [&](const json& e) {
             return e.value("rank", std::string()) == rank && e.value("position", 0LL) == *position;
@@ -216,7 +222,7 @@ json buyFate(const GameRequest& req, ServerContext& ctx, bool buy)
     const auto ladder = readTable(ctx, "config_player_fate.dat");
     json answer;
     ctx.state.editProgress(req.session.userId, [&](json& doc) {
-        json& slots = fateState(doc, *fixture);
+        json& slots = fateState(ctx, doc, *fixture);
         const long long next = slots.value("fateBuyLimit", 0LL) + 1;
         if (!buy) {
             // Past the ladder's end the step named has no row: the client says none is left.
@@ -304,6 +310,30 @@ json lineupFigures(const json& cards, const json& entries)
         out[letter] = list;
     }
     return out;
+}
+
+long long highestLineupPower(const json& lineups)
+{
+    long long highest = 0;
+    if (!lineups.is_object()) {
+        return 0;
+    }
+    for (const auto& [letter, cards] : lineups.items()) {
+        if (!cards.is_array()) {
+            continue;
+        }
+        long long power = 0;
+        for (const auto& c : cards) {
+            const long long position = c.is_object() ? c.value("position", 0LL) : 0;
+            if (position < 1 || position > 4) {
+                continue; // the fate places give their bonus, not a card of their own
+            }
+            const double speed = std::floor(c.value("speed", 0.0) * 100 + 0.5) / 100;
+            power += data::cardPower(c.value("hp", 0.0), c.value("attack", 0.0), speed);
+        }
+        highest = std::max(highest, power);
+    }
+    return highest;
 }
 
 void registerCardOperations(HandlerRegistry& handlers)

@@ -17,5 +17,8 @@ void registerCardOperations(HandlerRegistry& handlers);
 nlohmann::json cardsWithRanks(const nlohmann::json& cards, const nlohmann::json& entries);
 // Each line-up's cards with the figures it gives them (the fate slots' bonus), per letter.
 nlohmann::json lineupFigures(const nlohmann::json& cards, const nlohmann::json& entries);
+// The highest power of the line-ups `lineupFigures` gives, as the client sums a line-up: its
+// places 1 to 4, each card's figures with the speed to two decimals.
+long long highestLineupPower(const nlohmann::json& lineups);
 
 } // namespace devserver

@@ -119,8 +119,7 @@ Standing standingOf(ServerContext& ctx, const std::optional<Role>& role, const j
 }
 
 // The role's equipment state, seeded on first use: {"pieces": [...], "lineup": "a"}, with the
-// role's figures (money, gold...) as its fields while `body` runs. A fresh role's pieces start
-// loose: it has no card to wear them yet.
+// role's figures (money, gold...) as its fields while `body` runs.
 template <class F>
 json withEquipment(ServerContext& ctx, std::int64_t userId, F body)
 {
@@ -135,15 +134,15 @@ json withEquipment(ServerContext& ctx, std::int64_t userId, F body)
                 broken = seed.error();
                 return;
             }
-            json pieces = seed.value()["result"].value("playerHoldEquipInfo", json::array());
+            // A fresh role starts with no piece and no gem: the guide's first growth task hands
+            // over the piece its wear lesson puts on.
             if (role && role->fresh) {
-                for (auto& p : pieces) {
-                    p["cardId"] = 0;
-                    p["position"] = 0;
-                    p["rank"] = "";
-                }
+                doc["equipment"] = {
+                    {"pieces", json::array()}, {"lineup", kFirstLineup}, {"stones", json::array()}, {"nextStoneId", 1}};
+            } else {
+                doc["equipment"] = {{"pieces", seed.value()["result"].value("playerHoldEquipInfo", json::array())},
+                                    {"lineup", kFirstLineup}};
             }
-            doc["equipment"] = {{"pieces", std::move(pieces)}, {"lineup", kFirstLineup}};
         }
         const Standing standing = standingOf(ctx, role, doc);
         // The role's item stacks are the gems' compositions' own list while the body runs.

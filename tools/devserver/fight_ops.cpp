@@ -235,13 +235,26 @@ void registerFightOperations(HandlerRegistry& handlers)
         payFightExp(ctx, req.session.userId, *code, stageExp(ctx, *code, campaign));
         // A campaign win answers the newest open stage, which the map and the links read as the
         // campaign's progress.
-        const long long progress =
-            campaign ? recordStageWin(ctx, req.session.userId, *code, wholeParam(req.params, "star").value_or(1))
-                     : *code;
+        // An elite win answers the role's elite list and an activity win the activity stages,
+        // which their screens rebuild from.
+        const long long stars = wholeParam(req.params, "star").value_or(1);
+        json progress;
+        if (campaign) {
+            const long long newest = recordStageWin(ctx, req.session.userId, *code, stars);
+            progress = newest != 0 ? newest : *code;
+        } else if (activity) {
+            auto stages = activityStages(ctx);
+            if (!stages) {
+                return errorEnvelope(codes::kSystemError, stages.error());
+            }
+            progress = std::move(stages.value());
+        } else {
+            progress = recordEliteWin(ctx, req.session.userId, *code, stars);
+        }
         json player = playerRecord(ctx, req.session.userId);
-        const std::string family = activity ? "Activity" : req.m == "finishEssence" ? "Essence" : "";
+        const std::string family = activity ? "Activity" : campaign ? "" : "Essence";
         json result{{"playerInfo", player},
-                    {"mission" + family + "Info", progress != 0 ? progress : *code},
+                    {"mission" + family + "Info", std::move(progress)},
                     {"mission" + family + "EndBonusInfo", json::array({{{"type", 1}, {"code", 1}, {"num", 100}}})}};
         return okEnvelope(std::move(result));
     };

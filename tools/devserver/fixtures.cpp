@@ -52,14 +52,39 @@ Result<nlohmann::json> FixtureStore::document(std::string_view relPath) const
     if (!safeRelative(relPath)) {
         return Failure{"fixture name not allowed: " + std::string(relPath)};
     }
+    std::lock_guard lock(mutex_);
     auto path = std::filesystem::path(dir_) / std::string(relPath);
+    std::error_code timeError;
+    std::error_code sizeError;
+    const auto time = std::filesystem::last_write_time(path, timeError);
+    const auto size = std::filesystem::file_size(path, sizeError);
+    const auto known = read_.find(relPath);
+    if (!timeError && !sizeError && known != read_.end() && known->second.time == time && known->second.size == size) {
+        return known->second.document;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return Failure{"fixture missing: " + path.string()};
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return parseJson(text.str(), path.string());
+    auto parsed = parseJson(text.str(), path.string());
+    if (!parsed || timeError || sizeError) {
+        return parsed;
+    }
+    Reading& reading = read_[std::string(relPath)];
+    reading.time = time;
+    reading.size = size;
+    reading.document = *parsed;
+    ++reading.count;
+    return parsed;
+}
+
+std::size_t FixtureStore::readings(std::string_view relPath) const
+{
+    std::lock_guard lock(mutex_);
+    const auto known = read_.find(relPath);
+    return known == read_.end() ? 0 : known->second.count;
 }
 
 Result<nlohmann::json> FixtureStore::envelope(std::string_view relPath) const

@@ -1,9 +1,13 @@
 #include "devserver/game_server.h"
 
+#include <optional>
+#include <string_view>
+
 #include "devserver/envelope.h"
 #include "devserver/form.h"
 #include "devserver/http_common.h"
 #include "devserver/object_literal.h"
+#include "devserver/player_ops.h"
 #include "devserver/role_figures.h"
 
 namespace devserver {
@@ -22,14 +26,36 @@ void stampRise(json& record, std::int64_t nowMs)
     }
 }
 
+// The fate slots the role's level gives and the ones it bought, in its player records.
+void reportFateSlots(const json& progress, json& result, std::optional<long long> fateLimit)
+{
+    const auto slots = progress.find("fateSlots");
+    for (const char* name : {"playerInfo", "playerMiniInfo"}) {
+        const auto record = result.find(name);
+        if (record == result.end() || !record->is_object()) {
+            continue;
+        }
+        const bool all = std::string_view(name) == "playerInfo";
+        if (fateLimit && (all || record->contains("fateLimit"))) {
+            (*record)["fateLimit"] = *fateLimit;
+        }
+        if (slots != progress.end() && slots->is_object() && slots->contains("fateBuyLimit") &&
+            (all || record->contains("fateBuyLimit"))) {
+            (*record)["fateBuyLimit"] = (*slots)["fateBuyLimit"];
+        }
+    }
+}
+
 // The player records report the role's own figures, whatever a fixture or an area's part said.
-void personalise(json& env, const Session& session, std::int64_t nowMs, const json& progress, long long powerMax)
+void personalise(json& env, const Session& session, std::int64_t nowMs, const json& progress, long long powerMax,
+                 std::optional<long long> fateLimit)
 {
     if (envelopeCode(env) != codes::kOk || !env.contains("result") || !env["result"].is_object()) {
         return;
     }
     auto& result = env["result"];
     reportRoleFigures(progress, result, powerMax);
+    reportFateSlots(progress, result, fateLimit);
     if (result.contains("playerInfo") && result["playerInfo"].is_object()) {
         result["playerInfo"]["userId"] = session.userId;
         result["playerInfo"]["userId_Str"] = std::to_string(session.userId);
@@ -118,8 +144,13 @@ json GameServer::answer(const Form& form, ServerContext& ctx)
         }
         env = std::move(fixture.value());
     }
+    if (envelopeCode(env) == codes::kOk) {
+        keepHighestPower(ctx, req.session.userId);
+    }
     const json progress = ctx.state.progress(req.session.userId);
-    personalise(env, req.session, ctx.nowMs(), progress, powerMaxOf(ctx.gameTables(), progress.value("level", 1LL)));
+    const long long level = progress.value("level", 1LL);
+    personalise(env, req.session, ctx.nowMs(), progress, powerMaxOf(ctx.gameTables(), level),
+                fateLimitOf(ctx.gameTables(), level));
     // A player record taken from the seeded player's fixture (a battle's result, say) names the
     // role as it is called, not the seeded player.
     if (const auto role = ctx.state.role(req.session.userId); role && !role->nickName.empty()) {

@@ -456,6 +456,36 @@ long long recordStageWin(ServerContext& ctx, std::int64_t userId, long long code
     return newest;
 }
 
+json recordEliteWin(ServerContext& ctx, std::int64_t userId, long long code, long long stars)
+{
+    json list = json::array();
+    ctx.state.editProgress(userId, [&](json& doc) {
+        const auto campaign = doc.find("campaign");
+        if (campaign == doc.end() || !campaign->is_object()) {
+            return;
+        }
+        if (json* e = essenceOf(*campaign, code)) {
+            (*e)["star"] = std::max(whole(*e, "star"), std::clamp(stars, 1LL, 3LL));
+        }
+        list = essenceList(*campaign);
+    });
+    return list;
+}
+
+Result<json> activityStages(ServerContext& ctx)
+{
+    auto doc = ctx.fixtures.envelope(kActivityListFixture);
+    if (!doc) {
+        return Failure{doc.error()};
+    }
+    const auto result = doc->find("result");
+    if (result == doc->end() || !result->is_object()) {
+        return json::array();
+    }
+    const auto list = result->find("missionActivityInfo");
+    return list != result->end() && list->is_array() ? *list : json::array();
+}
+
 void registerMissionOperations(HandlerRegistry& handlers)
 {
     handlers.onGame("Mission", "getInfo", withProgress(getInfo));

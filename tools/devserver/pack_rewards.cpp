@@ -1,6 +1,8 @@
 #include "devserver/pack_rewards.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "devserver/bag_ops.h"
 #include "devserver/equip_ops.h"
@@ -34,8 +36,12 @@ void addPieces(ServerContext& ctx, json& doc, long long code, long long num)
 void payReward(ServerContext& ctx, const std::optional<Role>& role, json& figures, json& doc, long long type,
                long long code, long long num, PaidPack& paid)
 {
-    if (const char* purse = type == 1 ? "money" : type == 2 ? "gold" : type == 3 ? "friendPoint" : nullptr) {
-        figures[purse] = whole(figures, purse) + num;
+    // The further currencies as the reward pop-up names them: 9 stamina, 11 soul, 12 honour.
+    static constexpr std::array<std::pair<long long, const char*>, 6> kPurses{
+        {{1, "money"}, {2, "gold"}, {3, "friendPoint"}, {9, "power"}, {11, "soul"}, {12, "honour"}}};
+    const auto purse = std::find_if(kPurses.begin(), kPurses.end(), [&](const auto& p) { return p.first == type; });
+    if (purse != kPurses.end()) {
+        figures[purse->second] = whole(figures, purse->second) + num;
     } else if (type == 4 || type == 5) {
         paid.items.push_back(addHeldItem(heldItems(ctx.fixtures, doc), code, num));
     } else if (type == 6) {

@@ -28,10 +28,11 @@ struct PaidPack {
 void payReward(ServerContext& ctx, const std::optional<Role>& role, nlohmann::json& figures, nlohmann::json& doc,
                long long type, long long code, long long num, PaidPack& paid);
 
-// Pays a pack `times` over: money, gold and friend points (item types 1 to 3) into `figures`, the
-// role's figures where they stand while the handler runs; items (4, 5), cards (6) and card pieces
-// (10) into the role's holdings in `doc`; equipment (7) and gems (13) are handed back for
-// `addPackEquipment`. Other types are only reported. Runs inside the role's progress edit.
+// Pays a pack `times` over: money, gold, friend points, stamina, soul and honour (item types 1 to
+// 3, 9, 11 and 12) into `figures`, the role's figures where they stand while the handler runs;
+// items (4, 5), cards (6) and card pieces (10) into the role's holdings in `doc`; equipment (7) and
+// gems (13) are handed back for `addPackEquipment`. Other types are only reported. Runs inside the
+// role's progress edit.
 PaidPack payPack(ServerContext& ctx, const std::optional<Role>& role, nlohmann::json& figures, nlohmann::json& doc,
                  long long pack, long long times = 1);
 

@@ -83,14 +83,16 @@ void startFresh(const ServerContext& ctx, json& s)
     s["freshGoals"] = true;
 }
 
-// How far the role has come on a demand type, where the role records it: its level (type 5),
-// its stage wins, replays included (type 2), and its equipment strengthenings (type 3). Others
-// (29, the highest power figure, which the server does not compute) are not counted.
+// How far the role has come on a demand type, where the role records it: its level (type 5), its
+// highest line-up power (29), its stage wins, replays included (type 2), and its equipment
+// strengthenings (type 3). Others are not counted.
 std::optional<long long> roleCount(long long type, const json& s, const json& doc)
 {
     switch (type) {
     case 5:
         return whole(s, "level");
+    case 29:
+        return whole(s, "fcEver");
     case 2:
         if (const auto campaign = doc.find("campaign"); campaign != doc.end() && campaign->is_object()) {
             return whole(*campaign, "wins");
@@ -106,8 +108,9 @@ std::optional<long long> roleCount(long long type, const json& s, const json& do
     }
 }
 
-// A fresh role's tasks in progress move on from what the role records (roleCount): the level
-// against its target in ParaA, the counts kept in the entry's ParaB against the row's ParaB.
+// A fresh role's tasks in progress move on from what the role records (roleCount): the level and
+// the power against their target in ParaA, the counts kept in the entry's ParaB against the row's
+// ParaB.
 void countFresh(const ServerContext& ctx, json& s, const json& doc)
 {
     const auto demands = readTable(ctx, "config_task_grow_demand.dat");
@@ -123,9 +126,10 @@ void countFresh(const ServerContext& ctx, json& s, const json& doc)
         if (!current) {
             continue;
         }
+        const bool figure = type == 5 || type == 29;
         const auto target = static_cast<long long>(
-            columnOf(r, type == 5 ? (onA ? "demandAParaA" : "demandBParaA") : (onA ? "demandAParaB" : "demandBParaB")));
-        if (type != 5) {
+            columnOf(r, figure ? (onA ? "demandAParaA" : "demandBParaA") : (onA ? "demandAParaB" : "demandBParaB")));
+        if (!figure) {
             e[onA ? "demandAParaB" : "demandBParaB"] = *current;
         }
         if (target > 0 && *current >= target) {

@@ -10,6 +10,7 @@
 #include "devserver/equip_ops.h"
 #include "devserver/game_server.h"
 #include "devserver/held_cards.h"
+#include "devserver/json_util.h"
 #include "devserver/player_ops.h"
 
 namespace devserver {
@@ -222,6 +223,43 @@ json freshPlayerInfo(ServerContext& ctx, const Role& role)
     result["playerHoldFateCardInfo"] = lineupFigures(ranked, entries);
     result["playerHoldCardHsingInfo"] = entries;
     return env;
+}
+
+namespace {
+
+// The role's line-ups with their figures (playerHoldFateCardInfo), as getInfo answers them.
+json roleLineups(ServerContext& ctx, const Role& role, const json& doc)
+{
+    const bool own = doc.is_object() && doc.contains("cards") && doc["cards"].is_array();
+    if (!own && role.fresh) {
+        return json::object(); // no card before the starter is chosen and seeded
+    }
+    const json env = fixture(ctx, "Player", "getInfo");
+    const auto result = env.find("result");
+    const json seeded =
+        envelopeCode(env) == codes::kOk && result != env.end() && result->is_object() ? *result : json::object();
+    if (!own) {
+        return seeded.value("playerHoldFateCardInfo", json::object());
+    }
+    const json entries = doc.contains("lineups") ? doc["lineups"]
+                         : role.fresh            ? freshLineups(role)
+                                                 : seeded.value("playerHoldCardHsingInfo", json::array());
+    return lineupFigures(cardsWithRanks(doc["cards"], entries), entries);
+}
+
+} // namespace
+
+void keepHighestPower(ServerContext& ctx, std::int64_t userId)
+{
+    const auto role = ctx.state.role(userId);
+    if (!role) {
+        return;
+    }
+    const json doc = ctx.state.progress(userId);
+    const long long power = highestLineupPower(roleLineups(ctx, *role, doc));
+    if (doc.is_object() && power > whole(doc, "fcEver")) {
+        ctx.state.editProgress(userId, [&](json& d) { d["fcEver"] = std::max(whole(d, "fcEver"), power); });
+    }
 }
 
 void registerPlayerOperations(HandlerRegistry& handlers)

@@ -33,6 +33,7 @@ void seedRoleFigures(const FixtureStore& fixtures, const Role& role, json& doc)
         player["exp"] = 0;
         player["vipLevel"] = 0;
         player["totalGold"] = 0;
+        player["fcEver"] = 0;
     } else if (role.level > 0) {
         player["level"] = role.level;
     }
@@ -77,6 +78,15 @@ long long powerMaxOf(const data::Repository& tables, long long level)
 {
     const data::Record* row = tables.find("Player", static_cast<double>(level));
     return row == nullptr ? 0 : static_cast<long long>(row->numberOr("powerMax", 0));
+}
+
+std::optional<long long> fateLimitOf(const data::Repository& tables, long long level)
+{
+    const data::Record* row = tables.find("Player", static_cast<double>(level));
+    if (row == nullptr) {
+        return std::nullopt;
+    }
+    return static_cast<long long>(row->numberOr("fateLimit", 0));
 }
 
 std::vector<long long> vipNeedGold(const data::Repository& tables)

@@ -1,12 +1,13 @@
 #pragma once
 // The figures of a role that several areas change (money, gold, exp, level, stamina, spirit,
 // friend points, honour, soul, the VIP level and the gold recharged in all, the bags' bought room,
-// the arena challenges left):
+// the arena challenges left, the highest line-up power reached `fcEver`):
 // one set, kept at the top of the role's
 // progress document, so that a change made by one area's handler is what every other area reads and reports.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,9 +18,9 @@
 
 namespace devserver {
 
-inline constexpr std::array<const char*, 15> kRoleFigures{
-    "money", "gold",     "exp",       "level",         "power",        "spirit",        "friendPoint", "honour",
-    "soul",  "vipLevel", "totalGold", "cardsBuyLimit", "bagsBuyLimit", "equipBuyLimit", "arenaChapNum"};
+inline constexpr std::array<const char*, 16> kRoleFigures{
+    "money", "gold",     "exp",       "level",         "power",        "spirit",        "friendPoint",  "honour",
+    "soul",  "vipLevel", "totalGold", "cardsBuyLimit", "bagsBuyLimit", "equipBuyLimit", "arenaChapNum", "fcEver"};
 
 // One stamina point rises this long after the last rise, up to the cap of the role's level.
 inline constexpr std::int64_t kPowerRiseMs = 300 * 1000;
@@ -41,6 +42,8 @@ long long vipLevelOf(long long totalGold, const std::vector<long long>& needGold
 // From the game's tables: the stamina cap of a level (`Player.powerMax`; 0 without its row) and
 // the recharge totals of the VIP levels (`Vip.needgold`, level 0 first).
 long long powerMaxOf(const data::Repository& tables, long long level);
+// The fate slots a level gives (`Player.fateLimit`); nothing without its row.
+std::optional<long long> fateLimitOf(const data::Repository& tables, long long level);
 std::vector<long long> vipNeedGold(const data::Repository& tables);
 
 // An area's part works on the role's figures as its own fields: lifted into it before its handler

@@ -238,7 +238,6 @@ std::optional<gamescript::GuideShown> scriptGuideShown(app::App& app)
         out.bubble = true;
         out.bubbleReady = g.enteredBox.lock() == box;
     }
-    out.closing = out.guide == kClosingGuide && out.step == kClosingStep;
     return out;
 }
 

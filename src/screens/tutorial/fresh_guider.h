@@ -30,9 +30,6 @@ inline constexpr std::string_view kRemoveStep = "-1";
 inline constexpr std::string_view kBlockerGuide = "zhezhao";
 inline constexpr std::string_view kSelfChoiceGuide = "chooseSelf";
 inline constexpr std::string_view kFirstBattleGuide = "battle_fight";
-// The tutorial's closing bubble, shown when its main chain is done.
-inline constexpr std::string_view kClosingGuide = "gongneng_yindao5";
-inline constexpr std::string_view kClosingStep = "NextYD_11";
 inline constexpr int kSelfChoiceText = 9;
 inline constexpr int kSelfChoiceSpeaker = 3;
 inline constexpr int kHintTag = 400;

@@ -25,6 +25,31 @@ protected:
     }
 };
 
+// The further currencies of a pack row go to the role's figures the reward pop-up names: type 9
+// the stamina, 11 the soul, 12 the honour (packs 112 to 114 beside their money, gold or item).
+TEST_F(BagOps, APacksStaminaSoulAndHonourRowsPayTheRolesFigures)
+{
+    const auto session = server.context().state.session(key);
+    ASSERT_TRUE(session);
+    server.context().state.editProgress(session->userId, [&](json& doc) {
+        for (long long pack : {112, 113, 114}) {
+            addHeldItem(heldItems(server.context().fixtures, doc), pack, 1);
+        }
+    });
+    struct Case {
+        const char* pack;
+        const char* figure;
+        long long before;
+        long long paid;
+    };
+    for (const Case& c : {Case{"112", "power", 48, 10}, Case{"113", "soul", 120, 5}, Case{"114", "honour", 0, 20}}) {
+        EXPECT_EQ(call("Player", "getInfo", "{}")["result"]["playerInfo"][c.figure], c.before) << c.pack;
+        const json opened = call("Player", "openPack", std::string("{code:'") + c.pack + "',nums:1}");
+        ASSERT_EQ(opened["errorCode"], 0) << opened.dump();
+        EXPECT_EQ(call("Player", "getInfo", "{}")["result"]["playerInfo"][c.figure], c.before + c.paid) << c.pack;
+    }
+}
+
 TEST_F(BagOps, SalesPacksAndComposeChangeTheRolesState)
 {
     // Cards 13 and 21 (level 1, in no line-up): 1100 each.

@@ -86,5 +86,21 @@ TEST_F(FateSlots, SlotsAreBoughtOneStepAtATimeForGold)
     EXPECT_EQ(call("Player", "buyFateInfo", "{configId:4}")["errorCode"], 1001);
 }
 
+// The slots a level gives are the `Player` row's of the role's level: the team account at level 30
+// has five (the tester at level 12 two), in its player record and for a placement.
+TEST_F(FateSlots, TheSlotsOpenWithTheRolesLevel)
+{
+    EXPECT_EQ(call("Player", "getInfo", "{}")["result"]["playerInfo"]["fateLimit"], 2);
+    const std::string team = test::roleKey(ports, "team1");
+    const json info = test::gameCall(ports, team, "Player", "getInfo", "{}");
+    ASSERT_EQ(info["result"]["playerInfo"]["level"], 30);
+    EXPECT_EQ(info["result"]["playerInfo"]["fateLimit"], 5);
+    EXPECT_EQ(info["result"]["playerInfo"]["fateBuyLimit"], 0);
+    EXPECT_EQ(test::gameCall(ports, team, "Card", "fate", "{position:9,viceCardId:9,rank:'a'}")["errorCode"], 0)
+        << "slot 5";
+    EXPECT_EQ(test::gameCall(ports, team, "Card", "fate", "{position:10,viceCardId:10,rank:'a'}")["errorCode"], 9104)
+        << "slot 6 is for sale";
+}
+
 } // namespace
 } // namespace devserver

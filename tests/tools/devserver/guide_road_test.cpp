@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "devserver/equip_ops.h"
 #include "logged_in_server.h"
 
 namespace devserver {
@@ -41,6 +42,17 @@ protected:
                     "{missionCode:" + std::to_string(code) +
                         ",friendId:0,costTime:30,rank:'a',star:3,missionFightKey:'" +
                         entered["result"]["missionFightKey"].get<std::string>() + "'}");
+    }
+
+    // A seven-day goal's state in a reply of the goals (-1 without the goal).
+    static int goalState(const json& reply, long long task)
+    {
+        for (const auto& e : reply["result"]["canalActivityParkourInfo"]) {
+            if (e.value("taskCode", 0LL) == task) {
+                return e.value("state", -1);
+            }
+        }
+        return -1;
     }
 
     static const json* cardWithCode(const json& cards, long long code)
@@ -176,9 +188,10 @@ TEST_F(GuideRoad, TheGuidedWearAnswersTheRolesOwnLineUp)
     const long long drawnId = drawn["result"]["playerCardAddInfo"][0]["id"].get<long long>();
     ASSERT_EQ(call("Card", "hsing", "{position:2,masterCardId:" + std::to_string(drawnId) + ",rank:'a'}")["errorCode"],
               0);
+    ASSERT_EQ(call("Task", "getGrowBonus", "{code:'1'}")["errorCode"], 0);
     const json equipment = call("Equip", "getInfo", "{}");
     ASSERT_EQ(equipment["errorCode"], 0) << equipment.dump();
-    ASSERT_FALSE(equipment["result"]["playerHoldEquipInfo"].empty()) << "a fresh role's loose pieces";
+    ASSERT_EQ(equipment["result"]["playerHoldEquipInfo"].size(), 1U) << "the growth task's piece";
     const long long piece = equipment["result"]["playerHoldEquipInfo"][0]["id"].get<long long>();
     const json worn = call("Equip", "wear", "{equipId:" + std::to_string(piece) + ",position:1}");
     ASSERT_EQ(worn["errorCode"], 0) << worn.dump();
@@ -230,14 +243,6 @@ TEST_F(GuideRoad, TheActivitiesOpenOnTheLoginBonusWhoseGuidedClaimHandsOverTheSe
 TEST_F(GuideRoad, AFreshRolesSevenDayGoalsCountItsOwnStageWins)
 {
     toHome();
-    auto stateOf = [](const json& reply, long long task) {
-        for (const auto& e : reply["result"]["canalActivityParkourInfo"]) {
-            if (e.value("taskCode", 0LL) == task) {
-                return e.value("state", -1);
-            }
-        }
-        return -1;
-    };
     const json first = call("Canal", "getParkourInfo", "{}");
     ASSERT_EQ(first["errorCode"], 0) << first.dump();
     EXPECT_EQ(first["result"]["canalActivityParkourInfo"].size(), 28U);
@@ -248,20 +253,20 @@ TEST_F(GuideRoad, AFreshRolesSevenDayGoalsCountItsOwnStageWins)
     EXPECT_EQ(call("Canal", "getParkourBonus", "{code:102}")["errorCode"], 4005) << "the tester's claimable task";
 
     for (int win = 1; win <= 4; ++win) {
-        EXPECT_EQ(stateOf(call("Canal", "getParkourInfo", "{}"), 101), 0) << "after " << win - 1 << " wins";
+        EXPECT_EQ(goalState(call("Canal", "getParkourInfo", "{}"), 101), 0) << "after " << win - 1 << " wins";
         const json won = winStage(200101);
         ASSERT_EQ(won["errorCode"], 0) << won.dump();
     }
     const json counted = call("Canal", "getParkourInfo", "{}");
-    EXPECT_EQ(stateOf(counted, 101), 1);
+    EXPECT_EQ(goalState(counted, 101), 1);
     const json claim = call("Canal", "getParkourBonus", "{code:101}");
     ASSERT_EQ(claim["errorCode"], 0) << claim.dump();
-    EXPECT_EQ(stateOf(claim, 101), 2);
+    EXPECT_EQ(goalState(claim, 101), 2);
     EXPECT_FALSE(claim["result"]["playerPackBonusInfo"].empty()) << "pack 101's rows";
 }
 
 // Day 1's fourth goal (three strengthenings, counted on condition B) moves on with the role's own
-// strengthenings; the power goal, which the server does not compute, stays in progress.
+// strengthenings.
 TEST_F(GuideRoad, AFreshRolesSevenDayGoalsCountItsStrengthenings)
 {
     toHome();
@@ -274,8 +279,16 @@ TEST_F(GuideRoad, AFreshRolesSevenDayGoalsCountItsStrengthenings)
         return json();
     };
     ASSERT_EQ(entryOf(call("Canal", "getParkourInfo", "{}"), 104)["state"], 0);
-    // Unstrengthened pieces, each raised to the fresh role's level 1.
-    for (const char* piece : {"104", "105", "107"}) {
+    // Three unstrengthened pieces held, each raised to the fresh role's level 1.
+    ASSERT_EQ(call("Equip", "getInfo", "{}")["errorCode"], 0);
+    const auto session = server.context().state.session(key);
+    ASSERT_TRUE(session);
+    server.context().state.editProgress(session->userId, [&](json& doc) {
+        for (long long code : {8101, 8102, 8103}) {
+            addLoosePiece(server.context(), doc["equipment"], code);
+        }
+    });
+    for (const char* piece : {"1", "2", "3"}) {
         const json strengthened = call("Equip", "strengthen", std::string("{equipId:") + piece + "}");
         ASSERT_EQ(strengthened["errorCode"], 0) << strengthened.dump();
     }
@@ -284,7 +297,70 @@ TEST_F(GuideRoad, AFreshRolesSevenDayGoalsCountItsStrengthenings)
     EXPECT_EQ(entryOf(counted, 104)["demandBParaB"], 3);
     EXPECT_EQ(entryOf(counted, 204)["state"], 0) << "day 2 wants four";
     EXPECT_EQ(entryOf(counted, 204)["demandBParaB"], 3);
-    EXPECT_EQ(entryOf(counted, 103)["state"], 0) << "the power goal is not counted";
+}
+
+// A fresh role holds no equipment and no gem until the guide's first growth task hands over the
+// weapon its wear lesson puts on (the task row's reward), loose.
+TEST_F(GuideRoad, AFreshRoleStartsWithoutEquipmentAndTheFirstGrowthTaskGivesTheLessonsWeapon)
+{
+    toHome();
+    const json before = call("Equip", "getInfo", "{}");
+    ASSERT_EQ(before["errorCode"], 0) << before.dump();
+    EXPECT_EQ(before["result"]["playerHoldEquipInfo"], json::array());
+    EXPECT_EQ(call("Player", "getInfo", "{}")["result"]["playerHoldStoneInfo"], json::array());
+
+    const json claimed = call("Task", "getGrowBonus", "{code:'1'}");
+    ASSERT_EQ(claimed["errorCode"], 0) << claimed.dump();
+    ASSERT_EQ(claimed["result"]["playerEquipAddInfo"].size(), 1U) << claimed.dump();
+    EXPECT_EQ(claimed["result"]["playerEquipAddInfo"][0]["code"], 8101);
+    EXPECT_EQ(claimed["result"]["playerEquipAddInfo"][0]["type"], 1) << "the slot the lesson opens";
+    const json after = call("Equip", "getInfo", "{}")["result"]["playerHoldEquipInfo"];
+    ASSERT_EQ(after.size(), 1U);
+    EXPECT_EQ(after[0]["cardId"], 0) << "loose, for the lesson to wear";
+    EXPECT_EQ(call("Task", "getGrowBonus", "{code:'1'}")["errorCode"], 2801) << "the chain handed on";
+}
+
+// The power goals count the role's highest line-up power (`fcEver`), which the server computes as
+// the client does: floor(hp × 1.5 + attack + attack / 150 × speed + 0.5) over places 1 to 4.
+TEST_F(GuideRoad, AFreshRolesPowerGoalsCountItsHighestLineUpPower)
+{
+    toHome();
+    const json info = call("Player", "getInfo", "{}");
+    EXPECT_EQ(info["result"]["playerInfo"]["fcEver"], 1451) << "the starter at level 1: 800 HP, 150 attack, 100.5";
+    json drawn = call("Card", "draw", "{type:6,tenFlag:0}");
+    ASSERT_EQ(drawn["errorCode"], 0) << drawn.dump();
+    const long long drawnId = drawn["result"]["playerCardAddInfo"][0]["id"].get<long long>();
+    json placed = call("Card", "hsing", "{position:2,masterCardId:" + std::to_string(drawnId) + ",rank:'a'}");
+    ASSERT_EQ(placed["errorCode"], 0) << placed.dump();
+    EXPECT_EQ(call("Player", "getInfo", "{}")["result"]["playerInfo"]["fcEver"], 1451 + 1709)
+        << "with 4004411 at level 1: 950 HP, 170 attack, 101";
+    EXPECT_EQ(goalState(call("Canal", "getParkourInfo", "{}"), 103), 0) << "day 1 wants 8000";
+
+    // A strong card held (5000 HP, 500 attack, speed 100) takes the drawn one's place.
+    const auto session = server.context().state.session(key);
+    ASSERT_TRUE(session);
+    server.context().state.editProgress(session->userId, [](json& doc) {
+        doc["cards"].push_back({{"id", 1500},
+                                {"cardCode", 4005001},
+                                {"lvl", 30},
+                                {"exp", 0},
+                                {"hp", 5000},
+                                {"attack", 500},
+                                {"speed", 100},
+                                {"IsLocked", 0},
+                                {"equipMap", json::object()}});
+    });
+    placed = call("Card", "hsing", "{position:2,masterCardId:1500,rank:'a'}");
+    ASSERT_EQ(placed["errorCode"], 0) << placed.dump();
+    const long long strong = 1451 + 8333; // 7500 + 500 + 333.33
+    EXPECT_EQ(call("Player", "getInfo", "{}")["result"]["playerInfo"]["fcEver"], strong);
+    const json counted = call("Canal", "getParkourInfo", "{}");
+    EXPECT_EQ(goalState(counted, 103), 1);
+    EXPECT_EQ(goalState(counted, 203), 0) << "day 2 wants 10000";
+
+    placed = call("Card", "hsing", "{position:2,masterCardId:" + std::to_string(drawnId) + ",rank:'a'}");
+    ASSERT_EQ(placed["errorCode"], 0) << placed.dump();
+    EXPECT_EQ(call("Player", "getInfo", "{}")["result"]["playerInfo"]["fcEver"], strong) << "the highest is kept";
 }
 
 } // namespace

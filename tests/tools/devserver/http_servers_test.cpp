@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include "devserver/envelope.h"
+#include "devserver/fixtures.h"
 #include "devserver/server.h"
 #include "devserver_test_support.h"
 
@@ -345,6 +346,25 @@ TEST(DevServerStart, PortInUseFailsAndLeavesNothingListening)
     auto res = cli.Post("/ZOZovu/area?", "op=openTip", "application/x-www-form-urlencoded");
     ASSERT_TRUE(res);
     EXPECT_EQ(json::parse(res->body)["errorCode"], 0);
+}
+
+// A fixture is parsed once and again only when it was edited; a broken edit is an error, not the
+// earlier reading.
+TEST(Fixtures, AFileIsReadOnceAndAgainWhenItChanges)
+{
+    test::ScratchDir dir("devserver-fixture-edit");
+    dir.write("game/A.b.json", R"({"errorCode": 0, "result": 1})");
+    FixtureStore store(dir.path());
+    ASSERT_TRUE(store.envelope("game/A.b.json").ok());
+    EXPECT_EQ(store.envelope("game/A.b.json").value()["result"], 1);
+    EXPECT_EQ(store.readings("game/A.b.json"), 1U);
+    dir.write("game/A.b.json", R"({"errorCode": 0, "result": 22})");
+    EXPECT_EQ(store.envelope("game/A.b.json").value()["result"], 22);
+    EXPECT_EQ(store.readings("game/A.b.json"), 2U);
+    dir.write("game/A.b.json", R"({"errorCode": 0, "result": [)");
+    EXPECT_FALSE(store.document("game/A.b.json").ok());
+    std::filesystem::remove(std::filesystem::path(dir.path()) / "game/A.b.json");
+    EXPECT_FALSE(store.document("game/A.b.json").ok()) << "a removed fixture is missing";
 }
 
 TEST(DevServerStart, BrokenFixtureIsAnErrorEnvelopeNotACrash)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <random>
 #include <regex>
@@ -28,6 +29,9 @@ namespace {
 
 using nlohmann::json;
 
+// The server clock of every process: 12:20 of today, in the type-1 boss's 12:15 to 12:30 window.
+constexpr const char* kClockAt = "12:20";
+
 // One devserver process on a data folder, its ports read from the line it prints at start.
 class ServerProcess {
 public:
@@ -43,6 +47,8 @@ public:
             ::close(out[0]);
             ::close(out[1]);
             const std::string fixtures = test::shippedFixtures();
+            // Inside the world boss's noon window, however often the server is restarted.
+            ::setenv("DEVSERVER_CLOCK_AT", kClockAt, 1);
             ::execl(BALL_DEVSERVER_BINARY, BALL_DEVSERVER_BINARY, "--fixtures", fixtures.c_str(), "--data",
                     dataDir.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
@@ -120,6 +126,11 @@ const std::vector<std::string> kRequests = {
     "c=Market&m=buySecret&params={code:3,type:1}",
     "c=Canal&m=getParkourBonus&params={code:102}",
     "c=Canal&m=getParkourEndBonus&params={day:1}",
+    "c=Boss&m=index&params={}",
+    "c=Boss&m=attack&params={r:'a'}",
+    "c=Boss&m=buyAddup&params={type:1}",
+    "c=Boss&m=clearCd&params={}",
+    "c=Boss&m=attack&params={r:'a'}",
 };
 
 std::string filled(std::string body, const std::string& key, const std::string& fight)
@@ -133,14 +144,15 @@ struct Outcome {
     json role;              // the tester's role as the database keeps it
 };
 
-// The times taken from the wall clock (the last stamina rise, the secret market's next restock)
-// differ between the two runs; the runs take seconds, well within a rise or a restock, so
-// everything those times govern must agree.
+// The times taken from the running clock (the last stamina rise, the secret market's next restock,
+// the end of the boss's attack cooldown) differ between the two runs; the runs take seconds, well
+// within a rise, a restock or the boss's window, so everything those times govern must agree.
 void dropClockTimes(json& doc)
 {
     if (doc.is_object()) {
         doc.erase("recentRisePower");
         doc.erase("restockAt");
+        doc.erase("cdUntil");
     }
     if (doc.is_structured()) {
         for (auto& child : doc) {
@@ -213,6 +225,12 @@ TEST(DevServerKills, AKilledServerKeepsEveryRequestWholeOrNotAtAll)
     const Outcome expected = play(calm.path(), 0, random, killsDone);
     ASSERT_FALSE(expected.role.is_null());
     EXPECT_EQ(expected.codes.at(1), 0) << "the battle result is taken";
+    for (std::size_t boss = kRequests.size() - 5; boss < kRequests.size(); ++boss) {
+        EXPECT_EQ(expected.codes.at(boss), 0) << kRequests[boss] << ": the boss's window is open";
+    }
+    EXPECT_LT(expected.role.value("progress", json::object()).value("boss", json::object()).value("hp", 0LL),
+              expected.role.value("progress", json::object()).value("boss", json::object()).value("fullHp", 0LL))
+        << "two attacks hurt the boss: " << expected.role.dump();
     const Outcome got = play(killed.path(), 12, random, killsDone);
     EXPECT_GE(killsDone, 100);
     EXPECT_EQ(got.codes, expected.codes);

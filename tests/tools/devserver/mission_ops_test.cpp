@@ -27,9 +27,10 @@ protected:
         key = role["result"].get<std::string>();
         userId = server.context().state.session(key)->userId;
     }
-    json mission(const std::string& m, const std::string& params)
+    json mission(const std::string& m, const std::string& params) { return mission(m, params, key); }
+    json mission(const std::string& m, const std::string& params, const std::string& k)
     {
-        return test::postForm(ports.game, "/ZUDudIzozev/api?", "c=Mission&m=" + m + "&params=" + params + "&k=" + key);
+        return test::postForm(ports.game, "/ZUDudIzozev/api?", "c=Mission&m=" + m + "&params=" + params + "&k=" + k);
     }
 
     DevServer server;
@@ -90,6 +91,42 @@ TEST_F(MissionOps, RecordsComeByChapterAndSweepsSpendTicketsThenGold)
     EXPECT_EQ(paid["result"]["playerMiniInfo"]["gold"], 378);
     EXPECT_EQ(paid["result"]["playerMiniInfo"]["power"], 48 - 6 * 5);
     EXPECT_EQ(paid["result"]["missionEndBonusInfo"].size(), 2u);
+}
+
+// The result screens rebuild the elite page and the activity board from the finish's lists, as
+// their list requests answer them; the elite win's stars are the role's.
+TEST_F(MissionOps, EliteAndActivityWinsAnswerTheListsTheirScreensRebuildFrom)
+{
+    const std::string form = "name=elite&pass=6&serverId=1&uuid=d";
+    ASSERT_EQ(test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlatform&" + form)["errorCode"], 0);
+    const json role = test::postForm(ports.platform, "/ZOZovu/index", "op=registerPlayer&pType=1&" + form);
+    ASSERT_EQ(role["errorCode"], 0) << role.dump();
+    const std::string fresh = role["result"].get<std::string>();
+    const json entered = mission("enterEssence", "{missionCode:300101}", fresh);
+    ASSERT_EQ(entered["errorCode"], 0) << entered.dump();
+    const json won = mission("finishEssence",
+                             "{missionCode:300101,friendId:0,costTime:30,rank:'a',star:2,missionFightKey:'" +
+                                 entered["result"]["missionFightKey"].get<std::string>() + "'}",
+                             fresh);
+    ASSERT_EQ(won["errorCode"], 0) << won.dump();
+    const json& elite = won["result"]["missionEssenceInfo"];
+    ASSERT_TRUE(elite.is_array()) << elite.dump();
+    EXPECT_EQ(elite, mission("getEssenceInfo", "{}", fresh)["result"]["missionEssenceInfo"]);
+    ASSERT_EQ(elite.size(), 2U);
+    EXPECT_EQ(elite[0]["code"], 300101);
+    EXPECT_EQ(elite[0]["star"], 2) << "a fresh role's first elite win";
+    EXPECT_EQ(elite[1]["star"], 0);
+
+    const json stage = mission("enterActivity", "{missionCode:400001}");
+    ASSERT_EQ(stage["errorCode"], 0) << stage.dump();
+    const json done =
+        mission("finishActivity", "{missionCode:400001,friendId:0,costTime:30,rank:'a',missionFightKey:'" +
+                                      stage["result"]["missionFightKey"].get<std::string>() + "'}");
+    ASSERT_EQ(done["errorCode"], 0) << done.dump();
+    const json& activities = done["result"]["missionActivityInfo"];
+    ASSERT_TRUE(activities.is_array()) << activities.dump();
+    EXPECT_EQ(activities, mission("getActivityInfo", "{}")["result"]["missionActivityInfo"]);
+    EXPECT_EQ(activities[0]["code"], 400001);
 }
 
 } // namespace

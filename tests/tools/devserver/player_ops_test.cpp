@@ -107,6 +107,20 @@ TEST_F(NewPlayerRoad, TheSeededRoleKeepsItsFixture)
     EXPECT_EQ(call(key, "updateGuideStep", "{step:3}")["result"], json::object()) << "the fixture's answer";
 }
 
+// The player fixture seeds every area of the role; one login's requests parse it once.
+TEST_F(NewPlayerRoad, ALoginsRequestsReadThePlayerFixtureOnce)
+{
+    json login =
+        test::postForm(ports.platform, "/ZOZovu/index", "op=loginPlayer&pType=1&name=tester&pass=1&serverId=1&uuid=d");
+    const std::string key = login["result"].get<std::string>();
+    EXPECT_EQ(call(key, "getInfo", "{}")["result"]["playerInfo"]["nickName"], "测试玩家");
+    for (const std::string cm : {"c=Player&m=getItemInfo", "c=Card&m=pieceInfo", "c=Equip&m=getInfo",
+                                 "c=Card&m=getDrawInfo", "c=Player&m=getMiniInfo", "c=Player&m=getInfo"}) {
+        EXPECT_EQ(game(cm + "&params={}&k=" + key)["errorCode"], 0) << cm;
+    }
+    EXPECT_EQ(server.context().fixtures.readings("game/Player.getInfo.json"), 1U);
+}
+
 TEST_F(NewPlayerRoad, TheTeamAccountsPlayAboveTheTeamGateWhileTheTesterKeepsTheFixturesLevel)
 {
     struct Case {
