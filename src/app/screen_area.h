@@ -1,7 +1,8 @@
 #pragma once
 // What a screen area (a folder under src/screens/, and src/ui/ for the shared windows) gives the
-// registries: the screens it builds (the init, module and layout members of a key of the scene
-// list), its modules by their game names and the other layouts whose members its code asks for.
+// registries: its rows of the scene list (each key with its layout, request slot, design size and
+// flags, and for a screen it builds the init, module and layout members), its modules by their game
+// names and the other layouts whose members its code asks for.
 // Each area has one function that returns its lists (`<area>_area.h` in its folder); the game's
 // composition above the areas (src/game/screen_areas.cpp) names the areas, and the screen and
 // module registries join their lists. The app includes no area: a new screen edits only its area.
@@ -26,7 +27,7 @@ struct ModuleEntry {
 // An area's own lists, each sorted (screens by key, modules by name).
 struct ScreenArea {
     std::string_view name;
-    std::span<const ScreenEntry> screens;   // key, init, module, members (and music) of built screens
+    std::span<const ScreenEntry> screens;   // its scene keys; a row without an init is not built yet
     std::span<const ModuleEntry> modules;   // the modules the area defines or names
     std::span<const LayoutMembers> layouts; // its layouts that are no screen of their own
 };

@@ -1,7 +1,7 @@
 #pragma once
-// The screen registry: the scene list (screen_list.cpp: every scene key with its layout, request
-// slot, design size and the flags the switcher needs) with each screen area's row put on its key
-// (init, module, music, the layout members its code asks for; app/screen_area.h).
+// The screen registry: the scene list, joined from the screen areas' rows (app/screen_area.h):
+// every scene key with its layout, request slot, design size and the flags the switcher needs,
+// and for a built screen its init, module, music and the layout members its code asks for.
 // `switchScene(key)` looks everything up here. A screen that is not built yet has an entry
 // without an init; switching to it is traced.
 //
@@ -59,7 +59,8 @@ struct ScreenEntry {
     std::optional<std::span<const std::string_view>> handlers;
 };
 
-// The list, as screen_list.cpp writes it (keys unique).
+// The joined list (keys unique): the keys with a slot in slot order, then the other keys with a
+// layout, then the keys without one, each by key.
 std::span<const ScreenEntry> screenEntries();
 const ScreenEntry* findScreen(std::string_view key);
 

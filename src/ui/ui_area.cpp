@@ -16,7 +16,8 @@ namespace {
 void gui35Module(App&) {}
 
 constexpr ScreenEntry kScreens[] = {
-    {.key = "settingScene", .init = ui::gui35Init, .module = "gui35"},
+    {.key = "jihuoScene", .layout = "Gui26", .slot = 18},
+    {.key = "settingScene", .layout = "Gui35", .slot = 50, .init = ui::gui35Init, .module = "gui35"},
 };
 
 constexpr ModuleEntry kModules[] = {

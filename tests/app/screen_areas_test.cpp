@@ -1,5 +1,5 @@
-// The screen areas' lists as the registries join them: a key, module or screen listed twice, out of
-// order or off the scene list fails here, naming it.
+// The screen areas' lists as the registries join them: a key, module or screen listed twice or out
+// of order fails here, naming it.
 
 #include <gtest/gtest.h>
 
@@ -57,12 +57,18 @@ TEST(ScreenAreas, EveryScreenSitsOnItsSceneKeyWithABuiltModule)
         for (const auto& screen : area.screens) {
             const auto* entry = app::findScreen(screen.key);
             ASSERT_NE(entry, nullptr) << screen.key;
-            // A key off the scene list comes without a layout: it cannot be switched to.
-            EXPECT_NE(entry->layout.empty(), !kKeysWithoutALayout.contains(screen.key))
-                << area.name << ": \"" << screen.key << "\" is no scene key";
-            EXPECT_TRUE(screen.layout.empty() && !screen.slot) << screen.key << ": the scene list holds its layout";
             EXPECT_EQ(entry->init, screen.init) << screen.key;
-            EXPECT_NE(screen.init, nullptr) << screen.key;
+            EXPECT_EQ(entry->layout, screen.layout) << screen.key;
+            EXPECT_EQ(entry->slot, screen.slot) << screen.key;
+            if (screen.init == nullptr) {
+                // A key whose screen is not built yet: nothing to run, no members to check.
+                EXPECT_TRUE(screen.module.empty() && screen.members.empty())
+                    << area.name << ": \"" << screen.key << "\" has no init";
+                continue;
+            }
+            // A built screen comes with a layout unless switching to it does nothing.
+            EXPECT_NE(screen.layout.empty(), !kKeysWithoutALayout.contains(screen.key))
+                << area.name << ": \"" << screen.key << "\" has no layout";
             EXPECT_EQ(built.count(screen.module), 1u)
                 << screen.key << ": module \"" << screen.module << "\" is not built";
         }

@@ -56,6 +56,142 @@ TEST(ScreenRegistry, KeysAreUniqueAndTheSwitchRulesSitInTheList)
     EXPECT_EQ(app::findScreen("loadScene")->init, &app::win01b_init);
 }
 
+// The whole scene list as the areas join it, in its order: the request slots are the request
+// numbering, the layouts and flags what the switch does. A row lost, added or moved fails here.
+TEST(ScreenRegistry, TheJoinedListIsEveryKeyWithItsLayoutSlotAndFlags)
+{
+    struct Row {
+        std::string_view key;
+        std::string_view layout;
+        int slot; // 0: none
+        bool battleSize;
+        unsigned flags;
+    };
+    const std::vector<Row> rows = {
+        {"loadScene", "Mainpage_Login", 1, false, 0},
+        {"signScene", "Login_05", 2, false, 0},
+        {"loginScene", "Login_04", 3, false, 0},
+        {"homeScene", "Gui01", 4, false, 0},
+        {"modeScene", "Gui02", 5, false, 0},
+        {"fighterScene", "Gui06", 6, false, 0},
+        {"combatScene", "UI_ZD01", 7, true, app::kPurgeOnLeave | app::kGuideBattle},
+        {"bagScene", "GUI13", 8, false, 0},
+        {"sureScene", "Gui12.2", 9, false, 0},
+        {"shengjiScene", "Gui14", 10, false, 0},
+        {"jinhuaScene", "Gui15", 11, false, 0},
+        {"yuanfenScene", "Gui19", 12, false, 0},
+        {"dianjiangScene", "", 13, false, 0},
+        {"mailScene", "Gui25", 14, false, app::kLeftSceneUncounted},
+        {"mailDetailScene", "Gui25.2", 15, false, 0},
+        {"addfriendScene", "Gui20.4", 16, false, 0},
+        {"friendsScene", "Gui20", 17, false, 0},
+        {"jihuoScene", "Gui26", 18, false, 0},
+        {"friendsListScene", "Gui20.5", 19, false, 0},
+        {"nicknameScene", "Login_07", 20, false, 0},
+        {"selectedScene", "Login_08", 21, false, 0},
+        {"stageScene", "Gui04", 22, false, 0},
+        {"shopScene", "Gui31", 23, false, 0},
+        {"activityScene", "Gui32", 24, false, 0},
+        {"FateScene", "Gui33", 25, false, 0},
+        {"overfriendScene", "GUI07.3", 26, false, 0},
+        {"friendsrequestScene", "Gui20.6", 27, false, 0},
+        {"renwuScene", "Gui23", 28, false, 0},
+        {"iteminfoScene", "Gui31.5", 29, false, 0},
+        {"inviteCodeScene", "Gui20.15", 30, false, 0},
+        {"mapScene", "Gui03", 31, false, 0},
+        {"detailIntveScene", "Gui20.13", 32, false, 0},
+        {"openGearsScene", "Gui34", 33, false, 0},
+        {"netCombatScene", "UI_ZD01", 34, true, app::kPurgeOnLeave},
+        {"writeIntiveCodeScene", "Gui20.12", 35, false, 0},
+        {"zhuzhanScene", "Gui05", 36, false, 0},
+        {"equipmentScene", "Gui_equipment", 37, false, 0},
+        {"arenaCombatScene", "UI_ZD03", 38, true, app::kPurgeOnLeave},
+        {"roomScene", "Gui_room", 39, false, 0},
+        {"teamSelectScene", "Gui_room.02", 40, false, 0},
+        {"groupFormationScene", "Gui_room.05", 41, false, 0},
+        {"notifyScene", "Gui27", 42, false, 0},
+        {"wujianScene", "Gui11", 43, false, 0},
+        {"cailiaoScene", "Gui17", 44, false, 0},
+        {"arenaScene", "Gui37", 45, false, 0},
+        {"honourShopScene", "Gui37.3", 46, false, 0},
+        {"missionActivityScene", "Gui_mission_activity", 47, false, 0},
+        {"multiModelScene", "MultiModel_map", 48, false, 0},
+        {"multiModelListScene", "MultiModel_list", 49, false, 0},
+        {"settingScene", "Gui35", 50, false, 0},
+        {"multiModelRoomScene", "MultiModel_room", 51, false, 0},
+        {"LoadFlashScene", "LoadFlash", 52, false, app::kPurgeOnEnter},
+        {"multiModelRewardScene", "MultiModel_reward", 53, false, 0},
+        {"PacketScene", "GUI_packet", 54, false, 0},
+        {"towerMainScene", "tower_main", 56, false, 0},
+        {"worldBossScene", "WorldBoss_scene", 57, false, 0},
+        {"RankScene", "GUI_rank", 58, false, 0},
+        {"VipScene", "GUI_VIP", 59, false, 0},
+        {"StoneMainScene", "Stone_main", 60, false, 0},
+        {"StoneRecipeScene", "Stone_Recipe", 61, false, 0},
+        {"PVPcombatScene", "GUIWindow06f", 0, false, 0},
+        {"activityTeamScene", "Gui_room.04", 0, false, 0},
+        {"advanceScene", "GUIWindow07g", 0, false, 0},
+        {"arenaComitScene", "Gui37.2", 0, false, 0},
+        {"battlefield", "GUIWindow14c", 0, false, 0},
+        {"betterScene", "GUIWindow07f", 0, false, 0},
+        {"buzhenScene", "Gui12", 0, false, 0},
+        {"chatScene", "GUIWindow13b", 0, false, 0},
+        {"chooseCard", "GUIWindow01h", 0, false, 0},
+        {"choukaScene", "GUIWindow11d", 0, false, 0},
+        {"combatScene2", "GUIWindow06d", 0, false, 0},
+        {"creatTeamScene", "Gui_room.05", 0, false, 0},
+        {"excitingactivities", "GUIWindow14f", 0, false, 0},
+        {"friendScene", "GUIWindow03b", 0, false, 0},
+        {"genghuanScene", "GUIWindow07c", 0, false, 0},
+        {"heipScene", "Gui30", 0, false, 0},
+        {"jingJiSence", "GUIWindow09d", 0, false, 0},
+        {"levelupScene", "GUI07.6", 0, false, 0},
+        {"liebiaoScene", "Gui18", 0, false, 0},
+        {"linghunScene", "Gui24", 0, false, 0},
+        {"loseScene", "GUIWindow06b", 0, false, 0},
+        {"lotteryScene", "Gui22", 0, false, 0},
+        {"mallScene", "Gui21", 0, false, 0},
+        {"messageScene", "GUIWindow13a", 0, false, 0},
+        {"missionScene", "Gui23", 0, false, 0},
+        {"overScene", "GUI07", 0, false, app::kPurgeOnLeave},
+        {"quickChargeScene", "UI_ZD01.7", 0, false, 0},
+        {"qujingScene", "GUIWindow04b", 0, false, 0},
+        {"rewardScene", "GUI07.1", 0, false, 0},
+        {"roomTeamScene", "Gui_room.01", 0, false, 0},
+        {"serverScene", "Login_03", 0, false, 0},
+        {"shopScene2", "GUIWindow11e", 0, false, 0},
+        {"storyTeamScene", "Gui_room.03", 0, false, 0},
+        {"strengthScene", "GUIWindow07e", 0, false, 0},
+        {"taskScene", "GUIWindow02c", 0, false, 0},
+        {"taskinfoScene", "Gui23.2", 0, false, 0},
+        {"teamInfoScene", "Gui_room.06", 0, false, 0},
+        {"winScene", "GUIWindow06a", 0, false, 0},
+        {"yaoqingInputScene", "Gui28.1", 0, false, 0},
+        {"yaoqingListScene", "Gui28.2", 0, false, 0},
+        {"yaoqingScene", "Gui28", 0, false, 0},
+        {"yuanbaoScene", "Gui21.1", 0, false, 0},
+        {"zhenfaListence", "GUIWindow05c", 0, false, 0},
+        {"zhenfajinjieSence", "GUIWindow05b", 0, false, 0},
+        {"zhengrongScene", "GUIWindow07b", 0, false, 0},
+        {"zhenxingScene", "GUIWindow05a", 0, false, 0},
+        {"zhenyingScene", "GUIWindow02b", 0, false, 0},
+        {"batchXiLianScene", "", 0, false, 0},
+        {"skillXiLianScene", "", 0, false, 0},
+        {"xilianScene", "", 0, false, 0},
+    };
+    const auto entries = app::screenEntries();
+    ASSERT_EQ(entries.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& e = entries[i];
+        const auto& r = rows[i];
+        EXPECT_EQ(e.key, r.key) << i;
+        EXPECT_EQ(e.layout, r.layout) << r.key;
+        EXPECT_EQ(e.slot, r.slot == 0 ? std::nullopt : std::optional<int>(r.slot)) << r.key;
+        EXPECT_EQ(e.designSize, r.battleSize ? app::kBattleDesignSize : app::kDesignSize) << r.key;
+        EXPECT_EQ(e.flags, r.flags) << r.key;
+    }
+}
+
 TEST(ScreenRegistry, AScreenWithoutAnInitIsRecordedAndTheRunningScreenStays)
 {
     apptest::HarnessOptions o;

@@ -41,6 +41,14 @@ void netUnitModule(app::App& app)
     app.modules().need({"NetAbstract"});
 }
 
+// The earlier notice and invitation screens' keys: no operation switches to them.
+constexpr app::ScreenEntry kScreens[] = {
+    {.key = "notifyScene", .layout = "Gui27", .slot = 42},
+    {.key = "yaoqingInputScene", .layout = "Gui28.1"},
+    {.key = "yaoqingListScene", .layout = "Gui28.2"},
+    {.key = "yaoqingScene", .layout = "Gui28"},
+};
+
 // Sorted by name. `formatStr` runs in the entry module's core list and `LoginErrorInforTable`
 // from the login module; the modules no list names (`armyMgr`, `clientPlayerRepository`, `drop`,
 // `eliteMapMgr`, `gui27`, `gui28`, `party`, `partyMember`) run only when something asks for them,
@@ -70,7 +78,7 @@ constexpr app::ModuleEntry kModules[] = {
 
 app::ScreenArea legacyNetArea()
 {
-    return {"legacy", {}, kModules, {}};
+    return {"legacy", kScreens, kModules, {}};
 }
 
 } // namespace legacy

@@ -11,10 +11,30 @@ namespace app {
 namespace {
 
 constexpr ScreenEntry kScreens[] = {
-    {.key = "loginScene", .init = win01c_init, .module = "win01c", .members = kLoginSceneMembers},
-    {.key = "nicknameScene", .init = login07_init, .module = "login07", .members = kNicknameSceneMembers},
-    {.key = "selectedScene", .init = login08SceneInit, .module = "login08", .members = kFirstCardMembers},
-    {.key = "signScene", .init = win01d_init, .module = "win01d", .members = kSignSceneMembers},
+    {.key = "loginScene",
+     .layout = "Login_04",
+     .slot = 3,
+     .init = win01c_init,
+     .module = "win01c",
+     .members = kLoginSceneMembers},
+    {.key = "nicknameScene",
+     .layout = "Login_07",
+     .slot = 20,
+     .init = login07_init,
+     .module = "login07",
+     .members = kNicknameSceneMembers},
+    {.key = "selectedScene",
+     .layout = "Login_08",
+     .slot = 21,
+     .init = login08SceneInit,
+     .module = "login08",
+     .members = kFirstCardMembers},
+    {.key = "signScene",
+     .layout = "Login_05",
+     .slot = 2,
+     .init = win01d_init,
+     .module = "win01d",
+     .members = kSignSceneMembers},
 };
 
 constexpr ModuleEntry kModules[] = {

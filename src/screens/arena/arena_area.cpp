@@ -10,7 +10,12 @@ namespace {
 using namespace arena;
 
 constexpr ScreenEntry kScreens[] = {
-    {.key = "arenaScene", .init = gui37_Init, .module = "gui37", .members = kArenaSceneMembers},
+    {.key = "arenaScene",
+     .layout = "Gui37",
+     .slot = 45,
+     .init = gui37_Init,
+     .module = "gui37",
+     .members = kArenaSceneMembers},
 };
 
 constexpr ModuleEntry kModules[] = {

@@ -10,7 +10,12 @@ namespace {
 using namespace boss;
 
 constexpr ScreenEntry kScreens[] = {
-    {.key = "worldBossScene", .init = worldBossScene_init, .module = "worldBoss", .members = kBossSceneMembers},
+    {.key = "worldBossScene",
+     .layout = "WorldBoss_scene",
+     .slot = 57,
+     .init = worldBossScene_init,
+     .module = "worldBoss",
+     .members = kBossSceneMembers},
 };
 
 constexpr ModuleEntry kModules[] = {

@@ -521,13 +521,7 @@ void scriptBattle(App& app, long long mission, bool automatic)
     Win01bData& store = app.state<Win01bData>();
     if (auto it = store.TempplayerHoldFateCardInfo.find("a"); it != store.TempplayerHoldFateCardInfo.end()) {
         for (const data::LineupCard& held : it->second) {
-            combat::LineupCard card;
-            card.cardCode = held.cardCode;
-            card.id = std::to_string(held.id);
-            card.lvl = static_cast<int>(held.lvl);
-            card.hp = held.hp;
-            card.attack = held.attack;
-            card.speed = held.speed;
+            combat::LineupCard card = combat::battleCardOf(held);
             card.position = static_cast<int>(held.position.value_or(static_cast<long long>(lineup.size()) + 1));
             lineup.push_back(card);
         }

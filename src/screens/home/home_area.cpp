@@ -10,8 +10,9 @@ namespace {
 using namespace home;
 
 constexpr ScreenEntry kScreens[] = {
-    {.key = "homeScene", .init = win02aInit, .module = "win02a", .members = kHomeMembers},
-    {.key = "modeScene", .init = gui02_init, .module = "win02a"},
+    {.key = "heipScene", .layout = "Gui30"},
+    {.key = "homeScene", .layout = "Gui01", .slot = 4, .init = win02aInit, .module = "win02a", .members = kHomeMembers},
+    {.key = "modeScene", .layout = "Gui02", .slot = 5, .init = gui02_init, .module = "win02a"},
 };
 
 constexpr ModuleEntry kModules[] = {

@@ -11,7 +11,13 @@ namespace app {
 namespace {
 
 constexpr ScreenEntry kScreens[] = {
-    {.key = "loadScene", .init = win01b_init, .module = "win01b", .members = kLoadSceneMembers},
+    {.key = "loadScene",
+     .layout = "Mainpage_Login",
+     .slot = 1,
+     .init = win01b_init,
+     .module = "win01b",
+     .members = kLoadSceneMembers},
+    {.key = "serverScene", .layout = "Login_03"},
 };
 
 constexpr ModuleEntry kModules[] = {

@@ -15,10 +15,34 @@ namespace {
 using namespace shop;
 
 constexpr ScreenEntry kScreens[] = {
-    {.key = "VipScene", .init = gui_Vip_Init, .module = "gui_vip", .members = kVipSceneMembers},
-    {.key = "activityScene", .init = gui32_Init, .module = "gui32", .members = kActivitySceneMembers},
-    {.key = "honourShopScene", .init = gui3703_Init, .module = "gui3703", .members = kHonourSceneMembers},
-    {.key = "shopScene", .init = gui31_init, .module = "gui31", .members = kShopSceneMembers},
+    {.key = "VipScene",
+     .layout = "GUI_VIP",
+     .slot = 59,
+     .init = gui_Vip_Init,
+     .module = "gui_vip",
+     .members = kVipSceneMembers},
+    {.key = "activityScene",
+     .layout = "Gui32",
+     .slot = 24,
+     .init = gui32_Init,
+     .module = "gui32",
+     .members = kActivitySceneMembers},
+    {.key = "honourShopScene",
+     .layout = "Gui37.3",
+     .slot = 46,
+     .init = gui3703_Init,
+     .module = "gui3703",
+     .members = kHonourSceneMembers},
+    {.key = "iteminfoScene", .layout = "Gui31.5", .slot = 29},
+    {.key = "mallScene", .layout = "Gui21"},
+    {.key = "quickChargeScene", .layout = "UI_ZD01.7"},
+    {.key = "shopScene",
+     .layout = "Gui31",
+     .slot = 23,
+     .init = gui31_init,
+     .module = "gui31",
+     .members = kShopSceneMembers},
+    {.key = "yuanbaoScene", .layout = "Gui21.1"},
 };
 
 constexpr ModuleEntry kModules[] = {

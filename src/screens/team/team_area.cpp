@@ -11,12 +11,25 @@ namespace {
 using namespace team;
 
 constexpr ScreenEntry kScreens[] = {
-    {.key = "multiModelListScene", .init = multiModelList_init, .module = "multiModelList", .members = kListMembers},
+    {.key = "multiModelListScene",
+     .layout = "MultiModel_list",
+     .slot = 49,
+     .init = multiModelList_init,
+     .module = "multiModelList",
+     .members = kListMembers},
     {.key = "multiModelRewardScene",
+     .layout = "MultiModel_reward",
+     .slot = 53,
      .init = multiModelReward_Init,
      .module = "multiModelReward",
      .members = kRewardMembers},
-    {.key = "multiModelRoomScene", .init = multiModelRoom_init, .module = "multiModelRoom", .members = kRoomMembers},
+    {.key = "multiModelRoomScene",
+     .layout = "MultiModel_room",
+     .slot = 51,
+     .init = multiModelRoom_init,
+     .module = "multiModelRoom",
+     .members = kRoomMembers},
+    {.key = "multiModelScene", .layout = "MultiModel_map", .slot = 48},
 };
 
 constexpr ModuleEntry kModules[] = {

@@ -12,7 +12,12 @@ namespace {
 using namespace tower;
 
 constexpr ScreenEntry kScreens[] = {
-    {.key = "towerMainScene", .init = tower_main_init, .module = "tower_main", .members = kTowerMainMembers},
+    {.key = "towerMainScene",
+     .layout = "tower_main",
+     .slot = 56,
+     .init = tower_main_init,
+     .module = "tower_main",
+     .members = kTowerMainMembers},
 };
 
 constexpr ModuleEntry kModules[] = {

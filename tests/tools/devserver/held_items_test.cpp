@@ -14,39 +14,40 @@ using nlohmann::json;
 
 class HeldItems : public test::LoggedInServer {
 protected:
+    // The sum of `amount` over the entries of a reply's list that `pick` takes.
+    template <class Pick, class Amount>
+    long long total(const std::string& c, const std::string& m, const std::string& list, Pick pick, Amount amount)
+    {
+        long long n = 0;
+        const json reply = call(c, m, "{}");
+        for (const auto& entry : reply["result"][list]) {
+            if (pick(entry)) {
+                n += amount(entry);
+            }
+        }
+        return n;
+    }
+    static long long num(const json& entry) { return entry.value("num", 0LL); }
+
     // How many of an item the bag lists.
     long long inBag(long long itemCode)
     {
-        long long n = 0;
-        const json reply = call("Player", "getItemInfo", "{}");
-        for (const auto& stack : reply["result"]["playerHoldItemInfo"]) {
-            if (stack.value("itemCode", 0LL) == itemCode) {
-                n += stack.value("num", 0LL);
-            }
-        }
-        return n;
+        return total(
+            "Player", "getItemInfo", "playerHoldItemInfo",
+            [&](const json& s) { return s.value("itemCode", 0LL) == itemCode; }, num);
     }
     long long pieces(long long pieceCode)
     {
-        long long n = 0;
-        const json reply = call("Card", "pieceInfo", "{}");
-        for (const auto& p : reply["result"]["playerHoldCardPieceInfo"]) {
-            if (p.value("pieceCode", 0LL) == pieceCode) {
-                n += p.value("num", 0LL);
-            }
-        }
-        return n;
+        return total(
+            "Card", "pieceInfo", "playerHoldCardPieceInfo",
+            [&](const json& p) { return p.value("pieceCode", 0LL) == pieceCode; }, num);
     }
     long long looseGems(long long code)
     {
-        long long n = 0;
-        const json reply = call("Stone", "getInfo", "{}");
-        for (const auto& g : reply["result"]["playerHoldStoneInfo"]) {
-            if (g.value("code", 0LL) == code && g.value("equipType", 0LL) == 0) {
-                ++n;
-            }
-        }
-        return n;
+        return total(
+            "Stone", "getInfo", "playerHoldStoneInfo",
+            [&](const json& g) { return g.value("code", 0LL) == code && g.value("equipType", 0LL) == 0; },
+            [](const json&) { return 1LL; });
     }
 };
 
@@ -83,17 +84,14 @@ TEST_F(HeldItems, ATicketTheDrawTakesLeavesTheBag)
     EXPECT_EQ(inBag(19), 0);
 }
 
-TEST(SeededRoleItems, TheTourAccountHoldsAPackTheBagOpens)
+// The tour account's role.
+class SeededRoleItems : public test::LoggedInServer {
+protected:
+    SeededRoleItems() : LoggedInServer("team1") {}
+};
+
+TEST_F(SeededRoleItems, TheTourAccountHoldsAPackTheBagOpens)
 {
-    DevServer server;
-    Options o;
-    o.fixtureDir = test::shippedFixtures();
-    auto ports = server.start(o);
-    ASSERT_TRUE(ports.ok()) << ports.error();
-    const std::string key = test::roleKey(*ports, "team1");
-    auto call = [&](const std::string& c, const std::string& m, const std::string& params) {
-        return test::gameCall(*ports, key, c, m, params);
-    };
     bool pack = false;
     const json info = call("Player", "getInfo", "{}");
     for (const auto& stack : info["result"]["playerHoldItemInfo"]) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -32,6 +33,9 @@ inline nlohmann::json gameCall(const Ports& ports, const std::string& key, const
 
 class LoggedInServer : public testing::Test {
 protected:
+    // `account`: the shipped account whose role logs in.
+    explicit LoggedInServer(std::string account = "tester") : account_(std::move(account)) {}
+
     void SetUp() override
     {
         Options o;
@@ -39,7 +43,7 @@ protected:
         auto started = server.start(o);
         ASSERT_TRUE(started.ok()) << started.error();
         ports = *started;
-        key = roleKey(ports, "tester");
+        key = roleKey(ports, account_);
         ASSERT_FALSE(key.empty());
     }
 
@@ -52,6 +56,9 @@ protected:
     DevServer server;
     Ports ports;
     std::string key;
+
+private:
+    std::string account_;
 };
 
 } // namespace devserver::test

@@ -266,17 +266,14 @@ TEST_F(RoleFigures, AGiftCodePaysARoleOnce)
     }
 }
 
-TEST(RoleName, RepliesBuiltOnTheSeededPlayerNameTheRoleThatAsks)
+// The tour account's role.
+class RoleName : public test::LoggedInServer {
+protected:
+    RoleName() : LoggedInServer("team1") {}
+};
+
+TEST_F(RoleName, RepliesBuiltOnTheSeededPlayerNameTheRoleThatAsks)
 {
-    DevServer server;
-    Options o;
-    o.fixtureDir = test::shippedFixtures();
-    auto ports = server.start(o);
-    ASSERT_TRUE(ports.ok()) << ports.error();
-    const std::string key = test::roleKey(*ports, "team1");
-    auto call = [&](const std::string& c, const std::string& m, const std::string& params) {
-        return test::gameCall(*ports, key, c, m, params);
-    };
     const json entered = call("Mission", "enter", "{missionCode:200101}");
     ASSERT_EQ(entered["errorCode"], 0) << entered.dump();
     const std::string fight = entered["result"].value("missionFightKey", "");
