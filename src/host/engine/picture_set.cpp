@@ -15,102 +15,13 @@ bool positive(const nlohmann::json& v)
     return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() > 0;
 }
 
-// Builds the document as the library's own parser does, less the top-level "pictures" member,
-// whose events are passed over without building anything; refuses deep nesting as
-// parseJsonLimited does.
-class WithoutSizes {
-public:
-    using Json = nlohmann::json;
-    explicit WithoutSizes(Json& out) : dom_(out, false) {}
-
-    // The event names are the JSON library's own.
-    // NOLINTBEGIN(readability-identifier-naming)
-    bool null() { return skipValue() || dom_.null(); }
-    bool boolean(bool v) { return skipValue() || dom_.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return skipValue() || dom_.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return skipValue() || dom_.number_unsigned(v); }
-    bool number_float(Json::number_float_t v, const std::string& s) { return skipValue() || dom_.number_float(v, s); }
-    bool string(std::string& v) { return skipValue() || dom_.string(v); }
-    bool binary(Json::binary_t& v) { return skipValue() || dom_.binary(v); }
-    bool start_object(std::size_t n) { return open() && (skip_ > 0 || dom_.start_object(n)); }
-    bool start_array(std::size_t n) { return open() && (skip_ > 0 || dom_.start_array(n)); }
-    bool end_object() { return close() || dom_.end_object(); }
-    bool end_array() { return close() || dom_.end_array(); }
-    bool key(std::string& k)
-    {
-        if (skip_ > 0) {
-            return true;
-        }
-        if (depth_ == 1 && k == "pictures") {
-            skip_ = 1;
-            skipFrom_ = depth_;
-            return true;
-        }
-        return dom_.key(k);
-    }
-    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e)
-    {
-        error_ = e.what();
-        (void)position;
-        (void)token;
-        return false;
-    }
-    // NOLINTEND(readability-identifier-naming)
-    const std::string& error() const { return error_; }
-
-private:
-    // A scalar as the skipped member's whole value ends the skip.
-    bool skipValue()
-    {
-        if (skip_ > 0 && depth_ == skipFrom_) {
-            skip_ = 0;
-            return true;
-        }
-        return skip_ > 0;
-    }
-    bool open()
-    {
-        if (++depth_ > kMaxJsonDepth) {
-            error_ = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-            return false;
-        }
-        return true;
-    }
-    // True when the value closed was skipped.
-    bool close()
-    {
-        --depth_;
-        if (skip_ == 0) {
-            return false;
-        }
-        if (depth_ == skipFrom_) {
-            skip_ = 0;
-        }
-        return true;
-    }
-
-    nlohmann::detail::json_sax_dom_parser<Json> dom_;
-    int depth_ = 0;
-    int skip_ = 0;
-    int skipFrom_ = 0;
-    std::string error_;
-};
-
 } // namespace
 
-Result<PictureSet> parsePictureSet(const std::string& text, const std::filesystem::path& dir, const std::string& where,
-                                   bool sizes)
+Result<PictureSet> parsePictureSet(const std::string& text, const std::filesystem::path& dir, const std::string& where)
 {
     nlohmann::json j;
-    if (sizes) {
-        if (auto bad = parseJsonLimited(text, j)) {
-            return fail(where + ": " + *bad);
-        }
-    } else {
-        WithoutSizes reader(j);
-        if (!nlohmann::json::sax_parse(text, &reader)) {
-            return fail(where + ": " + (reader.error().empty() ? std::string("not JSON") : reader.error()));
-        }
+    if (auto bad = parseJsonLimited(text, j)) {
+        return fail(where + ": " + *bad);
     }
     if (!j.is_object()) {
         return fail(where + ": expected an object");
@@ -153,14 +64,14 @@ Result<PictureSet> parsePictureSet(const std::string& text, const std::filesyste
 
 Result<PictureSet> readPictureSet(const std::filesystem::path& dir, bool sizes)
 {
-    const std::filesystem::path file = dir / kPictureSetIndex;
+    const std::filesystem::path file = dir / (sizes ? kPictureSetIndex : kPictureSetGameIndex);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return fail(file.string() + ": cannot be read");
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return parsePictureSet(text.str(), dir, file.string(), sizes);
+    return parsePictureSet(text.str(), dir, file.string());
 }
 
 void usePictureSet(TextureCache& cache, const PictureSet& set)
