@@ -83,12 +83,19 @@ endfunction()
 
 # ball_link_game_objects(TARGET): with BALL_GAME_STATIC, TARGET links the objects of the game's own
 # libraries in instead of loading them as shared objects (which the tests keep): the loader then
-# has a dozen libraries fewer to map and no symbol of theirs to look up at start. The objects are
-# the shared libraries' own, so nothing compiles twice; --as-needed leaves the shared copies out.
+# has a dozen libraries fewer to map and none of their symbols to look up at start, about a sixth
+# of the game's start (docs/performance.md). The objects are the shared libraries' own, so nothing
+# compiles twice; --as-needed leaves the shared copies out. A sanitizer build, there for its tests,
+# keeps the shared ones: its game would be a second copy of gigabytes of instrumented code.
 set(BALL_GAME_LIBRARIES game_lib game_data game_combat game_proto host_util host_engine host_store host_net
                         host_physics host_native host_backend_headless host_backend_sdl devserver_lib)
+if(BALL_GAME_STATIC AND BALL_LIBRARY_TYPE STREQUAL "SHARED" AND NOT BALL_SANITIZE)
+  set(BALL_GAME_OBJECTS ON)
+else()
+  set(BALL_GAME_OBJECTS OFF)
+endif()
 function(ball_link_game_objects target)
-  if(BALL_GAME_STATIC AND BALL_LIBRARY_TYPE STREQUAL "SHARED")
+  if(BALL_GAME_OBJECTS)
     foreach(_lib ${BALL_GAME_LIBRARIES})
       target_sources(${target} PRIVATE $<TARGET_OBJECTS:${_lib}>)
     endforeach()

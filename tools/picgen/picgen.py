@@ -4,8 +4,9 @@
     picgen.py --manifest res/pictures/manifest.json --out build/pictures
 
 Writes every picture at the manifest's density, each sheet's frame file beside its picture, and the
-index pictures.json (density, sizes, substitutes) that the game and the tests read. Files that an
-earlier run wrote and this one does not are removed. See docs/pictures.md.
+index pictures.json (density, sizes, substitutes) that the tests read, and pictures_game.json (the
+density and substitutes alone) that the game reads at start. Files that an earlier run wrote and
+this one does not are removed. See docs/pictures.md.
 """
 
 import argparse
@@ -31,6 +32,7 @@ from paint import Fonts  # noqa: E402
 KINDS = {**kinds_ui.KINDS, **kinds_game.KINDS, **kinds_battle.KINDS, **kinds_faces.KINDS,
          **kinds_scenery.KINDS}
 INDEX = "pictures.json"
+GAME_INDEX = "pictures_game.json"
 SHEET_PADDING = 1  # design units between a sheet's frames
 
 
@@ -149,6 +151,8 @@ def generate(m, out):
         if os.path.realpath(path).startswith(os.path.realpath(out) + os.sep) and os.path.isfile(path):
             os.remove(path)
     index["files"].sort()
+    game = {"density": index["density"], "substitutes": index["substitutes"]}
+    write_file(os.path.join(out, GAME_INDEX), json.dumps(game, indent=1, sort_keys=True, ensure_ascii=False).encode())
     write_file(os.path.join(out, INDEX), json.dumps(index, indent=1, sort_keys=True, ensure_ascii=False).encode())
     return index
 

@@ -17,16 +17,10 @@ bool positive(const nlohmann::json& v)
 
 } // namespace
 
-Result<PictureSet> parsePictureSet(const std::string& text, const std::filesystem::path& dir, const std::string& where,
-                                   bool sizes)
+Result<PictureSet> parsePictureSet(const std::string& text, const std::filesystem::path& dir, const std::string& where)
 {
-    // Without sizes the top-level "pictures" member, the bulk of the index, is passed over as it
-    // is read instead of being built.
-    const auto withoutSizes = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        return !(depth == 1 && event == nlohmann::json::parse_event_t::key && parsed == "pictures");
-    };
     nlohmann::json j;
-    if (auto bad = sizes ? parseJsonLimited(text, j) : parseJsonLimited(text, j, withoutSizes)) {
+    if (auto bad = parseJsonLimited(text, j)) {
         return fail(where + ": " + *bad);
     }
     if (!j.is_object()) {
@@ -70,14 +64,14 @@ Result<PictureSet> parsePictureSet(const std::string& text, const std::filesyste
 
 Result<PictureSet> readPictureSet(const std::filesystem::path& dir, bool sizes)
 {
-    const std::filesystem::path file = dir / kPictureSetIndex;
+    const std::filesystem::path file = dir / (sizes ? kPictureSetIndex : kPictureSetGameIndex);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return fail(file.string() + ": cannot be read");
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return parsePictureSet(text.str(), dir, file.string(), sizes);
+    return parsePictureSet(text.str(), dir, file.string());
 }
 
 void usePictureSet(TextureCache& cache, const PictureSet& set)

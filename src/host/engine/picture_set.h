@@ -6,6 +6,10 @@
 //   {"density": 2,
 //    "pictures": {"ccb/ccbResources/image/btn_start.png": {"size": [120, 36]}},
 //    "substitutes": {"ccb/ccbResources/itemicon/": "ccb/ccbResources/common/shadow_ball.png"}}
+//
+// Beside it `pictures_game.json` holds the density and the substitutes alone, the part the game
+// draws with: the sizes of the thousands of pictures are most of the index and only the tests read
+// them, and parsing them was the largest piece of the game's own start.
 
 #include <filesystem>
 #include <map>
@@ -18,6 +22,7 @@
 namespace host {
 
 inline constexpr const char* kPictureSetIndex = "pictures.json";
+inline constexpr const char* kPictureSetGameIndex = "pictures_game.json";
 
 struct PictureSet {
     std::filesystem::path dir;
@@ -26,13 +31,11 @@ struct PictureSet {
     std::map<std::string, std::string> substitutes; // folder -> picture
 };
 
-// Reads `dir`'s index; the error names the file and the field. Without `sizes` the pictures'
-// sizes are passed over unread (the game draws with its density and substitutes alone, and the
-// sizes are most of the index).
+// Reads `dir`'s index; the error names the file and the field. Without `sizes` it reads the
+// game's index instead: the set then has no picture sizes.
 Result<PictureSet> readPictureSet(const std::filesystem::path& dir, bool sizes = true);
-// The same from the index's text (`where` names it in errors).
-Result<PictureSet> parsePictureSet(const std::string& text, const std::filesystem::path& dir, const std::string& where,
-                                   bool sizes = true);
+// The same from an index's text (`where` names it in errors).
+Result<PictureSet> parsePictureSet(const std::string& text, const std::filesystem::path& dir, const std::string& where);
 
 // Adds the set as a picture root of `cache` and sets its substitutes.
 void usePictureSet(TextureCache& cache, const PictureSet& set);

@@ -38,20 +38,14 @@ bool nestsWithin(std::string_view text, int maxDepth)
 
 std::optional<std::string> parseJsonLimited(std::string_view text, nlohmann::json& out, int maxDepth)
 {
-    return parseJsonLimited(text, out, nullptr, maxDepth);
-}
-
-std::optional<std::string> parseJsonLimited(std::string_view text, nlohmann::json& out,
-                                            const nlohmann::json::parser_callback_t& keep, int maxDepth)
-{
     // The depth is checked by a scan before the parse rather than by a parser callback: the
-    // callback parser looks through every member of a kept object each time one of its members
+    // callback parser looks through every member of an object each time one of its members
     // closes, which is quadratic in the size of the large objects of a picture set or a reply.
     if (!nestsWithin(text, maxDepth)) {
         return "JSON nested deeper than " + std::to_string(maxDepth) + " levels";
     }
     try {
-        nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), keep);
+        nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end());
         out = std::move(parsed);
         return std::nullopt;
     } catch (const nlohmann::json::exception& e) {

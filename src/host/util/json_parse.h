@@ -16,10 +16,5 @@ inline constexpr int kMaxJsonDepth = 64;
 // Parses `text` into `out`. Gives the reason when the text is not JSON or nests deeper than
 // `maxDepth`; `out` is then left untouched.
 std::optional<std::string> parseJsonLimited(std::string_view text, nlohmann::json& out, int maxDepth = kMaxJsonDepth);
-// The same, building only what `keep` takes (the library's parser callback: a value whose event
-// it refuses is left out, a member at its key).
-std::optional<std::string> parseJsonLimited(std::string_view text, nlohmann::json& out,
-                                            const nlohmann::json::parser_callback_t& keep,
-                                            int maxDepth = kMaxJsonDepth);
 
 } // namespace host

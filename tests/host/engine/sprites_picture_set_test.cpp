@@ -169,48 +169,28 @@ TEST(SpritesPictureSet, IndexIsReadOrRefusedNamingTheField)
     EXPECT_EQ(parsePictureSet("{}", "/gen", "idx")->density, 1);
 }
 
-// Read without its sizes (as the game starts): the pictures member, whatever it holds, is passed
-// over; the rest is read and checked as before, and a text that is not JSON or nests too deep is
-// still refused.
-TEST(SpritesPictureSet, ReadWithoutSizesPassesOverThePicturesAlone)
+// The game reads its own index, not the whole one: a whole index that is broken or absent does not
+// matter to it, and its own one is checked as the whole one is.
+TEST(SpritesPictureSet, TheGameReadsItsOwnIndexAlone)
 {
-    const std::string deep = "{\"substitutes\": " + std::string(70, '[') + std::string(70, ']') + "}";
-    struct Case {
-        const char* name;
-        std::string text;
-        const char* error; // empty: accepted
-    };
-    const Case cases[] = {
-        {"full", R"({"density": 2, "pictures": {"a/b.png": {"size": [120, 36], "kind": "button"}},
-                    "substitutes": {"icons/": "a/b.png"}})",
-         ""},
-        {"pictures first and last", R"({"pictures": {"a.png": {"size": [1, 2]}}, "density": 2,
-                    "substitutes": {"icons/": "a/b.png"}, "files": {"pictures": [1]}})",
-         ""},
-        {"sizes malformed", R"({"density": 2, "pictures": {"a.png": {"size": [-1]}, "b": [[{}]]},
-                    "substitutes": {"icons/": "a/b.png"}})",
-         ""},
-        {"pictures a number", R"({"density": 2, "pictures": 3, "substitutes": {"icons/": "a/b.png"}})", ""},
-        {"pictures null", R"({"density": 2, "pictures": null, "substitutes": {"icons/": "a/b.png"}})", ""},
-        {"not JSON", R"({"density": 2, "pictures": {"a.png": )", "idx"},
-        {"too deep", deep, "deeper"},
-        {"density text", R"({"density": "2", "pictures": {}})", "density"},
-        {"substitute not text", R"({"pictures": {}, "substitutes": {"icons/": 3}})", "substitutes.\"icons/\""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto set = parsePictureSet(c.text, "/gen", "idx", false);
-        if (std::string(c.error).empty()) {
-            ASSERT_TRUE(set.ok()) << set.error();
-            EXPECT_EQ(set->density, 2);
-            EXPECT_TRUE(set->pictures.empty());
-            EXPECT_EQ(set->substitutes, (std::map<std::string, std::string>{{"icons/", "a/b.png"}}));
-        } else {
-            ASSERT_FALSE(set.ok());
-            EXPECT_NE(set.error().find("idx"), std::string::npos) << set.error();
-            EXPECT_NE(set.error().find(c.error), std::string::npos) << set.error();
-        }
-    }
+    ScratchDir dir;
+    dir.write("gen/pictures.json", R"({"density": 2, "pictures": {"a.png": )");
+    EXPECT_FALSE(readPictureSet(dir.path() / "gen").ok());
+    const auto none = readPictureSet(dir.path() / "gen", false);
+    ASSERT_FALSE(none.ok());
+    EXPECT_NE(none.error().find("pictures_game.json"), std::string::npos) << none.error();
+
+    dir.write("gen/pictures_game.json", R"({"density": 2, "substitutes": {"icons/": "a/b.png"}})");
+    const auto game = readPictureSet(dir.path() / "gen", false);
+    ASSERT_TRUE(game.ok()) << game.error();
+    EXPECT_EQ(game->density, 2);
+    EXPECT_TRUE(game->pictures.empty());
+    EXPECT_EQ(game->substitutes, (std::map<std::string, std::string>{{"icons/", "a/b.png"}}));
+
+    dir.write("gen/pictures_game.json", R"({"density": 2, "substitutes": {"icons/": 3}})");
+    const auto bad = readPictureSet(dir.path() / "gen", false);
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().find("pictures_game.json: substitutes.\"icons/\""), std::string::npos) << bad.error();
 }
 
 TEST(SpritesPictureSet, ReadFromItsFolderAndUsedByTheCache)

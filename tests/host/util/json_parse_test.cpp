@@ -87,25 +87,5 @@ TEST(JsonParseTest, SmallerLimitApplies)
     EXPECT_EQ(parseJsonLimited("[[],[],[]]", out, 2), std::nullopt);
 }
 
-TEST(JsonParseTest, AMemberTheCallbackRefusesAtItsKeyIsLeftOutAndTheLimitsStay)
-{
-    const auto dropSkip = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        return !(depth == 1 && event == nlohmann::json::parse_event_t::key && parsed == "skip");
-    };
-    nlohmann::json out;
-    ASSERT_EQ(parseJsonLimited(R"({"skip": {"a": [1, {}]}, "keep": {"skip": 2}, "n": 1})", out, dropSkip),
-              std::nullopt);
-    EXPECT_EQ(out, nlohmann::json::parse(R"({"keep": {"skip": 2}, "n": 1})"));
-    // Nesting inside the member left out still counts, and a fault anywhere is still one.
-    out = "kept";
-    const auto deep = parseJsonLimited("{\"skip\": " + nested(kMaxJsonDepth, '[', ']') + "}", out, dropSkip);
-    ASSERT_TRUE(deep.has_value());
-    EXPECT_THAT(*deep, HasSubstr("nested deeper"));
-    const auto malformed = parseJsonLimited(R"({"skip": [1,], "n": 1})", out, dropSkip);
-    ASSERT_TRUE(malformed.has_value());
-    EXPECT_THAT(*malformed, HasSubstr("malformed JSON"));
-    EXPECT_EQ(out, "kept");
-}
-
 } // namespace
 } // namespace host

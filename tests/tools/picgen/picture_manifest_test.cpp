@@ -268,4 +268,15 @@ TEST_F(PictureManifest, EveryGeneratedFileHasTheManifestsSize)
     }
 }
 
+// The game draws with its own small index: it must say what the whole index says.
+TEST_F(PictureManifest, TheGamesIndexAgreesWithTheWholeOne)
+{
+    const auto game = host::readPictureSet(BALL_PICTURES_DIR, false);
+    ASSERT_TRUE(game.ok()) << game.error() << " (the build draws it with tools/picgen)";
+    EXPECT_EQ(game->density, set.density);
+    EXPECT_EQ(game->substitutes, set.substitutes);
+    EXPECT_FALSE(set.substitutes.empty());
+    EXPECT_TRUE(game->pictures.empty());
+}
+
 } // namespace

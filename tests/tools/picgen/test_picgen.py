@@ -144,6 +144,9 @@ class Generate(unittest.TestCase):
         self.assertEqual(set(index["pictures"]), set(EVERY_KIND))
         with open(os.path.join(self.out, picgen.INDEX), encoding="utf-8") as f:
             self.assertEqual(json.load(f)["pictures"]["ui/ok_pressed.png"]["size"], [60, 24])
+        # The game's own index: the density and the substitutes alone.
+        with open(os.path.join(self.out, picgen.GAME_INDEX), encoding="utf-8") as f:
+            self.assertEqual(json.load(f), {"density": 2, "substitutes": index["substitutes"]})
 
     def test_maps_cover_the_screen_and_effects_fade_out_at_their_corners(self):
         picgen.generate(manifest(EVERY_KIND), self.out)
