@@ -1,6 +1,7 @@
 #pragma once
-// Scripted headless runs: a small text file of player steps, run against the game on the virtual
-// clock, printing what the screen shows and the game's traces.
+// Scripted runs: a small text file of player steps, run against the game on the virtual clock,
+// headless or in the window (whose own event loop then reads the touches), printing what the
+// screen shows and the game's traces.
 //
 //   # a comment
 //   account NAME PASSWORD   save an own account, as the account screen does
@@ -65,7 +66,7 @@ class App;
 }
 
 namespace host {
-class HeadlessBackend;
+class DrivenLoop;
 }
 
 namespace gamescript {
@@ -177,7 +178,7 @@ using ScreenshotWriter = std::function<std::optional<std::string>(const std::fil
 // Runs the steps; false when a tap found no button (the run goes on), a screenshot was not
 // written or a check-bars step found the top bar wrong, and when a wait or guide step failed (the
 // run stops there).
-bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<Step>& steps, std::ostream& out,
+bool runScript(app::App& app, host::DrivenLoop& backend, const std::vector<Step>& steps, std::ostream& out,
                const ScreenshotWriter& screenshot = {});
 
 } // namespace gamescript
