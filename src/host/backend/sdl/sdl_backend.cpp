@@ -182,6 +182,8 @@ void SdlBackend::frame()
         director_.drawScene(*renderer_);
     });
     renderer_->endFrame();
+    // SDL batches the drawing and would do it in the present, which the figures leave out.
+    SDL_RenderFlush(sdlRenderer_.get());
     const Uint64 drawn = SDL_GetPerformanceCounter();
     if (stats_ != nullptr) {
         const auto freq = static_cast<double>(SDL_GetPerformanceFrequency());
