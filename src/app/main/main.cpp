@@ -316,7 +316,7 @@ struct CommandLine {
 void addOptions(CLI::App& cli, CommandLine& c)
 {
     RunOptions& run = c.run;
-    cli.add_flag("--headless", c.headless, "Run without a window on the virtual clock");
+    auto* headless = cli.add_flag("--headless", c.headless, "Run without a window on the virtual clock");
     cli.add_option("--frames", run.frames, "Frames to run (headless default 120; window: until closed)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--fps", run.fps, "Headless or scripted: frames a second of the game's clock (default 60)")
@@ -344,7 +344,8 @@ void addOptions(CLI::App& cli, CommandLine& c)
     cli.add_flag("--draw", run.draw,
                  "With --script: run it in the window, every frame drawn as the window draws it and every touch "
                  "a mouse event through the window's event loop (no display: SDL_VIDEODRIVER=dummy)")
-        ->needs(script);
+        ->needs(script)
+        ->excludes(headless);
     cli.add_flag("--quiet", c.quiet, "With --script: print the steps and what the screen shows, not the game's traces");
 }
 
