@@ -15,7 +15,7 @@
 #include "app/win01b_data.h"
 #include "data/json_record.h"
 #include "data/settings_keys.h"
-#include "host/backend/headless/headless_backend.h"
+#include "host/backend/headless/driven_loop.h"
 #include "host/backend/headless/test_driver.h"
 #include "host/engine/director.h"
 #include "host/engine/menu.h"
@@ -108,7 +108,7 @@ std::optional<double> positiveSeconds(const std::string& word)
 }
 
 // Runs frames until `done` or `seconds` of game time have passed.
-bool runUntil(host::HeadlessBackend& backend, double seconds, const std::function<bool()>& done)
+bool runUntil(host::DrivenLoop& backend, double seconds, const std::function<bool()>& done)
 {
     for (double waited = 0; !done(); waited += backend.frameSeconds()) {
         if (waited >= seconds) {
@@ -387,7 +387,7 @@ host::Result<bool> parseNoArguments(const Words& w, std::string_view, Step&)
 
 struct Run {
     app::App& app;
-    host::HeadlessBackend& backend;
+    host::DrivenLoop& backend;
     host::TestDriver& driver;
     std::ostream& out;
     const ScreenshotWriter& screenshot;
@@ -661,7 +661,12 @@ bool runShoot(Run& run, const Step& step)
                 << "; the screen is " << runningKey(run.app) << ", " << describeShown(guideShown(run.app)) << ")\n";
         return false;
     }
-    const auto& d = *drag;
+    // At whole units, as a mouse gives whole pixels: the window (a pixel a unit on the battle's
+    // screen) and the headless run then fight the same battle.
+    auto d = *drag;
+    for (double& v : d) {
+        v = std::round(v);
+    }
     run.driver.drag({d[0], d[1]}, {d[2], d[3]}, 12);
     run.out << verb << " " << std::lround(d[0]) << " " << std::lround(d[1]) << " " << std::lround(d[2]) << " "
             << std::lround(d[3]) << "\n";
@@ -796,7 +801,7 @@ host::Result<std::vector<Step>> parseScript(std::string_view text)
     return steps;
 }
 
-bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<Step>& steps, std::ostream& out,
+bool runScript(app::App& app, host::DrivenLoop& backend, const std::vector<Step>& steps, std::ostream& out,
                const ScreenshotWriter& screenshot)
 {
     host::TestDriver driver(backend);

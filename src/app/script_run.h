@@ -1,6 +1,7 @@
 #pragma once
-// Scripted headless runs: a small text file of player steps, run against the game on the virtual
-// clock, printing what the screen shows and the game's traces.
+// Scripted runs: a small text file of player steps, run against the game on the virtual clock,
+// headless or in the window (whose own event loop then reads the touches), printing what the
+// screen shows and the game's traces.
 //
 //   # a comment
 //   account NAME PASSWORD   save an own account, as the account screen does
@@ -68,7 +69,7 @@ class App;
 }
 
 namespace host {
-class HeadlessBackend;
+class DrivenLoop;
 }
 
 namespace gamescript {
@@ -178,9 +179,9 @@ inline constexpr double kDefaultDragSeconds = 0.2;
 using ScreenshotWriter = std::function<std::optional<std::string>(const std::filesystem::path&)>;
 
 // Runs the steps; false when a tap found no button (the run goes on), a screenshot was not
-// written, a check-bars step found the top bar wrong or a check-card step a card, and when a wait or guide step failed
-// (the run stops there).
-bool runScript(app::App& app, host::HeadlessBackend& backend, const std::vector<Step>& steps, std::ostream& out,
+// written, a check-bars step found the top bar wrong or a check-card step a card, and when a wait
+// or guide step failed (the run stops there).
+bool runScript(app::App& app, host::DrivenLoop& backend, const std::vector<Step>& steps, std::ostream& out,
                const ScreenshotWriter& screenshot = {});
 
 } // namespace gamescript

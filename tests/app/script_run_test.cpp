@@ -292,6 +292,28 @@ TEST_F(ScriptRun, ADragPressesMovesAndReleasesOnTheSceneOverItsSeconds)
     EXPECT_NEAR(harness.director().totalTime() - before, 8.0 / 60, 1e-9);
 }
 
+// A mouse gives whole pixels: a shot is aimed at whole units, so that the window, a pixel a unit
+// on the battle's screen, fights the battle the headless run fights.
+TEST_F(ScriptRun, AShotIsDraggedFromAndToWholeUnits)
+{
+    harness.app().entries().define<gamescript::ScriptAimAt>([](gamescript::AimTarget) {
+        return std::array<double, 4>{320.4, 299.6, 256.37, 197.5};
+    });
+    auto field = host::Layer::create();
+    std::vector<host::Vec2> seen;
+    field->enableTouch(0, false, [&](host::Layer::TouchEvent, const host::Touch& t) {
+        seen.push_back(t.location);
+        return true;
+    });
+    scene->addChild(field);
+    harness.frames(1);
+    const std::string out = run("shoot-boss 1", true);
+    EXPECT_NE(out.find("> shoot-boss 320 300 256 198\n"), std::string::npos) << out;
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front(), (host::Vec2{320, 300}));
+    EXPECT_EQ(seen.back(), (host::Vec2{256, 198}));
+}
+
 TEST_F(ScriptRun, WaitTurnWaitsForTheBallAndPassesOverTheRestOfAnEndedBattle)
 {
     int turnUp = -1; // no battle yet

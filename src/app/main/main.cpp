@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -31,6 +32,7 @@
 #include "devserver/server.h"
 #include "host/backend/headless/headless_backend.h"
 #include "host/backend/sdl/sdl_backend.h"
+#include "host/backend/sdl/sdl_driven_loop.h"
 #include "host/backend/sdl/sdl_game.h"
 #include "host/backend/sdl/sdl_mixer_audio.h"
 #include "host/engine/director.h"
@@ -50,11 +52,11 @@ struct RunOptions {
     long long battle = 0; // a campaign mission to fight once the player is logged in
     double scale = 1.0;
     std::string screenshot;
-    std::vector<gamescript::Step> script; // headless only
+    std::vector<gamescript::Step> script;
     bool scripted = false;
     bool frameStats = false; // print the frames' wall time at exit
-    bool draw = false;       // scripted: draw every frame offscreen (software renderer)
-    double fps = 60;         // headless frames a second
+    bool draw = false;       // scripted: in the window, its touches read by the window's event loop
+    double fps = 60;         // frames a second of the game's clock, headless or scripted
 };
 
 constexpr int kHeadlessDefaultFrames = 120;
@@ -125,7 +127,16 @@ host::SdlOptions offscreenOptions(app::App& app)
             .resourceRoot = app.options().resDir};
 }
 
-// The script's `screenshot` step: the running scene drawn once offscreen.
+// A screenshot's folder, made when missing (writing the PNG says so when it cannot be).
+void createParentFolder(const std::filesystem::path& png)
+{
+    if (png.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(png.parent_path(), ec);
+    }
+}
+
+// The script's `screenshot` step headless: the running scene drawn once offscreen.
 gamescript::ScreenshotWriter offscreenWriter(app::App& app)
 {
     return [&app](const std::filesystem::path& png) -> std::optional<std::string> {
@@ -133,22 +144,55 @@ gamescript::ScreenshotWriter offscreenWriter(app::App& app)
         if (auto failed = shooter.open(offscreenOptions(app))) {
             return failed;
         }
-        if (png.has_parent_path()) {
-            std::error_code ec;
-            std::filesystem::create_directories(png.parent_path(), ec);
-        }
+        createParentFolder(png);
         auto failed = shooter.saveScreenshot(png);
         shooter.close();
         return failed;
     };
 }
 
+// A script's frames: loopback replies take real time while the script's clock is virtual. While a
+// request is in flight a frame waits up to 20 ms (less when its reply comes), so that a loaded
+// machine's slow reply is not taken for a lost one (the reconnect panel comes after 600 such
+// frames); while a connection is being made a millisecond; otherwise not at all, as no outside
+// answer can come. While a long connection is open the frames keep to real time instead: the team
+// server's clock is the wall's, and the other phones' too.
+std::function<void()> scriptPacing(app::App& app, const host::DrivenLoop& loop)
+{
+    using Clock = std::chrono::steady_clock;
+    return [&app, &loop, paced = std::optional<Clock::time_point>()]() mutable {
+        if (app.tcp().isConnected()) {
+            const auto now = Clock::now();
+            if (!paced || now - *paced > std::chrono::seconds(1)) {
+                paced = now; // starting, or too far behind (a stopped process) to catch up
+            }
+            *paced += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(loop.frameSeconds()));
+            std::this_thread::sleep_until(*paced);
+            return;
+        }
+        paced.reset();
+        if (app.http().pending() > 0) {
+            app.http().waitForActivity(std::chrono::milliseconds(20));
+        } else if (app.tcp().isConnecting()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+}
+
+// The start-up's frames, then the script's steps.
+int runScriptOn(app::App& app, const RunOptions& run, host::DrivenLoop& loop,
+                const gamescript::ScreenshotWriter& screenshot)
+{
+    for (int i = 0, n = run.frames < 0 ? kHeadlessDefaultFrames : run.frames; i < n; ++i) {
+        loop.frame();
+    }
+    return gamescript::runScript(app, loop, run.script, std::cout, screenshot) ? 0 : 1;
+}
+
 int runHeadless(app::App& app, const RunOptions& run)
 {
     host::HeadlessBackend backend(app.director(), 1.0 / run.fps);
-    FrameStatsPrinter printer(run.frameStats, run.draw
-                                                  ? "headless: virtual frames, wall time per phase, drawn offscreen"
-                                                  : "headless: virtual frames, wall time per phase, nothing drawn");
+    FrameStatsPrinter printer(run.frameStats, "headless: virtual frames, wall time per phase, nothing drawn");
     backend.setFrameStats(printer.stats());
     backend.setErrorHandler([&app](const std::exception& e) { app::errorHook(app, e.what()); });
     for (auto* p : app.pollables()) {
@@ -156,45 +200,9 @@ int runHeadless(app::App& app, const RunOptions& run)
     }
     BattleStarter battle(app, run.battle, true);
     backend.addPollable(&battle);
-    // With --draw each frame is also drawn as the window would draw it, for the frame stats.
-    std::optional<host::SdlBackend> drawer;
-    if (run.draw) {
-        drawer.emplace(app.director());
-        if (auto failed = drawer->open(offscreenOptions(app))) {
-            std::cerr << "--draw: " << *failed << "\n";
-            return 1;
-        }
-        backend.setDraw([&drawer] { drawer->drawFrame(); });
-    }
     if (run.scripted) {
-        // Loopback replies take real time while the script's clock is virtual: while a request is
-        // in flight a frame waits up to 20 ms (less when its reply comes), so that a loaded
-        // machine's slow reply is not taken for a lost one (the reconnect panel comes after 600
-        // such frames); while a connection is being made a millisecond; otherwise not at all,
-        // as no outside answer can come. While a long connection is open the frames keep to real
-        // time instead: the team server's clock is the wall's, and the other phones' too.
-        using Clock = std::chrono::steady_clock;
-        std::optional<Clock::time_point> paced; // when the last real-time frame was due
-        backend.setBeforeFrame([&app, &backend, &paced] {
-            if (app.tcp().isConnected()) {
-                const auto now = Clock::now();
-                if (!paced || now - *paced > std::chrono::seconds(1)) {
-                    paced = now; // starting, or too far behind (a stopped process) to catch up
-                }
-                *paced +=
-                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(backend.frameSeconds()));
-                std::this_thread::sleep_until(*paced);
-                return;
-            }
-            paced.reset();
-            if (app.http().pending() > 0) {
-                app.http().waitForActivity(std::chrono::milliseconds(20));
-            } else if (app.tcp().isConnecting()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-        backend.frames(run.frames < 0 ? kHeadlessDefaultFrames : run.frames);
-        return gamescript::runScript(app, backend, run.script, std::cout, offscreenWriter(app)) ? 0 : 1;
+        backend.setBeforeFrame(scriptPacing(app, backend));
+        return runScriptOn(app, run, backend, offscreenWriter(app));
     }
     backend.frames(run.frames < 0 ? kHeadlessDefaultFrames : run.frames);
     auto scene = app.director().runningScene();
@@ -216,13 +224,29 @@ int runWindow(app::App& app, const RunOptions& run)
     o.frames = run.frames;
     host::SdlGameHooks hooks;
     hooks.pollables = app.pollables();
-    BattleStarter battle(app, run.battle, false);
+    BattleStarter battle(app, run.battle, run.scripted);
     hooks.pollables.push_back(&battle);
     hooks.settings = &app.settings();
     hooks.lifeEvents = &app.native().lifeEvents();
     hooks.onError = [&app](const std::exception& e) { app::errorHook(app, e.what()); };
-    FrameStatsPrinter printer(run.frameStats, "in the window (the wait for the display left out)");
+    FrameStatsPrinter printer(run.frameStats, run.scripted
+                                                  ? "in the window, scripted: virtual frames, wall time per phase"
+                                                  : "in the window (the wait for the display left out)");
     hooks.frameStats = printer.stats();
+    if (run.scripted) {
+        // The script's clock: fixed steps at --fps, each frame the window's own; its touches are
+        // mouse events the window's event pump reads, as a person's mouse.
+        o.window.stepSeconds = 1.0 / run.fps;
+        o.window.vsync = false; // no frame waits for the display
+        hooks.drive = [&app, &run](host::SdlBackend& window) {
+            host::SdlDrivenLoop loop(window);
+            loop.setBeforeFrame(scriptPacing(app, loop));
+            return runScriptOn(app, run, loop, [&window](const std::filesystem::path& png) {
+                createParentFolder(png);
+                return window.saveScreenshot(png);
+            });
+        };
+    }
     return host::runSdlGame(app.director(), o, hooks);
 }
 
@@ -292,10 +316,10 @@ struct CommandLine {
 void addOptions(CLI::App& cli, CommandLine& c)
 {
     RunOptions& run = c.run;
-    cli.add_flag("--headless", c.headless, "Run without a window on the virtual clock");
+    auto* headless = cli.add_flag("--headless", c.headless, "Run without a window on the virtual clock");
     cli.add_option("--frames", run.frames, "Frames to run (headless default 120; window: until closed)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--fps", run.fps, "Headless: frames a second of the game's clock (default 60)")
+    cli.add_option("--fps", run.fps, "Headless or scripted: frames a second of the game's clock (default 60)")
         ->check(CLI::Range(1.0, 240.0));
     cli.add_option("--scale", run.scale, "Window scale")->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", run.screenshot, "Write the frame after --frames frames to this PNG and exit");
@@ -312,16 +336,21 @@ void addOptions(CLI::App& cli, CommandLine& c)
     cli.add_option("--battle", run.battle,
                    "Once logged in, fight this campaign mission (e.g. 200102) from the loading screen")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--script", c.scriptFile, "Headless: run the player steps of this file (tap, wait, show, account)")
-        ->check(CLI::ExistingFile);
+    auto* script = cli.add_option("--script", c.scriptFile,
+                                  "Run the player steps of this file (tap, wait, show, account), headless")
+                       ->check(CLI::ExistingFile);
     cli.add_option("--seed", c.seed,
                    "Seed of the game's random draws, for a run that repeats (default: the start-up second)");
     cli.add_flag("--draw", run.draw,
-                 "Headless: also draw every frame offscreen by the software renderer (for --frame-stats)");
+                 "With --script: run it in the window, every frame drawn as the window draws it and every touch "
+                 "a mouse event through the window's event loop (no display: SDL_VIDEODRIVER=dummy)")
+        ->needs(script)
+        ->excludes(headless);
     cli.add_flag("--quiet", c.quiet, "With --script: print the steps and what the screen shows, not the game's traces");
 }
 
-// `--script`: the steps of the file, run headless. False (the error written) when they don't read.
+// `--script`: the steps of the file, run headless (in the window with --draw). False (the error
+// written) when they don't read.
 bool readScript(CommandLine& c)
 {
     std::ifstream in(c.scriptFile);
@@ -336,7 +365,7 @@ bool readScript(CommandLine& c)
     c.run.scripted = true;
     // Each step's line goes out as it is written: a harness that follows the run reads it there.
     std::cout.setf(std::ios::unitbuf);
-    c.headless = true;
+    c.headless = !c.run.draw;
     c.debug = !c.quiet; // the traces show where the run went; errors are written either way
     return true;
 }
@@ -423,7 +452,8 @@ int main(int argc, char** argv)
     if (!c.scriptFile.empty() && !readScript(c)) {
         return 2;
     }
-    const bool windowed = !c.headless && (!c.run.screenshot.empty() || host::displayAvailable());
+    const bool windowed =
+        c.run.scripted ? c.run.draw : !c.headless && (!c.run.screenshot.empty() || host::displayAvailable());
 
     // The embedded dev server lives as long as the game runs.
     devserver::DevServer embedded;

@@ -5,13 +5,14 @@
 #include <functional>
 #include <vector>
 
+#include "host/backend/headless/driven_loop.h"
 #include "host/util/clock.h"
 #include "host/util/frame_stats.h"
 #include "host/engine/director.h"
 
 namespace host {
 
-class HeadlessBackend {
+class HeadlessBackend final : public DrivenLoop {
 public:
     explicit HeadlessBackend(Director& director, double frameSeconds = 1.0 / 60);
 
@@ -26,12 +27,12 @@ public:
 
     // Frames shorter than a microsecond are taken as one microsecond.
     void setFrameSeconds(double s) { frameSeconds_ = s > 1e-6 ? s : 1e-6; }
-    double frameSeconds() const { return frameSeconds_; }
+    double frameSeconds() const override { return frameSeconds_; }
     const VirtualClock& clock() const { return clock_; }
-    Director& director() { return director_; }
+    Director& director() override { return director_; }
 
     // One frame: input hook, native callbacks, scheduler and actions, scene change.
-    void frame();
+    void frame() override;
     // Each frame's wall time goes here by phase: the services (the input hook before them is left
     // out: the scripted run waits there), then the update; nothing is drawn. Held, not owned; null
     // stops it.
@@ -41,9 +42,14 @@ public:
     void setDraw(std::function<void()> fn) { draw_ = std::move(fn); }
     void frames(int n);
     // Frames until at least `seconds` of virtual time have passed.
-    void advance(double seconds);
+    void advance(double seconds) override;
     // Frames until `done` answers true or `maxFrames` have run; answers whether it became true.
     bool runUntil(const std::function<bool()>& done, int maxFrames);
+
+    // Touches go straight to the director's touch dispatch.
+    void touchBegan(Vec2 world) override { director_.touchDispatcher().touchBegan(world); }
+    void touchMoved(Vec2 world) override { director_.touchDispatcher().touchMoved(world); }
+    void touchEnded(Vec2 world) override { director_.touchDispatcher().touchEnded(world); }
 
 private:
     Director& director_;

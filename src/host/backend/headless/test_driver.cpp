@@ -59,25 +59,23 @@ std::string listTree(const Node& root)
 
 void TestDriver::tapAt(Vec2 world)
 {
-    auto& touch = backend_.director().touchDispatcher();
-    touch.touchBegan(world);
-    backend_.frame();
-    touch.touchEnded(world);
-    backend_.frame();
+    loop_.touchBegan(world);
+    loop_.frame();
+    loop_.touchEnded(world);
+    loop_.frame();
 }
 
 void TestDriver::drag(Vec2 from, Vec2 to, int steps)
 {
-    auto& touch = backend_.director().touchDispatcher();
-    touch.touchBegan(from);
-    backend_.frame();
+    loop_.touchBegan(from);
+    loop_.frame();
     for (int i = 1; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps;
-        touch.touchMoved(from + (to - from) * t);
-        backend_.frame();
+        loop_.touchMoved(from + (to - from) * t);
+        loop_.frame();
     }
-    touch.touchEnded(to);
-    backend_.frame();
+    loop_.touchEnded(to);
+    loop_.frame();
 }
 
 bool TestDriver::tapNode(const Node& node)
@@ -112,13 +110,13 @@ bool TestDriver::typeInto(Node& node, const std::string& text)
         return false;
     }
     const bool ok = field->insertText(text);
-    backend_.frame();
+    loop_.frame();
     return ok;
 }
 
 NodePtr TestDriver::scene() const
 {
-    return backend_.director().runningScene();
+    return loop_.director().runningScene();
 }
 
 NodePtr TestDriver::findByTagPath(const std::string& path) const

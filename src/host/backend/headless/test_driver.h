@@ -1,11 +1,13 @@
 #pragma once
-// Drives a headless run the way a player would: taps and drags through the real touch dispatch,
-// typing into fields, and reading what the screen shows.
+// Drives a run the way a player would: taps and drags through the loop's touch input (the real
+// touch dispatch headless, the mouse events of the window's loop), typing into fields, and reading
+// what the screen shows.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/backend/headless/driven_loop.h"
 #include "host/backend/headless/headless_backend.h"
 #include "host/engine/node.h"
 
@@ -13,11 +15,15 @@ namespace host {
 
 class TestDriver {
 public:
-    explicit TestDriver(HeadlessBackend& backend) : backend_(backend) {}
+    explicit TestDriver(DrivenLoop& loop) : loop_(loop) {}
 
-    HeadlessBackend& backend() { return backend_; }
-    void frames(int n) { backend_.frames(n); }
-    void advance(double seconds) { backend_.advance(seconds); }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            loop_.frame();
+        }
+    }
+    void advance(double seconds) { loop_.advance(seconds); }
 
     // A touch that begins and ends at a point (world design units), one frame apart.
     void tapAt(Vec2 world);
@@ -46,7 +52,7 @@ public:
     std::string listNodes() const;
 
 private:
-    HeadlessBackend& backend_;
+    DrivenLoop& loop_;
 };
 
 // The text a label-like node shows (labels, rich text, text fields); nothing for other nodes.

@@ -33,8 +33,9 @@ std::optional<std::string> SdlBackend::open(const SdlOptions& options)
 {
     close();
     options_ = options;
-    if (options.frameSize.width < 1 || options.frameSize.height < 1 || !(options.scale > 0)) {
-        return "the frame size and scale must be positive";
+    if (options.frameSize.width < 1 || options.frameSize.height < 1 || !(options.scale > 0) ||
+        !(options.stepSeconds > 0)) {
+        return "the frame size, scale and step must be positive";
     }
     const int w = static_cast<int>(std::lround(options.frameSize.width * options.scale));
     const int h = static_cast<int>(std::lround(options.frameSize.height * options.scale));
@@ -181,6 +182,8 @@ void SdlBackend::frame()
         director_.drawScene(*renderer_);
     });
     renderer_->endFrame();
+    // SDL batches the drawing and would do it in the present, which the figures leave out.
+    SDL_RenderFlush(sdlRenderer_.get());
     const Uint64 drawn = SDL_GetPerformanceCounter();
     if (stats_ != nullptr) {
         const auto freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -206,7 +209,10 @@ int SdlBackend::run(int maxFrames)
 
 double SdlBackend::nextStep()
 {
-    if (options_.fixedStep || lastFrameStart_ == 0) {
+    if (options_.fixedStep) {
+        return options_.stepSeconds;
+    }
+    if (lastFrameStart_ == 0) {
         return kFrameSeconds;
     }
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastFrameStart_) /

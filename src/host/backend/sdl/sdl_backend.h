@@ -42,7 +42,8 @@ struct SdlOptions {
     bool software = false;  // the software renderer even when a GPU one exists
     bool offscreen = false; // no window: a software renderer over a surface
     bool hidden = false;    // the window is made but not shown
-    bool fixedStep = false; // every frame advances 1/60 s and no frame waits
+    bool fixedStep = false; // every frame advances `stepSeconds` and no frame waits
+    double stepSeconds = 1.0 / 60;
     std::filesystem::path resourceRoot;
     std::filesystem::path font = kDefaultCjkFont;
     Color4B clearColor{0, 0, 0, 255};

@@ -17,9 +17,11 @@ constexpr int kFirstSceneFrames = 600; // ten seconds of fixed steps
 int runSdlGame(Director& director, SdlGameOptions options, const SdlGameHooks& hooks,
                const std::function<void(SdlBackend&)>& setup)
 {
-    const bool screenshot = !options.screenshot.empty();
-    if (screenshot) {
+    const bool screenshot = !options.screenshot.empty() && !hooks.drive;
+    if (screenshot || hooks.drive) {
         options.window.fixedStep = true;
+    }
+    if (screenshot) {
         options.frames = std::max(options.frames, 1);
         if (!options.window.offscreen && !displayAvailable()) {
             options.window.offscreen = true;
@@ -41,7 +43,11 @@ int runSdlGame(Director& director, SdlGameOptions options, const SdlGameHooks& h
         if (setup) {
             setup(backend);
         }
-        backend.run(options.frames);
+        if (hooks.drive) {
+            code = hooks.drive(backend);
+        } else {
+            backend.run(options.frames);
+        }
         if (screenshot) {
             // The first scene comes some frames into the run (the start-up's one-shot steps): a
             // picture taken before it would be black.

@@ -30,6 +30,9 @@ struct SdlGameHooks {
     native::AppLifeEvents* lifeEvents = nullptr;        // focus lost / regained become background / foreground
     std::function<void(const std::exception&)> onError; // what a frame's callbacks throw
     FrameStats* frameStats = nullptr;                   // each frame's wall time by phase
+    // When set, runs the frames instead of the loop (a script on the window's own frames), on
+    // fixed steps; its answer is the exit code.
+    std::function<int(SdlBackend&)> drive;
 };
 
 // Gives the process exit code: 0, or 1 when the window cannot open, the screenshot cannot be

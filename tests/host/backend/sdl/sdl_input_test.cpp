@@ -1,7 +1,11 @@
 // Input through the SDL back-end: synthetic SDL events become touches, typing, focus and quit.
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
+#include "host/backend/headless/test_driver.h"
+#include "host/backend/sdl/sdl_driven_loop.h"
 #include "host/engine/menu.h"
 #include "host/engine/text_field.h"
 #include "host/native/app_events.h"
@@ -226,6 +230,106 @@ TEST_F(SdlInput, TypingGoesToTheFocusedFieldWithTextInputOnOnlyWhileOneIsFocused
     EXPECT_FALSE(field->isAttached());
     EXPECT_FALSE(SDL_IsTextInputActive());
     EXPECT_EQ(backend.focusedField(), nullptr);
+}
+
+// What a driven loop puts on SDL's queue: mouse events, as a person's mouse makes them.
+struct QueuedMouse {
+    Uint32 type;
+    int x, y;
+    Uint32 state; // the buttons held, for a motion
+};
+
+int recordMouse(void* into, SDL_Event* e)
+{
+    auto& queued = *static_cast<std::vector<QueuedMouse>*>(into);
+    if (e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) {
+        queued.push_back({e->type, e->button.x, e->button.y, e->button.button == SDL_BUTTON_LEFT ? 1u : 0u});
+    } else if (e->type == SDL_MOUSEMOTION) {
+        queued.push_back({e->type, e->motion.x, e->motion.y, e->motion.state});
+    }
+    return 1;
+}
+
+TEST_F(SdlInput, ADrivenLoopsTouchesAreMouseEventsInWindowPixelsReadByTheWindowsOwnLoop)
+{
+    openBackend({480, 720}); // 1.5 window pixels a design unit
+    addButton();
+    std::vector<QueuedMouse> queued;
+    SDL_AddEventWatch(recordMouse, &queued);
+    std::vector<std::pair<char, Vec2>> seen; // what the touch dispatch got, before the menu
+    auto recorder = std::make_shared<host::TouchHandler>();
+    recorder->priority = host::kMenuTouchPriority - 1;
+    recorder->began = [&](const host::Touch& t) {
+        seen.emplace_back('b', t.location);
+        return true;
+    };
+    recorder->moved = [&](const host::Touch& t) { seen.emplace_back('m', t.location); };
+    recorder->ended = [&](const host::Touch& t) { seen.emplace_back('e', t.location); };
+    director.touchDispatcher().add(scene.get(), recorder);
+    host::SdlDrivenLoop loop(backend);
+    host::TestDriver driver(loop);
+
+    // Queued, not handed over: the touch comes in with the next frame's events.
+    const Vec2 at{137.2, 400.1};
+    loop.touchBegan(at);
+    EXPECT_TRUE(seen.empty());
+    ASSERT_EQ(queued.size(), 1u);
+    const Vec2 pixel = windowPoint(at);
+    EXPECT_EQ(queued[0].type, static_cast<Uint32>(SDL_MOUSEBUTTONDOWN));
+    EXPECT_EQ(queued[0].x, std::lround(pixel.x));
+    EXPECT_EQ(queued[0].y, std::lround(pixel.y));
+    loop.frame();
+    ASSERT_EQ(seen.size(), 1u);
+    // Back in design units from the whole pixel, as a mouse's press comes in.
+    EXPECT_NEAR(seen[0].second.x, at.x, 0.5 / 1.5);
+    EXPECT_NEAR(seen[0].second.y, at.y, 0.5 / 1.5);
+    loop.touchEnded(at);
+    loop.frame();
+    EXPECT_EQ(taps, 1);
+
+    driver.tapAt({146, 400}); // beside the button
+    EXPECT_EQ(taps, 1);
+    driver.tapAt({100, 417});
+    EXPECT_EQ(taps, 2);
+
+    seen.clear();
+    queued.clear();
+    driver.drag({50, 100}, {250, 300}, 4);
+    SDL_DelEventWatch(recordMouse, &queued);
+    ASSERT_EQ(queued.size(), 6u);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(queued[i].type, static_cast<Uint32>(SDL_MOUSEMOTION));
+        EXPECT_EQ(queued[i].state, static_cast<Uint32>(SDL_BUTTON_LMASK)) << "the button is held while moving";
+    }
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen.front().first, 'b');
+    EXPECT_EQ(seen[3].first, 'm');
+    EXPECT_EQ(seen.back().first, 'e');
+    EXPECT_NEAR(seen[2].second.x, 150, 0.5);
+    EXPECT_NEAR(seen[2].second.y, 200, 0.5);
+    EXPECT_NEAR(seen.back().second.x, 250, 0.5);
+    EXPECT_NEAR(seen.back().second.y, 300, 0.5);
+}
+
+TEST_F(SdlInput, ADrivenLoopRunsTheWindowsFramesOnItsFixedStep)
+{
+    director.setDesignResolutionSize({320, 480}, host::ResolutionPolicy::ExactFit);
+    host::SdlOptions o;
+    o.frameSize = {320, 480};
+    o.software = true;
+    o.hidden = true;
+    o.fixedStep = true;
+    o.stepSeconds = 0;
+    EXPECT_TRUE(backend.open(o).has_value()) << "a step must be positive";
+    o.stepSeconds = 1.0 / 30;
+    ASSERT_FALSE(backend.open(o).has_value());
+    director.runWithScene(host::Scene::create());
+    host::SdlDrivenLoop loop(backend);
+    const unsigned long long before = backend.frameCount();
+    loop.advance(1.0);
+    EXPECT_EQ(backend.frameCount() - before, 30u) << "each frame the window's own, drawn and presented";
+    EXPECT_NEAR(director.totalTime(), 1.0, 1e-9);
+    EXPECT_DOUBLE_EQ(loop.frameSeconds(), 1.0 / 30);
 }
 
 TEST_F(SdlInput, ClosingTheWindowStopsTheLoopOnce)
