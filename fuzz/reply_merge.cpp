@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     nlohmann::json envelope;
     if (!host::parseJsonLimited(text, envelope) && envelope.is_object() && envelope.contains("result")) {
+        rig.merged = true;
         if (app::updateDataCache(app, envelope["result"])) {
             replyrig::check(replyrig::sameStore(app.state<app::Win01bData>(), rig.seeded),
                             "a failed merge changed the store");

@@ -113,11 +113,14 @@ struct Rig {
     // Each run starts from the seeded store on an empty scene (what the last one showed goes).
     // The store and the request records (the ids answered) are swapped for whole copies, not
     // assigned over, and the director's timers swept (it runs no frame here): a run then frees
-    // as much as it allocated.
+    // as much as it allocated. The store is copied only after a merge: a run that merged nothing
+    // was checked to have left it as seeded (most runs: most inputs do not read as a reply).
     void reset()
     {
-        app::Win01bData fresh = seeded;
-        std::swap(app->state<app::Win01bData>(), fresh);
+        if (merged) {
+            app::Win01bData fresh = seeded;
+            std::swap(app->state<app::Win01bData>(), fresh);
+        }
         app::HttpRequestState requests = seededRequests;
         std::swap(app->state<app::HttpRequestState>(), requests);
         scene->removeAllChildren();
@@ -131,7 +134,7 @@ struct Rig {
     app::Win01bData seeded; // what every check compares with: each part starts from it
     app::HttpRequestState seededRequests;
     std::unique_ptr<app::App> app;
-    bool merged = false;
+    bool merged = false; // a merge into the store was tried since the last reset
 };
 
 } // namespace replyrig

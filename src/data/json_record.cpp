@@ -51,6 +51,16 @@ using nlohmann::json;
 
 std::optional<long long> wholeNumberOf(const json& value)
 {
+    // Most arrive as JSON integers; one within ±2^53 is itself (what the double below gives too).
+    if (const auto* u = value.get_ptr<const json::number_unsigned_t*>()) {
+        if (*u <= static_cast<json::number_unsigned_t>(kMaxWholeNumber)) {
+            return static_cast<long long>(*u);
+        }
+    } else if (const auto* i = value.get_ptr<const json::number_integer_t*>()) {
+        if (*i >= -kMaxWholeNumber && *i <= kMaxWholeNumber) {
+            return static_cast<long long>(*i);
+        }
+    }
     const auto number = numberOf(value);
     if (!number || std::trunc(*number) != *number) {
         return std::nullopt;
@@ -128,7 +138,7 @@ void JsonPath::appendTo(std::string& out) const
         out += "[" + std::to_string(index_) + "]";
     } else {
         out += ".";
-        out += name_;
+        out += literal_ != nullptr ? std::string_view(literal_) : name_;
     }
 }
 
@@ -182,6 +192,76 @@ std::optional<std::string> readAt(const json& v, const JsonPath& /*path*/, json&
     return std::nullopt;
 }
 
+void FieldTable::sortNames()
+{
+    names_.assign(literals_.begin(), literals_.end());
+    sorted_.resize(names_.size());
+    for (std::size_t i = 0; i < sorted_.size(); ++i) {
+        sorted_[i] = i;
+    }
+    // The object's own order: its keys compare as std::string does, byte by byte.
+    std::stable_sort(sorted_.begin(), sorted_.end(),
+                     [&](std::size_t a, std::size_t b) { return names_[a] < names_[b]; });
+    sameAsNext_.assign(sorted_.size(), false);
+    for (std::size_t k = 0; k + 1 < sorted_.size(); ++k) {
+        sameAsNext_[k] = names_[sorted_[k]] == names_[sorted_[k + 1]];
+    }
+}
+
+std::optional<std::size_t> FieldTable::indexOf(const char* name, std::size_t hint) const
+{
+    // A visit passes the same literals each time, in the same order.
+    if (hint < literals_.size() && (literals_[hint] == name || names_[hint] == name)) {
+        return hint;
+    }
+    for (std::size_t i = 0; i < literals_.size(); ++i) {
+        if (literals_[i] == name || names_[i] == name) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// std::string's order of two names (bytes as unsigned, then the length), compared in place:
+// names are short and part within their first bytes.
+int compareNames(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) {
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+        }
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+} // namespace
+
+void FieldTable::match(const json& object, const json** slots) const
+{
+    std::fill(slots, slots + names_.size(), nullptr);
+    const auto& members = object.get_ref<const json::object_t&>();
+    auto member = members.begin();
+    std::size_t k = 0;
+    while (member != members.end() && k < sorted_.size()) {
+        const std::size_t index = sorted_[k];
+        const int order = compareNames(member->first, names_[index]);
+        if (order < 0) {
+            ++member;
+        } else if (order > 0) {
+            ++k;
+        } else {
+            slots[index] = &member->second;
+            if (!sameAsNext_[k]) {
+                ++member; // else it stays: a name asked for twice finds it twice
+            }
+            ++k;
+        }
+    }
+}
+
 FieldReader::FieldReader(const json& object, std::string path, bool keepExtra)
     : object_(object), root_(std::move(path)), path_(root_), keepExtra_(keepExtra)
 {}
@@ -190,22 +270,46 @@ FieldReader::FieldReader(const json& object, const JsonPath& path, bool keepExtr
     : object_(object), path_(path), keepExtra_(keepExtra)
 {}
 
-const json* FieldReader::take(const char* name)
+FieldReader::FieldReader(const json& object, const JsonPath& path, const FieldTable& table)
+    : object_(object), path_(path), keepExtra_(true)
 {
-    if (knownCount_ < known_.size()) {
-        known_[knownCount_++] = name;
-    } else {
-        moreKnown_.push_back(name);
+    if (!object_.is_object()) {
+        return;
     }
-    if (failed() || !object_.is_object()) {
-        return nullptr;
+    table_ = &table;
+    if (table.size() <= slotsInPlace_.size()) {
+        slots_ = slotsInPlace_.data();
+    } else {
+        moreSlots_.resize(table.size());
+        slots_ = moreSlots_.data();
+    }
+    table.match(object_, slots_);
+}
+
+const json* FieldReader::member(const char* name, bool advance)
+{
+    if (table_ != nullptr) {
+        if (const auto index = table_->indexOf(name, next_)) {
+            if (advance) {
+                next_ = *index + 1;
+            }
+            return slots_[*index];
+        }
     }
     auto it = object_.find(name);
-    if (it == object_.end()) {
+    return it == object_.end() ? nullptr : &*it;
+}
+
+const json* FieldReader::takeElsewhere(const char* name)
+{
+    if (!object_.is_object()) {
         return nullptr;
     }
-    ++present_;
-    return &*it;
+    const json* found = member(name, true);
+    if (found != nullptr) {
+        ++present_;
+    }
+    return found;
 }
 
 std::optional<std::string> FieldReader::outsideSpan(long long value, Span span, const JsonPath& path)
@@ -221,7 +325,7 @@ std::optional<std::string> FieldReader::outsideSpan(long long value, Span span, 
 
 void FieldReader::require(const char* name)
 {
-    if (!failed() && (!object_.is_object() || !object_.contains(name))) {
+    if (!failed() && (!object_.is_object() || member(name, false) == nullptr)) {
         error_ = path_.text() + "." + name + ": missing";
     }
 }
@@ -231,7 +335,9 @@ void FieldReader::finish(json& extra)
     if (!keepExtra_ || !object_.is_object()) {
         return;
     }
-    extra = json::object();
+    if (!extra.is_object() || !extra.empty()) {
+        extra = json::object(); // a fresh record's is an empty one already
+    }
     if (present_ == object_.size()) {
         return; // every field was a known one
     }

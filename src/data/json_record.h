@@ -29,7 +29,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -93,6 +95,8 @@ public:
     explicit JsonPath(const std::string& root) : root_(&root) {}
     // A field or map key under `parent`: ".name".
     JsonPath(const JsonPath& parent, std::string_view name) : parent_(&parent), name_(name) {}
+    // A field named by a record's visit: measured only when written out.
+    JsonPath(const JsonPath& parent, const char* name) : parent_(&parent), literal_(name) {}
     // A list element under `parent`: "[index]".
     JsonPath(const JsonPath& parent, std::size_t index) : parent_(&parent), index_(index), isIndex_(true) {}
 
@@ -104,6 +108,7 @@ private:
     const std::string* root_ = nullptr;
     const JsonPath* parent_ = nullptr;
     std::string_view name_;
+    const char* literal_ = nullptr;
     std::size_t index_ = 0;
     bool isIndex_ = false;
 };
@@ -142,6 +147,55 @@ std::optional<std::string> readValue(const nlohmann::json& v, const std::string&
     return readAt(v, JsonPath(path), out);
 }
 
+// The names a record type's visit asks for, in visit order and sorted, worked out once per type:
+// a reader with the table walks an object's members once, beside the sorted names, instead of
+// looking each field up by name.
+class FieldTable {
+public:
+    template <class R>
+    static const FieldTable& of()
+    {
+        static const FieldTable table = [] {
+            FieldTable made;
+            R scratch{};
+            Collector collect{made.literals_};
+            R::visit(scratch, collect);
+            made.sortNames();
+            return made;
+        }();
+        return table;
+    }
+
+    std::size_t size() const { return literals_.size(); }
+    const char* literal(std::size_t index) const { return literals_[index]; }
+    // The visit index of `name`, trying `hint` (where the visit is expected to be) first.
+    std::optional<std::size_t> indexOf(const char* name, std::size_t hint) const;
+    // The member of `object` (an object) for each name, by visit index, into `slots` (size() of them).
+    void match(const nlohmann::json& object, const nlohmann::json** slots) const;
+
+private:
+    struct Collector {
+        std::vector<const char*>& names;
+        template <class T>
+        void operator()(const char* name, const T&)
+        {
+            names.push_back(name);
+        }
+        template <class T>
+        void operator()(const char* name, const T&, Span /*span*/)
+        {
+            names.push_back(name);
+        }
+        void require(const char*) {}
+    };
+    void sortNames();
+
+    std::vector<const char*> literals_;   // as the visit passed them, in visit order
+    std::vector<std::string_view> names_; // the same, in visit order
+    std::vector<std::size_t> sorted_;     // visit indices in the order of their names
+    std::vector<bool> sameAsNext_;        // by place in sorted_: the next name is the same one
+};
+
 // Reads fields of one JSON object into a record. The first field that cannot be converted stops
 // the reading; error() then names it ("playerInfo.gold: expected a whole number, got \"x\"").
 class FieldReader {
@@ -150,6 +204,9 @@ public:
     // alone (merging a part record over a whole one).
     FieldReader(const nlohmann::json& object, std::string path, bool keepExtra = true);
     FieldReader(const nlohmann::json& object, const JsonPath& path, bool keepExtra = true);
+    // The same for a record of the type whose names `table` holds; the fields are found in one
+    // walk over the object's members. A name the table lacks is looked up as without it.
+    FieldReader(const nlohmann::json& object, const JsonPath& path, const FieldTable& table);
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
 
@@ -190,7 +247,27 @@ public:
     void finish(nlohmann::json& extra);
 
 private:
-    const nlohmann::json* take(const char* name);
+    const nlohmann::json* take(const char* name)
+    {
+        if (knownCount_ < known_.size()) {
+            known_[knownCount_++] = name;
+        } else {
+            moreKnown_.push_back(name);
+        }
+        if (failed()) {
+            return nullptr;
+        }
+        // The visit asks in the order the table was made in (a table means an object).
+        if (table_ != nullptr && next_ < table_->size() && table_->literal(next_) == name) {
+            const nlohmann::json* found = slots_[next_++];
+            present_ += found != nullptr ? 1 : 0;
+            return found;
+        }
+        return takeElsewhere(name);
+    }
+    const nlohmann::json* takeElsewhere(const char* name);
+    // The member called `name`, or nothing; no bookkeeping.
+    const nlohmann::json* member(const char* name, bool advance);
     static std::optional<std::string> outsideSpan(long long value, Span span, const JsonPath& path);
     static std::optional<std::string> outsideSpan(const std::optional<long long>& value, Span span,
                                                   const JsonPath& path)
@@ -206,11 +283,18 @@ private:
 
     // The names asked for (a visit names each field once; the first ones kept in place, without
     // an allocation) and how many of them were present.
-    std::array<const char*, 48> known_{};
+    std::array<const char*, 48> known_; // the first knownCount_ are set
     std::size_t knownCount_ = 0;
     std::vector<const char*> moreKnown_;
     std::size_t present_ = 0;
     std::optional<std::string> error_;
+
+    // With a table: each name's member by visit index, and where the visit is expected next.
+    const FieldTable* table_ = nullptr;
+    std::array<const nlohmann::json*, 32> slotsInPlace_; // set by the table's match
+    std::vector<const nlohmann::json*> moreSlots_;
+    const nlohmann::json** slots_ = nullptr;
+    std::size_t next_ = 0;
 };
 
 template <class T>
@@ -262,20 +346,37 @@ public:
     std::vector<std::string_view> names;
 };
 
+// A record read into `fresh`, a default one that the caller drops on failure (an element of a
+// list or map being read), so that no second record is made and moved over.
 template <JsonRecord R>
-std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, R& out)
+std::optional<std::string> readFresh(const nlohmann::json& v, const JsonPath& path, R& fresh)
 {
     if (!v.is_object()) {
         return path.text() + ": expected a record, got " + quote(v);
     }
-    R made;
-    FieldReader reader(v, path);
-    R::visit(made, reader);
+    FieldReader reader(v, path, FieldTable::of<R>());
+    R::visit(fresh, reader);
     if (reader.failed()) {
         return reader.error();
     }
-    if constexpr (requires { made.extra; }) {
-        reader.finish(made.extra);
+    if constexpr (requires { fresh.extra; }) {
+        reader.finish(fresh.extra);
+    }
+    return std::nullopt;
+}
+
+template <class T>
+std::optional<std::string> readFresh(const nlohmann::json& v, const JsonPath& path, T& fresh)
+{
+    return readAt(v, path, fresh);
+}
+
+template <JsonRecord R>
+std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path, R& out)
+{
+    R made;
+    if (auto e = readFresh(v, path, made)) {
+        return e;
     }
     out = std::move(made);
     return std::nullopt;
@@ -320,11 +421,9 @@ std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path,
     std::vector<T> made;
     made.reserve(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
-        T item{};
-        if (auto e = readAt(v[i], JsonPath(path, i), item)) {
+        if (auto e = readFresh(v[i], JsonPath(path, i), made.emplace_back())) {
             return e;
         }
-        made.push_back(std::move(item));
     }
     out = std::move(made);
     return std::nullopt;
@@ -336,11 +435,13 @@ std::optional<std::string> readAt(const nlohmann::json& v, const JsonPath& path,
     std::map<std::string, T> made;
     if (v.is_object()) {
         for (auto it = v.begin(); it != v.end(); ++it) {
-            T item{};
-            if (auto e = readAt(it.value(), JsonPath(path, it.key()), item)) {
+            // The members come in key order: each goes in at the end.
+            T& item = made.emplace_hint(made.end(), std::piecewise_construct, std::forward_as_tuple(it.key()),
+                                        std::forward_as_tuple())
+                          ->second;
+            if (auto e = readFresh(it.value(), JsonPath(path, it.key()), item)) {
                 return e;
             }
-            made.emplace(it.key(), std::move(item));
         }
     } else if (!v.is_null() && !isEmptyContainer(v)) {
         return path.text() + ": expected a map, got " + quote(v);
@@ -389,7 +490,7 @@ template <JsonRecord R>
 Result<R> fromJson(const nlohmann::json& j, const std::string& path = std::string(R::kJsonName))
 {
     R out;
-    if (auto e = detail::readValue(j, path, out)) {
+    if (auto e = detail::readFresh(j, detail::JsonPath(path), out)) {
         return fail(*e);
     }
     return out;

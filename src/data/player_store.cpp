@@ -1,9 +1,9 @@
 #include "data/player_store.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 #include <vector>
-
-#include "data/table_utils.h"
 
 namespace data {
 
@@ -182,10 +182,22 @@ std::optional<std::string> readDelta(const json& result, unsigned steps, Delta& 
     return e;
 }
 
-void applyPlayer(Win01bData& s, const Delta& d)
+// A part of the delta: moved out of one the merge owns, copied out of a shared one.
+template <class D, class T>
+decltype(auto) part(T& value)
+{
+    if constexpr (std::is_const_v<std::remove_reference_t<D>>) {
+        return static_cast<const T&>(value);
+    } else {
+        return std::move(value);
+    }
+}
+
+template <class D>
+void applyPlayer(Win01bData& s, D&& d)
 {
     if (d.playerInfo) {
-        s.playerInfo = *d.playerInfo;
+        s.playerInfo = part<D>(*d.playerInfo);
     }
     if (d.playerMiniInfo && s.playerInfo) {
         // Checked while reading: it cannot fail here.
@@ -194,44 +206,84 @@ void applyPlayer(Win01bData& s, const Delta& d)
 }
 
 template <class Record>
-std::map<long long, Record> byId(const std::vector<Record>& list)
+std::map<long long, Record> byId(std::vector<Record> list)
 {
     std::map<long long, Record> out;
-    for (const auto& r : list) {
-        out.insert_or_assign(r.id, r);
+    for (auto& r : list) {
+        const long long id = r.id;
+        out.insert_or_assign(id, std::move(r));
     }
     return out;
 }
 
+// `target` made what byId(list) gives, in the nodes it had: a reply replaces the whole table, most
+// often with as many records as before, in the order of their ids.
+template <class Record, class Keep>
+void replaceById(std::map<long long, Record>& target, std::vector<Record> list, Keep keep)
+{
+    std::map<long long, Record> old = std::move(target);
+    target.clear();
+    for (auto& r : list) {
+        if (!keep(r)) {
+            continue;
+        }
+        const long long id = r.id;
+        auto at = target.end();
+        if (!target.empty() && id <= target.rbegin()->first) {
+            at = target.lower_bound(id);
+            if (at->first == id) {
+                at->second = std::move(r); // a later entry with the same id wins
+                continue;
+            }
+        }
+        if (old.empty()) {
+            target.emplace_hint(at, id, std::move(r));
+            continue;
+        }
+        auto node = old.extract(old.begin());
+        node.key() = id;
+        node.mapped() = std::move(r);
+        target.insert(at, std::move(node));
+    }
+}
+
 template <class Record>
-std::map<std::string, std::map<long long, Record>> fiveLineups(const Letters<Record>& letters)
+void replaceById(std::map<long long, Record>& target, std::vector<Record> list)
+{
+    replaceById(target, std::move(list), [](const Record&) { return true; });
+}
+
+template <class Record>
+std::map<std::string, std::map<long long, Record>> fiveLineups(Letters<Record> letters)
 {
     std::map<std::string, std::map<long long, Record>> out;
     for (const char* letter : kLineupLetters) {
         auto& m = out[letter];
         if (auto it = letters.find(letter); it != letters.end()) {
-            m = byId(it->second);
+            m = byId(std::move(it->second));
         }
     }
     return out;
 }
 
-void applyCards(Win01bData& s, const Delta& d)
+template <class D>
+void applyCards(Win01bData& s, D&& d)
 {
     if (d.holdCards) {
-        s.playerHoldCardInfo = byId(*d.holdCards);
         s.cardsize = static_cast<long long>(d.holdCards->size());
+        replaceById(s.playerHoldCardInfo, part<D>(*d.holdCards));
     }
     if (d.fateCards) {
-        s.TempplayerHoldFateCardInfo = *d.fateCards;
         s.playerHoldFateCardInfo = fiveLineups(*d.fateCards);
+        s.TempplayerHoldFateCardInfo = part<D>(*d.fateCards);
     }
     if (d.placements) {
-        s.playerHoldCardHsingInfo = *d.placements;
+        s.playerHoldCardHsingInfo = part<D>(*d.placements);
     }
     if (d.addedCards) {
-        for (const auto& card : *d.addedCards) {
-            auto [it, added] = s.playerHoldCardInfo.insert_or_assign(card.id, card);
+        for (auto& card : *d.addedCards) {
+            const long long id = card.id;
+            auto [it, added] = s.playerHoldCardInfo.insert_or_assign(id, part<D>(card));
             (void)it;
             if (added) {
                 ++s.cardsize;
@@ -247,15 +299,18 @@ void applyCards(Win01bData& s, const Delta& d)
     }
 }
 
-void applyItems(Win01bData& s, const Delta& d)
+template <class D>
+void applyItems(Win01bData& s, D&& d)
 {
     if (d.holdItems) {
-        s.playerHoldItemInfo = copyTable(*d.holdItems);
         s.itemsize = static_cast<long long>(d.holdItems->size());
+        // Only the stacks above 0 are held (as copyTable keeps them).
+        replaceById(s.playerHoldItemInfo, part<D>(*d.holdItems), [](const HeldItem& item) { return item.num > 0; });
     }
     if (d.addedItems) {
-        for (const auto& item : *d.addedItems) {
-            auto [it, added] = s.playerHoldItemInfo.insert_or_assign(item.id, item);
+        for (auto& item : *d.addedItems) {
+            const long long id = item.id;
+            auto [it, added] = s.playerHoldItemInfo.insert_or_assign(id, part<D>(item));
             (void)it;
             if (added) {
                 ++s.itemsize;
@@ -263,13 +318,13 @@ void applyItems(Win01bData& s, const Delta& d)
         }
     }
     if (d.deletedItems) {
-        for (const auto& item : *d.deletedItems) {
+        for (auto& item : *d.deletedItems) {
             auto it = s.playerHoldItemInfo.find(item.id);
             if (it == s.playerHoldItemInfo.end()) {
                 continue;
             }
             if (item.num > 0) {
-                it->second = item; // the stack shrank
+                it->second = part<D>(item); // the stack shrank
             } else {
                 s.playerHoldItemInfo.erase(it);
                 --s.itemsize;
@@ -278,18 +333,19 @@ void applyItems(Win01bData& s, const Delta& d)
     }
 }
 
-void applyEquips(std::vector<HeldEquip>& equips, const Delta& d)
+template <class D>
+void applyEquips(std::vector<HeldEquip>& equips, D&& d)
 {
     if (d.holdEquips) {
-        equips = *d.holdEquips;
+        equips = part<D>(*d.holdEquips);
     }
     if (d.addedEquips) {
-        for (const auto& piece : *d.addedEquips) {
+        for (auto& piece : *d.addedEquips) {
             auto it = std::find_if(equips.begin(), equips.end(), [&](const HeldEquip& e) { return e.id == piece.id; });
             if (it != equips.end()) {
-                *it = piece;
+                *it = part<D>(piece);
             } else {
-                equips.push_back(piece);
+                equips.push_back(part<D>(piece));
             }
         }
     }
@@ -303,14 +359,16 @@ void applyEquips(std::vector<HeldEquip>& equips, const Delta& d)
     }
 }
 
-void applyStones(Win01bData& s, const Delta& d)
+template <class D>
+void applyStones(Win01bData& s, D&& d)
 {
     if (d.holdStones) {
-        s.playerHoldStoneInfo = byId(*d.holdStones);
+        replaceById(s.playerHoldStoneInfo, part<D>(*d.holdStones));
     }
     if (d.addedStones) {
-        for (const auto& stone : *d.addedStones) {
-            s.playerHoldStoneInfo.insert_or_assign(stone.id, stone);
+        for (auto& stone : *d.addedStones) {
+            const long long id = stone.id;
+            s.playerHoldStoneInfo.insert_or_assign(id, part<D>(stone));
         }
     }
     if (d.deletedStones) {
@@ -320,14 +378,17 @@ void applyStones(Win01bData& s, const Delta& d)
     }
 }
 
-void applyEquipCards(Win01bData& s, const Delta& d)
+template <class D>
+void applyEquipCards(Win01bData& s, D&& d)
 {
     if (d.equipCards) {
-        s.playerHoldEquipCardInfo = fiveLineups(*d.equipCards);
+        s.playerHoldEquipCardInfo = fiveLineups(part<D>(*d.equipCards));
     }
 }
 
-void apply(Win01bData& s, EquipsDataInDb& equips, const Delta& d, unsigned steps)
+// `d` is a delta the merge owns (its parts are moved into the store) or a shared one (copied).
+template <class D>
+void apply(Win01bData& s, EquipsDataInDb& equips, D&& d, unsigned steps)
 {
     if (steps & kPlayerStep) {
         applyPlayer(s, d);
@@ -358,7 +419,7 @@ std::optional<std::string> update(Win01bData& s, EquipsDataInDb& equips, const j
     if (auto e = readDelta(result, steps, d)) {
         return e;
     }
-    apply(s, equips, d, steps);
+    apply(s, equips, std::move(d), steps);
     return std::nullopt;
 }
 

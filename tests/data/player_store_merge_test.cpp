@@ -60,6 +60,43 @@ TEST(PlayerStoreMerge, CardCountFollowsAdditionsAndDeletions)
     EXPECT_EQ(store.win01bData.cardsize, 0);
 }
 
+// A later full list replaces the tables in the nodes they had: whatever the order, the
+// repeats and the sizes of the two lists, the tables are what the second list alone gives.
+TEST(PlayerStoreMerge, AFullListOverAnotherIsTheSecondListAlone)
+{
+    const json first = {{"playerHoldCardInfo", {card(1), card(2), card(3), card(4)}},
+                        {"playerHoldItemInfo", {item(1, 5), item(2, 5)}}};
+    const struct {
+        const char* name;
+        json second;
+    } cases[] = {
+        {"shorter, out of order, a repeat",
+         {{"playerHoldCardInfo", {card(9, 4004001, 2), card(2, 4004001, 3), card(2, 4004001, 4)}},
+          {"playerHoldItemInfo", {item(7, 1), item(1, 0), item(3, 2)}}}},
+        {"longer",
+         {{"playerHoldCardInfo", {card(0), card(1), card(2), card(3), card(4), card(5, 4004001, 6)}},
+          {"playerHoldItemInfo", {item(1, 1), item(2, 2), item(3, 3)}}}},
+        {"empty", {{"playerHoldCardInfo", json::array()}, {"playerHoldItemInfo", json::array()}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto store = storeWith(first);
+        ASSERT_FALSE(store.merge(c.second));
+        const auto alone = storeWith(c.second);
+        EXPECT_EQ(store.win01bData.playerHoldCardInfo, alone.win01bData.playerHoldCardInfo);
+        EXPECT_EQ(store.win01bData.cardsize, alone.win01bData.cardsize);
+        EXPECT_EQ(store.win01bData.playerHoldItemInfo, alone.win01bData.playerHoldItemInfo);
+        EXPECT_EQ(store.win01bData.itemsize, alone.win01bData.itemsize);
+    }
+    auto store = storeWith(first);
+    ASSERT_FALSE(store.merge(cases[0].second));
+    const auto& cards = store.win01bData.playerHoldCardInfo;
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards.at(2).lvl, 4); // the later of the two
+    EXPECT_EQ(cards.at(9).lvl, 2);
+    EXPECT_EQ(store.win01bData.playerHoldItemInfo.count(1), 0u); // a stack of 0 is not held
+}
+
 TEST(PlayerStoreMerge, FullListThenDeletionInOneReply)
 {
     auto store = storeWith({{"playerCardDelInfo", {"2"}}, {"playerHoldCardInfo", {card(1), card(2)}}});

@@ -200,6 +200,56 @@ TEST(PlayerStoreRecords, EveryUnknownFieldIsKeptWhateverTheRecordsSize)
     EXPECT_TRUE(card->extra.empty());
 }
 
+// A record whose visit asks for a field only for one kind and for another field twice: the
+// reader's table of names, made from a default record, lacks the first.
+struct ShiftingRecord {
+    static constexpr std::string_view kJsonName = "shifting";
+    long long kind = 0;
+    long long onlyForOne = 0;
+    long long a = 0;
+    long long aAgain = 0;
+    json extra = json::object();
+
+    template <class Self, class V>
+    static void visit(Self& s, V& v)
+    {
+        v("kind", s.kind);
+        if (s.kind == 1) {
+            v.require("b");
+            v("b", s.onlyForOne);
+        }
+        v("a", s.a);
+        v("a", s.aAgain);
+    }
+};
+
+TEST(PlayerStoreRecords, FieldsAskedOutOfTheUsualOrderReadAsAnyOther)
+{
+    // Keys that sort by their bytes: capitals before small letters, Chinese after both.
+    const json sent = {{"kind", 1}, {"b", 5}, {"a", 7}, {"Zed", 1}, {"名字", "x"}};
+    auto one = data::fromJson<ShiftingRecord>(sent);
+    ASSERT_TRUE(one) << one.error();
+    EXPECT_EQ(one->onlyForOne, 5);
+    EXPECT_EQ(one->a, 7);
+    EXPECT_EQ(one->aAgain, 7);
+    EXPECT_EQ(one->extra, (json{{"Zed", 1}, {"名字", "x"}}));
+
+    // Not asked for, "b" is an unknown field of another kind.
+    json other = sent;
+    other["kind"] = 2;
+    auto two = data::fromJson<ShiftingRecord>(other);
+    ASSERT_TRUE(two) << two.error();
+    EXPECT_EQ(two->onlyForOne, 0);
+    EXPECT_EQ(two->extra, (json{{"b", 5}, {"Zed", 1}, {"名字", "x"}}));
+
+    auto missing = data::fromJson<ShiftingRecord>(json{{"kind", 1}, {"a", 7}});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "shifting.b: missing");
+    auto wrong = data::fromJson<ShiftingRecord>(json{{"kind", 1}, {"b", 1}, {"a", "x"}});
+    ASSERT_FALSE(wrong);
+    EXPECT_EQ(wrong.error(), "shifting.a: expected a whole number, got \"x\"");
+}
+
 TEST(PlayerStoreRecords, TextFieldsSentAsNumbersKeepEveryDigit)
 {
     struct Case {
