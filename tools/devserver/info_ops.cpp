@@ -59,9 +59,8 @@ json* byKey(json& list, const char* key, std::int64_t value)
 
 // --- tasks ---------------------------------------------------------------------------------------
 
-// A claim takes a finished task's reward (a daily task's a flat 10 gold, `flatGold`); a growth
-// task of the chain hands on to its next one.
-json claim(const GameRequest& req, json& s, const char* list, const char* field, bool flatGold)
+// A claim takes a finished task's state on; a growth task of the chain hands on to its next one.
+json claim(const GameRequest& req, json& s, const char* list, const char* field)
 {
     const auto code = param(req, "code");
     if (!code) {
@@ -81,43 +80,42 @@ json claim(const GameRequest& req, json& s, const char* list, const char* field,
         tasks.erase(std::find(tasks.begin(), tasks.end(), *task));
         tasks.push_back(std::move(next));
     }
-    if (flatGold) {
-        s["gold"] = s.value("gold", 0) + 10;
-    }
     return okEnvelope({{field, tasks},
                        {"playerPackBonusInfo", s.value("packs", json::array())},
                        {"playerMiniInfo", {{"gold", s["gold"]}}}});
 }
 
-// A growth task's claim pays its `Task` row's reward (`bonusType`, `bonusCode`, `bonusNum`) into
-// the role, its equipment among the role's pieces.
-json claimGrowth(const GameRequest& req, ServerContext& ctx)
+// A claim pays its task row's reward (`bonusType`, `bonusCode`, `bonusNum`; growth tasks in
+// `Task`, daily ones in `TaskDaily`) into the role, its equipment among the role's pieces.
+GameHandler paidClaim(const char* list, const char* field, const char* table)
 {
-    const auto role = ctx.state.role(req.session.userId); // read before the progress is locked
-    PaidPack paid;
-    auto answer = inSeededSectionOf(ctx, req.session.userId, "info", kSeed, [&](json& s, json& doc) {
-        json reply = claim(req, s, "grow", "taskGrowInfo", false);
-        const auto code = param(req, "code");
-        const data::Record* row = envelopeCode(reply) == codes::kOk && code
-                                      ? ctx.gameTables().find("Task", static_cast<double>(*code))
-                                      : nullptr;
-        if (row != nullptr) {
-            payReward(ctx, role, s, doc, static_cast<long long>(row->numberOr("bonusType", 0)),
-                      static_cast<long long>(row->numberOr("bonusCode", 0)),
-                      static_cast<long long>(row->numberOr("bonusNum", 0)), paid);
-            reportPaidPack(ctx, paid, doc, reply["result"]);
-            reply["result"]["playerPackBonusInfo"] = s.value("packs", json::array());
-            reply["result"]["playerMiniInfo"] = {{"money", s["money"]}, {"gold", s["gold"]}};
+    return [list, field, table](const GameRequest& req, ServerContext& ctx) -> json {
+        const auto role = ctx.state.role(req.session.userId); // read before the progress is locked
+        PaidPack paid;
+        auto answer = inSeededSectionOf(ctx, req.session.userId, "info", kSeed, [&](json& s, json& doc) {
+            json reply = claim(req, s, list, field);
+            const auto code = param(req, "code");
+            const data::Record* row = envelopeCode(reply) == codes::kOk && code
+                                          ? ctx.gameTables().find(table, static_cast<double>(*code))
+                                          : nullptr;
+            if (row != nullptr) {
+                payReward(ctx, role, s, doc, static_cast<long long>(row->numberOr("bonusType", 0)),
+                          static_cast<long long>(row->numberOr("bonusCode", 0)),
+                          static_cast<long long>(row->numberOr("bonusNum", 0)), paid);
+                reportPaidPack(ctx, paid, doc, reply["result"]);
+                reply["result"]["playerPackBonusInfo"] = s.value("packs", json::array());
+                reply["result"]["playerMiniInfo"] = {{"money", s["money"]}, {"gold", s["gold"]}};
+            }
+            return reply;
+        });
+        if (!answer) {
+            return errorEnvelope(codes::kSystemError, std::string("the info seed ") + kSeed + " cannot be read");
         }
-        return reply;
-    });
-    if (!answer) {
-        return errorEnvelope(codes::kSystemError, std::string("the info seed ") + kSeed + " cannot be read");
-    }
-    if (envelopeCode(*answer) == codes::kOk) {
-        addPackEquipment(ctx, req.session.userId, paid, (*answer)["result"]);
-    }
-    return *answer;
+        if (envelopeCode(*answer) == codes::kOk) {
+            addPackEquipment(ctx, req.session.userId, paid, (*answer)["result"]);
+        }
+        return *answer;
+    };
 }
 
 // --- mails ---------------------------------------------------------------------------------------
@@ -249,10 +247,8 @@ void registerInfoOperations(HandlerRegistry& handlers)
     handlers.onGame("Task", "getDailyInfo", withInfo([](const GameRequest&, json& s) {
                         return okEnvelope({{"taskDailyInfo", s["daily"]}});
                     }));
-    handlers.onGame("Task", "getGrowBonus", claimGrowth);
-    handlers.onGame("Task", "getDailyBonus", withInfo([](const GameRequest& r, json& s) {
-                        return claim(r, s, "daily", "taskDailyInfo", true);
-                    }));
+    handlers.onGame("Task", "getGrowBonus", paidClaim("grow", "taskGrowInfo", "Task"));
+    handlers.onGame("Task", "getDailyBonus", paidClaim("daily", "taskDailyInfo", "TaskDaily"));
     handlers.onGame("Message", "getMailInfo", withInfo([](const GameRequest&, json& s) {
                         return okEnvelope({{"msgMailInfo", s["mails"]}});
                     }));

@@ -67,7 +67,7 @@ const Change kChanges[] = {
     {"stamina purchase's gold", "Player", "buyPower", "{configId:1}", "gold", -1},
     {"stamina purchase", "Player", "buyPower", "{configId:1}", "power", +1},
     {"recharge", "Canal", "payConfirm", "{orderId:'DEV-ORDER-0001'}", "gold", +1},
-    {"task reward", "Task", "getDailyBonus", "{code:'1001'}", "gold", +1},
+    {"task reward", "Task", "getDailyBonus", "{code:'1001'}", "money", +1},
     {"equipment strengthen", "Equip", "strengthen", "{equipId:105}", "money", -1},
     {"card sale", "Card", "sell", "{cardIdList:'13'}", "money", +1},
     {"market purchase", "Market", "buy", "{code:'2',num:1}", "gold", -1},
@@ -144,15 +144,14 @@ TEST(RoleFiguresTable, OneAreasChangeIsWhatEveryOtherAreaReports)
 
 TEST_F(RoleFigures, ASpendBeyondTheRolesGoldIsRefusedEverywhere)
 {
-    // The mail and task gold is the gold the market and the tower spend: 380 + 100 + 10.
+    // The mail gold is the gold the market and the tower spend: 380 + 100.
     ASSERT_EQ(call("Message", "getMailGift", "{mailId:102}")["errorCode"], 0);
-    ASSERT_EQ(call("Task", "getDailyBonus", "{code:'1001'}")["errorCode"], 0);
-    EXPECT_EQ(reported(call("Player", "getInfo", "{}"), "playerInfo", "gold"), 490);
+    EXPECT_EQ(reported(call("Player", "getInfo", "{}"), "playerInfo", "gold"), 480);
     // Gold draws of 300 each: one, then the second is refused, and nothing else moved.
     ASSERT_EQ(call("Card", "draw", "{type:7,tenFlag:0}")["errorCode"], 0);
     EXPECT_NE(call("Card", "draw", "{type:7,tenFlag:0}")["errorCode"], 0);
-    EXPECT_EQ(reported(call("Player", "getMiniInfo", "{}"), "playerMiniInfo", "gold"), 190);
-    EXPECT_EQ(reported(call("Market", "getSecretInfo", "{}"), "playerMiniInfo", "gold"), 190);
+    EXPECT_EQ(reported(call("Player", "getMiniInfo", "{}"), "playerMiniInfo", "gold"), 180);
+    EXPECT_EQ(reported(call("Market", "getSecretInfo", "{}"), "playerMiniInfo", "gold"), 180);
 }
 
 // What an area allows from a VIP level on, read from the role's one VIP level.
@@ -248,6 +247,35 @@ TEST(RoleBagRoom, APurchaseOfRoomCostsFiftyGoldAndShowsInThePlayerRecord)
     tester.editRole([](json& doc) { doc["gold"] = 49; });
     EXPECT_EQ(tester.call("Player", "buyLimit", "{type:2}")["errorCode"], 2007);
     EXPECT_EQ(reported(tester.call("Player", "getInfo", "{}"), "playerInfo", "bagsBuyLimit"), 0);
+}
+
+// A daily task's claim pays its row of the daily task table (1001: 5,000 money; 1002: 20 gold;
+// 1003: one item 19), as a growth task's pays its own row.
+TEST(RoleTaskClaims, ADailyClaimPaysItsTaskRowsReward)
+{
+    SeededTester tester;
+    ASSERT_NO_FATAL_FAILURE(tester.start());
+    ASSERT_EQ(tester.call("Task", "getDailyInfo", "{}")["errorCode"], 0);
+    tester.editRole([](json& doc) {
+        for (auto& task : doc["info"]["daily"]) {
+            task["state"] = 1;
+        }
+    });
+    const json money = tester.call("Task", "getDailyBonus", "{code:'1001'}");
+    ASSERT_EQ(money["errorCode"], 0) << money.dump();
+    EXPECT_EQ(reported(money, "playerMiniInfo", "money"), 52000 + 5000);
+    EXPECT_EQ(reported(money, "playerMiniInfo", "gold"), 380);
+    const json gold = tester.call("Task", "getDailyBonus", "{code:'1002'}");
+    ASSERT_EQ(gold["errorCode"], 0) << gold.dump();
+    EXPECT_EQ(reported(gold, "playerMiniInfo", "gold"), 380 + 20);
+    const json item = tester.call("Task", "getDailyBonus", "{code:'1003'}");
+    ASSERT_EQ(item["errorCode"], 0) << item.dump();
+    ASSERT_EQ(item["result"].value("playerItemAddInfo", json::array()).size(), 1U) << item.dump();
+    EXPECT_EQ(item["result"]["playerItemAddInfo"][0].value("itemCode", 0), 19);
+    const json info = tester.call("Player", "getInfo", "{}");
+    EXPECT_EQ(reported(info, "playerInfo", "money"), 57000);
+    EXPECT_EQ(reported(info, "playerInfo", "gold"), 400);
+    EXPECT_EQ(tester.call("Task", "getDailyBonus", "{code:'1001'}")["errorCode"], 2802) << "claimed once";
 }
 
 TEST_F(RoleFigures, AGiftCodePaysARoleOnce)
