@@ -1,6 +1,6 @@
 """Pieces shared by the runs that play the team mode between separate processes: a dev server of
 its own, game processes driven by --script and read line by line, and the script steps of a team
-battle (home to the mission list's first board, the room as its captain or a mate, the turns shot
+battle (home to the mission list's type-1 board, the room as its captain or a mate, the turns shot
 by drag)."""
 
 import os
@@ -33,7 +33,8 @@ wait 2
 
 
 def to_first_board(after_list=""):
-    """From home by its team button to the mission list, `after_list` there, then its first board."""
+    """From home by its team button to the mission list, `after_list` there, then its type-1 board:
+    the list adds its cells bottom up, so the first `boardBg` found is the last board's, type 1's."""
     return f"""tap TTmenuhomepageSelector02_02
 wait-scene multiModelListScene 60
 wait-member {BOARD_MEMBER} 60

@@ -2,7 +2,7 @@
 """The tour of res/scripts/tour.txt with its team battle: one dev server of its own (its clock in
 the world boss's window), the tour's phone (team1) and a partner phone (team2). At the script's
 "# the team battle" line the tour's phone goes from home to the team mission list, creates a room
-on its first board, starts the battle once the partner is in, shoots its turns, goes home from the
+on its type-1 board, starts the battle once the partner is in, shoots its turns, goes home from the
 reward screen, checks the top bar and opens the list again; the run checks that the list's spirit
 fell by the mission's spiritCost. Passes when the tour's output has no failed step and the spirit
 agrees; the tour's output is printed whole, the partner's is kept in the work folder."""
