@@ -94,7 +94,12 @@ HttpRunner::HttpRunner()
     });
     // Each idle keep-alive connection holds a worker for its timeout; a client opens several at
     // once, so a pool of the default size (the cores) kept a second player waiting seconds.
-    server_.new_task_queue = [] { return new GrowingPool(kWorkers); };
+    // httplib makes the queue once its listener counts as running: the moment start() waits for.
+    server_.new_task_queue = [this] {
+        auto* pool = new GrowingPool(kWorkers);
+        markListening(Listening::serving);
+        return pool;
+    };
     // A reply goes out as its head and then its body: with Nagle's wait the body waited for the
     // client's delayed acknowledgement of the head, some 40 ms on every reply.
     server_.set_tcp_nodelay(true);
@@ -119,16 +124,35 @@ Result<int> HttpRunner::start(const std::string& host, int port)
     if (bound <= 0) {
         return Failure{"cannot listen on " + host + ":" + std::to_string(port)};
     }
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // stop() only acts on a running server, so wait until the thread has started serving.
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        std::lock_guard lock(startMutex_);
+        listening_ = Listening::starting;
     }
-    if (!server_.is_running()) {
+    thread_ = std::thread([this] {
+        server_.listen_after_bind();
+        markListening(Listening::ended);
+    });
+    // stop() only acts on a running server, so wait until the thread has started serving.
+    bool serving = false;
+    {
+        std::unique_lock lock(startMutex_);
+        started_.wait_for(lock, std::chrono::seconds(5), [this] { return listening_ != Listening::starting; });
+        serving = listening_ == Listening::serving && server_.is_running();
+    }
+    if (!serving) {
         stop();
         return Failure{"the HTTP server on port " + std::to_string(bound) + " did not start"};
     }
     return bound;
+}
+
+void HttpRunner::markListening(Listening state)
+{
+    {
+        std::lock_guard lock(startMutex_);
+        listening_ = state;
+    }
+    started_.notify_all();
 }
 
 void HttpRunner::stop()

@@ -2,8 +2,10 @@
 // The HTTP side shared by the platform and the game server: one httplib server on its own thread,
 // the request text as the client sent it, and the JSON reply.
 
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -32,6 +34,13 @@ private:
     static constexpr std::size_t kWorkers = 64;
     httplib::Server server_;
     std::thread thread_;
+    // Set by the serving thread once httplib counts the server as running (or has given up), so
+    // that start() returns only when stop() can end it.
+    enum class Listening { starting, serving, ended };
+    void markListening(Listening state);
+    std::mutex startMutex_;
+    std::condition_variable started_;
+    Listening listening_ = Listening::starting;
 };
 
 // The form text of a request as sent: the body of a POST, else the query of the URL; parseForm

@@ -617,7 +617,11 @@ Result<bool> PlayerState::keepIn(RoleDb& db, const std::filesystem::path& earlie
         for (const auto& [where, d] : docs.roles) {
             keepRole(*fieldOf<std::int64_t>(d, "userId"));
         }
-        keepSessions();
+        // The database is empty here: clearing its sessions for none would be a synced commit
+        // at every start until the first login.
+        if (!sessions_.empty() || !keptSessions_.empty()) {
+            keepSessions();
+        }
     }
     return true;
 }

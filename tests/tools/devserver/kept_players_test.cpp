@@ -10,6 +10,7 @@
 
 #include "devserver/envelope.h"
 #include "devserver/kept_files.h"
+#include "devserver/role_db.h"
 #include "devserver/server.h"
 #include "devserver_test_support.h"
 
@@ -37,6 +38,34 @@ std::string allBytes(const std::filesystem::path& dir)
         }
     }
     return out;
+}
+
+// SQLite's file change counter (header bytes 24-27): it moves with every commit that writes.
+std::string changeCounter(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string header(28, '\0');
+    in.read(header.data(), static_cast<std::streamsize>(header.size()));
+    return in ? header.substr(24) : std::string();
+}
+
+TEST(KeptPlayers, ARestartWithNothingKeptWritesNothing)
+{
+    // Each commit waits on the disk; a start that changes nothing must not make one.
+    test::ScratchDir dir("devserver-kept-idle");
+    const auto file = std::filesystem::path(keptIn(dir).dataDir) / kDatabaseFile;
+    {
+        DevServer server;
+        ASSERT_TRUE(server.start(keptIn(dir)).ok());
+    }
+    const auto before = changeCounter(file);
+    ASSERT_FALSE(before.empty());
+    for (int i = 0; i < 2; ++i) {
+        DevServer server;
+        ASSERT_TRUE(server.start(keptIn(dir)).ok());
+        EXPECT_TRUE(server.state().account("tester").has_value());
+    }
+    EXPECT_EQ(changeCounter(file), before);
 }
 
 TEST(KeptPlayers, ARegisteredPlayerComesBackWhereTheyLeftAfterARestart)
