@@ -43,6 +43,17 @@ std::string FrameStats::report(const std::string& title) const
     line("update", update_);
     line("drawing", draw_);
     out += "  over 16.7 ms: " + std::to_string(overBudget()) + " frames\n";
+    // The first few of them by number, so that a slow start can be told from a slow scene.
+    std::size_t listed = 0;
+    for (std::size_t i = 0; i < whole_.size() && listed < kListedOver; ++i) {
+        if (whole_[i] > kBudgetSeconds) {
+            char text[128];
+            std::snprintf(text, sizeof text, "    frame %zu: %.1f ms (input %.1f, update %.1f, drawing %.1f)\n", i + 1,
+                          whole_[i] * 1e3, input_[i] * 1e3, update_[i] * 1e3, draw_[i] * 1e3);
+            out += text;
+            ++listed;
+        }
+    }
     return out;
 }
 

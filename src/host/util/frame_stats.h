@@ -16,6 +16,8 @@ double quantile(std::vector<double> values, double q);
 class FrameStats {
 public:
     static constexpr double kBudgetSeconds = 1.0 / 60;
+    // How many of the frames over budget the report names.
+    static constexpr std::size_t kListedOver = 5;
 
     // One frame's phases, in seconds.
     void add(double input, double update, double draw);
@@ -28,7 +30,8 @@ public:
     // Frames whose whole time is above the 16.7 ms budget.
     std::size_t overBudget() const;
 
-    // The figures as printed at exit, under `title` (what was measured), in milliseconds.
+    // The figures as printed at exit, under `title` (what was measured), in milliseconds, with
+    // the first frames over budget by number and phase.
     std::string report(const std::string& title) const;
 
 private:

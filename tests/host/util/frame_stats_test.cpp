@@ -39,7 +39,22 @@ TEST(FrameStatsTest, WholeFramesAddTheirPhasesAndOnlyLongerOnesAreOverBudget)
     const std::string report = stats.report("window");
     EXPECT_NE(report.find("frame stats: 4 frames, window"), std::string::npos) << report;
     EXPECT_NE(report.find("drawing  p50    3.0000 ms"), std::string::npos) << report;
-    EXPECT_NE(report.find("over 16.7 ms: 2 frames"), std::string::npos) << report;
+    EXPECT_NE(report.find("over 16.7 ms: 2 frames\n"
+                          "    frame 2: 17.0 ms (input 10.0, update 4.0, drawing 3.0)\n"
+                          "    frame 4: 31.0 ms (input 0.5, update 0.5, drawing 30.0)\n"),
+              std::string::npos)
+        << report;
+}
+
+TEST(FrameStatsTest, TheReportNamesOnlyTheFirstFramesOverBudget)
+{
+    host::FrameStats stats;
+    for (int i = 0; i < 8; ++i) {
+        stats.add(0, 0.020, 0);
+    }
+    const std::string report = stats.report("window");
+    EXPECT_NE(report.find("    frame 5: "), std::string::npos) << report;
+    EXPECT_EQ(report.find("    frame 6: "), std::string::npos) << report;
 }
 
 } // namespace
