@@ -89,14 +89,17 @@ build_tree "${BUILD_DIR:-build}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Names: only the naming family, over the project's own sources, with the first build's compile
 # commands (CMakeLists exports them); the game's own names come from naming-allow-list.txt. It runs
 # beside the tests, at the lowest priority: the multi-process team runs keep real time and leave
-# most cores idle for their last minutes.
-naming_config=$(python3 scripts/naming_config.py)
+# most cores idle for their last minutes. The configuration goes in src/.clang-tidy for the run
+# rather than on the command line: clang-tidy then finds it for the files under src/ only, and
+# leaves the naming of the system headers unexamined (given on the command line it applied to every
+# file, and each file's check named some 40,000 names of the standard and JSON headers before the
+# header filter dropped them: twice the time).
+python3 scripts/naming_config.py >src/.clang-tidy
 names_log=$(mktemp)
 (
-    trap - EXIT # the stage report is the main shell's
+    trap 'rm -f src/.clang-tidy' EXIT # the stage report is the main shell's
     git ls-files -z 'src/*.cpp' |
-        nice -n 19 xargs -0 run-clang-tidy -quiet -p "${BUILD_DIR:-build}" -j"$jobs" -config="$naming_config" \
-            >"$names_log" 2>&1
+        nice -n 19 xargs -0 run-clang-tidy -quiet -p "${BUILD_DIR:-build}" -j"$jobs" >"$names_log" 2>&1
 ) &
 names_pid=$!
 test_tree "${BUILD_DIR:-build}"
