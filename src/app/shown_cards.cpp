@@ -5,6 +5,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <unordered_map>
 
 #include "app/application.h"
 #include "app/win01b_data.h"
@@ -25,8 +26,31 @@ struct NotedFigure {
     CardFigure figure = CardFigure::Level;
 };
 
+// The noted labels in the order they were last noted. A list's rows note a few labels each, and a
+// long list is built often, so a label's slot is found by its address rather than by a scan: a
+// label noted again or forgotten leaves its old slot empty, and the empty slots and those of
+// labels that are gone are dropped once the list has doubled.
 struct ShownCardLabels {
     std::vector<NotedFigure> noted;
+    std::unordered_map<const host::Node*, std::size_t> slotOf;
+    std::size_t compactAt = 64;
+
+    void clearSlot(const host::Node* label)
+    {
+        if (const auto it = slotOf.find(label); it != slotOf.end()) {
+            noted[it->second].label.reset();
+            slotOf.erase(it);
+        }
+    }
+    void compact()
+    {
+        std::erase_if(noted, [](const NotedFigure& n) { return n.label.expired(); });
+        slotOf.clear();
+        for (std::size_t i = 0; i < noted.size(); ++i) {
+            slotOf[noted[i].label.lock().get()] = i;
+        }
+        compactAt = std::max<std::size_t>(64, 2 * noted.size());
+    }
 };
 
 std::optional<std::string> labelText(const host::Node& node)
@@ -78,13 +102,14 @@ void noteCardFigure(App& app, const std::shared_ptr<host::Node>& label, long lon
     if (!label) {
         return;
     }
-    auto* labels = app.findState<ShownCardLabels>();
-    auto& noted = (labels != nullptr ? *labels : app.makeState<ShownCardLabels>()).noted;
-    std::erase_if(noted, [&](const NotedFigure& n) {
-        const auto held = n.label.lock();
-        return !held || held == label;
-    });
-    noted.push_back({label, uid, figure});
+    auto* found = app.findState<ShownCardLabels>();
+    auto& labels = found != nullptr ? *found : app.makeState<ShownCardLabels>();
+    labels.clearSlot(label.get());
+    labels.slotOf[label.get()] = labels.noted.size();
+    labels.noted.push_back({label, uid, figure});
+    if (labels.noted.size() >= labels.compactAt) {
+        labels.compact();
+    }
 }
 
 void noteCardFigure(App& app, host::Node* label, long long uid, CardFigure figure)
@@ -97,7 +122,7 @@ void noteCardFigure(App& app, host::Node* label, long long uid, CardFigure figur
 void forgetCardFigure(App& app, const std::shared_ptr<host::Node>& label)
 {
     if (auto* labels = app.findState<ShownCardLabels>(); labels != nullptr && label) {
-        std::erase_if(labels->noted, [&](const NotedFigure& n) { return n.label.lock() == label; });
+        labels->clearSlot(label.get());
     }
 }
 

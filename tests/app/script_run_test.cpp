@@ -250,6 +250,39 @@ TEST_F(ScriptRun, ACardCheckReadsEveryShownFigureAgainstThePlayerRecordsCard)
     EXPECT_NE(run("check-card", false).find("card 11's HP is not held"), std::string::npos);
 }
 
+// A long list notes hundreds of labels, rebuilds its rows and notes some labels again for other
+// cards: each label counts once, for the card it was noted for last, and a discarded row's labels
+// count no more.
+TEST_F(ScriptRun, ACardCheckOfALongListCountsEachLabelOnceForItsLastCard)
+{
+    auto& app = harness.app();
+    auto* store = app.findState<app::Win01bData>();
+    auto& held = (store != nullptr ? *store : app.makeState<app::Win01bData>()).playerHoldCardInfo;
+    held[1] = data::HeldCard{.id = 1, .cardCode = 4004001, .lvl = 5};
+    held[2] = data::HeldCard{.id = 2, .cardCode = 4004001, .lvl = 9};
+    std::vector<std::shared_ptr<host::LabelTTF>> rows;
+    for (int i = 0; i < 300; ++i) {
+        auto label = host::LabelTTF::create("LV.5");
+        scene->addChild(label);
+        app::noteCardFigure(app, label, 1, app::CardFigure::Level);
+        rows.push_back(label);
+    }
+    // A hundred rows go; forty of the rest now show card 2, one of them wrongly.
+    for (int i = 0; i < 100; ++i) {
+        rows[i]->removeFromParent();
+        rows[i].reset();
+    }
+    for (int i = 100; i < 140; ++i) {
+        rows[i]->setString(i == 139 ? "LV.8" : "LV.9");
+        app::noteCardFigure(app, rows[i], 2, app::CardFigure::Level);
+    }
+    const std::string out = run("check-card", false);
+    EXPECT_NE(out.find("card 2's level shows \"LV.8\" where the player record has 9"), std::string::npos) << out;
+    EXPECT_EQ(out.find("card 1's"), std::string::npos) << out;
+    rows[139]->setString("LV.9");
+    EXPECT_NE(run("check-card", true).find("200 figures of 2 cards"), std::string::npos);
+}
+
 TEST_F(ScriptRun, AScreenshotGoesToTheWriterAndItsFailureCounts)
 {
     std::vector<std::string> written;
