@@ -440,7 +440,7 @@ private:
     std::jthread thread_;
 };
 
-// The game itself, against the platform server at `address`, until it ends.
+// The game itself, against the platform server `server` makes ready, until it ends.
 int play(const CommandLine& c, host::Size frame, ServerStart& server, bool windowed)
 {
     app::AppOptions options;
