@@ -25,6 +25,7 @@
 #include "app/host_parts.h"
 #include "app/session.h"
 #include "app/module_list.h"
+#include "app/msg_type_dictionaries.h"
 #include "app/script_run.h"
 #include "app/screen_listing.h"
 #include "app/startup.h"
@@ -371,8 +372,8 @@ bool readScript(CommandLine& c)
 }
 
 // The platform server's address: `--server`, or the embedded dev server started here. 0, or the
-// exit code once the error is written.
-int platformServer(devserver::DevServer& embedded, const CommandLine& c, std::string& address)
+// exit code with the error in `error`.
+int platformServer(devserver::DevServer& embedded, const CommandLine& c, std::string& address, std::string& error)
 {
     if (c.server.empty()) {
         devserver::Options so;
@@ -381,21 +382,66 @@ int platformServer(devserver::DevServer& embedded, const CommandLine& c, std::st
         so.dataDir = (std::filesystem::path(c.dataDir) / "devserver").string();
         auto ports = embedded.start(so);
         if (!ports) {
-            std::cerr << "dev server: " << ports.error() << "\n";
+            error = "dev server: " + ports.error();
             return 1;
         }
         address = "127.0.0.1:" + std::to_string(ports.value().platform);
     } else if (auto hp = parseServer(c.server)) {
         address = hp->first + ":" + std::to_string(hp->second);
     } else {
-        std::cerr << "--server: expected HOST:PORT, not \"" << c.server << "\"\n";
+        error = "--server: expected HOST:PORT, not \"" + c.server + "\"";
         return 2;
     }
     return 0;
 }
 
-// The game itself, against the platform server at `address`, until it ends.
-int play(const CommandLine& c, host::Size frame, const std::string& address, bool windowed)
+// The platform server being made ready: the embedded dev server starts (its database, its
+// listeners) on a thread of its own while the game sets itself up, as the two share only the data
+// folder and the game sends nothing before its first frame. `await` joins it.
+class ServerStart {
+public:
+    ServerStart(devserver::DevServer& embedded, const CommandLine& c)
+    {
+        if (c.server.empty()) {
+            // The game's folder is made first, as the game makes it (private): the server makes its
+            // own inside it, and would otherwise make the game's with its own mode when it got there first.
+            // An unusable folder is the game's to report.
+            (void)host::store::ensureDataDir(c.dataDir);
+            thread_ = std::jthread([this, &embedded, &c] {
+                // The team schema's descriptors are built at their first use, by the long connection's
+                // start-up module; built here first, beside the game's set-up, they are ready for it.
+                (void)app::teamMessageClass("");
+                failed_ = platformServer(embedded, c, address_, error_);
+            });
+        } else {
+            failed_ = platformServer(embedded, c, address_, error_);
+        }
+    }
+
+    // 0 and the address, or the exit code once the error is written.
+    int await()
+    {
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+        if (failed_ != 0 && !error_.empty()) {
+            std::cerr << error_ << "\n";
+            error_.clear();
+        }
+        return failed_;
+    }
+
+    const std::string& address() const { return address_; }
+
+private:
+    std::string address_;
+    std::string error_;
+    int failed_ = 0;
+    std::jthread thread_;
+};
+
+// The game itself, against the platform server `server` makes ready, until it ends.
+int play(const CommandLine& c, host::Size frame, ServerStart& server, bool windowed)
 {
     app::AppOptions options;
     options.resDir = c.resDir;
@@ -414,14 +460,22 @@ int play(const CommandLine& c, host::Size frame, const std::string& address, boo
             // Flushed per line, so that the log's warnings on stderr never land inside a trace line.
             game.debug().setSink([](const std::string& line) { std::cout << "trace: " << line << "\n" << std::flush; });
         }
-        game.state<app::Session>().PlatformSeverIp = address;
         app::registerModules(game);
         const auto started = app::runStartup(game);
+        // A server that did not start ends the run with its error, as if the game had not started.
+        if (const int failed = server.await()) {
+            return failed;
+        }
+        // In place of the default the platform login module fills in while the address is empty.
+        game.state<app::Session>().PlatformSeverIp = server.address();
         if (started.failedModule) {
             std::cerr << "start-up stopped at module " << *started.failedModule << "\n";
         }
         return windowed ? runWindow(game, c.run) : runHeadless(game, c.run);
     } catch (const std::exception& e) {
+        if (const int failed = server.await()) {
+            return failed;
+        }
         std::cerr << "game: " << e.what() << "\n";
         return 1;
     }
@@ -457,9 +511,12 @@ int main(int argc, char** argv)
 
     // The embedded dev server lives as long as the game runs.
     devserver::DevServer embedded;
-    std::string address;
-    if (const int failed = platformServer(embedded, c, address)) {
-        return failed;
+    ServerStart server(embedded, c);
+    if (!c.server.empty()) {
+        // An address that does not read ends the run before the game starts.
+        if (const int failed = server.await()) {
+            return failed;
+        }
     }
-    return play(c, *frame, address, windowed);
+    return play(c, *frame, server, windowed);
 }
