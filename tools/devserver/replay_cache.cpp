@@ -99,7 +99,7 @@ ReplayCache::Lookup ReplayCache::begin(const std::string& scope, const std::stri
     return Fresh{};
 }
 
-void ReplayCache::finish(const std::string& scope, const std::string& id, const nlohmann::json& reply)
+void ReplayCache::finish(const std::string& scope, const std::string& id, const nlohmann::json& reply, bool durable)
 {
     std::lock_guard lock(mutex_);
     const auto found = entries_.find(keyOf(scope, id));
@@ -108,10 +108,11 @@ void ReplayCache::finish(const std::string& scope, const std::string& id, const 
         found->second.bytes = dumpJson(reply).size();
         bytes_ += found->second.bytes;
         evict();
-        if (isKept(scope)) {
+        // Evicted answers leave the database with the next answer that is kept.
+        if (durable && isKept(scope)) {
             keep(keyOf(scope, id), found->second);
+            forgetEvicted();
         }
-        forgetEvicted();
     }
     answered_.notify_all();
 }

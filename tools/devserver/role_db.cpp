@@ -158,11 +158,21 @@ RoleDb::Transaction RoleDb::transaction()
     return isOpen() ? Transaction(*this) : Transaction();
 }
 
+bool RoleDb::writtenInTransaction()
+{
+    if (!isOpen()) {
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    return depth_ > 0 && written_;
+}
+
 void RoleDb::begin()
 {
     mutex_.lock();
     if (depth_++ == 0) {
         failed_ = false;
+        written_ = false;
         if (auto error = exec("BEGIN IMMEDIATE")) {
             spdlog::warn("dev server: {}: a transaction did not begin: {}", file_.string(), *error);
             failed_ = true;
@@ -190,6 +200,7 @@ std::optional<std::string> RoleDb::put(KeptTable table, const std::string& key, 
         return std::nullopt;
     }
     Transaction t(*this);
+    written_ = true;
     auto s =
         prepare(db_, std::string("INSERT OR REPLACE INTO ") + tableName(table) + " (key, seq, doc) VALUES (?, ?, ?)");
     std::optional<std::string> error;
@@ -215,6 +226,7 @@ std::optional<std::string> RoleDb::erase(KeptTable table, const std::string& key
         return std::nullopt;
     }
     Transaction t(*this);
+    written_ = true;
     auto s = prepare(db_, std::string("DELETE FROM ") + tableName(table) + " WHERE key = ?");
     std::optional<std::string> error;
     if (!s) {
@@ -237,6 +249,7 @@ std::optional<std::string> RoleDb::clear(KeptTable table)
         return std::nullopt;
     }
     Transaction t(*this);
+    written_ = true;
     auto error = exec((std::string("DELETE FROM ") + tableName(table)).c_str());
     if (error) {
         failed_ = true;

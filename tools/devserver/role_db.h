@@ -54,6 +54,9 @@ public:
     };
     // A transaction on an open database; an empty one otherwise.
     Transaction transaction();
+    // Whether the transaction this thread has under way has written anything yet (false outside
+    // one): a request that wrote nothing commits nothing, so nothing of it is on disk.
+    bool writtenInTransaction();
 
     // Each gives the reason when the write failed (the transaction it is part of then rolls back).
     std::optional<std::string> put(KeptTable table, const std::string& key, const nlohmann::json& doc);
@@ -82,6 +85,7 @@ private:
     std::recursive_mutex mutex_;
     int depth_ = 0;            // nesting of the transaction under way, on the thread holding mutex_
     bool failed_ = false;      // a write of the transaction under way failed: it rolls back
+    bool written_ = false;     // the transaction under way has written
     std::int64_t nextSeq_ = 1; // the order of writes, so that `all` gives the oldest first
     std::string sealKey_;      // crypto_secretbox_KEYBYTES
 };
