@@ -11,27 +11,33 @@ namespace devserver {
 
 const data::Repository& GameTables::read(const std::string& fixtureDir)
 {
-    std::call_once(once_, [&] {
-        for (const auto& file : data::kDataFiles) {
-            const std::string path = fixtureDir + "/../" + std::string(file.path);
-            std::ifstream in(path, std::ios::binary);
-            if (!in.is_open()) {
-                error_ += (error_.empty() ? "" : "; ") + path + ": cannot be opened";
-                continue;
-            }
-            auto parsed = host::native::parseDataFile(std::string(std::istreambuf_iterator<char>(in), {}), path);
-            if (!parsed) {
-                error_ += (error_.empty() ? "" : "; ") + parsed.error().text();
-                continue;
-            }
-            repository_.insertRows(file.table, std::move(parsed).value());
+    std::lock_guard lock(mutex_);
+    if (dir_ == fixtureDir) {
+        return *repository_;
+    }
+    repository_.emplace();
+    error_.clear();
+    for (const auto& file : data::kDataFiles) {
+        const std::string path = fixtureDir + "/../" + std::string(file.path);
+        std::ifstream in(path, std::ios::binary);
+        if (!in.is_open()) {
+            error_ += (error_.empty() ? "" : "; ") + path + ": cannot be opened";
+            continue;
         }
-    });
-    return repository_;
+        auto parsed = host::native::parseDataFile(std::string(std::istreambuf_iterator<char>(in), {}), path);
+        if (!parsed) {
+            error_ += (error_.empty() ? "" : "; ") + parsed.error().text();
+            continue;
+        }
+        repository_->insertRows(file.table, std::move(parsed).value());
+    }
+    dir_ = fixtureDir;
+    return *repository_;
 }
 
 std::string GameTables::error() const
 {
+    std::lock_guard lock(mutex_);
     return error_;
 }
 

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,17 @@ namespace devserver {
 
 class GameTables {
 public:
-    // Every table of the data folder beside `fixtureDir`, read on first use. A file that cannot be
-    // read leaves its table absent and `error` naming it.
+    // Every table of the data folder beside `fixtureDir`, read on first use, and again for another
+    // folder (a server started anew over other fixtures; none may be answering meanwhile). A file
+    // that cannot be read leaves its table absent and `error` naming it.
     const data::Repository& read(const std::string& fixtureDir);
     // Empty when every table was read.
     std::string error() const;
 
 private:
-    std::once_flag once_;
-    data::Repository repository_;
+    mutable std::mutex mutex_;
+    std::optional<std::string> dir_; // the fixture folder read
+    std::optional<data::Repository> repository_;
     std::string error_;
 };
 

@@ -209,10 +209,11 @@ void respond(ServerContext& ctx, const httplib::Request& req, httplib::Response&
         const auto lookup = ctx.replies.begin(entry.server, id, req.path + "\n" + text);
         if (std::holds_alternative<ReplayCache::Fresh>(lookup)) {
             ReplayClaim claim(ctx.replies, entry.server, id);
-            // The request's changes and its answer are kept together or not at all.
+            // The request's changes and its answer are kept together or not at all; an answer
+            // that changed nothing is not worth a commit (and its syncs).
             const auto writing = ctx.db.transaction();
             env = run();
-            claim.finish(env);
+            claim.finish(env, ctx.db.writtenInTransaction());
         } else if (const auto* earlier = std::get_if<nlohmann::json>(&lookup)) {
             env = *earlier;
             entry.replayed = true;

@@ -23,13 +23,17 @@ std::string keyOf(const std::string& scope, const std::string& id)
 
 // A reply as the database keeps it: a mission entry's fight key sealed, so that the database holds
 // no secret in the clear, while a re-post of the entry after a restart still gets its key (the
-// role's open fight outlives the restart).
+// role's open fight outlives the restart). A key that cannot be sealed is left out.
 nlohmann::json keptForm(RoleDb& db, const nlohmann::json& reply)
 {
     nlohmann::json kept = reply;
     if (auto result = kept.find("result"); result != kept.end() && result->is_object()) {
         if (auto key = result->find("missionFightKey"); key != result->end() && key->is_string()) {
-            *key = nlohmann::json{{"sealed", db.seal(key->get<std::string>())}};
+            if (auto sealed = db.seal(key->get<std::string>())) {
+                *key = nlohmann::json{{"sealed", std::move(*sealed)}};
+            } else {
+                result->erase(key);
+            }
         }
     }
     return kept;
@@ -99,7 +103,7 @@ ReplayCache::Lookup ReplayCache::begin(const std::string& scope, const std::stri
     return Fresh{};
 }
 
-void ReplayCache::finish(const std::string& scope, const std::string& id, const nlohmann::json& reply)
+void ReplayCache::finish(const std::string& scope, const std::string& id, const nlohmann::json& reply, bool durable)
 {
     std::lock_guard lock(mutex_);
     const auto found = entries_.find(keyOf(scope, id));
@@ -108,10 +112,11 @@ void ReplayCache::finish(const std::string& scope, const std::string& id, const 
         found->second.bytes = dumpJson(reply).size();
         bytes_ += found->second.bytes;
         evict();
-        if (isKept(scope)) {
+        // Evicted answers leave the database with the next answer that is kept.
+        if (durable && isKept(scope)) {
             keep(keyOf(scope, id), found->second);
+            forgetEvicted();
         }
-        forgetEvicted();
     }
     answered_.notify_all();
 }

@@ -5,7 +5,7 @@
 // the first is still being answered waits (a while) for that answer. Bounded: the oldest answered
 // ids go first. With keepIn() the answers outlive a restart: a re-post after it is answered too.
 // Kept answers are written in the database's transaction of the request that made them, beside
-// that request's changes.
+// that request's changes; a request that changed nothing writes nothing.
 
 #include <condition_variable>
 #include <cstddef>
@@ -39,7 +39,10 @@ public:
     // `scope` keeps the servers apart; `request` is what was asked (path and body), so that an id
     // reused for something else is not answered with another request's reply.
     Lookup begin(const std::string& scope, const std::string& id, std::string_view request);
-    void finish(const std::string& scope, const std::string& id, const nlohmann::json& reply);
+    // `durable`: the request's changes are being kept in the database, and its answer goes beside
+    // them. An answer of a request that kept nothing stays in memory only: after a restart a
+    // repeat is answered anew, which is what the kept state then gives.
+    void finish(const std::string& scope, const std::string& id, const nlohmann::json& reply, bool durable = true);
     // A claimed id that will not be answered (the handler failed): a waiting repeat answers afresh.
     void abandon(const std::string& scope, const std::string& id);
 
@@ -92,9 +95,9 @@ public:
     ReplayClaim(const ReplayClaim&) = delete;
     ReplayClaim& operator=(const ReplayClaim&) = delete;
 
-    void finish(const nlohmann::json& reply)
+    void finish(const nlohmann::json& reply, bool durable = true)
     {
-        cache_.finish(scope_, id_, reply);
+        cache_.finish(scope_, id_, reply, durable);
         done_ = true;
     }
 

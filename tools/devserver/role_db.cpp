@@ -46,26 +46,39 @@ Result<Statement> prepare(sqlite3* db, const std::string& sql)
     return Statement(raw);
 }
 
-// The sealing key beside the database: read, or made and written owner-only when there is none.
-Result<std::string> sealKeyBeside(const std::filesystem::path& file)
+std::filesystem::path sealKeyFile(const std::filesystem::path& file)
+{
+    return file.parent_path() / "devserver.key";
+}
+
+// The sealing key beside the database; empty when none was made yet.
+Result<std::string> readSealKey(const std::filesystem::path& file)
 {
     if (sodium_init() < 0) {
         return Failure{"libsodium does not start"};
     }
-    const auto keyFile = file.parent_path() / "devserver.key";
+    const auto keyFile = sealKeyFile(file);
     std::string key;
     if (auto error = host::store::readWholeFile(keyFile, key)) {
         if (error->kind != host::store::FileReadError::Kind::missing) {
             return Failure{keyFile.string() + ": " + error->reason};
         }
-        key.resize(crypto_secretbox_KEYBYTES);
-        crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
-        if (auto written = host::store::writeFileAtomically(keyFile, key, host::store::kPrivateFilePerms)) {
-            return Failure{keyFile.string() + ": " + *written};
-        }
+        return std::string();
     }
     if (key.size() != crypto_secretbox_KEYBYTES) {
         return Failure{keyFile.string() + ": not a key"};
+    }
+    return key;
+}
+
+// A new sealing key, written owner-only beside the database.
+Result<std::string> makeSealKey(const std::filesystem::path& file)
+{
+    std::string key(crypto_secretbox_KEYBYTES, '\0');
+    crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
+    const auto keyFile = sealKeyFile(file);
+    if (auto written = host::store::writeFileAtomically(keyFile, key, host::store::kPrivateFilePerms)) {
+        return Failure{keyFile.string() + ": " + *written};
     }
     return key;
 }
@@ -95,7 +108,7 @@ Result<bool> RoleDb::open(const std::filesystem::path& file)
         return Failure{file.string() + ": cannot be opened"};
     }
     ::close(fd);
-    auto sealKey = sealKeyBeside(file);
+    auto sealKey = readSealKey(file);
     if (!sealKey) {
         return sealKey.failure();
     }
@@ -158,11 +171,21 @@ RoleDb::Transaction RoleDb::transaction()
     return isOpen() ? Transaction(*this) : Transaction();
 }
 
+bool RoleDb::writtenInTransaction()
+{
+    if (!isOpen()) {
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    return depth_ > 0 && written_;
+}
+
 void RoleDb::begin()
 {
     mutex_.lock();
     if (depth_++ == 0) {
         failed_ = false;
+        written_ = false;
         if (auto error = exec("BEGIN IMMEDIATE")) {
             spdlog::warn("dev server: {}: a transaction did not begin: {}", file_.string(), *error);
             failed_ = true;
@@ -190,6 +213,7 @@ std::optional<std::string> RoleDb::put(KeptTable table, const std::string& key, 
         return std::nullopt;
     }
     Transaction t(*this);
+    written_ = true;
     auto s =
         prepare(db_, std::string("INSERT OR REPLACE INTO ") + tableName(table) + " (key, seq, doc) VALUES (?, ?, ?)");
     std::optional<std::string> error;
@@ -215,6 +239,7 @@ std::optional<std::string> RoleDb::erase(KeptTable table, const std::string& key
         return std::nullopt;
     }
     Transaction t(*this);
+    written_ = true;
     auto s = prepare(db_, std::string("DELETE FROM ") + tableName(table) + " WHERE key = ?");
     std::optional<std::string> error;
     if (!s) {
@@ -237,6 +262,7 @@ std::optional<std::string> RoleDb::clear(KeptTable table)
         return std::nullopt;
     }
     Transaction t(*this);
+    written_ = true;
     auto error = exec((std::string("DELETE FROM ") + tableName(table)).c_str());
     if (error) {
         failed_ = true;
@@ -273,8 +299,20 @@ Result<std::vector<std::pair<std::string, nlohmann::json>>> RoleDb::all(KeptTabl
     return rows;
 }
 
-std::string RoleDb::seal(const std::string& secret) const
+std::optional<std::string> RoleDb::seal(const std::string& secret)
 {
+    std::lock_guard lock(mutex_);
+    if (!isOpen()) {
+        return std::nullopt;
+    }
+    if (sealKey_.empty()) {
+        auto made = makeSealKey(file_);
+        if (!made) {
+            spdlog::warn("dev server: no key to seal with: {}", made.error());
+            return std::nullopt;
+        }
+        sealKey_ = std::move(made).value();
+    }
     std::string box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + secret.size(), '\0');
     auto* out = reinterpret_cast<unsigned char*>(box.data());
     randombytes_buf(out, crypto_secretbox_NONCEBYTES);
@@ -286,8 +324,9 @@ std::string RoleDb::seal(const std::string& secret) const
     return hex;
 }
 
-std::optional<std::string> RoleDb::unseal(const std::string& sealed) const
+std::optional<std::string> RoleDb::unseal(const std::string& sealed)
 {
+    std::lock_guard lock(mutex_);
     std::string box(sealed.size() / 2, '\0');
     std::size_t length = 0;
     if (sealKey_.size() != crypto_secretbox_KEYBYTES ||

@@ -54,6 +54,9 @@ public:
     };
     // A transaction on an open database; an empty one otherwise.
     Transaction transaction();
+    // Whether the transaction this thread has under way has written anything yet (false outside
+    // one): a request that wrote nothing commits nothing, so nothing of it is on disk.
+    bool writtenInTransaction();
 
     // Each gives the reason when the write failed (the transaction it is part of then rolls back).
     std::optional<std::string> put(KeptTable table, const std::string& key, const nlohmann::json& doc);
@@ -68,9 +71,11 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
     // A secret the database keeps (a fight key in a kept answer) is sealed with the key in
-    // "devserver.key" beside it (owner-only, made at the first open): hex of nonce and box.
-    std::string seal(const std::string& secret) const;
-    std::optional<std::string> unseal(const std::string& sealed) const;
+    // "devserver.key" beside it: hex of nonce and box. The key is made (owner-only, synced) with
+    // the first secret sealed, not at the open: a start that seals nothing writes no key. Nothing
+    // when the key cannot be made.
+    std::optional<std::string> seal(const std::string& secret);
+    std::optional<std::string> unseal(const std::string& sealed);
 
 private:
     std::optional<std::string> exec(const char* sql);
@@ -82,8 +87,9 @@ private:
     std::recursive_mutex mutex_;
     int depth_ = 0;            // nesting of the transaction under way, on the thread holding mutex_
     bool failed_ = false;      // a write of the transaction under way failed: it rolls back
+    bool written_ = false;     // the transaction under way has written
     std::int64_t nextSeq_ = 1; // the order of writes, so that `all` gives the oldest first
-    std::string sealKey_;      // crypto_secretbox_KEYBYTES
+    std::string sealKey_;      // crypto_secretbox_KEYBYTES; empty until there is a key file
 };
 
 } // namespace devserver

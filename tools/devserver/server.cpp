@@ -189,6 +189,10 @@ Result<Ports> DevServer::start(const Options& options)
         return fail("platform server: " + platform.error());
     }
     ctx_->platformPort = *platform;
+    // Every game request needs the tables (the power cap of each answer): read on first use they
+    // held up the first login; read here they overlap the client's own start. Only once the start
+    // has succeeded, as they are read once, from the fixture folder of the time.
+    tablesAhead_ = std::thread([ctx = ctx_.get()] { (void)ctx->gameTables(); });
     running_ = true;
     return ports();
 }
@@ -216,6 +220,9 @@ void DevServer::stop()
     game_.reset();
     team_.reset();
     legacy_.reset();
+    if (tablesAhead_.joinable()) {
+        tablesAhead_.join();
+    }
     ctx_->platformPort = 0;
     ctx_->gamePort = 0;
     ctx_->teamPort = 0;

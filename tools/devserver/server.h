@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "devserver/context.h"
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<GameServer> game_;
     std::unique_ptr<TeamServer> team_;
     std::unique_ptr<LegacyWorldServer> legacy_;
+    std::thread tablesAhead_; // reads the game tables while the start goes on
     bool running_ = false;
 };
 

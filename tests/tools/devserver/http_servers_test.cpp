@@ -317,6 +317,14 @@ TEST(DevServerStart, RefusesNonLoopbackHostsAndBrokenSeeds)
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().find("name"), std::string::npos) << r.error();
     EXPECT_FALSE(server.running());
+
+    // The game tables are read once: from the folder of the start that succeeds.
+    Options shipped;
+    shipped.fixtureDir = test::shippedFixtures();
+    auto started = server.start(shipped);
+    ASSERT_TRUE(started.ok()) << started.error();
+    EXPECT_NE(server.context().gameTables().table("Mission"), nullptr);
+    EXPECT_EQ(server.context().tables.error(), "");
 }
 
 TEST(DevServerStart, PortInUseFailsAndLeavesNothingListening)

@@ -49,6 +49,16 @@ std::string changeCounter(const std::filesystem::path& file)
     return in ? header.substr(24) : std::string();
 }
 
+// A game request posted under an X-Request-Id, and its reply.
+json postWithId(int port, const std::string& body, const std::string& id)
+{
+    httplib::Client cli("127.0.0.1", port);
+    cli.set_read_timeout(10);
+    auto res = cli.Post("/ZUDudIzozev/api?", httplib::Headers{{"X-Request-Id", id}}, body,
+                        "application/x-www-form-urlencoded");
+    return res ? json::parse(res->body) : json();
+}
+
 TEST(KeptPlayers, ARestartWithNothingKeptWritesNothing)
 {
     // Each commit waits on the disk; a start that changes nothing must not make one.
@@ -127,15 +137,10 @@ TEST(KeptPlayers, ARepostAfterARestartIsAnsweredNotApplied)
 {
     test::ScratchDir dir("devserver-kept-replies");
     std::atomic<int> purchases{0};
-    const auto buyHandler = [&purchases](const GameRequest&, ServerContext&) {
+    // A purchase changes the role, so its answer is kept beside the change.
+    const auto buyHandler = [&purchases](const GameRequest& req, ServerContext& ctx) {
+        ctx.state.editProgress(req.session.userId, [](json& p) { p["gold"] = p.value("gold", 0) + 1; });
         return okEnvelope({{"bought", ++purchases}});
-    };
-    const auto post = [](int port, const std::string& body, const std::string& id) {
-        httplib::Client cli("127.0.0.1", port);
-        cli.set_read_timeout(10);
-        auto res = cli.Post("/ZUDudIzozev/api?", httplib::Headers{{"X-Request-Id", id}}, body,
-                            "application/x-www-form-urlencoded");
-        return res ? json::parse(res->body) : json();
     };
     std::string body;
     json first;
@@ -147,16 +152,16 @@ TEST(KeptPlayers, ARepostAfterARestartIsAnsweredNotApplied)
         auto session = server.state().loginRole("tester", "1", 1);
         ASSERT_TRUE(session.ok());
         body = "c=Shop&m=buy&params={item:1}&k=" + session->key;
-        first = post(ports->game, body, "a41f");
+        first = postWithId(ports->game, body, "a41f");
         ASSERT_EQ(first["errorCode"], 0) << first.dump();
     }
     DevServer server;
     server.onGame("Shop", "buy", buyHandler);
     auto ports = server.start(keptIn(dir));
     ASSERT_TRUE(ports.ok());
-    EXPECT_EQ(post(ports->game, body, "a41f"), first);
+    EXPECT_EQ(postWithId(ports->game, body, "a41f"), first);
     EXPECT_EQ(purchases.load(), 1) << "applied once over the restart";
-    const json next = post(ports->game, body, "b52e");
+    const json next = postWithId(ports->game, body, "b52e");
     EXPECT_EQ(next["errorCode"], 0) << "the kept session still answers: " << next.dump();
     EXPECT_EQ(purchases.load(), 2);
 }
@@ -216,6 +221,61 @@ TEST(KeptPlayers, PlayersKeptAsFilesByAnEarlierVersionComeIntoTheDatabase)
                   (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none)
         << "owner-only";
+}
+
+// A commit waits on the disk: a request that changed nothing writes nothing, its answer included;
+// a repeat of it after a restart is answered anew from the kept state, which it did not change.
+TEST(KeptPlayers, AnAnswerThatChangedNothingIsNotCommitted)
+{
+    test::ScratchDir dir("devserver-kept-reads");
+    const auto file = std::filesystem::path(keptIn(dir).dataDir) / kDatabaseFile;
+    std::atomic<int> looks{0};
+    const auto setUp = [&looks](DevServer& server) {
+        server.onGame("Shop", "look", [&looks](const GameRequest&, ServerContext&) {
+            return okEnvelope({{"looked", ++looks}});
+        });
+        server.onGame("Shop", "buy", [](const GameRequest& req, ServerContext& ctx) {
+            ctx.state.editProgress(req.session.userId, [](json& p) { p["gold"] = p.value("gold", 0) + 1; });
+            return okEnvelope({{"gold", ctx.state.progress(req.session.userId)["gold"]}});
+        });
+    };
+    std::string look;
+    std::string buy;
+    json bought;
+    {
+        DevServer server;
+        setUp(server);
+        auto ports = server.start(keptIn(dir));
+        ASSERT_TRUE(ports.ok());
+        auto session = server.state().loginRole("tester", "1", 1);
+        ASSERT_TRUE(session.ok());
+        look = "c=Shop&m=look&k=" + session->key;
+        buy = "c=Shop&m=buy&k=" + session->key;
+        ASSERT_EQ(postWithId(ports->game, look, "warm-up")["errorCode"], 0); // the role's first figures are kept
+        const auto before = changeCounter(file);
+        const json first = postWithId(ports->game, look, "look-1");
+        ASSERT_EQ(first["result"]["looked"], 2) << first.dump();
+        EXPECT_EQ(postWithId(ports->game, look, "look-1"), first) << "a repeat while running is answered as before";
+        EXPECT_EQ(postWithId(ports->game, look + "&params={x:1}", "look-1")["errorCode"], codes::kBadRequest)
+            << "the id stays taken";
+        EXPECT_EQ(postWithId(ports->game, "c=Shop&m=nothing&k=" + session->key, "look-2")["errorCode"],
+                  codes::kBadRequest);
+        EXPECT_EQ(changeCounter(file), before) << "neither a read nor a refusal commits";
+
+        const auto gold = server.state().progress(session->userId).value("gold", 0);
+        bought = postWithId(ports->game, buy, "buy-1");
+        ASSERT_EQ(bought["result"]["gold"], gold + 1) << bought.dump();
+        EXPECT_NE(changeCounter(file), before);
+    }
+    DevServer server;
+    setUp(server);
+    auto ports = server.start(keptIn(dir));
+    ASSERT_TRUE(ports.ok());
+    EXPECT_EQ(postWithId(ports->game, look, "look-1")["result"]["looked"], 3) << "answered anew";
+    EXPECT_EQ(postWithId(ports->game, buy, "buy-1"), bought) << "the change's answer outlives the restart";
+    const auto tester = server.state().account("tester");
+    ASSERT_TRUE(tester.has_value());
+    EXPECT_EQ(server.state().progress(tester->roles.at(0).userId)["gold"], bought["result"]["gold"]) << "bought once";
 }
 
 } // namespace

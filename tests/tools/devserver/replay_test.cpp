@@ -163,13 +163,20 @@ TEST(ReplayCacheTest, TheKeptAnswersHoldNoFightKeyInTheClear)
     const test::ScratchDir dir("replay-key");
     const auto file = std::filesystem::path(dir.path()) / "devserver.sqlite";
     const json reply = okEnvelope({{"missionFightKey", "SECRET-FIGHT-KEY"}, {"missionInfo", 101}});
+    const auto keyFile = std::filesystem::path(dir.path()) / "devserver.key";
     {
         RoleDb db;
         ASSERT_TRUE(db.open(file).ok());
         ReplayCache cache;
         ASSERT_TRUE(cache.keepIn(db, {"game"}).ok());
+        ASSERT_TRUE(std::holds_alternative<ReplayCache::Fresh>(cache.begin("game", "plain-1", "req")));
+        cache.finish("game", "plain-1", okEnvelope({{"missionInfo", 100}}));
+        EXPECT_FALSE(std::filesystem::exists(keyFile)) << "no key is made (and synced) before a secret needs it";
         ASSERT_TRUE(std::holds_alternative<ReplayCache::Fresh>(cache.begin("game", "fight-1", "req")));
         cache.finish("game", "fight-1", reply);
+        ASSERT_TRUE(std::filesystem::exists(keyFile));
+        EXPECT_EQ(std::filesystem::status(keyFile).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         const auto again = cache.begin("game", "fight-1", "req");
         ASSERT_TRUE(std::holds_alternative<json>(again));
         EXPECT_EQ(std::get<json>(again), reply);
@@ -185,7 +192,7 @@ TEST(ReplayCacheTest, TheKeptAnswersHoldNoFightKeyInTheClear)
     const auto kept = restarted.begin("game", "fight-1", "req");
     ASSERT_TRUE(std::holds_alternative<json>(kept));
     EXPECT_EQ(std::get<json>(kept), reply);
-    EXPECT_EQ(db.unseal(db.seal("x") + "00"), std::nullopt) << "a box that does not open";
+    EXPECT_EQ(db.unseal(db.seal("x").value_or("") + "00"), std::nullopt) << "a box that does not open";
 }
 
 TEST(ReplayCacheTest, AnAbandonedClaimLetsTheRepeatAnswerAfresh)
