@@ -37,12 +37,18 @@ endif()
 # ball_pch(TARGET [HEADERS...]): with BALL_PCH, the headers most files include, parsed once for
 # the target instead of once per file (about half of a small file's compile). Off by default: a
 # file missing one of these includes would still compile, and the compiler cache takes a build
-# with precompiled headers only under CCACHE_SLOPPINESS=pch_defines,time_macros.
+# with precompiled headers only under CCACHE_SLOPPINESS=pch_defines,time_macros. CI's clang trees
+# use it (docs/performance.md, "CI").
 set(BALL_PCH_HEADERS <algorithm> <array> <chrono> <cmath> <cstdint> <filesystem> <functional> <map> <memory>
                      <optional> <set> <sstream> <string> <string_view> <vector> <nlohmann/json.hpp>)
 function(ball_pch target)
   if(BALL_PCH)
     target_precompile_headers(${target} PRIVATE ${BALL_PCH_HEADERS} ${ARGN})
+    # clang stamps each input's mtime into the header otherwise, and a fresh tree's copy of it
+    # (written at configure) never matched the compiler cache's.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
   endif()
 endfunction()
 

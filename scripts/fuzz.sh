@@ -15,13 +15,17 @@ jobs=${BALL_FUZZ_JOBS:-$(nproc)}
 parallel=${BALL_FUZZ_PARALLEL:-$(( $(nproc) > 1 ? $(nproc) / 2 : 1 ))}
 
 launcher=()
+# Precompiled headers, which ccache caches only with this sloppiness.
+pch_sloppiness=${CCACHE_SLOPPINESS:-}
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    pch_sloppiness=${pch_sloppiness:+$pch_sloppiness,}pch_defines,time_macros
 fi
+# File and line are all the debug info a crash report names (docs/performance.md, "CI").
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBALL_FUZZ=ON \
-    -DBALL_BUILD_TESTS=OFF -DBALL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+    -DBALL_BUILD_TESTS=OFF -DBALL_BUILD_BENCH=OFF -DBALL_PCH=ON -DBALL_LINE_TABLES=ON "${launcher[@]}" >/dev/null
 build_start=$SECONDS
-cmake --build "$dir" -j"$jobs" --target fuzz_all
+CCACHE_SLOPPINESS=$pch_sloppiness cmake --build "$dir" -j"$jobs" --target fuzz_all
 awk -v s=$((SECONDS - build_start)) 'BEGIN { printf "fuzz build: %.1f wall minutes\n", s / 60 }'
 
 artifacts="$dir/fuzz-artifacts"

@@ -56,8 +56,11 @@ python3 scripts/include_check.py
 
 # ccache, where the machine has it, keeps the three builds of a re-run short.
 launcher=()
+# The clang trees precompile their common headers, which ccache caches only with this sloppiness.
+pch_sloppiness=${CCACHE_SLOPPINESS:-}
 if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    pch_sloppiness=${pch_sloppiness:+$pch_sloppiness,}pch_defines,time_macros
 fi
 
 build_tree() {
@@ -73,11 +76,6 @@ test_tree() {
     stage "$1 tests"
     ctest --test-dir "$1" --output-on-failure -j"$jobs" --timeout 300
 }
-suite() {
-    build_tree "$@"
-    test_tree "$1"
-}
-
 prune() {
     if [ "${BALL_PRUNE_BUILDS:-0}" = 1 ]; then
         rm -rf "$1"
@@ -124,9 +122,13 @@ bash bench/startup.sh --build "${BUILD_DIR:-build}" --runs 3
 prune "${BUILD_DIR:-build}"
 if [ "${BALL_QUICK:-0}" != 1 ]; then
     # One clang tree with the sanitizers: it checks that clang builds the project (its warnings
-    # are errors as gcc's are) and runs every test under ASan and UBSan.
-    CC=clang CXX=clang++ ASAN_OPTIONS=detect_leaks=1 suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBALL_SANITIZE=ON \
-        -DBALL_BUILD_BENCH=OFF
+    # are errors as gcc's are) and runs every test under ASan and UBSan. It precompiles the common
+    # headers and keeps file and line only as debug info, all a sanitizer's report names, for
+    # about half the compile time (docs/performance.md, "CI"); the gcc tree keeps neither, so a
+    # file missing an include still fails there.
+    CC=clang CXX=clang++ ASAN_OPTIONS=detect_leaks=1 CCACHE_SLOPPINESS=$pch_sloppiness build_tree build-asan \
+        -DCMAKE_BUILD_TYPE=Debug -DBALL_SANITIZE=ON -DBALL_BUILD_BENCH=OFF -DBALL_PCH=ON -DBALL_LINE_TABLES=ON
+    ASAN_OPTIONS=detect_leaks=1 test_tree build-asan
     prune build-asan
     stage fuzz
     bash scripts/fuzz.sh
