@@ -81,6 +81,9 @@ TEST_F(ArenaRoad, FromHomeThroughEveryPanelToTheChallengesLoading)
         return panel && panel->isVisible();
     })) << dump();
     EXPECT_EQ(arena().viewIndex, 2);
+    // The panel shows before its list arrives; a claim tapped before it would race the list's
+    // reply, which, answered first but read last, would offer the claimed bonus again.
+    ASSERT_TRUE(settled()) << dump();
     ASSERT_TRUE(tap("TTmenuhomepageSelector3702_02"));
     ASSERT_TRUE(settled()) << dump();
     auto claim = app::layoutMember<host::MenuItem>(*app, *arena().bonusPanel.lock(), kClaimButton);
