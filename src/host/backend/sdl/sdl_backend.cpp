@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "host/engine/texture.h"
 #include "host/util/quiet_stream.h"
 
 namespace host {
@@ -99,8 +100,24 @@ std::optional<std::string> SdlBackend::open(const SdlOptions& options)
     return std::nullopt;
 }
 
+void SdlBackend::decodePicturesAhead(TextureCache* textures)
+{
+    if (aheadTextures_ != nullptr) {
+        aheadTextures_->setOnPictureFile(nullptr);
+    }
+    aheadTextures_ = textures;
+    if (textures != nullptr) {
+        textures->setOnPictureFile([this](const std::filesystem::path& file) {
+            if (renderer_) {
+                renderer_->pictures().decodeAhead(file.string());
+            }
+        });
+    }
+}
+
 void SdlBackend::close()
 {
+    decodePicturesAhead(nullptr);
     if (textInput_) {
         SDL_StopTextInput();
         textInput_ = false;

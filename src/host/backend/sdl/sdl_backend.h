@@ -29,6 +29,7 @@
 namespace host {
 
 class CursorTextField;
+class TextureCache;
 
 namespace native {
 class AppLifeEvents;
@@ -79,6 +80,10 @@ public:
     // Focus lost / regained raise enter-background / enter-foreground on `events` (which must
     // outlive the back-end, or be unbound with nullptr).
     void bindLifeEvents(native::AppLifeEvents* events) { lifeEvents_ = events; }
+
+    // The picture files of the textures `textures` makes from now on are decoded ahead of their
+    // first drawing, until close() (or nullptr). The cache must outlive the back-end or be unset.
+    void decodePicturesAhead(TextureCache* textures);
 
     // One frame: events, services, scheduler and actions, scene change, drawing, present.
     void frame();
@@ -137,6 +142,7 @@ private:
     std::function<void(const std::exception&)> onError_;
     std::function<void(bool)> onFocus_;
     native::AppLifeEvents* lifeEvents_ = nullptr;
+    TextureCache* aheadTextures_ = nullptr;
     FrameStats* stats_ = nullptr;
     bool quit_ = false;
     unsigned long long frames_ = 0;
