@@ -1,5 +1,6 @@
 #include "host/store/background_writer.h"
 
+#include <exception>
 #include <system_error>
 
 namespace host::store {
@@ -70,7 +71,12 @@ void BackgroundFileWriter::run()
         next_.reset();
         writing_ = true;
         lock.unlock();
-        std::optional<std::string> error = writeFileAtomically(file_, bytes, options_);
+        std::optional<std::string> error;
+        try {
+            error = writeFileAtomically(file_, bytes, options_);
+        } catch (const std::exception& e) {
+            error = std::string("cannot be written: ") + e.what(); // kept as a failed write, not an end
+        }
         lock.lock();
         writing_ = false;
         error_ = std::move(error);
