@@ -235,6 +235,8 @@ int runWindow(app::App& app, const RunOptions& run)
                                                   : "in the window (the wait for the display left out)");
     hooks.frameStats = printer.stats();
     hooks.textures = &app.engine().textures;
+    // Measured as the window runs: the frames before the first scene take their 1/60 s too.
+    o.window.pacedSteps = run.frameStats && !run.scripted;
     if (run.scripted) {
         // The script's clock: fixed steps at --fps, each frame the window's own; its touches are
         // mouse events the window's event pump reads, as a person's mouse.

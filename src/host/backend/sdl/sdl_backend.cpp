@@ -106,12 +106,20 @@ void SdlBackend::decodePicturesAhead(TextureCache* textures)
         aheadTextures_->setOnPictureFile(nullptr);
     }
     aheadTextures_ = textures;
-    if (textures != nullptr) {
-        textures->setOnPictureFile([this](const std::filesystem::path& file) {
-            if (renderer_) {
-                renderer_->pictures().decodeAhead(file.string());
-            }
-        });
+    if (textures == nullptr) {
+        return;
+    }
+    const auto ahead = [this](const std::filesystem::path& file) {
+        if (renderer_ && !file.empty()) {
+            renderer_->pictures().decodeAhead(file.string());
+        }
+    };
+    textures->setOnPictureFile(ahead);
+    // Textures made before the back-end opened (the start's) are not drawn yet either.
+    for (const auto& key : textures->cachedKeys()) {
+        if (const TexturePtr t = textures->textureForKey(key)) {
+            ahead(t->isPlaceholder() ? t->substitute() : t->file());
+        }
     }
 }
 
@@ -239,7 +247,7 @@ double SdlBackend::nextStep()
 
 void SdlBackend::pace()
 {
-    if (options_.fixedStep) {
+    if (options_.fixedStep && !options_.pacedSteps) {
         return;
     }
     // Frames keep to a running deadline 1/60 s apart, so rounding of the waits does not add up;

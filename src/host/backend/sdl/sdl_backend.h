@@ -40,10 +40,11 @@ struct SdlOptions {
     double scale = 1.0;       // window pixels per frame pixel
     std::string title = "game";
     bool vsync = true;
-    bool software = false;  // the software renderer even when a GPU one exists
-    bool offscreen = false; // no window: a software renderer over a surface
-    bool hidden = false;    // the window is made but not shown
-    bool fixedStep = false; // every frame advances `stepSeconds` and no frame waits
+    bool software = false;   // the software renderer even when a GPU one exists
+    bool offscreen = false;  // no window: a software renderer over a surface
+    bool hidden = false;     // the window is made but not shown
+    bool fixedStep = false;  // every frame advances `stepSeconds` and no frame waits
+    bool pacedSteps = false; // with fixedStep: frames still keep to 60 a second, as the window's
     double stepSeconds = 1.0 / 60;
     std::filesystem::path resourceRoot;
     std::filesystem::path font = kDefaultCjkFont;
@@ -81,8 +82,9 @@ public:
     // outlive the back-end, or be unbound with nullptr).
     void bindLifeEvents(native::AppLifeEvents* events) { lifeEvents_ = events; }
 
-    // The picture files of the textures `textures` makes from now on are decoded ahead of their
-    // first drawing, until close() (or nullptr). The cache must outlive the back-end or be unset.
+    // The picture files of the textures `textures` holds and makes from now on are decoded ahead
+    // of their first drawing, until close() (or nullptr). The cache must outlive the back-end or
+    // be unset.
     void decodePicturesAhead(TextureCache* textures);
 
     // One frame: events, services, scheduler and actions, scene change, drawing, present.
