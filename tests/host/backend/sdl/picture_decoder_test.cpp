@@ -160,14 +160,18 @@ TEST_F(PictureDecoderTest, BackEndDecodesTheTexturesOfItsCacheAheadUntilClosed)
     host::TextureCache textures(dir.path() / "res");
     textures.addPictureRoot({dir.path() / "pics", 1});
     picture("hero.png");
+    picture("early.png");
+    const auto early = textures.addImage("early.png");
     backend.decodePicturesAhead(&textures);
+    EXPECT_EQ(backend.renderer().pictures().decoder().files(), 1u) << "made before, not drawn yet either";
+    EXPECT_NE(backend.renderer().pictures().picture(early->file().string(), false), nullptr);
     auto hero = host::Sprite::create(textures, "hero.png");
     EXPECT_EQ(backend.renderer().pictures().decoder().files(), 1u) << "asked for as the texture was made";
     hero->setAnchorPoint({0, 0});
     scene->addChild(hero);
     backend.frame();
     EXPECT_EQ(backend.renderer().pictures().decoder().files(), 0u) << "taken by the drawing";
-    EXPECT_EQ(backend.renderer().cachedPictures(), 1u);
+    EXPECT_EQ(backend.renderer().cachedPictures(), 2u);
 
     backend.close();
     picture("late.png");
