@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <system_error>
 
 namespace host {
 
@@ -34,8 +33,8 @@ PictureDecoder::~PictureDecoder()
         waiting_.clear();
     }
     wake_.notify_all();
-    for (auto& t : threads_) {
-        t.join();
+    for (SDL_Thread* t : threads_) {
+        SDL_WaitThread(t, nullptr);
     }
 }
 
@@ -47,15 +46,18 @@ void PictureDecoder::request(const std::string& key, const std::filesystem::path
             return;
         }
         if (threads_.empty()) {
-            try {
-                for (unsigned i = 0; i < threadCount_; ++i) {
-                    threads_.emplace_back([this] { work(); });
+            const auto run = [](void* decoder) {
+                static_cast<PictureDecoder*>(decoder)->work();
+                return 0;
+            };
+            threads_.reserve(threadCount_);
+            for (unsigned i = 0; i < threadCount_; ++i) {
+                if (SDL_Thread* t = SDL_CreateThread(run, "picture decoder", this)) {
+                    threads_.push_back(t);
                 }
-            } catch (const std::system_error&) {
-                // Fewer workers than asked, or none: a file not taken up is decoded by its taker.
-                if (threads_.empty()) {
-                    return;
-                }
+            }
+            if (threads_.empty()) {
+                return; // no worker: a file not taken up is decoded by its taker
             }
         }
         jobs_[key].path = path;

@@ -16,7 +16,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "host/backend/sdl/sdl_handles.h"
@@ -83,7 +82,8 @@ private:
     std::size_t heldBytes_ = 0;
     std::size_t decoding_ = 0;
     bool stopping_ = false;
-    std::vector<std::thread> threads_;
+    // SDL's own threads: they free what SDL keeps per thread (its error text) when they end.
+    std::vector<SDL_Thread*> threads_;
 };
 
 } // namespace host
