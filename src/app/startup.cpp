@@ -14,10 +14,16 @@
 #include "app/startup_entries.h"
 #include "data/settings_keys.h"
 #include "host/engine/director.h"
+#include "host/engine/engine_services.h"
+#include "host/engine/layout.h"
 #include "host/engine/layout_animation.h"
 #include "host/native/native_services.h"
 #include "host/store/settings_store.h"
 #include "host/native/memory_info.h"
+
+#include <filesystem>
+#include <system_error>
+#include <variant>
 
 namespace app {
 
@@ -77,11 +83,54 @@ void sceneModule(App& app)
 
 namespace {
 
+constexpr const char* kLoadingLayout = "Mainpage_Login";
+
+bool namesPicture(const std::string& s)
+{
+    const std::string ext = std::filesystem::path(s).extension().string();
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+}
+
+void collectPictures(const nlohmann::json& j, std::vector<std::string>& out)
+{
+    if (j.is_string()) {
+        if (const auto& s = j.get_ref<const std::string&>(); namesPicture(s)) {
+            out.push_back(s);
+        }
+    } else if (j.is_structured()) {
+        for (const auto& item : j) {
+            collectPictures(item, out);
+        }
+    }
+}
+
+// The loading scene's picture files get their textures now, so that a back-end that decodes
+// pictures ahead has them decoded by the time the scene is built and first drawn, a tenth of a
+// second later, rather than decoding them in that frame. Names that are no file (sprite frames of
+// an atlas) are left to the build.
+void announceLoadingScenePictures(App& app)
+{
+    const auto doc = app.layouts().document(kLoadingLayout);
+    const auto* parsed = std::get_if<std::shared_ptr<const host::LayoutDocument>>(&doc);
+    if (parsed == nullptr || !*parsed) {
+        return; // the build reports it
+    }
+    std::vector<std::string> pictures;
+    collectPictures((*parsed)->root, pictures);
+    auto& textures = app.engine().textures;
+    for (const auto& picture : pictures) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(textures.resolve(picture), ec)) {
+            textures.addImage(picture);
+        }
+    }
+}
+
 // The one-shot 0.1 s after `initialize`: the loading scene and the hand-over to the login screen.
 void showLoadingScene(App& app)
 {
     app.modules().exec("win01b");
-    host::ScenePtr scene = buildLayoutScene(app, "Mainpage_Login");
+    host::ScenePtr scene = buildLayoutScene(app, kLoadingLayout);
     if (!scene) {
         throw ScriptError("the loading scene's layout Mainpage_Login did not build");
     }
@@ -143,6 +192,7 @@ void initializeModule(App& app)
     App* a = &app;
     app.director().scheduler().scheduleOnce([a](double) { underErrorHook(*a, [a] { showLoadingScene(*a); }); },
                                             kInitializeDelay);
+    announceLoadingScenePictures(app);
 }
 
 void initGameModules(App& app)

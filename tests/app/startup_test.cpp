@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "app/win01b_data.h"
 #include "app_fixture.h"
+#include "host/engine/engine_services.h"
 #include "host/engine/label.h"
 #include "host/engine/layout_animation.h"
 #include "legacy/net/packet_names.h"
@@ -79,6 +80,22 @@ TEST(Startup, TheLoadingSceneComesOneTenthOfASecondLater)
     EXPECT_FALSE(h.app().modules().isLoaded("win01b"));
     h.frames(2);
     EXPECT_TRUE(h.director().runningScene());
+}
+
+// Made at the start, a back-end that decodes ahead has the pictures ready when the scene comes.
+TEST(Startup, TheLoadingScenesPictureFilesAreMadeAtTheStart)
+{
+    apptest::HarnessOptions o;
+    o.picturesDir = BALL_PICTURES_DIR;
+    AppHarness h(o);
+    app::runStartup(h.app());
+    auto& textures = h.app().engine().textures;
+    const auto bg = textures.textureForKey("ccb/ccbResources/image/login_bg.png");
+    ASSERT_TRUE(bg);
+    EXPECT_FALSE(bg->isPlaceholder());
+    h.frames(7);
+    ASSERT_TRUE(h.director().runningScene());
+    EXPECT_EQ(textures.textureForKey("ccb/ccbResources/image/login_bg.png"), bg) << "the scene's own";
 }
 
 TEST(Startup, AnErrorInACoreModuleStopsTheRestAndReachesTheHook)

@@ -37,6 +37,7 @@
 #include "host/backend/sdl/sdl_game.h"
 #include "host/backend/sdl/sdl_mixer_audio.h"
 #include "host/engine/director.h"
+#include "host/engine/engine_services.h"
 #include "host/native/native_services.h"
 #include "host/store/settings_store.h"
 #include "host/store/data_dir.h"
@@ -234,6 +235,9 @@ int runWindow(app::App& app, const RunOptions& run)
                                                   ? "in the window, scripted: virtual frames, wall time per phase"
                                                   : "in the window (the wait for the display left out)");
     hooks.frameStats = printer.stats();
+    hooks.textures = &app.engine().textures;
+    // Measured as the window runs: the frames before the first scene take their 1/60 s too.
+    o.window.pacedSteps = run.frameStats && !run.scripted;
     if (run.scripted) {
         // The script's clock: fixed steps at --fps, each frame the window's own; its touches are
         // mouse events the window's event pump reads, as a person's mouse.

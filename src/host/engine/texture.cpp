@@ -166,6 +166,11 @@ TexturePtr TextureCache::addImage(const std::string& path, Size placeholderSize)
     }
     TexturePtr t = load(key, placeholderSize);
     textures_.emplace(key, t);
+    if (onPictureFile_) {
+        if (const auto& file = t->isPlaceholder() ? t->substitute() : t->file(); !file.empty()) {
+            onPictureFile_(file);
+        }
+    }
     return t;
 }
 

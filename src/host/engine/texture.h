@@ -19,6 +19,7 @@
 // so 0 means only the cache holds it and removeUnusedTextures() may drop it.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -101,6 +102,10 @@ public:
     // folder wins; setting a folder again replaces its substitute.
     void setSubstitute(const std::string& folder, const std::string& substitute);
 
+    // Told of the picture file of each texture made (a substitute's too), so that a back-end may
+    // decode it before its first drawing. Null for none.
+    void setOnPictureFile(std::function<void(const std::filesystem::path&)> fn) { onPictureFile_ = std::move(fn); }
+
     // The file a resource path names: the first root that holds it, else the path under the
     // resource root (where a file that is missing would be).
     std::filesystem::path resolve(const std::string& path) const;
@@ -143,6 +148,7 @@ private:
     std::vector<PictureRoot> pictureRoots_;
     std::map<std::string, std::string> substitutes_; // folder -> picture
     std::map<std::string, TexturePtr> textures_;
+    std::function<void(const std::filesystem::path&)> onPictureFile_;
 };
 
 } // namespace host

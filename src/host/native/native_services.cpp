@@ -18,7 +18,8 @@ NativeServices::NativeServices(const NativeConfig& config, host::store::Settings
     store_ = parts.store ? std::move(parts.store) : std::make_unique<LocalStorePurchase>(*clock_);
     notifications_ = parts.notifications
                          ? std::move(parts.notifications)
-                         : std::make_unique<FileNotificationManager>(under(kNotificationsFile), *clock_);
+                         : std::make_unique<FileNotificationManager>(under(kNotificationsFile), *clock_,
+                                                                     FileNotificationManager::Writes::inBackground);
     downloader_ = parts.downloader
                       ? std::move(parts.downloader)
                       : std::make_unique<CurlDownloader>(settings, config.dataDir / kDownloadsFolder, config.download);

@@ -51,10 +51,13 @@ std::optional<ScheduledNotification> fromJson(const nlohmann::json& j)
 
 } // namespace
 
-FileNotificationManager::FileNotificationManager(std::filesystem::path file, const WallClock& clock)
+FileNotificationManager::FileNotificationManager(std::filesystem::path file, const WallClock& clock, Writes writes)
     : file_(std::move(file)), clock_(clock)
 {
     load();
+    if (writes == Writes::inBackground && !file_.empty()) {
+        writer_.emplace(file_);
+    }
 }
 
 FileNotificationManager::~FileNotificationManager()
@@ -165,28 +168,59 @@ void FileNotificationManager::deliverDue()
 void FileNotificationManager::poll()
 {
     deliverDue();
-    if (dirty_) {
-        const std::optional<std::string> previous = writeError_;
-        if (auto error = flush(); error && error != previous) {
-            // Kept pending; the next poll tries again. Logged once per new reason.
-            spdlog::warn("notifications not saved: {}", *error);
+    const std::optional<std::string> previous = writeError_;
+    if (writer_) {
+        collectBackgroundWrite();
+        if (dirty_ && writer_->idle()) {
+            writer_->write(content());
+            dirty_ = false;
         }
+    } else if (dirty_) {
+        flush();
+    }
+    if (writeError_ && writeError_ != previous) {
+        // Kept pending; the next poll tries again. Logged once per new reason.
+        spdlog::warn("notifications not saved: {}", *writeError_);
     }
 }
 
-std::optional<std::string> FileNotificationManager::flush()
+void FileNotificationManager::collectBackgroundWrite()
 {
-    if (!dirty_ || file_.empty()) {
-        dirty_ = false;
-        return std::nullopt;
+    if (!writer_->idle()) {
+        return;
     }
+    writeError_ = writer_->lastError();
+    if (writeError_) {
+        dirty_ = true;
+    }
+}
+
+std::string FileNotificationManager::content() const
+{
     nlohmann::json list = nlohmann::json::array();
     for (const auto& n : pending_) {
         list.push_back(toJson(n));
     }
     const nlohmann::json root = {{"version", kFileVersion}, {"notifications", std::move(list)}};
-    const std::string bytes = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (auto error = host::store::writeFileAtomically(file_, bytes)) {
+    return root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::optional<std::string> FileNotificationManager::flush()
+{
+    if (writer_) {
+        if (dirty_) {
+            writer_->write(content());
+            dirty_ = false;
+        }
+        writeError_ = writer_->flush();
+        dirty_ = writeError_.has_value();
+        return writeError_;
+    }
+    if (!dirty_ || file_.empty()) {
+        dirty_ = false;
+        return std::nullopt;
+    }
+    if (auto error = host::store::writeFileAtomically(file_, content())) {
         writeError_ = error;
         return error;
     }

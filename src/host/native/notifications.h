@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/store/background_writer.h"
 #include "host/util/clock.h"
 
 namespace host::native {
@@ -38,12 +39,16 @@ public:
 
 // A stand-in that keeps the pending notifications in a JSON file (written atomically, at the
 // next poll() after a change, or by flush()), so a later run finds what an earlier one
-// scheduled. Instead of showing a notification, poll() moves each one that is due to
+// scheduled. With background writes the poll hands the file's new content to a writer thread,
+// which writes only the newest; flush() and the manager's end wait for it, so the last schedule
+// is the one on disk. Instead of showing a notification, poll() moves each one that is due to
 // delivered(). A file that cannot be read as ours is set aside as "<name>.corrupt" and reported
 // by loadError(); the manager then starts empty.
 class FileNotificationManager final : public NotificationManager {
 public:
-    FileNotificationManager(std::filesystem::path file, const WallClock& clock);
+    enum class Writes { inPoll, inBackground };
+
+    FileNotificationManager(std::filesystem::path file, const WallClock& clock, Writes writes = Writes::inPoll);
     ~FileNotificationManager() override;
     FileNotificationManager(const FileNotificationManager&) = delete;
     FileNotificationManager& operator=(const FileNotificationManager&) = delete;
@@ -54,7 +59,8 @@ public:
     std::vector<ScheduledNotification> list() const override { return pending_; }
     void poll() override;
 
-    // Writes pending changes now; gives the reason on failure (the changes stay pending).
+    // Writes pending changes now (waiting for a background write); gives the reason on failure
+    // (the changes stay pending).
     std::optional<std::string> flush();
 
     const std::vector<ScheduledNotification>& delivered() const { return delivered_; }
@@ -65,6 +71,9 @@ public:
 private:
     void load();
     void deliverDue();
+    std::string content() const;
+    // A background write that failed leaves the changes pending again.
+    void collectBackgroundWrite();
 
     std::filesystem::path file_;
     const WallClock& clock_;
@@ -73,6 +82,7 @@ private:
     std::optional<std::string> loadError_;
     std::optional<std::string> writeError_;
     bool dirty_ = false;
+    std::optional<host::store::BackgroundFileWriter> writer_; // with background writes
 };
 
 } // namespace host::native

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <variant>
+#include <vector>
 
 #include "host/engine/async_image_loader.h"
 #include "host/engine/image_header.h"
@@ -92,6 +93,32 @@ TEST(SpritesTextureCache, UnreadablePictureIsAPlaceholderWithItsReason)
     EXPECT_TRUE(t->isPlaceholder());
     EXPECT_EQ(t->getPixelSize(), Size(10, 20));
     EXPECT_FALSE(t->loadError().empty());
+}
+
+TEST(SpritesTextureCache, BackEndIsToldOfEachPictureFileOnceWhenItsTextureIsMade)
+{
+    ScratchDir dir;
+    dir.write("res/a/hero.png", sprites_test::pngHeader(48, 72));
+    dir.write("res/icons/none.png", sprites_test::pngHeader(8, 8));
+    dir.write("res/a/broken.png", "this is not a png");
+    TextureCache cache(dir.path() / "res");
+    cache.setSubstitute("icons/", "icons/none.png");
+    std::vector<std::filesystem::path> told;
+    cache.setOnPictureFile([&](const std::filesystem::path& f) { told.push_back(f); });
+
+    cache.addImage("a/hero.png");
+    cache.addImage("./a/hero.png");     // already made
+    cache.addImage("a/missing.png");    // a plain placeholder has no file
+    cache.addImage("a/broken.png");     // nor one for a file that is not a picture
+    cache.addImage("icons/item_7.png"); // a substitute is drawn from its own file
+    const std::vector<std::filesystem::path> want{dir.path() / "res" / "a" / "hero.png",
+                                                  dir.path() / "res" / "icons" / "none.png"};
+    EXPECT_EQ(told, want);
+
+    cache.setOnPictureFile(nullptr);
+    cache.removeAllTextures();
+    cache.addImage("a/hero.png");
+    EXPECT_EQ(told.size(), 2u);
 }
 
 TEST(SpritesTextureCache, UseCountsAndRemovingUnusedKeepsHeldTextures)

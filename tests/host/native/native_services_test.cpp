@@ -51,6 +51,10 @@ TEST(NativeServices, MadeTogetherAndPolledTogether)
 
     services.poll();
     EXPECT_EQ(events, (std::vector<std::string>{"table Item", "progress 1/1", "end", "buy o1 0"}));
+    // The notifications go to disk on a writer thread of their own; a flush waits for it.
+    auto* notifications = dynamic_cast<FileNotificationManager*>(&services.notifications());
+    ASSERT_NE(notifications, nullptr);
+    EXPECT_FALSE(notifications->flush());
     EXPECT_TRUE(std::filesystem::exists(data.path() / kNotificationsFile));
     EXPECT_TRUE(std::filesystem::exists(data.path() / kAnalyticsFile));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 #include "host/native/wall_clock.h"
 #include "temp_dir.h"
 
@@ -108,6 +110,46 @@ TEST_F(NotificationsTest, WriteFailureIsKeptForARetry)
     manager.poll();
     EXPECT_TRUE(manager.lastWriteError().has_value());
     EXPECT_EQ(manager.list().size(), 1u);
+}
+
+// The login schedules its notifications anew at every start; the file is written off the frame.
+TEST_F(NotificationsTest, BackgroundWritesLeaveTheLastScheduleOnDiskAtTheEnd)
+{
+    {
+        FileNotificationManager manager(file(), clock, FileNotificationManager::Writes::inBackground);
+        for (int run = 0; run < 5; ++run) {
+            manager.cancel("tavqe0");
+            manager.notification("run " + std::to_string(run), 60 + run, 0, "tavqe0");
+            manager.poll();
+        }
+        manager.notification("not polled", 90, 0, "other");
+    }
+    FileNotificationManager reloaded(file(), clock);
+    EXPECT_FALSE(reloaded.loadError());
+    const auto list = reloaded.list();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].text, "run 4");
+    EXPECT_EQ(list[1].text, "not polled");
+}
+
+TEST_F(NotificationsTest, BackgroundWriteFailureIsReportedAndStaysPending)
+{
+    dir.write("blocker", "a file where a folder should be");
+    FileNotificationManager manager(dir.path() / "blocker" / "notifications.json", clock,
+                                    FileNotificationManager::Writes::inBackground);
+    manager.notification("x", 60, 0, "id");
+    manager.poll();
+    EXPECT_TRUE(manager.flush().has_value());
+    EXPECT_TRUE(manager.lastWriteError().has_value());
+    manager.poll(); // tried again
+    EXPECT_TRUE(manager.flush().has_value());
+    EXPECT_EQ(manager.list().size(), 1u);
+
+    std::filesystem::remove(dir.path() / "blocker");
+    EXPECT_FALSE(manager.flush().has_value()) << "the changes were kept for the retry";
+    EXPECT_FALSE(manager.lastWriteError());
+    FileNotificationManager reloaded(dir.path() / "blocker" / "notifications.json", clock);
+    EXPECT_EQ(reloaded.list().size(), 1u);
 }
 
 } // namespace

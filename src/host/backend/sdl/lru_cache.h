@@ -58,6 +58,7 @@ public:
         cost_ = 0;
     }
 
+    bool contains(const std::string& key) const { return index_.contains(key); }
     std::size_t size() const { return entries_.size(); }
     std::size_t cost() const { return cost_; }
 

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "host/engine/texture.h"
 #include "host/util/quiet_stream.h"
 
 namespace host {
@@ -99,8 +100,32 @@ std::optional<std::string> SdlBackend::open(const SdlOptions& options)
     return std::nullopt;
 }
 
+void SdlBackend::decodePicturesAhead(TextureCache* textures)
+{
+    if (aheadTextures_ != nullptr) {
+        aheadTextures_->setOnPictureFile(nullptr);
+    }
+    aheadTextures_ = textures;
+    if (textures == nullptr) {
+        return;
+    }
+    const auto ahead = [this](const std::filesystem::path& file) {
+        if (renderer_ && !file.empty()) {
+            renderer_->pictures().decodeAhead(file.string());
+        }
+    };
+    textures->setOnPictureFile(ahead);
+    // Textures made before the back-end opened (the start's) are not drawn yet either.
+    for (const auto& key : textures->cachedKeys()) {
+        if (const TexturePtr t = textures->textureForKey(key)) {
+            ahead(t->isPlaceholder() ? t->substitute() : t->file());
+        }
+    }
+}
+
 void SdlBackend::close()
 {
+    decodePicturesAhead(nullptr);
     if (textInput_) {
         SDL_StopTextInput();
         textInput_ = false;
@@ -222,7 +247,7 @@ double SdlBackend::nextStep()
 
 void SdlBackend::pace()
 {
-    if (options_.fixedStep) {
+    if (options_.fixedStep && !options_.pacedSteps) {
         return;
     }
     // Frames keep to a running deadline 1/60 s apart, so rounding of the waits does not add up;

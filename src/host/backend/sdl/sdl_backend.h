@@ -29,6 +29,7 @@
 namespace host {
 
 class CursorTextField;
+class TextureCache;
 
 namespace native {
 class AppLifeEvents;
@@ -39,10 +40,11 @@ struct SdlOptions {
     double scale = 1.0;       // window pixels per frame pixel
     std::string title = "game";
     bool vsync = true;
-    bool software = false;  // the software renderer even when a GPU one exists
-    bool offscreen = false; // no window: a software renderer over a surface
-    bool hidden = false;    // the window is made but not shown
-    bool fixedStep = false; // every frame advances `stepSeconds` and no frame waits
+    bool software = false;   // the software renderer even when a GPU one exists
+    bool offscreen = false;  // no window: a software renderer over a surface
+    bool hidden = false;     // the window is made but not shown
+    bool fixedStep = false;  // every frame advances `stepSeconds` and no frame waits
+    bool pacedSteps = false; // with fixedStep: frames still keep to 60 a second, as the window's
     double stepSeconds = 1.0 / 60;
     std::filesystem::path resourceRoot;
     std::filesystem::path font = kDefaultCjkFont;
@@ -79,6 +81,11 @@ public:
     // Focus lost / regained raise enter-background / enter-foreground on `events` (which must
     // outlive the back-end, or be unbound with nullptr).
     void bindLifeEvents(native::AppLifeEvents* events) { lifeEvents_ = events; }
+
+    // The picture files of the textures `textures` holds and makes from now on are decoded ahead
+    // of their first drawing, until close() (or nullptr). The cache must outlive the back-end or
+    // be unset.
+    void decodePicturesAhead(TextureCache* textures);
 
     // One frame: events, services, scheduler and actions, scene change, drawing, present.
     void frame();
@@ -137,6 +144,7 @@ private:
     std::function<void(const std::exception&)> onError_;
     std::function<void(bool)> onFocus_;
     native::AppLifeEvents* lifeEvents_ = nullptr;
+    TextureCache* aheadTextures_ = nullptr;
     FrameStats* stats_ = nullptr;
     bool quit_ = false;
     unsigned long long frames_ = 0;

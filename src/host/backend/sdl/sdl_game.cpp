@@ -40,6 +40,7 @@ int runSdlGame(Director& director, SdlGameOptions options, const SdlGameHooks& h
         backend.bindLifeEvents(hooks.lifeEvents);
         backend.setErrorHandler(hooks.onError);
         backend.setFrameStats(hooks.frameStats);
+        backend.decodePicturesAhead(hooks.textures);
         if (setup) {
             setup(backend);
         }

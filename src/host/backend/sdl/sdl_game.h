@@ -30,6 +30,7 @@ struct SdlGameHooks {
     native::AppLifeEvents* lifeEvents = nullptr;        // focus lost / regained become background / foreground
     std::function<void(const std::exception&)> onError; // what a frame's callbacks throw
     FrameStats* frameStats = nullptr;                   // each frame's wall time by phase
+    TextureCache* textures = nullptr;                   // its pictures are decoded ahead of drawing
     // When set, runs the frames instead of the loop (a script on the window's own frames), on
     // fixed steps; its answer is the exit code.
     std::function<int(SdlBackend&)> drive;

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace host {
 
@@ -29,20 +30,18 @@ SDL_Texture* SdlPictureCache::streamingTexture(SDL_Surface& surface)
     return t;
 }
 
-SdlSurfaceHandle SdlPictureCache::load(const std::string& file)
+std::filesystem::path SdlPictureCache::fullPath(const std::string& file) const
 {
     const std::filesystem::path p(file);
-    const std::filesystem::path full = p.is_absolute() || root_.empty() ? p : root_ / p;
-    SdlSurfaceHandle raw(IMG_Load(full.c_str()));
-    if (!raw) {
-        spdlog::warn("picture {} cannot be loaded ({}); drawing a placeholder", full.string(), IMG_GetError());
-        return nullptr;
+    return p.is_absolute() || root_.empty() ? p : root_ / p;
+}
+
+void SdlPictureCache::decodeAhead(const std::string& file)
+{
+    if (file.empty() || failed_.contains(file) || pictures_.contains(file)) {
+        return;
     }
-    SdlSurfaceHandle argb(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) {
-        spdlog::warn("picture {} cannot be converted ({}); drawing a placeholder", full.string(), SDL_GetError());
-    }
-    return argb;
+    decoder_.request(file, fullPath(file));
 }
 
 const SdlPicture* SdlPictureCache::picture(const std::string& file, bool grey)
@@ -54,7 +53,12 @@ const SdlPicture* SdlPictureCache::picture(const std::string& file, bool grey)
     if (const SdlPicture* hit = pictures_.find(key)) {
         return hit;
     }
-    SdlSurfaceHandle surface = load(file);
+    std::optional<DecodedPicture> ahead = decoder_.take(file);
+    DecodedPicture decoded = ahead ? std::move(*ahead) : decodePicture(fullPath(file));
+    SdlSurfaceHandle surface = std::move(decoded.surface);
+    if (!surface) {
+        spdlog::warn("picture {} {}; drawing a placeholder", fullPath(file).string(), decoded.error);
+    }
     SdlPicture made;
     if (surface) {
         if (grey) {

@@ -68,6 +68,7 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     bool textReady() const { return text_.ready(); }
     std::size_t cachedPictures() const { return pictures_.cachedPictures(); }
+    SdlPictureCache& pictures() { return pictures_; }
     std::size_t cachedTextLines() const { return text_.cachedLines(); }
     std::size_t cachedTargets() const { return targets_.size(); }
 
