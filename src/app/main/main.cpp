@@ -25,7 +25,6 @@
 #include "app/host_parts.h"
 #include "app/session.h"
 #include "app/module_list.h"
-#include "app/msg_type_dictionaries.h"
 #include "app/script_run.h"
 #include "app/screen_listing.h"
 #include "app/startup.h"
@@ -411,12 +410,7 @@ public:
             // own inside it, and would otherwise make the game's with its own mode when it got there first.
             // An unusable folder is the game's to report.
             (void)host::store::ensureDataDir(c.dataDir);
-            thread_ = std::jthread([this, &embedded, &c] {
-                // The team schema's descriptors are built at their first use, by the long connection's
-                // start-up module; built here first, beside the game's set-up, they are ready for it.
-                (void)app::teamMessageClass("");
-                failed_ = platformServer(embedded, c, address_, error_);
-            });
+            thread_ = std::jthread([this, &embedded, &c] { failed_ = platformServer(embedded, c, address_, error_); });
         } else {
             failed_ = platformServer(embedded, c, address_, error_);
         }
